@@ -1,0 +1,27 @@
+# The areas above the core. Each line belongs to the area it names; keep one line per area.
+pkg_check_modules(BULLET IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(GLES IMPORTED_TARGET glesv2 egl)
+pkg_check_modules(OPENAL IMPORTED_TARGET openal)
+pkg_check_modules(ENET IMPORTED_TARGET libenet)
+find_package(nlohmann_json 3 REQUIRED)
+
+korvath_area(engine_prefs   DIRS src/engine/prefs   DEPS engine_core)
+korvath_area(engine_serial  DIRS src/engine/serial  DEPS engine_core)
+korvath_area(engine_physics DIRS src/engine/physics DEPS engine_core LIBS PkgConfig::BULLET)
+korvath_area(engine_input   DIRS src/engine/input   DEPS engine_core)
+korvath_area(engine_audio   DIRS src/engine/audio   DEPS engine_core LIBS PkgConfig::OPENAL)
+korvath_area(engine_render  DIRS src/engine/render  DEPS engine_core LIBS PkgConfig::GLES)
+korvath_area(engine_window  DIRS src/engine/app/window DEPS engine_render engine_input engine_audio LIBS PkgConfig::SDL2)
+korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_input)
+korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
+korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
+korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET)
+
+# Everything the game links against, in one target.
+add_library(korvath_engine INTERFACE)
+target_link_libraries(korvath_engine INTERFACE
+  engine_core engine_prefs engine_serial engine_physics engine_input engine_audio
+  engine_render engine_window engine_ui engine_anim engine_nav platform_multiplayer)
+
+korvath_area(content DIRS src/content DEPS korvath_engine)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Debug.h"
+#include "engine/core/Event.h"
+
+// Application settings held by one engine context (see Application).
+struct AppState {
+    std::filesystem::path dataPath;  // empty: the process default
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+    bool headless = false;
+    bool quitNotified = false;
+    Event<bool> pauseChanged;
+    Event<> quitting;
+    Event<const std::string&, LogType> messageReceived;
+};

@@ -1,0 +1,99 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/app/AppState.h"
+#include "engine/app/Debug.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/TimeState.h"
+
+namespace {
+thread_local Engine* tCurrent = nullptr;
+std::atomic<std::uint64_t> gNextInstanceId{1};
+}  // namespace
+
+Engine::Engine()
+    : time_(std::make_unique<TimeState>()),
+      app_(std::make_unique<AppState>()),
+      lifecycle_(std::make_unique<Lifecycle>()),
+      invokes_(std::make_unique<InvokeScheduler>()),
+      sequences_(std::make_unique<SequenceRunner>()),
+      scenes_(std::make_unique<SceneManagerState>()) {
+    if (!tCurrent) tCurrent = this;
+}
+
+Engine::~Engine() {
+    Scope scope(*this);
+    DestroyAllObjects();
+    // Services go newest first, so a late one may still use an early one while it dies.
+    while (!serviceOrder_.empty()) {
+        serviceOrder_.pop_back();
+    }
+    services_.clear();
+    locals_.clear();
+    systems_.clear();
+    if (tCurrent == this) tCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return tCurrent; }
+
+Engine& Engine::Get() {
+    if (!tCurrent) {
+        Debug::LogError("engine call made with no engine context on this thread");
+        std::abort();
+    }
+    return *tCurrent;
+}
+
+Engine* Engine::SetCurrent(Engine* e) {
+    Engine* previous = tCurrent;
+    tCurrent = e;
+    return previous;
+}
+
+std::uint64_t Engine::NextInstanceId() { return gNextInstanceId.fetch_add(1); }
+
+void Engine::AddSystem(EngineSystem* s) {
+    if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), s,
+                               [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+    systems_.insert(at, s);
+}
+
+void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+
+void Engine::AddService(std::type_index type, std::shared_ptr<void> s) {
+    services_[type] = s;
+    serviceOrder_.push_back(std::move(s));
+}
+
+void* Engine::Local(const void* key, const std::function<std::shared_ptr<void>()>& make) {
+    auto it = locals_.find(key);
+    if (it == locals_.end()) it = locals_.emplace(key, make()).first;
+    return it->second.get();
+}
+
+void Engine::Step(float frameSeconds) {
+    Scope scope(*this);
+    TimeState& t = *time_;
+    t.unscaledDeltaTime = std::clamp(frameSeconds, 0.f, t.maximumDeltaTime);
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    for (EngineSystem* s : systems_) s->BeginFrame();
+    RunFixedSteps();
+    for (EngineSystem* s : systems_) s->PreLateUpdate();
+    for (EngineSystem* s : systems_) s->PostLateUpdate();
+    for (EngineSystem* s : systems_) s->EndFrame();
+    for (EngineSystem* s : systems_) s->Render();
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+    ++t.frameCount;
+}
+
+void Engine::RunFixedSteps() {}
+
+void Engine::DestroyAllObjects() {}

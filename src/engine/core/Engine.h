@@ -1,0 +1,134 @@
+#pragma once
+
+// One engine context: everything a running game holds (scenes and their objects, time,
+// delayed calls, sequences, subsystems, the singletons' Instance values). It is reached
+// through a thread-local current pointer, so several contexts can run side by side on
+// separate threads (tests run several game clients in one process that way).
+//
+//   Engine engine;            // becomes current on this thread
+//   engine.Step(1 / 60.f);    // one frame
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+class Lifecycle;
+class InvokeScheduler;
+class SequenceRunner;
+class SceneManagerState;
+struct TimeState;
+struct AppState;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current context on this thread, or null.
+    static Engine* Current();
+    // The current context; logs and aborts if there is none (an engine call made outside
+    // any context is a bug in the caller).
+    static Engine& Get();
+    // Makes `e` current on this thread and returns the previous one.
+    static Engine* SetCurrent(Engine* e);
+
+    // Switches the current context for a scope.
+    class Scope {
+    public:
+        explicit Scope(Engine& e) : previous_(SetCurrent(&e)) {}
+        ~Scope() { SetCurrent(previous_); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+
+    // Runs one frame that took `frameSeconds` of real time (clamped to the maximum delta).
+    void Step(float frameSeconds);
+
+    // Subsystems hooked into the frame loop; not owned. Remove before destroying one.
+    void AddSystem(EngineSystem* s);
+    void RemoveSystem(EngineSystem* s);
+
+    // Per-context service objects, one per type, created on first use and destroyed with
+    // the context (newest first, after every scene object is gone). A service that is an
+    // EngineSystem is added to the frame loop when created.
+    template <class T>
+    T& Service() {
+        if (auto* t = FindService<T>()) return *t;
+        auto owned = std::make_shared<T>();
+        T* raw = owned.get();
+        AddService(std::type_index(typeid(T)), owned);
+        if constexpr (std::is_base_of_v<EngineSystem, T>) AddSystem(raw);
+        return *raw;
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Storage behind ContextLocal<T>: one value per key per context.
+    void* Local(const void* key, const std::function<std::shared_ptr<void>()>& make);
+
+    // Instance ids are unique across all contexts of the process.
+    static std::uint64_t NextInstanceId();
+
+    Lifecycle& lifecycle() { return *lifecycle_; }
+    InvokeScheduler& invokes() { return *invokes_; }
+    SequenceRunner& sequences() { return *sequences_; }
+    SceneManagerState& scenes() { return *scenes_; }
+    TimeState& time() { return *time_; }
+    AppState& app() { return *app_; }
+    const std::vector<EngineSystem*>& systems() const { return systems_; }
+
+    // Destroys every object of every scene now (used on teardown and by tests).
+    void DestroyAllObjects();
+
+private:
+    void AddService(std::type_index type, std::shared_ptr<void> s);
+    void RunFixedSteps();
+
+    std::unique_ptr<TimeState> time_;
+    std::unique_ptr<AppState> app_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    std::unique_ptr<SequenceRunner> sequences_;
+    std::unique_ptr<SceneManagerState> scenes_;
+    std::vector<EngineSystem*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;
+    std::unordered_map<const void*, std::shared_ptr<void>> locals_;
+};
+
+// A value that exists once per engine context, for the singletons' Instance fields:
+//   static inline ContextLocal<Ref<GameManager>> Instance;
+//   GameManager::Instance = this;  ...  GameManager::Instance->Foo();
+template <class T>
+class ContextLocal {
+public:
+    T& get() const {
+        return *static_cast<T*>(Engine::Get().Local(
+            this, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+    }
+    operator T&() const { return get(); }
+    auto operator->() const {
+        if constexpr (std::is_pointer_v<T>) return get();
+        else if constexpr (requires(T& t) { t.operator->(); }) return get().operator->();
+        else return &get();
+    }
+    ContextLocal& operator=(const T& v) {
+        get() = v;
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(get()); }
+};

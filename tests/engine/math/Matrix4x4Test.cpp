@@ -1,0 +1,154 @@
+#include "engine/math/Matrix4x4.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
+    EXPECT_LT(Vector3::Distance(got, want), tol)
+        << "got (" << got.x << ", " << got.y << ", " << got.z << ") want (" << want.x << ", "
+        << want.y << ", " << want.z << ")";
+}
+
+struct TrsCase {
+    const char* name;
+    Vector3 pos;
+    Vector3 euler;
+    Vector3 scale;
+};
+
+const TrsCase kTrs[] = {
+    {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    {"translateOnly", {3, -2, 7}, {0, 0, 0}, {1, 1, 1}},
+    {"yawAndMove", {1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
+    {"everything", {-4, 0.5f, 9}, {30, -60, 15}, {2, 0.5f, 3}},
+    {"tinyScale", {0, 0, 0}, {10, 20, 30}, {0.01f, 0.01f, 0.01f}},
+    {"mirrored", {1, 1, 1}, {0, 45, 0}, {-1, 2, 1}},
+};
+
+class TrsTest : public testing::TestWithParam<TrsCase> {};
+
+TEST_P(TrsTest, agreesWithScalingRotatingAndMovingByHand) {
+    const TrsCase& c = GetParam();
+    const Quaternion rot = Quaternion::Euler(c.euler);
+    const Matrix4x4 m = Matrix4x4::TRS(c.pos, rot, c.scale);
+    for (const Vector3 p : {Vector3{1, 2, 3}, Vector3{-0.5f, 0, 4}, Vector3::zero}) {
+        const Vector3 byHand = rot * Vector3::Scale(c.scale, p) + c.pos;
+        ExpectNear(m.MultiplyPoint3x4(p), byHand);
+        ExpectNear(m.MultiplyPoint(p), byHand);
+        ExpectNear(m.MultiplyVector(p), rot * Vector3::Scale(c.scale, p));
+    }
+    const Matrix4x4 composed =
+        Matrix4x4::Translate(c.pos) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(c.scale);
+    EXPECT_TRUE(composed == m);
+}
+
+TEST_P(TrsTest, inverseRoundTrips) {
+    const TrsCase& c = GetParam();
+    const Matrix4x4 m = Matrix4x4::TRS(c.pos, Quaternion::Euler(c.euler), c.scale);
+    const Matrix4x4 inv = m.inverse();
+    EXPECT_TRUE((m * inv).isIdentity());
+    EXPECT_TRUE((inv * m).isIdentity());
+    const Vector3 p{5, -3, 2};
+    ExpectNear(inv.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-3f);
+}
+
+TEST_P(TrsTest, decomposesBackIntoItsParts) {
+    const TrsCase& c = GetParam();
+    const Quaternion rot = Quaternion::Euler(c.euler);
+    const Matrix4x4 m = Matrix4x4::TRS(c.pos, rot, c.scale);
+    ExpectNear(m.GetPosition(), c.pos);
+    ExpectNear(m.lossyScale(), c.scale);
+    // The pair (rotation, lossyScale) rebuilds the same matrix even when mirrored.
+    EXPECT_TRUE(Matrix4x4::TRS(m.GetPosition(), m.rotation(), m.lossyScale()) == m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrsTest, testing::ValuesIn(kTrs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Matrix4x4, isColumnMajorWithRowColAccess) {
+    const Matrix4x4 t = Matrix4x4::Translate({4, 5, 6});
+    EXPECT_EQ(t.m[12], 4.f);
+    EXPECT_EQ(t.m[13], 5.f);
+    EXPECT_EQ(t.m[14], 6.f);
+    EXPECT_EQ(t(0, 3), 4.f);
+    EXPECT_EQ(t.GetColumn(3), Vector4(4, 5, 6, 1));
+    EXPECT_EQ(t.transpose().GetRow(3), Vector4(4, 5, 6, 1));
+    Matrix4x4 s = Matrix4x4::identity;
+    s.SetColumn(1, {0, 2, 0, 0});
+    ExpectNear(s.MultiplyVector(Vector3::up), {0, 2, 0});
+}
+
+TEST(Matrix4x4, singularInverseIsZero) {
+    const Matrix4x4 flat = Matrix4x4::Scale({1, 0, 1});
+    EXPECT_TRUE(flat.inverse() == Matrix4x4::zero);
+}
+
+struct ClipCase {
+    const char* name;
+    Vector3 viewPoint;
+    bool inside;
+};
+
+const ClipCase kClip[] = {
+    {"straightAhead", {0, 0, 10}, true},     {"justPastNear", {0, 0, 0.31f}, true},
+    {"nearFar", {0, 0, 999}, true},          {"offToTheSideButVisible", {3, -2, 10}, true},
+    {"behindTheCamera", {0, 0, -10}, false}, {"beforeNear", {0, 0, 0.1f}, false},
+    {"pastFar", {0, 0, 1001}, false},        {"outsideTheFieldOfView", {20, 0, 10}, false},
+};
+
+class PerspectiveTest : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(PerspectiveTest, keepsWhatIsInFrontOfTheCamera) {
+    const Matrix4x4 proj = Matrix4x4::Perspective(60.f, 16.f / 9.f, 0.3f, 1000.f);
+    const Vector4 clip = proj * Vector4(GetParam().viewPoint, 1.f);
+    const bool inside = clip.w > 0.f && std::fabs(clip.x) <= clip.w &&
+                        std::fabs(clip.y) <= clip.w && std::fabs(clip.z) <= clip.w;
+    EXPECT_EQ(inside, GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PerspectiveTest, testing::ValuesIn(kClip),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Perspective, mapsNearAndFarToTheClipDepthRange) {
+    const Matrix4x4 proj = Matrix4x4::Perspective(60.f, 1.f, 0.5f, 100.f);
+    EXPECT_NEAR(proj.MultiplyPoint({0, 0, 0.5f}).z, -1.f, 1e-5f);
+    EXPECT_NEAR(proj.MultiplyPoint({0, 0, 100.f}).z, 1.f, 1e-4f);
+    // Top edge of a 60 degree view at distance 1 lands on y = +1; right stays right.
+    EXPECT_NEAR(proj.MultiplyPoint({0, std::tan(30.f * Mathf::Deg2Rad), 1}).y, 1.f, 1e-5f);
+    EXPECT_GT(proj.MultiplyPoint({1, 0, 5}).x, 0.f);
+}
+
+TEST(Perspective, seesWhatACameraLooksAtThroughItsViewMatrix) {
+    const Vector3 eye{10, 5, -3};
+    const Quaternion rot = Quaternion::Euler(20, 135, 0);
+    const Matrix4x4 view = Matrix4x4::View(eye, rot);
+    EXPECT_TRUE(view == Matrix4x4::TRS(eye, rot, Vector3::one).inverse());
+    const Matrix4x4 proj = Matrix4x4::Perspective(60.f, 1.5f, 0.3f, 1000.f);
+    const Vector3 ahead = eye + rot * Vector3::forward * 20.f;
+    const Vector3 ndc = (proj * view).MultiplyPoint(ahead);
+    EXPECT_NEAR(ndc.x, 0.f, 1e-4f);
+    EXPECT_NEAR(ndc.y, 0.f, 1e-4f);
+    EXPECT_GT(ndc.z, -1.f);
+    EXPECT_LT(ndc.z, 1.f);
+    // Something to the camera's right shows on the right of the screen, above shows above.
+    EXPECT_GT((proj * view).MultiplyPoint(ahead + rot * Vector3::right).x, 0.f);
+    EXPECT_GT((proj * view).MultiplyPoint(ahead + rot * Vector3::up).y, 0.f);
+}
+
+TEST(LookAt, placesAnObjectFacingItsTarget) {
+    const Matrix4x4 m = Matrix4x4::LookAt({0, 0, 0}, {5, 0, 5});
+    ExpectNear(m.MultiplyVector(Vector3::forward), Vector3(1, 0, 1).normalized());
+    ExpectNear(m.MultiplyVector(Vector3::up), Vector3::up);
+}
+
+TEST(Ortho, mapsTheBoxOntoClipSpace) {
+    const Matrix4x4 o = Matrix4x4::Ortho(-4, 4, -3, 3, 1, 11);
+    ExpectNear(o.MultiplyPoint({-4, -3, 1}), {-1, -1, -1});
+    ExpectNear(o.MultiplyPoint({4, 3, 11}), {1, 1, 1});
+    ExpectNear(o.MultiplyPoint({0, 0, 6}), {0, 0, 0});
+}
+
+}  // namespace

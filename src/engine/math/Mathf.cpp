@@ -59,6 +59,14 @@ float Grad(int hash, float x, float y) {
     }
 }
 
+// Lattice cell of an already floored coordinate, 0..255; works for any finite float
+// (a plain integer cast would overflow far from the origin).
+int LatticeIndex(float floored) {
+    float r = std::fmod(floored, 256.f);
+    if (r < 0.f) r += 256.f;
+    return static_cast<int>(r) & 255;
+}
+
 }  // namespace
 
 float Mathf::DeltaTime() {
@@ -140,10 +148,11 @@ float Mathf::PingPong(float t, float length) {
 }
 
 float Mathf::PerlinNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     const float fx = std::floor(x);
     const float fy = std::floor(y);
-    const int xi = static_cast<int>(static_cast<int64_t>(fx) & 255);
-    const int yi = static_cast<int>(static_cast<int64_t>(fy) & 255);
+    const int xi = LatticeIndex(fx);
+    const int yi = LatticeIndex(fy);
     const float dx = x - fx;
     const float dy = y - fy;
     const float u = Fade(dx);

@@ -59,6 +59,23 @@ Vector3 TurnDirection(const Vector3& a, const Vector3& b, float radians) {
     return Quaternion::AngleAxis(radians * Mathf::Rad2Deg, axis) * a;
 }
 
+// Two vectors split into lengths, unit directions and the angle between them (radians);
+// degenerate when either is (near) zero and has no direction.
+struct LengthAndTurn {
+    float ma, mb;
+    Vector3 da, db;
+    float angle = 0.f;
+    bool degenerate;
+
+    LengthAndTurn(const Vector3& a, const Vector3& b)
+        : ma(a.magnitude()), mb(b.magnitude()), degenerate(ma < 1e-6f || mb < 1e-6f) {
+        if (degenerate) return;
+        da = a / ma;
+        db = b / mb;
+        angle = std::acos(Mathf::Clamp(Vector3::Dot(da, db), -1.f, 1.f));
+    }
+};
+
 }  // namespace
 
 Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
@@ -66,27 +83,19 @@ Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
 }
 
 Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
-    const float ma = a.magnitude();
-    const float mb = b.magnitude();
-    if (ma < 1e-6f || mb < 1e-6f) return LerpUnclamped(a, b, t);
-    const Vector3 da = a / ma;
-    const Vector3 db = b / mb;
-    const float angle = std::acos(Mathf::Clamp(Dot(da, db), -1.f, 1.f));
-    return TurnDirection(da, db, angle * t) * Mathf::LerpUnclamped(ma, mb, t);
+    const LengthAndTurn p(a, b);
+    if (p.degenerate) return LerpUnclamped(a, b, t);
+    return TurnDirection(p.da, p.db, p.angle * t) * Mathf::LerpUnclamped(p.ma, p.mb, t);
 }
 
 Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxDegreesDelta,
                                float maxMagnitudeDelta) {
-    const float mc = current.magnitude();
-    const float mt = target.magnitude();
-    if (mc < 1e-6f || mt < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
-    const Vector3 dc = current / mc;
-    const Vector3 dt = target / mt;
-    const float angle = std::acos(Mathf::Clamp(Dot(dc, dt), -1.f, 1.f));
+    const LengthAndTurn p(current, target);
+    if (p.degenerate) return MoveTowards(current, target, maxMagnitudeDelta);
     const float maxRad = maxDegreesDelta * Mathf::Deg2Rad;
-    const float mag = Mathf::MoveTowards(mc, mt, maxMagnitudeDelta);
-    if (angle <= maxRad) return dt * mag;
-    return TurnDirection(dc, dt, maxRad) * mag;
+    const float mag = Mathf::MoveTowards(p.ma, p.mb, maxMagnitudeDelta);
+    if (p.angle <= maxRad) return p.db * mag;
+    return TurnDirection(p.da, p.db, maxRad) * mag;
 }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/math/MathExpect.h"
+
 namespace {
 
 const Bounds kBox{{0, 1, 0}, {2, 2, 2}};  // x -1..1, y 0..2, z -1..1
@@ -75,8 +77,7 @@ TEST_P(IntersectRayTest, findsTheEntryDistance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntersectRayTest, testing::ValuesIn(kRays),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, IntersectRayTest, testing::ValuesIn(kRays), RowName());
 
 TEST(Bounds, closestPointAndDistance) {
     EXPECT_EQ(kBox.ClosestPoint({5, 1, 0}), Vector3(1, 1, 0));

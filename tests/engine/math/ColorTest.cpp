@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/math/MathExpect.h"
+
 namespace {
 
 struct HsvCase {
@@ -43,8 +45,7 @@ TEST_P(HsvTest, convertsBothWays) {
     EXPECT_EQ(back.a, 1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HsvTest, testing::ValuesIn(kHsv),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, HsvTest, testing::ValuesIn(kHsv), RowName());
 
 TEST(HSVToRGB, hueOneIsRedAgain) {
     EXPECT_TRUE(Color::HSVToRGB(1.f, 1.f, 1.f) == Color::red);

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <string>
 
-namespace {
+#include "engine/math/MathExpect.h"
 
-std::string RowName(const auto& info) {
-    return std::string(info.param.name);
-}
+namespace {
 
 // --- DeltaAngle: shortest signed turn in (-180, 180] ---
 
@@ -40,8 +38,7 @@ TEST_P(DeltaAngleTest, givesTheShortestSignedTurn) {
     EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DeltaAngleTest, testing::ValuesIn(kDeltaAngle),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, DeltaAngleTest, testing::ValuesIn(kDeltaAngle), RowName());
 
 // --- Repeat and PingPong ---
 
@@ -71,8 +68,7 @@ TEST_P(WrapTest, repeatsAndBounces) {
     EXPECT_NEAR(Mathf::PingPong(c.t, c.length), c.pingPong, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WrapTest, testing::ValuesIn(kWrap),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, WrapTest, testing::ValuesIn(kWrap), RowName());
 
 TEST(Repeat, neverReturnsTheLengthItself) {
     for (float t = -1e-6f; t > -1e-3f; t *= 2.f) {
@@ -107,8 +103,7 @@ TEST_P(InverseLerpTest, findsTheClampedFactor) {
     EXPECT_FLOAT_EQ(Mathf::InverseLerp(c.a, c.b, c.v), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InverseLerpTest, testing::ValuesIn(kInverseLerp),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, InverseLerpTest, testing::ValuesIn(kInverseLerp), RowName());
 
 // --- Blends and steps ---
 
@@ -259,6 +254,14 @@ TEST(PerlinNoise, isContinuousAndDeterministic) {
         const float b = Mathf::PerlinNoise(x + 1e-3f, 2.3f * x);
         EXPECT_LT(std::fabs(a - b), 0.01f) << x;
         EXPECT_EQ(a, Mathf::PerlinNoise(x, 2.3f * x));
+    }
+}
+
+TEST(PerlinNoise, copesWithHugeAndNonFiniteInputs) {
+    for (const float v : {1e12f, -1e20f, 3e38f, Mathf::Infinity, NAN}) {
+        const float n = Mathf::PerlinNoise(v, 0.5f);
+        EXPECT_GE(n, 0.f) << v;
+        EXPECT_LE(n, 1.f) << v;
     }
 }
 

@@ -4,13 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "engine/math/MathExpect.h"
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
-    EXPECT_LT(Vector3::Distance(got, want), tol)
-        << "got (" << got.x << ", " << got.y << ", " << got.z << ") want (" << want.x << ", "
-        << want.y << ", " << want.z << ")";
-}
+namespace {
 
 struct TrsCase {
     const char* name;
@@ -65,8 +61,7 @@ TEST_P(TrsTest, decomposesBackIntoItsParts) {
     EXPECT_TRUE(Matrix4x4::TRS(m.GetPosition(), m.rotation(), m.lossyScale()) == m);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TrsTest, testing::ValuesIn(kTrs),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TrsTest, testing::ValuesIn(kTrs), RowName());
 
 TEST(Matrix4x4, isColumnMajorWithRowColAccess) {
     const Matrix4x4 t = Matrix4x4::Translate({4, 5, 6});
@@ -109,8 +104,7 @@ TEST_P(PerspectiveTest, keepsWhatIsInFrontOfTheCamera) {
     EXPECT_EQ(inside, GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PerspectiveTest, testing::ValuesIn(kClip),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PerspectiveTest, testing::ValuesIn(kClip), RowName());
 
 TEST(Perspective, mapsNearAndFarToTheClipDepthRange) {
     const Matrix4x4 proj = Matrix4x4::Perspective(60.f, 1.f, 0.5f, 100.f);

@@ -4,22 +4,9 @@
 
 #include <string>
 
+#include "engine/math/MathExpect.h"
+
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
-    EXPECT_LT(Vector3::Distance(got, want), tol)
-        << "got (" << got.x << ", " << got.y << ", " << got.z << ") want (" << want.x << ", "
-        << want.y << ", " << want.z << ")";
-}
-
-void ExpectSameRotation(const Quaternion& got, const Quaternion& want) {
-    EXPECT_LT(Quaternion::Angle(got, want), 0.05f)
-        << "got (" << got.x << ", " << got.y << ", " << got.z << ", " << got.w << ")";
-}
-
-std::string RowName(const auto& info) {
-    return std::string(info.param.name);
-}
 
 // --- The Euler convention: roll z, then pitch x, then yaw y; clockwise looking along axis ---
 
@@ -79,8 +66,7 @@ TEST_P(EulerTest, eulerAnglesReadBackTheSameRotationInZeroToThreeSixty) {
     ExpectSameRotation(Quaternion::Euler(back), q);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EulerTest, testing::ValuesIn(kEuler),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, EulerTest, testing::ValuesIn(kEuler), RowName());
 
 struct ReadBackCase {
     const char* name;
@@ -107,8 +93,7 @@ TEST_P(EulerReadBackTest, givesTheCanonicalAngles) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(Mathf::DeltaAngle(got[i], want[i]), 0.f, 0.05f) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EulerReadBackTest, testing::ValuesIn(kReadBack),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, EulerReadBackTest, testing::ValuesIn(kReadBack), RowName());
 
 // --- AngleAxis, FromToRotation, LookRotation ---
 
@@ -157,8 +142,7 @@ TEST_P(FromToTest, takesFromOntoTo) {
     ExpectNear(q * c.from.normalized(), c.to.normalized());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FromToTest, testing::ValuesIn(kFromTo),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, FromToTest, testing::ValuesIn(kFromTo), RowName());
 
 TEST(FromToRotation, zeroVectorsGiveIdentity) {
     ExpectSameRotation(Quaternion::FromToRotation(Vector3::zero, kF), Quaternion::identity);
@@ -192,8 +176,7 @@ TEST_P(LookRotationTest, pointsForwardWithUpAsCloseAsPossible) {
     ExpectNear(Vector3::Cross(q * Vector3::right, q * Vector3::up), q * Vector3::forward);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LookRotationTest, testing::ValuesIn(kLook),
-                         [](const auto& info) { return RowName(info); });
+INSTANTIATE_TEST_SUITE_P(Table, LookRotationTest, testing::ValuesIn(kLook), RowName());
 
 TEST(LookRotation, zeroForwardGivesIdentity) {
     const Quaternion q = Quaternion::LookRotation(Vector3::zero);

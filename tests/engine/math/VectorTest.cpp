@@ -2,17 +2,12 @@
 
 #include <string>
 
+#include "engine/math/MathExpect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
-    EXPECT_LT(Vector3::Distance(got, want), tol)
-        << "got (" << got.x << ", " << got.y << ", " << got.z << ") want (" << want.x << ", "
-        << want.y << ", " << want.z << ")";
-}
 
 TEST(Vector3, normalizeOfZeroStaysZero) {
     Vector3 v = Vector3::zero;

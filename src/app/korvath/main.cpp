@@ -1,1 +1,23 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/app/AppOptions.h"
+#include "engine/app/HeadlessBackend.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    std::string error;
+    const auto options = AppOptions::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "korvath: %s\n%s", error.c_str(), AppOptions::Usage("korvath").c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", AppOptions::Usage("korvath").c_str());
+        return 0;
+    }
+    HeadlessBackend headless;
+    return RunApp(headless, *options, &Content::Boot);
+}

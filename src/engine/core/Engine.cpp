@@ -11,6 +11,8 @@
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/TimeState.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace {
 thread_local Engine* tCurrent = nullptr;
@@ -25,10 +27,12 @@ Engine::Engine()
       sequences_(std::make_unique<SequenceRunner>()),
       scenes_(std::make_unique<SceneManagerState>()) {
     if (!tCurrent) tCurrent = this;
+    // SmoothDamp and friends read the frame time through this when none is given.
+    Mathf::SetDeltaTimeSource([] { return Engine::Current() ? Time::deltaTime() : 0.02f; });
 }
 
 Engine::~Engine() {
-    Scope scope(*this);
+    Engine* previous = SetCurrent(this);
     DestroyAllObjects();
     // Services go newest first, so a late one may still use an early one while it dies.
     while (!serviceOrder_.empty()) {
@@ -37,7 +41,7 @@ Engine::~Engine() {
     services_.clear();
     locals_.clear();
     systems_.clear();
-    if (tCurrent == this) tCurrent = nullptr;
+    SetCurrent(previous == this ? nullptr : previous);
 }
 
 Engine* Engine::Current() { return tCurrent; }
@@ -83,17 +87,55 @@ void Engine::Step(float frameSeconds) {
     TimeState& t = *time_;
     t.unscaledDeltaTime = std::clamp(frameSeconds, 0.f, t.maximumDeltaTime);
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
-    for (EngineSystem* s : systems_) s->BeginFrame();
-    RunFixedSteps();
-    for (EngineSystem* s : systems_) s->PreLateUpdate();
-    for (EngineSystem* s : systems_) s->PostLateUpdate();
-    for (EngineSystem* s : systems_) s->EndFrame();
-    for (EngineSystem* s : systems_) s->Render();
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
     ++t.frameCount;
+
+    for (EngineSystem* s : Systems()) s->BeginFrame();
+    RunFixedSteps();
+    lifecycle_->RunUpdate();
+    invokes_->RunDue();
+    sequences_->ResumeFrame();
+    for (EngineSystem* s : Systems()) s->PreLateUpdate();
+    lifecycle_->RunLateUpdate();
+    for (EngineSystem* s : Systems()) s->PostLateUpdate();
+    sequences_->ResumeEndOfFrame();
+
+    // End of frame: destroys, then scene changes.
+    lifecycle_->ProcessDestroyQueue();
+    scenes_->Update();
+    lifecycle_->Compact();
+    for (EngineSystem* s : Systems()) s->EndFrame();
+    for (EngineSystem* s : Systems()) s->Render();
 }
 
-void Engine::RunFixedSteps() {}
+std::vector<EngineSystem*> Engine::Systems() const { return systems_; }
 
-void Engine::DestroyAllObjects() {}
+void Engine::RunFixedSteps() {
+    TimeState& t = *time_;
+    t.fixedDeltaTime = std::clamp(t.fixedDeltaTime, 0.0001f, 1.f);
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+        if (steps == t.maxFixedStepsPerFrame) {
+            // Too far behind: drop the rest rather than spiral.
+            t.fixedAccumulator = 0;
+            break;
+        }
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        lifecycle_->RunFixedUpdate();
+        for (EngineSystem* s : Systems()) s->FixedStep(t.fixedDeltaTime);
+        sequences_->ResumeFixedStep();
+        t.inFixedStep = false;
+        ++steps;
+    }
+}
+
+void Engine::DestroyAllObjects() {
+    Scope scope(*this);
+    sequences_->DestroyAll();
+    invokes_->Clear();
+    lifecycle_->DestroyAll();
+}

@@ -97,6 +97,8 @@ public:
 private:
     void AddService(std::type_index type, std::shared_ptr<void> s);
     void RunFixedSteps();
+    // A copy, so a system may add or remove systems while the loop walks them.
+    std::vector<EngineSystem*> Systems() const;
 
     std::unique_ptr<TimeState> time_;
     std::unique_ptr<AppState> app_;

@@ -1,4 +1,86 @@
 #pragma once
+
+// The object registry and callback dispatcher of one engine context: which objects exist,
+// who gets Awake, OnEnable, Start, the per-frame calls, OnDisable and OnDestroy, and when.
+// Game code never calls this directly; GameObject, Behaviour and the frame loop do.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+class Behaviour;
+class Component;
+class GameObject;
+class Prefab;
+class Transform;
+
 class Lifecycle {
 public:
+    Lifecycle();
+    ~Lifecycle();
+
+    GameObject* CreateObject(std::string name, bool active);
+    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
+    std::size_t liveObjectCount() const;
+
+    Component* Attach(GameObject& go, std::unique_ptr<Component> c,
+                      const std::function<void(Component&)>& init);
+    void SetActive(GameObject& go, bool active);
+    void SetEnabled(Behaviour& b, bool enabled);
+    void OnParentChanged(GameObject& go);
+
+    // While a batch is open, Awake and OnEnable of new components wait for its end, so a
+    // prefab or a scene is fully built (fields set, children attached) before any Awake.
+    void BeginBatch();
+    void EndBatch();
+
+    GameObject* Clone(const GameObject& original);
+    GameObject* Build(const Prefab& prefab);
+
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+
+    void QueueDestroy(Object* obj, float delay);
+    void ProcessDestroyQueue();
+    void DestroyNow(Object* obj);
+    void DestroyScene(int sceneHandle);
+    void DestroyAll();
+    void MoveToScene(GameObject& root, int sceneHandle);
+    // End of frame: forget destroyed objects (their memory lives on while Refs hold it).
+    void Compact();
+
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+    // The scene new objects go to (the one being built during a scene load).
+    int creationScene = 1;
+
+private:
+    struct PendingDestroy {
+        RefBase target;
+        double due;
+    };
+
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void RefreshHierarchy(GameObject& go);
+    void DestroyTree(GameObject& go, std::vector<GameObject*>& gone);
+    void DestroyComponent(Component& c);
+    void MergeNewBehaviours();
+    template <class F>
+    void ForEachRunnable(F&& fn);
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;      // by execution order, then creation
+    std::vector<Behaviour*> newBehaviours_;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Component>> batched_;
+    std::vector<PendingDestroy> destroyQueue_;
+    int batchDepth_ = 0;
+    bool needsCompact_ = false;
 };

@@ -4,4 +4,5 @@
 
 Object::Object() : instanceId_(Engine::NextInstanceId()) {}
 
-Object::Object(const Object&) : std::enable_shared_from_this<Object>(), instanceId_(Engine::NextInstanceId()) {}
+Object::Object(const Object&)
+    : std::enable_shared_from_this<Object>(), instanceId_(Engine::NextInstanceId()) {}

@@ -42,7 +42,7 @@ class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : RefBase(p ? ToShared(p) : nullptr) {}
+    Ref(T* p) : RefBase(p ? ToShared(const_cast<std::remove_const_t<T>*>(p)) : nullptr) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& o) : RefBase(o) {}
@@ -62,8 +62,8 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
-    static std::shared_ptr<Object> ToShared(T* p) {
-        return static_cast<Object*>(p)->shared_from_this();
+    static std::shared_ptr<Object> ToShared(std::remove_const_t<T>* p) {
+        return static_cast<Object*>(p)->SharedHandle();
     }
 };
 

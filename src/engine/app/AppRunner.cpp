@@ -1,0 +1,40 @@
+#include <exception>
+
+#include "engine/app/AppBackend.h"
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+
+int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)()) {
+    Engine engine;
+    Engine::Scope scope(engine);
+    if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+    if (!backend.Init(options)) return 1;
+    Application::pauseChanged().Add([&engine](bool paused) {
+        engine.lifecycle().BroadcastApplicationPause(paused);
+    });
+    try {
+        if (boot) boot();
+    } catch (const std::exception& e) {
+        Debug::LogErrorF("boot failed: ", e.what());
+        backend.Shutdown();
+        return 1;
+    }
+    int exitCode = 0;
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!backend.PumpEvents()) break;
+        engine.Step(backend.FrameTime());
+        if (!options.screenshot.empty() && options.frames >= 0 && frame == options.frames - 1) {
+            if (!backend.SaveScreenshot(options.screenshot)) exitCode = 1;
+        }
+        backend.Present();
+        if (Application::isQuitRequested()) break;
+    }
+    engine.lifecycle().BroadcastApplicationQuit();
+    Application::NotifyQuit();
+    engine.DestroyAllObjects();
+    backend.Shutdown();
+    return exitCode;
+}

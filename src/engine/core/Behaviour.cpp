@@ -1,0 +1,40 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/SequenceRunner.h"
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (!gameObject()) {
+        enabled_ = enabled;
+        return;
+    }
+    Engine::Get().lifecycle().SetEnabled(*this, enabled);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && !IsDestroyed() && gameObject() && gameObject()->activeInHierarchy();
+}
+
+Coroutine Behaviour::StartCoroutine(Sequence s) {
+    return Engine::Get().sequences().Start(*this, std::move(s), {});
+}
+
+Coroutine Behaviour::StartCoroutine(std::string_view name, std::any arg) {
+    const MethodTableStorage::Entry* e = methods() ? methods()->Find(name) : nullptr;
+    if (!e || !e->sequence) {
+        Debug::LogErrorF("no sequence \"", name, "\" to start on ", this->name());
+        return {};
+    }
+    return Engine::Get().sequences().Start(*this, e->sequence(*this, arg), std::string(name));
+}
+
+void Behaviour::StopCoroutine(Coroutine c) { Engine::Get().sequences().Stop(c.id); }
+
+void Behaviour::StopCoroutine(std::string_view name) { Engine::Get().sequences().StopNamed(*this, name); }
+
+void Behaviour::StopAllCoroutines() { Engine::Get().sequences().StopAll(*this); }

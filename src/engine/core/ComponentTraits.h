@@ -1,0 +1,48 @@
+#pragma once
+
+// What the engine learns about a component type when it is added: its call-by-name table,
+// how to copy it (for Instantiate of a live object) and its execution order, declared as
+//   static constexpr int executionOrder = -100;   // lower runs earlier; default 0
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/MethodTable.h"
+
+class Component;
+
+template <class X>
+X MethodTableOwner(void (*)(MethodTable<X>&));
+
+// Copies a component through its copy constructor (for Instantiate of a live object).
+template <class T, class Base>
+std::unique_ptr<Base> CloneComponent(const Base& src) {
+    return std::make_unique<T>(static_cast<const T&>(src));
+}
+
+template <class T>
+struct ComponentTraits {
+    template <class C>
+    static void Prepare(C& c) {
+        c.methods_ = Table();
+        if constexpr (std::is_copy_constructible_v<T>) {
+            c.cloner_ = &CloneComponent<T, Component>;
+        }
+        if constexpr (requires { T::executionOrder; }) c.executionOrder_ = T::executionOrder;
+    }
+
+    static const MethodTableStorage* Table() {
+        if constexpr (requires { &T::RegisterMethods; }) {
+            static const MethodTableStorage table = [] {
+                using Owner = decltype(MethodTableOwner(&T::RegisterMethods));
+                MethodTableStorage s;
+                MethodTable<Owner> view(s);
+                T::RegisterMethods(view);
+                return s;
+            }();
+            return &table;
+        } else {
+            return nullptr;
+        }
+    }
+};

@@ -1,0 +1,192 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/app/Debug.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/core/Transform.h"
+
+GameObject::GameObject(std::string name, int sceneHandle)
+    : name_(std::move(name)), sceneHandle_(sceneHandle) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, bool active) {
+    return Engine::Get().lifecycle().CreateObject(std::move(name), active);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Debug::LogErrorF("layer ", layer, " is outside 0..31 on ", name_);
+        return;
+    }
+    layer_ = layer;
+}
+
+Scene GameObject::scene() const { return Scene(sceneHandle_); }
+
+void GameObject::SetActive(bool active) { Engine::Get().lifecycle().SetActive(*this, active); }
+
+Component* GameObject::Attach(std::unique_ptr<Component> c,
+                              const std::function<void(Component&)>& init) {
+    if (IsDestroyed()) {
+        Debug::LogErrorF("AddComponent on destroyed object ", name_);
+        removed_.push_back(std::move(c));
+        return removed_.back().get();
+    }
+    return Engine::Get().lifecycle().Attach(*this, std::move(c), init);
+}
+
+std::vector<Component*> GameObject::components() const {
+    std::vector<Component*> out;
+    out.reserve(components_.size());
+    for (const auto& c : components_) out.push_back(c.get());
+    return out;
+}
+
+void GameObject::ForEachComponent(const std::function<bool(Component&)>& fn, bool children,
+                                  bool includeInactive, bool parents) const {
+    if (IsDestroyed()) return;
+    for (const auto& c : components_) {
+        if (!fn(*c)) return;
+    }
+    if (children) {
+        // Depth first, stopping as soon as fn says so.
+        std::function<bool(const Transform&)> walk = [&](const Transform& t) {
+            for (Transform* child : t.children()) {
+                GameObject* go = child->gameObject();
+                if (!includeInactive && !go->activeInHierarchy()) continue;
+                for (const auto& c : go->components_) {
+                    if (!fn(*c)) return false;
+                }
+                if (!walk(*child)) return false;
+            }
+            return true;
+        };
+        walk(*transform_);
+    }
+    if (parents) {
+        for (Transform* p = transform_->parent(); p; p = p->parent()) {
+            for (const auto& c : p->gameObject()->components_) {
+                if (!fn(*c)) return;
+            }
+        }
+    }
+}
+
+void GameObject::SendMessage(std::string_view name, std::any arg) const {
+    for (Component* c : components()) {
+        if (c->methods() && c->methods()->Find(name)) c->CallMethod(name, arg);
+    }
+}
+
+void GameObject::BroadcastMessage(std::string_view name, std::any arg) const {
+    SendMessage(name, arg);
+    for (Transform* child : transform_->children()) {
+        if (child->gameObject()->activeInHierarchy()) child->gameObject()->BroadcastMessage(name, arg);
+    }
+}
+
+void GameObject::SendMessageUpwards(std::string_view name, std::any arg) const {
+    for (const Transform* t = transform_; t; t = t->parent()) t->gameObject()->SendMessage(name, arg);
+}
+
+void ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive) {
+    Engine::Get().lifecycle().ForEachObject(fn, includeInactive);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    // A path "a/b" finds child b of a root-or-any object named a.
+    const auto slash = name.find('/');
+    GameObject* found = nullptr;
+    ForEachGameObject([&](GameObject& go) {
+        if (found) return;
+        if (slash == std::string_view::npos) {
+            if (go.name_ == name) found = &go;
+        } else if (go.name_ == name.substr(0, slash)) {
+            if (Transform* t = go.transform_->Find(name.substr(slash + 1))) {
+                if (t->gameObject()->activeInHierarchy()) found = t->gameObject();
+            }
+        }
+    }, false);
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    ForEachGameObject([&](GameObject& go) {
+        if (!found && go.tag_ == tag) found = &go;
+    }, false);
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    ForEachGameObject([&](GameObject& go) {
+        if (go.tag_ == tag) out.push_back(&go);
+    }, false);
+    return out;
+}
+
+// ---- Object's static helpers ---------------------------------------------------------
+
+namespace {
+GameObject* Place(GameObject* go, const Vector3* pos, const Quaternion* rot, Transform* parent) {
+    if (!go) return nullptr;
+    Transform* t = go->transform();
+    if (parent) t->SetParent(parent, pos != nullptr);
+    if (pos) t->SetPosition(*pos);
+    if (rot) t->SetRotation(*rot);
+    return go;
+}
+
+template <class Make>
+GameObject* InBatch(Make&& make, const Vector3* pos, const Quaternion* rot, Transform* parent) {
+    Lifecycle& l = Engine::Get().lifecycle();
+    l.BeginBatch();
+    GameObject* go = Place(make(l), pos, rot, parent);
+    l.EndBatch();
+    return go;
+}
+}  // namespace
+
+GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent) {
+    return InBatch([&](Lifecycle& l) { return l.Build(prefab); }, nullptr, nullptr, parent);
+}
+
+GameObject* Object::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+    return InBatch([&](Lifecycle& l) { return l.Build(prefab); }, &position, &rotation, parent);
+}
+
+GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    return InBatch([&](Lifecycle& l) { return l.Clone(*original); }, nullptr, nullptr, parent);
+}
+
+GameObject* Object::Instantiate(const GameObject* original, Vector3 position,
+                                Quaternion rotation, Transform* parent) {
+    if (!original) return nullptr;
+    return InBatch([&](Lifecycle& l) { return l.Clone(*original); }, &position, &rotation,
+                   parent);
+}
+
+void Object::Destroy(Object* obj, float delay) { Engine::Get().lifecycle().QueueDestroy(obj, delay); }
+
+void Object::DestroyImmediate(Object* obj) { Engine::Get().lifecycle().DestroyNow(obj); }
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    }
+    if (!go || go->IsDestroyed()) return;
+    if (go->transform()->parent()) {
+        Debug::LogErrorF("DontDestroyOnLoad only works on root objects: ", go->name());
+        return;
+    }
+    Engine::Get().lifecycle().MoveToScene(*go, Scene::kDontDestroyOnLoadHandle);
+}

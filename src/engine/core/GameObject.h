@@ -1,0 +1,218 @@
+#pragma once
+
+// A thing in a scene: a name, a tag, a layer, an active flag, one Transform and any
+// number of components. Created with GameObject::Create (into the active scene) or by
+// Instantiate; the scene owns it.
+//
+//   GameObject* car = GameObject::Create("Car");
+//   auto* body = car->AddComponent<Rigidbody>();
+//   car->AddComponent<CarController>([](CarController& c) { c.topSpeed = 40; });
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/ComponentTraits.h"
+#include "engine/core/Object.h"
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object in the active scene (an inactive one with active=false).
+    static GameObject* Create(std::string name = "GameObject", bool active = true);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    Transform* transform() const { return transform_; }
+    Scene scene() const;
+    int sceneHandle() const { return sceneHandle_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Adds a component. If the object is active, its Awake and OnEnable run before this
+    // returns; `init` runs first, so it can set fields Awake reads.
+    template <class T>
+    T* AddComponent();
+    template <class T, class Init>
+    T* AddComponent(Init&& init);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Self first, then children depth first; inactive objects only if asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Self first, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent() const;
+
+    // Every live component, the Transform first.
+    std::vector<Component*> components() const;
+
+    // Calls the named method on every component here that registered it.
+    void SendMessage(std::string_view name, std::any arg = {}) const;
+    // The same on this object and every active child.
+    void BroadcastMessage(std::string_view name, std::any arg = {}) const;
+    // The same on this object and each parent.
+    void SendMessageUpwards(std::string_view name, std::any arg = {}) const;
+
+    // Active objects of every loaded scene.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    std::shared_ptr<Object> SharedHandle() override { return shared_from_this(); }
+
+    GameObject(std::string name, int sceneHandle);
+    ~GameObject() override;
+
+private:
+    friend class Lifecycle;
+    friend class Transform;
+    friend class Component;
+
+    Component* Attach(std::unique_ptr<Component> c, const std::function<void(Component&)>& init);
+    void ForEachComponent(const std::function<bool(Component&)>& fn, bool children,
+                          bool includeInactive, bool parents) const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int sceneHandle_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;  // OnDestroy is running for it
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    // Removed components stay here until the object goes, so Refs to them stay readable.
+    std::vector<std::unique_ptr<Component>> removed_;
+};
+
+#include "engine/core/Transform.h"
+
+template <class T>
+T* GameObject::AddComponent() {
+    return AddComponent<T>([](T&) {});
+}
+
+template <class T, class Init>
+T* GameObject::AddComponent(Init&& init) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
+    auto c = std::make_unique<T>();
+    ComponentTraits<T>::Prepare(*c);
+    std::function<void(Component&)> fn = [&init](Component& x) { init(static_cast<T&>(x)); };
+    return static_cast<T*>(Attach(std::move(c), fn));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    T* found = nullptr;
+    ForEachComponent([&](Component& c) {
+        found = dynamic_cast<T*>(&c);
+        return found == nullptr;
+    }, false, true, false);
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    ForEachComponent([&](Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+        return true;
+    }, false, true, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachComponent([&](Component& c) {
+        found = dynamic_cast<T*>(&c);
+        return found == nullptr;
+    }, true, includeInactive, false);
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachComponent([&](Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+        return true;
+    }, true, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    T* found = nullptr;
+    ForEachComponent([&](Component& c) {
+        found = dynamic_cast<T*>(&c);
+        return found == nullptr;
+    }, false, true, true);
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent() const {
+    std::vector<T*> out;
+    ForEachComponent([&](Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+        return true;
+    }, false, true, true);
+    return out;
+}
+
+// Every live object of every loaded scene (inactive ones if asked), in creation order.
+void ForEachGameObject(const std::function<void(GameObject&)>& fn, bool includeInactive);
+
+template <class T>
+T* Object::FindObjectOfType(bool includeInactive) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    ForEachGameObject([&](GameObject& go) {
+        for (T* t : go.GetComponents<T>()) out.push_back(t);
+    }, includeInactive);
+    return out;
+}
+
+template <class T>
+T* Object::Instantiate(const T* component, Vector3 position, Quaternion rotation,
+                       Transform* parent) {
+    if (!component) return nullptr;
+    const GameObject* src = component->gameObject();
+    const auto srcList = src->GetComponents<T>();
+    std::size_t index = 0;
+    while (index < srcList.size() && srcList[index] != component) ++index;
+    GameObject* copy = Instantiate(src, position, rotation, parent);
+    if (!copy) return nullptr;
+    const auto copyList = copy->GetComponents<T>();
+    return index < copyList.size() ? copyList[index] : nullptr;
+}

@@ -1,0 +1,419 @@
+#include "engine/core/Lifecycle.h"
+
+// Sections: creation and attaching; activation; batches, cloning and prefabs; per-frame
+// dispatch; destroying.
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/CloneScope.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/TimeState.h"
+#include "engine/core/Transform.h"
+
+Lifecycle::Lifecycle() = default;
+Lifecycle::~Lifecycle() = default;
+
+// ---- creation and attaching ---------------------------------------------------------
+
+GameObject* Lifecycle::CreateObject(std::string name, bool active) {
+    auto go = std::make_shared<GameObject>(std::move(name), creationScene);
+    objects_.push_back(go);
+    auto t = std::make_unique<Transform>();
+    ComponentTraits<Transform>::Prepare(*t);
+    go->activeSelf_ = active;
+    go->activeInHierarchy_ = active;
+    Attach(*go, std::move(t), {});
+    return go.get();
+}
+
+void Lifecycle::ForEachObject(const std::function<void(GameObject&)>& fn,
+                              bool includeInactive) const {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->IsDestroyed() || go->destroying_) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        fn(*go);
+    }
+}
+
+std::size_t Lifecycle::liveObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                   [](const auto& o) { return !o->IsDestroyed(); }));
+}
+
+Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
+                             const std::function<void(Component&)>& init) {
+    Component* raw = c.get();
+    raw->gameObject_ = &go;
+    if (auto* t = dynamic_cast<Transform*>(raw)) go.transform_ = t;
+    if (init) init(*raw);
+    go.components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) newBehaviours_.push_back(b);
+    if (go.activeInHierarchy()) ActivateComponent(*raw);
+    return raw;
+}
+
+// ---- activation ----------------------------------------------------------------------
+
+void Lifecycle::ActivateComponent(Component& c) {
+    if (c.IsDestroyed() || !c.gameObject_->activeInHierarchy()) return;
+    if (!c.awoken_) {
+        if (batchDepth_ > 0) {
+            batched_.emplace_back(&c);
+            return;
+        }
+        c.awoken_ = true;
+        c.Awake();
+        if (c.IsDestroyed() || !c.gameObject_->activeInHierarchy()) return;
+    }
+    if (c.IsEnabledFlag() && !c.enabledNotified_) {
+        c.enabledNotified_ = true;
+        c.OnEnable();
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            pendingStart_.emplace_back(b);
+        }
+    }
+}
+
+void Lifecycle::DeactivateComponent(Component& c) {
+    if (!c.enabledNotified_) return;
+    c.enabledNotified_ = false;
+    c.OnDisable();
+}
+
+void Lifecycle::SetActive(GameObject& go, bool active) {
+    if (go.activeSelf_ == active || go.IsDestroyed()) return;
+    go.activeSelf_ = active;
+    RefreshHierarchy(go);
+}
+
+// Brings activeInHierarchy of `go` and its children up to date, sending the callbacks
+// of everything whose state changed.
+void Lifecycle::RefreshHierarchy(GameObject& go) {
+    const Transform* parent = go.transform_->parent();
+    const bool now = go.activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    if (now != go.activeInHierarchy_) {
+        go.activeInHierarchy_ = now;
+        // Copy: callbacks may add components.
+        std::vector<Component*> list;
+        for (auto& c : go.components_) list.push_back(c.get());
+        for (Component* c : list) {
+            if (now) {
+                ActivateComponent(*c);
+            } else {
+                DeactivateComponent(*c);
+                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                    Engine::Get().sequences().StopAll(*b);
+                }
+            }
+        }
+    }
+    const auto children = go.transform_->children();
+    for (Transform* child : children) RefreshHierarchy(*child->gameObject());
+}
+
+void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
+    if (b.enabled_ == enabled || b.IsDestroyed()) return;
+    b.enabled_ = enabled;
+    if (enabled) {
+        ActivateComponent(b);
+    } else {
+        DeactivateComponent(b);
+    }
+}
+
+void Lifecycle::OnParentChanged(GameObject& go) {
+    const Transform* parent = go.transform_->parent();
+    if (parent && parent->gameObject()->sceneHandle_ != go.sceneHandle_) {
+        MoveToScene(go, parent->gameObject()->sceneHandle_);
+    }
+    RefreshHierarchy(go);
+    for (auto& c : go.components_) {
+        if (!c->IsDestroyed() && c->awoken_) c->OnTransformParentChanged();
+    }
+}
+
+void Lifecycle::MoveToScene(GameObject& root, int sceneHandle) {
+    root.sceneHandle_ = sceneHandle;
+    for (Transform* child : root.transform_->children()) {
+        MoveToScene(*child->gameObject(), sceneHandle);
+    }
+}
+
+// ---- batches, cloning and prefabs ------------------------------------------------------
+
+void Lifecycle::BeginBatch() { ++batchDepth_; }
+
+void Lifecycle::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    batchDepth_ = 0;
+    auto list = std::move(batched_);
+    batched_.clear();
+    for (auto& r : list) {
+        if (Component* c = r.get()) ActivateComponent(*c);
+    }
+}
+
+namespace {
+struct BatchGuard {
+    Lifecycle& l;
+    explicit BatchGuard(Lifecycle& lc) : l(lc) { l.BeginBatch(); }
+    ~BatchGuard() { l.EndBatch(); }
+};
+}  // namespace
+
+GameObject* Lifecycle::Clone(const GameObject& original) {
+    if (original.IsDestroyed()) {
+        Debug::LogError("Instantiate: the original object is destroyed");
+        return nullptr;
+    }
+    BatchGuard batch(*this);
+    std::vector<std::pair<const Component*, Component*>> copies;
+    GameObject* root = nullptr;
+    {
+        CloneScope scope;
+        std::function<GameObject*(const GameObject&, Transform*)> copyTree =
+            [&](const GameObject& src, Transform* parent) -> GameObject* {
+            GameObject* go = CreateObject(src.name_, src.activeSelf_);
+            go->tag_ = src.tag_;
+            go->layer_ = src.layer_;
+            scope.Add(&src, go->SharedHandle());
+            if (parent) {
+                go->transform_->ApplyParentChange(parent);
+            }
+            for (const auto& c : src.components_) {
+                if (c->IsDestroyed()) continue;
+                if (auto* t = dynamic_cast<const Transform*>(c.get())) {
+                    go->transform_->localPosition_ = t->localPosition_;
+                    go->transform_->localRotation_ = t->localRotation_;
+                    go->transform_->localScale_ = t->localScale_;
+                    scope.Add(t, go->transform_->SharedHandle());
+                    continue;
+                }
+                if (!c->cloner_) {
+                    Debug::LogErrorF("Instantiate: component on ", src.name_,
+                                     " cannot be copied; left out");
+                    continue;
+                }
+                std::unique_ptr<Component> copy = c->cloner_(*c);
+                Component* raw = Attach(*go, std::move(copy), {});
+                scope.Add(c.get(), raw->SharedHandle());
+                copies.emplace_back(c.get(), raw);
+            }
+            for (Transform* child : src.transform_->children()) {
+                if (!child->gameObject()->IsDestroyed()) copyTree(*child->gameObject(), go->transform_);
+            }
+            return go;
+        };
+        root = copyTree(original, nullptr);
+        scope.Remap();
+        for (auto& [src, copy] : copies) copy->OnClone(scope.map());
+    }
+    root->name_ += "(Clone)";
+    return root;
+}
+
+GameObject* Lifecycle::Build(const Prefab& prefab) {
+    BatchGuard batch(*this);
+    GameObject* root = nullptr;
+    try {
+        root = prefab.factory() ? prefab.factory()() : nullptr;
+    } catch (const std::exception& e) {
+        Debug::LogErrorF("prefab ", prefab.name(), " failed to build: ", e.what());
+        return nullptr;
+    }
+    if (!root) {
+        Debug::LogErrorF("prefab ", prefab.name(), " built nothing");
+        return nullptr;
+    }
+    root->name_ = prefab.name() + "(Clone)";
+    return root;
+}
+
+// ---- per-frame dispatch ------------------------------------------------------------------
+
+void Lifecycle::MergeNewBehaviours() {
+    if (newBehaviours_.empty()) return;
+    auto before = [](const Behaviour* a, const Behaviour* b) {
+        if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+        return a->GetInstanceID() < b->GetInstanceID();
+    };
+    std::stable_sort(newBehaviours_.begin(), newBehaviours_.end(), before);
+    std::vector<Behaviour*> merged;
+    merged.reserve(behaviours_.size() + newBehaviours_.size());
+    std::merge(behaviours_.begin(), behaviours_.end(), newBehaviours_.begin(),
+               newBehaviours_.end(), std::back_inserter(merged), before);
+    behaviours_ = std::move(merged);
+    newBehaviours_.clear();
+}
+
+template <class F>
+void Lifecycle::ForEachRunnable(F&& fn) {
+    MergeNewBehaviours();
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->IsDestroyed() || !b->started_ || !b->enabled_) continue;
+        if (!b->gameObject_->activeInHierarchy()) continue;
+        fn(*b);
+    }
+}
+
+void Lifecycle::RunStarts() {
+    // Start may create objects whose Start must also run now: walk the growing list.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i].get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    pendingStart_.clear();
+}
+
+void Lifecycle::RunFixedUpdate() {
+    RunStarts();
+    ForEachRunnable([](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void Lifecycle::RunUpdate() {
+    RunStarts();
+    ForEachRunnable([](Behaviour& b) { b.Update(); });
+}
+
+void Lifecycle::RunLateUpdate() {
+    ForEachRunnable([](Behaviour& b) { b.LateUpdate(); });
+}
+
+void Lifecycle::BroadcastApplicationPause(bool paused) {
+    ForEachObject([paused](GameObject& go) {
+        for (Component* c : go.components()) {
+            if (c->awoken_) c->OnApplicationPause(paused);
+        }
+    }, false);
+}
+
+void Lifecycle::BroadcastApplicationQuit() {
+    ForEachObject([](GameObject& go) {
+        for (Component* c : go.components()) {
+            if (c->awoken_) c->OnApplicationQuit();
+        }
+    }, false);
+}
+
+// ---- destroying ------------------------------------------------------------------------------
+
+void Lifecycle::QueueDestroy(Object* obj, float delay) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("a Transform cannot be destroyed alone; destroy its GameObject");
+        return;
+    }
+    const double now = Engine::Get().time().time;
+    destroyQueue_.push_back({RefBase(obj->SharedHandle()), now + std::max(0.f, delay)});
+}
+
+void Lifecycle::ProcessDestroyQueue() {
+    const double now = Engine::Get().time().time;
+    // OnDestroy may destroy more: those join this pass when due.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (destroyQueue_[i].due > now + 1e-9) continue;
+        Object* obj = destroyQueue_[i].target.RawObject();
+        destroyQueue_[i].target.Reset();
+        if (obj && !obj->IsDestroyed()) DestroyNow(obj);
+    }
+    std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return !p.target.RawObject(); });
+}
+
+void Lifecycle::DestroyNow(Object* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        std::vector<GameObject*> gone;
+        DestroyTree(*go, gone);
+        go->transform_->ApplyParentChange(nullptr);
+        for (GameObject* g : gone) {
+            g->destroyed_ = true;
+            for (auto& c : g->components_) c->destroyed_ = true;
+            // Unlink so no destroyed transform points at freed memory later.
+            g->transform_->parent_ = nullptr;
+            g->transform_->children_.clear();
+        }
+        needsCompact_ = true;
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) return;
+        DestroyComponent(*c);
+    }
+}
+
+void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
+    go.destroying_ = true;
+    gone.push_back(&go);
+    std::vector<Component*> list;
+    for (auto& c : go.components_) list.push_back(c.get());
+    Engine& e = Engine::Get();
+    for (Component* c : list) {
+        if (c->destroyed_) continue;
+        DeactivateComponent(*c);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) e.sequences().StopAll(*b);
+    }
+    for (Component* c : list) {
+        if (!c->destroyed_ && c->awoken_) c->OnDestroy();
+    }
+    const auto children = go.transform_->children();
+    for (Transform* child : children) DestroyTree(*child->gameObject(), gone);
+}
+
+void Lifecycle::DestroyComponent(Component& c) {
+    GameObject* go = c.gameObject_;
+    DeactivateComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) Engine::Get().sequences().StopAll(*b);
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+    auto it = std::find_if(go->components_.begin(), go->components_.end(),
+                           [&c](const auto& p) { return p.get() == &c; });
+    if (it != go->components_.end()) {
+        go->removed_.push_back(std::move(*it));
+        go->components_.erase(it);
+    }
+    needsCompact_ = true;
+}
+
+void Lifecycle::DestroyScene(int sceneHandle) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->IsDestroyed() && o->sceneHandle_ == sceneHandle && !o->transform_->parent()) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* r : roots) DestroyNow(r);
+}
+
+void Lifecycle::DestroyAll() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->IsDestroyed() && !o->transform_->parent()) roots.push_back(o.get());
+    }
+    for (GameObject* r : roots) DestroyNow(r);
+    Compact();
+    destroyQueue_.clear();
+    pendingStart_.clear();
+}
+
+void Lifecycle::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(behaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
+    std::erase_if(newBehaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
+    std::erase_if(objects_, [](const auto& o) { return o->IsDestroyed(); });
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+struct ArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool ok;
+};
+
+const ArgsCase kArgs[] = {
+    {"nothingIsFine", {"korvath"}, true},
+    {"headlessFrames", {"korvath", "--headless", "--frames", "30"}, true},
+    {"dataAndSize", {"korvath", "--data", "/tmp/x", "--size", "1600x900"}, true},
+    {"framesNeedANumber", {"korvath", "--frames", "lots"}, false},
+    {"framesNeedAValue", {"korvath", "--frames"}, false},
+    {"negativeFrames", {"korvath", "--frames", "-3"}, false},
+    {"sizeNeedsAnX", {"korvath", "--size", "1600"}, false},
+    {"sizeTooSmall", {"korvath", "--size", "10x10"}, false},
+    {"unknownFlag", {"korvath", "--fly"}, false},
+};
+
+class ParseArgs : public testing::TestWithParam<ArgsCase> {};
+
+TEST_P(ParseArgs, acceptsGoodCommandLinesAndExplainsBadOnes) {
+    std::string error;
+    const auto o = AppOptions::Parse(GetParam().args, error);
+    EXPECT_EQ(o.has_value(), GetParam().ok);
+    EXPECT_EQ(error.empty(), GetParam().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseArgs, testing::ValuesIn(kArgs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseArgsValues, readsTheValues) {
+    std::string error;
+    const auto o = AppOptions::Parse({"k", "--headless", "--frames", "12", "--size", "800x600", "--data", "d"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_EQ(o->dataDir, "d");
+}
+
+class App : public EngineFixture {};
+
+TEST_F(App, theDataFolderFollowsTheSettingAndIsCreated) {
+    const auto dir = std::filesystem::temp_directory_path() / "korvath-app-test" / "nested";
+    std::filesystem::remove_all(dir.parent_path());
+    Application::SetPersistentDataPath(dir);
+    EXPECT_EQ(Application::persistentDataPath(), dir);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST_F(App, onlyWebLinksAreOpened) {
+    Application::SetHeadless(true);
+    EXPECT_TRUE(Application::OpenURL("https://example.org/korvath"));
+    EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+    EXPECT_FALSE(Application::OpenURL("--help"));
+    EXPECT_FALSE(Application::OpenURL(std::string("https://a\nb")));
+}
+
+TEST_F(App, theLogEventCarriesTextAndKind) {
+    std::string seen;
+    LogType kind = LogType::Log;
+    Debug::messageReceived().Add([&](const std::string& t, LogType k) {
+        seen = t;
+        kind = k;
+    });
+    Debug::LogWarningF("speed ", 3, " m/s");
+    EXPECT_EQ(seen, "speed 3 m/s");
+    EXPECT_EQ(kind, LogType::Warning);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "support/EngineFixture.h"
+#include "support/Probe.h"
+
+namespace {
+
+class Lifecycle : public EngineFixture {
+protected:
+    Journal j;
+    Probe* Make(const std::string& id, bool active = true) {
+        GameObject* go = GameObject::Create(id, active);
+        return go->AddComponent<Probe>([&](Probe& p) {
+            p.journal = &j;
+            p.id = id;
+        });
+    }
+};
+
+TEST_F(Lifecycle, awakeAndOnEnableRunInsideAddComponentAndStartBeforeTheFirstUpdate) {
+    Make("a");
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, objectsCreatedInsideAnUpdateStartNextFrameInCreationOrder) {
+    Probe* spawner = Make("spawner");
+    spawner->onUpdate = [&](Probe& self) {
+        if (Time::frameCount() != 1) return;
+        Make("first");
+        Make("second");
+        // Created during this call: awake already, not started.
+        EXPECT_GE(j.IndexOf("second.Awake"), 0);
+        EXPECT_EQ(j.IndexOf("first.Start"), -1);
+        (void)self;
+    };
+    Step();
+    EXPECT_EQ(j.Count("first.Update"), 0);
+    EXPECT_EQ(j.Count("first.LateUpdate"), 0);
+    Step();
+    ASSERT_LT(j.IndexOf("first.Start"), j.IndexOf("second.Start"));
+    EXPECT_LT(j.IndexOf("second.Start"), j.IndexOf("first.Update"));
+    EXPECT_EQ(j.Count("first.Start"), 1);
+}
+
+TEST_F(Lifecycle, startWaitsUntilTheCreatingCodeHasReturned) {
+    Probe* p = Make("a");
+    p->onStart = [](Probe& self) { self.lastArg = 42; };
+    p->lastArg = 1;  // set after AddComponent: Start must see the object as its creator left it
+    EXPECT_EQ(j.Count("a.Start"), 0);
+    Step();
+    EXPECT_EQ(p->lastArg, 42);
+}
+
+TEST_F(Lifecycle, anObjectCreatedInactiveWakesAndStartsWhenFirstActivated) {
+    Probe* p = Make("sleeper", false);
+    Step(3);
+    EXPECT_TRUE(j.lines.empty());
+    p->gameObject()->SetActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable"}));
+    Step();
+    EXPECT_EQ(j.Count("sleeper.Start"), 1);
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(Lifecycle, disablingStopsUpdatesAndTogglesOnEnableAndOnDisable) {
+    Probe* p = Make("a");
+    Step();
+    p->SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(j.Count("a.OnDisable"), 1);
+    p->SetEnabled(true);
+    Step();
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_EQ(j.Count("a.OnEnable"), 2);
+    EXPECT_EQ(j.Count("a.Start"), 1);
+}
+
+TEST_F(Lifecycle, deactivatingAParentDisablesItsChildren) {
+    Probe* parent = Make("parent");
+    Probe* child = Make("child");
+    child->transform()->SetParent(parent->transform());
+    Step();
+    parent->gameObject()->SetActive(false);
+    EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(child->gameObject()->activeSelf());
+    EXPECT_EQ(j.Count("child.OnDisable"), 1);
+    Step();
+    EXPECT_EQ(child->updates, 1);
+    parent->gameObject()->SetActive(true);
+    EXPECT_EQ(j.Count("child.OnEnable"), 2);
+}
+
+struct Early : Behaviour {
+    static constexpr int executionOrder = -100;
+    Journal* journal = nullptr;
+    void Update() override { journal->Add("early", "Update"); }
+};
+
+TEST_F(Lifecycle, executionOrderRunsLowerOrdersFirstWhateverTheCreationOrder) {
+    Make("plain");
+    GameObject::Create("e")->AddComponent<Early>([&](Early& e) { e.journal = &j; });
+    Step();
+    EXPECT_LT(j.IndexOf("early.Update"), j.IndexOf("plain.Update"));
+}
+
+TEST_F(Lifecycle, destroyTakesEffectAtTheEndOfTheFrame) {
+    Probe* victim = Make("victim");
+    Probe* killer = Make("killer");
+    Ref<Probe> kept(victim);
+    killer->onUpdate = [&](Probe&) {
+        if (Time::frameCount() == 2) Object::Destroy(victim->gameObject());
+    };
+    Step();
+    Step();
+    EXPECT_EQ(j.Count("victim.OnDestroy"), 1);
+    EXPECT_TRUE(kept == nullptr);
+    const int updates = kept->updates;  // fields stay readable through a kept Ref
+    Step(2);
+    EXPECT_EQ(kept.Raw()->updates, updates);
+    EXPECT_EQ(j.Count("victim.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, destroyInsideAFrameLeavesTheObjectUsableUntilTheFrameEnds) {
+    Probe* a = Make("a");
+    Ref<Probe> ref(a);
+    Step();
+    Object::Destroy(a->gameObject());
+    EXPECT_TRUE(ref);
+    EXPECT_NE(GameObject::Find("a"), nullptr);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(Lifecycle, destroyWithADelayWaitsScaledSeconds) {
+    Probe* a = Make("a");
+    Ref<GameObject> go(a->gameObject());
+    Object::Destroy(a->gameObject(), 0.5f);
+    Step(20);  // 0.33 s
+    EXPECT_TRUE(go);
+    Step(20);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(Lifecycle, destroyingAParentDestroysItsChildrenAndOnDestroyNeedsAwake) {
+    Probe* parent = Make("parent");
+    Probe* child = Make("child");
+    Probe* sleeper = Make("sleeper", false);
+    child->transform()->SetParent(parent->transform());
+    sleeper->transform()->SetParent(parent->transform());
+    Ref<Probe> c(child);
+    Object::DestroyImmediate(parent->gameObject());
+    EXPECT_FALSE(c);
+    EXPECT_EQ(j.Count("child.OnDestroy"), 1);
+    EXPECT_EQ(j.Count("sleeper.OnDestroy"), 0);
+}
+
+TEST_F(Lifecycle, componentsCanBeAddedAndDestroyedAtRunTime) {
+    GameObject* go = GameObject::Create("x");
+    Probe* p = go->AddComponent<Probe>([&](Probe& q) { q.journal = &j; q.id = "p"; });
+    Step();
+    Object::Destroy(p);
+    Step();
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_FALSE(go->IsDestroyed());
+    EXPECT_EQ(j.Count("p.OnDisable"), 1);
+    EXPECT_EQ(j.Count("p.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, aTransformCannotBeDestroyedAlone) {
+    GameObject* go = GameObject::Create("x");
+    Object::Destroy(go->transform());
+    Step();
+    EXPECT_NE(go->transform(), nullptr);
+    EXPECT_FALSE(go->IsDestroyed());
+    EXPECT_FALSE(errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TransformTest : public EngineFixture {
+protected:
+    Transform* Make(const char* name, Transform* parent = nullptr) {
+        Transform* t = GameObject::Create(name)->transform();
+        if (parent) t->SetParent(parent, false);
+        return t;
+    }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) { EXPECT_LT(Vector3::Distance(a, b), 1e-4f) << a.x << "," << a.y << "," << a.z; }
+
+TEST_F(TransformTest, worldPoseComposesThroughParents) {
+    Transform* root = Make("root");
+    root->SetPosition({10, 0, 0});
+    root->SetRotation(Quaternion::Euler(0, 90, 0));
+    root->SetLocalScale({2, 2, 2});
+    Transform* child = Make("child", root);
+    child->SetLocalPosition({0, 0, 1});
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->forward(), {1, 0, 0});
+    ExpectNear(root->InverseTransformPoint(child->position()), {0, 0, 1});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+    child->SetPosition({10, 4, 0});
+    ExpectNear(child->localPosition(), {0, 2, 0});
+}
+
+TEST_F(TransformTest, setParentKeepsWorldPoseOrLocalPoseAsAsked) {
+    Transform* a = Make("a");
+    a->SetPosition({5, 0, 0});
+    Transform* b = Make("b");
+    b->SetPosition({1, 1, 1});
+    b->SetParent(a, true);
+    ExpectNear(b->position(), {1, 1, 1});
+    ExpectNear(b->localPosition(), {-4, 1, 1});
+    Transform* c = Make("c");
+    c->SetPosition({1, 1, 1});
+    c->SetParent(a, false);
+    ExpectNear(c->position(), {6, 1, 1});
+}
+
+TEST_F(TransformTest, directionsAndPointsRoundTrip) {
+    Transform* t = Make("t");
+    t->SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(30, 45, 10));
+    t->SetLocalScale({1, 2, 3});
+    const Vector3 p(0.3f, -2, 7);
+    ExpectNear(t->InverseTransformPoint(t->TransformPoint(p)), p);
+    ExpectNear(t->InverseTransformDirection(t->TransformDirection(p)), p);
+    ExpectNear(t->InverseTransformVector(t->TransformVector(p)), p);
+    ExpectNear(t->localToWorldMatrix().MultiplyPoint3x4(p), t->TransformPoint(p));
+}
+
+TEST_F(TransformTest, translateRotateAndLookAt) {
+    Transform* t = Make("t");
+    t->SetRotation(Quaternion::Euler(0, 90, 0));
+    t->Translate({0, 0, 2});
+    ExpectNear(t->position(), {2, 0, 0});
+    t->Translate({0, 0, 2}, Space::World);
+    ExpectNear(t->position(), {2, 0, 2});
+    t->LookAt(Vector3(2, 0, 10));
+    ExpectNear(t->forward(), {0, 0, 1});
+    t->SetPosition({1, 0, 0});
+    t->RotateAround(Vector3::zero, Vector3::up, 90);
+    ExpectNear(t->position(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, findChildrenByNameAndPathAndKeepSiblingOrder) {
+    Transform* root = Make("root");
+    Transform* a = Make("a", root);
+    Transform* b = Make("b", root);
+    Transform* deep = Make("deep", a);
+    EXPECT_EQ(root->Find("b"), b);
+    EXPECT_EQ(root->Find("a/deep"), deep);
+    EXPECT_EQ(root->Find("deep"), nullptr);  // direct children only
+    EXPECT_EQ(root->GetChild(0), a);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_EQ(root->GetChild(5), nullptr);
+    EXPECT_EQ(deep->root(), root);
+    EXPECT_TRUE(deep->IsChildOf(root));
+}
+
+TEST_F(TransformTest, refusesToParentUnderItsOwnChild) {
+    Transform* root = Make("root");
+    Transform* child = Make("child", root);
+    root->SetParent(child);
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(TransformTest, versionChangesWhenAnAncestorMoves) {
+    Transform* root = Make("root");
+    Transform* child = Make("child", root);
+    const auto v = child->version();
+    root->SetPosition({1, 0, 0});
+    EXPECT_NE(child->version(), v);
+}
+
+}  // namespace

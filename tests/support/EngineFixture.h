@@ -1,0 +1,36 @@
+#pragma once
+
+// A fresh engine context per test, stepped at a fixed frame time, with the log captured.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+
+class EngineFixture : public testing::Test {
+protected:
+    EngineFixture() : scope_(engine_) {
+        Debug::SetEcho(false);
+        Debug::messageReceived().Add([this](const std::string& text, LogType type) {
+            if (type == LogType::Error) errors.push_back(text);
+        });
+    }
+    ~EngineFixture() override { Debug::SetEcho(true); }
+    // Objects go before the test's own members do, so their OnDestroy may still use them.
+    void TearDown() override { engine_.DestroyAllObjects(); }
+
+    // Runs n frames of `dt` seconds each.
+    void Step(int n = 1, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) engine_.Step(dt);
+    }
+
+    Engine& engine() { return engine_; }
+    std::vector<std::string> errors;
+
+private:
+    Engine engine_;
+    Engine::Scope scope_;
+};

@@ -1,0 +1,5 @@
+#include "engine/input/InputState.h"
+
+void InputState::BeginFrame() {
+    pending_.clear();
+}

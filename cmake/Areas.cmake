@@ -24,4 +24,9 @@ target_link_libraries(korvath_engine INTERFACE
   engine_core engine_prefs engine_serial engine_physics engine_input engine_audio
   engine_render engine_window engine_ui engine_anim engine_nav platform_multiplayer)
 
-korvath_area(content DIRS src/content DEPS korvath_engine)
+# The game's components: one library over every game folder.
+korvath_area(game DIRS src/director src/player src/vehicles src/population src/interface
+             src/activities src/services src/online/match src/online/player src/online/interface
+             src/shared DEPS korvath_engine)
+
+korvath_area(content DIRS src/content DEPS game korvath_engine)

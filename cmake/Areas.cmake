@@ -6,8 +6,27 @@ pkg_check_modules(OPENAL IMPORTED_TARGET openal)
 pkg_check_modules(ENET IMPORTED_TARGET libenet)
 find_package(nlohmann_json 3 REQUIRED)
 
-korvath_area(engine_prefs   DIRS src/engine/prefs   DEPS engine_core)
+korvath_area(engine_prefs   DIRS src/engine/prefs   DEPS engine_core engine_serial)
 korvath_area(engine_serial  DIRS src/engine/serial  DEPS engine_core)
+if(KORVATH_FUZZ)
+  # The save-stream reader under libFuzzer (clang): the serial sources are built into the
+  # target itself so they carry the fuzzer's coverage instrumentation.
+  file(GLOB fuzz_serial_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/serial/*.cpp)
+  add_executable(fuzz_nrbf_reader tests/engine/serial/fuzz/NrbfReaderFuzz.cpp ${fuzz_serial_srcs})
+  target_include_directories(fuzz_nrbf_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_nrbf_reader PRIVATE engine_core)
+  if(KORVATH_TESTS)
+    # A short run over the seed streams; new finds go to the build folder, not the sources.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/nrbf_reader)
+    add_test(NAME fuzz.nrbfReaderShortRun
+             COMMAND fuzz_nrbf_reader -max_total_time=30 -rss_limit_mb=1024
+                     ${CMAKE_BINARY_DIR}/fuzz/nrbf_reader
+                     ${CMAKE_SOURCE_DIR}/tests/engine/serial/fuzz/corpus)
+    set_tests_properties(fuzz.nrbfReaderShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
+endif()
 korvath_area(engine_physics DIRS src/engine/physics DEPS engine_core LIBS PkgConfig::BULLET)
 korvath_area(engine_input   DIRS src/engine/input   DEPS engine_core)
 korvath_area(engine_audio   DIRS src/engine/audio   DEPS engine_core LIBS PkgConfig::OPENAL)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+// An engine context owned by a test, current on this thread while it lives. On destruction
+// the thread's current context is put back to what it was before, so a later test's context
+// never inherits a pointer to this destroyed one.
+class TestEngine {
+public:
+    TestEngine() : previous_(Engine::Current()), engine_(std::make_unique<Engine>()) {
+        Engine::SetCurrent(engine_.get());
+    }
+    ~TestEngine() { Restart(false); }
+    TestEngine(const TestEngine&) = delete;
+    TestEngine& operator=(const TestEngine&) = delete;
+
+    Engine& operator*() { return *engine_; }
+    Engine* operator->() { return engine_.get(); }
+
+    // Ends this context (its services shut down as on quitting) and, unless told otherwise,
+    // starts a fresh one: the next run of the app.
+    void Restart(bool startAgain = true) {
+        engine_.reset();
+        Engine::SetCurrent(previous_);
+        if (startAgain) {
+            engine_ = std::make_unique<Engine>();
+            Engine::SetCurrent(engine_.get());
+        }
+    }
+
+private:
+    Engine* previous_;
+    std::unique_ptr<Engine> engine_;
+};

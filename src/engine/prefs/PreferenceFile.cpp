@@ -28,7 +28,9 @@ std::optional<std::string> ReadText(ByteReader& r) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-PreferenceFile::Decoded Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+PreferenceFile::Decoded Refuse(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 }  // namespace
 
 std::uint32_t PreferenceFile::Checksum(std::span<const std::uint8_t> bytes) {
@@ -70,7 +72,8 @@ PreferenceFile::Decoded PreferenceFile::Decode(std::span<const std::uint8_t> byt
     if (bytes.size() < kHeaderBytes + kCrcBytes) return Refuse("file too short");
     const auto body = bytes.first(bytes.size() - kCrcBytes);
     ByteReader crcReader(bytes.last(kCrcBytes));
-    if (Checksum(body) != *crcReader.U32()) return Refuse("checksum mismatch (cut short or damaged)");
+    if (Checksum(body) != *crcReader.U32())
+        return Refuse("checksum mismatch (cut short or damaged)");
 
     ByteReader r(body);
     const auto magic = r.Bytes(kMagic.size());
@@ -97,8 +100,9 @@ PreferenceFile::Decoded PreferenceFile::Decode(std::span<const std::uint8_t> byt
             case Tag::String:
                 if (auto v = ReadText(r)) value = std::move(*v);
                 break;
-            default: return Refuse("entry " + std::to_string(i) + " has unknown type " +
-                                   std::to_string(*tag));
+            default:
+                return Refuse("entry " + std::to_string(i) + " has unknown type " +
+                              std::to_string(*tag));
         }
         if (!value) return Refuse("entry " + std::to_string(i) + " cut short");
         if (!values.emplace(std::move(*key), std::move(*value)).second) {

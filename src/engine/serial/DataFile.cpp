@@ -14,7 +14,9 @@
 #include "engine/app/Debug.h"
 
 namespace {
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+    return std::strerror(errno);
+}
 
 // Writes all of `bytes`, going on after short writes and interrupted calls.
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -104,7 +106,8 @@ bool DataFile::Write(const std::filesystem::path& path, std::span<const std::uin
     if (::close(fd) != 0 && failure.empty()) failure = Reason();
     if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) failure = Reason();
     if (!failure.empty()) {
-        Debug::LogErrorF("cannot save ", path.string(), ": ", failure, "; the previous file is kept");
+        Debug::LogErrorF("cannot save ", path.string(), ": ", failure,
+                         "; the previous file is kept");
         ::unlink(temp.c_str());
         return false;
     }

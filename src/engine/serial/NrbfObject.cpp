@@ -90,8 +90,8 @@ std::optional<std::string> NrbfObject::ShapeDifference(const NrbfObject& other) 
                    "', expected '" + want.name + "'";
         }
         if (got.type() != want.type()) {
-            return "member '" + want.name + "' of '" + className_ + "' is " +
-                   TypeName(got.type()) + ", expected " + TypeName(want.type());
+            return "member '" + want.name + "' of '" + className_ + "' is " + TypeName(got.type()) +
+                   ", expected " + TypeName(want.type());
         }
         if (want.type() == Type::Object) {
             const auto& a = std::get<std::unique_ptr<NrbfObject>>(want.value);
@@ -122,11 +122,16 @@ bool NrbfObject::operator==(const NrbfObject& other) const {
 
 const char* NrbfObject::TypeName(Type t) {
     switch (t) {
-        case Type::Boolean: return "Boolean";
-        case Type::Int32: return "Int32";
-        case Type::BooleanArray: return "Boolean array";
-        case Type::Int32Array: return "Int32 array";
-        case Type::Object: return "object";
+        case Type::Boolean:
+            return "Boolean";
+        case Type::Int32:
+            return "Int32";
+        case Type::BooleanArray:
+            return "Boolean array";
+        case Type::Int32Array:
+            return "Int32 array";
+        case Type::Object:
+            return "object";
     }
     return "unknown";
 }

@@ -39,7 +39,9 @@ public:
     void SetBool(std::string_view name, bool v) { Set(name, v); }
     void SetInt(std::string_view name, std::int32_t v) { Set(name, v); }
     void SetBoolArray(std::string_view name, std::vector<bool> v) { Set(name, std::move(v)); }
-    void SetIntArray(std::string_view name, std::vector<std::int32_t> v) { Set(name, std::move(v)); }
+    void SetIntArray(std::string_view name, std::vector<std::int32_t> v) {
+        Set(name, std::move(v));
+    }
     void SetObject(std::string_view name, NrbfObject v) {
         Set(name, std::make_unique<NrbfObject>(std::move(v)));
     }

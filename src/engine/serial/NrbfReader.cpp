@@ -167,8 +167,8 @@ private:
         const auto minor = Int("minor version");
         if (!root || !header || !major || !minor) return false;
         if (*major != NrbfHeader::kMajorVersion || *minor != NrbfHeader::kMinorVersion) {
-            return Fail("format version " + std::to_string(*major) + "." +
-                        std::to_string(*minor) + " is not 1.0");
+            return Fail("format version " + std::to_string(*major) + "." + std::to_string(*minor) +
+                        " is not 1.0");
         }
         if (*header != NrbfHeader::kHeaderId) {
             return Fail("header id " + std::to_string(*header) + " (header records are not read)");
@@ -185,10 +185,17 @@ private:
             if (!kind) return Fail("stream cut short: no message end");
             bool ok = false;
             switch (static_cast<NrbfRecord>(*kind)) {
-                case NrbfRecord::MessageEnd: return true;
-                case NrbfRecord::BinaryLibrary: ok = ParseLibrary(); break;
-                case NrbfRecord::ClassWithMembersAndTypes: ok = ParseClass(); break;
-                case NrbfRecord::ArraySinglePrimitive: ok = ParseArray(); break;
+                case NrbfRecord::MessageEnd:
+                    return true;
+                case NrbfRecord::BinaryLibrary:
+                    ok = ParseLibrary();
+                    break;
+                case NrbfRecord::ClassWithMembersAndTypes:
+                    ok = ParseClass();
+                    break;
+                case NrbfRecord::ArraySinglePrimitive:
+                    ok = ParseArray();
+                    break;
                 default:
                     return Refuse("unsupported record kind " + std::to_string(*kind) +
                                   " (at byte " + std::to_string(at) + ")");
@@ -292,7 +299,8 @@ private:
             } else if (m.binaryType == NrbfBinaryType::Primitive) {
                 const auto v = Byte("a Boolean member");
                 if (!v) return false;
-                if (*v > 1) return Fail("Boolean member '" + m.name + "' holds " + std::to_string(*v));
+                if (*v > 1)
+                    return Fail("Boolean member '" + m.name + "' holds " + std::to_string(*v));
                 c.values.emplace_back(*v == 1);
             } else {
                 const auto kind = Byte("a member reference");
@@ -422,8 +430,8 @@ private:
             ArrayRecord& a = arrays_[slot->index];
             if (a.type != m.primitive) {
                 return Refuse("member '" + m.name + "' of '" + owner.name + "' is a " +
-                            PrimitiveName(m.primitive) + " array, but array " +
-                            std::to_string(id) + " holds " + PrimitiveName(a.type));
+                              PrimitiveName(m.primitive) + " array, but array " +
+                              std::to_string(id) + " holds " + PrimitiveName(a.type));
             }
             if (a.type == NrbfPrimitive::Boolean) {
                 out.SetBoolArray(m.name, std::move(a.bools));
@@ -437,8 +445,8 @@ private:
         const ClassRecord& nested = classes_[slot->index];
         if (nested.name != m.className || nested.libraryId != m.classLibrary) {
             return Refuse("member '" + m.name + "' of '" + owner.name + "' is of class '" +
-                        m.className + "', but object " + std::to_string(id) + " is a '" +
-                        nested.name + "'");
+                          m.className + "', but object " + std::to_string(id) + " is a '" +
+                          nested.name + "'");
         }
         auto object = Build(nested, depth + 1);
         if (!object) return false;

@@ -24,15 +24,20 @@ void WriteString(ByteWriter& w, std::string_view s) {
     w.Text(s);
 }
 
-void WriteRecord(ByteWriter& w, NrbfRecord r) { w.U8(static_cast<std::uint8_t>(r)); }
+void WriteRecord(ByteWriter& w, NrbfRecord r) {
+    w.U8(static_cast<std::uint8_t>(r));
+}
 
 NrbfBinaryType BinaryTypeOf(Type t) {
     switch (t) {
         case Type::Boolean:
-        case Type::Int32: return NrbfBinaryType::Primitive;
+        case Type::Int32:
+            return NrbfBinaryType::Primitive;
         case Type::BooleanArray:
-        case Type::Int32Array: return NrbfBinaryType::PrimitiveArray;
-        case Type::Object: return NrbfBinaryType::Class;
+        case Type::Int32Array:
+            return NrbfBinaryType::PrimitiveArray;
+        case Type::Object:
+            return NrbfBinaryType::Class;
     }
     return NrbfBinaryType::Primitive;
 }
@@ -100,7 +105,8 @@ private:
         WriteString(w_, o.className());
         w_.I32(static_cast<std::int32_t>(members.size()));
         for (const auto& m : members) {
-            if (!ValidName(m.name)) return Fail("member name in '" + o.className() + "' is empty or too long");
+            if (!ValidName(m.name))
+                return Fail("member name in '" + o.className() + "' is empty or too long");
             WriteString(w_, m.name);
         }
         for (const auto& m : members) w_.U8(static_cast<std::uint8_t>(BinaryTypeOf(m.type())));
@@ -122,8 +128,12 @@ private:
 
     void WriteValue(const NrbfObject::Member& m, int depth) {
         switch (m.type()) {
-            case Type::Boolean: w_.U8(std::get<bool>(m.value) ? 1 : 0); return;
-            case Type::Int32: w_.I32(std::get<std::int32_t>(m.value)); return;
+            case Type::Boolean:
+                w_.U8(std::get<bool>(m.value) ? 1 : 0);
+                return;
+            case Type::Int32:
+                w_.I32(std::get<std::int32_t>(m.value));
+                return;
             default:
                 WriteRecord(w_, NrbfRecord::MemberReference);
                 w_.I32(nextId_);
@@ -135,7 +145,8 @@ private:
     template <class T>
     bool WriteArray(std::int32_t id, const std::vector<T>& values, NrbfPrimitive type) {
         if (values.size() > std::size_t(NrbfLimits::kMaxArrayLength)) {
-            return Fail("array of " + std::to_string(values.size()) + " elements is over the limit");
+            return Fail("array of " + std::to_string(values.size()) +
+                        " elements is over the limit");
         }
         WriteRecord(w_, NrbfRecord::ArraySinglePrimitive);
         w_.I32(id);
@@ -157,10 +168,12 @@ private:
             case Type::BooleanArray:
                 return WriteArray(p.id, std::get<std::vector<bool>>(v), NrbfPrimitive::Boolean);
             case Type::Int32Array:
-                return WriteArray(p.id, std::get<std::vector<std::int32_t>>(v), NrbfPrimitive::Int32);
+                return WriteArray(p.id, std::get<std::vector<std::int32_t>>(v),
+                                  NrbfPrimitive::Int32);
             case Type::Object:
                 return WriteClass(*std::get<std::unique_ptr<NrbfObject>>(v), p.id, p.depth);
-            default: return Fail("inline value queued as a reference");
+            default:
+                return Fail("inline value queued as a reference");
         }
     }
 

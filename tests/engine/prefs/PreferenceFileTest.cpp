@@ -32,7 +32,9 @@ bool SameBits(const Values& a, const Values& b) {
         const auto it = b.find(key);
         if (it == b.end() || it->second.index() != value.index()) return false;
         if (const float* f = std::get_if<float>(&value)) {
-            if (std::bit_cast<std::uint32_t>(*f) != std::bit_cast<std::uint32_t>(std::get<float>(it->second))) return false;
+            if (std::bit_cast<std::uint32_t>(*f) !=
+                std::bit_cast<std::uint32_t>(std::get<float>(it->second)))
+                return false;
         } else if (it->second != value) {
             return false;
         }
@@ -48,7 +50,8 @@ TEST(PreferenceFile, anyTextAndEveryValueRoundTripExactly) {
 
 TEST(PreferenceFile, checksumIsTheCommonCrc32) {
     const std::string_view check = "123456789";
-    EXPECT_EQ(PreferenceFile::Checksum(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+    EXPECT_EQ(PreferenceFile::Checksum(
+                  std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
               0xCBF43926u);
 }
 
@@ -60,7 +63,8 @@ TEST(PreferenceFile, everyCutShortFileIsRefused) {
 }
 
 TEST(PreferenceFile, everyFlippedBitIsRefused) {
-    const Bytes whole = PreferenceFile::Encode({{"SFX", 1}, {"Music", 0.5f}, {"Name", std::string("Vrel")}});
+    const Bytes whole =
+        PreferenceFile::Encode({{"SFX", 1}, {"Music", 0.5f}, {"Name", std::string("Vrel")}});
     for (std::size_t bit = 0; bit < whole.size() * 8; ++bit) {
         Bytes flipped = whole;
         flipped[bit / 8] ^= std::uint8_t(1u << (bit % 8));
@@ -77,16 +81,24 @@ struct Malformed {
 
 struct Body {
     Bytes b;
-    Body& U8(std::uint8_t v) { b.push_back(v); return *this; }
+    Body& U8(std::uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     Body& U32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
         return *this;
     }
-    Body& Text(std::string_view s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+    Body& Text(std::string_view s) {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
     Body& Key(std::string_view s) { return U32(std::uint32_t(s.size())).Text(s); }
 };
 
-Body Header(std::uint32_t count) { return std::move(Body().Text("KPRF").U32(1).U32(count)); }
+Body Header(std::uint32_t count) {
+    return std::move(Body().Text("KPRF").U32(1).U32(count));
+}
 
 const Malformed kMalformed[] = {
     {"otherMagic", [] { return Body().Text("JSON").U32(1).U32(0).b; }, "not a preference file"},

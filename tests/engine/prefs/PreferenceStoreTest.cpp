@@ -28,7 +28,8 @@ std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
 }
 
 // A save shows on disk as a file not there before (`known`) or as ours cut below a whole one.
-bool WriteInProgress(const std::filesystem::path& folder, const std::set<std::filesystem::path>& known,
+bool WriteInProgress(const std::filesystem::path& folder,
+                     const std::set<std::filesystem::path>& known,
                      const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -109,7 +110,8 @@ const SaveMoment kSaveMoments[] = {
     {"appQuitting", [] { Application::NotifyQuit(); }},
 };
 
-class SaveMomentTest : public PreferenceStoreTest, public testing::WithParamInterface<SaveMoment> {};
+class SaveMomentTest : public PreferenceStoreTest,
+                       public testing::WithParamInterface<SaveMoment> {};
 
 TEST_P(SaveMomentTest, savesAtOnceWithoutWaitingForAFrame) {
     Store().SetInt("STRY", 4);
@@ -170,7 +172,8 @@ TEST_F(PreferenceStoreTest, processKilledDuringASaveLeavesTheOldOrTheNewFileWhol
     using Clock = std::chrono::steady_clock;
     // Large enough that writing takes a good part of each save.
     const auto payload = [](int generation) {
-        return std::string(std::size_t(1) << 20, char('a' + generation % 26)) + std::to_string(generation);
+        return std::string(std::size_t(1) << 20, char('a' + generation % 26)) +
+               std::to_string(generation);
     };
     Store().SetInt("generation", 0);
     Store().SetString("payload", payload(0));
@@ -206,7 +209,8 @@ TEST_F(PreferenceStoreTest, processKilledDuringASaveLeavesTheOldOrTheNewFileWhol
         } else {
             const auto known = FilesIn(folder.path());  // with what killed rounds left behind
             const auto giveUp = Clock::now() + 4 * period;
-            while (!WriteInProgress(folder.path(), known, File()) && Clock::now() < giveUp) {}
+            while (!WriteInProgress(folder.path(), known, File()) && Clock::now() < giveUp) {
+            }
         }
         ::kill(child, SIGKILL);
         int status = 0;

@@ -36,7 +36,10 @@ struct BadName {
 };
 
 const BadName kBadNames[] = {
-    {"empty", ""}, {"slashOnly", "/"}, {"parent", "/.."}, {"intoParent", "../GunSave.vurto"},
+    {"empty", ""},
+    {"slashOnly", "/"},
+    {"parent", "/.."},
+    {"intoParent", "../GunSave.vurto"},
     {"subfolder", "/saves/GunSave.vurto"},
 };
 

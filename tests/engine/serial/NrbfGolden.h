@@ -38,7 +38,8 @@ struct Hand {
     operator Bytes() const { return b; }
 };
 
-inline const std::string kGoldenLibrary = "Korvath, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string kGoldenLibrary =
+    "Korvath, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Record kinds 0 (header), 12 (library), 5 (class with members and types), 9 (member reference),
 // 15 (single-dimension primitive array), 11 (message end); member types 0 (primitive),

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/serial/TestEngine.h"
 #include "engine/serial/LogCapture.h"
 #include "engine/serial/NrbfFormat.h"
 #include "engine/serial/NrbfGolden.h"
+#include "engine/serial/TestEngine.h"
 
 namespace {
 // `stream` with the one occurrence of `from` replaced by `to`.
@@ -41,31 +41,47 @@ struct Damaged {
     const char* error;  // part of the logged line
 };
 
-NrbfObject GunSave() { return GunSaveRecord(); }
-NrbfObject Money() { return MoneyRecord(); }
-NrbfObject Property() { return PropertyRecord(); }
+NrbfObject GunSave() {
+    return GunSaveRecord();
+}
+NrbfObject Money() {
+    return MoneyRecord();
+}
+NrbfObject Property() {
+    return PropertyRecord();
+}
 
 const Damaged kDamaged[] = {
-    {"notAStreamAtAll", [] { return Bytes{'{', '"', 'a', '"', '}'}; }, Money,
-     "not a serialised object stream"},
+    {"notAStreamAtAll",
+     [] {
+         return Bytes{'{', '"', 'a', '"', '}'};
+     },
+     Money, "not a serialised object stream"},
     {"otherFormatVersion",
-     [] { return Replace(GoldenMoney(), Hand().I32(-1).I32(1).I32(0), Hand().I32(-1).I32(2).I32(0)); },
+     [] {
+         return Replace(GoldenMoney(), Hand().I32(-1).I32(1).I32(0), Hand().I32(-1).I32(2).I32(0));
+     },
      Money, "format version 2.0"},
-    {"headerRecordsAnnounced",
-     [] { return Replace(GoldenMoney(), Hand().I32(-1), Hand().I32(5)); }, Money, "header id 5"},
+    {"headerRecordsAnnounced", [] { return Replace(GoldenMoney(), Hand().I32(-1), Hand().I32(5)); },
+     Money, "header id 5"},
     {"wrongClassName",
-     [] { return Replace(GoldenGunSave(), Hand().Str("GunSave"), Hand().Str("GunSafe")); },
-     GunSave, "class is 'GunSafe', expected 'GunSave'"},
+     [] { return Replace(GoldenGunSave(), Hand().Str("GunSave"), Hand().Str("GunSafe")); }, GunSave,
+     "class is 'GunSafe', expected 'GunSave'"},
     {"recordOfAnotherClass", GoldenMoney, GunSave, "class is 'Money', expected 'GunSave'"},
     {"wrongMemberName",
      [] { return Replace(GoldenGunSave(), Hand().Str("ammo"), Hand().Str("ammu")); }, GunSave,
      "member 1 of 'GunSave' is 'ammu', expected 'ammo'"},
     {"memberOfAnotherType",
-     [] { return Replace(GoldenMoney(), Hand().U8(0).U8(8).I32(2).Raw({0x06, 0xFF, 0xFF, 0xFF}),
-                         Hand().U8(0).U8(1).I32(2).U8(1)); },
+     [] {
+         return Replace(GoldenMoney(), Hand().U8(0).U8(8).I32(2).Raw({0x06, 0xFF, 0xFF, 0xFF}),
+                        Hand().U8(0).U8(1).I32(2).U8(1));
+     },
      Money, "member 'TotalMoney' of 'Money' is Boolean, expected Int32"},
     {"unsupportedMemberTypeCode",
-     [] { return Replace(GoldenGunSave(), Hand().Str("ammo").U8(7).U8(7), Hand().Str("ammo").U8(7).U8(3)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().Str("ammo").U8(7).U8(7),
+                        Hand().Str("ammo").U8(7).U8(3));
+     },
      GunSave, "unsupported type code 3"},
     {"unsupportedPrimitiveType",
      [] { return Replace(GoldenMoney(), Hand().U8(0).U8(8), Hand().U8(0).U8(6)); }, Money,
@@ -74,26 +90,42 @@ const Damaged kDamaged[] = {
      [] { return Replace(GoldenProperty(), Hand().I32(10).U8(1), Hand().I32(10).U8(2)); }, Property,
      "unsupported element type 2"},
     {"hugeArrayLength",
-     [] { return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15), Hand().U8(15).I32(4).I32(0x7FFFFFFF)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15),
+                        Hand().U8(15).I32(4).I32(0x7FFFFFFF));
+     },
      GunSave, "claims 2147483647 elements"},
     {"negativeArrayLength",
-     [] { return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15), Hand().U8(15).I32(4).I32(-1)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15),
+                        Hand().U8(15).I32(4).I32(-1));
+     },
      GunSave, "claims -1 elements"},
     {"arrayLongerThanTheFile",
-     [] { return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15), Hand().U8(15).I32(4).I32(60000)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().U8(15).I32(4).I32(15),
+                        Hand().U8(15).I32(4).I32(60000));
+     },
      GunSave, "cut short inside array 4"},
     {"booleanThatIsNeitherZeroNorOne",
-     [] { return Replace(GoldenProperty(), Hand().I32(10).U8(1).U8(1), Hand().I32(10).U8(1).U8(2)); },
+     [] {
+         return Replace(GoldenProperty(), Hand().I32(10).U8(1).U8(1), Hand().I32(10).U8(1).U8(2));
+     },
      Property, "element 0 of Boolean array 3 holds 2"},
     {"hugeMemberCount",
-     [] { return Replace(GoldenGunSave(), Hand().Str("GunSave").I32(2), Hand().Str("GunSave").I32(100000)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().Str("GunSave").I32(2),
+                        Hand().Str("GunSave").I32(100000));
+     },
      GunSave, "declares 100000 members"},
     {"overlongStringLength",
-     [] { return Replace(GoldenGunSave(), Hand().Str("GunSave"), Hand().Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().Str("GunSave"),
+                        Hand().Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+     },
      GunSave, "bad length prefix of class name"},
-    {"emptyName",
-     [] { return Replace(GoldenMoney(), Hand().Str("TotalMoney"), Hand().Str("")); }, Money,
-     "member name of 0 bytes"},
+    {"emptyName", [] { return Replace(GoldenMoney(), Hand().Str("TotalMoney"), Hand().Str("")); },
+     Money, "member name of 0 bytes"},
     {"undefinedLibrary",
      [] { return Replace(GoldenMoney(), Hand().U8(0).U8(8).I32(2), Hand().U8(0).U8(8).I32(5)); },
      Money, "names library 5"},
@@ -107,13 +139,19 @@ const Damaged kDamaged[] = {
      [] { return Replace(GoldenGunSave(), Hand().U8(9).I32(4), Hand().U8(9).I32(3)); }, GunSave,
      "refers to object 3, already referenced"},
     {"referenceToAnArrayOfTheOtherType",
-     [] { return Replace(GoldenGunSave(), Hand().U8(9).I32(3).U8(9).I32(4), Hand().U8(9).I32(4).U8(9).I32(3)); },
+     [] {
+         return Replace(GoldenGunSave(), Hand().U8(9).I32(3).U8(9).I32(4),
+                        Hand().U8(9).I32(4).U8(9).I32(3));
+     },
      GunSave, "is a Boolean array, but array 4 holds Int32"},
     {"referenceToAClassWhereAnArrayBelongs",
      [] { return Replace(GoldenProperty(), Hand().U8(9).I32(3), Hand().U8(9).I32(1)); }, Property,
      "refers to object 1 of the wrong kind"},
     {"nestedObjectOfAnotherClass",
-     [] { return Replace(GoldenMorviSave(), Hand().I32(3).Str("Costume"), Hand().I32(3).Str("Costumf")); },
+     [] {
+         return Replace(GoldenMorviSave(), Hand().I32(3).Str("Costume"),
+                        Hand().I32(3).Str("Costumf"));
+     },
      MorviSaveRecord, "is of class 'Costume', but object 3 is a 'Costumf'"},
     {"idDefinedTwice",
      [] { return Replace(GoldenGunSave(), Hand().U8(15).I32(4), Hand().U8(15).I32(3)); }, GunSave,

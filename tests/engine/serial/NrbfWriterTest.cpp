@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/serial/TestEngine.h"
 #include "engine/serial/LogCapture.h"
 #include "engine/serial/NrbfFormat.h"
 #include "engine/serial/NrbfGolden.h"
 #include "engine/serial/NrbfReader.h"
+#include "engine/serial/TestEngine.h"
 
 namespace {
 struct SaveStream {
@@ -85,8 +85,8 @@ protected:
 
 // Written over an older file of 20 guns, the 15-gun stream still reads as itself.
 TEST_F(NrbfWriterTest, shorterSaveWrittenOverALongerOneReadsAsTheShorter) {
-    Bytes file = NrbfWriter::Write(GunSaveRecord(std::vector<bool>(20, true),
-                                                 std::vector<std::int32_t>(20, 99)));
+    Bytes file = NrbfWriter::Write(
+        GunSaveRecord(std::vector<bool>(20, true), std::vector<std::int32_t>(20, 99)));
     const Bytes shorter = NrbfWriter::Write(GunSaveRecord());
     ASSERT_LT(shorter.size(), file.size());
     std::copy(shorter.begin(), shorter.end(), file.begin());

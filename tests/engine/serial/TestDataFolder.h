@@ -11,7 +11,8 @@
 class TestDataFolder {
 public:
     TestDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvath-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvath-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
         Application::SetPersistentDataPath(path_);
     }

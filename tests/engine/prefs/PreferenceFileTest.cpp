@@ -7,8 +7,9 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/serial/TestBytes.h"
+
 namespace {
-using Bytes = std::vector<std::uint8_t>;
 using Values = PreferenceFile::Values;
 
 Values OddValues() {
@@ -79,36 +80,21 @@ struct Malformed {
     const char* error;
 };
 
-struct Body {
-    Bytes b;
-    Body& U8(std::uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Body& U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-        return *this;
-    }
-    Body& Text(std::string_view s) {
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Body& Key(std::string_view s) { return U32(std::uint32_t(s.size())).Text(s); }
-};
-
-Body Header(std::uint32_t count) {
-    return std::move(Body().Text("KPRF").U32(1).U32(count));
+TestBytes Header(std::int32_t count) {
+    return TestBytes().Text("KPRF").I32(1).I32(count);
 }
 
 const Malformed kMalformed[] = {
-    {"otherMagic", [] { return Body().Text("JSON").U32(1).U32(0).b; }, "not a preference file"},
-    {"laterVersion", [] { return Body().Text("KPRF").U32(2).U32(0).b; }, "version 2"},
-    {"unknownType", [] { return Header(1).U8(7).Key("k").U32(0).b; }, "unknown type 7"},
-    {"keyLongerThanTheFile", [] { return Header(1).U8(1).U32(1000).Text("k").b; }, "cut short"},
-    {"moreEntriesThanThere", [] { return Header(1000000).U8(1).Key("k").U32(5).b; }, "cut short"},
-    {"repeatedKey", [] { return Header(2).U8(1).Key("k").U32(5).U8(1).Key("k").U32(6).b; },
+    {"otherMagic", [] { return TestBytes().Text("JSON").I32(1).I32(0).b; },
+     "not a preference file"},
+    {"laterVersion", [] { return TestBytes().Text("KPRF").I32(2).I32(0).b; }, "version 2"},
+    {"unknownType", [] { return Header(1).U8(7).Text32("k").I32(0).b; }, "unknown type 7"},
+    {"keyLongerThanTheFile", [] { return Header(1).U8(1).I32(1000).Text("k").b; }, "cut short"},
+    {"moreEntriesThanThere", [] { return Header(1000000).U8(1).Text32("k").I32(5).b; },
+     "cut short"},
+    {"repeatedKey", [] { return Header(2).U8(1).Text32("k").I32(5).U8(1).Text32("k").I32(6).b; },
      "repeats a key"},
-    {"bytesAfterTheLastEntry", [] { return Header(1).U8(1).Key("k").U32(5).U8(0).b; },
+    {"bytesAfterTheLastEntry", [] { return Header(1).U8(1).Text32("k").I32(5).U8(0).b; },
      "bytes left"},
 };
 

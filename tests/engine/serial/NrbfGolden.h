@@ -5,38 +5,14 @@
 // writer should turn into exactly these bytes.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/serial/NrbfObject.h"
+#include "engine/serial/TestBytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Appends wire values: one-byte codes, little-endian Int32, short length-prefixed strings.
-struct Hand {
-    Bytes b;
-    Hand& U8(std::uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Hand& I32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(u >> (8 * i)));
-        return *this;
-    }
-    Hand& Str(std::string_view s) {  // every name here is under 128 bytes: a one-byte prefix
-        b.push_back(std::uint8_t(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Hand& Raw(std::initializer_list<std::uint8_t> bytes) {
-        b.insert(b.end(), bytes);
-        return *this;
-    }
-    operator Bytes() const { return b; }
-};
+using Hand = TestBytes;
 
 inline const std::string kGoldenLibrary =
     "Korvath, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

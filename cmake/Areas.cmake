@@ -9,6 +9,9 @@ find_package(nlohmann_json 3 REQUIRED)
 korvath_area(engine_prefs   DIRS src/engine/prefs   DEPS engine_core engine_serial)
 korvath_area(engine_serial  DIRS src/engine/serial  DEPS engine_core)
 if(KORVATH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KORVATH_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+  endif()
   # The save-stream reader under libFuzzer (clang): the serial sources are built into the
   # target itself so they carry the fuzzer's coverage instrumentation.
   file(GLOB fuzz_serial_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/serial/*.cpp)

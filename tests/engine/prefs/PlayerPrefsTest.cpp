@@ -9,8 +9,8 @@
 namespace {
 class PlayerPrefsTest : public testing::Test {
 protected:
-    TestEngine engine;
     TestDataFolder folder;
+    TestEngine engine{folder.path()};
     LogCapture log;
 };
 
@@ -84,7 +84,6 @@ TEST_F(PlayerPrefsTest, valuesLastIntoTheNextRunOfTheApp) {
     ASSERT_TRUE(PlayerPrefs::Save());
 
     engine.Restart();
-    Application::SetPersistentDataPath(folder.path());
     EXPECT_EQ(PlayerPrefs::GetInt("GARAGE0"), 12);
     EXPECT_EQ(PlayerPrefs::GetFloat("Vol"), 0.3f);
     EXPECT_EQ(PlayerPrefs::GetString("odd\0key \xFF"s), "\0any text\n"s);
@@ -94,7 +93,6 @@ TEST_F(PlayerPrefsTest, valuesLastIntoTheNextRunOfTheApp) {
 TEST_F(PlayerPrefsTest, eachEngineContextHasItsOwnStore) {
     PlayerPrefs::SetInt("who", 1);
     TestDataFolder otherFolder;  // outlives the other context, which saves as it ends
-    Application::SetPersistentDataPath(folder.path());
     {
         Engine other;
         Engine::Scope scope(other);

@@ -38,8 +38,8 @@ bool WriteInProgress(const std::filesystem::path& folder,
 
 class PreferenceStoreTest : public testing::Test {
 protected:
-    TestEngine engine;
     TestDataFolder folder;
+    TestEngine engine{folder.path()};
     LogCapture log;
     double now = 100;  // seconds on the store's clock, stepped by the test
 

@@ -13,8 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class DataFileTest : public testing::Test {
 protected:
-    TestEngine engine;
     TestDataFolder folder;
+    TestEngine engine{folder.path()};
     LogCapture log;
 
     std::filesystem::path Plant(const std::string& name, const std::string& text) {

@@ -5,16 +5,14 @@
 #include <string>
 #include <system_error>
 
-#include "engine/app/Application.h"
-
-// A fresh data folder for one test, made the current context's data path, removed afterwards.
+// A fresh data folder for one test, removed afterwards. Declare it before the TestEngine that
+// uses it: a context saves its preferences as it ends.
 class TestDataFolder {
 public:
     TestDataFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "korvath-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
-        Application::SetPersistentDataPath(path_);
     }
     ~TestDataFolder() {
         std::error_code ec;

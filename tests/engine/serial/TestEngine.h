@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 
 // An engine context owned by a test, current on this thread while it lives. On destruction
@@ -9,8 +11,10 @@
 // never inherits a pointer to this destroyed one.
 class TestEngine {
 public:
-    TestEngine() : previous_(Engine::Current()), engine_(std::make_unique<Engine>()) {
-        Engine::SetCurrent(engine_.get());
+    // `dataFolder`, when given, becomes the context's data folder on every start.
+    explicit TestEngine(std::filesystem::path dataFolder = {})
+        : previous_(Engine::Current()), dataFolder_(std::move(dataFolder)) {
+        Start();
     }
     ~TestEngine() { Restart(false); }
     TestEngine(const TestEngine&) = delete;
@@ -24,13 +28,17 @@ public:
     void Restart(bool startAgain = true) {
         engine_.reset();
         Engine::SetCurrent(previous_);
-        if (startAgain) {
-            engine_ = std::make_unique<Engine>();
-            Engine::SetCurrent(engine_.get());
-        }
+        if (startAgain) Start();
     }
 
 private:
+    void Start() {
+        engine_ = std::make_unique<Engine>();
+        Engine::SetCurrent(engine_.get());
+        if (!dataFolder_.empty()) Application::SetPersistentDataPath(dataFolder_);
+    }
+
     Engine* previous_;
+    std::filesystem::path dataFolder_;
     std::unique_ptr<Engine> engine_;
 };

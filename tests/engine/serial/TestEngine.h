@@ -6,9 +6,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 
-// An engine context owned by a test, current on this thread while it lives. On destruction
-// the thread's current context is put back to what it was before, so a later test's context
-// never inherits a pointer to this destroyed one.
+// An engine context owned by a test, current on this thread while it lives, that can be
+// restarted (the next run of the app) with the same data folder.
 class TestEngine {
 public:
     // `dataFolder`, when given, becomes the context's data folder on every start.

@@ -38,7 +38,7 @@ korvath_area(engine_window  DIRS src/engine/app/window DEPS engine_render engine
 korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_input)
 korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
-korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET)
+korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
 
 # Everything the game links against, in one target.
 add_library(korvath_engine INTERFACE)

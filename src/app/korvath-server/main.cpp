@@ -1,0 +1,89 @@
+// korvath-server: the room server on its own, for play across machines.
+//
+//   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]
+//
+// Several --region flags host several regions in one process; or run one process per
+// region on different ports. Stops cleanly on SIGTERM or SIGINT.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/app/Debug.h"
+#include "platform/multiplayer/CallSchema.h"
+#include "platform/multiplayer/RoomServer.h"
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+
+void OnSignal(int) { gStop = 1; }
+
+void Usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
+                 "  --port P        UDP port to listen on (default %u)\n"
+                 "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
+                 "  --region NAME   region to host; repeat for several (default eu)\n"
+                 "  --max-rooms N   most rooms open at once (default 1000)\n",
+                 static_cast<unsigned>(NetLimits::kDefaultPort));
+}
+
+bool ParseNumber(std::string_view text, long min, long max, long& out) {
+    if (text.empty() || text.size() > 9) return false;
+    long v = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    if (v < min || v > max) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServerConfig config;
+    config.rooms.regions.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 1, 65535, n)) {
+            config.port = static_cast<std::uint16_t>(n);
+            ++i;
+        } else if (arg == "--bind" && hasValue) {
+            config.bindAddress = argv[++i];
+        } else if (arg == "--region" && hasValue && std::string_view(argv[i + 1]).size() <= NetLimits::kMaxAppField &&
+                   *argv[i + 1]) {
+            config.rooms.regions.emplace_back(argv[++i]);
+        } else if (arg == "--max-rooms" && hasValue && ParseNumber(argv[i + 1], 1, 1000000, n)) {
+            config.rooms.maxRooms = static_cast<int>(n);
+            ++i;
+        } else {
+            std::fprintf(stderr, "korvath-server: bad argument: %s\n", argv[i]);
+            Usage(stderr);
+            return 2;
+        }
+    }
+    if (config.rooms.regions.empty()) config.rooms.regions = {"eu"};
+    // The remote calls the game registers; the server relays nothing else.
+    config.rooms.schema = CallSchema::Game();
+
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+
+    RoomServer server(config);
+    if (!server.Start()) return 1;
+    std::string regions;
+    for (const auto& r : config.rooms.regions) regions += (regions.empty() ? "" : ", ") + r;
+    Debug::Log("korvath-server: hosting regions " + regions + " on port " + std::to_string(server.port()));
+    while (!gStop) server.Service(50);
+    Debug::Log("korvath-server: shutting down");
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "platform/multiplayer/CallSchema.h"
+
+#include <algorithm>
+
+namespace {
+std::mutex gGameMutex;
+CallSchema& GameSchema() {
+    static CallSchema schema;
+    return schema;
+}
+
+std::size_t ArrayLength(const NetValue& v) {
+    return std::visit(
+        [](const auto& x) -> std::size_t {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (requires { x.size(); } && !std::is_same_v<T, std::string>) {
+                return x.size();
+            } else {
+                return 0;
+            }
+        },
+        v);
+}
+
+bool StringsFit(const NetValue& v, std::size_t max) {
+    if (auto* s = std::get_if<std::string>(&v)) return s->size() <= max;
+    if (auto* a = std::get_if<std::vector<std::string>>(&v)) {
+        return std::all_of(a->begin(), a->end(), [max](const auto& s) { return s.size() <= max; });
+    }
+    return true;
+}
+
+bool IntsFit(const NetValue& v, const CallRow& row) {
+    auto fits = [&row](std::int32_t i) {
+        return (!row.minInt || i >= *row.minInt) && (!row.maxInt || i <= *row.maxInt);
+    };
+    if (auto* i = std::get_if<std::int32_t>(&v)) return fits(*i);
+    if (auto* a = std::get_if<std::vector<std::int32_t>>(&v)) return std::all_of(a->begin(), a->end(), fits);
+    return true;
+}
+}  // namespace
+
+CallSchema::CallSchema(std::initializer_list<CallRow> rows) {
+    for (const CallRow& r : rows) Register(r);
+}
+
+void CallSchema::Register(CallRow row) {
+    std::string name = row.name;
+    rows_[name] = std::move(row);
+}
+
+const CallRow* CallSchema::Find(const std::string& name) const {
+    auto it = rows_.find(name);
+    return it == rows_.end() ? nullptr : &it->second;
+}
+
+std::string CallSchema::Check(const std::string& name, RpcTarget target,
+                              const std::vector<NetValue>& args) const {
+    const CallRow* row = Find(name);
+    if (!row) return "no such call";
+    if (std::find(row->targets.begin(), row->targets.end(), target) == row->targets.end()) {
+        return "target not allowed";
+    }
+    if (args.size() != row->args.size()) return "wrong argument count";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (TypeOf(args[i]) != row->args[i]) {
+            return "argument " + std::to_string(i) + " is " + NetTypeName(TypeOf(args[i])) +
+                   ", expected " + NetTypeName(row->args[i]);
+        }
+        if (ArrayLength(args[i]) > row->maxArrayLength) return "array too long";
+        if (!StringsFit(args[i], row->maxStringLength)) return "string too long";
+        if (!IntsFit(args[i], *row)) return "int out of range";
+    }
+    return {};
+}
+
+CallSchema CallSchema::Game() {
+    std::lock_guard lock(gGameMutex);
+    return GameSchema();
+}
+
+void CallSchema::RegisterGame(CallRow row) {
+    std::lock_guard lock(gGameMutex);
+    GameSchema().Register(std::move(row));
+}

@@ -1,0 +1,46 @@
+#include "platform/multiplayer/EnetLibrary.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/app/Debug.h"
+
+bool EnetLibrary::Initialize() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        ok = enet_initialize() == 0;
+        if (!ok) Debug::LogError("network: ENet failed to start");
+        else std::atexit(enet_deinitialize);
+    });
+    return ok;
+}
+
+std::int64_t EnetLibrary::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool EnetLibrary::SplitAddress(const std::string& address, std::uint16_t defaultPort,
+                               std::string& host, std::uint16_t& port) {
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos) {
+        host = address;
+        port = defaultPort;
+        return !host.empty();
+    }
+    host = address.substr(0, colon);
+    const std::string digits = address.substr(colon + 1);
+    if (host.empty() || digits.empty() || digits.size() > 5) return false;
+    unsigned long p = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        p = p * 10 + static_cast<unsigned long>(ch - '0');
+    }
+    if (p == 0 || p > 65535) return false;
+    port = static_cast<std::uint16_t>(p);
+    return true;
+}

@@ -1,0 +1,134 @@
+#include "platform/multiplayer/RoomServer.h"
+
+#include <enet/enet.h>
+
+#include "engine/app/Debug.h"
+#include "platform/multiplayer/EnetLibrary.h"
+
+namespace {
+std::uint32_t ClientOf(ENetPeer* peer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+}  // namespace
+
+RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {
+    service_ = std::make_unique<RoomService>(
+        config_.rooms,
+        [this](std::uint32_t client, std::vector<std::uint8_t> bytes, NetChannel ch) {
+            Send(client, bytes, ch);
+        },
+        [this](std::uint32_t client) { Kick(client); }, [] { return EnetLibrary::NowMs(); });
+}
+
+RoomServer::~RoomServer() { Stop(); }
+
+bool RoomServer::Start() {
+    if (host_) return true;
+    if (!EnetLibrary::Initialize()) return false;
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, config_.bindAddress.c_str()) != 0 &&
+        enet_address_set_host(&address, config_.bindAddress.c_str()) != 0) {
+        Debug::LogError("room server: cannot use bind address " + config_.bindAddress);
+        return false;
+    }
+    address.port = config_.port;
+    host_ = enet_host_create(&address, static_cast<size_t>(config_.maxClients),
+                             static_cast<size_t>(NetChannel::Count), 0, 0);
+    if (!host_) {
+        Debug::LogError("room server: cannot listen on " + config_.bindAddress + ":" +
+                        std::to_string(config_.port) + " (port in use?)");
+        return false;
+    }
+    // Big enough for a joined-room snapshot; client messages are held to their own, much
+    // smaller, caps by the message table.
+    host_->maximumPacketSize = NetLimits::kMaxServerMessageBytes + 16;
+    ENetAddress bound{};
+    enet_socket_get_address(host_->socket, &bound);
+    port_ = bound.port;
+    Debug::Log("room server: listening on " + config_.bindAddress + ":" + std::to_string(port_));
+    return true;
+}
+
+void RoomServer::Service(int timeoutMs) {
+    if (!host_) return;
+    ENetEvent ev;
+    int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
+    while (r > 0) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                const std::uint32_t id = nextClient_++;
+                ev.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+                enet_peer_timeout(ev.peer, 0, config_.peerTimeoutMs, config_.peerTimeoutMs);
+                peers_[id] = ev.peer;
+                service_->OnConnect(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE:
+                service_->OnPacket(ClientOf(ev.peer),
+                                   std::span<const std::uint8_t>(ev.packet->data, ev.packet->dataLength));
+                enet_packet_destroy(ev.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const std::uint32_t id = ClientOf(ev.peer);
+                // ENet reports a timeout with data 0 and a polite goodbye as well; the
+                // client sends 1 with its goodbye so the log can tell them apart.
+                service_->OnDisconnect(id, ev.data == 0);
+                peers_.erase(id);
+                ev.peer->data = nullptr;
+                break;
+            }
+            default: break;
+        }
+        r = enet_host_check_events(host_, &ev);
+    }
+    enet_host_flush(host_);
+}
+
+void RoomServer::Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch) {
+    auto it = peers_.find(client);
+    if (it == peers_.end()) return;
+    const enet_uint32 flags = ch == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (enet_peer_send(it->second, static_cast<enet_uint8>(ch), packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+}
+
+void RoomServer::Kick(std::uint32_t client) {
+    auto it = peers_.find(client);
+    if (it != peers_.end()) enet_peer_disconnect_later(it->second, 0);
+}
+
+void RoomServer::StartThread() {
+    if (thread_.joinable() || !host_) return;
+    stop_ = false;
+    thread_ = std::thread([this] {
+        while (!stop_) Service(2);
+    });
+}
+
+void RoomServer::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (!host_) return;
+    for (auto& [id, peer] : peers_) enet_peer_disconnect(peer, 0);
+    enet_host_flush(host_);
+    // Give the goodbyes a moment to go out and be acknowledged, then let go.
+    ENetEvent ev;
+    const std::int64_t until = EnetLibrary::NowMs() + 200;
+    while (!peers_.empty() && EnetLibrary::NowMs() < until) {
+        if (enet_host_service(host_, &ev, 10) > 0) {
+            if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+                service_->OnDisconnect(ClientOf(ev.peer), false);
+                peers_.erase(ClientOf(ev.peer));
+            } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(ev.packet);
+            }
+        }
+    }
+    for (auto& [id, peer] : peers_) service_->OnDisconnect(id, false);
+    peers_.clear();
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    Debug::Log("room server: stopped");
+}

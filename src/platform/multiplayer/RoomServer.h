@@ -1,0 +1,61 @@
+#pragma once
+
+// The room server on UDP: an ENet host in front of RoomService. korvath-server runs one
+// on its own; the game runs one embedded on loopback when no server is configured; tests
+// run one in-process on a free port. Reliable traffic (properties, objects, calls) uses
+// one ordered channel, state streams a second unreliable, sequenced one.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/multiplayer/RoomService.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+struct ServerConfig {
+    std::string bindAddress = "0.0.0.0";
+    std::uint16_t port = NetLimits::kDefaultPort;  // 0: any free port (see RoomServer::port)
+    int maxClients = 1024;
+    std::uint32_t peerTimeoutMs = 10000;  // a client silent this long is dropped
+    RoomServiceConfig rooms;
+};
+
+class RoomServer {
+public:
+    explicit RoomServer(ServerConfig config);
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // Binds the port; false (logged) when it cannot, e.g. the port is taken.
+    bool Start();
+    std::uint16_t port() const { return port_; }
+
+    // One pass: waits up to `timeoutMs` for traffic, handles all of it, sends the answers.
+    void Service(int timeoutMs);
+    // Runs Service on a thread of its own until Stop.
+    void StartThread();
+    // Stops the thread (if any), tells every client goodbye and releases the port.
+    void Stop();
+
+    const RoomServiceStats& stats() const { return service_->stats(); }
+    std::int32_t ServerTime() const { return service_->ServerTime(); }
+
+private:
+    void Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch);
+    void Kick(std::uint32_t client);
+
+    ServerConfig config_;
+    std::unique_ptr<RoomService> service_;
+    _ENetHost* host_ = nullptr;
+    std::uint16_t port_ = 0;
+    std::uint32_t nextClient_ = 1;
+    std::unordered_map<std::uint32_t, _ENetPeer*> peers_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+// The room server's rules, with no network under it: connections by id, lobbies keyed by
+// app id, app version and region, rooms with their players, properties, master client,
+// networked views and event cache, and the relay of calls and state streams. RoomServer
+// feeds it packets from ENet; the fuzz target feeds it bytes directly.
+//
+// Every message is stamped with the actor number of the connection it arrived on, and is
+// checked against the message table, the caps and the call schema before it changes
+// anything; what fails is dropped, counted and logged (a few lines per client, then
+// quietly counted).
+//
+// Not thread-safe: one thread drives it. The counters are atomics so others can read them.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/multiplayer/CallSchema.h"
+#include "platform/multiplayer/MessageCodec.h"
+#include "platform/multiplayer/NetErrors.h"
+#include "platform/multiplayer/NetMessages.h"
+
+struct RoomServiceConfig {
+    std::vector<std::string> regions = {"eu"};
+    int maxRooms = 1000;
+    std::int32_t clockStart = 0;  // server time at start, ms; tests start near 2^31
+    CallSchema schema;
+    double floodRate = 200;   // messages per second a client may send on average
+    double floodBurst = 400;  // and in one burst
+    bool logTraffic = true;   // joins, leaves and drops
+};
+
+struct RoomServiceStats {
+    std::atomic<std::uint64_t> malformed{0};  // failed the table or the parse
+    std::atomic<std::uint64_t> refused{0};    // well-formed but not allowed
+    std::atomic<std::uint64_t> throttled{0};  // over the client's message budget
+    std::atomic<std::uint64_t> relayed{0};    // messages delivered to room members
+    std::atomic<int> clients{0};
+    std::atomic<int> rooms{0};
+};
+
+class RoomService {
+public:
+    using SendFn = std::function<void(std::uint32_t client, std::vector<std::uint8_t> bytes,
+                                      NetChannel channel)>;
+    using KickFn = std::function<void(std::uint32_t client)>;
+    using ClockFn = std::function<std::int64_t()>;  // monotonic milliseconds
+
+    RoomService(RoomServiceConfig config, SendFn send, KickFn kick, ClockFn clock);
+    ~RoomService();
+
+    void OnConnect(std::uint32_t client);
+    void OnPacket(std::uint32_t client, std::span<const std::uint8_t> packet);
+    void OnDisconnect(std::uint32_t client, bool timedOut);
+
+    std::int32_t ServerTime() const;
+    const RoomServiceStats& stats() const { return stats_; }
+
+private:
+    struct Member {
+        std::uint32_t client = 0;
+        std::string nickname;
+        NetProperties props;
+    };
+    struct View {
+        std::int32_t owner = 0;  // 0: a room object
+        std::int32_t creator = 0;
+    };
+    struct CachedEvent {
+        std::int32_t viewId = 0;
+        std::vector<std::uint8_t> bytes;  // the encoded message, replayed as it was sent
+    };
+    struct Room {
+        std::string lobby, name;
+        bool visible = true, open = true;
+        std::uint8_t maxPlayers = 0;
+        NetProperties props;
+        std::vector<std::string> lobbyKeys;
+        std::int32_t nextActor = 1;
+        std::int32_t master = 0;
+        std::map<std::int32_t, Member> members;  // ascending actor number
+        std::map<std::int32_t, View> views;
+        std::vector<CachedEvent> cache;  // instantiations and buffered calls, in order
+    };
+    struct Client {
+        std::uint32_t id = 0;
+        bool welcomed = false;
+        std::string appId, lobbyPrefix, nickname;
+        Room* room = nullptr;
+        std::int32_t actor = 0;
+        double tokens = 0;
+        std::int64_t lastRefill = 0;
+        std::uint64_t drops = 0;
+    };
+
+    template <class M>
+    void Send(std::uint32_t client, const M& m) {
+        send_(client, MessageCodec::Encode(m), NetChannel::Reliable);
+    }
+    void SendBytes(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch);
+    // To every member but `except` (0: everyone).
+    void Broadcast(const Room& room, const std::vector<std::uint8_t>& bytes, NetChannel ch,
+                   std::int32_t except);
+    void Drop(Client& c, bool malformed, const std::string& why);
+    bool TakeToken(Client& c);
+    void Log(const std::string& line) const;
+
+    void Handle(Client& c, const Msg::Hello& m);
+    void Handle(Client& c, const Msg::Ping& m);
+    void Handle(Client& c, const Msg::CreateRoom& m);
+    void Handle(Client& c, const Msg::JoinRoom& m);
+    void Handle(Client& c, const Msg::JoinRandom& m);
+    void Handle(Client& c, const Msg::LeaveRoom& m);
+    void Handle(Client& c, const Msg::SetRoomProps& m);
+    void Handle(Client& c, const Msg::SetPlayerProps& m);
+    void Handle(Client& c, const Msg::SetNickname& m);
+    void Handle(Client& c, const Msg::SetRoomFlags& m);
+    void Handle(Client& c, const Msg::Instantiate& m);
+    void Handle(Client& c, const Msg::Destroy& m);
+    void Handle(Client& c, const Msg::Rpc& m);
+    void Handle(Client& c, const Msg::Stream& m);
+
+    Room* FindRoom(const std::string& lobby, const std::string& name) const;
+    std::string UniqueRoomName(const std::string& lobby);
+    bool Matches(const Room& room, const std::string& lobby, const Msg::JoinRandom& m) const;
+    void Fail(Client& c, Msg::RoomOp op, int code, const std::string& message);
+    void JoinMember(Client& c, Room& room, const NetProperties& playerProps, bool created);
+    void RemoveMember(Client& c, const char* how);
+    void PurgeView(Room& room, std::int32_t viewId);
+    std::int32_t Controller(const Room& room, const View& view) const;
+    int AppPlayers(const std::string& appId) const;
+
+    RoomServiceConfig config_;
+    SendFn send_;
+    KickFn kick_;
+    ClockFn clock_;
+    std::int64_t startMs_ = 0;
+    std::uint64_t roomSerial_ = 0;
+    std::unordered_map<std::uint32_t, Client> clients_;
+    std::vector<std::unique_ptr<Room>> rooms_;  // creation order: random joins fill the oldest
+    std::unordered_map<std::string, int> appPlayers_;
+    RoomServiceStats stats_;
+};

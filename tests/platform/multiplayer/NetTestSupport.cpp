@@ -164,15 +164,16 @@ void TestClient::Loop() {
     for (;;) {
         std::deque<std::function<void()>> now;
         {
-            std::unique_lock lock(mutex_);
-            // Frames keep running while idle so the connection stays alive; the short
-            // wait only paces them.
-            cv_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stop_ || !tasks_.empty(); });
+            std::lock_guard lock(mutex_);
             if (stop_) return;
             now.swap(tasks_);
         }
         for (auto& t : now) t();
         Engine::Current()->Step(1.f / 60.f);
+        // Frames run all the time so the connection stays alive; the pause only paces
+        // them, so a bound given in frames is also a bound in real time (about 1 ms each).
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stop_; });
     }
 }
 

@@ -1,31 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "NetTestSupport.h"
+#include "NetTestRoom.h"
 
-namespace {
-// A server and `n` clients, the first of which creates room "ROOM" and the rest join it.
-struct Room {
-    explicit Room(int n, RoomOptions options = {}, TestServerOptions serverOptions = {})
-        : server(std::move(serverOptions)) {
-        for (int i = 0; i < n; ++i) {
-            clients.push_back(std::make_unique<TestClient>("p" + std::to_string(i + 1), SettingsFor(server)));
-            EXPECT_TRUE(clients.back()->ConnectAndWait());
-        }
-        EXPECT_TRUE(clients[0]->CreateAndWait("ROOM", options));
-        for (int i = 1; i < n; ++i) EXPECT_TRUE(clients[i]->JoinAndWait("ROOM"));
-        // Everyone has seen everyone before the test starts.
-        for (auto& c : clients) {
-            EXPECT_TRUE(c->WaitFor([n](NetworkClient& net, ClientRecorder&) {
-                return net.CurrentRoom() && net.CurrentRoom()->PlayerCount() == n;
-            }));
-        }
-    }
-    TestClient& operator[](int i) { return *clients[static_cast<std::size_t>(i)]; }
-
-    TestServer server;
-    std::vector<std::unique_ptr<TestClient>> clients;
-};
-}  // namespace
+using Room = NetTestRoom;
 
 TEST(RoomCallbacks, createdThenJoinedAndEveryoneSeesTheNewcomer) {
     Room room(2);

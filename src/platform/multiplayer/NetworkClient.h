@@ -126,6 +126,7 @@ public:
     // While paused, the room's events are held and later delivered in their order.
     void SetMessageQueueRunning(bool running);
     bool IsMessageQueueRunning() const { return queueRunning_; }
+    std::size_t HeldEventCount() const { return held_.size(); }
     // Loads a scene with the room's events held until the loader reports that the new
     // scene's objects have started. The loader is the game's (it knows scenes).
     using LevelLoader = std::function<void(int sceneIndex, std::function<void()> started)>;

@@ -39,6 +39,21 @@ korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_in
 korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
 korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
+if(KORVATH_FUZZ)
+  # The room server's decoder and rules, built again with coverage for libFuzzer (clang).
+  get_target_property(mp_srcs platform_multiplayer SOURCES)
+  add_library(platform_multiplayer_fuzz STATIC ${mp_srcs})
+  target_include_directories(platform_multiplayer_fuzz PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(platform_multiplayer_fuzz PUBLIC engine_core PkgConfig::ENET nlohmann_json::nlohmann_json)
+  target_compile_options(platform_multiplayer_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  add_executable(fuzz_room_service tests/platform/multiplayer/fuzz/RoomServiceFuzz.cpp)
+  target_compile_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_room_service PRIVATE platform_multiplayer_fuzz)
+  if(KORVATH_TESTS)
+    add_test(NAME fuzz_room_service.shortRun COMMAND fuzz_room_service -runs=200000 -max_len=512)
+  endif()
+endif()
 
 # Everything the game links against, in one target.
 add_library(korvath_engine INTERFACE)

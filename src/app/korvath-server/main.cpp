@@ -18,16 +18,19 @@
 namespace {
 volatile std::sig_atomic_t gStop = 0;
 
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+    gStop = 1;
+}
 
 void Usage(FILE* to) {
-    std::fprintf(to,
-                 "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
-                 "  --port P        UDP port to listen on (default %u)\n"
-                 "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
-                 "  --region NAME   region to host; repeat for several (default eu)\n"
-                 "  --max-rooms N   most rooms open at once (default 1000)\n",
-                 static_cast<unsigned>(NetLimits::kDefaultPort));
+    std::fprintf(
+        to,
+        "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
+        "  --port P        UDP port to listen on (default %u)\n"
+        "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
+        "  --region NAME   region to host; repeat for several (default eu)\n"
+        "  --max-rooms N   most rooms open at once (default 1000)\n",
+        static_cast<unsigned>(NetLimits::kDefaultPort));
 }
 
 bool ParseNumber(std::string_view text, long min, long max, long& out) {
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--bind" && hasValue) {
             config.bindAddress = argv[++i];
-        } else if (arg == "--region" && hasValue && std::string_view(argv[i + 1]).size() <= NetLimits::kMaxAppField &&
+        } else if (arg == "--region" && hasValue &&
+                   std::string_view(argv[i + 1]).size() <= NetLimits::kMaxAppField &&
                    *argv[i + 1]) {
             config.rooms.regions.emplace_back(argv[++i]);
         } else if (arg == "--max-rooms" && hasValue && ParseNumber(argv[i + 1], 1, 1000000, n)) {
@@ -81,7 +85,8 @@ int main(int argc, char** argv) {
     if (!server.Start()) return 1;
     std::string regions;
     for (const auto& r : config.rooms.regions) regions += (regions.empty() ? "" : ", ") + r;
-    Debug::Log("korvath-server: hosting regions " + regions + " on port " + std::to_string(server.port()));
+    Debug::Log("korvath-server: hosting regions " + regions + " on port " +
+               std::to_string(server.port()));
     while (!gStop) server.Service(50);
     Debug::Log("korvath-server: shutting down");
     server.Stop();

@@ -35,7 +35,8 @@ bool IntsFit(const NetValue& v, const CallRow& row) {
         return (!row.minInt || i >= *row.minInt) && (!row.maxInt || i <= *row.maxInt);
     };
     if (auto* i = std::get_if<std::int32_t>(&v)) return fits(*i);
-    if (auto* a = std::get_if<std::vector<std::int32_t>>(&v)) return std::all_of(a->begin(), a->end(), fits);
+    if (auto* a = std::get_if<std::vector<std::int32_t>>(&v))
+        return std::all_of(a->begin(), a->end(), fits);
     return true;
 }
 }  // namespace

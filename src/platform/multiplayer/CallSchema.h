@@ -18,8 +18,12 @@
 
 struct CallRow {
     CallRow() = default;
-    CallRow(std::string name_, std::vector<RpcTarget> targets_, std::vector<NetType> args_, bool ownView_ = true)
-        : name(std::move(name_)), targets(std::move(targets_)), args(std::move(args_)), ownView(ownView_) {}
+    CallRow(std::string name_, std::vector<RpcTarget> targets_, std::vector<NetType> args_,
+            bool ownView_ = true)
+        : name(std::move(name_)),
+          targets(std::move(targets_)),
+          args(std::move(args_)),
+          ownView(ownView_) {}
 
     std::string name;
     std::vector<RpcTarget> targets;  // allowed target forms; a buffered form allows buffering

@@ -20,7 +20,8 @@ std::shared_ptr<RoomServer> EmbeddedServer::Acquire(const std::vector<std::strin
     config.rooms.schema = CallSchema::Game();
     auto server = std::make_shared<RoomServer>(std::move(config));
     if (!server->Start()) {
-        Debug::LogWarning("embedded room server not started; using the one already on this machine");
+        Debug::LogWarning(
+            "embedded room server not started; using the one already on this machine");
         return nullptr;
     }
     server->StartThread();

@@ -13,8 +13,10 @@ bool EnetLibrary::Initialize() {
     static bool ok = false;
     std::call_once(once, [] {
         ok = enet_initialize() == 0;
-        if (!ok) Debug::LogError("network: ENet failed to start");
-        else std::atexit(enet_deinitialize);
+        if (!ok)
+            Debug::LogError("network: ENet failed to start");
+        else
+            std::atexit(enet_deinitialize);
     });
     return ok;
 }

@@ -10,17 +10,17 @@ namespace NetLimits {
 constexpr std::uint16_t kProtocolVersion = 1;
 constexpr std::uint16_t kDefaultPort = 27015;
 
-constexpr std::size_t kMaxClientMessageBytes = 4096;     // one message from a client
+constexpr std::size_t kMaxClientMessageBytes = 4096;        // one message from a client
 constexpr std::size_t kMaxServerMessageBytes = 256 * 1024;  // a joined-room snapshot at most
 constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxNickname = 32;
-constexpr std::size_t kMaxAppField = 64;                 // app id, app version, region code
+constexpr std::size_t kMaxAppField = 64;  // app id, app version, region code
 constexpr std::size_t kMaxPropertyKey = 32;
-constexpr std::size_t kMaxStringValue = 256;             // property strings and call arguments
+constexpr std::size_t kMaxStringValue = 256;  // property strings and call arguments
 constexpr std::size_t kMaxPropsPerUpdate = 16;
-constexpr std::size_t kMaxPropsPerTable = 32;            // a room's or a player's whole table
+constexpr std::size_t kMaxPropsPerTable = 32;  // a room's or a player's whole table
 constexpr std::size_t kMaxLobbyKeys = 8;
-constexpr std::size_t kMaxArgs = 16;                     // call arguments, stream values
+constexpr std::size_t kMaxArgs = 16;  // call arguments, stream values
 constexpr std::size_t kMaxArrayLength = 64;
 constexpr std::size_t kMaxTemplateName = 64;
 constexpr std::size_t kMaxMethodName = 64;

@@ -90,7 +90,9 @@ struct Ping {
     static constexpr MsgKind kKind = MsgKind::Ping;
     std::uint32_t clientTime = 0;  // client's own millisecond clock, echoed back
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.U32(m.clientTime); }
+    static void Fields(A& a, M& m) {
+        a.U32(m.clientTime);
+    }
 };
 
 struct CreateRoom {
@@ -126,7 +128,7 @@ struct JoinRoom {
 
 struct JoinRandom {
     static constexpr MsgKind kKind = MsgKind::JoinRandom;
-    NetProperties expected;  // exact integer match on lobby-visible keys
+    NetProperties expected;               // exact integer match on lobby-visible keys
     std::uint8_t expectedMaxPlayers = 0;  // 0: any
     NetProperties playerProps;
     template <class A, class M>
@@ -141,14 +143,18 @@ struct LeaveRoom {
     static constexpr MsgKind kKind = MsgKind::LeaveRoom;
     bool becomeInactive = false;
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.Bool(m.becomeInactive); }
+    static void Fields(A& a, M& m) {
+        a.Bool(m.becomeInactive);
+    }
 };
 
 struct SetRoomProps {
     static constexpr MsgKind kKind = MsgKind::SetRoomProps;
     NetProperties props;
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.Props(m.props); }
+    static void Fields(A& a, M& m) {
+        a.Props(m.props);
+    }
 };
 
 // Always the sender's own properties: there is no field to name another player.
@@ -156,14 +162,18 @@ struct SetPlayerProps {
     static constexpr MsgKind kKind = MsgKind::SetPlayerProps;
     NetProperties props;
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.Props(m.props); }
+    static void Fields(A& a, M& m) {
+        a.Props(m.props);
+    }
 };
 
 struct SetNickname {
     static constexpr MsgKind kKind = MsgKind::SetNickname;
     std::string nickname;
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.Str(m.nickname, kMaxNickname); }
+    static void Fields(A& a, M& m) {
+        a.Str(m.nickname, kMaxNickname);
+    }
 };
 
 struct SetRoomFlags {
@@ -204,14 +214,16 @@ struct Destroy {
     static constexpr MsgKind kKind = MsgKind::Destroy;
     std::int32_t viewId = 0;
     template <class A, class M>
-    static void Fields(A& a, M& m) { a.I32(m.viewId); }
+    static void Fields(A& a, M& m) {
+        a.I32(m.viewId);
+    }
 };
 
 struct Rpc {
     static constexpr MsgKind kKind = MsgKind::Rpc;
     std::int32_t viewId = 0;
     std::string method;
-    std::uint8_t target = 0;  // RpcTarget
+    std::uint8_t target = 0;       // RpcTarget
     std::int32_t targetActor = 0;  // for RpcTarget::Player
     std::vector<NetValue> args;
     template <class A, class M>
@@ -308,7 +320,8 @@ struct JoinedRoom {
         a.Strings(m.lobbyKeys, kMaxLobbyKeys, kMaxPropertyKey);
         a.I32(m.localActor);
         a.I32(m.master);
-        a.List(m.players, kMaxPlayersPerRoom, [](auto& ar, auto& p) { PlayerEntry::Fields(ar, p); });
+        a.List(m.players, kMaxPlayersPerRoom,
+               [](auto& ar, auto& p) { PlayerEntry::Fields(ar, p); });
     }
 };
 
@@ -316,7 +329,7 @@ enum class RoomOp : std::uint8_t { Create, Join, JoinRandom };
 
 struct OpFailed {
     static constexpr MsgKind kKind = MsgKind::OpFailed;
-    std::uint8_t op = 0;  // RoomOp
+    std::uint8_t op = 0;    // RoomOp
     std::int32_t code = 0;  // NetErrorCode
     std::string message;
     template <class A, class M>
@@ -337,7 +350,9 @@ struct PlayerJoined {
     static constexpr MsgKind kKind = MsgKind::PlayerJoined;
     PlayerEntry player;
     template <class A, class M>
-    static void Fields(A& a, M& m) { PlayerEntry::Fields(a, m.player); }
+    static void Fields(A& a, M& m) {
+        PlayerEntry::Fields(a, m.player);
+    }
 };
 
 // The new master travels with the leave, so every client switches before it reports the

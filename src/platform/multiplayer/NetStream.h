@@ -12,7 +12,9 @@
 class NetStream {
 public:
     static NetStream ForWriting() { return NetStream(true, {}); }
-    static NetStream ForReading(std::vector<NetValue> values) { return NetStream(false, std::move(values)); }
+    static NetStream ForReading(std::vector<NetValue> values) {
+        return NetStream(false, std::move(values));
+    }
 
     bool IsWriting() const { return writing_; }
     bool IsReading() const { return !writing_; }

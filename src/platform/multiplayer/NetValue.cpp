@@ -4,8 +4,8 @@
 
 namespace {
 constexpr std::array<const char*, static_cast<std::size_t>(NetType::Count)> kTypeNames = {
-    "null",      "int",        "byte",        "bool",          "float",       "vector3",     "string",
-    "int[]",     "byte[]",     "bool[]",      "float[]",       "vector3[]",   "string[]"};
+    "null",  "int",    "byte",   "bool",    "float",     "vector3", "string",
+    "int[]", "byte[]", "bool[]", "float[]", "vector3[]", "string[]"};
 
 bool IsIntegral(const NetValue& v) {
     return std::holds_alternative<std::int32_t>(v) || std::holds_alternative<std::uint8_t>(v);

@@ -47,7 +47,9 @@ static_assert(std::variant_size_v<NetValue> == static_cast<std::size_t>(NetType:
 // Custom properties by key. An update carries only the changed keys; a null value deletes.
 using NetProperties = std::map<std::string, NetValue>;
 
-inline NetType TypeOf(const NetValue& v) { return static_cast<NetType>(v.index()); }
+inline NetType TypeOf(const NetValue& v) {
+    return static_cast<NetType>(v.index());
+}
 const char* NetTypeName(NetType t);
 
 // Properties may hold only these (no vectors or arrays).

@@ -50,7 +50,9 @@ public:
     NetQuaternion SpawnRotation() const { return rotation_; }
 
     // Handlers by call name; a name with no handler here is logged and ignored.
-    void SetRpcHandler(const std::string& name, RpcHandler handler) { rpcs_[name] = std::move(handler); }
+    void SetRpcHandler(const std::string& name, RpcHandler handler) {
+        rpcs_[name] = std::move(handler);
+    }
     const RpcHandler* FindRpcHandler(const std::string& name) const;
     // Called with a writing stream on the owner's copy at the send rate, with a reading
     // stream on the others when an update arrives.

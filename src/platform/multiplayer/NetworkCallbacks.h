@@ -32,6 +32,7 @@ public:
     virtual void OnPlayerLeftRoom(NetPlayer& /*otherPlayer*/) {}
     // Only the keys that changed; a deleted key arrives with a null value.
     virtual void OnRoomPropertiesUpdate(const NetProperties& /*changed*/) {}
-    virtual void OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const NetProperties& /*changed*/) {}
+    virtual void OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const NetProperties& /*changed*/) {
+    }
     virtual void OnMasterClientSwitched(NetPlayer& /*newMaster*/) {}
 };

@@ -27,7 +27,8 @@ constexpr enet_uint32 kGoodbye = 1;
 constexpr std::int64_t kDisconnectWaitMs = 1000;
 
 bool IsRoomEvent(const ServerMessage& m) {
-    return std::visit([](const auto& x) { return std::decay_t<decltype(x)>::kKind >= MsgKind::PlayerJoined; }, m);
+    return std::visit(
+        [](const auto& x) { return std::decay_t<decltype(x)>::kKind >= MsgKind::PlayerJoined; }, m);
 }
 }  // namespace
 
@@ -55,7 +56,9 @@ NetworkClient::~NetworkClient() {
     embedded_.reset();
 }
 
-NetworkClient& NetworkClient::Get() { return Engine::Get().Service<NetworkClient>(); }
+NetworkClient& NetworkClient::Get() {
+    return Engine::Get().Service<NetworkClient>();
+}
 
 void NetworkClient::LogCallbackError(const char* what) {
     Debug::LogErrorF("network callback threw: ", what);
@@ -67,11 +70,15 @@ void NetworkClient::AddCallbackTarget(NetworkCallbacks* target) {
     }
 }
 
-void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) { std::erase(listeners_, target); }
+void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) {
+    std::erase(listeners_, target);
+}
 
 // ---- connection ----------------------------------------------------------------------
 
-bool NetworkClient::ConnectUsingSettings() { return Connect(NetworkSettings::LoadFromDataFolder()); }
+bool NetworkClient::ConnectUsingSettings() {
+    return Connect(NetworkSettings::LoadFromDataFolder());
+}
 
 bool NetworkClient::Connect(const NetworkSettings& settings) {
     if (state_ != ClientState::Disconnected && state_ != ClientState::Disconnecting) {
@@ -79,7 +86,8 @@ bool NetworkClient::Connect(const NetworkSettings& settings) {
         return false;
     }
     settings_ = settings;
-    if (!settings_.nickname.empty() && local_->nickname_.empty()) local_->nickname_ = settings_.nickname;
+    if (!settings_.nickname.empty() && local_->nickname_.empty())
+        local_->nickname_ = settings_.nickname;
     std::string region = settings_.region;
     if (region.empty() || region == "best") {
         // Every region of one server is equally near; with several addresses the first
@@ -189,10 +197,12 @@ void NetworkClient::FinishDisconnect(DisconnectCause cause) {
 
 // ---- sending -------------------------------------------------------------------------
 
-bool NetworkClient::SendBytes(std::vector<std::uint8_t> bytes, bool reliable, std::uint8_t channel) {
+bool NetworkClient::SendBytes(std::vector<std::uint8_t> bytes, bool reliable,
+                              std::uint8_t channel) {
     if (!peer_ || peer_->state != ENET_PEER_STATE_CONNECTED) return false;
     if (bytes.size() > NetLimits::kMaxClientMessageBytes + 1) {
-        Debug::LogErrorF("network: message of ", bytes.size(), " bytes is over the limit; not sent");
+        Debug::LogErrorF("network: message of ", bytes.size(),
+                         " bytes is over the limit; not sent");
         return false;
     }
     ENetPacket* packet =
@@ -214,14 +224,20 @@ void NetworkClient::Poll(std::vector<Incoming>& out) {
         // Only the current connection counts; a closing older one just finishes.
         if (ev.peer == peer_) {
             switch (ev.type) {
-                case ENET_EVENT_TYPE_CONNECT: out.push_back({Incoming::Kind::Connected, {}, 0}); break;
+                case ENET_EVENT_TYPE_CONNECT:
+                    out.push_back({Incoming::Kind::Connected, {}, 0});
+                    break;
                 case ENET_EVENT_TYPE_RECEIVE:
                     out.push_back({Incoming::Kind::Packet,
-                                   std::vector<std::uint8_t>(ev.packet->data, ev.packet->data + ev.packet->dataLength),
+                                   std::vector<std::uint8_t>(
+                                       ev.packet->data, ev.packet->data + ev.packet->dataLength),
                                    0});
                     break;
-                case ENET_EVENT_TYPE_DISCONNECT: out.push_back({Incoming::Kind::Disconnected, {}, ev.data}); break;
-                default: break;
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    out.push_back({Incoming::Kind::Disconnected, {}, ev.data});
+                    break;
+                default:
+                    break;
             }
         }
         if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
@@ -242,15 +258,17 @@ void NetworkClient::Process(Incoming& in) {
         }
         case Incoming::Kind::Disconnected: {
             peer_ = nullptr;  // ENet has already let go of it
-            DisconnectCause cause = refusedCause_ != DisconnectCause::None ? refusedCause_
-                                    : disconnectRequested_             ? DisconnectCause::DisconnectByClientLogic
-                                    : state_ == ClientState::Connecting ? DisconnectCause::ServerUnreachable
-                                    : in.data == 0                     ? DisconnectCause::ConnectionLost
-                                                                       : DisconnectCause::DisconnectByServer;
+            DisconnectCause cause =
+                refusedCause_ != DisconnectCause::None ? refusedCause_
+                : disconnectRequested_                 ? DisconnectCause::DisconnectByClientLogic
+                : state_ == ClientState::Connecting    ? DisconnectCause::ServerUnreachable
+                : in.data == 0                         ? DisconnectCause::ConnectionLost
+                                                       : DisconnectCause::DisconnectByServer;
             FinishDisconnect(cause);
             return;
         }
-        case Incoming::Kind::Packet: break;
+        case Incoming::Kind::Packet:
+            break;
     }
     std::string why;
     std::optional<ServerMessage> m = MessageCodec::DecodeServer(in.bytes, &why);
@@ -285,7 +303,8 @@ void NetworkClient::BeginFrame() {
         drainHeld();
     }
     if (state_ == ClientState::Disconnecting &&
-        (!peer_ || peer_->state == ENET_PEER_STATE_DISCONNECTED || EnetLibrary::NowMs() >= disconnectDeadline_)) {
+        (!peer_ || peer_->state == ENET_PEER_STATE_DISCONNECTED ||
+         EnetLibrary::NowMs() >= disconnectDeadline_)) {
         FinishDisconnect(disconnectRequested_ ? DisconnectCause::DisconnectByClientLogic
                                               : DisconnectCause::ConnectionLost);
     }
@@ -309,7 +328,8 @@ void NetworkClient::SendPings() {
 }
 
 std::int32_t NetworkClient::ServerTimestamp() const {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(EnetLibrary::NowMs()) + clockOffset_);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(EnetLibrary::NowMs()) +
+                                     clockOffset_);
 }
 
 double NetworkClient::ServerTime() const {
@@ -342,9 +362,11 @@ void NetworkClient::On(Msg::Pong& m) {
     if (rtt > 60000) return;  // not one of ours
     clockSamples_.push_back({rtt, static_cast<std::uint32_t>(m.serverTime) + rtt / 2 - now});
     if (clockSamples_.size() > kClockSamples) clockSamples_.pop_front();
-    const auto best = std::min_element(clockSamples_.begin(), clockSamples_.end(),
-                                       [](const ClockSample& a, const ClockSample& b) { return a.rtt < b.rtt; });
+    const auto best =
+        std::min_element(clockSamples_.begin(), clockSamples_.end(),
+                         [](const ClockSample& a, const ClockSample& b) { return a.rtt < b.rtt; });
     clockOffset_ = best->offset;
-    rtt_ = clockSamples_.size() == 1 ? static_cast<int>(rtt) : (rtt_ * 3 + static_cast<int>(rtt) + 2) / 4;
+    rtt_ = clockSamples_.size() == 1 ? static_cast<int>(rtt)
+                                     : (rtt_ * 3 + static_cast<int>(rtt) + 2) / 4;
     appPlayers_ = m.appPlayers;
 }

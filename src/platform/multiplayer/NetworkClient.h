@@ -37,7 +37,15 @@ class NetPlayer;
 class NetView;
 class RoomServer;
 
-enum class ClientState { Disconnected, Connecting, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
+enum class ClientState {
+    Disconnected,
+    Connecting,
+    ConnectedToMaster,
+    Joining,
+    Joined,
+    Leaving,
+    Disconnecting
+};
 
 struct RoomOptions {
     bool isVisible = true;
@@ -63,11 +71,13 @@ public:
     bool ConnectToRegion(const std::string& region);
     void Disconnect();
     bool IsConnected() const;  // connected to the service, in a room or not
-    bool IsConnectedAndReady() const { return state_ == ClientState::ConnectedToMaster || InRoom(); }
+    bool IsConnectedAndReady() const {
+        return state_ == ClientState::ConnectedToMaster || InRoom();
+    }
     bool InRoom() const { return state_ == ClientState::Joined; }
     ClientState State() const { return state_; }
     const std::string& CloudRegion() const { return region_; }
-    int GetPing() const { return rtt_; }  // round trip, ms, kept current
+    int GetPing() const { return rtt_; }                // round trip, ms, kept current
     int CountOfPlayers() const { return appPlayers_; }  // connected to this app, all regions
     const std::string& AppVersion() const { return settings_.appVersion; }
     const NetworkSettings& Settings() const { return settings_; }
@@ -77,7 +87,8 @@ public:
     std::int32_t ServerTimestamp() const;
     double ServerTime() const;  // seconds, from the unsigned timestamp
     static std::int32_t TimestampDiff(std::int32_t later, std::int32_t earlier) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) -
+                                         static_cast<std::uint32_t>(earlier));
     }
 
     // ---- rooms ------------------------------------------------------------------------
@@ -109,16 +120,19 @@ public:
                                          NetQuaternion rotation, std::uint8_t group = 0,
                                          std::vector<NetValue> data = {});
     // Master client only: owned by the room, survives the master's departure.
-    std::shared_ptr<NetView> InstantiateRoomObject(const std::string& templateName, NetVector3 position,
-                                                   NetQuaternion rotation, std::uint8_t group = 0,
+    std::shared_ptr<NetView> InstantiateRoomObject(const std::string& templateName,
+                                                   NetVector3 position, NetQuaternion rotation,
+                                                   std::uint8_t group = 0,
                                                    std::vector<NetValue> data = {});
     // By the owner, or the master for room objects and a departed player's objects.
     bool Destroy(NetView& view);
     std::shared_ptr<NetView> FindView(std::int32_t viewId) const;
     std::vector<std::shared_ptr<NetView>> Views() const;
 
-    bool Rpc(NetView& view, const std::string& method, RpcTarget target, std::vector<NetValue> args);
-    bool RpcToPlayer(NetView& view, const std::string& method, std::int32_t actor, std::vector<NetValue> args);
+    bool Rpc(NetView& view, const std::string& method, RpcTarget target,
+             std::vector<NetValue> args);
+    bool RpcToPlayer(NetView& view, const std::string& method, std::int32_t actor,
+                     std::vector<NetValue> args);
 
     void SetSendRate(int perSecond);
     int SendRate() const { return sendRate_; }
@@ -168,7 +182,8 @@ private:
     static void LogCallbackError(const char* what);
     template <class M>
     bool SendReliable(const M& m) {
-        return SendBytes(MessageCodec::Encode(m), true, static_cast<std::uint8_t>(NetChannel::Reliable));
+        return SendBytes(MessageCodec::Encode(m), true,
+                         static_cast<std::uint8_t>(NetChannel::Reliable));
     }
     bool SendBytes(std::vector<std::uint8_t> bytes, bool reliable, std::uint8_t channel);
 
@@ -201,6 +216,9 @@ private:
     std::shared_ptr<NetView> MakeLocalView(const std::string& templateName, NetVector3 position,
                                            NetQuaternion rotation, std::uint8_t group,
                                            std::vector<NetValue> data, bool roomObject);
+    std::shared_ptr<NetView> AddView(const Msg::Instantiate& o, std::int32_t owner,
+                                     std::int32_t creator);
+    void CreateObject(NetView& view);
     std::int32_t NextViewId();
     void RunRpc(NetView& view, const std::string& method, const std::vector<NetValue>& args,
                 NetPlayer* sender);

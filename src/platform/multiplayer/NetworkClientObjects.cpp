@@ -54,7 +54,9 @@ bool NetView::IsMine() const {
     return owner_ == 0 ? client_->IsMasterClient() : owner_ == me;
 }
 
-NetPlayer* NetView::Owner() const { return client_->FindPlayer(owner_); }
+NetPlayer* NetView::Owner() const {
+    return client_->FindPlayer(owner_);
+}
 
 const NetView::RpcHandler* NetView::FindRpcHandler(const std::string& name) const {
     auto it = rpcs_.find(name);
@@ -82,8 +84,30 @@ std::int32_t NetworkClient::NextViewId() {
     return 0;
 }
 
-std::shared_ptr<NetView> NetworkClient::MakeLocalView(const std::string& templateName, NetVector3 position,
-                                                      NetQuaternion rotation, std::uint8_t group,
+std::shared_ptr<NetView> NetworkClient::AddView(const Msg::Instantiate& o, std::int32_t owner,
+                                                std::int32_t creator) {
+    auto view = std::make_shared<NetView>(*this, o.viewId);
+    view->owner_ = owner;
+    view->creator_ = creator;
+    view->templateName_ = o.templateName;
+    view->group_ = o.group;
+    view->data_ = o.data;
+    view->position_ = o.position;
+    view->rotation_ = o.rotation;
+    views_[o.viewId] = view;
+    return view;
+}
+
+void NetworkClient::CreateObject(NetView& view) {
+    if (objects_)
+        objects_->OnNetworkInstantiate(view);
+    else
+        Debug::LogErrorF("network: no object handler to create \"", view.templateName_, "\"");
+}
+
+std::shared_ptr<NetView> NetworkClient::MakeLocalView(const std::string& templateName,
+                                                      NetVector3 position, NetQuaternion rotation,
+                                                      std::uint8_t group,
                                                       std::vector<NetValue> data, bool roomObject) {
     if (!CheckInRoom("instantiate")) return nullptr;
     if (templateName.empty() || templateName.size() > NetLimits::kMaxTemplateName ||
@@ -101,32 +125,27 @@ std::shared_ptr<NetView> NetworkClient::MakeLocalView(const std::string& templat
                          NetLimits::kViewsPerActor - 1, " is in use");
         return nullptr;
     }
-    auto view = std::make_shared<NetView>(*this, id);
-    view->owner_ = roomObject ? 0 : local_->actor_;
-    view->creator_ = local_->actor_;
-    view->templateName_ = templateName;
-    view->group_ = group;
-    view->data_ = data;
-    view->position_ = position;
-    view->rotation_ = rotation;
-    views_[id] = view;
+    Msg::Instantiate m{id, templateName, position, rotation, group, roomObject, std::move(data)};
+    std::shared_ptr<NetView> view = AddView(m, roomObject ? 0 : local_->actor_, local_->actor_);
     // Sent before the local creation runs, so instantiations nested inside it reach the
     // others after this one.
-    SendReliable(Msg::Instantiate{id, templateName, position, rotation, group, roomObject, std::move(data)});
-    if (objects_) objects_->OnNetworkInstantiate(*view);
-    else Debug::LogErrorF("network: no object handler to create \"", templateName, "\"");
+    SendReliable(m);
+    CreateObject(*view);
     return view;
 }
 
-std::shared_ptr<NetView> NetworkClient::Instantiate(const std::string& templateName, NetVector3 position,
-                                                    NetQuaternion rotation, std::uint8_t group,
+std::shared_ptr<NetView> NetworkClient::Instantiate(const std::string& templateName,
+                                                    NetVector3 position, NetQuaternion rotation,
+                                                    std::uint8_t group,
                                                     std::vector<NetValue> data) {
     return MakeLocalView(templateName, position, rotation, group, std::move(data), false);
 }
 
 std::shared_ptr<NetView> NetworkClient::InstantiateRoomObject(const std::string& templateName,
-                                                              NetVector3 position, NetQuaternion rotation,
-                                                              std::uint8_t group, std::vector<NetValue> data) {
+                                                              NetVector3 position,
+                                                              NetQuaternion rotation,
+                                                              std::uint8_t group,
+                                                              std::vector<NetValue> data) {
     return MakeLocalView(templateName, position, rotation, group, std::move(data), true);
 }
 
@@ -171,29 +190,21 @@ void NetworkClient::On(Msg::Instantiated& m) {
         Debug::LogErrorF("network: view ", o.viewId, " created twice; ignoring the second");
         return;
     }
-    auto view = std::make_shared<NetView>(*this, o.viewId);
-    view->owner_ = m.owner;
-    view->creator_ = m.sender;
-    view->templateName_ = o.templateName;
-    view->group_ = o.group;
-    view->data_ = o.data;
-    view->position_ = o.position;
-    view->rotation_ = o.rotation;
-    views_[o.viewId] = view;
-    if (objects_) objects_->OnNetworkInstantiate(*view);
-    else Debug::LogErrorF("network: no object handler to create \"", o.templateName, "\"");
+    CreateObject(*AddView(o, m.owner, m.sender));
 }
 
-void NetworkClient::On(Msg::Destroyed& m) { RemoveView(m.viewId); }
+void NetworkClient::On(Msg::Destroyed& m) {
+    RemoveView(m.viewId);
+}
 
 // ---- remote calls --------------------------------------------------------------------
 
-void NetworkClient::RunRpc(NetView& view, const std::string& method, const std::vector<NetValue>& args,
-                           NetPlayer* sender) {
+void NetworkClient::RunRpc(NetView& view, const std::string& method,
+                           const std::vector<NetValue>& args, NetPlayer* sender) {
     const NetView::RpcHandler* handler = view.FindRpcHandler(method);
     if (!handler) {
-        Debug::LogErrorF("network: view ", view.viewId_, " (", view.templateName_, ") has no handler \"",
-                         method, "\"");
+        Debug::LogErrorF("network: view ", view.viewId_, " (", view.templateName_,
+                         ") has no handler \"", method, "\"");
         return;
     }
     // Keep the view alive through the handler, which may destroy it.
@@ -206,17 +217,20 @@ void NetworkClient::RunRpc(NetView& view, const std::string& method, const std::
     }
 }
 
-bool NetworkClient::Rpc(NetView& view, const std::string& method, RpcTarget target, std::vector<NetValue> args) {
+bool NetworkClient::Rpc(NetView& view, const std::string& method, RpcTarget target,
+                        std::vector<NetValue> args) {
     if (!CheckInRoom("remote call")) return false;
     if (view.destroyed_ || target >= RpcTarget::Count || target == RpcTarget::Player) {
         Debug::LogErrorF("network: call \"", method, "\" not sent (view gone or bad target)");
         return false;
     }
-    if (method.empty() || method.size() > NetLimits::kMaxMethodName || !ValidValues(args, "call")) return false;
+    if (method.empty() || method.size() > NetLimits::kMaxMethodName || !ValidValues(args, "call"))
+        return false;
     Msg::Rpc m{view.viewId_, method, static_cast<std::uint8_t>(target), 0, args};
     if (!SendReliable(m)) return false;
     // "All" runs here at once; the server relays it to the others.
-    if (target == RpcTarget::All || target == RpcTarget::AllBuffered) RunRpc(view, method, args, local_.get());
+    if (target == RpcTarget::All || target == RpcTarget::AllBuffered)
+        RunRpc(view, method, args, local_.get());
     return true;
 }
 
@@ -224,12 +238,14 @@ bool NetworkClient::RpcToPlayer(NetView& view, const std::string& method, std::i
                                 std::vector<NetValue> args) {
     if (!CheckInRoom("remote call")) return false;
     if (view.destroyed_ || !FindPlayer(actor)) {
-        Debug::LogErrorF("network: call \"", method, "\" not sent (view gone or no player ", actor, ")");
+        Debug::LogErrorF("network: call \"", method, "\" not sent (view gone or no player ", actor,
+                         ")");
         return false;
     }
-    if (method.empty() || method.size() > NetLimits::kMaxMethodName || !ValidValues(args, "call")) return false;
-    return SendReliable(Msg::Rpc{view.viewId_, method, static_cast<std::uint8_t>(RpcTarget::Player), actor,
-                                 std::move(args)});
+    if (method.empty() || method.size() > NetLimits::kMaxMethodName || !ValidValues(args, "call"))
+        return false;
+    return SendReliable(Msg::Rpc{view.viewId_, method, static_cast<std::uint8_t>(RpcTarget::Player),
+                                 actor, std::move(args)});
 }
 
 void NetworkClient::On(Msg::RpcEvent& m) {
@@ -244,7 +260,9 @@ void NetworkClient::On(Msg::RpcEvent& m) {
 
 // ---- state streams -------------------------------------------------------------------
 
-void NetworkClient::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 60); }
+void NetworkClient::SetSendRate(int perSecond) {
+    sendRate_ = std::clamp(perSecond, 1, 60);
+}
 
 void NetworkClient::SendStreams() {
     if (!InRoom()) {
@@ -281,7 +299,9 @@ void NetworkClient::On(Msg::StreamEvent& m) {
 
 // ---- level loads ---------------------------------------------------------------------
 
-void NetworkClient::SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+void NetworkClient::SetMessageQueueRunning(bool running) {
+    queueRunning_ = running;
+}
 
 void NetworkClient::LoadLevel(int sceneIndex) {
     SetMessageQueueRunning(false);

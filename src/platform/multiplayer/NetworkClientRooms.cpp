@@ -22,12 +22,15 @@ bool ValidUpdate(const NetProperties& update, const char* what) {
             return false;
         }
         if (!IsPropertyType(TypeOf(value))) {
-            Debug::LogErrorF("network: ", what, " key \"", key, "\" holds a ", NetTypeName(TypeOf(value)),
+            Debug::LogErrorF("network: ", what, " key \"", key, "\" holds a ",
+                             NetTypeName(TypeOf(value)),
                              "; properties hold int, byte, bool, float, string or null");
             return false;
         }
-        if (auto* s = std::get_if<std::string>(&value); s && s->size() > NetLimits::kMaxStringValue) {
-            Debug::LogErrorF("network: ", what, " key \"", key, "\" holds a string that is too long");
+        if (auto* s = std::get_if<std::string>(&value);
+            s && s->size() > NetLimits::kMaxStringValue) {
+            Debug::LogErrorF("network: ", what, " key \"", key,
+                             "\" holds a string that is too long");
             return false;
         }
     }
@@ -37,7 +40,8 @@ bool ValidUpdate(const NetProperties& update, const char* what) {
 bool FitsTable(NetProperties table, const NetProperties& update, const char* what) {
     ApplyProperties(table, update);
     if (table.size() <= NetLimits::kMaxPropsPerTable) return true;
-    Debug::LogErrorF("network: ", what, " would hold more than ", NetLimits::kMaxPropsPerTable, " keys");
+    Debug::LogErrorF("network: ", what, " would hold more than ", NetLimits::kMaxPropsPerTable,
+                     " keys");
     return false;
 }
 
@@ -71,9 +75,15 @@ NetPlayer* NetRoom::GetPlayer(std::int32_t actor) const {
     return it == players_.end() ? nullptr : it->second.get();
 }
 
-bool NetRoom::SetCustomProperties(const NetProperties& update) { return client_->SetRoomProperties(update); }
-bool NetRoom::SetIsOpen(bool open) { return client_->SetRoomOpen(open); }
-bool NetRoom::SetIsVisible(bool visible) { return client_->SetRoomVisible(visible); }
+bool NetRoom::SetCustomProperties(const NetProperties& update) {
+    return client_->SetRoomProperties(update);
+}
+bool NetRoom::SetIsOpen(bool open) {
+    return client_->SetRoomOpen(open);
+}
+bool NetRoom::SetIsVisible(bool visible) {
+    return client_->SetRoomVisible(visible);
+}
 
 bool NetworkClient::CheckInRoom(const char* what) const {
     if (InRoom()) return true;
@@ -97,7 +107,8 @@ bool NetworkClient::CreateRoom(const std::string& name, const RoomOptions& optio
         Debug::LogError("network: create room needs a connection and no room");
         return false;
     }
-    if (!ValidRoomName(name) || !ValidUpdate(options.customRoomProperties, "room properties")) return false;
+    if (!ValidRoomName(name) || !ValidUpdate(options.customRoomProperties, "room properties"))
+        return false;
     if (options.customRoomPropertiesForLobby.size() > NetLimits::kMaxLobbyKeys) {
         Debug::LogErrorF("network: more than ", NetLimits::kMaxLobbyKeys, " lobby keys");
         return false;
@@ -133,9 +144,13 @@ bool NetworkClient::LeaveRoom(bool becomeInactive) {
     return true;
 }
 
-NetPlayer* NetworkClient::MasterClient() const { return room_ ? room_->GetPlayer(room_->master_) : nullptr; }
+NetPlayer* NetworkClient::MasterClient() const {
+    return room_ ? room_->GetPlayer(room_->master_) : nullptr;
+}
 
-bool NetworkClient::IsMasterClient() const { return local_->IsMasterClient(); }
+bool NetworkClient::IsMasterClient() const {
+    return local_->IsMasterClient();
+}
 
 std::vector<NetPlayer*> NetworkClient::PlayerList() const {
     return room_ ? room_->Players() : std::vector<NetPlayer*>{};
@@ -153,13 +168,16 @@ NetPlayer* NetworkClient::FindPlayer(std::int32_t actor) const {
 
 void NetworkClient::SetNickName(const std::string& nickname) {
     std::string n = nickname.substr(0, NetLimits::kMaxNickname);
-    if (n.size() != nickname.size()) Debug::LogWarningF("network: nickname cut to ", NetLimits::kMaxNickname, " characters");
+    if (n.size() != nickname.size())
+        Debug::LogWarningF("network: nickname cut to ", NetLimits::kMaxNickname, " characters");
     if (n == local_->nickname_) return;
     local_->nickname_ = n;
     if (IsConnected()) SendReliable(Msg::SetNickname{n});
 }
 
-const std::string& NetworkClient::NickName() const { return local_->nickname_; }
+const std::string& NetworkClient::NickName() const {
+    return local_->nickname_;
+}
 
 bool NetworkClient::SetRoomProperties(const NetProperties& update) {
     if (!CheckInRoom("room properties") || !ValidUpdate(update, "room properties") ||
@@ -266,7 +284,9 @@ void NetworkClient::On(Msg::OpFailed& m) {
         case Msg::RoomOp::JoinRandom:
             Deliver([&](NetworkCallbacks& l) { l.OnJoinRandomFailed(code, text); });
             break;
-        default: Debug::LogErrorF("network: failure of unknown operation ", int(m.op)); break;
+        default:
+            Debug::LogErrorF("network: failure of unknown operation ", int(m.op));
+            break;
     }
 }
 
@@ -276,7 +296,8 @@ void NetworkClient::On(Msg::LeftRoom&) {
     ClearRoom();
     state_ = ClientState::ConnectedToMaster;
     Deliver([](NetworkCallbacks& l) { l.OnLeftRoom(); });
-    if (state_ == ClientState::ConnectedToMaster) Deliver([](NetworkCallbacks& l) { l.OnConnectedToMaster(); });
+    if (state_ == ClientState::ConnectedToMaster)
+        Deliver([](NetworkCallbacks& l) { l.OnConnectedToMaster(); });
 }
 
 void NetworkClient::On(Msg::PlayerJoined& m) {

@@ -8,11 +8,13 @@
 #include "platform/multiplayer/NetLimits.h"
 
 namespace {
-bool ReadString(const nlohmann::json& j, const char* key, std::string& out, const std::string& file) {
+bool ReadString(const nlohmann::json& j, const char* key, std::string& out,
+                const std::string& file) {
     if (!j.contains(key)) return true;
     const auto& v = j[key];
     if (!v.is_string() || v.get<std::string>().size() > NetLimits::kMaxAppField * 4) {
-        Debug::LogErrorF("multiplayer settings ", file, ": \"", key, "\" is not a short string; using ", out);
+        Debug::LogErrorF("multiplayer settings ", file, ": \"", key,
+                         "\" is not a short string; using ", out);
         return false;
     }
     out = v.get<std::string>();
@@ -40,7 +42,8 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& file) {
             j["timeoutMs"].get<std::uint64_t>() <= 120000) {
             s.timeoutMs = j["timeoutMs"].get<std::uint32_t>();
         } else {
-            Debug::LogErrorF("multiplayer settings ", name, ": \"timeoutMs\" must be 500..120000; using ", s.timeoutMs);
+            Debug::LogErrorF("multiplayer settings ", name,
+                             ": \"timeoutMs\" must be 500..120000; using ", s.timeoutMs);
         }
     }
     if (j.contains("regions")) {
@@ -67,8 +70,9 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& file) {
         if (ok) {
             s.regions = std::move(regions);
         } else {
-            Debug::LogErrorF("multiplayer settings ", name,
-                             ": \"regions\" must be a list of {\"code\", \"address\"}; using the default list");
+            Debug::LogErrorF(
+                "multiplayer settings ", name,
+                ": \"regions\" must be a list of {\"code\", \"address\"}; using the default list");
         }
     }
     return s;

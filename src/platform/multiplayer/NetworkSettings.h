@@ -20,8 +20,10 @@ struct NetworkSettings {
     std::string appVersion = "1.0";
     std::string region = "best";
     std::string serverAddress;  // "host:port"; empty: embedded server on loopback
-    std::vector<NetworkRegion> regions = {{"us", ""}, {"eu", ""}, {"asia", ""}, {"ru", ""}, {"in", ""}};
-    std::uint32_t timeoutMs = 10000;  // connect attempt, and silence before a connection counts as lost
+    std::vector<NetworkRegion> regions = {
+        {"us", ""}, {"eu", ""}, {"asia", ""}, {"ru", ""}, {"in", ""}};
+    std::uint32_t timeoutMs =
+        10000;  // connect attempt, and silence before a connection counts as lost
     std::string nickname;
 
     static constexpr const char* kFileName = "multiplayer.json";

@@ -33,11 +33,15 @@ bool RawConnection::Connect(const std::string& address, std::uint32_t timeoutMs)
     return true;
 }
 
-bool RawConnection::IsConnected() const { return connected_ && !closed_; }
+bool RawConnection::IsConnected() const {
+    return connected_ && !closed_;
+}
 
-bool RawConnection::Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel, bool reliable) {
+bool RawConnection::Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel,
+                         bool reliable) {
     if (!IsConnected()) return false;
-    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* p =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (enet_peer_send(peer_, channel, p) != 0) {
         enet_packet_destroy(p);
         return false;
@@ -52,7 +56,9 @@ std::vector<std::vector<std::uint8_t>> RawConnection::Poll(int timeoutMs) {
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
     while (r > 0) {
         switch (ev.type) {
-            case ENET_EVENT_TYPE_CONNECT: connected_ = true; break;
+            case ENET_EVENT_TYPE_CONNECT:
+                connected_ = true;
+                break;
             case ENET_EVENT_TYPE_RECEIVE:
                 out.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
                 enet_packet_destroy(ev.packet);
@@ -61,7 +67,8 @@ std::vector<std::vector<std::uint8_t>> RawConnection::Poll(int timeoutMs) {
                 closed_ = true;
                 peer_ = nullptr;
                 break;
-            default: break;
+            default:
+                break;
         }
         r = enet_host_check_events(host_, &ev);
     }

@@ -22,7 +22,8 @@ public:
     bool Connect(const std::string& address, std::uint32_t timeoutMs = 5000);
     bool IsConnected() const;
     bool IsClosed() const { return closed_; }
-    bool Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = 0, bool reliable = true);
+    bool Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = 0,
+              bool reliable = true);
     // Waits up to `timeoutMs` for traffic; returns the packets received (and updates the
     // connection state).
     std::vector<std::vector<std::uint8_t>> Poll(int timeoutMs = 0);

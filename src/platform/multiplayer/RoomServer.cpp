@@ -20,7 +20,9 @@ RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {
         [this](std::uint32_t client) { Kick(client); }, [] { return EnetLibrary::NowMs(); });
 }
 
-RoomServer::~RoomServer() { Stop(); }
+RoomServer::~RoomServer() {
+    Stop();
+}
 
 bool RoomServer::Start() {
     if (host_) return true;
@@ -64,8 +66,8 @@ void RoomServer::Service(int timeoutMs) {
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
-                service_->OnPacket(ClientOf(ev.peer),
-                                   std::span<const std::uint8_t>(ev.packet->data, ev.packet->dataLength));
+                service_->OnPacket(ClientOf(ev.peer), std::span<const std::uint8_t>(
+                                                          ev.packet->data, ev.packet->dataLength));
                 enet_packet_destroy(ev.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT: {
@@ -77,7 +79,8 @@ void RoomServer::Service(int timeoutMs) {
                 ev.peer->data = nullptr;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         r = enet_host_check_events(host_, &ev);
     }

@@ -57,8 +57,8 @@ void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
 
 bool RoomService::TakeToken(Client& c) {
     const std::int64_t now = clock_();
-    c.tokens = std::min(config_.floodBurst,
-                        c.tokens + static_cast<double>(now - c.lastRefill) * config_.floodRate / 1000.0);
+    c.tokens = std::min(config_.floodBurst, c.tokens + static_cast<double>(now - c.lastRefill) *
+                                                           config_.floodRate / 1000.0);
     c.lastRefill = now;
     if (c.tokens < 1) return false;
     c.tokens -= 1;
@@ -99,8 +99,8 @@ void RoomService::SendBytes(std::uint32_t client, const std::vector<std::uint8_t
     send_(client, bytes, ch);
 }
 
-void RoomService::Broadcast(const Room& room, const std::vector<std::uint8_t>& bytes,
-                            NetChannel ch, std::int32_t except) {
+void RoomService::Broadcast(const Room& room, const std::vector<std::uint8_t>& bytes, NetChannel ch,
+                            std::int32_t except) {
     for (const auto& [actor, member] : room.members) {
         if (actor == except) continue;
         send_(member.client, bytes, ch);
@@ -124,8 +124,10 @@ void RoomService::Handle(Client& c, const Msg::Hello& m) {
         return refuse(DisconnectCause::ProtocolMismatch,
                       "protocol " + std::to_string(m.protocol) + " is not spoken here");
     }
-    if (std::find(config_.regions.begin(), config_.regions.end(), m.region) == config_.regions.end()) {
-        return refuse(DisconnectCause::InvalidRegion, "region " + Printable(m.region) + " not hosted");
+    if (std::find(config_.regions.begin(), config_.regions.end(), m.region) ==
+        config_.regions.end()) {
+        return refuse(DisconnectCause::InvalidRegion,
+                      "region " + Printable(m.region) + " not hosted");
     }
     c.welcomed = true;
     c.appId = m.appId;

@@ -15,14 +15,17 @@ void RoomService::Handle(Client& c, const Msg::Instantiate& m) {
     Room& room = *c.room;
     const std::int32_t idOwner = m.viewId / NetLimits::kViewsPerActor;
     if (m.viewId <= 0 || idOwner != c.actor || m.viewId % NetLimits::kViewsPerActor == 0) {
-        return Drop(c, false, "view id " + std::to_string(m.viewId) + " is outside the sender's range");
+        return Drop(c, false,
+                    "view id " + std::to_string(m.viewId) + " is outside the sender's range");
     }
-    if (room.views.count(m.viewId)) return Drop(c, false, "view id " + std::to_string(m.viewId) + " in use");
+    if (room.views.count(m.viewId))
+        return Drop(c, false, "view id " + std::to_string(m.viewId) + " in use");
     if (m.templateName.empty()) return Drop(c, false, "instantiate without a template");
     if (m.roomObject && room.master != c.actor) {
         return Drop(c, false, "only the master client may create room objects");
     }
-    if (room.cache.size() >= NetLimits::kMaxCachedEventsPerRoom) return Drop(c, false, "room cache full");
+    if (room.cache.size() >= NetLimits::kMaxCachedEventsPerRoom)
+        return Drop(c, false, "room cache full");
     const std::int32_t owner = m.roomObject ? 0 : c.actor;
     room.views[m.viewId] = View{owner, c.actor};
     auto bytes = MessageCodec::Encode(Msg::Instantiated{c.actor, owner, m});
@@ -34,15 +37,17 @@ void RoomService::Handle(Client& c, const Msg::Destroy& m) {
     if (!c.room) return Drop(c, false, "destroy outside a room");
     Room& room = *c.room;
     auto it = room.views.find(m.viewId);
-    if (it == room.views.end()) return Drop(c, false, "destroy of unknown view " + std::to_string(m.viewId));
+    if (it == room.views.end())
+        return Drop(c, false, "destroy of unknown view " + std::to_string(m.viewId));
     const View view = it->second;
     const bool isMaster = room.master == c.actor;
     // The master may clear away room objects and whatever a departed player left behind,
     // never a present player's objects.
     const bool ownerGone = view.owner != 0 && !room.members.count(view.owner);
     if (view.owner != c.actor && !(isMaster && (view.owner == 0 || ownerGone))) {
-        return Drop(c, false, "destroy of view " + std::to_string(m.viewId) + " owned by actor " +
-                                  std::to_string(view.owner));
+        return Drop(c, false,
+                    "destroy of view " + std::to_string(m.viewId) + " owned by actor " +
+                        std::to_string(view.owner));
     }
     PurgeView(room, m.viewId);
     Broadcast(room, MessageCodec::Encode(Msg::Destroyed{c.actor, m.viewId}), NetChannel::Reliable,
@@ -57,14 +62,16 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
     if (it == room.views.end()) {
         return Drop(c, false, "call " + name + " on unknown view " + std::to_string(m.viewId));
     }
-    if (m.target >= static_cast<std::uint8_t>(RpcTarget::Count)) return Drop(c, true, "bad call target");
+    if (m.target >= static_cast<std::uint8_t>(RpcTarget::Count))
+        return Drop(c, true, "bad call target");
     const auto target = static_cast<RpcTarget>(m.target);
     if (std::string why = config_.schema.Check(m.method, target, m.args); !why.empty()) {
         return Drop(c, false, "call " + name + ": " + why);
     }
     if (config_.schema.Find(m.method)->ownView && Controller(room, it->second) != c.actor) {
-        return Drop(c, false, "call " + name + " on view " + std::to_string(m.viewId) +
-                                  " that the sender does not own");
+        return Drop(c, false,
+                    "call " + name + " on view " + std::to_string(m.viewId) +
+                        " that the sender does not own");
     }
     auto bytes = MessageCodec::Encode(Msg::RpcEvent{c.actor, m.viewId, m.method, m.args});
     switch (target) {
@@ -77,7 +84,8 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
         case RpcTarget::Player: {
             auto to = room.members.find(m.targetActor);
             if (to == room.members.end()) {
-                return Drop(c, false, "call " + name + " to absent actor " + std::to_string(m.targetActor));
+                return Drop(c, false,
+                            "call " + name + " to absent actor " + std::to_string(m.targetActor));
             }
             send_(to->second.client, bytes, NetChannel::Reliable);
             ++stats_.relayed;
@@ -102,7 +110,8 @@ void RoomService::Handle(Client& c, const Msg::Stream& m) {
     auto it = room.views.find(m.viewId);
     if (it == room.views.end()) return;  // likewise for a view destroyed a moment ago
     if (Controller(room, it->second) != c.actor) {
-        return Drop(c, false, "stream on view " + std::to_string(m.viewId) + " that the sender does not own");
+        return Drop(c, false,
+                    "stream on view " + std::to_string(m.viewId) + " that the sender does not own");
     }
     Broadcast(room, MessageCodec::Encode(Msg::StreamEvent{c.actor, m.viewId, m.seq, m.values}),
               NetChannel::Stream, c.actor);

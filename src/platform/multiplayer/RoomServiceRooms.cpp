@@ -115,7 +115,8 @@ void RoomService::JoinMember(Client& c, Room& room, const NetProperties& playerP
     joined.lobbyKeys = room.lobbyKeys;
     joined.localActor = actor;
     joined.master = room.master;
-    for (const auto& [a, mem] : room.members) joined.players.push_back({a, mem.nickname, mem.props});
+    for (const auto& [a, mem] : room.members)
+        joined.players.push_back({a, mem.nickname, mem.props});
     Send(c.id, joined);
     Broadcast(room, MessageCodec::Encode(Msg::PlayerJoined{{actor, member.nickname, member.props}}),
               NetChannel::Reliable, actor);
@@ -151,7 +152,8 @@ void RoomService::RemoveMember(Client& c, const char* how) {
         return;
     }
     if (room.master == actor) room.master = room.members.begin()->first;
-    Broadcast(room, MessageCodec::Encode(Msg::PlayerLeft{actor, room.master}), NetChannel::Reliable, 0);
+    Broadcast(room, MessageCodec::Encode(Msg::PlayerLeft{actor, room.master}), NetChannel::Reliable,
+              0);
 }
 
 void RoomService::Handle(Client& c, const Msg::LeaveRoom&) {
@@ -164,7 +166,8 @@ void RoomService::Handle(Client& c, const Msg::SetRoomProps& m) {
     if (!c.room) return Drop(c, false, "room properties outside a room");
     NetProperties next = c.room->props;
     ApplyProperties(next, m.props);
-    if (next.size() > NetLimits::kMaxPropsPerTable) return Drop(c, false, "too many room properties");
+    if (next.size() > NetLimits::kMaxPropsPerTable)
+        return Drop(c, false, "too many room properties");
     c.room->props = std::move(next);
     Broadcast(*c.room, MessageCodec::Encode(Msg::RoomPropsChanged{c.actor, m.props}),
               NetChannel::Reliable, 0);
@@ -176,7 +179,8 @@ void RoomService::Handle(Client& c, const Msg::SetPlayerProps& m) {
     Member& member = c.room->members[c.actor];
     NetProperties next = member.props;
     ApplyProperties(next, m.props);
-    if (next.size() > NetLimits::kMaxPropsPerTable) return Drop(c, false, "too many player properties");
+    if (next.size() > NetLimits::kMaxPropsPerTable)
+        return Drop(c, false, "too many player properties");
     member.props = std::move(next);
     Broadcast(*c.room, MessageCodec::Encode(Msg::PlayerPropsChanged{c.actor, m.props}),
               NetChannel::Reliable, 0);
@@ -184,7 +188,8 @@ void RoomService::Handle(Client& c, const Msg::SetPlayerProps& m) {
 
 void RoomService::Handle(Client& c, const Msg::SetRoomFlags& m) {
     if (!c.room) return Drop(c, false, "room flags outside a room");
-    if (c.room->master != c.actor) return Drop(c, false, "only the master client may open or hide the room");
+    if (c.room->master != c.actor)
+        return Drop(c, false, "only the master client may open or hide the room");
     if (m.which & Msg::SetRoomFlags::kOpen) c.room->open = m.open;
     if (m.which & Msg::SetRoomFlags::kVisible) c.room->visible = m.visible;
     Broadcast(*c.room,

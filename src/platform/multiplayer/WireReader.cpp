@@ -78,11 +78,16 @@ void WireReader::Array(std::vector<E>& out) {
     if (!ok_ || n > NetLimits::kMaxArrayLength || n > Remaining()) return Fail();
     out.resize(n);
     for (std::size_t i = 0; i < n && ok_; ++i) {
-        if constexpr (std::is_same_v<E, std::int32_t>) I32(out[i]);
-        else if constexpr (std::is_same_v<E, std::uint8_t>) U8(out[i]);
-        else if constexpr (std::is_same_v<E, float>) F32(out[i]);
-        else if constexpr (std::is_same_v<E, NetVector3>) Vec3(out[i]);
-        else if constexpr (std::is_same_v<E, std::string>) Str(out[i], NetLimits::kMaxStringValue);
+        if constexpr (std::is_same_v<E, std::int32_t>)
+            I32(out[i]);
+        else if constexpr (std::is_same_v<E, std::uint8_t>)
+            U8(out[i]);
+        else if constexpr (std::is_same_v<E, float>)
+            F32(out[i]);
+        else if constexpr (std::is_same_v<E, NetVector3>)
+            Vec3(out[i]);
+        else if constexpr (std::is_same_v<E, std::string>)
+            Str(out[i], NetLimits::kMaxStringValue);
         else {
             bool b = false;
             Bool(b);
@@ -96,20 +101,84 @@ void WireReader::Value(NetValue& v) {
     U8(tag);
     if (!ok_) return;
     switch (static_cast<NetType>(tag)) {
-        case NetType::Null: v = std::monostate{}; return;
-        case NetType::Int: { std::int32_t x = 0; I32(x); v = x; return; }
-        case NetType::Byte: { std::uint8_t x = 0; U8(x); v = x; return; }
-        case NetType::Bool: { bool x = false; Bool(x); v = x; return; }
-        case NetType::Float: { float x = 0; F32(x); v = x; return; }
-        case NetType::Vector3: { NetVector3 x; Vec3(x); v = x; return; }
-        case NetType::String: { std::string x; Str(x, NetLimits::kMaxStringValue); v = std::move(x); return; }
-        case NetType::IntArray: { std::vector<std::int32_t> x; Array(x); v = std::move(x); return; }
-        case NetType::ByteArray: { std::vector<std::uint8_t> x; Array(x); v = std::move(x); return; }
-        case NetType::BoolArray: { std::vector<bool> x; Array(x); v = std::move(x); return; }
-        case NetType::FloatArray: { std::vector<float> x; Array(x); v = std::move(x); return; }
-        case NetType::Vector3Array: { std::vector<NetVector3> x; Array(x); v = std::move(x); return; }
-        case NetType::StringArray: { std::vector<std::string> x; Array(x); v = std::move(x); return; }
-        default: Fail(); return;
+        case NetType::Null:
+            v = std::monostate{};
+            return;
+        case NetType::Int: {
+            std::int32_t x = 0;
+            I32(x);
+            v = x;
+            return;
+        }
+        case NetType::Byte: {
+            std::uint8_t x = 0;
+            U8(x);
+            v = x;
+            return;
+        }
+        case NetType::Bool: {
+            bool x = false;
+            Bool(x);
+            v = x;
+            return;
+        }
+        case NetType::Float: {
+            float x = 0;
+            F32(x);
+            v = x;
+            return;
+        }
+        case NetType::Vector3: {
+            NetVector3 x;
+            Vec3(x);
+            v = x;
+            return;
+        }
+        case NetType::String: {
+            std::string x;
+            Str(x, NetLimits::kMaxStringValue);
+            v = std::move(x);
+            return;
+        }
+        case NetType::IntArray: {
+            std::vector<std::int32_t> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        case NetType::ByteArray: {
+            std::vector<std::uint8_t> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        case NetType::BoolArray: {
+            std::vector<bool> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        case NetType::FloatArray: {
+            std::vector<float> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        case NetType::Vector3Array: {
+            std::vector<NetVector3> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        case NetType::StringArray: {
+            std::vector<std::string> x;
+            Array(x);
+            v = std::move(x);
+            return;
+        }
+        default:
+            Fail();
+            return;
     }
 }
 
@@ -129,7 +198,9 @@ void WireReader::Props(NetProperties& p, std::size_t maxCount) {
     }
 }
 
-void WireReader::Props(NetProperties& p) { Props(p, NetLimits::kMaxPropsPerUpdate); }
+void WireReader::Props(NetProperties& p) {
+    Props(p, NetLimits::kMaxPropsPerUpdate);
+}
 
 void WireReader::Values(std::vector<NetValue>& v) {
     std::uint8_t n = 0;

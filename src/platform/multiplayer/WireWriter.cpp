@@ -57,12 +57,18 @@ void WireWriter::Value(const NetValue& v) {
                 U16(static_cast<std::uint16_t>(x.size()));
                 for (const auto& e : x) {
                     using E = std::decay_t<decltype(e)>;
-                    if constexpr (std::is_same_v<E, std::int32_t>) I32(e);
-                    else if constexpr (std::is_same_v<E, std::uint8_t>) U8(e);
-                    else if constexpr (std::is_same_v<E, bool>) Bool(e);
-                    else if constexpr (std::is_same_v<E, float>) F32(e);
-                    else if constexpr (std::is_same_v<E, NetVector3>) Vec3(e);
-                    else Str(e, 0);
+                    if constexpr (std::is_same_v<E, std::int32_t>)
+                        I32(e);
+                    else if constexpr (std::is_same_v<E, std::uint8_t>)
+                        U8(e);
+                    else if constexpr (std::is_same_v<E, bool>)
+                        Bool(e);
+                    else if constexpr (std::is_same_v<E, float>)
+                        F32(e);
+                    else if constexpr (std::is_same_v<E, NetVector3>)
+                        Vec3(e);
+                    else
+                        Str(e, 0);
                 }
             }
         },

@@ -5,7 +5,8 @@
 namespace {
 CallSchema Schema() {
     CallRow teamJoin{"JoinTeam_RPC", {RpcTarget::Player}, {NetType::Byte}, false};
-    CallRow chat{"RecieveChatMessage", {RpcTarget::Others}, {NetType::String, NetType::String}, true};
+    CallRow chat{
+        "RecieveChatMessage", {RpcTarget::Others}, {NetType::String, NetType::String}, true};
     chat.maxStringLength = 8;
     CallRow dmg{"TakeDmgMP", {RpcTarget::All}, {NetType::Int, NetType::Int}, false};
     dmg.minInt = 0;
@@ -28,19 +29,43 @@ const CallCase kCalls[] = {
     {"fittingCallPasses", "JoinTeam_RPC", RpcTarget::Player, {std::uint8_t{2}}, true},
     {"unknownNameIsRefused", "Explode", RpcTarget::All, {}, false},
     {"targetOutsideTheSetIsRefused", "JoinTeam_RPC", RpcTarget::All, {std::uint8_t{2}}, false},
-    {"bufferingANotBufferedCallIsRefused", "RecieveChatMessage", RpcTarget::OthersBuffered,
-     {std::string("a"), std::string("b")}, false},
+    {"bufferingANotBufferedCallIsRefused",
+     "RecieveChatMessage",
+     RpcTarget::OthersBuffered,
+     {std::string("a"), std::string("b")},
+     false},
     {"intWhereByteExpectedIsRefused", "JoinTeam_RPC", RpcTarget::Player, {std::int32_t{2}}, false},
-    {"missingArgumentIsRefused", "RecieveChatMessage", RpcTarget::Others, {std::string("a")}, false},
-    {"extraArgumentIsRefused", "JoinTeam_RPC", RpcTarget::Player, {std::uint8_t{1}, std::uint8_t{1}}, false},
-    {"longStringIsRefused", "RecieveChatMessage", RpcTarget::Others,
-     {std::string("bob"), std::string("way too long")}, false},
-    {"intBelowRangeIsRefused", "TakeDmgMP", RpcTarget::All, {std::int32_t{-5}, std::int32_t{1001}}, false},
+    {"missingArgumentIsRefused",
+     "RecieveChatMessage",
+     RpcTarget::Others,
+     {std::string("a")},
+     false},
+    {"extraArgumentIsRefused",
+     "JoinTeam_RPC",
+     RpcTarget::Player,
+     {std::uint8_t{1}, std::uint8_t{1}},
+     false},
+    {"longStringIsRefused",
+     "RecieveChatMessage",
+     RpcTarget::Others,
+     {std::string("bob"), std::string("way too long")},
+     false},
+    {"intBelowRangeIsRefused",
+     "TakeDmgMP",
+     RpcTarget::All,
+     {std::int32_t{-5}, std::int32_t{1001}},
+     false},
     {"intInRangePasses", "TakeDmgMP", RpcTarget::All, {std::int32_t{25}, std::int32_t{1001}}, true},
-    {"longArrayIsRefused", "ShowMyCostume", RpcTarget::OthersBuffered,
-     {std::vector<std::int32_t>(9, 0)}, false},
-    {"bufferedFormInTheSetPasses", "ShowMyCostume", RpcTarget::OthersBuffered,
-     {std::vector<std::int32_t>(8, 0)}, true},
+    {"longArrayIsRefused",
+     "ShowMyCostume",
+     RpcTarget::OthersBuffered,
+     {std::vector<std::int32_t>(9, 0)},
+     false},
+    {"bufferedFormInTheSetPasses",
+     "ShowMyCostume",
+     RpcTarget::OthersBuffered,
+     {std::vector<std::int32_t>(8, 0)},
+     true},
 };
 
 class CallSchemaTest : public testing::TestWithParam<CallCase> {};

@@ -31,7 +31,11 @@ const MatchCase kMatches[] = {
     {"skipsFullRoom", {{1, 1}}, {{"mp", std::int32_t{1}}}, 1, -1},
     {"unfilteredTakesOldestOpenVisible", {{0, 4, false}, {2, 4}, {1, 4}}, {}, 0, 1},
     {"byteFilterMatchesIntProperty", {{1, 4}}, {{"mp", std::uint8_t{1}}}, 4, 0},
-    {"keyNotShownToLobbyNeverMatches", {{1, 4, true, true, "1", "eu", false}}, {{"gm", std::int32_t{1}}}, 0, -1},
+    {"keyNotShownToLobbyNeverMatches",
+     {{1, 4, true, true, "1", "eu", false}},
+     {{"gm", std::int32_t{1}}},
+     0,
+     -1},
     {"otherAppVersionIsNotSeen", {{1, 4, true, true, "2"}}, {{"mp", std::int32_t{1}}}, 4, -1},
     {"otherRegionIsNotSeen", {{1, 4, true, true, "1", "us"}}, {{"mp", std::int32_t{1}}}, 4, -1},
 };
@@ -45,27 +49,31 @@ TEST_P(MatchmakingTest, randomJoinFindsOnlyMatchingOpenVisibleRoomsWithSpace) {
     std::vector<std::unique_ptr<TestClient>> creators;
     std::vector<std::string> names;
     for (const RoomSpec& r : c.rooms) {
-        auto creator = std::make_unique<TestClient>("creator", SettingsFor(server, r.region, r.version));
+        auto creator =
+            std::make_unique<TestClient>("creator", SettingsFor(server, r.region, r.version));
         ASSERT_TRUE(creator->ConnectAndWait());
         RoomOptions o;
         o.isVisible = r.visible;
         o.isOpen = r.open;
         o.maxPlayers = r.maxPlayers;
         o.customRoomProperties = {{"mp", std::int32_t{r.mp}}, {"gm", std::int32_t{1}}};
-        o.customRoomPropertiesForLobby = r.gmInLobby ? std::vector<std::string>{"mp", "gm"}
-                                                     : std::vector<std::string>{"mp"};
+        o.customRoomPropertiesForLobby =
+            r.gmInLobby ? std::vector<std::string>{"mp", "gm"} : std::vector<std::string>{"mp"};
         ASSERT_TRUE(creator->CreateAndWait("", o));
         names.push_back(creator->RoomName());
         creators.push_back(std::move(creator));
     }
     TestClient seeker("seeker", SettingsFor(server));
     ASSERT_TRUE(seeker.ConnectAndWait());
-    seeker.Run([&](NetworkClient& n, ClientRecorder&) { return n.JoinRandomRoom(c.expected, c.expectedMaxPlayers); });
+    seeker.Run([&](NetworkClient& n, ClientRecorder&) {
+        return n.JoinRandomRoom(c.expected, c.expectedMaxPlayers);
+    });
     ASSERT_TRUE(seeker.WaitFor([](NetworkClient& n, ClientRecorder&) {
         return n.State() == ClientState::Joined || n.State() == ClientState::ConnectedToMaster;
     }));
     if (c.joins < 0) {
-        EXPECT_TRUE(seeker.WaitForLog("JoinRandomFailed " + std::to_string(NetErrorCode::NoMatchFound)));
+        EXPECT_TRUE(
+            seeker.WaitForLog("JoinRandomFailed " + std::to_string(NetErrorCode::NoMatchFound)));
     } else {
         EXPECT_EQ(seeker.RoomName(), names[static_cast<std::size_t>(c.joins)]);
     }
@@ -122,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Table, JoinByNameTest, testing::ValuesIn(kJoins),
 
 TEST(RoomCreation, aTakenNameFailsAndAnEmptyNameGetsAUniqueOne) {
     TestServer server;
-    TestClient a("a", SettingsFor(server)), b("b", SettingsFor(server)), c("c", SettingsFor(server));
+    TestClient a("a", SettingsFor(server)), b("b", SettingsFor(server)),
+        c("c", SettingsFor(server));
     ASSERT_TRUE(a.ConnectAndWait());
     ASSERT_TRUE(b.ConnectAndWait());
     ASSERT_TRUE(c.ConnectAndWait());

@@ -21,8 +21,10 @@ void ExpectEveryKindHasARow(bool fromClient, std::index_sequence<I...>) {
 }  // namespace
 
 TEST(MessageTable, everyMessageKindHasARowOfItsDirection) {
-    ExpectEveryKindHasARow<ClientMessage>(true, std::make_index_sequence<std::variant_size_v<ClientMessage>>{});
-    ExpectEveryKindHasARow<ServerMessage>(false, std::make_index_sequence<std::variant_size_v<ServerMessage>>{});
+    ExpectEveryKindHasARow<ClientMessage>(
+        true, std::make_index_sequence<std::variant_size_v<ClientMessage>>{});
+    ExpectEveryKindHasARow<ServerMessage>(
+        false, std::make_index_sequence<std::variant_size_v<ServerMessage>>{});
 }
 
 TEST(MessageCodec, clientMessagesRoundTripWithEveryValueType) {
@@ -30,9 +32,18 @@ TEST(MessageCodec, clientMessagesRoundTripWithEveryValueType) {
     rpc.viewId = 2001;
     rpc.method = "TakeDmgMP";
     rpc.target = static_cast<std::uint8_t>(RpcTarget::OthersBuffered);
-    rpc.args = {std::int32_t{-7}, std::uint8_t{200}, true, 1.5f, NetVector3{1, 2, 3}, std::string("hey"),
-                std::vector<std::int32_t>{1, 2}, std::vector<std::uint8_t>{9}, std::vector<bool>{true, false},
-                std::vector<float>{0.25f}, std::vector<NetVector3>{{4, 5, 6}}, std::vector<std::string>{"a", ""}};
+    rpc.args = {std::int32_t{-7},
+                std::uint8_t{200},
+                true,
+                1.5f,
+                NetVector3{1, 2, 3},
+                std::string("hey"),
+                std::vector<std::int32_t>{1, 2},
+                std::vector<std::uint8_t>{9},
+                std::vector<bool>{true, false},
+                std::vector<float>{0.25f},
+                std::vector<NetVector3>{{4, 5, 6}},
+                std::vector<std::string>{"a", ""}};
     auto decoded = MessageCodec::DecodeClient(MessageCodec::Encode(rpc));
     ASSERT_TRUE(decoded);
     const auto& got = std::get<Msg::Rpc>(*decoded);
@@ -70,7 +81,9 @@ struct BadPacket {
     std::function<Bytes()> make;
 };
 
-Bytes Valid(const auto& m) { return MessageCodec::Encode(m); }
+Bytes Valid(const auto& m) {
+    return MessageCodec::Encode(m);
+}
 
 Bytes WithKind(std::uint8_t kind, std::initializer_list<std::uint8_t> payload) {
     Bytes b(payload);
@@ -87,51 +100,68 @@ Bytes PropsUpdate(std::function<void(WireWriter&)> body) {
 
 const BadPacket kBadPackets[] = {
     {"empty", [] { return Bytes{}; }},
-    {"unknownKind", [] { return WithKind(200, {0, 0, 0, 0}); }},
-    {"serverKindFromClient", [] { return Valid(Msg::Welcome{1, 2}); }},
-    {"truncated", [] {
+    {"unknownKind",
+     [] {
+         return WithKind(200, {0, 0, 0, 0});
+     }},
+    {"serverKindFromClient",
+     [] {
+         return Valid(Msg::Welcome{1, 2});
+     }},
+    {"truncated",
+     [] {
          auto b = Valid(Msg::Rpc{1001, "Ping", 0, 0, {std::int32_t{5}}});
          b.pop_back();
          return b;
      }},
-    {"trailingByte", [] {
+    {"trailingByte",
+     [] {
          auto b = Valid(Msg::Destroy{1001});
          b.push_back(0);
          return b;
      }},
-    {"pingTooLong", [] { return WithKind(static_cast<std::uint8_t>(MsgKind::Ping), {1, 2, 3, 4, 5}); }},
+    {"pingTooLong",
+     [] {
+         return WithKind(static_cast<std::uint8_t>(MsgKind::Ping), {1, 2, 3, 4, 5});
+     }},
     {"boolOfTwo", [] { return WithKind(static_cast<std::uint8_t>(MsgKind::LeaveRoom), {2}); }},
-    {"oversizeMessage", [] {
+    {"oversizeMessage",
+     [] {
          Bytes b{static_cast<std::uint8_t>(MsgKind::Rpc)};
          b.resize(NetLimits::kMaxClientMessageBytes + 2, 0);
          return b;
      }},
-    {"roomNameOverCap", [] {
+    {"roomNameOverCap",
+     [] {
          Msg::JoinRoom m;
          m.name = std::string(NetLimits::kMaxRoomName + 1, 'x');
          return Valid(m);
      }},
-    {"stringLengthPastEnd", [] {
+    {"stringLengthPastEnd",
+     [] {
          return PropsUpdate([](WireWriter& w) {
              w.U8(1);
              w.U16(60000);  // key length far beyond the packet
          });
      }},
-    {"unknownValueTag", [] {
+    {"unknownValueTag",
+     [] {
          return PropsUpdate([](WireWriter& w) {
              w.U8(1);
              w.Str("k", 0);
              w.U8(99);
          });
      }},
-    {"arrayInAProperty", [] {
+    {"arrayInAProperty",
+     [] {
          return PropsUpdate([](WireWriter& w) {
              w.U8(1);
              w.Str("k", 0);
              w.Value(std::vector<std::int32_t>{1});
          });
      }},
-    {"duplicateKey", [] {
+    {"duplicateKey",
+     [] {
          return PropsUpdate([](WireWriter& w) {
              w.U8(2);
              w.Str("k", 0);
@@ -140,7 +170,8 @@ const BadPacket kBadPackets[] = {
              w.Value(std::int32_t{2});
          });
      }},
-    {"tooManyKeys", [] {
+    {"tooManyKeys",
+     [] {
          return PropsUpdate([](WireWriter& w) {
              w.U8(NetLimits::kMaxPropsPerUpdate + 1);
              for (std::size_t i = 0; i <= NetLimits::kMaxPropsPerUpdate; ++i) {
@@ -149,7 +180,8 @@ const BadPacket kBadPackets[] = {
              }
          });
      }},
-    {"arrayCountBeyondPacket", [] {
+    {"arrayCountBeyondPacket",
+     [] {
          WireWriter w;
          w.U8(static_cast<std::uint8_t>(MsgKind::Stream));
          w.I32(1001);
@@ -159,7 +191,8 @@ const BadPacket kBadPackets[] = {
          w.U16(50000);
          return w.bytes();
      }},
-    {"tooManyArgs", [] {
+    {"tooManyArgs",
+     [] {
          Msg::Rpc m{1001, "Ping", 0, 0, {}};
          m.args.assign(NetLimits::kMaxArgs + 1, std::int32_t{0});
          return Valid(m);

@@ -41,8 +41,9 @@ std::string ToText(const NetProperties& p) {
 }
 
 CallSchema TestSchema() {
-    const std::vector<RpcTarget> any = {RpcTarget::All, RpcTarget::Others, RpcTarget::MasterClient,
-                                        RpcTarget::Player, RpcTarget::AllBuffered, RpcTarget::OthersBuffered};
+    const std::vector<RpcTarget> any = {RpcTarget::All,          RpcTarget::Others,
+                                        RpcTarget::MasterClient, RpcTarget::Player,
+                                        RpcTarget::AllBuffered,  RpcTarget::OthersBuffered};
     CallSchema s;
     s.Register({"Ping", any, {}, true});
     s.Register({"Note", any, {NetType::Int}, true});
@@ -67,11 +68,16 @@ TestServer::TestServer(TestServerOptions options) {
     if (server_->Start()) server_->StartThread();
 }
 
-TestServer::~TestServer() { server_->Stop(); }
+TestServer::~TestServer() {
+    server_->Stop();
+}
 
-std::string TestServer::address() const { return "127.0.0.1:" + std::to_string(server_->port()); }
+std::string TestServer::address() const {
+    return "127.0.0.1:" + std::to_string(server_->port());
+}
 
-NetworkSettings SettingsFor(const TestServer& server, const std::string& region, const std::string& appVersion) {
+NetworkSettings SettingsFor(const TestServer& server, const std::string& region,
+                            const std::string& appVersion) {
     NetworkSettings s;
     s.appId = "test";
     s.appVersion = appVersion;
@@ -83,34 +89,38 @@ NetworkSettings SettingsFor(const TestServer& server, const std::string& region,
 
 // ---- recorder ------------------------------------------------------------------------
 
-void ClientRecorder::OnJoinedRoom() { log.push_back("JoinedRoom " + std::to_string(client->LocalPlayer().ActorNumber())); }
+void ClientRecorder::OnJoinedRoom() {
+    log.push_back("JoinedRoom " + std::to_string(client->LocalPlayer().ActorNumber()));
+}
 
 void ClientRecorder::OnPlayerLeftRoom(NetPlayer& p) {
     // What this client believes at the moment it hears of the leave.
     NetPlayer* master = client->MasterClient();
-    log.push_back("PlayerLeft " + std::to_string(p.ActorNumber()) + " master=" +
-                  std::to_string(master ? master->ActorNumber() : 0) + " listed=" +
-                  std::to_string(client->FindPlayer(p.ActorNumber()) != nullptr));
+    log.push_back("PlayerLeft " + std::to_string(p.ActorNumber()) +
+                  " master=" + std::to_string(master ? master->ActorNumber() : 0) +
+                  " listed=" + std::to_string(client->FindPlayer(p.ActorNumber()) != nullptr));
 }
 
 void ClientRecorder::OnNetworkInstantiate(NetView& view) {
-    log.push_back("Create " + std::to_string(view.ViewID()) + " " + view.TemplateName() + " owner=" +
-                  std::to_string(view.OwnerActorNr()));
+    log.push_back("Create " + std::to_string(view.ViewID()) + " " + view.TemplateName() +
+                  " owner=" + std::to_string(view.OwnerActorNr()));
     for (const std::string& name : rpcNames) {
-        view.SetRpcHandler(name, [this, name](const std::vector<NetValue>& args, const RpcInfo& info) {
-            std::string line = "Rpc " + name + " view=" + std::to_string(info.view->ViewID()) +
-                               " from=" + std::to_string(info.sender ? info.sender->ActorNumber() : 0);
-            for (const NetValue& a : args) line += " " + ToText(a);
-            log.push_back(line);
-        });
+        view.SetRpcHandler(
+            name, [this, name](const std::vector<NetValue>& args, const RpcInfo& info) {
+                std::string line =
+                    "Rpc " + name + " view=" + std::to_string(info.view->ViewID()) +
+                    " from=" + std::to_string(info.sender ? info.sender->ActorNumber() : 0);
+                for (const NetValue& a : args) line += " " + ToText(a);
+                log.push_back(line);
+            });
     }
     view.SetStreamHandler([this, id = view.ViewID()](NetStream& s, NetPlayer* sender) {
         if (s.IsWriting()) {
             for (const NetValue& v : streamOut) s.SendNext(v);
             return;
         }
-        std::string line = "Stream view=" + std::to_string(id) + " from=" +
-                           std::to_string(sender ? sender->ActorNumber() : 0);
+        std::string line = "Stream view=" + std::to_string(id) +
+                           " from=" + std::to_string(sender ? sender->ActorNumber() : 0);
         for (const NetValue& v : s.values()) line += " " + ToText(v);
         log.push_back(line);
     });
@@ -177,7 +187,8 @@ void TestClient::Loop() {
     }
 }
 
-bool TestClient::WaitFor(const std::function<bool(NetworkClient&, ClientRecorder&)>& pred, int maxFrames) {
+bool TestClient::WaitFor(const std::function<bool(NetworkClient&, ClientRecorder&)>& pred,
+                         int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (Run([&](NetworkClient& c, ClientRecorder& r) { return pred(c, r); })) return true;
     }
@@ -201,11 +212,14 @@ void TestClient::ClearLog() {
 
 bool TestClient::ConnectAndWait() {
     Run([this](NetworkClient& c, ClientRecorder&) { return c.Connect(settings_); });
-    return WaitFor([](NetworkClient& c, ClientRecorder&) { return c.State() == ClientState::ConnectedToMaster; });
+    return WaitFor([](NetworkClient& c, ClientRecorder&) {
+        return c.State() == ClientState::ConnectedToMaster;
+    });
 }
 
 bool TestClient::CreateAndWait(const std::string& name, const RoomOptions& options) {
-    if (!Run([&](NetworkClient& c, ClientRecorder&) { return c.CreateRoom(name, options); })) return false;
+    if (!Run([&](NetworkClient& c, ClientRecorder&) { return c.CreateRoom(name, options); }))
+        return false;
     return WaitFor([](NetworkClient& c, ClientRecorder&) { return c.InRoom(); });
 }
 
@@ -215,11 +229,15 @@ bool TestClient::JoinAndWait(const std::string& name) {
 }
 
 std::string TestClient::RoomName() {
-    return Run([](NetworkClient& c, ClientRecorder&) { return c.CurrentRoom() ? c.CurrentRoom()->Name() : std::string(); });
+    return Run([](NetworkClient& c, ClientRecorder&) {
+        return c.CurrentRoom() ? c.CurrentRoom()->Name() : std::string();
+    });
 }
 
 int TestClient::Actor() {
-    return Run([](NetworkClient& c, ClientRecorder&) { return static_cast<int>(c.LocalPlayer().ActorNumber()); });
+    return Run([](NetworkClient& c, ClientRecorder&) {
+        return static_cast<int>(c.LocalPlayer().ActorNumber());
+    });
 }
 
 std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& prefix) {

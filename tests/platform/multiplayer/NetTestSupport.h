@@ -63,20 +63,34 @@ public:
     NetworkClient* client = nullptr;
 
     void OnConnectedToMaster() override { log.push_back("ConnectedToMaster"); }
-    void OnDisconnected(DisconnectCause c) override { log.push_back(std::string("Disconnected ") + DisconnectCauseName(c)); }
+    void OnDisconnected(DisconnectCause c) override {
+        log.push_back(std::string("Disconnected ") + DisconnectCauseName(c));
+    }
     void OnCreatedRoom() override { log.push_back("CreatedRoom"); }
-    void OnCreateRoomFailed(int code, const std::string&) override { log.push_back("CreateRoomFailed " + std::to_string(code)); }
+    void OnCreateRoomFailed(int code, const std::string&) override {
+        log.push_back("CreateRoomFailed " + std::to_string(code));
+    }
     void OnJoinedRoom() override;
-    void OnJoinRoomFailed(int code, const std::string&) override { log.push_back("JoinRoomFailed " + std::to_string(code)); }
-    void OnJoinRandomFailed(int code, const std::string&) override { log.push_back("JoinRandomFailed " + std::to_string(code)); }
+    void OnJoinRoomFailed(int code, const std::string&) override {
+        log.push_back("JoinRoomFailed " + std::to_string(code));
+    }
+    void OnJoinRandomFailed(int code, const std::string&) override {
+        log.push_back("JoinRandomFailed " + std::to_string(code));
+    }
     void OnLeftRoom() override { log.push_back("LeftRoom"); }
-    void OnPlayerEnteredRoom(NetPlayer& p) override { log.push_back("PlayerEntered " + std::to_string(p.ActorNumber())); }
+    void OnPlayerEnteredRoom(NetPlayer& p) override {
+        log.push_back("PlayerEntered " + std::to_string(p.ActorNumber()));
+    }
     void OnPlayerLeftRoom(NetPlayer& p) override;
-    void OnRoomPropertiesUpdate(const NetProperties& changed) override { log.push_back("RoomProps " + ToText(changed)); }
+    void OnRoomPropertiesUpdate(const NetProperties& changed) override {
+        log.push_back("RoomProps " + ToText(changed));
+    }
     void OnPlayerPropertiesUpdate(NetPlayer& p, const NetProperties& changed) override {
         log.push_back("PlayerProps " + std::to_string(p.ActorNumber()) + " " + ToText(changed));
     }
-    void OnMasterClientSwitched(NetPlayer& m) override { log.push_back("MasterSwitched " + std::to_string(m.ActorNumber())); }
+    void OnMasterClientSwitched(NetPlayer& m) override {
+        log.push_back("MasterSwitched " + std::to_string(m.ActorNumber()));
+    }
     void OnNetworkInstantiate(NetView& view) override;
     void OnNetworkDestroy(NetView& view) override {
         log.push_back("Destroy " + std::to_string(view.ViewID()) + " " + view.TemplateName());
@@ -92,7 +106,8 @@ public:
 
     // Runs `fn` on the client's thread between two frames and returns its result.
     template <class F>
-    auto Run(F&& fn) -> decltype(fn(std::declval<NetworkClient&>(), std::declval<ClientRecorder&>())) {
+    auto Run(F&& fn)
+        -> decltype(fn(std::declval<NetworkClient&>(), std::declval<ClientRecorder&>())) {
         using R = decltype(fn(std::declval<NetworkClient&>(), std::declval<ClientRecorder&>()));
         std::packaged_task<R()> task([&] { return fn(*client_, recorder_); });
         auto result = task.get_future();
@@ -100,7 +115,8 @@ public:
         return result.get();
     }
     // Frames until `pred` holds, at most `maxFrames`; true when it held.
-    bool WaitFor(const std::function<bool(NetworkClient&, ClientRecorder&)>& pred, int maxFrames = 4000);
+    bool WaitFor(const std::function<bool(NetworkClient&, ClientRecorder&)>& pred,
+                 int maxFrames = 4000);
     bool WaitForLog(const std::string& line, int maxFrames = 4000);
     std::vector<std::string> Log();
     void ClearLog();

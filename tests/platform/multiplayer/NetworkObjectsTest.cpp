@@ -33,11 +33,13 @@ TEST(NetworkObjects, localCreationRunsInsideInstantiateWithNestedOnesInOrder) {
         return view && view->IsMine() && r.Saw("Create 1002 Player owner=1");
     });
     EXPECT_TRUE(createdInside);
-    const std::vector<std::string> expected = {"Create 1001 Coordinator owner=1", "Create 1002 Player owner=1"};
+    const std::vector<std::string> expected = {"Create 1001 Coordinator owner=1",
+                                               "Create 1002 Player owner=1"};
     EXPECT_EQ(ObjectLines(room[0].Log()), expected);
     ASSERT_TRUE(room[1].WaitForLog("Create 1002 Player owner=1"));
     EXPECT_EQ(ObjectLines(room[1].Log()), expected);
-    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->IsMine(); }));
+    EXPECT_FALSE(
+        room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->IsMine(); }));
 }
 
 TEST(NetworkObjects, lateJoinerGetsBufferedCreationsThenBufferedCallsInOrderAndNoOthers) {
@@ -54,7 +56,9 @@ TEST(NetworkObjects, lateJoinerGetsBufferedCreationsThenBufferedCallsInOrderAndN
     });
     ASSERT_TRUE(room[1].WaitForLog("Rpc Note view=1001 from=1 5"));
     TestClient& late = room.Join("late");
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{6}}); });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{6}});
+    });
     ASSERT_TRUE(late.WaitForLog("Rpc Note view=1001 from=1 6"));
     EXPECT_EQ(ObjectLines(late.Log()), (std::vector<std::string>{
                                            "Create 1001 Player owner=1",
@@ -75,7 +79,8 @@ TEST(NetworkObjects, destroyRemovesTheObjectEverywhereAndPurgesItsBufferedCalls)
         return n.Destroy(*rocket);
     });
     ASSERT_TRUE(room[1].WaitForLog("Destroy 1001 Rocket"));
-    EXPECT_TRUE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001) == nullptr; }));
+    EXPECT_TRUE(
+        room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001) == nullptr; }));
     TestClient& late = room.Join("late");
     ASSERT_TRUE(late.WaitForLog("Create 1002 Player owner=1"));
     EXPECT_EQ(ObjectLines(late.Log()), (std::vector<std::string>{"Create 1002 Player owner=1"}));
@@ -94,13 +99,13 @@ TEST(NetworkObjects, everythingFromOneSenderArrivesInTheOrderSent) {
     });
     ASSERT_TRUE(room[1].WaitForLog("Destroy 1001 Player"));
     EXPECT_EQ(ObjectLines(room[1].Log()), (std::vector<std::string>{
-                                               "RoomProps {step=1}",
-                                               "Create 1001 Player owner=1",
-                                               "Rpc Note view=1001 from=1 1",
-                                               "RoomProps {step=2}",
-                                               "Rpc Note view=1001 from=1 2",
-                                               "Destroy 1001 Player",
-                                           }));
+                                              "RoomProps {step=1}",
+                                              "Create 1001 Player owner=1",
+                                              "Rpc Note view=1001 from=1 1",
+                                              "RoomProps {step=2}",
+                                              "Rpc Note view=1001 from=1 2",
+                                              "Destroy 1001 Player",
+                                          }));
 }
 
 TEST(RemoteCalls, allRunsOnTheSenderAtOnceThenOnTheOthers) {
@@ -116,16 +121,23 @@ TEST(RemoteCalls, allRunsOnTheSenderAtOnceThenOnTheOthers) {
 
 TEST(RemoteCalls, masterCallsGoToWhoeverIsMasterWhenTheyArrive) {
     NetTestRoom room(3);
-    room[2].Run([](NetworkClient& n, ClientRecorder&) { return Spawn(n, "Player")->RPC("Note", RpcTarget::MasterClient, {std::int32_t{1}}); });
+    room[2].Run([](NetworkClient& n, ClientRecorder&) {
+        return Spawn(n, "Player")->RPC("Note", RpcTarget::MasterClient, {std::int32_t{1}});
+    });
     ASSERT_TRUE(room[0].WaitForLog("Rpc Note view=3001 from=3 1"));
     room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.LeaveRoom(); });
     ASSERT_TRUE(room[2].WaitForLog("MasterSwitched 2"));
-    room[2].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(3001)->RPC("Note", RpcTarget::MasterClient, {std::int32_t{2}}); });
+    room[2].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.FindView(3001)->RPC("Note", RpcTarget::MasterClient, {std::int32_t{2}});
+    });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Note view=3001 from=3 2"));
     // The master itself gets its own master call back through the server.
-    room[1].Run([](NetworkClient& n, ClientRecorder&) { return Spawn(n, "Player")->RPC("Note", RpcTarget::MasterClient, {std::int32_t{3}}); });
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        return Spawn(n, "Player")->RPC("Note", RpcTarget::MasterClient, {std::int32_t{3}});
+    });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Note view=2001 from=2 3"));
-    EXPECT_FALSE(room[2].Run([](NetworkClient&, ClientRecorder& r) { return r.Saw("Rpc Note view=2001 from=2 3"); }));
+    EXPECT_FALSE(room[2].Run(
+        [](NetworkClient&, ClientRecorder& r) { return r.Saw("Rpc Note view=2001 from=2 3"); }));
 }
 
 TEST(RemoteCalls, aCallToOnePlayerReachesOnlyThatPlayerWithTheTrueSender) {
@@ -137,7 +149,9 @@ TEST(RemoteCalls, aCallToOnePlayerReachesOnlyThatPlayerWithTheTrueSender) {
         return n.FindView(1001)->RPC("Hit", *n.FindPlayer(2), {std::int32_t{40}});
     });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Hit view=1001 from=3 40"));
-    room[2].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->RPC("Hit", RpcTarget::Others, {std::int32_t{41}}); });
+    room[2].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.FindView(1001)->RPC("Hit", RpcTarget::Others, {std::int32_t{41}});
+    });
     EXPECT_TRUE(room[0].WaitForLog("Rpc Hit view=1001 from=3 41"));
     EXPECT_TRUE(Lines(room[0].Log(), "Rpc Hit view=1001 from=3 40").empty());
 }
@@ -158,20 +172,28 @@ TEST(NetworkObjects, aDroppedPlayersObjectsVanishOnTheOthers) {
         const auto log = room[i].Log();
         EXPECT_LT(std::find(log.begin(), log.end(), "Destroy 2001 Player"),
                   std::find(log.begin(), log.end(), "PlayerLeft 2 master=1 listed=0"));
-        EXPECT_TRUE(room[i].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(2001) == nullptr; }));
+        EXPECT_TRUE(room[i].Run(
+            [](NetworkClient& n, ClientRecorder&) { return n.FindView(2001) == nullptr; }));
     }
     // The one who dropped tears down its own copies too.
     EXPECT_TRUE(room[1].WaitForLog("Disconnected ConnectionLost"));
-    EXPECT_TRUE(room[1].Run([](NetworkClient& n, ClientRecorder& r) { return r.Saw("Destroy 2001 Player") && n.Views().empty(); }));
+    EXPECT_TRUE(room[1].Run([](NetworkClient& n, ClientRecorder& r) {
+        return r.Saw("Destroy 2001 Player") && n.Views().empty();
+    }));
 }
 
 TEST(NetworkObjects, roomObjectsOutliveTheMasterWhoMadeThem) {
     NetTestRoom room(2);
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.InstantiateRoomObject("Ammo Pick Up", {}, kNoRotation) != nullptr; });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.InstantiateRoomObject("Ammo Pick Up", {}, kNoRotation) != nullptr;
+    });
     ASSERT_TRUE(room[1].WaitForLog("Create 1001 Ammo Pick Up owner=0"));
-    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->IsMine(); }));
+    EXPECT_FALSE(
+        room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->IsMine(); }));
     // A non-master may not make room objects.
-    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.InstantiateRoomObject("X", {}, kNoRotation) != nullptr; }));
+    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.InstantiateRoomObject("X", {}, kNoRotation) != nullptr;
+    }));
     room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.LeaveRoom(); });
     ASSERT_TRUE(room[1].WaitForLog("MasterSwitched 2"));
     EXPECT_TRUE(room[1].Run([](NetworkClient& n, ClientRecorder&) {

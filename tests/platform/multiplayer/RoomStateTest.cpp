@@ -6,9 +6,11 @@ using Room = NetTestRoom;
 
 TEST(RoomCallbacks, createdThenJoinedAndEveryoneSeesTheNewcomer) {
     Room room(2);
-    EXPECT_EQ(Lines(room[0].Log(), ""), (std::vector<std::string>{"ConnectedToMaster", "CreatedRoom",
-                                                                    "JoinedRoom 1", "PlayerEntered 2"}));
-    EXPECT_EQ(Lines(room[1].Log(), ""), (std::vector<std::string>{"ConnectedToMaster", "JoinedRoom 2"}));
+    EXPECT_EQ(Lines(room[0].Log(), ""),
+              (std::vector<std::string>{"ConnectedToMaster", "CreatedRoom", "JoinedRoom 1",
+                                        "PlayerEntered 2"}));
+    EXPECT_EQ(Lines(room[1].Log(), ""),
+              (std::vector<std::string>{"ConnectedToMaster", "JoinedRoom 2"}));
 }
 
 TEST(RoomCallbacks, playerListIsInActorOrderWithNicknamesOnEveryClient) {
@@ -16,12 +18,14 @@ TEST(RoomCallbacks, playerListIsInActorOrderWithNicknamesOnEveryClient) {
     for (int i = 0; i < 3; ++i) {
         auto list = room[i].Run([](NetworkClient& n, ClientRecorder&) {
             std::vector<std::string> out;
-            for (NetPlayer* p : n.PlayerList()) out.push_back(std::to_string(p->ActorNumber()) + p->NickName());
+            for (NetPlayer* p : n.PlayerList())
+                out.push_back(std::to_string(p->ActorNumber()) + p->NickName());
             return out;
         });
         EXPECT_EQ(list, (std::vector<std::string>{"1p1", "2p2", "3p3"})) << "client " << i;
     }
-    EXPECT_TRUE(room[2].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.CountOfPlayers() == 3; }));
+    EXPECT_TRUE(
+        room[2].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.CountOfPlayers() == 3; }));
 }
 
 TEST(RoomProperties, updatesReachEveryMemberWithOnlyTheChangedKeys) {
@@ -34,19 +38,26 @@ TEST(RoomProperties, updatesReachEveryMemberWithOnlyTheChangedKeys) {
         return GetInt(n.CurrentRoom()->CustomProperties(), "b") == 3;
     }));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(room[i].WaitForLog("RoomProps {b=3,c=\"x\"}")) << i;
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.SetRoomProperties({{"a", std::monostate{}}}); });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.SetRoomProperties({{"a", std::monostate{}}});
+    });
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(room[i].WaitForLog("RoomProps {a=null}")) << i;
-        EXPECT_EQ(room[i].Run([](NetworkClient& n, ClientRecorder&) { return ToText(n.CurrentRoom()->CustomProperties()); }),
+        EXPECT_EQ(room[i].Run([](NetworkClient& n, ClientRecorder&) {
+            return ToText(n.CurrentRoom()->CustomProperties());
+        }),
                   "{b=3,c=\"x\"}");
     }
 }
 
 TEST(RoomProperties, everyValueTypeRoundTripsExactly) {
     Room room(2);
-    const NetProperties values = {{"i", std::int32_t{-2147483647 - 1}}, {"j", std::int32_t{2147483647}},
-                                  {"y", std::uint8_t{255}},            {"t", true},
-                                  {"f", 0.1f},                         {"s", std::string("\xc3\xa9t\xc3\xa9")}};
+    const NetProperties values = {{"i", std::int32_t{-2147483647 - 1}},
+                                  {"j", std::int32_t{2147483647}},
+                                  {"y", std::uint8_t{255}},
+                                  {"t", true},
+                                  {"f", 0.1f},
+                                  {"s", std::string("\xc3\xa9t\xc3\xa9")}};
     room[0].Run([&](NetworkClient& n, ClientRecorder&) { return n.SetRoomProperties(values); });
     EXPECT_TRUE(room[1].WaitFor([&](NetworkClient& n, ClientRecorder&) {
         return n.CurrentRoom()->CustomProperties() == values;
@@ -56,12 +67,15 @@ TEST(RoomProperties, everyValueTypeRoundTripsExactly) {
 TEST(PlayerProperties, ownPropertiesReachEveryoneAndOthersCannotBeSet) {
     Room room(3);
     room[1].Run([](NetworkClient& n, ClientRecorder&) {
-        return n.LocalPlayer().SetCustomProperties({{"Kills", std::int32_t{3}}, {"KS", std::int32_t{1}}});
+        return n.LocalPlayer().SetCustomProperties(
+            {{"Kills", std::int32_t{3}}, {"KS", std::int32_t{1}}});
     });
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(room[i].WaitForLog("PlayerProps 2 {KS=1,Kills=3}")) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(room[i].WaitForLog("PlayerProps 2 {KS=1,Kills=3}")) << i;
     EXPECT_EQ(room[2].Run([](NetworkClient& n, ClientRecorder&) {
         return GetInt(n.FindPlayer(2)->CustomProperties(), "Kills");
-    }), 3);
+    }),
+              3);
     // A remote record is read-only here.
     EXPECT_FALSE(room[0].Run([](NetworkClient& n, ClientRecorder&) {
         return n.FindPlayer(2)->SetCustomProperties({{"Kills", std::int32_t{0}}});
@@ -136,15 +150,17 @@ TEST(Connection, aRegionConnectRightAfterADisconnectWaitsForIt) {
     ASSERT_TRUE(c.WaitFor([](NetworkClient& n, ClientRecorder& r) {
         return Lines(r.log, "ConnectedToMaster").size() == 2 && n.IsConnected();
     }));
-    EXPECT_EQ(c.Log(), (std::vector<std::string>{"ConnectedToMaster", "Disconnected DisconnectByClientLogic",
-                                                 "ConnectedToMaster"}));
+    EXPECT_EQ(c.Log(),
+              (std::vector<std::string>{"ConnectedToMaster", "Disconnected DisconnectByClientLogic",
+                                        "ConnectedToMaster"}));
     EXPECT_EQ(c.Run([](NetworkClient& n, ClientRecorder&) { return n.CloudRegion(); }), "us");
 }
 
 TEST(Connection, aRegionTheServerDoesNotHostIsRefused) {
     TestServer server;
     TestClient c("c", SettingsFor(server, "mars"));
-    c.Run([&](NetworkClient& n, ClientRecorder&) { return n.Connect(SettingsFor(server, "mars")); });
+    c.Run(
+        [&](NetworkClient& n, ClientRecorder&) { return n.Connect(SettingsFor(server, "mars")); });
     EXPECT_TRUE(c.WaitForLog("Disconnected InvalidRegion"));
     EXPECT_TRUE(Lines(c.Log(), "ConnectedToMaster").empty());
 }

@@ -20,39 +20,65 @@ Bytes E(const M& m) {
     return MessageCodec::Encode(m);
 }
 
-Msg::Rpc Call(std::int32_t view, const char* method, RpcTarget t, std::vector<NetValue> args, std::int32_t to = 0) {
+Msg::Rpc Call(std::int32_t view, const char* method, RpcTarget t, std::vector<NetValue> args,
+              std::int32_t to = 0) {
     return Msg::Rpc{view, method, static_cast<std::uint8_t>(t), to, std::move(args)};
 }
 
-bool Always(NetworkClient&) { return true; }
+bool Always(NetworkClient&) {
+    return true;
+}
 
 const Forgery kForgeries[] = {
-    {"streamOnAnothersView", [](int) { return E(Msg::Stream{1001, 500, {666.f}}); }, "666", Always},
+    {"streamOnAnothersView",
+     [](int) {
+         return E(Msg::Stream{1001, 500, {666.f}});
+     },
+     "666", Always},
     {"destroyOfAnothersPlayerObject", [](int) { return E(Msg::Destroy{1001}); }, "Destroy 1001",
      [](NetworkClient& n) { return n.FindView(1001) != nullptr; }},
     {"roomCloseByNonMaster",
-     [](int) { return E(Msg::SetRoomFlags{Msg::SetRoomFlags::kOpen, false, false}); }, "",
-     [](NetworkClient& n) { return n.CurrentRoom()->IsOpen(); }},
+     [](int) {
+         return E(Msg::SetRoomFlags{Msg::SetRoomFlags::kOpen, false, false});
+     },
+     "", [](NetworkClient& n) { return n.CurrentRoom()->IsOpen(); }},
     {"roomHideByNonMaster",
-     [](int) { return E(Msg::SetRoomFlags{Msg::SetRoomFlags::kVisible, false, false}); }, "",
-     [](NetworkClient& n) { return n.CurrentRoom()->IsVisible(); }},
+     [](int) {
+         return E(Msg::SetRoomFlags{Msg::SetRoomFlags::kVisible, false, false});
+     },
+     "", [](NetworkClient& n) { return n.CurrentRoom()->IsVisible(); }},
     {"ownViewCallOnAnothersView",
-     [](int) { return E(Call(1001, "Note", RpcTarget::Others, {std::int32_t{666}})); }, "666", Always},
+     [](int) { return E(Call(1001, "Note", RpcTarget::Others, {std::int32_t{666}})); }, "666",
+     Always},
     {"bufferedOwnViewCallOnAnothersView",
-     [](int) { return E(Call(1001, "Note", RpcTarget::OthersBuffered, {std::int32_t{666}})); }, "666", Always},
+     [](int) { return E(Call(1001, "Note", RpcTarget::OthersBuffered, {std::int32_t{666}})); },
+     "666", Always},
     {"viewIdInAnothersRange",
-     [](int) { return E(Msg::Instantiate{1005, "Fake", {}, {}, 0, false, {}}); }, "Fake", Always},
+     [](int) {
+         return E(Msg::Instantiate{1005, "Fake", {}, {}, 0, false, {}});
+     },
+     "Fake", Always},
     {"roomObjectByNonMaster",
-     [](int rogue) { return E(Msg::Instantiate{rogue * 1000 + 1, "Fake", {}, {}, 0, true, {}}); }, "Fake", Always},
-    {"unknownCall", [](int) { return E(Call(1001, "Explode", RpcTarget::Others, {})); }, "Explode", Always},
+     [](int rogue) {
+         return E(Msg::Instantiate{rogue * 1000 + 1, "Fake", {}, {}, 0, true, {}});
+     },
+     "Fake", Always},
+    {"unknownCall", [](int) { return E(Call(1001, "Explode", RpcTarget::Others, {})); }, "Explode",
+     Always},
     {"callWithWrongArgumentType",
-     [](int) { return E(Call(1001, "Hit", RpcTarget::Others, {std::string("666")})); }, "666", Always},
+     [](int) { return E(Call(1001, "Hit", RpcTarget::Others, {std::string("666")})); }, "666",
+     Always},
     {"callToAbsentPlayer",
-     [](int) { return E(Call(1001, "Hit", RpcTarget::Player, {std::int32_t{666}}, 9)); }, "666", Always},
-    {"callOnUnknownView", [](int) { return E(Call(4242, "Hit", RpcTarget::Others, {std::int32_t{666}})); }, "666",
+     [](int) { return E(Call(1001, "Hit", RpcTarget::Player, {std::int32_t{666}}, 9)); }, "666",
      Always},
-    {"secondHello", [](int) { return E(Msg::Hello{NetLimits::kProtocolVersion, "test", "1", "eu", "again"}); }, "",
+    {"callOnUnknownView",
+     [](int) { return E(Call(4242, "Hit", RpcTarget::Others, {std::int32_t{666}})); }, "666",
      Always},
+    {"secondHello",
+     [](int) {
+         return E(Msg::Hello{NetLimits::kProtocolVersion, "test", "1", "eu", "again"});
+     },
+     "", Always},
 };
 
 class ServerAuthorityTest : public testing::TestWithParam<Forgery> {};
@@ -88,7 +114,8 @@ TEST_P(ServerAuthorityTest, refusesAForgedMessageAndRelaysNothingOfIt) {
                 EXPECT_EQ(line.find(f.nobodySees), std::string::npos) << i << ": " << line;
             }
         }
-        EXPECT_TRUE(room[i].Run([&](NetworkClient& n, ClientRecorder&) { return f.stillTrue(n); })) << i;
+        EXPECT_TRUE(room[i].Run([&](NetworkClient& n, ClientRecorder&) { return f.stillTrue(n); }))
+            << i;
     }
 }
 
@@ -97,17 +124,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ServerAuthorityTest, testing::ValuesIn(kForgerie
 
 TEST(ServerAuthority, honestClientsRefuseToActForOthersBeforeSending) {
     NetTestRoom room(2);
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.Instantiate("Player", {}, {}) != nullptr; });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.Instantiate("Player", {}, {}) != nullptr;
+    });
     ASSERT_TRUE(room[1].WaitForLog("Create 1001 Player owner=1"));
-    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.SetRoomOpen(false); }));
-    EXPECT_FALSE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.Destroy(*n.FindView(1001)); }));
-    EXPECT_TRUE(room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.SetRoomOpen(false); }));
-    EXPECT_TRUE(room[1].WaitFor([](NetworkClient& n, ClientRecorder&) { return !n.CurrentRoom()->IsOpen(); }));
+    EXPECT_FALSE(
+        room[1].Run([](NetworkClient& n, ClientRecorder&) { return n.SetRoomOpen(false); }));
+    EXPECT_FALSE(room[1].Run(
+        [](NetworkClient& n, ClientRecorder&) { return n.Destroy(*n.FindView(1001)); }));
+    EXPECT_TRUE(
+        room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.SetRoomOpen(false); }));
+    EXPECT_TRUE(room[1].WaitFor(
+        [](NetworkClient& n, ClientRecorder&) { return !n.CurrentRoom()->IsOpen(); }));
 }
 
 TEST(ServerAuthority, malformedPacketsAreDroppedAndCountedAndTheRoomGoesOn) {
     NetTestRoom room(2);
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.Instantiate("Player", {}, {}) != nullptr; });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.Instantiate("Player", {}, {}) != nullptr;
+    });
     ASSERT_TRUE(room[1].WaitForLog("Create 1001 Player owner=1"));
     RawActor rogue;
     ASSERT_TRUE(rogue.Join(room.server, "ROOM"));
@@ -117,7 +152,8 @@ TEST(ServerAuthority, malformedPacketsAreDroppedAndCountedAndTheRoomGoesOn) {
     for (int i = 0; i < kJunk; ++i) {
         Bytes junk(1 + rng() % 64);
         for (auto& b : junk) b = static_cast<std::uint8_t>(rng());
-        junk[0] = static_cast<std::uint8_t>(MsgKind::Rpc);  // a real kind, so it gets as far as the parse
+        junk[0] =
+            static_cast<std::uint8_t>(MsgKind::Rpc);  // a real kind, so it gets as far as the parse
         rogue.SendBytes(junk);
     }
     rogue.SendBytes({});
@@ -127,7 +163,9 @@ TEST(ServerAuthority, malformedPacketsAreDroppedAndCountedAndTheRoomGoesOn) {
         return r.Saw("Rpc Hit view=1001 from=3 777");
     }));
     EXPECT_GE(room.server.stats().malformed.load(), malformedBefore + kJunk);
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{1}}); });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{1}});
+    });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Note view=1001 from=1 1"));
 }
 
@@ -136,7 +174,9 @@ TEST(ServerAuthority, aFloodingClientIsThrottledWithoutHurtingOthers) {
     slow.floodRate = 50;
     slow.floodBurst = 100;
     NetTestRoom room(2, {}, slow);
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.Instantiate("Player", {}, {}) != nullptr; });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.Instantiate("Player", {}, {}) != nullptr;
+    });
     ASSERT_TRUE(room[1].WaitForLog("Create 1001 Player owner=1"));
     RawActor rogue;
     ASSERT_TRUE(rogue.Join(room.server, "ROOM"));
@@ -146,7 +186,9 @@ TEST(ServerAuthority, aFloodingClientIsThrottledWithoutHurtingOthers) {
         rogue.Pump();
         return room.server.stats().throttled.load() > kFlood / 2;
     }));
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{5}}); });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.FindView(1001)->RPC("Note", RpcTarget::Others, {std::int32_t{5}});
+    });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Note view=1001 from=1 5"));
     EXPECT_LT(Lines(room[1].Log(), "RoomProps").size(), static_cast<std::size_t>(kFlood / 2));
 }

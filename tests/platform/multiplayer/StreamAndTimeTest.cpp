@@ -10,7 +10,8 @@ TEST(StateStream, theOwnersValuesReachTheOthersInOrderAtTheSendRate) {
         r.streamOut = {0.5f, -1.f, 12.f, 100.f, 270.f};
         return n.Instantiate("MP_Player_Controller", {}, {}) != nullptr;
     });
-    for (int i : {0, 2}) EXPECT_TRUE(room[i].WaitForLog("Stream view=2001 from=2 0.5f -1f 12f 100f 270f")) << i;
+    for (int i : {0, 2})
+        EXPECT_TRUE(room[i].WaitForLog("Stream view=2001 from=2 0.5f -1f 12f 100f 270f")) << i;
     // The owner never reads its own stream.
     EXPECT_TRUE(Lines(room[1].Log(), "Stream").empty());
 }
@@ -33,7 +34,9 @@ TEST(StateStream, sendRateSetsHowManyUpdatesGoOutPerSecond) {
         room[1].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 100);
         return Lines(room[1].Log(), "Stream").size();
     };
-    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.Instantiate("Player", {}, {}) != nullptr; });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return n.Instantiate("Player", {}, {}) != nullptr;
+    });
     ASSERT_TRUE(room[1].WaitForLog("Create 1001 Player owner=1"));
     const std::size_t ten = updatesOver(10);
     const std::size_t thirty = updatesOver(30);
@@ -49,7 +52,9 @@ TEST(ServerTime, clientsAgreeWithinHalfARoundTripAcrossTheSignWrap) {
     NetTestRoom room(2, {}, nearWrap);
     // Let the quick first pings settle the clocks.
     room[0].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 300);
-    auto stamp = [&](int i) { return room[i].Run([](NetworkClient& n, ClientRecorder&) { return n.ServerTimestamp(); }); };
+    auto stamp = [&](int i) {
+        return room[i].Run([](NetworkClient& n, ClientRecorder&) { return n.ServerTimestamp(); });
+    };
     auto agree = [&] {
         const std::int32_t a1 = stamp(0);
         const std::int32_t b = stamp(1);
@@ -63,18 +68,21 @@ TEST(ServerTime, clientsAgreeWithinHalfARoundTripAcrossTheSignWrap) {
     };
     const std::int32_t before = agree();
     EXPECT_GT(before, 0);
-    ASSERT_TRUE(room[0].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.ServerTimestamp() < 0; }, 10000));
+    ASSERT_TRUE(room[0].WaitFor(
+        [](NetworkClient& n, ClientRecorder&) { return n.ServerTimestamp() < 0; }, 10000));
     const std::int32_t after = agree();
     EXPECT_LT(after, 0);
     // Differences taken with wrapping stay small and positive over the wrap.
     EXPECT_GT(NetworkClient::TimestampDiff(after, before), 0);
     EXPECT_LT(NetworkClient::TimestampDiff(after, before), 20000);
-    EXPECT_GT(room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.ServerTime(); }), 2147483.0);
+    EXPECT_GT(room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.ServerTime(); }),
+              2147483.0);
 }
 
 TEST(ServerTime, pingIsMeasuredOnLoopback) {
     NetTestRoom room(1);
-    EXPECT_TRUE(room[0].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.GetPing() >= 0; }));
+    EXPECT_TRUE(
+        room[0].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.GetPing() >= 0; }));
     EXPECT_LT(room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.GetPing(); }), 100);
 }
 
@@ -95,7 +103,8 @@ TEST(LevelLoad, eventsArrivingDuringTheLoadAreHeldThenDeliveredInOrder) {
         v->RPC("Note", RpcTarget::Others, {std::int32_t{1}});
         return 0;
     });
-    ASSERT_TRUE(room[1].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.HeldEventCount() == 3; }));
+    ASSERT_TRUE(
+        room[1].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.HeldEventCount() == 3; }));
     EXPECT_TRUE(Lines(room[1].Log(), "RoomProps").empty());
     EXPECT_TRUE(Lines(room[1].Log(), "Create ").empty());
     // The new scene's objects have started: the held events follow, in their order.
@@ -106,6 +115,7 @@ TEST(LevelLoad, eventsArrivingDuringTheLoadAreHeldThenDeliveredInOrder) {
     ASSERT_TRUE(room[1].WaitForLog("Rpc Note view=1001 from=1 1"));
     const auto log = room[1].Log();
     const std::vector<std::string> tail(log.end() - 3, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"RoomProps {MatchStartTime=5}", "Create 1001 Player owner=1",
+    EXPECT_EQ(tail, (std::vector<std::string>{"RoomProps {MatchStartTime=5}",
+                                              "Create 1001 Player owner=1",
                                               "Rpc Note view=1001 from=1 1"}));
 }

@@ -20,10 +20,15 @@ std::unique_ptr<RoomService> MakeService() {
     config.regions = {"eu"};
     config.logTraffic = false;
     config.maxRooms = 8;
-    config.schema.Register({"Note", {RpcTarget::All, RpcTarget::Others, RpcTarget::MasterClient,
-                                     RpcTarget::Player, RpcTarget::AllBuffered, RpcTarget::OthersBuffered},
-                            {NetType::Int}, true});
-    config.schema.Register({"Say", {RpcTarget::Others, RpcTarget::OthersBuffered}, {NetType::String, NetType::FloatArray}, false});
+    config.schema.Register({"Note",
+                            {RpcTarget::All, RpcTarget::Others, RpcTarget::MasterClient,
+                             RpcTarget::Player, RpcTarget::AllBuffered, RpcTarget::OthersBuffered},
+                            {NetType::Int},
+                            true});
+    config.schema.Register({"Say",
+                            {RpcTarget::Others, RpcTarget::OthersBuffered},
+                            {NetType::String, NetType::FloatArray},
+                            false});
     auto service = std::make_unique<RoomService>(
         config,
         [](std::uint32_t, std::vector<std::uint8_t> bytes, NetChannel) {
@@ -33,10 +38,12 @@ std::unique_ptr<RoomService> MakeService() {
         [](std::uint32_t) {}, [] { return gClock; });
     for (std::uint32_t c = 1; c <= 4; ++c) {
         service->OnConnect(c);
-        service->OnPacket(c, MessageCodec::Encode(Msg::Hello{NetLimits::kProtocolVersion, "fuzz", "1", "eu", "p"}));
+        service->OnPacket(c, MessageCodec::Encode(
+                                 Msg::Hello{NetLimits::kProtocolVersion, "fuzz", "1", "eu", "p"}));
     }
     service->OnPacket(1, MessageCodec::Encode(Msg::CreateRoom{"R", true, true, 4, {}, {}, {}}));
-    for (std::uint32_t c = 2; c <= 3; ++c) service->OnPacket(c, MessageCodec::Encode(Msg::JoinRoom{"R", {}}));
+    for (std::uint32_t c = 2; c <= 3; ++c)
+        service->OnPacket(c, MessageCodec::Encode(Msg::JoinRoom{"R", {}}));
     service->OnPacket(1, MessageCodec::Encode(Msg::Instantiate{1001, "P", {}, {}, 0, false, {}}));
     return service;
 }
@@ -46,9 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool quiet = (Debug::SetEcho(false), true);
     (void)quiet;
     if (auto m = MessageCodec::DecodeClient(std::span(data, size))) {
-        std::visit([](const auto& msg) {
-            if (!MessageCodec::DecodeClient(MessageCodec::Encode(msg))) __builtin_trap();
-        }, *m);
+        std::visit(
+            [](const auto& msg) {
+                if (!MessageCodec::DecodeClient(MessageCodec::Encode(msg))) __builtin_trap();
+            },
+            *m);
     }
     auto service = MakeService();
     // Chunks: [client 0-3][length][bytes...], until the input runs out.

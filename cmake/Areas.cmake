@@ -40,7 +40,8 @@ korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
 korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
 if(KORVATH_FUZZ)
-  # The room server's decoder and rules, built again with coverage for libFuzzer (clang).
+  # The room server's decoder and rules, built again with the fuzzer's coverage
+  # instrumentation (clang).
   get_target_property(mp_srcs platform_multiplayer SOURCES)
   add_library(platform_multiplayer_fuzz STATIC ${mp_srcs})
   target_include_directories(platform_multiplayer_fuzz PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -51,7 +52,12 @@ if(KORVATH_FUZZ)
   target_link_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_room_service PRIVATE platform_multiplayer_fuzz)
   if(KORVATH_TESTS)
-    add_test(NAME fuzz_room_service.shortRun COMMAND fuzz_room_service -runs=200000 -max_len=512)
+    # A short run from a room of four; new finds go to the build folder.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/room_service)
+    add_test(NAME fuzz.roomServiceShortRun
+             COMMAND fuzz_room_service -max_total_time=30 -max_len=512 -rss_limit_mb=1024
+                     ${CMAKE_BINARY_DIR}/fuzz/room_service)
+    set_tests_properties(fuzz.roomServiceShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
 endif()
 

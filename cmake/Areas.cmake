@@ -60,12 +60,21 @@ if(KORVATH_FUZZ)
     set_tests_properties(fuzz.roomServiceShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
 endif()
+korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core LIBS nlohmann_json::nlohmann_json)
+target_compile_definitions(platform_analytics PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")
+korvath_area(platform_notifications DIRS src/platform/notifications DEPS platform_analytics)
+korvath_area(platform_share DIRS src/platform/share DEPS platform_analytics)
+korvath_area(platform_ads DIRS src/platform/ads DEPS platform_analytics)
+korvath_area(platform_joystick DIRS src/platform/joystick DEPS engine_core)
+korvath_area(platform_camerashake DIRS src/platform/camerashake DEPS engine_core)
 
 # Everything the game links against, in one target.
 add_library(korvath_engine INTERFACE)
 target_link_libraries(korvath_engine INTERFACE
   engine_core engine_prefs engine_serial engine_physics engine_input engine_audio
-  engine_render engine_window engine_ui engine_anim engine_nav platform_multiplayer)
+  engine_render engine_window engine_ui engine_anim engine_nav platform_multiplayer
+  platform_analytics platform_notifications platform_share platform_ads platform_joystick
+  platform_camerashake)
 
 # The game's components: one library over every game folder.
 korvath_area(game DIRS src/director src/player src/vehicles src/population src/interface

@@ -22,6 +22,18 @@ const nlohmann::json& EmptyObject() {
 void WrongType(std::string_view key, const char* wanted) {
     Debug::LogErrorF("services.json: ", key, " should be ", wanted, "; using the default");
 }
+
+template <class T>
+T Get(const nlohmann::json& section, std::string_view key, T fallback,
+      bool (nlohmann::json::*isType)() const noexcept, const char* wanted) {
+    const auto it = section.find(key);
+    if (it == section.end()) return fallback;
+    if (!((*it).*isType)()) {
+        WrongType(key, wanted);
+        return fallback;
+    }
+    return it->template get<T>();
+}
 }  // namespace
 
 std::filesystem::path ServiceSettings::Path() {
@@ -55,26 +67,17 @@ const nlohmann::json& ServiceSettings::Section(std::string_view name) {
 
 bool ServiceSettings::GetBool(const nlohmann::json& section, std::string_view key,
                               bool fallback) {
-    const auto it = section.find(key);
-    if (it == section.end()) return fallback;
-    if (!it->is_boolean()) return WrongType(key, "true or false"), fallback;
-    return it->get<bool>();
+    return Get(section, key, fallback, &nlohmann::json::is_boolean, "true or false");
 }
 
 double ServiceSettings::GetNumber(const nlohmann::json& section, std::string_view key,
                                   double fallback) {
-    const auto it = section.find(key);
-    if (it == section.end()) return fallback;
-    if (!it->is_number()) return WrongType(key, "a number"), fallback;
-    return it->get<double>();
+    return Get(section, key, fallback, &nlohmann::json::is_number, "a number");
 }
 
 std::string ServiceSettings::GetString(const nlohmann::json& section, std::string_view key,
                                        std::string fallback) {
-    const auto it = section.find(key);
-    if (it == section.end()) return fallback;
-    if (!it->is_string()) return WrongType(key, "a text"), fallback;
-    return it->get<std::string>();
+    return Get(section, key, std::move(fallback), &nlohmann::json::is_string, "a text");
 }
 
 std::vector<std::string> ServiceSettings::GetStrings(const nlohmann::json& section,

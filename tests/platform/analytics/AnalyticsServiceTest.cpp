@@ -5,6 +5,7 @@
 #include "platform/ServicesFixture.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/CrashReporter.h"
+#include "platform/analytics/ServiceSettings.h"
 
 namespace {
 
@@ -116,6 +117,31 @@ TEST(CrashReporterDeath, anUncaughtErrorIsReportedBeforeTheProcessEnds) {
             }
         },
         "crash report: uncaught error: vehicle table is empty");
+}
+
+}  // namespace
+
+namespace {
+
+class Settings : public ServicesFixture {};
+
+TEST_F(Settings, aBrokenFileIsLoggedOnceAndReadsAsDefaults) {
+    WriteSettings("{ \"ads\": ");
+    EXPECT_EQ(errors.size(), 1u);
+    const auto& ads = ServiceSettings::Section("ads");
+    EXPECT_TRUE(ServiceSettings::GetBool(ads, "fill", true));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(Settings, aKeyOfTheWrongTypeReadsItsDefaultWithOneError) {
+    WriteSettings(R"({"ads": {"fill": "yes", "loadSeconds": 2, "noFill": ["a", 3]},
+                      "remoteConfig": 5})");
+    const auto& ads = ServiceSettings::Section("ads");
+    EXPECT_TRUE(ServiceSettings::GetBool(ads, "fill", true));
+    EXPECT_EQ(ServiceSettings::GetNumber(ads, "loadSeconds", 1), 2);
+    EXPECT_TRUE(ServiceSettings::GetStrings(ads, "noFill").empty());
+    EXPECT_TRUE(ServiceSettings::Section("remoteConfig").empty());
+    EXPECT_EQ(errors.size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+Camera::Camera(const Camera& other)
+    : Behaviour(other),
+      fieldOfView(other.fieldOfView),
+      nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane),
+      orthographic(other.orthographic),
+      orthographicSize(other.orthographicSize),
+      clearFlags(other.clearFlags),
+      backgroundColor(other.backgroundColor),
+      cullingMask(other.cullingMask),
+      layerCullDistances(other.layerCullDistances),
+      layerCullSpherical(other.layerCullSpherical),
+      depth(other.depth),
+      rect(other.rect) {}
+
+void Camera::Awake() { RenderSystem::Get().Add(this); }
+
+void Camera::OnDestroy() {
+    if (auto* rs = Engine::Get().FindService<RenderSystem>()) rs->Remove(this);
+}
+
+Camera* Camera::main() {
+    for (Camera* c : RenderSystem::Get().cameras()) {
+        if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : RenderSystem::Get().cameras()) {
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float x0 = std::clamp(rect.xMin(), 0.f, 1.f), x1 = std::clamp(rect.xMax(), 0.f, 1.f);
+    const float y0 = std::clamp(rect.yMin(), 0.f, 1.f), y1 = std::clamp(rect.yMax(), 0.f, 1.f);
+    return Rect::MinMaxRect(x0 * w, y0 * h, x1 * w, y1 * h);
+}
+
+int Camera::pixelWidth() const { return std::max(1, static_cast<int>(std::lround(pixelRect().width))); }
+int Camera::pixelHeight() const { return std::max(1, static_cast<int>(std::lround(pixelRect().height))); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / pixelHeight(); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return Matrix4x4::View(transform()->position(), transform()->rotation());
+}
+
+Matrix4x4 Camera::cameraToWorldMatrix() const {
+    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one);
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n + 1e-3f);
+    if (orthographic) {
+        const float h = orthographicSize, w = orthographicSize * aspect();
+        return Matrix4x4::Ortho(-w, w, -h, h, n, f);
+    }
+    return Matrix4x4::Perspective(std::clamp(fieldOfView, 1e-2f, 179.f), aspect(), n, f);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(world);
+    const Vector4 clip = projectionMatrix() * Vector4(v, 1.f);
+    // Behind the camera w is negative; dividing keeps the mirrored position the way screen
+    // markers expect to test z < 0 for "behind".
+    const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, v.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
+    const Rect r = pixelRect();
+    return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {
+    const Rect r = pixelRect();
+    return {(p.x - r.x) / std::max(r.width, 1.f), (p.y - r.y) / std::max(r.height, 1.f), p.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
+    const float ndcX = p.x * 2.f - 1.f, ndcY = p.y * 2.f - 1.f;
+    Vector3 view;
+    if (orthographic) {
+        view = {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, p.z};
+    } else {
+        const float t = std::tan(std::clamp(fieldOfView, 1e-2f, 179.f) * Mathf::Deg2Rad * 0.5f);
+        view = {ndcX * t * aspect() * p.z, ndcY * t * p.z, p.z};
+    }
+    return cameraToWorldMatrix().MultiplyPoint3x4(view);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(Vector2 viewport) const {
+    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    if (orthographic) return Ray(nearPoint, transform()->forward());
+    const Vector3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1.f});
+    return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    const Vector3 v = ScreenToViewportPoint({screen.x, screen.y, 0.f});
+    return ViewportPointToRay({v.x, v.y});
+}
+
+CullingVolume Camera::cullingVolume() const {
+    CullingVolume v;
+    v.position = transform()->position();
+    v.forward = transform()->forward();
+    v.layerCullDistances = layerCullDistances;
+    v.spherical = layerCullSpherical;
+    v.mask = cullingMask;
+    // The six clip planes of view-projection, each a sum or difference of rows.
+    const Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
+    for (int i = 0; i < 6; ++i) {
+        const int axis = i / 2;
+        const float sign = i % 2 == 0 ? 1.f : -1.f;
+        v.planes[i] = {m(3, 0) + sign * m(axis, 0), m(3, 1) + sign * m(axis, 1),
+                       m(3, 2) + sign * m(axis, 2), m(3, 3) + sign * m(axis, 3)};
+    }
+    return v;
+}
+
+bool CullingVolume::Sees(const Bounds& world, int layer) const {
+    if (!mask.Contains(layer)) return false;
+    const Vector3 e = world.extents;
+    const float cull = layer >= 0 && layer < 32 ? layerCullDistances[layer] : 0.f;
+    if (cull > 0) {
+        if (spherical) {
+            if (world.SqrDistance(position) > cull * cull) return false;
+        } else {
+            // Like a nearer far plane: the box's nearest point along the view axis.
+            const float nearest = Vector3::Dot(world.center - position, forward) -
+                                  (std::fabs(forward.x) * e.x + std::fabs(forward.y) * e.y +
+                                   std::fabs(forward.z) * e.z);
+            if (nearest > cull) return false;
+        }
+    }
+    // Outside when the box's corner farthest along a plane's normal is still behind it.
+    for (const Vector4& p : planes) {
+        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        const float dist = p.x * world.center.x + p.y * world.center.y + p.z * world.center.z + p.w;
+        if (dist + reach < 0) return false;
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// A view into the world: field of view, clip planes, clear colour or sky, culling mask and
+// per-layer cull distances. Screen points are pixels with the origin at the bottom-left
+// (y up) and z the distance in metres in front of the camera; viewport points run 0..1.
+// Several cameras may be enabled; they draw in ascending `depth`. The main camera is the
+// first enabled one tagged "MainCamera".
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/LayerMask.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+struct Bounds;
+
+// A camera's culling test taken once per frame: clip planes, cull distances and mask.
+struct CullingVolume {
+    std::array<Vector4, 6> planes;  // a*x + b*y + c*z + d >= 0 inside
+    Vector3 position, forward;
+    std::array<float, 32> layerCullDistances{};
+    bool spherical = false;
+    LayerMask mask = LayerMask::kEverything;
+
+    bool Sees(const Bounds& world, int layer) const;
+};
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera final : public Behaviour {
+public:
+    Camera() = default;
+    Camera(const Camera& other);
+
+    float fieldOfView = 60.f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+    bool orthographic = false;
+    float orthographicSize = 5.f;  // half the view height, metres
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.53f, 0.71f, 0.89f, 1.f};
+    LayerMask cullingMask = LayerMask::kEverything;
+    // Per layer: objects farther than this (metres) are culled; 0 uses the far clip.
+    std::array<float, 32> layerCullDistances{};
+    // Distance measured straight to the object, or (false) along the view axis like the far clip.
+    bool layerCullSpherical = false;
+    float depth = 0;                 // draw order among cameras
+    Rect rect{0.f, 0.f, 1.f, 1.f};   // normalised part of the screen
+
+    // The main camera: the first enabled camera on an active object tagged "MainCamera".
+    static Camera* main();
+    // Enabled cameras on active objects, by depth.
+    static std::vector<Camera*> allCameras();
+    static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 cameraToWorldMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // From the near plane through the screen point.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    Ray ScreenPointToRay(Vector3 screen) const { return ScreenPointToRay(Vector2(screen.x, screen.y)); }
+    Ray ViewportPointToRay(Vector2 viewport) const;
+
+    // Whether a world box is inside the frustum, the far clip and its layer's cull distance.
+    bool Sees(const Bounds& world, int layer) const { return cullingVolume().Sees(world, layer); }
+    CullingVolume cullingVolume() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

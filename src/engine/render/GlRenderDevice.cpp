@@ -1,0 +1,924 @@
+// The OpenGL ES 3.0 drawing back end.
+//
+//   Shader sources ............ the lit surface, the shadow depth pass, the sky, the overlay,
+//                               the depth-of-field composite
+//   GPU caches ................ meshes and textures by id and version
+//   Frame ..................... shadow map, then per view: clear / sky, opaque, blended,
+//                               depth of field; then the overlay
+
+#include "engine/render/GlRenderDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/app/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OverlayBatch.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+// ---- Shader sources -------------------------------------------------------------------------
+
+constexpr const char* kSurfaceVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uTexST;
+uniform mat4 uShadowVP;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = aUV * uTexST.xy + uTexST.zw;
+    vColor = aColor;
+    vShadow = uShadowVP * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kSurfaceFs = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadow;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;            // 0 unlit, 1 lit
+uniform int uUseVertexColor;
+uniform float uShininess;    // 0: no highlight
+uniform vec4 uOutline;       // rim colour, a = strength
+uniform vec3 uCamPos;
+uniform int uHasSun;
+uniform vec3 uSunDir;        // the way the light travels
+uniform vec3 uSunColor;
+uniform int uAmbientMode;    // 0 flat, 1 sky/equator/ground
+uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uFogMode;        // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // density, start, end
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform vec3 uPointDir[4];
+uniform float uPointRange[4];
+uniform float uPointCos[4];
+uniform int uShadowOn;
+uniform float uShadowStrength;
+out vec4 fragColor;
+
+float SunShadow() {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 base = uColor * texture(uTex, vUV);
+    if (uUseVertexColor == 1) base *= vColor;
+    vec3 color = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 ambient = uAmbient;
+        if (uAmbientMode == 1) {
+            ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
+                                 : mix(uAmbientEquator, uAmbientGround, -n.y);
+        }
+        vec3 light = ambient;
+        vec3 toEye = normalize(uCamPos - vWorld);
+        vec3 highlight = vec3(0.0);
+        if (uHasSun == 1) {
+            vec3 l = -uSunDir;
+            float ndl = max(dot(n, l), 0.0);
+            float shadow = ndl > 0.0 ? SunShadow() : 1.0;
+            light += uSunColor * ndl * shadow;
+            if (uShininess > 0.0 && ndl > 0.0) {
+                vec3 h = normalize(l + toEye);
+                highlight += uSunColor * pow(max(dot(n, h), 0.0), uShininess * 128.0) * shadow * 0.5;
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 d = uPointPos[i] - vWorld;
+            float dist = length(d);
+            vec3 l = d / max(dist, 1e-4);
+            float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+            fall *= fall;
+            if (uPointCos[i] > -1.0) {
+                float c = dot(-l, uPointDir[i]);
+                fall *= smoothstep(uPointCos[i], mix(uPointCos[i], 1.0, 0.2), c);
+            }
+            light += uPointColor[i] * max(dot(n, l), 0.0) * fall;
+        }
+        color = color * light + highlight;
+        if (uOutline.a > 0.0) {
+            float rim = 1.0 - max(dot(n, toEye), 0.0);
+            color = mix(color, uOutline.rgb, smoothstep(0.55, 0.8, rim) * uOutline.a);
+        }
+    }
+    color += uEmission;
+    if (uFogMode != 0) {
+        float dist = length(vWorld - uCamPos);
+        float f;
+        if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
+        else f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+constexpr const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// One triangle that covers the screen; the sky and the composite draw with it.
+constexpr const char* kFullScreenVs = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExponent;
+uniform int uHasSun;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, uExponent))
+                          : mix(uHorizon, uGround, pow(min(-dir.y * 4.0, 1.0), 0.5));
+    if (uHasSun == 1) {
+        float s = max(dot(dir, -uSunDir), 0.0);
+        c += uSunColor * (pow(s, 800.0) * 2.0 + pow(s, 12.0) * 0.12);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kOverlayVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUV); }
+)";
+
+constexpr const char* kDofFs = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform sampler2D uColorTex;
+uniform sampler2D uDepthTex;
+uniform vec2 uTexel;
+uniform vec3 uFocus;   // distance, range, max blur in pixels
+uniform vec2 uClip;    // near, far
+out vec4 fragColor;
+float ViewDepth(vec2 uv) {
+    float ndc = texture(uDepthTex, uv).r * 2.0 - 1.0;
+    return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - ndc * (uClip.y - uClip.x));
+}
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    float blur = clamp(abs(ViewDepth(uv) - uFocus.x) / uFocus.y, 0.0, 1.0) * uFocus.z;
+    vec4 sum = texture(uColorTex, uv);
+    float weight = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 2.39996;
+        float r = sqrt(float(i + 1) / 12.0) * blur;
+        vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
+        sum += texture(uColorTex, uv + o);
+        weight += 1.0;
+    }
+    fragColor = vec4((sum / weight).rgb, 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* src, const char* what) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Debug::LogErrorF("GL: the ", what, " shader did not compile: ", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* what) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Debug::LogErrorF("GL: the ", what, " program did not link: ", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Uniform locations looked up once per program.
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> loc;
+    GLint operator[](const char* name) {
+        auto it = loc.find(name);
+        if (it != loc.end()) return it->second;
+        const GLint l = glGetUniformLocation(id, name);
+        loc.emplace(name, l);
+        return l;
+    }
+};
+
+void SetColor3(GLint l, const Color& c) { glUniform3f(l, c.r, c.g, c.b); }
+void SetVec3(GLint l, const Vector3& v) { glUniform3f(l, v.x, v.y, v.z); }
+void SetMat4(GLint l, const Matrix4x4& m) { glUniformMatrix4fv(l, 1, GL_FALSE, m.m); }
+
+// The inverse transpose of the upper 3x3, so normals stay perpendicular under uneven scale.
+std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
+    const float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+    const float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+    const float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+    const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    if (std::fabs(det) < 1e-12f) det = 1e-12f;
+    const float s = 1.f / det;
+    // Cofactor matrix / det is the inverse transpose; stored column-major.
+    return {A * s, B * s, C * s,
+            -(b * i - c * h) * s, (a * i - c * g) * s, -(a * h - b * g) * s,
+            (b * f - c * e) * s, -(a * f - c * d) * s, (a * e - b * d) * s};
+}
+
+#pragma pack(push, 1)
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+struct OverlayGpuVertex {
+    float pos[2];
+    float uv[2];
+    std::uint8_t color[4];
+};
+#pragma pack(pop)
+
+std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
+
+// Frames a GPU copy may go unused before it is freed (its mesh or texture may be gone).
+constexpr std::uint64_t kEvictAfterFrames = 300;
+constexpr int kShadowMapSize = 2048;
+
+}  // namespace
+
+// ---- GPU caches -----------------------------------------------------------------------------
+
+struct GlRenderDevice::Impl {
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::uint64_t version = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint tex = 0;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct OffscreenTarget {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    unsigned framebuffer = 0;
+    bool ok = false;
+    Program surface, depth, sky, overlay, dof;
+    GLuint emptyVao = 0;
+    GLuint whiteTex = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    OffscreenTarget dofTarget;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::uint64_t frameNo = 0;
+    int lastWidth = 0, lastHeight = 0;
+    std::string description;
+
+    // Per-frame state.
+    const LightingData* lighting = nullptr;
+
+    Impl(unsigned fb) : framebuffer(fb) {
+        surface.id = Link(kSurfaceVs, kSurfaceFs, "surface");
+        depth.id = Link(kDepthVs, kDepthFs, "shadow depth");
+        sky.id = Link(kFullScreenVs, kSkyFs, "sky");
+        overlay.id = Link(kOverlayVs, kOverlayFs, "overlay");
+        dof.id = Link(kFullScreenVs, kDofFs, "depth of field");
+        ok = surface.id && depth.id && sky.id && overlay.id && dof.id;
+
+        glGenVertexArrays(1, &emptyVao);
+        glGenTextures(1, &whiteTex);
+        glBindTexture(GL_TEXTURE_2D, whiteTex);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogError("GL: the shadow map framebuffer is incomplete; shadows are off");
+            glDeleteFramebuffers(1, &shadowFbo);
+            shadowFbo = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+
+        glGenVertexArrays(1, &overlayVao);
+        glGenBuffers(1, &overlayVbo);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayGpuVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayGpuVertex),
+                              reinterpret_cast<void*>(offsetof(OverlayGpuVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayGpuVertex),
+                              reinterpret_cast<void*>(offsetof(OverlayGpuVertex, color)));
+        glBindVertexArray(0);
+
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        description = std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+    }
+
+    ~Impl() {
+        for (auto& [id, m] : meshes) FreeMesh(m);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.tex);
+        FreeTarget(dofTarget);
+        glDeleteTextures(1, &whiteTex);
+        glDeleteTextures(1, &shadowTex);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteBuffers(1, &overlayVbo);
+        glDeleteVertexArrays(1, &overlayVao);
+        glDeleteVertexArrays(1, &emptyVao);
+        for (Program* p : {&surface, &depth, &sky, &overlay, &dof}) {
+            if (p->id) glDeleteProgram(p->id);
+        }
+    }
+
+    static void FreeMesh(GpuMesh& m) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+
+    static void FreeTarget(OffscreenTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteTextures(1, &t.depth);
+        t = OffscreenTarget();
+    }
+
+    void Evict() {
+        if (frameNo % 60 != 0) return;
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frameNo - it->second.lastUsed > kEvictAfterFrames) {
+                FreeMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (frameNo - it->second.lastUsed > kEvictAfterFrames) {
+                glDeleteTextures(1, &it->second.tex);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GpuMesh* Upload(const Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.id()];
+        g.lastUsed = frameNo;
+        if (g.version == mesh.version() && g.vao) return g.indexCount ? &g : nullptr;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
+        } else {
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        }
+        g.version = mesh.version();
+        const auto& pos = mesh.vertices();
+        const bool hasN = mesh.normals().size() == pos.size();
+        const bool hasUV = mesh.uv().size() == pos.size();
+        const bool hasC = mesh.colors().size() == pos.size();
+        bool valid = mesh.IsValid();
+        if (!valid) Debug::LogErrorF("Mesh ", mesh.name, ": attribute or index counts do not match; not drawn");
+        std::vector<Vertex> verts(valid ? pos.size() : 0);
+        for (std::size_t i = 0; i < verts.size(); ++i) {
+            Vertex& v = verts[i];
+            v.pos[0] = pos[i].x;
+            v.pos[1] = pos[i].y;
+            v.pos[2] = pos[i].z;
+            const Vector3 n = hasN ? mesh.normals()[i] : Vector3::up;
+            v.normal[0] = n.x;
+            v.normal[1] = n.y;
+            v.normal[2] = n.z;
+            const Vector2 uv = hasUV ? mesh.uv()[i] : Vector2::zero;
+            v.uv[0] = uv.x;
+            v.uv[1] = uv.y;
+            const Color c = hasC ? mesh.colors()[i] : Color::white;
+            v.color[0] = ToByte(c.r);
+            v.color[1] = ToByte(c.g);
+            v.color[2] = ToByte(c.b);
+            v.color[3] = ToByte(c.a);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                     verts.data(), GL_DYNAMIC_DRAW);
+        std::vector<std::uint32_t> idx;
+        if (valid) idx.assign(mesh.triangles().begin(), mesh.triangles().end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                     GL_DYNAMIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(idx.size());
+        return g.indexCount ? &g : nullptr;
+    }
+
+    GLuint Texture(const Texture2D* t) {
+        if (!t) return whiteTex;
+        GpuTexture& g = textures[t->id()];
+        g.lastUsed = frameNo;
+        if (g.tex && g.version == t->version()) return g.tex;
+        if (!g.tex) glGenTextures(1, &g.tex);
+        g.version = t->version();
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->GetPixels32().data());
+        const bool point = t->filterMode == FilterMode::Point;
+        const bool mips = t->filterMode == FilterMode::Trilinear;
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        const GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return g.tex;
+    }
+
+    // ---- Frame ------------------------------------------------------------------------------
+
+    void DrawShadowMap(const LightingData& L) {
+        if (!L.shadows || !shadowFbo) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        // Casters draw their back faces into the map: the lit side then never shadows itself.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.f);
+        glUseProgram(depth.id);
+        SetMat4(depth["uViewProj"], L.shadowViewProj);
+        for (const DrawItem& d : L.shadowCasters) {
+            GpuMesh* g = Upload(*d.mesh);
+            if (!g) continue;
+            if (!d.material->shader()->cullBackFaces) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            SetMat4(depth["uModel"], d.model);
+            glBindVertexArray(g->vao);
+            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+    }
+
+    void SetFrameUniforms(const LightingData& L, const ViewData& v) {
+        glUseProgram(surface.id);
+        SetMat4(surface["uViewProj"], v.proj * v.view);
+        SetVec3(surface["uCamPos"], v.position);
+        glUniform1i(surface["uHasSun"], L.hasSun ? 1 : 0);
+        SetVec3(surface["uSunDir"], L.sunDirection.normalized());
+        SetColor3(surface["uSunColor"], L.sunColor);
+        glUniform1i(surface["uAmbientMode"], L.ambientMode == AmbientMode::Trilight ? 1 : 0);
+        SetColor3(surface["uAmbient"], L.ambient);
+        SetColor3(surface["uAmbientSky"], L.ambientSky);
+        SetColor3(surface["uAmbientEquator"], L.ambientEquator);
+        SetColor3(surface["uAmbientGround"], L.ambientGround);
+        glUniform1i(surface["uFogMode"], L.fog ? static_cast<int>(L.fogMode) : 0);
+        SetColor3(surface["uFogColor"], L.fogColor);
+        glUniform3f(surface["uFogParams"], L.fogDensity, L.fogStart, L.fogEnd);
+        const int count = static_cast<int>(std::min<std::size_t>(L.pointLights.size(), 4));
+        glUniform1i(surface["uPointCount"], count);
+        for (int i = 0; i < count; ++i) {
+            const PointLightData& p = L.pointLights[i];
+            const std::string idx = "[" + std::to_string(i) + "]";
+            SetVec3(surface[("uPointPos" + idx).c_str()], p.position);
+            SetColor3(surface[("uPointColor" + idx).c_str()], p.color);
+            SetVec3(surface[("uPointDir" + idx).c_str()], p.direction.normalized());
+            glUniform1f(surface[("uPointRange" + idx).c_str()], std::max(p.range, 1e-3f));
+            glUniform1f(surface[("uPointCos" + idx).c_str()], p.spotCosine);
+        }
+        SetMat4(surface["uShadowVP"], L.shadows ? L.shadowViewProj : Matrix4x4::identity);
+        glUniform1f(surface["uShadowStrength"], L.shadowStrength);
+        glUniform1i(surface["uTex"], 0);
+        glUniform1i(surface["uShadowMap"], 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void DrawItems(const LightingData& L, const ViewData& v) {
+        SetFrameUniforms(L, v);
+        const Material* lastMat = nullptr;
+        const bool shadowsReady = L.shadows && shadowFbo;
+        for (const DrawItem& d : v.items) {
+            GpuMesh* g = Upload(*d.mesh);
+            if (!g) continue;
+            const Material& m = *d.material;
+            if (&m != lastMat) {
+                ApplyMaterial(m);
+                lastMat = &m;
+            }
+            glUniform1i(surface["uShadowOn"], shadowsReady && d.receiveShadows ? 1 : 0);
+            SetMat4(surface["uModel"], d.model);
+            const auto nm = NormalMatrix(d.model);
+            glUniformMatrix3fv(surface["uNormalMat"], 1, GL_FALSE, nm.data());
+            glBindVertexArray(g->vao);
+            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void ApplyMaterial(const Material& m) {
+        const Shader& s = *m.shader();
+        const Color c = m.color();
+        glUniform4f(surface["uColor"], c.r, c.g, c.b, c.a);
+        const Color e = m.GetColor("_EmissionColor");
+        SetColor3(surface["uEmission"], e);
+        glUniform1i(surface["uLit"], s.lighting == ShaderLighting::Lit ? 1 : 0);
+        glUniform1i(surface["uUseVertexColor"], s.vertexColors ? 1 : 0);
+        glUniform1f(surface["uShininess"], s.specular ? std::max(0.03f, m.GetFloat("_Shininess") > 0 ? m.GetFloat("_Shininess") : 0.4f) : 0.f);
+        const Color o = m.GetColor("_OutlineColor");
+        glUniform4f(surface["uOutline"], o.r, o.g, o.b, s.outline ? 1.f : 0.f);
+        const Vector2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
+        glUniform4f(surface["uTexST"], sc.x, sc.y, of.x, of.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Texture(m.mainTexture().get()));
+        if (s.cullBackFaces) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        switch (s.blend) {
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                break;
+            case BlendMode::AlphaBlend:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                glDepthMask(GL_FALSE);
+                break;
+        }
+    }
+
+    void DrawSky(const LightingData& L, const ViewData& v) {
+        const Material* m = v.skybox;
+        glUseProgram(sky.id);
+        SetMat4(sky["uInvViewProj"], (v.proj * v.view).inverse());
+        SetVec3(sky["uCamPos"], v.position);
+        const Color top = m->color();
+        const Color horizon = m->HasProperty("_HorizonColor") ? m->GetColor("_HorizonColor") : top;
+        const Color ground = m->HasProperty("_GroundColor") ? m->GetColor("_GroundColor") : horizon;
+        const float expo = m->GetFloat("_Exponent") > 0 ? m->GetFloat("_Exponent") : 0.6f;
+        SetColor3(sky["uTop"], top);
+        SetColor3(sky["uHorizon"], horizon);
+        SetColor3(sky["uGround"], ground);
+        glUniform1f(sky["uExponent"], expo);
+        glUniform1i(sky["uHasSun"], L.hasSun ? 1 : 0);
+        SetVec3(sky["uSunDir"], L.sunDirection.normalized());
+        SetColor3(sky["uSunColor"], L.sunColor);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    bool PrepareTarget(OffscreenTarget& t, int w, int h) {
+        if (t.fbo && t.width == w && t.height == h) return true;
+        FreeTarget(t);
+        t.width = w;
+        t.height = h;
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenTextures(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (!complete) {
+            Debug::LogError("GL: the depth-of-field framebuffer is incomplete; the effect is off");
+            FreeTarget(t);
+        }
+        return complete;
+    }
+
+    void DrawView(const LightingData& L, const ViewData& v) {
+        const bool dofOn = v.depthOfField.enabled && v.depthOfField.maxBlur > 0.f &&
+                           PrepareTarget(dofTarget, v.width, v.height);
+        if (dofOn) {
+            glBindFramebuffer(GL_FRAMEBUFFER, dofTarget.fbo);
+            glViewport(0, 0, v.width, v.height);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(v.x, v.y, v.width, v.height);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(v.x, v.y, v.width, v.height);
+        }
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        switch (v.clearFlags) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor:
+                glClearColor(v.background.r, v.background.g, v.background.b, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        if (v.clearFlags == CameraClearFlags::Skybox && v.skybox) DrawSky(L, v);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        DrawItems(L, v);
+        if (dofOn) Composite(v);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void Composite(const ViewData& v) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(v.x, v.y, v.width, v.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.x, v.y, v.width, v.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(dof.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, dofTarget.color);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, dofTarget.depth);
+        glUniform1i(dof["uColorTex"], 0);
+        glUniform1i(dof["uDepthTex"], 1);
+        glUniform2f(dof["uTexel"], 1.f / v.width, 1.f / v.height);
+        glUniform3f(dof["uFocus"], v.depthOfField.focusDistance, std::max(v.depthOfField.focusRange, 0.01f),
+                    v.depthOfField.maxBlur);
+        glUniform2f(dof["uClip"], std::max(v.nearClip, 1e-4f), v.farClip);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void DrawOverlay(std::span<const OverlayQuad> quads, int width, int height) {
+        if (quads.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlay.id);
+        glUniform2f(overlay["uScreen"], static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(overlay["uTex"], 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+
+        std::vector<OverlayGpuVertex> verts;
+        verts.reserve(quads.size() * 6);
+        // Runs of quads with the same texture and clip go out as one draw, in order.
+        std::size_t i = 0;
+        while (i < quads.size()) {
+            const Texture2D* tex = quads[i].texture.get();
+            const std::optional<Rect> clip = quads[i].clip;
+            verts.clear();
+            std::size_t j = i;
+            for (; j < quads.size() && quads[j].texture.get() == tex && quads[j].clip == clip; ++j) {
+                static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+                for (int k : kOrder) {
+                    const OverlayVertex& c = quads[j].corners[k];
+                    verts.push_back({{c.position.x, c.position.y}, {c.uv.x, c.uv.y},
+                                     {c.color.r, c.color.g, c.color.b, c.color.a}});
+                }
+            }
+            if (clip) {
+                const int x0 = static_cast<int>(std::floor(clip->xMin()));
+                const int y0 = static_cast<int>(std::floor(clip->yMin()));
+                const int x1 = static_cast<int>(std::ceil(clip->xMax()));
+                const int y1 = static_cast<int>(std::ceil(clip->yMax()));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, Texture(tex));
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(OverlayGpuVertex)),
+                         verts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+            i = j;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void Draw(const FrameData& frame) {
+        ++frameNo;
+        lastWidth = frame.width;
+        lastHeight = frame.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, frame.width, frame.height);
+        // Where no camera draws, the screen is black.
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (ok) {
+            DrawShadowMap(frame.lighting);
+            for (const ViewData& v : frame.views) DrawView(frame.lighting, v);
+            DrawOverlay(frame.overlay, frame.width, frame.height);
+        }
+        glBindVertexArray(0);
+        Evict();
+    }
+};
+
+GlRenderDevice::GlRenderDevice(unsigned framebuffer) : impl_(std::make_unique<Impl>(framebuffer)) {}
+GlRenderDevice::~GlRenderDevice() = default;
+
+bool GlRenderDevice::ok() const { return impl_->ok; }
+
+void GlRenderDevice::DrawFrame(const FrameData& frame) { impl_->Draw(frame); }
+
+bool GlRenderDevice::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    width = impl_->lastWidth;
+    height = impl_->lastHeight;
+    if (width < 1 || height < 1) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+    }
+    // The window may keep alpha from blending; a screenshot is opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+std::string GlRenderDevice::Describe() const { return impl_->description; }

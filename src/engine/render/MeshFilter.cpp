@@ -1,0 +1,23 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/render/Mesh.h"
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    owned_ = false;
+}
+
+Mesh* MeshFilter::mesh() {
+    if (!owned_) {
+        auto copy = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
+        if (mesh_) copy->name = mesh_->name + " Instance";
+        mesh_ = std::move(copy);
+        owned_ = true;
+    }
+    return mesh_.get();
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    owned_ = true;
+}

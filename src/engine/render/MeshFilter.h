@@ -1,0 +1,27 @@
+#pragma once
+
+// Holds the mesh a MeshRenderer on the same object draws. `sharedMesh` may be shared by many
+// objects; `mesh()` gives this object its own copy on first use, for deforming one object
+// without touching the others.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+
+class Mesh;
+
+class MeshFilter final : public Component {
+public:
+    MeshFilter() = default;
+    MeshFilter(const MeshFilter& other) = default;
+
+    std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> m);
+    // This object's own mesh (copied from the shared one on first use; empty if none).
+    Mesh* mesh();
+    void SetMesh(std::shared_ptr<Mesh> m);
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    bool owned_ = false;
+};

@@ -1,0 +1,20 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderDevice.h"
+
+void MeshRenderer::CollectDraws(const Camera& camera, int /*viewIndex*/, std::vector<DrawItem>& out) {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return;
+    EmitMesh(*filter->sharedMesh(), transform()->localToWorldMatrix(), camera, out);
+}
+
+bool MeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) return false;
+    local = filter->sharedMesh()->bounds();
+    toWorld = transform()->localToWorldMatrix();
+    return true;
+}

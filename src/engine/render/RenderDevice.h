@@ -1,0 +1,94 @@
+#pragma once
+
+// What the render system hands a drawing back end each frame, and the back-end interface.
+// The render system decides what is seen, sorted and lit; a device only draws it. Headless
+// runs have no device (nothing is drawn; visibility still runs). Pointers in a frame are
+// valid for the DrawFrame call only.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+
+class Material;
+class Mesh;
+struct OverlayQuad;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+    float distance = 0;   // from the camera, metres (blended items draw far to near)
+    int queue = 2000;
+    int sortingOrder = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+struct PointLightData {
+    Vector3 position;
+    Vector3 direction;   // spot lights
+    Color color;         // times intensity
+    float range = 10;
+    float spotCosine = -1;  // cosine of half the cone; -1 for point lights
+};
+
+struct LightingData {
+    bool hasSun = false;
+    Vector3 sunDirection{0, -1, 0};  // the way the light travels
+    Color sunColor;                  // times intensity
+    float shadowStrength = 1;
+    AmbientMode ambientMode = AmbientMode::Flat;
+    Color ambient, ambientSky, ambientEquator, ambientGround;
+    bool fog = false;
+    Color fogColor;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0, fogStart = 0, fogEnd = 0;
+    std::vector<PointLightData> pointLights;  // at most four
+
+    bool shadows = false;          // hard shadows from the sun this frame
+    Matrix4x4 shadowViewProj;      // world to the sun's shadow clip space
+    std::vector<DrawItem> shadowCasters;
+};
+
+struct DepthOfFieldData {
+    bool enabled = false;
+    float focusDistance = 10;  // metres from the camera
+    float focusRange = 5;      // metres around it that stay sharp
+    float maxBlur = 4;         // pixels
+};
+
+struct ViewData {
+    Matrix4x4 view, proj;
+    Vector3 position, forward;
+    int x = 0, y = 0, width = 0, height = 0;  // pixels, bottom-left origin
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color background;
+    const Material* skybox = nullptr;
+    float nearClip = 0.3f, farClip = 1000;
+    std::vector<DrawItem> items;  // opaque first (by state), then blended far to near
+    DepthOfFieldData depthOfField;
+};
+
+struct FrameData {
+    int width = 0, height = 0;  // the screen, pixels
+    LightingData lighting;
+    std::vector<ViewData> views;
+    std::span<const OverlayQuad> overlay;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void DrawFrame(const FrameData& frame) = 0;
+    // What is on screen now, RGBA, top row first; false when it cannot be read.
+    virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgbaTopDown) = 0;
+    // For logs: the GPU and API in use.
+    virtual std::string Describe() const = 0;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+// Base of everything that draws in the 3D view (meshes, particles, lines, trails): its
+// materials, world bounds and visibility. Visibility is logic, not drawing, so it is worked
+// out in headless runs too: a renderer is visible while any enabled camera whose culling mask
+// holds its layer sees its bounds inside the frustum, the far clip and the layer's cull
+// distance. Changes send OnBecameVisible / OnBecameInvisible to every component on the
+// object, once per change, in the render phase of the frame.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+
+class Camera;
+class Material;
+class Mesh;
+struct DrawItem;
+
+enum class ShadowCastingMode { Off, On, ShadowsOnly };
+
+class Renderer : public Behaviour {
+public:
+    Renderer() = default;
+    ~Renderer() override = default;
+
+    // The first shared material (null when none).
+    std::shared_ptr<Material> sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    // This renderer's own copy of its first material, made on first use (a fresh default
+    // material when there is none); changing it changes nothing else.
+    Material* material();
+    // The same for every slot.
+    std::vector<Material*> materials();
+    // Puts `m` in the first slot as this renderer's own.
+    void SetMaterial(std::shared_ptr<Material> m);
+
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int sortingOrder = 0;  // among blended renderers at the same distance: higher later
+
+    bool isVisible() const { return visible_; }
+    // World-space box; empty (zero size at the object) when there is nothing to draw.
+    Bounds bounds() const;
+
+    // For the render system: what to draw for `camera` in view `viewIndex` this frame.
+    virtual void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out);
+    // Local-space bounds and the matrix that places them; false when nothing to draw.
+    virtual bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const = 0;
+
+protected:
+    Renderer(const Renderer& other);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // A mesh this renderer rebuilds per view (camera-facing geometry).
+    Mesh& TransientMesh(int viewIndex);
+    // Adds one draw per material slot of `mesh` (one slot is used per mesh here).
+    void EmitMesh(const Mesh& mesh, const Matrix4x4& model, const Camera& camera,
+                  std::vector<DrawItem>& out) const;
+
+private:
+    friend class RenderSystem;
+    void SetVisible(bool v) { visible_ = v; }
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;  // slot holds this renderer's own copy
+    std::vector<std::unique_ptr<Mesh>> transient_;
+    bool visible_ = false;
+    bool registered_ = false;
+};

@@ -1,12 +1,17 @@
 #include "content/Content.h"
 
+#include "content/DemoScene.h"
+#include "content/GraphicsQuality.h"
 #include "engine/core/SceneManager.h"
 
 namespace Content {
 
 void Boot() {
+    GraphicsQuality::Register();
     SceneManager::RegisterScene(0, "Boot", [] {});
-    SceneManager::LoadScene(0);
+    DemoScene::Register();
+    // Until the menu scenes exist the game opens on the demo scene.
+    SceneManager::LoadScene(DemoScene::kName);
 }
 
 }  // namespace Content

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/app/window/SdlWindowBackend.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
         std::printf("%s", AppOptions::Usage("korvath").c_str());
         return 0;
     }
-    HeadlessBackend headless;
-    return RunApp(headless, *options, &Content::Boot);
+    std::unique_ptr<AppBackend> backend;
+    if (options->headless) backend = std::make_unique<HeadlessBackend>();
+    else backend = std::make_unique<SdlWindowBackend>();
+    return RunApp(*backend, *options, &Content::Boot);
 }

@@ -1,19 +1,31 @@
 #include "engine/render/OverlayBatch.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
 struct OverlayState {
     std::vector<OverlayQuad> pending;
     std::vector<OverlayQuad> last;
+    bool systemReady = false;
 };
 
 ContextLocal<OverlayState> gOverlay;
 
+// The render system empties the queue each frame, so it must exist once anything is queued.
+OverlayState& Queue() {
+    OverlayState& s = gOverlay.get();
+    if (!s.systemReady) {
+        RenderSystem::Get();
+        s.systemReady = true;
+    }
+    return s;
+}
+
 }  // namespace
 
-void OverlayBatch::AddQuad(const OverlayQuad& quad) { gOverlay.get().pending.push_back(quad); }
+void OverlayBatch::AddQuad(const OverlayQuad& quad) { Queue().pending.push_back(quad); }
 
 void OverlayBatch::AddRect(const Rect& r, Color color, std::shared_ptr<Texture2D> texture,
                            const Rect& uv, std::optional<Rect> clip) {
@@ -27,7 +39,7 @@ void OverlayBatch::AddRect(const Rect& r, Color color, std::shared_ptr<Texture2D
     }};
     q.texture = std::move(texture);
     q.clip = clip;
-    gOverlay.get().pending.push_back(std::move(q));
+    Queue().pending.push_back(std::move(q));
 }
 
 const std::vector<OverlayQuad>& OverlayBatch::pending() { return gOverlay.get().pending; }

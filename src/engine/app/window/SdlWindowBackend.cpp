@@ -480,3 +480,10 @@ void SdlWindowBackend::Shutdown() { impl_->Close(); }
 bool SdlWindowBackend::hasWindow() const { return impl_->window != nullptr; }
 
 std::string SdlWindowBackend::Describe() const { return impl_->device ? impl_->device->Describe() : ""; }
+
+void SdlWindowBackend::PushCloseRequest() {
+    if (!impl_->videoUp) return;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}

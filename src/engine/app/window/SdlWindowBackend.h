@@ -30,6 +30,9 @@ public:
     bool hasWindow() const;
     // The GPU and API in use, for logs; empty without a window.
     std::string Describe() const;
+    // Puts a window-close request in the event queue, as the window manager does when the
+    // user closes the window; the next PumpEvents reports it.
+    void PushCloseRequest();
 
 private:
     struct Impl;

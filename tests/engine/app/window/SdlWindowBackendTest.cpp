@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/app/window/SdlWindowBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OverlayBatch.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// Runs under the Xvfb that scripts/test starts; with no display at all it skips, but with
+// one it must open.
+class SdlWindow : public EngineFixture {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        options.width = 400;
+        options.height = 240;
+        options.frames = 10;
+        ASSERT_TRUE(backend.Init(options));
+        ASSERT_TRUE(backend.hasWindow()) << "a display is set but no GL ES 3.0 window opened";
+    }
+    void TearDown() override {
+        engine().DestroyAllObjects();
+        backend.Shutdown();
+    }
+    void Frame() {
+        ASSERT_TRUE(backend.PumpEvents());
+        engine().Step(backend.FrameTime());
+    }
+
+    AppOptions options;
+    SdlWindowBackend backend;
+};
+
+TEST_F(SdlWindow, opensAtTheAskedSizeAndIsNotHeadless) {
+    EXPECT_EQ(Screen::width(), 400);
+    EXPECT_EQ(Screen::height(), 240);
+    EXPECT_FALSE(Application::isHeadless());
+    EXPECT_NE(backend.Describe(), "");
+    EXPECT_GT(Screen::currentResolution().width, 0);
+}
+
+TEST_F(SdlWindow, aFrameLimitedRunStepsAtTheFixedFrameTime) {
+    EXPECT_FLOAT_EQ(backend.FrameTime(), options.frameTime);
+}
+
+TEST_F(SdlWindow, theScreenshotHoldsTheFinalFrameWithItsOverlay) {
+    GameObject::Create("cam")->AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color(0, 0, 1);
+    });
+    OverlayBatch::AddRect({0, 0, 50, 40}, Color::red);  // bottom-left corner
+    Frame();
+    const auto dir = std::filesystem::temp_directory_path() / ("korvath-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"shot.png", "shot.jpg"}) {
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(backend.SaveScreenshot(path));
+        auto img = Texture2D::Load(path);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width(), 400);
+        EXPECT_EQ(img->height(), 240);
+        const Color32 corner = img->GetPixel32(10, 10);  // bottom-left, where the overlay is
+        EXPECT_GT(corner.r, 230) << name;
+        EXPECT_LT(corner.b, 25) << name;
+        const Color32 middle = img->GetPixel32(200, 120);
+        EXPECT_GT(middle.b, 230) << name;
+        EXPECT_LT(middle.r, 25) << name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlWindow, anUnknownImageKindIsRefused) {
+    Frame();
+    EXPECT_FALSE(backend.SaveScreenshot("/tmp/korvath-shot.bmp"));
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(SdlWindow, closingTheWindowEndsTheRun) {
+    Frame();
+    backend.PushCloseRequest();
+    EXPECT_FALSE(backend.PumpEvents());
+}
+
+TEST_F(SdlWindow, setResolutionResizesTheWindow) {
+    Screen::SetResolution(320, 200, false);
+    Frame();
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::height(), 200);
+}
+
+TEST(SdlWindowWithoutDisplay, aLimitedRunFallsBackToHeadlessAndSaysSo) {
+    // SDL's dummy video driver has no GL: what a machine without a display or GPU gives.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Engine engine;
+    Engine::Scope scope(engine);
+    Debug::SetEcho(false);
+    std::vector<std::string> errors;
+    Debug::messageReceived().Add([&](const std::string& t, LogType type) {
+        if (type == LogType::Error) errors.push_back(t);
+    });
+    SdlWindowBackend backend;
+    AppOptions o;
+    o.frames = 3;
+    EXPECT_TRUE(backend.Init(o));
+    EXPECT_FALSE(backend.hasWindow());
+    EXPECT_TRUE(Application::isHeadless());
+    EXPECT_FALSE(errors.empty());
+    EXPECT_FALSE(backend.SaveScreenshot("/tmp/never.png"));
+    backend.Shutdown();
+    SdlWindowBackend openEnded;
+    AppOptions forever;  // no frame limit: nothing to fall back to
+    EXPECT_FALSE(openEnded.Init(forever));
+    Debug::SetEcho(true);
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class CameraMath : public EngineFixture {
+protected:
+    Camera* cam = nullptr;
+    void SetUp() override {
+        Screen::ReportSize(1280, 720);
+        GameObject* go = GameObject::Create("cam");
+        go->transform()->SetPosition({1, 2, -10});
+        go->transform()->SetEulerAngles({10, 20, 0});
+        cam = go->AddComponent<Camera>([](Camera& c) { c.fieldOfView = 60; });
+    }
+};
+
+TEST_F(CameraMath, aPointAheadLandsAtTheScreenCentreWithItsDistanceInZ) {
+    const Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 7.f;
+    const Vector3 s = cam->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(s.x, 640, 1e-2);
+    EXPECT_NEAR(s.y, 360, 1e-2);
+    EXPECT_NEAR(s.z, 7, 1e-4);
+}
+
+TEST_F(CameraMath, screenYGrowsUpwardsFromTheBottomLeft) {
+    const Vector3 up = cam->transform()->position() + cam->transform()->forward() * 5.f +
+                       cam->transform()->up() * 1.f;
+    const Vector3 right = cam->transform()->position() + cam->transform()->forward() * 5.f +
+                          cam->transform()->right() * 1.f;
+    EXPECT_GT(cam->WorldToScreenPoint(up).y, 360);
+    EXPECT_GT(cam->WorldToScreenPoint(right).x, 640);
+}
+
+TEST_F(CameraMath, theTopEdgeOfTheViewIsHalfTheFieldOfViewUp) {
+    const Ray r = cam->ScreenPointToRay(Vector2(640, 720));
+    EXPECT_NEAR(Vector3::Angle(r.direction, cam->transform()->forward()), 30.f, 1e-2);
+    EXPECT_GT(Vector3::Dot(r.direction, cam->transform()->up()), 0);
+}
+
+TEST_F(CameraMath, screenToWorldUndoesWorldToScreen) {
+    for (Vector3 p : {Vector3(3, 1, 4), Vector3(-2, 5, 8), Vector3(0, -1, 30)}) {
+        const Vector3 s = cam->WorldToScreenPoint(p);
+        ASSERT_GT(s.z, 0);
+        const Vector3 back = cam->ScreenToWorldPoint(s);
+        EXPECT_LT(Vector3::Distance(back, p), 1e-3f) << p.x << "," << p.y << "," << p.z;
+        const Ray ray = cam->ScreenPointToRay(s);
+        const Vector3 onRay = ray.origin + ray.direction * Vector3::Dot(p - ray.origin, ray.direction);
+        EXPECT_LT(Vector3::Distance(onRay, p), 1e-3f);
+    }
+}
+
+TEST_F(CameraMath, aHalfWidthViewportHalvesTheAspect) {
+    cam->rect = Rect(0, 0, 0.5f, 1);
+    EXPECT_EQ(cam->pixelWidth(), 640);
+    EXPECT_NEAR(cam->aspect(), 640.f / 720.f, 1e-5);
+    const Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 3.f;
+    EXPECT_NEAR(cam->WorldToScreenPoint(ahead).x, 320, 1e-2);
+}
+
+TEST_F(CameraMath, orthographicRaysAreParallel) {
+    cam->orthographic = true;
+    cam->orthographicSize = 4;
+    const Ray a = cam->ScreenPointToRay(Vector2(0, 0));
+    const Ray b = cam->ScreenPointToRay(Vector2(1280, 720));
+    EXPECT_LT(Vector3::Distance(a.direction, b.direction), 1e-5f);
+    // Corner to corner of a box 8 m tall and 8 * 16 / 9 m wide.
+    const float halfW = 4.f * 1280.f / 720.f;
+    EXPECT_NEAR(Vector3::Distance(a.origin, b.origin), 2 * std::sqrt(16.f + halfW * halfW), 1e-3);
+}
+
+class MainCamera : public EngineFixture {};
+
+TEST_F(MainCamera, isTheFirstEnabledCameraTaggedMainCamera) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr) << "untagged cameras are not the main one";
+    GameObject* b = GameObject::Create("b");
+    b->SetTag("MainCamera");
+    auto* cb = b->AddComponent<Camera>();
+    GameObject* c = GameObject::Create("c");
+    c->SetTag("MainCamera");
+    auto* cc = c->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cb);
+    cb->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), cc);
+    c->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    cb->SetEnabled(true);
+    Object::Destroy(b);
+    Step();
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allCamerasCount(), 1);
+}
+
+TEST_F(MainCamera, allCamerasRunInDepthOrder) {
+    auto* a = GameObject::Create("a")->AddComponent<Camera>([](Camera& c) { c.depth = 5; });
+    auto* b = GameObject::Create("b")->AddComponent<Camera>([](Camera& c) { c.depth = -1; });
+    const auto all = Camera::allCameras();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], b);
+    EXPECT_EQ(all[1], a);
+}
+
+}  // namespace

@@ -43,6 +43,13 @@ protected:
     void Use() { anim->SetRuntimeAnimatorController(controller); }
     // Steps of 1/50 s keep clip times away from the event and exit marks.
     void StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 50.f)), 0.02f); }
+    // One looping 1 s state whose clip calls `method` halfway.
+    void UseLoopWithEvent(const char* method) {
+        auto clip = HoldAlpha("loop", 1);
+        clip->AddEvent(0.5f, method);
+        controller->AddLayer("Base Layer").AddState("Loop", clip);
+        Use();
+    }
     bool In(const char* state, int layer = 0) const {
         return anim->GetCurrentAnimatorStateInfo(layer).IsName(state);
     }
@@ -258,10 +265,7 @@ TEST_F(AnimatorTest, dampedSetFloatWithTheStepEqualToTheDampTimeNeverOvershoots)
 // ---- Events ----
 
 TEST_F(AnimatorTest, anEventAtHalfTimeCallsItsMethodOncePerLoop) {
-    auto clip = HoldAlpha("walk", 1);
-    clip->AddEvent(0.5f, "Ping");
-    controller->AddLayer("Base Layer").AddState("Walk", clip);
-    Use();
+    UseLoopWithEvent("Ping");
     StepSeconds(0.4f);
     EXPECT_EQ(probe->Count("Ping"), 0);
     StepSeconds(0.2f);
@@ -310,19 +314,13 @@ INSTANTIATE_TEST_SUITE_P(Table, AnimatorEventArgTest, testing::ValuesIn(kEventAr
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, anEventNobodyReceivesIsLoggedOnce) {
-    auto clip = HoldAlpha("loop", 1);
-    clip->AddEvent(0.5f, "NoSuchMethod");
-    controller->AddLayer("Base Layer").AddState("Loop", clip);
-    Use();
+    UseLoopWithEvent("NoSuchMethod");
     StepSeconds(3.f);
     EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(AnimatorTest, eventsAreOffWhenFireEventsIsCleared) {
-    auto clip = HoldAlpha("loop", 1);
-    clip->AddEvent(0.5f, "Ping");
-    controller->AddLayer("Base Layer").AddState("Loop", clip);
-    Use();
+    UseLoopWithEvent("Ping");
     anim->fireEvents = false;
     StepSeconds(1.f);
     EXPECT_EQ(probe->Count("Ping"), 0);

@@ -11,7 +11,7 @@ constexpr std::uint16_t kProtocolVersion = 1;
 constexpr std::uint16_t kDefaultPort = 27015;
 
 constexpr std::size_t kMaxClientMessageBytes = 4096;        // one message from a client
-constexpr std::size_t kMaxServerMessageBytes = 256 * 1024;  // a joined-room snapshot at most
+constexpr std::size_t kMaxServerMessageBytes = 512 * 1024;  // a full room's snapshot fits
 constexpr std::size_t kMaxRoomName = 64;
 constexpr std::size_t kMaxNickname = 32;
 constexpr std::size_t kMaxAppField = 64;  // app id, app version, region code

@@ -55,9 +55,15 @@ public:
     }
     const RpcHandler* FindRpcHandler(const std::string& name) const;
     // Called with a writing stream on the owner's copy at the send rate, with a reading
-    // stream on the others when an update arrives.
-    void SetStreamHandler(StreamHandler handler) { stream_ = std::move(handler); }
-    bool HasStreamHandler() const { return static_cast<bool>(stream_); }
+    // stream on the others when an update arrives. Several handlers (one per observed
+    // component) share one stream in the order they were added, each writing and reading
+    // its own values.
+    void SetStreamHandler(StreamHandler handler) {
+        streams_.clear();
+        AddStreamHandler(std::move(handler));
+    }
+    void AddStreamHandler(StreamHandler handler) { streams_.push_back(std::move(handler)); }
+    bool HasStreamHandler() const { return !streams_.empty(); }
 
     // Remote calls on this view (see NetworkClient::Rpc).
     bool RPC(const std::string& method, RpcTarget target, std::vector<NetValue> args = {});
@@ -79,7 +85,8 @@ private:
     NetVector3 position_;
     NetQuaternion rotation_;
     std::unordered_map<std::string, RpcHandler> rpcs_;
-    StreamHandler stream_;
+    void RunStreams(NetStream& stream, NetPlayer* sender);
+    std::vector<StreamHandler> streams_;
     std::uint16_t streamSeq_ = 0;  // last sent (owner) or last accepted (others)
     bool streamSeen_ = false;
 };

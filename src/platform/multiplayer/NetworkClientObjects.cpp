@@ -58,6 +58,12 @@ NetPlayer* NetView::Owner() const {
     return client_->FindPlayer(owner_);
 }
 
+void NetView::RunStreams(NetStream& stream, NetPlayer* sender) {
+    // A copy: a handler may add or replace handlers while it runs.
+    const auto handlers = streams_;
+    for (const StreamHandler& h : handlers) h(stream, sender);
+}
+
 const NetView::RpcHandler* NetView::FindRpcHandler(const std::string& name) const {
     auto it = rpcs_.find(name);
     return it == rpcs_.end() ? nullptr : &it->second;
@@ -275,9 +281,9 @@ void NetworkClient::SendStreams() {
     // One send per frame at most; a long frame does not make a burst.
     sendAccumulator_ = std::fmod(sendAccumulator_, interval);
     for (const auto& [id, view] : views_) {
-        if (!view->stream_ || !view->IsMine()) continue;
+        if (!view->HasStreamHandler() || !view->IsMine()) continue;
         NetStream stream = NetStream::ForWriting();
-        view->stream_(stream, local_.get());
+        view->RunStreams(stream, local_.get());
         if (stream.Count() == 0) continue;
         if (!ValidValues(stream.values(), "state stream")) continue;
         const std::uint16_t seq = ++view->streamSeq_;
@@ -288,13 +294,13 @@ void NetworkClient::SendStreams() {
 
 void NetworkClient::On(Msg::StreamEvent& m) {
     std::shared_ptr<NetView> view = FindView(m.viewId);
-    if (!view || !view->stream_ || view->IsMine()) return;
+    if (!view || !view->HasStreamHandler() || view->IsMine()) return;
     // Sequence numbers wrap; anything not newer than the last accepted one is stale.
     if (view->streamSeen_ && static_cast<std::int16_t>(m.seq - view->streamSeq_) <= 0) return;
     view->streamSeq_ = m.seq;
     view->streamSeen_ = true;
     NetStream stream = NetStream::ForReading(std::move(m.values));
-    view->stream_(stream, FindPlayer(m.sender));
+    view->RunStreams(stream, FindPlayer(m.sender));
 }
 
 // ---- level loads ---------------------------------------------------------------------

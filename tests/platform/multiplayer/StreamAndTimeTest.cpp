@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "NetTestRoom.h"
+#include "platform/multiplayer/TransformSync.h"
 
 TEST(StateStream, theOwnersValuesReachTheOthersInOrderAtTheSendRate) {
     NetTestRoom room(3);
@@ -118,4 +119,42 @@ TEST(LevelLoad, eventsArrivingDuringTheLoadAreHeldThenDeliveredInOrder) {
     EXPECT_EQ(tail, (std::vector<std::string>{"RoomProps {MatchStartTime=5}",
                                               "Create 1001 Player owner=1",
                                               "Rpc Note view=1001 from=1 1"}));
+}
+
+TEST(StateStream, severalObservedPartsShareOneUpdateInOrder) {
+    NetTestRoom room(2);
+    // Owner: position sync first, then the player's five values.
+    room[0].Run([](NetworkClient& n, ClientRecorder& r) {
+        r.onCreate = [](NetView& v) {
+            v.SetStreamHandler([](NetStream& s, NetPlayer*) {
+                TransformSync::Write(s, {3, 0, 4}, 30);
+            });
+            v.AddStreamHandler([](NetStream& s, NetPlayer*) {
+                for (float f : {0.5f, -0.5f, 10.f, 100.f, 30.f}) s.SendNext(f);
+            });
+        };
+        n.Instantiate("MP_Player_Controller", {}, {});
+        r.onCreate = nullptr;
+        return 0;
+    });
+    // The other copy reads the same two parts back, each from where the last stopped.
+    auto sync = std::make_shared<TransformSync>();
+    auto health = std::make_shared<float>(0.f);
+    room[1].Run([sync, health](NetworkClient&, ClientRecorder& r) {
+        r.onCreate = [sync, health](NetView& v) {
+            v.SetStreamHandler([sync](NetStream& s, NetPlayer*) { sync->Read(s); });
+            v.AddStreamHandler([health](NetStream& s, NetPlayer*) {
+                float skip;
+                for (int i = 0; i < 3; ++i) s.ReceiveNext(skip);
+                s.ReceiveNext(*health);
+            });
+        };
+        return 0;
+    });
+    ASSERT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) { return *health == 100.f; }));
+    room[1].Run([&](NetworkClient&, ClientRecorder&) {
+        EXPECT_EQ(sync->position(), (NetVector3{3, 0, 4}));
+        EXPECT_FLOAT_EQ(sync->yaw(), 30.f);
+        return 0;
+    });
 }

@@ -26,7 +26,7 @@ void Usage(FILE* to) {
     std::fprintf(
         to,
         "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
-        "  --port P        UDP port to listen on (default %u)\n"
+        "  --port P        UDP port to listen on, 0 for any free one (default %u)\n"
         "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
         "  --region NAME   region to host; repeat for several (default eu)\n"
         "  --max-rooms N   most rooms open at once (default 1000)\n",
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
-        } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 1, 65535, n)) {
+        } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
             config.port = static_cast<std::uint16_t>(n);
             ++i;
         } else if (arg == "--bind" && hasValue) {

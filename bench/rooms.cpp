@@ -1,0 +1,264 @@
+// Room relay load: N rooms of 10 simulated players, each streaming its state 10 times a
+// second over loopback, as a match does. Reports messages relayed per second, the server
+// thread's CPU use and the p50/p99 relay latency (sender to each receiver); then the same
+// load against a bare ENet echo, the ceiling for the transport alone.
+//
+//   build/bench/bench_rooms            (or --benchmark_filter=Rooms/20)
+
+#include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Debug.h"
+#include "platform/multiplayer/EnetEchoServer.h"
+#include "platform/multiplayer/EnetLibrary.h"
+#include "platform/multiplayer/MessageCodec.h"
+#include "platform/multiplayer/RawConnection.h"
+#include "platform/multiplayer/RoomServer.h"
+
+namespace {
+constexpr int kPlayersPerRoom = 10;
+constexpr int kUpdatesPerSecond = 10;
+constexpr double kSeconds = 2.0;
+
+std::int64_t NowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// The server under load runs on its own thread; its CPU time is read there.
+template <class Server>
+class ServerThread {
+public:
+    explicit ServerThread(Server& s)
+        : server_(s), thread_([this] {
+              const double start = ThreadCpuSeconds();
+              while (!stop_) server_.Service(1);
+              cpu_ = ThreadCpuSeconds() - start;
+          }) {}
+    double Stop() {
+        stop_ = true;
+        thread_.join();
+        return cpu_;
+    }
+
+private:
+    Server& server_;
+    std::atomic<bool> stop_{false};
+    double cpu_ = 0;
+    std::thread thread_;
+};
+
+struct Player {
+    RawConnection conn;
+    std::int32_t actor = 0;
+    std::uint16_t seq = 0;
+    std::int64_t nextSendUs = 0;
+    std::vector<ServerMessage> inbox;
+};
+
+// The send time rides in the first value (microseconds, wrapped into an int).
+Msg::Stream StateUpdate(Player& p) {
+    const auto stamp = static_cast<std::int32_t>(NowUs() & 0x7fffffff);
+    return Msg::Stream{
+        p.actor * NetLimits::kViewsPerActor + 1, ++p.seq, {stamp, 0.5f, -0.5f, 10.f, 100.f, 90.f}};
+}
+
+void Record(std::vector<double>& latenciesMs, std::int32_t stamp) {
+    const auto now = static_cast<std::int32_t>(NowUs() & 0x7fffffff);
+    latenciesMs.push_back(static_cast<std::int32_t>((now - stamp) & 0x7fffffff) / 1000.0);
+}
+
+void PumpAll(std::vector<std::unique_ptr<Player>>& players) {
+    for (auto& p : players) {
+        for (auto& bytes : p->conn.Poll(0)) {
+            if (auto m = MessageCodec::DecodeServer(bytes)) p->inbox.push_back(std::move(*m));
+        }
+    }
+}
+
+template <class Pred>
+bool PumpUntil(std::vector<std::unique_ptr<Player>>& players, Pred pred) {
+    const std::int64_t until = NowUs() + 10'000'000;
+    while (NowUs() < until) {
+        PumpAll(players);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+template <class M>
+bool Has(const Player& p) {
+    return std::any_of(p.inbox.begin(), p.inbox.end(),
+                       [](const ServerMessage& m) { return std::holds_alternative<M>(m); });
+}
+
+void Report(benchmark::State& state, double delivered, double cpu, std::vector<double>& lat) {
+    std::sort(lat.begin(), lat.end());
+    auto pct = [&](double q) {
+        return lat.empty() ? 0.0 : lat[static_cast<std::size_t>(q * (lat.size() - 1))];
+    };
+    state.counters["relayed_per_s"] = delivered / kSeconds;
+    state.counters["server_cpu_pct"] = 100.0 * cpu / kSeconds;
+    state.counters["p50_ms"] = pct(0.50);
+    state.counters["p99_ms"] = pct(0.99);
+}
+
+// Sends every player's update when it is due and takes in whatever arrived, for kSeconds.
+template <class OnPacket>
+void Drive(std::vector<std::unique_ptr<Player>>& players, bool reliable, OnPacket onPacket) {
+    const std::int64_t start = NowUs();
+    const std::int64_t period = 1'000'000 / kUpdatesPerSecond;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i]->nextSendUs = start + static_cast<std::int64_t>(i) * period /
+                                             static_cast<std::int64_t>(players.size());
+    }
+    while (NowUs() - start < static_cast<std::int64_t>(kSeconds * 1e6)) {
+        const std::int64_t now = NowUs();
+        for (auto& p : players) {
+            if (now >= p->nextSendUs) {
+                p->conn.Send(MessageCodec::Encode(StateUpdate(*p)),
+                             static_cast<std::uint8_t>(NetChannel::Stream), reliable);
+                p->conn.Flush();
+                p->nextSendUs += period;
+            }
+            for (auto& bytes : p->conn.Poll(0)) onPacket(bytes);
+        }
+    }
+}
+
+void Rooms(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const int rooms = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ServerConfig config;
+        config.bindAddress = "127.0.0.1";
+        config.port = 0;
+        config.rooms.logTraffic = false;
+        RoomServer server(config);
+        if (!server.Start()) {
+            state.SkipWithError("server did not start");
+            return;
+        }
+        ServerThread<RoomServer> thread(server);
+        std::vector<std::unique_ptr<Player>> players;
+        for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
+            players.push_back(std::make_unique<Player>());
+            players.back()->conn.Connect("127.0.0.1:" + std::to_string(server.port()));
+        }
+        PumpUntil(players, [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](auto& p) { return p->conn.IsConnected(); });
+        });
+        for (auto& p : players)
+            p->conn.Send(MessageCodec::Encode(
+                Msg::Hello{NetLimits::kProtocolVersion, "bench", "1", "eu", "sim"}));
+        PumpUntil(players, [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](auto& p) { return Has<Msg::Welcome>(*p); });
+        });
+        for (int r = 0; r < rooms; ++r) {
+            const std::string name = "R" + std::to_string(r);
+            Player& host = *players[static_cast<std::size_t>(r * kPlayersPerRoom)];
+            host.conn.Send(MessageCodec::Encode(
+                Msg::CreateRoom{name, true, true, kPlayersPerRoom, {}, {}, {}}));
+            host.conn.Flush();
+            PumpUntil(players, [&] { return Has<Msg::JoinedRoom>(host); });
+            for (int k = 1; k < kPlayersPerRoom; ++k) {
+                players[static_cast<std::size_t>(r * kPlayersPerRoom + k)]->conn.Send(
+                    MessageCodec::Encode(Msg::JoinRoom{name, {}}));
+            }
+        }
+        PumpUntil(players, [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](auto& p) { return Has<Msg::JoinedRoom>(*p); });
+        });
+        for (auto& p : players) {
+            for (auto& m : p->inbox) {
+                if (auto* j = std::get_if<Msg::JoinedRoom>(&m)) p->actor = j->localActor;
+            }
+            p->conn.Send(
+                MessageCodec::Encode(Msg::Instantiate{p->actor * NetLimits::kViewsPerActor + 1,
+                                                      "MP_Player_Controller",
+                                                      {},
+                                                      {},
+                                                      0,
+                                                      false,
+                                                      {}}));
+        }
+        PumpAll(players);
+        const std::uint64_t relayedBefore = server.stats().relayed;
+        std::vector<double> latencies;
+        Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
+            if (auto m = MessageCodec::DecodeServer(bytes)) {
+                if (auto* s = std::get_if<Msg::StreamEvent>(&*m))
+                    Record(latencies, AsInt(s->values[0]));
+            }
+        });
+        const double delivered = static_cast<double>(server.stats().relayed - relayedBefore);
+        const double cpu = thread.Stop();
+        Report(state, delivered, cpu, latencies);
+        players.clear();
+        server.Stop();
+    }
+}
+
+void EnetEcho(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        EnetEchoServer server;
+        if (!server.Start()) {
+            state.SkipWithError("echo server did not start");
+            return;
+        }
+        ServerThread<EnetEchoServer> thread(server);
+        std::vector<std::unique_ptr<Player>> players;
+        for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
+            players.push_back(std::make_unique<Player>());
+            players.back()->conn.Connect("127.0.0.1:" + std::to_string(server.port()));
+            players.back()->actor = i + 1;
+        }
+        PumpUntil(players, [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](auto& p) { return p->conn.IsConnected(); });
+        });
+        const std::uint64_t echoedBefore = server.echoed();
+        std::vector<double> latencies;
+        Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
+            if (auto m = MessageCodec::DecodeClient(bytes)) {
+                if (auto* s = std::get_if<Msg::Stream>(&*m)) Record(latencies, AsInt(s->values[0]));
+            }
+        });
+        const double cpu = thread.Stop();
+        Report(state, static_cast<double>(server.echoed() - echoedBefore), cpu, latencies);
+    }
+}
+}  // namespace
+
+BENCHMARK(Rooms)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(EnetEcho)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

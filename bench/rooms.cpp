@@ -106,6 +106,19 @@ bool Has(const Player& p) {
                        [](const ServerMessage& m) { return std::holds_alternative<M>(m); });
 }
 
+std::vector<std::unique_ptr<Player>> ConnectPlayers(int count, std::uint16_t port) {
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < count; ++i) {
+        players.push_back(std::make_unique<Player>());
+        players.back()->conn.Connect("127.0.0.1:" + std::to_string(port));
+    }
+    PumpUntil(players, [&] {
+        return std::all_of(players.begin(), players.end(),
+                           [](auto& p) { return p->conn.IsConnected(); });
+    });
+    return players;
+}
+
 void Report(benchmark::State& state, double delivered, double cpu, std::vector<double>& lat) {
     std::sort(lat.begin(), lat.end());
     auto pct = [&](double q) {
@@ -154,15 +167,7 @@ void Rooms(benchmark::State& state) {
             return;
         }
         ServerThread<RoomServer> thread(server);
-        std::vector<std::unique_ptr<Player>> players;
-        for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
-            players.push_back(std::make_unique<Player>());
-            players.back()->conn.Connect("127.0.0.1:" + std::to_string(server.port()));
-        }
-        PumpUntil(players, [&] {
-            return std::all_of(players.begin(), players.end(),
-                               [](auto& p) { return p->conn.IsConnected(); });
-        });
+        auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
         for (auto& p : players)
             p->conn.Send(MessageCodec::Encode(
                 Msg::Hello{NetLimits::kProtocolVersion, "bench", "1", "eu", "sim"}));
@@ -225,16 +230,10 @@ void EnetEcho(benchmark::State& state) {
             return;
         }
         ServerThread<EnetEchoServer> thread(server);
-        std::vector<std::unique_ptr<Player>> players;
-        for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
-            players.push_back(std::make_unique<Player>());
-            players.back()->conn.Connect("127.0.0.1:" + std::to_string(server.port()));
-            players.back()->actor = i + 1;
+        auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            players[i]->actor = static_cast<std::int32_t>(i) + 1;
         }
-        PumpUntil(players, [&] {
-            return std::all_of(players.begin(), players.end(),
-                               [](auto& p) { return p->conn.IsConnected(); });
-        });
         const std::uint64_t echoedBefore = server.echoed();
         std::vector<double> latencies;
         Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
@@ -248,17 +247,7 @@ void EnetEcho(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(Rooms)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(EnetEcho)
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Each size runs once for a fixed two seconds of load; the counters are the result.
+#define KORVATH_LOAD_SIZES ->Arg(1)->Arg(5)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(Rooms) KORVATH_LOAD_SIZES;
+BENCHMARK(EnetEcho) KORVATH_LOAD_SIZES;

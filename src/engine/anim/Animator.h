@@ -61,7 +61,6 @@ public:
     // Reads the controller again (after edits) and finds curve targets anew (after objects
     // were added below); parameters keep their values, layers restart at their defaults.
     void Rebind();
-    bool hasBoundPlayables() const { return controller_ != nullptr; }
 
     // Parameters, by name or by StringToHash id. An unknown name or a parameter of another
     // kind is logged once per name and ignored (getters then return 0 / false).

@@ -10,6 +10,9 @@
 //   layer.AddState("Hidden", hideClip).AddTransition("Shown").If("Pause").Duration(0);
 //   layer.AddState("Shown", showClip).AddTransition("Hidden").IfNot("Pause").Duration(0);
 //
+// A state writes only the fields its clip has curves for; the others keep whatever value they
+// had, so a "hidden" state lists the fields it hides as a "shown" one lists those it shows.
+//
 // Build the whole graph before handing it to animators: they resolve names when they take
 // the controller (Animator::Rebind picks up later edits). States, layers and transitions
 // live in deques, so references returned by the Add calls stay valid while more are added.
@@ -52,7 +55,9 @@ struct AnimatorStateTransition {
     float duration = 0.25f;         // blend time
     bool hasFixedDuration = true;   // duration in seconds, else in source-state lengths
     float offset = 0;               // normalised start time in the destination
-    bool canTransitionToSelf = true;  // any-state transitions only
+    // Any-state transitions only: whether one may restart the state already playing. Leave
+    // it on for triggers; a bool that stays true would restart the state every step.
+    bool canTransitionToSelf = true;
 
     AnimatorStateTransition& If(std::string param);
     AnimatorStateTransition& IfNot(std::string param);

@@ -428,6 +428,10 @@ float Animator::GetLayerWeight(int layer) const {
 void Animator::SetLayerWeight(int layer, float weight) {
     if (!LayerAt(layer, "SetLayerWeight")) return;
     if (layer == 0) return;  // the first layer always plays at full weight
+    if (!std::isfinite(weight)) {
+        Debug::LogErrorF("animator on ", name(), ": layer ", layer, " weight ", weight, " ignored");
+        return;
+    }
     layers_[static_cast<std::size_t>(layer)].weight = Mathf::Clamp01(weight);
 }
 

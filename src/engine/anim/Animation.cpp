@@ -26,7 +26,9 @@ void Animation::Start() {
     if (playAutomatically && clip) Play(clip->name);
 }
 
-void Animation::OnEnable() { Engine::Get().Service<AnimatorSystem>().Add(*this); }
+void Animation::OnEnable() {
+    Engine::Get().Service<AnimatorSystem>().Add(*this);
+}
 
 void Animation::OnDisable() {
     if (auto* s = Engine::Get().FindService<AnimatorSystem>()) s->Remove(*this);
@@ -74,7 +76,9 @@ AnimationClip* Animation::GetClip(std::string_view name) const {
     return s ? s->clip.get() : nullptr;
 }
 
-Animation::State* Animation::GetState(std::string_view name) { return Find(name); }
+Animation::State* Animation::GetState(std::string_view name) {
+    return Find(name);
+}
 
 bool Animation::Play() {
     if (!clip) {
@@ -111,7 +115,8 @@ bool Animation::Play(std::string_view name) {
 void Animation::CrossFade(std::string_view name, float fadeLength) {
     State* target = Find(name);
     if (!target) {
-        Debug::LogErrorF("animation on ", this->name(), ": no clip \"", name, "\" to cross-fade to");
+        Debug::LogErrorF("animation on ", this->name(), ": no clip \"", name,
+                         "\" to cross-fade to");
         return;
     }
     if (!(fadeLength > 0.f)) {
@@ -163,8 +168,10 @@ void Animation::Tick(float deltaTime) {
         if (!s.enabled || !s.clip) continue;
         const float before = s.normalizedTime();
         if (!s.fresh) s.time += deltaTime * s.speed;
-        if (s.fadeSpeed > 0.f) s.weight = Mathf::MoveTowards(s.weight, s.targetWeight, s.fadeSpeed * deltaTime);
-        const bool ended = !s.clip->loop && (s.speed >= 0.f ? s.time >= s.clip->length : s.time <= 0.f);
+        if (s.fadeSpeed > 0.f)
+            s.weight = Mathf::MoveTowards(s.weight, s.targetWeight, s.fadeSpeed * deltaTime);
+        const bool ended =
+            !s.clip->loop && (s.speed >= 0.f ? s.time >= s.clip->length : s.time <= 0.f);
         if (ended) s.time = Mathf::Clamp(s.time, 0.f, s.clip->length);
         ClipBinder::CollectEvents(*s.clip, before, s.normalizedTime(), s.fresh, due);
         s.fresh = false;

@@ -20,9 +20,9 @@ public:
     struct State {
         std::string name;
         std::shared_ptr<AnimationClip> clip;
-        float time = 0;        // seconds
+        float time = 0;  // seconds
         float speed = 1;
-        float weight = 0;      // current share of the blend
+        float weight = 0;  // current share of the blend
         float targetWeight = 1;
         float fadeSpeed = 0;   // weight per second while cross-fading; 0 jumps
         bool enabled = false;  // playing

@@ -22,12 +22,12 @@
 
 // One curve of a clip, bound by path, type and property name.
 struct ClipCurve {
-    std::string path;            // "" is the animated object, "Arm/Hand" a child below it
+    std::string path;  // "" is the animated object, "Arm/Hand" a child below it
     const AnimatedType* type = nullptr;
-    std::string property;        // as written: "alpha", "color.a"
-    int propertyIndex = 0;       // into type->table
+    std::string property;   // as written: "alpha", "color.a"
+    int propertyIndex = 0;  // into type->table
     int channel = 0;
-    AnimationCurve curve;        // value by clip time in seconds
+    AnimationCurve curve;  // value by clip time in seconds
 };
 
 class AnimationClip {
@@ -38,8 +38,7 @@ public:
 
     AnimationClip() = default;
     AnimationClip(std::string clipName, float seconds, bool looping);
-    static std::shared_ptr<AnimationClip> Create(std::string name, float length,
-                                                 bool loop = false);
+    static std::shared_ptr<AnimationClip> Create(std::string name, float length, bool loop = false);
 
     // Adds a curve for property `property` of the T on the object at `path`. An unknown
     // property is logged and the curve is dropped.
@@ -54,7 +53,8 @@ public:
     AnimationClip& AddEvent(float normalizedTime, std::string functionName,
                             AnimationEventArg argument = {});
     AnimationClip& AddEvent(float normalizedTime, std::string functionName, const char* text) {
-        return AddEvent(normalizedTime, std::move(functionName), AnimationEventArg(std::string(text)));
+        return AddEvent(normalizedTime, std::move(functionName),
+                        AnimationEventArg(std::string(text)));
     }
 
     const std::vector<ClipCurve>& curves() const { return curves_; }

@@ -30,7 +30,9 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
-void Animator::OnEnable() { Engine::Get().Service<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() {
+    Engine::Get().Service<AnimatorSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* s = Engine::Get().FindService<AnimatorSystem>()) s->Remove(*this);
@@ -97,11 +99,12 @@ Animator::Param* Animator::FindParam(int hash, std::string_view name, Access acc
     using T = AnimatorControllerParameterType;
     for (const Param& p : params_) {
         if (p.hash != hash) continue;
-        const bool fits = (access == Access::Float && p.type == T::Float) ||
-                          (access == Access::Int && p.type == T::Int) ||
-                          (access == Access::Bool && p.type == T::Bool) ||
-                          (access == Access::ReadBool && (p.type == T::Bool || p.type == T::Trigger)) ||
-                          (access == Access::Trigger && p.type == T::Trigger);
+        const bool fits =
+            (access == Access::Float && p.type == T::Float) ||
+            (access == Access::Int && p.type == T::Int) ||
+            (access == Access::Bool && p.type == T::Bool) ||
+            (access == Access::ReadBool && (p.type == T::Bool || p.type == T::Trigger)) ||
+            (access == Access::Trigger && p.type == T::Trigger);
         if (!fits) {
             Report(hash, name, "is of another kind");
             return nullptr;

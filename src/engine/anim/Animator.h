@@ -219,8 +219,8 @@ private:
                       const char* caller) const;
     const Layer* LayerAt(int layer, const char* caller) const;
     const AnimationClip* ClipOf(const Layer& layer, const Playback& p) const;
-    float Rate(const Layer& layer, const Playback& p) const;      // normalised units per second
-    float Length(const Layer& layer, const Playback& p) const;    // seconds of one pass at speed 1
+    float Rate(const Layer& layer, const Playback& p) const;    // normalised units per second
+    float Length(const Layer& layer, const Playback& p) const;  // seconds of one pass at speed 1
     void StepLayer(Layer& layer, float dt);
     void CollectEvents(const Layer& layer, Playback& p);
     const Transition* ChooseTransition(const Layer& layer) const;

@@ -52,9 +52,9 @@ struct AnimatorStateTransition {
     bool hasExitTime = false;
     // Normalised source time; below 1 it is checked once per loop, from 1 up once.
     float exitTime = 1.f;
-    float duration = 0.25f;         // blend time
-    bool hasFixedDuration = true;   // duration in seconds, else in source-state lengths
-    float offset = 0;               // normalised start time in the destination
+    float duration = 0.25f;        // blend time
+    bool hasFixedDuration = true;  // duration in seconds, else in source-state lengths
+    float offset = 0;              // normalised start time in the destination
     // Any-state transitions only: whether one may restart the state already playing. Leave
     // it on for triggers; a bool that stays true would restart the state every step.
     bool canTransitionToSelf = true;
@@ -77,7 +77,7 @@ struct AnimatorState {
     std::string tag;
     std::shared_ptr<AnimationClip> motion;  // may be empty: the state then lasts 1 s
     float speed = 1.f;
-    std::string speedParameter;             // a float parameter multiplying speed, if set
+    std::string speedParameter;                       // a float parameter multiplying speed, if set
     std::deque<AnimatorStateTransition> transitions;  // checked in order
 
     AnimatorStateTransition& AddTransition(std::string destination);

@@ -30,7 +30,9 @@ const Animator::IKGoal& Animator::Goal(AvatarIKGoal goal) const {
     return goals_[static_cast<std::size_t>(goal) & 3u];
 }
 
-void Animator::SetLookAtPosition(Vector3 position) { lookAt_.position = position; }
+void Animator::SetLookAtPosition(Vector3 position) {
+    lookAt_.position = position;
+}
 
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
                                float clampWeight) {
@@ -41,7 +43,9 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     lookAt_.clampWeight = Mathf::Clamp01(clampWeight);
 }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) { Goal(goal).position = position; }
+void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+    Goal(goal).position = position;
+}
 
 void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
     Goal(goal).rotation = rotation;

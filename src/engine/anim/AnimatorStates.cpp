@@ -14,7 +14,9 @@
 #include "engine/math/Mathf.h"
 
 namespace {
-bool IsNoTime(float t) { return std::isinf(t) && t < 0; }
+bool IsNoTime(float t) {
+    return std::isinf(t) && t < 0;
+}
 }  // namespace
 
 // ---- Building the runtime graph ----
@@ -24,8 +26,8 @@ bool Animator::CompileTransition(const AnimatorStateTransition& def, const Layer
     using T = AnimatorControllerParameterType;
     using M = AnimatorConditionMode;
     out.def = &def;
-    out.destination = def.isExit ? layer.defaultState
-                                 : FindState(layer, StringToHash(def.destinationState));
+    out.destination =
+        def.isExit ? layer.defaultState : FindState(layer, StringToHash(def.destinationState));
     auto fail = [&](const std::string& why) {
         Debug::LogErrorF("animator controller \"", controller_->name, "\": transition ", from,
                          " -> ", def.isExit ? "exit" : def.destinationState, " ", why,
@@ -33,7 +35,8 @@ bool Animator::CompileTransition(const AnimatorStateTransition& def, const Layer
         return false;
     };
     if (out.destination < 0) return fail("goes to no such state");
-    if (def.conditions.empty() && !def.hasExitTime) return fail("has neither conditions nor exit time");
+    if (def.conditions.empty() && !def.hasExitTime)
+        return fail("has neither conditions nor exit time");
     for (const AnimatorCondition& c : def.conditions) {
         const int hash = StringToHash(c.parameter);
         int index = -1;
@@ -43,7 +46,7 @@ bool Animator::CompileTransition(const AnimatorStateTransition& def, const Layer
         if (index < 0) return fail("tests unknown parameter \"" + c.parameter + "\"");
         const T type = params_[static_cast<std::size_t>(index)].type;
         const bool boolean = type == T::Bool || type == T::Trigger;
-        const bool fits = (c.mode == M::If || c.mode == M::IfNot) ? boolean
+        const bool fits = (c.mode == M::If || c.mode == M::IfNot)          ? boolean
                           : (c.mode == M::Equals || c.mode == M::NotEqual) ? type == T::Int
                                                                            : !boolean;
         if (!fits) return fail("tests \"" + c.parameter + "\" in a way its kind does not allow");
@@ -88,8 +91,9 @@ void Animator::CompileLayers() {
                 }
             }
         }
-        layer.defaultState = def.defaultState.empty() ? (layer.states.empty() ? -1 : 0)
-                                                      : FindState(layer, StringToHash(def.defaultState));
+        layer.defaultState = def.defaultState.empty()
+                                 ? (layer.states.empty() ? -1 : 0)
+                                 : FindState(layer, StringToHash(def.defaultState));
         if (layer.defaultState < 0 && !layer.states.empty()) {
             Debug::LogErrorF("animator controller \"", controller_->name, "\": layer ", def.name,
                              " has no default state \"", def.defaultState, "\"; using the first");
@@ -117,7 +121,8 @@ const Animator::Layer* Animator::LayerAt(int layer, const char* caller) const {
     if (layer >= 0 && layer < static_cast<int>(layers_.size())) {
         return &layers_[static_cast<std::size_t>(layer)];
     }
-    Debug::LogErrorF("animator on ", name(), ": ", caller, " on layer ", layer, ", which it has not");
+    Debug::LogErrorF("animator on ", name(), ": ", caller, " on layer ", layer,
+                     ", which it has not");
     return nullptr;
 }
 
@@ -203,12 +208,18 @@ bool Animator::Holds(const Condition& c) const {
     const Param& p = params_[static_cast<std::size_t>(c.param)];
     const float v = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
     switch (c.mode) {
-        case M::If: return p.b;
-        case M::IfNot: return !p.b;
-        case M::Greater: return v > c.threshold;
-        case M::Less: return v < c.threshold;
-        case M::Equals: return p.i == static_cast<int>(c.threshold);
-        case M::NotEqual: return p.i != static_cast<int>(c.threshold);
+        case M::If:
+            return p.b;
+        case M::IfNot:
+            return !p.b;
+        case M::Greater:
+            return v > c.threshold;
+        case M::Less:
+            return v < c.threshold;
+        case M::Equals:
+            return p.i == static_cast<int>(c.threshold);
+        case M::NotEqual:
+            return p.i != static_cast<int>(c.threshold);
     }
     return false;
 }
@@ -248,8 +259,8 @@ void Animator::StartTransition(Layer& layer, const Transition& t) {
         Param& p = params_[static_cast<std::size_t>(c.param)];
         if (p.type == AnimatorControllerParameterType::Trigger) p.b = false;
     }
-    const float seconds = t.def->hasFixedDuration ? t.def->duration
-                                                  : t.def->duration * Length(layer, layer.current);
+    const float seconds =
+        t.def->hasFixedDuration ? t.def->duration : t.def->duration * Length(layer, layer.current);
     BeginCrossFade(layer, t.destination, seconds, t.def->offset);
     // The new state is evaluated this step at its start; its events there fire now.
     Playback& entered = layer.inTransition ? layer.next : layer.current;
@@ -275,8 +286,7 @@ void Animator::BeginCrossFade(Layer& layer, int state, float seconds, float offs
 
 void Animator::SampleLayer(const Layer& layer) {
     if (layer.current.state < 0) return;
-    const float blend =
-        layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
+    const float blend = layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
     if (const AnimationClip* clip = ClipOf(layer, layer.current)) {
         binder_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
     }

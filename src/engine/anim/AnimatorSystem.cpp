@@ -9,8 +9,8 @@
 namespace {
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T& item) {
-    const bool present = std::any_of(list.begin(), list.end(),
-                                     [&](const Ref<T>& r) { return r.Raw() == &item; });
+    const bool present =
+        std::any_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Raw() == &item; });
     if (!present) list.emplace_back(&item);
 }
 
@@ -20,10 +20,18 @@ void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
 }
 }  // namespace
 
-void AnimatorSystem::Add(Animator& a) { AddOnce(animators_, a); }
-void AnimatorSystem::Remove(Animator& a) { RemoveFrom(animators_, a); }
-void AnimatorSystem::Add(Animation& a) { AddOnce(animations_, a); }
-void AnimatorSystem::Remove(Animation& a) { RemoveFrom(animations_, a); }
+void AnimatorSystem::Add(Animator& a) {
+    AddOnce(animators_, a);
+}
+void AnimatorSystem::Remove(Animator& a) {
+    RemoveFrom(animators_, a);
+}
+void AnimatorSystem::Add(Animation& a) {
+    AddOnce(animations_, a);
+}
+void AnimatorSystem::Remove(Animation& a) {
+    RemoveFrom(animations_, a);
+}
 
 void AnimatorSystem::FixedStep(float dt) {
     // A copy: an event or IK handler may switch animators on or off.
@@ -41,9 +49,14 @@ void AnimatorSystem::PreLateUpdate() {
         Animator* a = r.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         switch (a->updateMode) {
-            case AnimatorUpdateMode::Normal: a->Tick(Time::deltaTime()); break;
-            case AnimatorUpdateMode::UnscaledTime: a->Tick(Time::unscaledDeltaTime()); break;
-            case AnimatorUpdateMode::AnimatePhysics: break;
+            case AnimatorUpdateMode::Normal:
+                a->Tick(Time::deltaTime());
+                break;
+            case AnimatorUpdateMode::UnscaledTime:
+                a->Tick(Time::unscaledDeltaTime());
+                break;
+            case AnimatorUpdateMode::AnimatePhysics:
+                break;
         }
     }
     const auto legacy = animations_;

@@ -65,9 +65,12 @@ void ClipBinder::BeginFrame() {
         s.written = 0;
     }
     layerSlots_.clear();
+    layersEnded_ = 0;
 }
 
-void ClipBinder::BeginLayer() { layerSlots_.clear(); }
+void ClipBinder::BeginLayer() {
+    layerSlots_.clear();
+}
 
 void ClipBinder::Sample(const AnimationClip& clip, float clipSeconds, float weight) {
     if (!(weight > 0.f)) return;
@@ -80,7 +83,9 @@ void ClipBinder::Sample(const AnimationClip& clip, float clipSeconds, float weig
         Object* target = s.target.get();
         if (!target) continue;
         if (!s.touched) {
-            s.value = s.property->get(*target);
+            const PropertyChannels now = s.property->get(*target);
+            s.value = s.hasCommitted && now == s.committed ? s.base : now;
+            s.base = s.value;
             s.touched = true;
         }
         if (s.layerWeight == PropertyChannels{}) layerSlots_.push_back(slotIndex);
@@ -98,13 +103,16 @@ void ClipBinder::EndLayer(float layerWeight) {
             const float sampled = s.layerSum[c] / w;
             // States that do not drive this channel leave their share to the layers below.
             const float blend = Mathf::Clamp01(layerWeight) * Mathf::Min(1.f, w);
-            s.value[c] = Mathf::LerpUnclamped(s.value[c], sampled, blend);
+            s.value[c] = s.property->angles ? Mathf::LerpAngle(s.value[c], sampled, blend)
+                                            : Mathf::LerpUnclamped(s.value[c], sampled, blend);
             if (blend > 0.f) s.written |= static_cast<std::uint8_t>(1u << c);
         }
         s.layerSum = {};
         s.layerWeight = {};
+        if (layersEnded_ == 0) s.base = s.value;
     }
     layerSlots_.clear();
+    ++layersEnded_;
 }
 
 void ClipBinder::Commit() {
@@ -112,7 +120,11 @@ void ClipBinder::Commit() {
         if (!s.written) continue;
         s.written = 0;
         if (s.isRoot && !applyRootMotion_) continue;
-        if (Object* target = s.target.get()) s.property->set(*target, s.value);
+        if (Object* target = s.target.get()) {
+            s.property->set(*target, s.value);
+            s.committed = s.property->get(*target);
+            s.hasCommitted = true;
+        }
     }
 }
 

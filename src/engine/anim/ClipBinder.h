@@ -6,7 +6,10 @@
 //
 // A frame is: BeginFrame; per layer BeginLayer, Sample each playing clip, EndLayer(weight);
 // Commit. Channels no layer drove this frame are not written; a layer of weight w blends
-// w of the way from the value below it (the object's own value for the first layer).
+// w of the way from the value below it. Below the first layer lies the field's own value,
+// except that what this binder itself wrote last step does not count: a half-weight upper
+// layer over a field the base leaves alone then holds halfway instead of creeping toward
+// its own value step by step. A value someone else wrote meanwhile is taken as it is.
 
 #include <any>
 #include <cstdint>
@@ -62,8 +65,11 @@ private:
         Ref<Object> target;
         const PropertyTableStorage::Entry* property = nullptr;
         bool isRoot = false;
-        bool touched = false;          // read this frame
-        std::uint8_t written = 0;      // channels set this frame
+        bool touched = false;      // read this frame
+        std::uint8_t written = 0;  // channels set this frame
+        bool hasCommitted = false;
+        PropertyChannels committed{};  // read back after the last write
+        PropertyChannels base{};       // the value after the first layer, last write
         PropertyChannels value{};      // blended result so far
         PropertyChannels layerSum{};   // weighted sum of this layer's samples
         PropertyChannels layerWeight{};
@@ -79,5 +85,6 @@ private:
     std::map<Key, int> slotIndex_;
     std::map<const AnimationClip*, std::vector<std::pair<int, int>>> clipMaps_;  // slot, channel
     std::vector<int> layerSlots_;  // slots sampled in the current layer
+    int layersEnded_ = 0;          // this frame
     std::set<std::string> reported_;
 };

@@ -113,6 +113,7 @@ public:
         PropertyKind kind = PropertyKind::Float;
         int channels = 1;
         std::vector<std::string> channelNames;  // "" for single-channel kinds
+        bool angles = false;                    // degrees: blends take the short way round
         std::function<PropertyChannels(const Object&)> get;
         std::function<void(Object&, const PropertyChannels&)> set;
     };
@@ -155,15 +156,15 @@ public:
     // A public field.
     template <class V>
     PropertyTable& Add(const std::string& name, V T::*field) {
-        return Add<V>(name, [field](const T& t) { return t.*field; },
-                      [field](T& t, V v) { t.*field = v; });
+        return Add<V>(
+            name, [field](const T& t) { return t.*field; }, [field](T& t, V v) { t.*field = v; });
     }
     // A getter and a setter (the setter may take the value by const reference).
     template <class G, class S>
     PropertyTable& Add(const std::string& name, G (T::*get)() const, void (T::*set)(S)) {
         using V = std::decay_t<G>;
-        return Add<V>(name, [get](const T& t) { return (t.*get)(); },
-                      [set](T& t, V v) { (t.*set)(v); });
+        return Add<V>(
+            name, [get](const T& t) { return (t.*get)(); }, [set](T& t, V v) { (t.*set)(v); });
     }
     // Any pair of functions.
     template <class V>
@@ -176,17 +177,25 @@ public:
         e.channels = Tr::channels;
         for (int k = 0; k < Tr::channels; ++k) e.channelNames.emplace_back(Tr::names[k]);
         e.get = [get](const Object& o) { return Tr::To(get(static_cast<const T&>(o))); };
-        e.set = [set](Object& o, const PropertyChannels& c) { set(static_cast<T&>(o), Tr::From(c)); };
+        e.set = [set](Object& o, const PropertyChannels& c) {
+            set(static_cast<T&>(o), Tr::From(c));
+        };
         s_.entries().push_back(std::move(e));
+        return *this;
+    }
+
+    // Euler angles in degrees (Vector3): read-back values come in 0..360, so blends with
+    // them go the short way round instead of through the long arc.
+    PropertyTable& AddEulerAngles(const std::string& name, std::function<Vector3(const T&)> get,
+                                  std::function<void(T&, Vector3)> set) {
+        Add<Vector3>(name, std::move(get), std::move(set));
+        s_.entries().back().angles = true;
         return *this;
     }
 
     // A view for registering a base class's properties into the same table.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    PropertyTable<B> As() {
-        return PropertyTable<B>(s_);
-    }
+    requires std::is_base_of_v<B, T> PropertyTable<B> As() { return PropertyTable<B>(s_); }
 
 private:
     PropertyTableStorage& s_;

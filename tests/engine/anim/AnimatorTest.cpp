@@ -238,7 +238,8 @@ TEST_F(AnimatorTest, dampedSetFloatConvergesLikeACriticallyDampedSpring) {
         anim->SetFloat("walkSpeed", 1.f, dampTime, dt);
         t += dt;
         if (i == 23 || i == 47 || i == 95) {
-            EXPECT_NEAR(1.f - anim->GetFloat("walkSpeed"), expectedGap(t), 0.01f) << "at " << t << " s";
+            EXPECT_NEAR(1.f - anim->GetFloat("walkSpeed"), expectedGap(t), 0.01f)
+                << "at " << t << " s";
         }
     }
     EXPECT_LT(1.f - anim->GetFloat("walkSpeed"), 0.001f);
@@ -415,6 +416,27 @@ TEST_F(AnimatorTest, anUpperLayerBlendsOverTheBaseByItsWeight) {
     EXPECT_EQ(anim->layerCount(), 2);
 }
 
+TEST_F(AnimatorTest, aHalfWeightLayerOverAFieldTheBaseLeavesHoldsHalfway) {
+    GameObject* arm = GameObject::Create("ArmR");
+    arm->transform()->SetParent(go->transform());
+    arm->transform()->SetLocalEulerAngles({-10, 0, 0});
+    probe->alpha = 0;
+    auto raise = AnimationClip::Create("raise", 1.f, true);
+    raise->AddCurve<AnimProbe>("", "alpha", AnimationCurve::Constant(0, 1, 1));
+    raise->AddCurve<Transform>("ArmR", "localEulerAngles.x", AnimationCurve::Constant(0, 1, 10));
+    controller->AddLayer("Base Layer").AddState("Idle");
+    controller->AddLayer("Arms", 0.5f).AddState("Raise", raise);
+    Use();
+    Step(30);
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+    EXPECT_NEAR(Quaternion::Angle(arm->transform()->localRotation(), Quaternion::identity), 0.f,
+                0.05f)
+        << "halfway from -10 to 10 degrees, the short way round";
+    probe->alpha = 0.8f;  // the game sets the field itself
+    Step();
+    EXPECT_NEAR(probe->alpha, 0.9f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, aColourChannelCurveLeavesTheOtherChannels) {
     probe->tint = Color(0.2f, 0.4f, 0.6f, 1.f);
     auto clip = AnimationClip::Create("fade", 1.f);
@@ -488,7 +510,7 @@ TEST_F(AnimatorTest, physicsModeStepsWithTheFixedSteps) {
     Use();
     anim->updateMode = AnimatorUpdateMode::AnimatePhysics;
     Time::SetFixedDeltaTime(0.02f);
-    Step();  // the first evaluation sits at the start
+    Step();          // the first evaluation sits at the start
     Step(6, 0.05f);  // 0.3 s: fifteen fixed steps
     EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f - 0.02f, 0.021f);
     Time::SetTimeScale(0);
@@ -499,7 +521,9 @@ TEST_F(AnimatorTest, physicsModeStepsWithTheFixedSteps) {
 
 TEST_F(AnimatorTest, speedScalesPlaybackAndZeroFreezesIt) {
     controller->AddFloat("mult", 2.f);
-    controller->AddLayer("Base Layer").AddState("Loop", HoldAlpha("loop", 1)).SpeedParameter("mult");
+    controller->AddLayer("Base Layer")
+        .AddState("Loop", HoldAlpha("loop", 1))
+        .SpeedParameter("mult");
     Use();
     anim->speed = 0.5f;
     StepSeconds(0.02f);

@@ -3,18 +3,23 @@
 #include <cmath>
 #include <memory>
 
+#include "content/DemoOrbit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DefaultMaterials.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace DemoScene {
 namespace {
@@ -132,6 +137,71 @@ void Shapes() {
     }
 }
 
+// Warm sparks thrown up in bursts from the ground left of the box.
+void Sparks() {
+    GameObject* go = GameObject::Create("Sparks");
+    go->transform()->SetPosition({-4.6f, 0.2f, -0.6f});
+    go->transform()->SetRotation(Quaternion::LookRotation(Vector3::up, Vector3::forward));
+    go->AddComponent<ParticleSystem>([](ParticleSystem& p) {
+        p.duration = 1.6f;
+        p.loop = true;
+        p.rateOverTime = 6.f;
+        p.bursts = {{0.f, 40}};
+        p.startLifetime = {0.9f, 1.6f};
+        p.startSpeed = {2.5f, 4.5f};
+        p.startSize = {0.12f, 0.22f};
+        p.startColor = Color(1.f, 0.5f, 0.14f, 1.f);
+        p.gravityModifier = 0.45f;
+        p.shapeAngle = 28.f;
+        p.simulationSpace = ParticleSystemSimulationSpace::World;
+        p.randomSeed = 7;
+        auto glow = Material::Create("Particles/Additive");
+        glow->SetMainTexture(DefaultMaterials::Particle()->mainTexture());
+        p.SetSharedMaterial(glow);
+    });
+}
+
+// A thin glowing ring laid on the grass round the box.
+void Ring() {
+    GameObject* go = GameObject::Create("Ring");
+    go->AddComponent<LineRenderer>([](LineRenderer& l) {
+        constexpr int kPoints = 48;
+        std::vector<Vector3> pts;
+        for (int i = 0; i < kPoints; ++i) {
+            const float a = 2.f * Mathf::PI * i / kPoints;
+            pts.push_back({std::sin(a) * 2.3f, 0.03f, std::cos(a) * 2.3f});
+        }
+        l.SetPositions(std::move(pts));
+        l.loop = true;
+        l.startWidth = l.endWidth = 0.07f;
+        l.startColor = Color(0.35f, 0.95f, 1.f, 0.95f);
+        l.endColor = Color(0.75f, 0.5f, 1.f, 0.95f);
+    });
+}
+
+// A small bright ball circling the blue sphere, drawing a fading ribbon behind it.
+void Comet() {
+    GameObject* go = Primitives::CreatePrimitive(PrimitiveType::Sphere, "Comet");
+    go->transform()->SetLocalScale({0.25f, 0.25f, 0.25f});
+    auto bright = Lit(Color(1.f, 0.9f, 0.95f));
+    bright->SetColor("_EmissionColor", Color(0.6f, 0.35f, 0.5f));
+    go->GetComponent<MeshRenderer>()->SetSharedMaterial(bright);
+    go->AddComponent<DemoOrbit>([](DemoOrbit& o) {
+        o.centre = {-3.2f, 1.9f, 1.8f};
+        o.radius = 1.5f;
+        o.degreesPerSecond = 150.f;
+        o.angle = 200.f;
+    });
+    go->AddComponent<TrailRenderer>([](TrailRenderer& t) {
+        t.time = 0.9f;
+        t.startWidth = 0.22f;
+        t.endWidth = 0.f;
+        t.minVertexDistance = 0.05f;
+        t.startColor = Color(1.f, 0.55f, 0.85f, 0.9f);
+        t.endColor = Color(0.5f, 0.3f, 1.f, 0.f);
+    });
+}
+
 }  // namespace
 
 void Build() {
@@ -139,6 +209,9 @@ void Build() {
     Sun();
     Camera_();
     Shapes();
+    Sparks();
+    Ring();
+    Comet();
 }
 
 void Register() { SceneManager::RegisterScene(kBuildIndex, kName, &Build); }

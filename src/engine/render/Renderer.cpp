@@ -33,6 +33,8 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 
 }  // namespace
 
+Renderer::~Renderer() = default;
+
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other),
       shadowCastingMode(other.shadowCastingMode),
@@ -116,7 +118,7 @@ void Renderer::CollectDraws(const Camera& /*camera*/, int /*viewIndex*/, std::ve
 Mesh& Renderer::TransientMesh(int viewIndex) {
     if (static_cast<int>(transient_.size()) <= viewIndex) transient_.resize(viewIndex + 1);
     auto& m = transient_[viewIndex];
-    if (!m) m = std::make_unique<Mesh>(name() + " (per view)");
+    if (!m) m = std::make_shared<Mesh>(name() + " (per view)");
     return *m;
 }
 

@@ -24,7 +24,7 @@ enum class ShadowCastingMode { Off, On, ShadowsOnly };
 class Renderer : public Behaviour {
 public:
     Renderer() = default;
-    ~Renderer() override = default;
+    ~Renderer() override;
 
     // The first shared material (null when none).
     std::shared_ptr<Material> sharedMaterial() const;
@@ -70,7 +70,7 @@ private:
 
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own copy
-    std::vector<std::unique_ptr<Mesh>> transient_;
+    std::vector<std::shared_ptr<Mesh>> transient_;
     bool visible_ = false;
     bool registered_ = false;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+// The materials effects get when content gives them none, one set per engine context:
+// a soft round dot for particles and a plain blended white for lines and trails.
+
+#include <memory>
+
+class Material;
+
+class DefaultMaterials {
+public:
+    static std::shared_ptr<Material> Particle();
+    static std::shared_ptr<Material> Line();
+};

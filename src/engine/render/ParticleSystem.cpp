@@ -1,0 +1,185 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DefaultMaterials.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+
+namespace {
+constexpr float kGravity = 9.81f;
+}
+
+ParticleSystem::ParticleSystem() { shadowCastingMode = ShadowCastingMode::Off; }
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Renderer(other),
+      duration(other.duration),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startColor(other.startColor),
+      fadeOut(other.fadeOut),
+      gravityModifier(other.gravityModifier),
+      simulationSpace(other.simulationSpace),
+      maxParticles(other.maxParticles),
+      rateOverTime(other.rateOverTime),
+      bursts(other.bursts),
+      shapeAngle(other.shapeAngle),
+      shapeRadius(other.shapeRadius),
+      randomSeed(other.randomSeed) {}
+
+void ParticleSystem::Awake() {
+    Renderer::Awake();
+    if (!sharedMaterial()) SetSharedMaterial(DefaultMaterials::Particle());
+    rng_.seed(randomSeed != 0 ? randomSeed : static_cast<std::uint32_t>(GetInstanceID() * 2654435761u + 1));
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Play() {
+    if (!playing_) {
+        time_ = 0;
+        emitCarry_ = 0;
+    }
+    playing_ = true;
+    paused_ = false;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    playing_ = false;
+    paused_ = false;
+    if (clear) particles_.clear();
+}
+
+float ParticleSystem::Pick(ParticleRange r) {
+    if (r.max <= r.min) return r.min;
+    return std::uniform_real_distribution<float>(r.min, r.max)(rng_);
+}
+
+void ParticleSystem::Spawn() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    // A direction inside the cone and a start point on its base, in the emitter's space.
+    const float angle = Pick({0.f, shapeAngle}) * Mathf::Deg2Rad;
+    const float turn = Pick({0.f, 2.f * Mathf::PI});
+    const Vector3 dir(std::sin(angle) * std::cos(turn), std::sin(angle) * std::sin(turn), std::cos(angle));
+    const float r = shapeRadius * std::sqrt(Pick({0.f, 1.f}));
+    const Vector3 start(std::cos(turn) * r, std::sin(turn) * r, 0.f);
+    Particle p;
+    const float speed = Pick(startSpeed);
+    if (simulationSpace == ParticleSystemSimulationSpace::World) {
+        p.position = transform()->TransformPoint(start);
+        p.velocity = transform()->TransformDirection(dir) * speed;
+    } else {
+        p.position = start;
+        p.velocity = dir * speed;
+    }
+    p.color = startColor;
+    p.size = Pick(startSize);
+    p.lifetime = std::max(0.01f, Pick(startLifetime));
+    p.age = 0;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int n) {
+    for (int i = 0; i < n; ++i) Spawn();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (paused_ || dt <= 0) return;
+    // Gravity pulls down the world; in local space that is down in the emitter's axes.
+    Vector3 gravity = Vector3::down * (kGravity * gravityModifier);
+    if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!playing_) return;
+    const float before = time_;
+    time_ += dt;
+    const bool wraps = time_ >= duration;
+    for (const ParticleBurst& b : bursts) {
+        if (b.time >= before && b.time < time_ && b.time < duration) Emit(b.count);
+    }
+    if (time_ <= duration || loop) {
+        emitCarry_ += rateOverTime * dt;
+        const int n = static_cast<int>(emitCarry_);
+        emitCarry_ -= n;
+        Emit(n);
+    }
+    if (wraps) {
+        if (loop) {
+            // Into the next cycle: its early bursts are due already.
+            time_ = std::fmod(time_, std::max(duration, 1e-3f));
+            for (const ParticleBurst& b : bursts) {
+                if (b.time < time_) Emit(b.count);
+            }
+        } else {
+            time_ = duration;
+            playing_ = false;
+        }
+    }
+}
+
+void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
+    if (particles_.empty()) return;
+    const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
+    const Matrix4x4 toWorld = transform()->localToWorldMatrix();
+    const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+    const Vector3 facing = -camera.transform()->forward();
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<Color> c;
+    std::vector<int> t;
+    v.reserve(particles_.size() * 4);
+    for (const Particle& p : particles_) {
+        const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+        const float h = p.size * 0.5f;
+        Color col = p.color;
+        if (fadeOut) col.a *= 1.f - p.age / p.lifetime;
+        const int base = static_cast<int>(v.size());
+        v.insert(v.end(), {centre - right * h - up * h, centre - right * h + up * h,
+                           centre + right * h + up * h, centre + right * h - up * h});
+        n.insert(n.end(), {facing, facing, facing, facing});
+        uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+        c.insert(c.end(), {col, col, col, col});
+        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    Mesh& mesh = TransientMesh(viewIndex);
+    mesh.Clear();
+    mesh.SetVertices(std::move(v));
+    mesh.SetNormals(std::move(n));
+    mesh.SetUVs(std::move(uv));
+    mesh.SetColors(std::move(c));
+    mesh.SetTriangles(std::move(t));
+    const std::size_t before = out.size();
+    EmitMesh(mesh, Matrix4x4::identity, camera, out);
+    if (out.size() > before) out.back().distance = Vector3::Distance(transform()->position(), camera.transform()->position());
+}
+
+bool ParticleSystem::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
+    if (particles_.empty()) return false;
+    Vector3 lo = particles_[0].position, hi = lo;
+    float size = 0;
+    for (const Particle& p : particles_) {
+        lo = Vector3::Min(lo, p.position);
+        hi = Vector3::Max(hi, p.position);
+        size = std::max(size, p.size);
+    }
+    local.SetMinMax(lo, hi);
+    local.Expand(size);
+    toWorld = simulationSpace == ParticleSystemSimulationSpace::Local ? transform()->localToWorldMatrix()
+                                                                       : Matrix4x4::identity;
+    return true;
+}

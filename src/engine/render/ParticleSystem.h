@@ -1,0 +1,101 @@
+#pragma once
+
+// CPU particles drawn as quads that face the camera: a cone emitter with a rate and timed
+// bursts, Emit(n) for one-off puffs, start colour, size, speed and lifetime (each a range
+// picked per particle), gravity, and world or local simulation (world: particles stay where
+// they were born when the emitter moves). Particles fade out over their life. Steps in
+// Update with the scaled frame time; headless runs simulate the same.
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+enum class ParticleSystemSimulationSpace { Local, World };
+
+// A value picked uniformly between min and max per particle; a single number sets both.
+struct ParticleRange {
+    float min = 0, max = 0;
+    constexpr ParticleRange() = default;
+    constexpr ParticleRange(float v) : min(v), max(v) {}  // NOLINT: a constant reads as one number
+    constexpr ParticleRange(float lo, float hi) : min(lo), max(hi) {}
+};
+
+struct ParticleBurst {
+    float time = 0;  // seconds into each cycle
+    int count = 10;
+};
+
+class ParticleSystem final : public Renderer {
+public:
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+
+    // Main module.
+    float duration = 5.f;   // seconds per cycle
+    bool loop = true;
+    bool playOnAwake = true;
+    ParticleRange startLifetime = 5.f;  // seconds
+    ParticleRange startSpeed = 5.f;     // metres per second
+    ParticleRange startSize = 1.f;      // metres
+    Color startColor = Color::white;
+    bool fadeOut = true;                // alpha falls to 0 over each particle's life
+    float gravityModifier = 0.f;        // times 9.81 m/s^2 downwards
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    int maxParticles = 1000;
+    // Emission.
+    float rateOverTime = 10.f;  // particles per second while playing
+    std::vector<ParticleBurst> bursts;
+    // Shape: a cone along the object's forward axis.
+    float shapeAngle = 25.f;    // degrees from the axis
+    float shapeRadius = 0.1f;   // metres, the cone's base
+    std::uint32_t randomSeed = 0;  // 0: seeded from the instance
+
+    void Play();
+    // Stops emitting; live particles go on unless `clear`.
+    void Stop(bool clear = false);
+    void Pause() { paused_ = true; }
+    void Clear() { particles_.clear(); }
+    // Emits n particles now (also when stopped).
+    void Emit(int n);
+    // Advances by dt seconds (Update does this each frame).
+    void Simulate(float dt);
+
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    bool isStopped() const { return !playing_ && particles_.empty(); }
+    bool isEmitting() const { return playing_ && !paused_ && (loop || time_ < duration); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    float time() const { return time_; }
+
+    struct Particle {
+        Vector3 position;  // world or local, by simulationSpace
+        Vector3 velocity;
+        Color color;
+        float size;
+        float lifetime;
+        float age;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
+    bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    float Pick(ParticleRange r);
+    void Spawn();
+
+    std::vector<Particle> particles_;
+    std::minstd_rand rng_;
+    float time_ = 0;
+    float emitCarry_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+};

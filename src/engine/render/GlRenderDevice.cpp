@@ -320,10 +320,10 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& m) {
     float det = a * A + b * B + c * C;
     if (std::fabs(det) < 1e-12f) det = 1e-12f;
     const float s = 1.f / det;
-    // Cofactor matrix / det is the inverse transpose; stored column-major.
-    return {A * s, B * s, C * s,
-            -(b * i - c * h) * s, (a * i - c * g) * s, -(a * h - b * g) * s,
-            (b * f - c * e) * s, -(a * f - c * d) * s, (a * e - b * d) * s};
+    // The cofactor matrix over det is the inverse transpose; GL takes it column by column.
+    const float c10 = -(b * i - c * h), c11 = a * i - c * g, c12 = -(a * h - b * g);
+    const float c20 = b * f - c * e, c21 = -(a * f - c * d), c22 = a * e - b * d;
+    return {A * s, c10 * s, c20 * s, B * s, c11 * s, c21 * s, C * s, c12 * s, c22 * s};
 }
 
 #pragma pack(push, 1)

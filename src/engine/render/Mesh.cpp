@@ -11,6 +11,29 @@ std::atomic<std::uint64_t> gNextMeshId{1};
 Mesh::Mesh() : id_(gNextMeshId.fetch_add(1)) {}
 Mesh::Mesh(std::string n) : name(std::move(n)), id_(gNextMeshId.fetch_add(1)) {}
 
+Mesh::Mesh(const Mesh& other)
+    : name(other.name),
+      vertices_(other.vertices_),
+      normals_(other.normals_),
+      uv_(other.uv_),
+      colors_(other.colors_),
+      triangles_(other.triangles_),
+      bounds_(other.bounds_),
+      id_(gNextMeshId.fetch_add(1)) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    vertices_ = other.vertices_;
+    normals_ = other.normals_;
+    uv_ = other.uv_;
+    colors_ = other.colors_;
+    triangles_ = other.triangles_;
+    bounds_ = other.bounds_;
+    Touch();
+    return *this;
+}
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
     Touch();

@@ -21,6 +21,9 @@ class Mesh {
 public:
     Mesh();
     explicit Mesh(std::string name);
+    // A copy is a new mesh: same geometry, its own id (the renderer keeps GPU copies by id).
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
 
     std::string name;
 

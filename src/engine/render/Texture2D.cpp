@@ -47,6 +47,27 @@ Texture2D::Texture2D(int width, int height)
       pixels_(static_cast<std::size_t>(width_) * height_, Color32(255, 255, 255, 255)),
       id_(gNextTextureId.fetch_add(1)) {}
 
+Texture2D::Texture2D(const Texture2D& other)
+    : name(other.name),
+      filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      id_(gNextTextureId.fetch_add(1)) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    filterMode = other.filterMode;
+    wrapMode = other.wrapMode;
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    Apply();
+    return *this;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -21,6 +21,9 @@ class Texture2D {
 public:
     // A width x height texture filled with opaque white; sizes below 1 become 1.
     Texture2D(int width, int height);
+    // A copy is a new texture with its own id (the renderer keeps GPU copies by id).
+    Texture2D(const Texture2D& other);
+    Texture2D& operator=(const Texture2D& other);
 
     // Null (and a logged error) when the file is missing or not a readable PNG or JPEG.
     static std::shared_ptr<Texture2D> Load(const std::string& path);

@@ -14,7 +14,10 @@ void TrailRenderer::Awake() {
 }
 
 // A trail switched back on starts afresh rather than joining its old end with a long jump.
-void TrailRenderer::OnEnable() { points_.clear(); }
+void TrailRenderer::OnEnable() {
+    points_.clear();
+    dropped_ = false;
+}
 
 Vector3 TrailRenderer::GetPosition(int i) const {
     return i >= 0 && i < positionCount() ? points_[i].pos : Vector3::zero;
@@ -25,8 +28,12 @@ void TrailRenderer::LateUpdate() {
     std::erase_if(points_, [&](const Point& p) { return now - p.born >= time; });
     if (!emitting) return;
     const Vector3 here = transform()->position();
-    if (points_.empty() || Vector3::Distance(points_.back().pos, here) >= minVertexDistance) {
+    // Measured from the last point dropped, even once it has faded, so a trail standing
+    // still stays empty.
+    if (!dropped_ || Vector3::Distance(lastDrop_, here) >= minVertexDistance) {
         points_.push_back({here, now});
+        lastDrop_ = here;
+        dropped_ = true;
     }
 }
 

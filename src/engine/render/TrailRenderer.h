@@ -43,4 +43,6 @@ private:
         float born;
     };
     std::vector<Point> points_;
+    Vector3 lastDrop_;
+    bool dropped_ = false;  // a point was dropped since the trail was switched on
 };

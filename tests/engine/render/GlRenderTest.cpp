@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DepthOfField.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/GlTestScene.h"
+
+namespace {
+
+// A camera at (0, 0, -5) looking at the origin, no ambient, a sun from the left.
+class GlRender : public GlTestScene {
+protected:
+    Camera* cam = nullptr;
+    Light* sun = nullptr;
+    void SetUp() override {
+        GlTestScene::SetUp();
+        if (IsSkipped()) return;
+        RenderSettings::current().ambientLight = Color::black;
+        GameObject* c = GameObject::Create("cam");
+        c->transform()->SetPosition({0, 0, -5});
+        cam = c->AddComponent<Camera>([](Camera& k) {
+            k.clearFlags = CameraClearFlags::SolidColor;
+            k.backgroundColor = Color::black;
+        });
+        GameObject* s = GameObject::Create("sun");
+        s->transform()->SetRotation(Quaternion::LookRotation(Vector3(1, 0, 0.3f)));  // travels to +x
+        sun = s->AddComponent<Light>([](Light& l) { l.type = LightType::Directional; });
+    }
+    GameObject* Box(Vector3 pos, Color c, const char* shader = "Standard") {
+        GameObject* b = Primitives::CreatePrimitive(PrimitiveType::Cube);
+        b->transform()->SetPosition(pos);
+        auto m = Material::Create(shader);
+        m->SetColor(c);
+        b->GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+        return b;
+    }
+    Color32 Centre() { return Pixel(kWidth / 2, kHeight / 2); }
+};
+
+TEST_F(GlRender, theFaceTowardTheSunIsLitAndTheOtherOnlyByAmbient) {
+    GameObject* b = Box({0, 0, 0}, Color::white);
+    b->transform()->SetEulerAngles({0, 45, 0});  // the left face (towards the sun) and the right face show
+    Step();
+    const Color32 left = Pixel(kWidth / 2 - 20, kHeight / 2), right = Pixel(kWidth / 2 + 20, kHeight / 2);
+
+    EXPECT_GT(Brightness(left), 300);
+    EXPECT_EQ(Brightness(right), 0);
+    RenderSettings::current().ambientLight = Color(0.2f, 0.2f, 0.2f);
+    Step();
+    EXPECT_NEAR(Pixel(kWidth / 2 + 20, kHeight / 2).r, 51, 2);
+}
+
+TEST_F(GlRender, unlitShadersIgnoreLightAndEmissionAddsOnTop) {
+    sun->SetEnabled(false);
+    Box({0, 0, 0}, Color(0.2f, 0.4f, 0.6f), "Unlit/Color");
+    Step();
+    EXPECT_NEAR(Centre().r, 51, 2);
+    EXPECT_NEAR(Centre().g, 102, 2);
+    GameObject* lit = Box({0, 0, 0}, Color::black);
+    GameObject::Destroy(GameObject::Find("Cube"));
+    lit->GetComponent<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(0, 0.5f, 0));
+    Step();
+    EXPECT_NEAR(Centre().g, 128, 2);
+}
+
+TEST_F(GlRender, fogPullsFarSurfacesTowardTheFogColour) {
+    sun->SetEnabled(false);
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = Color(0, 0, 1);
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = 0;
+    rs.fogEndDistance = 20;
+    GameObject* b = Box({0, 0, 5.5f}, Color::red, "Unlit/Color");  // its face is 10 m away: half fogged
+    Step();
+    EXPECT_NEAR(Centre().r, 128, 4);
+    EXPECT_NEAR(Centre().b, 128, 4);
+    b->transform()->SetPosition({0, 0, 30});
+    b->transform()->SetLocalScale({10, 10, 1});
+    Step();
+    EXPECT_EQ(Centre(), Color32(0, 0, 255, 255)) << "past the fog end only fog is left";
+}
+
+TEST_F(GlRender, vertexColoursTintAndBlendedMaterialsMixWithWhatIsBehind) {
+    sun->SetEnabled(false);
+    GameObject* q = GameObject::Create("quad");
+    auto mesh = std::make_shared<Mesh>("tinted");
+    mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    mesh->SetColors({Color::green, Color::green, Color::green, Color::green});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    q->AddComponent<MeshFilter>([&](MeshFilter& f) { f.SetSharedMesh(mesh); });
+    q->AddComponent<MeshRenderer>([](MeshRenderer& r) { r.SetSharedMaterial(Material::Create("Unlit/Color")); });
+    Step();
+    EXPECT_EQ(Centre(), Color32(0, 255, 0, 255));
+
+    GameObject* glass = Box({0, 0, -1}, Color(1, 0, 0, 0.5f), "Unlit/Transparent");
+    (void)glass;
+    Step();
+    EXPECT_NEAR(Centre().r, 128, 3);
+    EXPECT_NEAR(Centre().g, 128, 3);
+}
+
+TEST_F(GlRender, theMainTextureAndItsOffsetShowOnTheSurface) {
+    sun->SetEnabled(false);
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->filterMode = FilterMode::Point;
+    tex->SetPixel(0, 0, Color::red);
+    tex->SetPixel(1, 0, Color::blue);
+    tex->Apply();
+    GameObject* q = Primitives::CreatePrimitive(PrimitiveType::Quad);
+    q->transform()->SetLocalScale({3, 3, 1});
+    Material* m = q->GetComponent<MeshRenderer>()->material();
+    m->SetShader(Shader::Find("Unlit/Texture"));
+    m->SetMainTexture(tex);
+    Step();
+    EXPECT_EQ(Pixel(kWidth / 2 - 20, kHeight / 2), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(kWidth / 2 + 20, kHeight / 2), Color32(0, 0, 255, 255));
+    m->SetMainTextureOffset({0.5f, 0});
+    Step();
+    EXPECT_EQ(Pixel(kWidth / 2 - 20, kHeight / 2), Color32(0, 0, 255, 255));
+}
+
+TEST_F(GlRender, aMeshDeformedAtRunTimeDrawsItsNewShape) {
+    sun->SetEnabled(false);
+    GameObject* q = Primitives::CreatePrimitive(PrimitiveType::Quad);
+    q->GetComponent<MeshRenderer>()->material()->SetShader(Shader::Find("Unlit/Color"));
+    Mesh* own = q->GetComponent<MeshFilter>()->mesh();
+    Step();
+    EXPECT_EQ(Brightness(Pixel(kWidth / 2 + 60, kHeight / 2)), 0);
+    auto v = own->vertices();
+    for (auto& p : v) p.x *= 4;
+    own->SetVertices(v);
+    Step();
+    EXPECT_EQ(Brightness(Pixel(kWidth / 2 + 60, kHeight / 2)), 765);
+    EXPECT_EQ(Primitives::GetMesh(PrimitiveType::Quad)->vertices()[0].x, -0.5f) << "the shared quad is untouched";
+}
+
+// Two quality levels that differ only in shadows: the same scene draws two different frames.
+TEST_F(GlRender, qualityLevelsChangeTheFrame) {
+    QualitySettings::SetLevels({{"Plain", 1.f, ShadowQuality::Disable, 0.f, 0, 1.f},
+                                {"Shadowed", 1.f, ShadowQuality::HardOnly, 30.f, 4, 1.f}});
+    cam->transform()->SetPosition({0, 6, -6});
+    cam->transform()->LookAt(Vector3::zero);
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.3f, -1, 0.2f)));
+    sun->shadows = LightShadows::Hard;
+    GameObject* floor = Primitives::CreatePrimitive(PrimitiveType::Plane);
+    (void)floor;
+    GameObject* blocker = Box({0, 1.5f, 0}, Color::white);
+    (void)blocker;
+    const Vector3 shaded = cam->WorldToScreenPoint(Vector3(0.45f, 0.001f, 0.3f));
+    QualitySettings::SetQualityLevel(0);
+    Step();
+    const auto plain = Frame();
+    const int litFloor = Brightness(Pixel(static_cast<int>(shaded.x), static_cast<int>(shaded.y)));
+    QualitySettings::SetQualityLevel(1);
+    Step();
+    const auto shadowed = Frame();
+    const int inShadow = Brightness(Pixel(static_cast<int>(shaded.x), static_cast<int>(shaded.y)));
+    EXPECT_NE(plain, shadowed);
+    EXPECT_GT(litFloor, 500);
+    EXPECT_LT(inShadow, litFloor / 3) << "the box's shadow falls there";
+}
+
+TEST_F(GlRender, pointLightsLightWithinTheirRange) {
+    sun->SetEnabled(false);
+    GameObject* wall = Primitives::CreatePrimitive(PrimitiveType::Quad);
+    wall->transform()->SetLocalScale({8, 8, 1});
+    GameObject* lamp = GameObject::Create("lamp");
+    lamp->transform()->SetPosition({0, 0, -1});
+    Light* l = lamp->AddComponent<Light>([](Light& x) {
+        x.type = LightType::Point;
+        x.range = 3;
+        x.color = Color::red;
+        x.intensity = 2;
+    });
+    Step();
+    EXPECT_GT(Centre().r, 150);
+    EXPECT_EQ(Centre().g, 0);
+    l->range = 0.5f;
+    Step();
+    EXPECT_EQ(Centre().r, 0) << "the wall is beyond its range";
+}
+
+TEST_F(GlRender, depthOfFieldBlursWhatIsOutOfFocus) {
+    sun->SetEnabled(false);
+    // A sharp black and white edge on a wall 20 m away.
+    GameObject* wall = Box({0, 0, 15.6f}, Color::black, "Unlit/Color");
+    wall->transform()->SetLocalScale({40, 40, 1});
+    GameObject* q = Primitives::CreatePrimitive(PrimitiveType::Quad);
+    q->transform()->SetPosition({2.5f, 0, 15});
+    q->transform()->SetLocalScale({5, 20, 1});
+    q->GetComponent<MeshRenderer>()->material()->SetShader(Shader::Find("Unlit/Color"));
+    const int edge = static_cast<int>(cam->WorldToScreenPoint({0, 0, 15}).x);
+    Step();
+    EXPECT_EQ(Brightness(Pixel(edge - 3, kHeight / 2)), 0);
+    auto* dof = cam->gameObject()->AddComponent<DepthOfField>([](DepthOfField& d) {
+        d.focalLength = 2;
+        d.maxBlurSize = 6;
+    });
+    Step();
+    EXPECT_GT(Brightness(Pixel(edge - 3, kHeight / 2)), 30) << "white bleeds across the edge";
+    GameObject* focus = GameObject::Create("focus");
+    focus->transform()->SetPosition({0, 0, 15});
+    dof->focalTransform = focus->transform();
+    Step();
+    EXPECT_LT(Brightness(Pixel(edge - 3, kHeight / 2)), 10) << "in focus again";
+    dof->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Brightness(Pixel(edge - 3, kHeight / 2)), 0);
+}
+
+TEST_F(GlRender, captureScreenshotWritesTheFrameAtTheEndOfRendering) {
+    Box({0, 0, 0}, Color::white, "Unlit/Color");
+    const auto path = std::filesystem::temp_directory_path() / ("korvath-capture-" + std::to_string(::getpid()) + ".png");
+    ScreenCapture::CaptureScreenshot(path.string());
+    Step();
+    auto img = Texture2D::Load(path.string());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->GetPixel32(kWidth / 2, kHeight / 2), Color32(255, 255, 255, 255));
+    EXPECT_EQ(img->GetPixel32(2, 2), Color32(0, 0, 0, 255));
+    auto tex = ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->GetPixel32(kWidth / 2, kHeight / 2), Color32(255, 255, 255, 255));
+    std::filesystem::remove(path);
+}
+
+TEST_F(GlRender, aSkyboxMaterialPaintsAGradientBehindEverything) {
+    sun->SetEnabled(false);
+    auto sky = Material::Create("Skybox/Gradient");
+    sky->SetColor("_Tint", Color(0, 0, 1));
+    sky->SetColor("_HorizonColor", Color(1, 1, 1));
+    RenderSettings::current().skybox = sky;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    cam->transform()->SetEulerAngles({-30, 0, 0});  // looking up a little
+    Step();
+    const Color32 top = Pixel(kWidth / 2, kHeight - 2), low = Pixel(kWidth / 2, 2);
+    EXPECT_GT(top.b, 200);
+    EXPECT_LT(top.r, low.r) << "whiter towards the horizon";
+}
+
+}  // namespace

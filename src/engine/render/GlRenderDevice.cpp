@@ -921,4 +921,6 @@ bool GlRenderDevice::ReadPixels(int& width, int& height, std::vector<std::uint8_
     return true;
 }
 
+void GlRenderDevice::Finish() { glFinish(); }
+
 std::string GlRenderDevice::Describe() const { return impl_->description; }

@@ -25,6 +25,7 @@ public:
 
     void DrawFrame(const FrameData& frame) override;
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgbaTopDown) override;
+    void Finish() override;
     std::string Describe() const override;
 
 private:

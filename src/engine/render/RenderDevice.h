@@ -89,6 +89,8 @@ public:
     virtual void DrawFrame(const FrameData& frame) = 0;
     // What is on screen now, RGBA, top row first; false when it cannot be read.
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgbaTopDown) = 0;
+    // Waits until everything sent so far has been drawn (for timing).
+    virtual void Finish() {}
     // For logs: the GPU and API in use.
     virtual std::string Describe() const = 0;
 };

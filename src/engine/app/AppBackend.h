@@ -28,3 +28,7 @@ public:
 // the back end or Application::Quit stops it, or options.frames have run. Returns the
 // process exit code.
 int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)());
+
+// Run by RunApp inside the new engine context once the back end is up, before boot (the
+// scripted input loads --script this way). Adding the same hook twice keeps one.
+void AddAppStartHook(void (*hook)(const AppOptions& options));

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppOptions.h"
@@ -7,11 +9,24 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 
+namespace {
+std::vector<void (*)(const AppOptions&)>& StartHooks() {
+    static std::vector<void (*)(const AppOptions&)> hooks;
+    return hooks;
+}
+}  // namespace
+
+void AddAppStartHook(void (*hook)(const AppOptions& options)) {
+    auto& hooks = StartHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)()) {
     Engine engine;
     Engine::Scope scope(engine);
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     if (!backend.Init(options)) return 1;
+    for (auto hook : StartHooks()) hook(options);
     Application::pauseChanged().Add([&engine](bool paused) {
         engine.lifecycle().BroadcastApplicationPause(paused);
     });

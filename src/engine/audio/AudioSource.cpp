@@ -78,20 +78,15 @@ void AudioSource::Stop() {
     voices_.paused = false;
 }
 
-void AudioSource::Pause() {
-    if (!HasVoices(voices_)) return;
-    AudioBackend& backend = AudioSystem::Get().backend();
-    voices_.paused = true;
-    if (voices_.main) backend.SetPaused(voices_.main, true);
-    for (const auto& shot : voices_.oneShots) backend.SetPaused(shot.voice, true);
-}
+void AudioSource::Pause() { SetPaused(true); }
+void AudioSource::UnPause() { SetPaused(false); }
 
-void AudioSource::UnPause() {
+void AudioSource::SetPaused(bool paused) {
     if (!HasVoices(voices_)) return;
     AudioBackend& backend = AudioSystem::Get().backend();
-    voices_.paused = false;
-    if (voices_.main) backend.SetPaused(voices_.main, false);
-    for (const auto& shot : voices_.oneShots) backend.SetPaused(shot.voice, false);
+    voices_.paused = paused;
+    if (voices_.main) backend.SetPaused(voices_.main, paused);
+    for (const auto& shot : voices_.oneShots) backend.SetPaused(shot.voice, paused);
 }
 
 bool AudioSource::isPlaying() const {

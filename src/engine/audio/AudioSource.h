@@ -80,6 +80,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetPaused(bool paused);
     void ReleaseVoices();
     Voices voices_;
 };

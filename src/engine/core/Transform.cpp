@@ -19,6 +19,8 @@ Transform::Transform(const Transform& other)
 
 void Transform::Touch() { version_ = ++gTransformVersion; }
 
+std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
+
 std::uint64_t Transform::version() const {
     return parent_ ? std::max(version_, parent_->version()) : version_;
 }

@@ -84,6 +84,9 @@ public:
     // Bumped by every write to this transform or an ancestor's; subsystems compare it
     // to see whether someone moved the object.
     std::uint64_t version() const;
+    // The newest version handed to any transform (of any context): while it stays the same,
+    // no transform anywhere was written.
+    static std::uint64_t latestVersion();
 
 private:
     friend class Lifecycle;

@@ -1,0 +1,380 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// Sections: Bullet set-up and filters; layers and ignored pairs; registry; the fixed step.
+// Sync lives in PhysicsWorldSync.cpp, contacts in PhysicsWorldContacts.cpp, queries in
+// PhysicsWorldQueries.cpp.
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+// ---- Bullet set-up and filters ------------------------------------------------------------
+
+namespace {
+
+const Collider* ColliderOfShape(const btCollisionShape* s) {
+    return s ? static_cast<const Collider*>(s->getUserPointer()) : nullptr;
+}
+
+// The collider behind one side of a narrow-phase pair: compound children and standalone
+// shapes carry it on the shape; triangles of a mesh only on their object.
+const Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
+    if (const Collider* c = ColliderOfShape(w->getCollisionShape())) return c;
+    const auto* proxy = static_cast<const PhysicsProxy*>(w->getCollisionObject()->getUserPointer());
+    return proxy ? proxy->collider : nullptr;
+}
+
+// Child shapes of compounds: layers and ignored pairs per collider.
+bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const Collider* ca = ColliderOfShape(a);
+    const Collider* cb = ColliderOfShape(b);
+    if (!ca || !cb) return true;
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return !w || w->MayTouch(*ca, *cb);
+}
+
+// Friction and bounce of each new contact point, combined from the two materials.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Collider* a = ColliderOfWrapper(w0);
+    const Collider* b = ColliderOfWrapper(w1);
+    if (!a || !b) return false;
+    const PhysicMaterial& ma = a->material();
+    const PhysicMaterial& mb = b->material();
+    cp.m_combinedFriction = PhysicMaterial::Combine(
+        ma.dynamicFriction, mb.dynamicFriction, std::max(ma.frictionCombine, mb.frictionCombine));
+    cp.m_combinedRestitution = PhysicMaterial::Combine(
+        ma.bounciness, mb.bounciness, std::max(ma.bounceCombine, mb.bounceCombine));
+    return true;
+}
+
+}  // namespace
+
+// Broadphase pairs: only those that can push something or raise an event.
+struct PhysicsFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* a = static_cast<const PhysicsProxy*>(o0->getUserPointer());
+        const auto* b = static_cast<const PhysicsProxy*>(o1->getUserPointer());
+        if (!a || !b) return false;  // query probes never pair
+        return world->ProxiesMayPair(*a, *b);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
+    layerMatrix_.fill(0xffffffffu);
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    // Gravity and drag are integrated by Integrate(), so Bullet sees none.
+    world_->setGravity(btVector3(0, 0, 0));
+    auto filter = std::make_unique<PhysicsFilter>();
+    filter->world = this;
+    world_->getPairCache()->setOverlapFilterCallback(filter.get());
+    filter_ = std::move(filter);
+    // Process-wide hooks; they find their world through the thread's engine context.
+    gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    gContactAddedCallback = &CombineMaterials;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects normally leave first (the context destroys them before its services); anything
+    // still here is taken out so Bullet never points at freed memory.
+    for (Collider* c : std::vector<Collider*>(colliders_)) RemoveCollider(*c);
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) RemoveBody(*b);
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().Service<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* e = Engine::Current();
+    return e ? e->FindService<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    gravity_ = g;
+    for (Rigidbody* b : bodies_) b->Wake();
+}
+
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(),
+                                          [](const Rigidbody* b) { return b->rt_.rigid; }));
+}
+
+int PhysicsWorld::standaloneCount() const {
+    return static_cast<int>(std::count_if(colliders_.begin(), colliders_.end(),
+                                          [](const Collider* c) { return c->rt_.object; }));
+}
+
+// ---- layers and ignored pairs ------------------------------------------------------------------
+
+namespace {
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
+std::pair<std::uint64_t, std::uint64_t> PairKey(const Collider& a, const Collider& b) {
+    const auto ia = a.GetInstanceID();
+    const auto ib = b.GetInstanceID();
+    return ia < ib ? std::pair{ia, ib} : std::pair{ib, ia};
+}
+}  // namespace
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
+        Debug::LogErrorF("IgnoreLayerCollision: layers ", layerA, " and ", layerB,
+                         " must be in 0..31");
+        return;
+    }
+    const std::uint32_t bitA = 1u << layerA;
+    const std::uint32_t bitB = 1u << layerB;
+    if (ignore) {
+        layerMatrix_[static_cast<std::size_t>(layerA)] &= ~bitB;
+        layerMatrix_[static_cast<std::size_t>(layerB)] &= ~bitA;
+    } else {
+        layerMatrix_[static_cast<std::size_t>(layerA)] |= bitB;
+        layerMatrix_[static_cast<std::size_t>(layerB)] |= bitA;
+    }
+    // Pairs already found were let through by the old matrix: find them again.
+    for (Collider* c : colliders_) {
+        if (c->rt_.object) c->rt_.refilter = true;
+    }
+    for (Rigidbody* b : bodies_) b->rt_.rebuild = true;
+    dirty_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return !LayersCollide(layerA, layerB);
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+    return (layerMatrix_[static_cast<std::size_t>(layerA)] >> layerB) & 1u;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    const auto key = PairKey(a, b);
+    if (ignore) {
+        ignoredPairs_.insert(key);
+    } else {
+        ignoredPairs_.erase(key);
+    }
+    // Drop (or allow again) the pair Bullet may have cached between them.
+    for (const Collider* c : {&a, &b}) {
+        auto* mutableC = const_cast<Collider*>(c);
+        if (mutableC->rt_.object) mutableC->rt_.refilter = true;
+        if (mutableC->rt_.body) mutableC->rt_.body->rt_.rebuild = true;
+    }
+    dirty_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(PairKey(a, b)) > 0;
+}
+
+bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
+    if (!LayersCollide(a.gameObject()->layer(), b.gameObject()->layer())) return false;
+    return ignoredPairs_.empty() || !ignoredPairs_.count(PairKey(a, b));
+}
+
+bool PhysicsWorld::ProxiesMayPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
+    using Kind = PhysicsProxy::Kind;
+    if (a.body && a.body == b.body) return false;  // parts of one body never touch
+    const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
+    if (trigger) {
+        if (!a.Moves() && !b.Moves()) return false;
+    } else if (!a.dynamic && !b.dynamic) {
+        return false;  // nothing to push: static, kinematic and controllers among themselves
+    }
+    bool layersOk = false;
+    for (std::uint32_t bits = a.layers; bits && !layersOk; bits &= bits - 1) {
+        const int layer = __builtin_ctz(bits);
+        layersOk = (layerMatrix_[static_cast<std::size_t>(layer)] & b.layers) != 0;
+    }
+    if (!layersOk) return false;
+    if (a.collider && b.collider && !ignoredPairs_.empty()) {
+        return !ignoredPairs_.count(PairKey(*a.collider, *b.collider));
+    }
+    return true;
+}
+
+// ---- registry ----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.rt_.registered) return;
+    c.rt_.registered = true;
+    c.rt_.needsAttach = true;
+    c.rt_.layer = c.gameObject()->layer();
+    colliders_.push_back(&c);
+    attachDirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.rt_.registered) return;
+    Detach(c);
+    std::erase(colliders_, &c);
+    delete c.rt_.shape;
+    c.rt_.shape = nullptr;
+    c.rt_.shapeDirty = true;
+    c.rt_.registered = false;
+    c.rt_.needsAttach = false;
+    dirty_ = true;
+}
+
+void PhysicsWorld::ReattachCollider(Collider& c) {
+    if (!c.rt_.registered) return;
+    c.rt_.needsAttach = true;
+    attachDirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& c) {
+    c.rt_.shapeDirty = true;
+    if (c.rt_.body) c.rt_.body->rt_.rebuild = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::ForgetCollider(const Collider& c) {
+    const auto id = c.GetInstanceID();
+    std::erase_if(ignoredPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b.rt_.registered) return;
+    b.rt_.registered = true;
+    b.rt_.rebuild = true;
+    bodies_.push_back(&b);
+    orderDirty_ = true;
+    HierarchyChanged(*b.gameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    if (!b.rt_.registered) return;
+    auto& rt = b.rt_;
+    for (Collider* c : rt.colliders) {
+        c->rt_.body = nullptr;
+        c->rt_.childIndex = -1;
+        ReattachCollider(*c);
+    }
+    rt.colliders.clear();
+    rt.children.clear();
+    for (Collider* c : colliders_) {
+        if (c->rt_.proxy.body == &b) ReattachCollider(*c);
+    }
+    if (rt.rigid) {
+        world_->removeRigidBody(rt.rigid);
+        WakeAround(*rt.rigid);
+    }
+    delete rt.rigid;
+    delete rt.motion;
+    delete rt.shape;
+    rt.rigid = nullptr;
+    rt.motion = nullptr;
+    rt.shape = nullptr;
+    rt.registered = false;
+    rt.movePosition.reset();
+    rt.moveRotation.reset();
+    rt.force = rt.torque = rt.acceleration = rt.angularAcceleration = Vector3::zero;
+    b.velocity_ = b.angularVelocity_ = Vector3::zero;
+    std::erase(bodies_, &b);
+    dirty_ = true;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    b.rt_.rebuild = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::HierarchyChanged(GameObject& go) {
+    for (Collider* c : go.GetComponentsInChildren<Collider>(false)) ReattachCollider(*c);
+    orderDirty_ = true;
+    dirty_ = true;
+}
+
+// ---- the fixed step ----------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    Sync();
+    Integrate(dt);
+    world_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    // Places triggers riding on bodies and kinematic children of bodies that just moved.
+    Sync();
+    DispatchContacts();
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    const Vector3 g = gravity_;
+    for (Rigidbody* b : bodies_) {
+        auto& rt = b->rt_;
+        rt.awake = false;
+        if (!rt.rigid || b->isKinematic_) continue;
+        const bool pushed = rt.force != Vector3::zero || rt.torque != Vector3::zero ||
+                            rt.acceleration != Vector3::zero ||
+                            rt.angularAcceleration != Vector3::zero;
+        if (!rt.rigid->isActive()) {
+            if (!pushed) {
+                rt.preVelocity = rt.preAngularVelocity = Vector3::zero;
+                continue;
+            }
+            rt.rigid->activate(true);
+        }
+        rt.awake = true;
+        Vector3 v = FromBt(rt.rigid->getLinearVelocity());
+        Vector3 w = FromBt(rt.rigid->getAngularVelocity());
+        Vector3 dv = rt.force / b->mass_ + rt.acceleration;
+        if (b->useGravity_) dv += g;
+        v += Vector3::Scale(dv * dt, b->LinearFactor());
+        w += Vector3::Scale((b->InverseInertiaTimes(rt.torque) + rt.angularAcceleration) * dt,
+                            b->AngularFactor());
+        v *= 1.f / (1.f + b->drag_ * dt);
+        w *= 1.f / (1.f + b->angularDrag_ * dt);
+        const float spin = w.magnitude();
+        if (spin > b->maxAngularVelocity_) w *= b->maxAngularVelocity_ / spin;
+        rt.rigid->setLinearVelocity(ToBt(v));
+        rt.rigid->setAngularVelocity(ToBt(w));
+        rt.preVelocity = v;
+        rt.preAngularVelocity = w;
+        rt.force = rt.torque = rt.acceleration = rt.angularAcceleration = Vector3::zero;
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        auto& rt = b->rt_;
+        if (!rt.rigid) continue;
+        Transform* t = b->transform();
+        if (b->isKinematic_) {
+            if (!rt.movePosition && !rt.moveRotation) continue;
+            t->SetPositionAndRotation(rt.movePosition.value_or(t->position()),
+                                      rt.moveRotation.value_or(t->rotation()));
+            rt.movePosition.reset();
+            rt.moveRotation.reset();
+        } else {
+            if (!rt.awake) continue;
+            const btTransform& frame = rt.rigid->getWorldTransform();
+            const Quaternion q = FromBt(frame.getRotation());
+            t->SetPositionAndRotation(FromBt(frame.getOrigin()) - q * rt.com, q);
+        }
+        rt.syncedVersion = t->version();
+        for (Collider* c : rt.colliders) c->rt_.syncedVersion = c->transform()->version();
+    }
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+// The physics of one engine context, on Bullet: owns every Bullet object (bodies, shapes,
+// standalone colliders, joints), runs in the fixed step and answers the queries. Reached
+// through Engine::Get().Service<PhysicsWorld>() (or PhysicsWorld::Get()); game code uses the
+// Physics facade and the components instead.
+//
+// One fixed step: bring Bullet up to date with the scene (attachments, shapes, moved
+// transforms), integrate gravity, forces and drag, step Bullet once by the fixed step, write
+// the moved bodies' poses back (parents first), then send contact and trigger callbacks in a
+// stable order: pairs sorted by the colliders' creation order, Exit/Enter/Stay per pair.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+struct btOverlapFilterCallback;
+class Collider;
+class GameObject;
+class Rigidbody;
+struct PhysicsProxy;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current context's world, made on first use.
+    static PhysicsWorld& Get();
+    // The current context's world, or null when nothing made one (teardown paths use this).
+    static PhysicsWorld* Find();
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 g);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+
+    // The collision matrix: every pair of the 32 layers collides until told otherwise.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    bool LayersCollide(int layerA, int layerB) const;
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    // Layers and per-pair ignores both allow the two to touch.
+    bool MayTouch(const Collider& a, const Collider& b) const;
+
+    void FixedStep(float dt) override;
+    // Brings Bullet up to date with the scene; every step and query starts with it.
+    void Sync();
+
+    // Queries (the Physics facade documents them). `direction` need not be unit length.
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       int layerMask, bool hitTriggers);
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                      int layerMask, bool hitTriggers);
+    std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                          float maxDistance, int layerMask, bool hitTriggers);
+    std::vector<Ref<Collider>> OverlapSphere(Vector3 center, float radius, int layerMask,
+                                             bool hitTriggers);
+
+    // What is in the Bullet world now: bodies, and colliders with objects of their own.
+    int bodyCount() const;
+    int standaloneCount() const;
+
+    // A pair of colliders touching (or overlapping, for triggers) in the last step; `a` has
+    // the lower instance id. Points are seen from `a`: normals point towards it.
+    struct TouchingPair {
+        std::uint64_t idA = 0, idB = 0;
+        bool trigger = false;
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> points;
+        Vector3 impulseOnA;
+        Vector3 velocityA, velocityB;  // at the first point, before the step
+    };
+
+    // The Bullet world, for the physics sources only.
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend struct PhysicsFilter;
+
+    // Registry; components call these from their lifecycle callbacks.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ReattachCollider(Collider& c);
+    void ColliderShapeChanged(Collider& c);
+    void ForgetCollider(const Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void RebuildBody(Rigidbody& b);
+    void HierarchyChanged(GameObject& go);
+
+    // Sync, in order.
+    void SyncAttachments();
+    void SyncColliders();
+    void SyncBodies();
+    void SyncBodyPoses();
+    Rigidbody* FindBodyFor(const Collider& c) const;
+    void Detach(Collider& c);
+    void AddStandalone(Collider& c, Rigidbody* rider);
+    void RemoveStandalone(Collider& c);
+    void RefreshShape(Collider& c);
+    void BuildBody(Rigidbody& b);
+    void PlaceStandalone(Collider& c);
+    void PlaceChild(Collider& c);
+    void WakeAround(const btCollisionObject& obj);
+
+    // Step.
+    void Integrate(float dt);
+    void WriteBack();
+    std::vector<TouchingPair> CollectPairs() const;
+    Vector3 VelocityAt(const PhysicsProxy& p, Vector3 point) const;
+    void DispatchContacts();
+
+    // Filtering, shared by the broadphase, compounds and queries.
+    bool ProxiesMayPair(const PhysicsProxy& a, const PhysicsProxy& b) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Collider*> colliders_;  // registered, in registration order
+    std::vector<Rigidbody*> bodies_;    // registered; write-back order (parents first)
+    std::vector<TouchingPair> touching_;
+    std::array<std::uint32_t, 32> layerMatrix_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;
+    Vector3 gravity_{0.f, -9.81f, 0.f};
+    bool queriesHitTriggers_ = true;
+    std::uint64_t syncedTransforms_ = 0;  // Transform::latestVersion() at the last sync
+    bool dirty_ = true;                   // something besides a transform changed
+    bool attachDirty_ = false;
+    bool orderDirty_ = false;
+    bool dispatching_ = false;
+};

@@ -1,0 +1,256 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// Ray casts, sphere casts and sphere overlaps. Every query first brings Bullet up to date
+// with the scene, filters by layer mask (each collider's own layer) and by the trigger rule,
+// and returns its hits in a stable order: by distance, then by the colliders' creation order.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsAccess.h"
+
+namespace {
+
+// Casts with no end stop this far away, metres.
+constexpr float kLongestCast = 10000.f;
+
+const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
+    return static_cast<const PhysicsProxy*>(o->getUserPointer());
+}
+
+bool LayerIn(const Collider& c, int mask) {
+    return (static_cast<std::uint32_t>(mask) >> c.gameObject()->layer()) & 1u;
+}
+
+// Broadphase test: bodies pass (their colliders are checked one by one), standalone colliders
+// by their own layer and the trigger rule; query probes never.
+bool ProxyPasses(const btBroadphaseProxy* proxy, int mask, bool triggers) {
+    const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (p->kind == PhysicsProxy::Kind::Body) return true;
+    if (p->kind == PhysicsProxy::Kind::Trigger && !triggers) return false;
+    return p->collider && LayerIn(*p->collider, mask);
+}
+
+// The collider hit: a compound reports the child, anything else is its own collider.
+Collider* ColliderHit(const btCollisionObject* o, int childIndex) {
+    const PhysicsProxy* p = ProxyOf(o);
+    if (!p) return nullptr;
+    if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
+    const auto& children = PhysicsAccess::Of(*p->body).children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
+    return children[static_cast<std::size_t>(childIndex)];
+}
+
+struct RawHit {
+    Collider* collider;
+    float fraction;
+    Vector3 normal;
+    Vector3 point;  // sphere casts only
+    int triangle;
+};
+
+// Keeps one hit of a cast when its collider's layer is in the mask. `info` tells the compound
+// child or the mesh triangle; the normal is turned into world space when Bullet gave it local.
+void KeepHit(std::vector<RawHit>& hits, int mask, const btCollisionObject* obj,
+             const btCollisionWorld::LocalShapeInfo* info, btVector3 normal, bool normalInWorld,
+             float fraction, Vector3 point) {
+    const int index = info ? info->m_triangleIndex : -1;
+    Collider* c = ColliderHit(obj, index);
+    if (!c || !LayerIn(*c, mask)) return;
+    if (!normalInWorld) normal = obj->getWorldTransform().getBasis() * normal;
+    const bool onMesh = ProxyOf(obj)->kind != PhysicsProxy::Kind::Body && info;
+    hits.push_back({c, fraction, FromBt(normal).normalized(), point, onMesh ? index : -1});
+}
+
+// Both casts keep every hit (returning the unchanged closest fraction lets Bullet go on).
+struct AllRayHits final : btCollisionWorld::RayResultCallback {
+    int mask = 0;
+    bool triggers = true;
+    std::vector<RawHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ProxyPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        KeepHit(hits, mask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+                normalInWorld, r.m_hitFraction, Vector3::zero);
+        return m_closestHitFraction;
+    }
+};
+
+struct AllSweepHits final : btCollisionWorld::ConvexResultCallback {
+    int mask = 0;
+    bool triggers = true;
+    std::vector<RawHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ProxyPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        KeepHit(hits, mask, r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+                normalInWorld, r.m_hitFraction, FromBt(r.m_hitPointLocal));
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    int mask = 0;
+    bool triggers = true;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ProxyPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (cp.getDistance() > 0.f) return 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        Collider* c = ColliderHit(other->getCollisionObject(), probeFirst ? index1 : index0);
+        if (c && LayerIn(*c, mask)) found.push_back(c);
+        return 0;
+    }
+};
+
+// Keeps the nearest hit per collider, nearest first (ties by creation order).
+void NearestPerCollider(std::vector<RawHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) {
+        if (a.collider != b.collider)
+            return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+        return a.fraction < b.fraction;
+    });
+    hits.erase(
+        std::unique(hits.begin(), hits.end(),
+                    [](const RawHit& a, const RawHit& b) { return a.collider == b.collider; }),
+        hits.end());
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+}
+
+RaycastHit MakeHit(const RawHit& raw, Vector3 point, float distance, Vector3 castDir) {
+    RaycastHit hit;
+    Collider* c = raw.collider;
+    const auto& rt = PhysicsAccess::Of(*c);
+    Rigidbody* body = rt.body ? rt.body : rt.proxy.body;
+    hit.point = point;
+    hit.normal = Vector3::Dot(raw.normal, castDir) > 0 ? -raw.normal : raw.normal;
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigidbody = body;
+    hit.transform = body ? body->transform() : c->transform();
+    if (raw.triangle < 0) return hit;
+    const auto* mesh = dynamic_cast<const MeshCollider*>(c);
+    Vector3 corner[3];
+    if (!mesh || !mesh->TriangleCorners(raw.triangle, corner)) return hit;
+    hit.triangleIndex = raw.triangle;
+    // Barycentric weights of the hit point in the triangle (areas of the opposite sub-triangles).
+    const Vector3 n = Vector3::Cross(corner[1] - corner[0], corner[2] - corner[0]);
+    const float area = n.sqrMagnitude();
+    if (area > 0) {
+        const float w1 =
+            Vector3::Dot(Vector3::Cross(point - corner[0], corner[2] - corner[0]), n) / area;
+        const float w2 =
+            Vector3::Dot(Vector3::Cross(corner[1] - corner[0], point - corner[0]), n) / area;
+        hit.barycentricCoordinate = {1.f - w1 - w2, w1, w2};
+    }
+    hit.textureCoord = mesh->TextureCoordAt(raw.triangle, hit.barycentricCoordinate);
+    return hit;
+}
+
+float CastLength(float maxDistance) {
+    return std::isfinite(maxDistance) ? std::min(maxDistance, kLongestCast) : kLongestCast;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
+                                                 float maxDistance, int layerMask,
+                                                 bool hitTriggers) {
+    const Vector3 dir = direction.normalized();
+    const float length = CastLength(maxDistance);
+    if (dir == Vector3::zero || !(length > 0.f)) return {};
+    Sync();
+    AllRayHits cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    // A ray that starts inside a collider does not report it.
+    std::vector<Ref<Collider>> inside;
+    if (std::any_of(cb.hits.begin(), cb.hits.end(),
+                    [](const RawHit& h) { return h.fraction <= 0.f; })) {
+        inside = OverlapSphere(origin, 0.f, layerMask, hitTriggers);
+    }
+    std::erase_if(cb.hits, [&inside](const RawHit& h) {
+        return std::find(inside.begin(), inside.end(), h.collider) != inside.end();
+    });
+    NearestPerCollider(cb.hits);
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (const RawHit& h : cb.hits) {
+        const float d = h.fraction * length;
+        out.push_back(MakeHit(h, origin + dir * d, d, dir));
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
+                                                float maxDistance, int layerMask,
+                                                bool hitTriggers) {
+    auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                                    float maxDistance, int layerMask,
+                                                    bool hitTriggers) {
+    const Vector3 dir = direction.normalized();
+    const float length = CastLength(maxDistance);
+    if (dir == Vector3::zero || !(length > 0.f)) return {};
+    Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    AllSweepHits cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->convexSweepTest(&sphere, ToBt(origin, Quaternion::identity),
+                            ToBt(origin + dir * length, Quaternion::identity), cb, 0.f);
+    // A sphere that starts overlapping a collider does not report it.
+    const auto inside = OverlapSphere(origin, radius, layerMask, hitTriggers);
+    std::erase_if(cb.hits, [&inside](const RawHit& h) {
+        return std::find(inside.begin(), inside.end(), h.collider) != inside.end();
+    });
+    NearestPerCollider(cb.hits);
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (const RawHit& h : cb.hits) out.push_back(MakeHit(h, h.point, h.fraction * length, dir));
+    return out;
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                       bool hitTriggers) {
+    Sync();
+    // Radius 0 still finds colliders that contain the point.
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quaternion::identity));
+    OverlapCollector cb;
+    cb.probe = &probe;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    return {cb.found.begin(), cb.found.end()};
+}

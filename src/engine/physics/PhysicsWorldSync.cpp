@@ -1,0 +1,420 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// Bringing Bullet up to date with the scene before a step or a query: which body each
+// collider belongs to, shapes and their scale, standalone colliders and compound children
+// that something moved, bodies to build, and bodies whose transform was written.
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Where a collider's shape sits: its centre carried through the transform.
+Pose ShapePose(const Collider& c) {
+    const Transform* t = c.transform();
+    return {t->TransformPoint(c.center()), t->rotation()};
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    while ((t = t->parent())) ++d;
+    return d;
+}
+
+// The shape's frame inside its body's compound: relative to the body's transform, with the
+// centre of mass as origin.
+btTransform ChildFrame(const Collider& c, const Transform& body, Vector3 com) {
+    const Pose pose = ShapePose(c);
+    const Quaternion inv = Quaternion::Inverse(body.rotation());
+    return ToBt(inv * (pose.position - body.position()) - com, inv * pose.rotation);
+}
+
+bool SameFrame(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-7f;
+}
+
+// Collects bodies whose boxes overlap a box, to wake them.
+struct WakeCallback final : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o != self && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+            !o->isStaticOrKinematicObject()) {
+            o->activate(true);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Sync() {
+    const std::uint64_t latest = Transform::latestVersion();
+    if (!dirty_ && latest == syncedTransforms_) return;
+    dirty_ = false;
+    SyncAttachments();
+    SyncColliders();
+    SyncBodies();
+    SyncBodyPoses();
+    syncedTransforms_ = latest;
+}
+
+// ---- attachments ---------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        auto* b = t->gameObject()->GetComponent<Rigidbody>();
+        if (b && b->rt_.registered) return b;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::SyncAttachments() {
+    if (!attachDirty_) return;
+    attachDirty_ = false;
+    for (Collider* c : colliders_) {
+        auto& rt = c->rt_;
+        if (!rt.needsAttach) continue;
+        rt.needsAttach = false;
+        Rigidbody* owner = FindBodyFor(*c);
+        const bool child =
+            owner && !c->isTrigger() && c->StandaloneKind() == PhysicsProxy::Kind::Static;
+        if (child != rt.builtForBody) rt.shapeDirty = true;  // mesh colliders differ in a body
+        if (child) {
+            if (rt.body == owner) continue;
+            Detach(*c);
+            auto& list = owner->rt_.colliders;
+            const auto at = std::lower_bound(list.begin(), list.end(), c, [](auto* x, auto* y) {
+                return x->GetInstanceID() < y->GetInstanceID();
+            });
+            list.insert(at, c);
+            owner->rt_.rebuild = true;
+            rt.body = owner;
+            continue;
+        }
+        const PhysicsProxy::Kind kind =
+            c->isTrigger() ? PhysicsProxy::Kind::Trigger : c->StandaloneKind();
+        if (!rt.body && rt.object && rt.proxy.body == owner && rt.proxy.kind == kind) continue;
+        Detach(*c);
+        AddStandalone(*c, owner);
+    }
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    auto& rt = c.rt_;
+    if (rt.body) {
+        std::erase(rt.body->rt_.colliders, &c);
+        rt.body->rt_.rebuild = true;
+        dirty_ = true;
+        rt.body = nullptr;
+        rt.childIndex = -1;
+    }
+    if (rt.object) RemoveStandalone(c);
+}
+
+void PhysicsWorld::RefreshShape(Collider& c) {
+    auto& rt = c.rt_;
+    const Vector3 scale = c.transform()->lossyScale();
+    std::unique_ptr<btCollisionShape> shape = c.BuildShape(scale, rt.body != nullptr);
+    if (shape) shape->setUserPointer(&c);
+    delete rt.shape;
+    rt.shape = shape.release();
+    rt.builtScale = scale;
+    rt.builtForBody = rt.body != nullptr;
+    rt.shapeDirty = false;
+}
+
+void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
+    auto& rt = c.rt_;
+    rt.proxy = {};
+    rt.proxy.kind = c.isTrigger() ? PhysicsProxy::Kind::Trigger : c.StandaloneKind();
+    rt.proxy.collider = &c;
+    rt.proxy.body = rider;
+    rt.proxy.layers = 1u << rt.layer;
+    rt.syncedVersion = c.transform()->version();
+    rt.refilter = false;
+    if (!rt.shape || rt.shapeDirty || c.transform()->lossyScale() != rt.builtScale) RefreshShape(c);
+    if (!rt.shape) return;  // nothing to collide with yet (an empty mesh)
+
+    auto* obj = new btCollisionObject();
+    obj->setCollisionShape(rt.shape);
+    obj->setUserPointer(&rt.proxy);
+    const bool isStatic = rt.proxy.kind == PhysicsProxy::Kind::Static;
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |=
+        isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rt.proxy.kind == PhysicsProxy::Kind::Trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    // Static objects rest with the sleeping bodies; the others are always awake.
+    obj->forceActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    obj->setFriction(c.material().dynamicFriction);
+    obj->setRestitution(c.material().bounciness);
+    const Pose pose = ShapePose(c);
+    obj->setWorldTransform(ToBt(pose.position, pose.rotation));
+    rt.object = obj;
+    world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*obj);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& c) {
+    auto& rt = c.rt_;
+    if (!rt.object) return;
+    world_->removeCollisionObject(rt.object);
+    if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
+    delete rt.object;
+    rt.object = nullptr;
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
+    if (!obj.getCollisionShape()) return;
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    WakeCallback cb;
+    cb.self = &obj;
+    broadphase_->aabbTest(lo - slack, hi + slack, cb);
+}
+
+// ---- colliders
+// -----------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncColliders() {
+    for (Collider* c : colliders_) {
+        auto& rt = c->rt_;
+        const int layer = c->gameObject()->layer();
+        if (layer != rt.layer) {
+            rt.layer = layer;
+            if (rt.body) rt.body->rt_.rebuild = true;
+            rt.refilter = true;
+        }
+        const std::uint64_t version = c->transform()->version();
+        if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter) continue;
+        rt.syncedVersion = version;
+        const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
+        if (rt.body) {
+            rt.refilter = false;
+            if (rt.shapeDirty || rescaled) {
+                rt.body->rt_.rebuild = true;
+            } else if (!rt.body->rt_.rebuild) {
+                PlaceChild(*c);
+            }
+            continue;
+        }
+        if (rt.needsAttach) continue;  // placed when attached
+        if (!rt.object || rt.shapeDirty || rt.refilter || rescaled) {
+            Rigidbody* rider = rt.proxy.body;
+            RemoveStandalone(*c);
+            AddStandalone(*c, rider);
+            continue;
+        }
+        PlaceStandalone(*c);
+    }
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& c) {
+    auto& rt = c.rt_;
+    const Pose pose = ShapePose(c);
+    rt.object->setWorldTransform(ToBt(pose.position, pose.rotation));
+    world_->updateSingleAabb(rt.object);
+    if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
+}
+
+void PhysicsWorld::PlaceChild(Collider& c) {
+    auto& rt = c.rt_;
+    auto& brt = rt.body->rt_;
+    if (!brt.rigid || rt.childIndex < 0) return;
+    auto* compound = static_cast<btCompoundShape*>(brt.shape);
+    const btTransform frame = ChildFrame(c, *rt.body->transform(), brt.com);
+    if (SameFrame(frame, compound->getChildTransform(rt.childIndex))) return;
+    compound->updateChildTransform(rt.childIndex, frame, true);
+    brt.rigid->activate(true);
+    world_->updateSingleAabb(brt.rigid);
+}
+
+// ---- bodies
+// --------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncBodies() {
+    if (orderDirty_) {
+        orderDirty_ = false;
+        for (Rigidbody* b : bodies_) b->rt_.depth = Depth(b->transform());
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const Rigidbody* x, const Rigidbody* y) {
+                             if (x->rt_.depth != y->rt_.depth) return x->rt_.depth < y->rt_.depth;
+                             return x->GetInstanceID() < y->GetInstanceID();
+                         });
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b->rt_.rebuild) BuildBody(*b);
+    }
+}
+
+namespace {
+
+// The inertia of a solid shape of mass m, about the body's centre of mass, in body axes.
+btMatrix3x3 ChildInertia(const btCollisionShape& shape, const btTransform& frame, float m) {
+    btVector3 principal;
+    shape.calculateLocalInertia(m, principal);
+    const btMatrix3x3& r = frame.getBasis();
+    btMatrix3x3 diag(principal.x(), 0, 0, 0, principal.y(), 0, 0, 0, principal.z());
+    btMatrix3x3 inertia = r * diag * r.transpose();
+    const btVector3 d = frame.getOrigin();
+    const float d2 = d.length2();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) inertia[i][j] += m * ((i == j ? d2 : 0.f) - d[i] * d[j]);
+    }
+    return inertia;
+}
+
+float ShapeVolume(const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    btTransform id;
+    id.setIdentity();
+    shape.getAabb(id, lo, hi);
+    const btVector3 size = hi - lo;
+    return std::max(1e-9f, size.x() * size.y() * size.z());
+}
+
+}  // namespace
+
+void PhysicsWorld::BuildBody(Rigidbody& b) {
+    auto& rt = b.rt_;
+    rt.rebuild = false;
+    btVector3 linear = ToBt(b.velocity_);
+    btVector3 angular = ToBt(b.angularVelocity_);
+    if (rt.rigid) {
+        linear = rt.rigid->getLinearVelocity();
+        angular = rt.rigid->getAngularVelocity();
+        world_->removeRigidBody(rt.rigid);
+    }
+    delete rt.shape;
+    rt.shape = nullptr;
+
+    const Transform& t = *b.transform();
+    rt.children.clear();
+    std::vector<btTransform> frames;
+    std::vector<float> volumes;
+    float totalVolume = 0;
+    Vector3 centroid;
+    rt.proxy = {};
+    for (Collider* c : rt.colliders) {
+        rt.proxy.layers |= 1u << c->rt_.layer;
+        c->rt_.childIndex = -1;
+        c->rt_.syncedVersion = c->transform()->version();
+        c->rt_.refilter = false;
+        if (c->rt_.shapeDirty || !c->rt_.shape ||
+            c->transform()->lossyScale() != c->rt_.builtScale) {
+            RefreshShape(*c);
+        }
+        if (!c->rt_.shape) continue;
+        frames.push_back(ChildFrame(*c, t, Vector3::zero));
+        volumes.push_back(ShapeVolume(*c->rt_.shape));
+        totalVolume += volumes.back();
+        centroid += FromBt(frames.back().getOrigin()) * volumes.back();
+        rt.children.push_back(c);
+    }
+    if (rt.colliders.empty()) rt.proxy.layers = 1u << b.gameObject()->layer();
+    rt.com = b.comSet_ ? b.com_ : (totalVolume > 0 ? centroid / totalVolume : Vector3::zero);
+
+    btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (rt.children.empty()) {
+        rt.shape = new btEmptyShape();
+    } else {
+        auto* compound = new btCompoundShape(true, static_cast<int>(rt.children.size()));
+        for (std::size_t i = 0; i < rt.children.size(); ++i) {
+            frames[i].setOrigin(frames[i].getOrigin() - ToBt(rt.com));
+            compound->addChildShape(frames[i], rt.children[i]->rt_.shape);
+            rt.children[i]->rt_.childIndex = static_cast<int>(i);
+            const float m = b.mass_ * volumes[i] / totalVolume;
+            inertia += ChildInertia(*rt.children[i]->rt_.shape, frames[i], m);
+        }
+        rt.shape = compound;
+    }
+    if (b.inertiaSet_) {
+        rt.inertia = b.inertia_;
+    } else if (rt.children.empty()) {
+        rt.inertia = Vector3::one * b.mass_;
+    } else {
+        rt.inertia = {inertia[0][0], inertia[1][1], inertia[2][2]};
+    }
+    rt.inertia = Vector3::Max(rt.inertia, Vector3::one * 1e-7f);
+
+    const btTransform frame = ToBt(t.position() + t.rotation() * rt.com, t.rotation());
+    if (!rt.rigid) {
+        rt.motion = new btDefaultMotionState(frame);
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, rt.shape,
+                                                      ToBt(rt.inertia));
+        info.m_linearDamping = 0;
+        info.m_angularDamping = 0;
+        rt.rigid = new btRigidBody(info);
+    } else {
+        rt.rigid->setCollisionShape(rt.shape);
+    }
+    rt.rigid->setWorldTransform(frame);
+    rt.rigid->setInterpolationWorldTransform(frame);
+    rt.motion->setWorldTransform(frame);
+    rt.rigid->setUserPointer(&rt.proxy);
+    rt.proxy.kind = PhysicsProxy::Kind::Body;
+    rt.proxy.body = &b;
+    b.ApplySettings();
+    world_->addRigidBody(rt.rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rt.rigid->setGravity(btVector3(0, 0, 0));
+    if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
+    if (!b.isKinematic_) {
+        rt.rigid->setLinearVelocity(linear);
+        rt.rigid->setAngularVelocity(angular);
+        rt.rigid->activate(true);
+    }
+    rt.syncedVersion = t.version();
+    WakeAround(*rt.rigid);
+}
+
+void PhysicsWorld::SyncBodyPoses() {
+    for (Rigidbody* b : bodies_) {
+        auto& rt = b->rt_;
+        if (!rt.rigid) continue;
+        const Transform& t = *b->transform();
+        const std::uint64_t version = t.version();
+        const bool moveOrder = rt.movePosition || rt.moveRotation;
+        if (version == rt.syncedVersion && !moveOrder) continue;
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (version != rt.syncedVersion || !b->isKinematic_) {
+            rt.syncedVersion = version;
+            if (!b->isKinematic_) {
+                p = rt.movePosition.value_or(p);
+                q = rt.moveRotation.value_or(q);
+                rt.movePosition.reset();
+                rt.moveRotation.reset();
+            }
+            const btTransform frame = ToBt(p + q * rt.com, q);
+            rt.rigid->setWorldTransform(frame);
+            rt.rigid->setInterpolationWorldTransform(frame);
+            rt.motion->setWorldTransform(frame);
+            world_->updateSingleAabb(rt.rigid);
+            if (!b->isKinematic_) rt.rigid->activate(true);
+            WakeAround(*rt.rigid);
+        }
+        if (b->isKinematic_ && moveOrder) {
+            // Swept there during the step, so Bullet gives it the velocity to push with.
+            p = rt.movePosition.value_or(p);
+            q = rt.moveRotation.value_or(q);
+            rt.motion->setWorldTransform(ToBt(p + q * rt.com, q));
+        }
+    }
+}

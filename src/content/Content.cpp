@@ -6,7 +6,12 @@
 
 namespace Content {
 
-void Boot() {
+const std::vector<GameFlag>& Flags() {
+    static const std::vector<GameFlag> flags;
+    return flags;
+}
+
+void Boot(const AppOptions&) {
     GraphicsQuality::Register();
     SceneManager::RegisterScene(0, "Boot", [] {});
     DemoScene::Register();

@@ -11,13 +11,13 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     std::string error;
-    const auto options = AppOptions::Parse(args, error);
+    const auto options = AppOptions::Parse(args, error, Content::Flags());
     if (!options) {
-        std::fprintf(stderr, "korvath: %s\n%s", error.c_str(), AppOptions::Usage("korvath").c_str());
+        std::fprintf(stderr, "korvath: %s\n%s", error.c_str(), AppOptions::Usage("korvath", Content::Flags()).c_str());
         return 2;
     }
     if (options->help) {
-        std::printf("%s", AppOptions::Usage("korvath").c_str());
+        std::printf("%s", AppOptions::Usage("korvath", Content::Flags()).c_str());
         return 0;
     }
     std::unique_ptr<AppBackend> backend;

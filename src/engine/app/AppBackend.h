@@ -24,10 +24,11 @@ public:
     virtual void Shutdown() {}
 };
 
-// Runs `boot` (which registers content and loads the first scene) and then frames until
-// the back end or Application::Quit stops it, or options.frames have run. Returns the
-// process exit code.
-int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)());
+// Runs `boot` (which registers content and loads the first scene; it sees the command
+// line, game flags included), loads options.scene if one was asked for, and then frames
+// until the back end or Application::Quit stops it, or options.frames have run. Returns
+// the process exit code.
+int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const AppOptions&));
 
 // Run by RunApp inside the new engine context once the back end is up, before boot (the
 // scripted input loads --script this way). Adding the same hook twice keeps one.

@@ -1,5 +1,6 @@
 #include "engine/app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -10,7 +11,13 @@ bool ParseInt(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::string AppOptions::Flag(const std::string& name) const {
+    const auto it = gameFlags.find(name);
+    return it == gameFlags.end() ? std::string() : it->second;
+}
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error,
+                                            const std::vector<GameFlag>& game) {
     AppOptions o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -44,6 +51,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             const std::string* v = value("a file name");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--scene") {
+            const std::string* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
         } else if (a == "--size") {
             const std::string* v = value("a size like 1280x720");
             if (!v) return std::nullopt;
@@ -57,20 +68,38 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             o.width = w;
             o.height = h;
         } else {
-            error = "unknown argument " + a;
-            return std::nullopt;
+            const auto flag = std::find_if(game.begin(), game.end(), [&](const GameFlag& f) { return f.name == a; });
+            if (flag == game.end()) {
+                error = "unknown argument " + a;
+                return std::nullopt;
+            }
+            if (flag->valueHint.empty()) {
+                o.gameFlags[a] = "";
+            } else {
+                const std::string* v = value(flag->valueHint.c_str());
+                if (!v) return std::nullopt;
+                o.gameFlags[a] = *v;
+            }
         }
     }
     return o;
 }
 
-std::string AppOptions::Usage(const std::string& program) {
-    return "usage: " + program + " [options]\n"
+std::string AppOptions::Usage(const std::string& program, const std::vector<GameFlag>& game) {
+    std::string usage = "usage: " + program + " [options]\n"
            "  --headless          run with no window and no sound device\n"
            "  --frames N          stop after N frames (headless frames are 1/60 s)\n"
            "  --data DIR          keep saves and preferences in DIR\n"
            "  --screenshot FILE   save the last frame to FILE (.png or .jpg)\n"
            "  --script FILE       scripted input for headless runs\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --scene NAME        open the scene NAME after boot\n"
            "  --help              show this\n";
+    for (const GameFlag& f : game) {
+        std::string left = "  " + f.name + (f.valueHint.empty() ? "" : " " + f.valueHint);
+        if (left.size() < 22) left.resize(22, ' ');
+        else left += ' ';
+        usage += left + f.help + "\n";
+    }
+    return usage;
 }

@@ -8,6 +8,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 std::vector<void (*)(const AppOptions&)>& StartHooks() {
@@ -21,7 +22,7 @@ void AddAppStartHook(void (*hook)(const AppOptions& options)) {
     if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
-int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)()) {
+int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const AppOptions&)) {
     Engine engine;
     Engine::Scope scope(engine);
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
@@ -31,7 +32,9 @@ int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)()) {
         engine.lifecycle().BroadcastApplicationPause(paused);
     });
     try {
-        if (boot) boot();
+        if (boot) boot(options);
+        // Asked for after boot's own load, so it is the one that stays.
+        if (!options.scene.empty()) SceneManager::LoadScene(options.scene);
     } catch (const std::exception& e) {
         Debug::LogErrorF("boot failed: ", e.what());
         backend.Shutdown();

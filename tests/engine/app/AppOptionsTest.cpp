@@ -81,3 +81,37 @@ TEST_F(App, theLogEventCarriesTextAndKind) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::vector<GameFlag> kGameFlags = {
+    {"--start-world", "", "start single-player at once"},
+    {"--camera", "x,y,z,pitch,yaw", "render from this camera pose"},
+};
+
+TEST(GameFlags, areAcceptedOnlyWhenTheGameDeclaresThem) {
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"k", "--start-world"}, error));
+    EXPECT_EQ(error, "unknown argument --start-world");
+
+    error.clear();
+    const auto o = AppOptions::Parse({"k", "--start-world", "--camera", "1,2,3,10,90", "--scene", "Menu"}, error,
+                                     kGameFlags);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->HasFlag("--start-world"));
+    EXPECT_EQ(o->Flag("--start-world"), "");
+    EXPECT_EQ(o->Flag("--camera"), "1,2,3,10,90");
+    EXPECT_FALSE(o->HasFlag("--nothing"));
+    EXPECT_EQ(o->scene, "Menu");
+}
+
+TEST(GameFlags, aFlagWithAValueNeedsItAndTheUsageListsThem) {
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"k", "--camera"}, error, kGameFlags));
+    EXPECT_EQ(error, "--camera needs x,y,z,pitch,yaw");
+    const std::string usage = AppOptions::Usage("korvath", kGameFlags);
+    EXPECT_NE(usage.find("--camera x,y,z,pitch,yaw"), std::string::npos);
+    EXPECT_NE(usage.find("start single-player at once"), std::string::npos);
+}
+
+}  // namespace

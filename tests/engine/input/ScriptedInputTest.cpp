@@ -105,7 +105,7 @@ TEST(ScriptOption, theHeadlessAppFeedsTheScriptGivenOnTheCommandLine) {
     ASSERT_TRUE(options) << error;
     gJumpFrames.clear();
     HeadlessBackend backend;
-    const int code = RunApp(backend, *options, [] {
+    const int code = RunApp(backend, *options, [](const AppOptions&) {
         GameObject::Create("watcher")->AddComponent<JumpWatcher>();
     });
     std::filesystem::remove(path);

@@ -1,0 +1,62 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+RectTransform* Canvas::rectTransform() const {
+    auto* rt = GetComponent<RectTransform>();
+    return rt ? rt : gameObject()->AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform()->parent();
+    return !parent || !parent->gameObject()->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (const Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+float Canvas::effectiveScale() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return 1.f;
+    if (root->uiScaleMode == ScaleMode::ConstantPixelSize) {
+        return root->scaleFactor > 0.f ? root->scaleFactor : 1.f;
+    }
+    const Vector2 screen = CanvasRegistry::ScreenSize();
+    const Vector2 ref = root->referenceResolution;
+    if (ref.x <= 0.f || ref.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    // Blend in log space so that matching halfway between a doubled width and a halved
+    // height gives 1, not 1.25.
+    const float logW = std::log2(screen.x / ref.x);
+    const float logH = std::log2(screen.y / ref.y);
+    const float match = Mathf::Clamp01(root->matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+const Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode != RenderMode::WorldSpace) return nullptr;
+    return nullptr;
+}
+
+void Canvas::UpdateRootRect() {
+    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+    const Vector2 screen = CanvasRegistry::ScreenSize();
+    const float scale = effectiveScale();
+    rectTransform()->DriveAsScreenRoot(screen * 0.5f, screen / scale, scale);
+}
+
+void Canvas::Awake() { rectTransform(); }
+
+void Canvas::OnEnable() { CanvasRegistry::Get().Add(this); }
+
+void Canvas::OnDisable() { CanvasRegistry::Get().Remove(this); }

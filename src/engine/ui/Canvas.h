@@ -1,0 +1,54 @@
+#pragma once
+
+// The root of a UI tree. An overlay canvas covers the screen and is drawn above the 3D view;
+// its units are screen pixels divided by its scale, which either stays fixed or follows the
+// screen size against a reference resolution (so a layout made for 1280x720 fills a 2400x1080
+// phone the same way). A world-space canvas is a rectangle placed in the scene (name tags,
+// signs) and drawn where the camera sees it. Canvases draw in ascending sortingOrder; a
+// disabled canvas is neither drawn nor touched.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+
+class Camera;
+class RectTransform;
+
+class Canvas final : public Behaviour {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    // Overlay scaling.
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    float scaleFactor = 1.f;                  // ConstantPixelSize: pixels per unit
+    Vector2 referenceResolution{800.f, 600.f};  // ScaleWithScreenSize: the design size
+    // 0 matches the width, 1 the height, between them a logarithmic blend (0.5 keeps the
+    // layout's area about constant from landscape to portrait).
+    float matchWidthOrHeight = 0.f;
+    // Sprite pixels per canvas unit at scale 1 (a sprite with the same value shows 1:1).
+    float referencePixelsPerUnit = 100.f;
+
+    // World space: the camera that sees it (null: the main camera).
+    Ref<Camera> worldCamera;
+
+    RectTransform* rectTransform() const;
+    // True for the top canvas of a tree; nested canvases draw as part of their root's tree.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The camera touches on this canvas are seen through: null for overlays.
+    const Camera* eventCamera() const;
+    // Screen pixels per canvas unit of an overlay canvas (1 for world space).
+    float effectiveScale() const;
+
+    // Fits the root rectangle of an overlay canvas to the current screen.
+    void UpdateRootRect();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};

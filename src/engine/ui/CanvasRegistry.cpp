@@ -1,0 +1,130 @@
+#include "engine/ui/CanvasRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+CanvasRegistry& CanvasRegistry::Get() { return Engine::Get().Service<CanvasRegistry>(); }
+
+void CanvasRegistry::Add(Canvas* c) {
+    Remove(c);
+    canvases_.emplace_back(c);
+}
+
+void CanvasRegistry::Remove(Canvas* c) {
+    std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
+}
+
+std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& r : canvases_) {
+        Canvas* c = r.get();
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return roots;
+}
+
+namespace {
+
+void SyncTree(Transform* t) {
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->SyncTransform();
+    for (Transform* child : t->children()) {
+        if (child->gameObject()->activeInHierarchy()) SyncTree(child);
+    }
+}
+
+// The rectangle's outline in `toRoot` space, as an axis-aligned box.
+Rect BoxIn(const RectTransform& rt, const Matrix4x4& toRoot) {
+    const auto corners = rt.GetLocalCorners();
+    const Matrix4x4 m = toRoot * rt.transform()->localToWorldMatrix();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector3& c : corners) {
+        const Vector3 p = m.MultiplyPoint3x4(c);
+        lo = Vector2::Min(lo, {p.x, p.y});
+        hi = Vector2::Max(hi, {p.x, p.y});
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+struct WalkState {
+    float alpha = 1.f;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isRoot,
+          std::vector<CanvasRegistry::Element>& out) {
+    const GameObject* go = t.gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (!isRoot) {
+        if (const auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
+    }
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            state.alpha = 1.f;
+            state.blocks = true;
+        }
+        state.alpha *= g->alpha;
+        state.blocks = state.blocks && g->blocksRaycasts;
+    }
+    for (Graphic* gr : go->GetComponents<Graphic>()) {
+        if (!gr->enabled()) continue;
+        CanvasRegistry::Element e;
+        e.graphic = gr;
+        e.alpha = state.alpha;
+        e.raycastable = gr->raycastTarget && state.blocks && state.alpha > 0.f;
+        e.clipped = state.clipped;
+        e.clip = state.clip;
+        out.push_back(e);
+    }
+    if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        if (const auto* rt = go->GetComponent<RectTransform>()) {
+            const Rect box = mask->Padded(BoxIn(*rt, toRoot));
+            state.clip = state.clipped ? Intersect(state.clip, box) : box;
+            state.clipped = true;
+        }
+    }
+    for (const Transform* child : t.children()) Walk(*child, state, toRoot, false, out);
+}
+
+}  // namespace
+
+void CanvasRegistry::UpdateLayouts() {
+    for (Canvas* root : RootCanvases()) {
+        RectTransform* rt = root->rectTransform();
+        root->UpdateRootRect();
+        LayoutRebuilder::Rebuild(*rt);
+        SyncTree(root->transform());
+    }
+}
+
+std::vector<CanvasRegistry::Element> CanvasRegistry::Collect(const Canvas& root) const {
+    std::vector<Element> out;
+    const Matrix4x4 toRoot = root.transform()->worldToLocalMatrix();
+    Walk(*root.transform(), WalkState{}, toRoot, true, out);
+    return out;
+}
+
+Vector2 CanvasRegistry::ScreenSize() { return {1280.f, 720.f}; }

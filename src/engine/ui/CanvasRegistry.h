@@ -1,0 +1,52 @@
+#pragma once
+
+// The enabled canvases of one engine context and the per-frame work on their trees: fit the
+// overlay roots to the screen, run the layout groups, bring every rectangle's Transform up to
+// date, and list each tree's graphics in draw order with what their canvas groups and masks
+// do to them. The event system and the renderer both work from that list, so what is drawn
+// on top is what a touch finds first.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+class Canvas;
+class Graphic;
+
+class CanvasRegistry {
+public:
+    // One graphic as its tree draws it.
+    struct Element {
+        Graphic* graphic = nullptr;
+        float alpha = 1.f;         // canvas groups' alpha product
+        bool raycastable = false;  // a raycast target whose groups let touches in
+        bool clipped = false;      // inside a RectMask2D
+        Rect clip;                 // the masks' overlap, in the root canvas's local units
+    };
+
+    static CanvasRegistry& Get();
+
+    void Add(Canvas* c);
+    void Remove(Canvas* c);
+
+    // Enabled root canvases in draw order: world-space ones first (they belong to the 3D
+    // view), then overlays, each by ascending sortingOrder, then by when they were enabled.
+    std::vector<Canvas*> RootCanvases() const;
+
+    // Fits, lays out and syncs every enabled tree. Run before touches are looked up and
+    // before drawing.
+    void UpdateLayouts();
+
+    // The graphics of `root`'s tree in draw order (parents first, siblings in order).
+    std::vector<Element> Collect(const Canvas& root) const;
+
+    // The screen the overlays cover, pixels.
+    static Vector2 ScreenSize();
+
+private:
+    std::vector<Ref<Canvas>> canvases_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+// Sizes its own rectangle to what its content asks for (a chat list growing with its lines,
+// a label hugging its text), per axis.
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/ILayoutElement.h"
+
+class ContentSizeFitter final : public Behaviour, public ILayoutController {
+public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetLayoutHorizontal() override { Fit(0); }
+    void SetLayoutVertical() override { Fit(1); }
+    bool controlsOwnSize() const override { return true; }
+
+private:
+    void Fit(int axis);
+};

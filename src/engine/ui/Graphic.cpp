@@ -1,0 +1,47 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
+
+RectTransform* Graphic::rectTransform() const {
+    auto* rt = GetComponent<RectTransform>();
+    return rt ? rt : gameObject()->AddComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
+
+void Graphic::Awake() { rectTransform(); }
+
+float Graphic::Now(bool unscaled) const {
+    return unscaled ? Time::unscaledTime() : Time::time();
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    const Color from = tint();
+    if (!useAlpha) target.a = from.a;
+    tintFrom_ = from;
+    tintTo_ = target;
+    tintUnscaled_ = ignoreTimeScale;
+    tintStart_ = Now(ignoreTimeScale);
+    tintDuration_ = duration;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    Color target = tint();
+    target.a = alpha;
+    CrossFadeColor(target, duration, ignoreTimeScale, true);
+}
+
+Color Graphic::tint() const {
+    if (tintDuration_ <= 0.f) return tintTo_;
+    const float t = (Now(tintUnscaled_) - tintStart_) / tintDuration_;
+    return Color::Lerp(tintFrom_, tintTo_, t);
+}
+
+Color Graphic::drawColor() const { return color * tint(); }
+
+void Graphic::PopulateMesh(UIMesh& mesh) const {
+    mesh.AddRect(rectTransform()->rect(), Rect(0, 0, 1, 1), drawColor());
+}

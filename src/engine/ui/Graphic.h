@@ -1,0 +1,55 @@
+#pragma once
+
+// Base of everything drawn in a canvas (Image, RawImage, Text): a colour, whether it takes
+// touches, and the quads it draws. Drawn in tree order (a parent before its children,
+// siblings in order), so the last sibling is on top and is the first one a touch finds.
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+class Canvas;
+class RectTransform;
+class Texture2D;
+class UIMesh;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white;
+    // False lets touches pass through to what is below (labels on buttons, decorations).
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;
+
+    // Fades the tint that buttons and toggles apply on top of `color`, in unscaled seconds
+    // by default (so a paused game's menu still animates).
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true,
+                        bool useAlpha = true);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = true);
+    // The tint now (white when no transition touched it).
+    Color tint() const;
+    // color times tint: what the quads are coloured with before canvas groups apply.
+    Color drawColor() const;
+
+    // Fills `mesh` in local units, relative to the pivot. The plain graphic is a rectangle.
+    virtual void PopulateMesh(UIMesh& mesh) const;
+    // The texture the quads sample; null draws plain colour.
+    virtual const Texture2D* mainTexture() const { return nullptr; }
+    // A touch at this local point counts (shapes cut out of their rectangle say no).
+    virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+    void Awake() override;
+
+private:
+    float Now(bool unscaled) const;
+
+    Color tintFrom_ = Color::white;
+    Color tintTo_ = Color::white;
+    float tintStart_ = 0.f;
+    float tintDuration_ = 0.f;
+    bool tintUnscaled_ = true;
+};

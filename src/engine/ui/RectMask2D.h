@@ -1,0 +1,20 @@
+#pragma once
+
+// Clips everything below it to its rectangle (scroll views, list panels): children outside
+// it are not drawn, and touches outside it do not reach them. The rectangle's own graphic is
+// not clipped by it.
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector4.h"
+
+class RectMask2D final : public Behaviour {
+public:
+    // Insets from the left, bottom, right and top edges (negative widens), canvas units.
+    Vector4 padding;
+
+    Rect Padded(const Rect& r) const {
+        return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z,
+                                r.yMax() - padding.w);
+    }
+};

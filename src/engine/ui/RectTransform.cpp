@@ -1,0 +1,212 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+Vector2 LerpAnchors(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+}  // namespace
+
+// ---- fields --------------------------------------------------------------------------
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    AbsorbTransformWrites();
+    anchorMin_ = v;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    AbsorbTransformWrites();
+    anchorMax_ = v;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    AbsorbTransformWrites();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    SyncTransform();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    AbsorbTransformWrites();
+    pivot_ = v;
+    SyncTransform();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    if (tracking_) {
+        const Vector3 local = transform()->localPosition();
+        const Vector2 xy{local.x, local.y};
+        if (xy != written_) return xy - AnchorReference();
+    }
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    // The new value wins over any Transform write not yet taken in.
+    if (tracking_) {
+        const Vector3 local = transform()->localPosition();
+        written_ = {local.x, local.y};
+    }
+    SyncTransform();
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+    const Vector2 p = anchoredPosition();
+    return {p.x, p.y, transform()->localPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+    Transform* t = transform();
+    const Vector3 local = t->localPosition();
+    if (local.z != v.z) t->SetLocalPosition({local.x, local.y, v.z});
+    SetAnchoredPosition({v.x, v.y});
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    AbsorbTransformWrites();
+    sizeDelta_ = v;
+    SyncTransform();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    // Moves the lower-left corner and keeps the upper-right one.
+    const Vector2 offset = v - offsetMin();
+    AbsorbTransformWrites();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one - pivot_);
+    SyncTransform();
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 offset = v - offsetMax();
+    AbsorbTransformWrites();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    SyncTransform();
+}
+
+// ---- geometry ------------------------------------------------------------------------
+
+RectTransform* RectTransform::parentRect() const {
+    const Transform* parent = transform()->parent();
+    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = sizeDelta_;
+    if (const RectTransform* parent = parentRect()) {
+        const Vector2 parentSize = parent->rect().size();
+        size += Vector2::Scale(parentSize, anchorMax_ - anchorMin_);
+    }
+    return {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return Vector2::zero;
+    const Rect pr = parent->rect();
+    return pr.position() + Vector2::Scale(pr.size(), LerpAnchors(anchorMin_, anchorMax_, pivot_));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    const RectTransform* parent = parentRect();
+    const float parentSize = parent ? parent->rect().size()[i] : 0.f;
+    AbsorbTransformWrites();
+    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SyncTransform();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+    const float anchor = fromEnd ? 1.f : 0.f;
+    AbsorbTransformWrites();
+    anchorMin_[i] = anchor;
+    anchorMax_[i] = anchor;
+    sizeDelta_[i] = size;
+    anchoredPosition_[i] = fromEnd ? -inset - size * (1.f - pivot_[i]) : inset + size * pivot_[i];
+    SyncTransform();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vector3{r.xMin(), r.yMin(), 0.f}, Vector3{r.xMin(), r.yMax(), 0.f},
+            Vector3{r.xMax(), r.yMax(), 0.f}, Vector3{r.xMax(), r.yMin(), 0.f}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const_cast<RectTransform*>(this)->SyncTransform();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    auto corners = GetLocalCorners();
+    for (Vector3& c : corners) c = m.MultiplyPoint3x4(c);
+    return corners;
+}
+
+Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* c = canvas();
+    return c ? c->rootCanvas() : nullptr;
+}
+
+// ---- keeping the Transform in step ---------------------------------------------------
+
+void RectTransform::AbsorbTransformWrites() {
+    if (!tracking_) return;
+    anchoredPosition_ = anchoredPosition();
+    const Vector3 local = transform()->localPosition();
+    written_ = {local.x, local.y};
+}
+
+void RectTransform::SyncTransform() {
+    if (RectTransform* parent = parentRect()) {
+        parent->SyncTransform();
+    } else if (Canvas* c = gameObject()->GetComponent<Canvas>()) {
+        c->UpdateRootRect();
+    }
+    SyncSelf();
+}
+
+void RectTransform::SyncSelf() {
+    AbsorbTransformWrites();
+    Transform* t = transform();
+    const Vector2 want = AnchorReference() + anchoredPosition_;
+    const Vector3 local = t->localPosition();
+    if (!tracking_ || local.x != want.x || local.y != want.y) {
+        t->SetLocalPosition({want.x, want.y, local.z});
+    }
+    written_ = want;
+    tracking_ = true;
+}
+
+void RectTransform::DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float scale) {
+    anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = size;
+    anchoredPosition_ = screenCentre;
+    Transform* t = transform();
+    const Vector3 wantScale{scale, scale, 1.f};
+    if (t->localScale() != wantScale) t->SetLocalScale(wantScale);
+    if (t->localRotation() != Quaternion::identity) t->SetLocalRotation(Quaternion::identity);
+    const Vector3 local = t->localPosition();
+    if (!tracking_ || local.x != screenCentre.x || local.y != screenCentre.y || local.z != 0.f) {
+        t->SetLocalPosition({screenCentre.x, screenCentre.y, 0.f});
+    }
+    written_ = screenCentre;
+    tracking_ = true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// The rectangle of a UI element, kept beside the object's Transform: anchors (fractions of
+// the parent's rectangle), a pivot (fraction of its own), the pivot's offset from the anchors
+// (anchoredPosition) and the size beyond the anchors' span (sizeDelta). It drives the
+// Transform's local x and y from these; a write to the Transform's position (a marker placed
+// at a screen point, SetParent keeping the world pose) is taken back into anchoredPosition.
+// Rotation, scale and local z stay the Transform's own. Units are the parent canvas's units
+// (screen pixels divided by the canvas scale).
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+class Canvas;
+
+class RectTransform final : public Component {
+public:
+    enum class Edge { Left, Right, Top, Bottom };
+    enum class Axis { Horizontal, Vertical };
+
+    RectTransform() = default;
+    RectTransform(const RectTransform& other) = default;
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    Vector3 anchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vector3 v);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // Lower-left and upper-right corners relative to the anchors' corners.
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle in local units, relative to the pivot (x, y is the lower-left corner).
+    Rect rect() const;
+    // Sets the size along one axis, keeping the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one edge of the parent, `inset` in from it, with the given size.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Corners in the order lower-left, upper-left, upper-right, lower-right.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    // The same in world space: screen pixels for an overlay canvas.
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+    // The parent's rectangle, or null at the top of a UI tree.
+    RectTransform* parentRect() const;
+    // The nearest canvas above (or on) this object, and the root one.
+    Canvas* canvas() const;
+    Canvas* rootCanvas() const;
+
+    // Brings the Transform's local position up to date with the rectangle (and the same for
+    // every parent rectangle first). Queries call it; the UI systems run it every frame.
+    void SyncTransform();
+
+private:
+    friend class Canvas;
+    // An overlay canvas sets its root rectangle to the screen: centred on it, `size` canvas
+    // units big, drawn at `scale` pixels per unit.
+    void DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float scale);
+    // The point in the parent's local space the anchoredPosition is measured from: the
+    // anchors' span at the pivot's fractions.
+    Vector2 AnchorReference() const;
+    void SyncSelf();
+    void AbsorbTransformWrites();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.f, 100.f};
+    // What this component last wrote into the Transform's local x/y; a different value
+    // there means someone else moved it.
+    Vector2 written_;
+    bool tracking_ = false;
+};

@@ -4,7 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/RectTransform.h"
 
 RectTransform* Canvas::rectTransform() const {
@@ -45,7 +48,8 @@ float Canvas::effectiveScale() const {
 const Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode != RenderMode::WorldSpace) return nullptr;
-    return nullptr;
+    if (const Camera* cam = root->worldCamera.get()) return cam;
+    return Camera::main();
 }
 
 void Canvas::UpdateRootRect() {
@@ -57,6 +61,11 @@ void Canvas::UpdateRootRect() {
 
 void Canvas::Awake() { rectTransform(); }
 
-void Canvas::OnEnable() { CanvasRegistry::Get().Add(this); }
+void Canvas::OnEnable() {
+    CanvasRegistry::Get().Add(this);
+    // The systems that touch and draw canvases join the frame loop with the first one.
+    EventSystem::current();
+    UIRenderer::Get();
+}
 
 void Canvas::OnDisable() { CanvasRegistry::Get().Remove(this); }

@@ -39,7 +39,8 @@ public:
     // True for the top canvas of a tree; nested canvases draw as part of their root's tree.
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
-    // The camera touches on this canvas are seen through: null for overlays.
+    // The camera touches on this canvas are seen through: null for overlays; for world
+    // space worldCamera, else the main camera.
     const Camera* eventCamera() const;
     // Screen pixels per canvas unit of an overlay canvas (1 for world space).
     float effectiveScale() const;

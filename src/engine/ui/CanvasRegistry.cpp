@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -29,11 +31,20 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
         Canvas* c = r.get();
         if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // World-space canvases at the same order draw far to near, so nearer name tags cover
+    // farther ones.
+    const Camera* cam = Camera::main();
+    const Vector3 eye = cam ? cam->transform()->position() : Vector3::zero;
+    auto distance = [&](const Canvas* c) {
+        return cam ? (c->transform()->position() - eye).sqrMagnitude() : 0.f;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
         const bool aOverlay = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
         const bool bOverlay = b->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
-        return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        if (!aOverlay) return distance(a) > distance(b);
+        return false;
     });
     return roots;
 }
@@ -127,4 +138,6 @@ std::vector<CanvasRegistry::Element> CanvasRegistry::Collect(const Canvas& root)
     return out;
 }
 
-Vector2 CanvasRegistry::ScreenSize() { return {1280.f, 720.f}; }
+Vector2 CanvasRegistry::ScreenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}

@@ -4,6 +4,8 @@
 // touches, and the quads it draws. Drawn in tree order (a parent before its children,
 // siblings in order), so the last sibling is on top and is the first one a touch finds.
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -35,7 +37,7 @@ public:
     // Fills `mesh` in local units, relative to the pivot. The plain graphic is a rectangle.
     virtual void PopulateMesh(UIMesh& mesh) const;
     // The texture the quads sample; null draws plain colour.
-    virtual const Texture2D* mainTexture() const { return nullptr; }
+    virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
     // A touch at this local point counts (shapes cut out of their rectangle say no).
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
 

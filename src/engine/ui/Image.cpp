@@ -62,7 +62,7 @@ void AddSector(UIMesh& mesh, Vector2 c, float start, float sweep, const Rect& r,
 
 }  // namespace
 
-const Texture2D* Image::mainTexture() const { return sprite ? sprite->texture.get() : nullptr; }
+std::shared_ptr<Texture2D> Image::mainTexture() const { return sprite ? sprite->texture : nullptr; }
 
 float Image::UnitsPerSpritePixel() const {
     if (!sprite) return 1.f;

@@ -37,7 +37,7 @@ public:
     void SetNativeSize();
 
     void PopulateMesh(UIMesh& mesh) const override;
-    const Texture2D* mainTexture() const override;
+    std::shared_ptr<Texture2D> mainTexture() const override;
 
 private:
     float UnitsPerSpritePixel() const;

@@ -4,15 +4,19 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 Ray RectTransformUtility::ScreenPointToRay(const Camera* cam, Vector2 screenPoint) {
-    (void)cam;
+    if (cam) return cam->ScreenPointToRay(screenPoint);
     return Ray({screenPoint.x, screenPoint.y, -100000.f}, Vector3::forward);
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 worldPoint) {
-    (void)cam;
+    if (cam) {
+        const Vector3 s = cam->WorldToScreenPoint(worldPoint);
+        return {s.x, s.y};
+    }
     return {worldPoint.x, worldPoint.y};
 }
 

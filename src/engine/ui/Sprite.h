@@ -29,6 +29,10 @@ public:
                                           Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100.f, Vector4 border = {});
 
+    // The whole texture as one sprite.
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> texture,
+                                               Vector4 border = {});
+
     // rect in 0..1 texture coordinates.
     Rect uvRect() const;
     Vector2 size() const { return rect.size(); }

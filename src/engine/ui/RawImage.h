@@ -1,0 +1,21 @@
+#pragma once
+
+// Draws a texture as it is, or the part of it in uvRect (the map picture panned and zoomed,
+// a photo taken in game). No slicing or filling; see Image for sprites.
+
+#include <memory>
+
+#include "engine/math/Rect.h"
+#include "engine/ui/Graphic.h"
+
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<Texture2D> texture;
+    Rect uvRect{0.f, 0.f, 1.f, 1.f};
+
+    // Sizes the rectangle to the texture's pixels times the uvRect's share of it.
+    void SetNativeSize();
+
+    void PopulateMesh(UIMesh& mesh) const override;
+    std::shared_ptr<Texture2D> mainTexture() const override { return texture; }
+};

@@ -1,0 +1,84 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
+
+namespace {
+constexpr float kItalicSlant = 0.2f;  // horizontal shift per unit of height for <i>
+}
+
+float Text::PixelsPerUnit() const {
+    const Canvas* c = canvas();
+    if (!c) return 1.f;
+    // World-space canvases are usually scaled far down; bake their text at its design size.
+    return c->effectiveScale();
+}
+
+TextGenerationSettings Text::Settings() const {
+    TextGenerationSettings s;
+    s.font = font ? font : Font::Default(false);
+    s.boldFont = font ? font : Font::Default(true);
+    s.fontSize = fontSize;
+    s.fontStyle = fontStyle;
+    s.lineSpacing = lineSpacing;
+    s.richText = supportRichText;
+    s.alignment = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.resizeTextForBestFit = resizeTextForBestFit;
+    s.resizeTextMinSize = resizeTextMinSize;
+    s.resizeTextMaxSize = resizeTextMaxSize;
+    s.color = drawColor();
+    s.extents = rectTransform()->rect().size();
+    s.scale = PixelsPerUnit();
+    return s;
+}
+
+TextGenerator::Result Text::Generate() const {
+    TextGenerator::Result r = TextGenerator::Generate(text, Settings());
+    fontSizeUsed_ = r.fontSizeUsed;
+    return r;
+}
+
+int Text::cachedFontSizeUsed() const { return fontSizeUsed_; }
+
+float Text::preferredWidth() const { return TextGenerator::PreferredWidth(text, Settings()); }
+
+float Text::preferredHeight() const { return TextGenerator::PreferredHeight(text, Settings()); }
+
+std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
+
+void Text::PopulateMesh(UIMesh& mesh) const {
+    const TextGenerator::Result layout = Generate();
+    const Rect r = rectTransform()->rect();
+    const float toUnits = 1.f / PixelsPerUnit();
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    // A full atlas starts over part way through; the glyphs before that point would show
+    // stale pixels, so build once more from the fresh atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int generation = atlas.generation();
+        mesh.Clear();
+        mesh.snapToPixels = true;
+        for (const TextGenerator::Glyph& g : layout.glyphs) {
+            const GlyphAtlas::Glyph glyph = atlas.Find(*g.font, g.c, g.pixelSize);
+            if (glyph.width == 0) continue;
+            const float x0 = (g.pen.x + glyph.left) * toUnits + r.x;
+            const float y1 = (g.pen.y + glyph.top) * toUnits + r.y;
+            const float x1 = x0 + glyph.width * toUnits;
+            const float y0 = y1 - glyph.height * toUnits;
+            const float slant = g.italic ? kItalicSlant * glyph.height * toUnits : 0.f;
+            const float base = (g.pen.y * toUnits + r.y - y0) / std::max(y1 - y0, 1e-6f);
+            const float slantBottom = -slant * base;
+            const float slantTop = slant * (1.f - base);
+            const Rect& uv = glyph.uv;
+            mesh.AddQuad({{x0 + slantBottom, y0, 0.f}, g.color, {uv.xMin(), uv.yMin()}},
+                         {{x0 + slantTop, y1, 0.f}, g.color, {uv.xMin(), uv.yMax()}},
+                         {{x1 + slantTop, y1, 0.f}, g.color, {uv.xMax(), uv.yMax()}},
+                         {{x1 + slantBottom, y0, 0.f}, g.color, {uv.xMax(), uv.yMin()}});
+        }
+        if (atlas.generation() == generation) return;
+    }
+}

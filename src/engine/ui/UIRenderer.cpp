@@ -1,0 +1,110 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OverlayBatch.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+// Just before the renderer draws the frame.
+constexpr int kUIRendererOrder = RenderSystem::kOrder - 10;
+
+struct Projector {
+    const Camera* cam = nullptr;
+    // Screen pixels of a world point; false behind the camera.
+    bool operator()(const Vector3& world, Vector2& out) const {
+        if (!cam) {
+            out = {world.x, world.y};
+            return true;
+        }
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        out = {s.x, s.y};
+        return s.z > 0.f;
+    }
+};
+
+std::optional<Rect> ScreenBox(const std::array<Vector2, 4>& p) {
+    Vector2 lo = p[0], hi = p[0];
+    for (const Vector2& v : p) {
+        lo = Vector2::Min(lo, v);
+        hi = Vector2::Max(hi, v);
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer() : EngineSystem(kUIRendererOrder) {}
+
+UIRenderer& UIRenderer::Get() { return Engine::Get().Service<UIRenderer>(); }
+
+void UIRenderer::Render() {
+    CanvasRegistry& registry = CanvasRegistry::Get();
+    registry.UpdateLayouts();
+    for (const Canvas* root : registry.RootCanvases()) {
+        Projector project;
+        if (root->renderMode == Canvas::RenderMode::WorldSpace) {
+            project.cam = root->eventCamera();
+            if (!project.cam) continue;  // nobody sees it
+        }
+        const Matrix4x4 rootToWorld = root->transform()->localToWorldMatrix();
+        for (const CanvasRegistry::Element& e : registry.Collect(*root)) {
+            if (e.alpha <= 0.f) continue;
+            std::optional<Rect> clip;
+            if (e.clipped) {
+                std::array<Vector2, 4> p;
+                const Vector3 corners[4] = {{e.clip.xMin(), e.clip.yMin(), 0.f},
+                                            {e.clip.xMin(), e.clip.yMax(), 0.f},
+                                            {e.clip.xMax(), e.clip.yMax(), 0.f},
+                                            {e.clip.xMax(), e.clip.yMin(), 0.f}};
+                bool visible = true;
+                for (int i = 0; i < 4; ++i) {
+                    visible = project(rootToWorld.MultiplyPoint3x4(corners[i]), p[i]) && visible;
+                }
+                if (!visible) continue;
+                clip = ScreenBox(p);
+                if (clip->width <= 0.f || clip->height <= 0.f) continue;
+            }
+            mesh_.Clear();
+            mesh_.snapToPixels = false;
+            e.graphic->PopulateMesh(mesh_);
+            if (mesh_.empty()) continue;
+            const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
+            const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
+            const auto& verts = mesh_.vertices();
+            for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
+                OverlayQuad quad;
+                quad.texture = texture;
+                quad.clip = clip;
+                std::array<Vector2, 4> p;
+                bool visible = true;
+                for (int i = 0; i < 4; ++i) {
+                    visible = project(toWorld.MultiplyPoint3x4(verts[q + i].position), p[i]) && visible;
+                }
+                if (!visible) continue;
+                if (mesh_.snapToPixels && !project.cam) {
+                    const Vector2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
+                    for (Vector2& v : p) v += shift;
+                }
+                if (clip && !ScreenBox(p)->Overlaps(*clip)) continue;
+                for (int i = 0; i < 4; ++i) {
+                    Color c = verts[q + i].color;
+                    c.a *= e.alpha;
+                    quad.corners[i] = {p[i], verts[q + i].uv, c};
+                }
+                OverlayBatch::AddQuad(quad);
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "UiFixture.h"
+
+namespace {
+
+void ExpectNear(Vector3 got, Vector2 want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+}
+
+struct AnchorCase {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, position, size;
+    Vector2 lowerLeft, upperRight;  // screen pixels on a 1280x720 screen at scale 1
+};
+
+class Anchors : public UiFixture, public testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(Anchors, placeTheRectangleInTheParent) {
+    const AnchorCase& c = GetParam();
+    GameObject* go = MakeRect("r", {}, c.pivot, {}, {});
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->SetAnchors(c.anchorMin, c.anchorMax);
+    rt->SetSizeDelta(c.size);
+    rt->SetAnchoredPosition(c.position);
+    const auto corners = rt->GetWorldCorners();
+    ExpectNear(corners[0], c.lowerLeft, "lower left");
+    ExpectNear(corners[2], c.upperRight, "upper right");
+}
+
+const AnchorCase kAnchors[] = {
+    {"centredPivotSitsOnTheCentre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {100, 50},
+     {590, 335}, {690, 385}},
+    {"bottomRightCornerInsetByTheOffset", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {120, 80},
+     {1140, 20}, {1260, 100}},
+    {"topLeftPivotHangsDown", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 30}, {10, 680},
+     {210, 710}},
+    {"stretchedFillsTheParentLessTheSizeDelta", {0, 0}, {1, 1}, {.5f, .5f}, {}, {-40, -20},
+     {20, 10}, {1260, 710}},
+    {"stretchedAcrossTheTopBand", {0, 1}, {1, 1}, {.5f, 1}, {0, -5}, {0, 60}, {0, 655},
+     {1280, 715}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Anchors, testing::ValuesIn(kAnchors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, anchorsKeepABottomRightButtonInTheCornerAcrossTwoScreenSizes) {
+    canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 1.f;
+    auto* button = MakeImage("fire", {1, 0}, {1, 0}, {-20, 20}, {120, 120});
+    struct Size {
+        int w, h;
+        float scale;
+    };
+    for (const Size s : {Size{1280, 720, 1.f}, Size{2400, 1080, 1.5f}}) {
+        Screen::SetResolution(s.w, s.h, true);
+        Step();
+        const auto corners = button->rectTransform()->GetWorldCorners();
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        // The button's own bottom-right corner stays 20 units in from the screen's.
+        EXPECT_NEAR(corners[3].x, s.w - 20 * s.scale, 1e-2f);
+        EXPECT_NEAR(corners[3].y, 20 * s.scale, 1e-2f);
+        EXPECT_NEAR(corners[2].y - corners[3].y, 120 * s.scale, 1e-2f) << "scaled with the screen";
+        EXPECT_TRUE(events().RaycastAll({s.w - 30 * s.scale, 30 * s.scale}).size() == 1)
+            << "and a touch there finds it";
+    }
+}
+
+TEST_F(UiFixture, writingTheTransformMovesTheAnchoredPosition) {
+    GameObject* go = MakeRect("marker", {0, 0}, {.5f, .5f}, {}, {10, 10});
+    auto* rt = go->GetComponent<RectTransform>();
+    go->transform()->SetPosition({300, 200, 0});  // a marker put on a screen point
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(300, 200));
+    rt->SetSizeDelta({20, 20});  // later edits keep the new place
+    const auto corners = rt->GetWorldCorners();
+    ExpectNear(corners[0], {290, 190}, "moved by the transform, resized by the rect");
+}
+
+TEST_F(UiFixture, offsetsMoveOneCornerAndKeepTheOther) {
+    GameObject* go = MakeRect("panel", {}, {.5f, .5f}, {}, {});
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetOffsetMin({10, 20});
+    rt->SetOffsetMax({-30, -40});
+    const auto corners = rt->GetWorldCorners();
+    ExpectNear(corners[0], {10, 20}, "lower left");
+    ExpectNear(corners[2], {1250, 680}, "upper right");
+    EXPECT_EQ(rt->offsetMin(), Vector2(10, 20));
+    EXPECT_EQ(rt->offsetMax(), Vector2(-30, -40));
+}
+
+TEST_F(UiFixture, insetFromAnEdgeAnchorsToThatEdge) {
+    GameObject* go = MakeRect("bar", {}, {.5f, .5f}, {}, {50, 50});
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 10, 40);
+    rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 5, 100);
+    const auto corners = rt->GetWorldCorners();
+    ExpectNear(corners[0], {1175, 670}, "lower left");
+    ExpectNear(corners[2], {1275, 710}, "upper right");
+}
+
+TEST_F(UiFixture, childrenFollowTheirParentsRectangle) {
+    GameObject* panel = MakeRect("panel", {.5f, .5f}, {.5f, .5f}, {}, {400, 200});
+    GameObject* label = MakeRect("label", {1, 1}, {1, 1}, {-10, -10}, {100, 20}, panel);
+    panel->GetComponent<RectTransform>()->SetSizeDelta({600, 300});
+    const auto corners = label->GetComponent<RectTransform>()->GetWorldCorners();
+    ExpectNear(corners[2], {640 + 300 - 10, 360 + 150 - 10}, "upper right follows the panel");
+}
+
+TEST_F(UiFixture, screenPointToLocalPointUndoesRotationAndScale) {
+    GameObject* go = MakeRect("dial", {.5f, .5f}, {.5f, .5f}, {100, 0}, {200, 100});
+    go->transform()->SetLocalEulerAngles({0, 0, 90});
+    go->transform()->SetLocalScale({2, 2, 1});
+    auto* rt = go->GetComponent<RectTransform>();
+    // Local +x now points up the screen, two pixels per unit.
+    const auto local =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {740, 400}, nullptr);
+    ASSERT_TRUE(local.has_value());
+    EXPECT_NEAR(local->x, 20.f, 1e-3f);
+    EXPECT_NEAR(local->y, 0.f, 1e-3f);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {740, 550}, nullptr));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {900, 360}, nullptr));
+}
+
+}  // namespace

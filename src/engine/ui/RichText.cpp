@@ -130,15 +130,16 @@ std::vector<char32_t> RichText::Decode(std::string_view s) {
             ++i;
             continue;
         }
-        bool ok = i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto n = static_cast<unsigned char>(s[i + k]);
-            if ((n & 0xc0) != 0x80) ok = false;
-            c = (c << 6) | (n & 0x3f);
+        // A broken sequence reads as one replacement character, however much of it is there.
+        int valid = 0;
+        while (valid < extra && i + 1 + valid < s.size() &&
+               (static_cast<unsigned char>(s[i + 1 + valid]) & 0xc0) == 0x80) {
+            c = (c << 6) | (static_cast<unsigned char>(s[i + 1 + valid]) & 0x3f);
+            ++valid;
         }
-        if (!ok) {
+        if (valid < extra || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
             out.push_back(0xfffd);
-            ++i;
+            i += 1 + valid;
             continue;
         }
         out.push_back(c);

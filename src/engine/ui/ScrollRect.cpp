@@ -134,8 +134,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*e*/) { velocity_ 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = viewRect();
     if (!isActiveAndEnabled() || !v || !content) return;
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*v, e.position, EventCamera(*this));
+    // Measured from the press, so the content stays under the finger once the drag
+    // threshold is passed.
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *v, e.pressPosition, EventCamera(*this));
     if (!local) return;
     pointerStart_ = *local;
     contentStart_ = content->anchoredPosition();

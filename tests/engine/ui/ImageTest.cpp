@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/UIMesh.h"
+#include "UiFixture.h"
+
+namespace {
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+float Area(const UIMesh& m) {
+    float total = 0.f;
+    const auto& v = m.vertices();
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        float a = 0.f;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = v[q + i].position, n = v[q + (i + 1) % 4].position;
+            a += p.x * n.y - n.x * p.y;
+        }
+        total += std::fabs(a) * 0.5f;
+    }
+    return total;
+}
+
+bool Covers(const UIMesh& m, Vector2 p) {
+    const auto& v = m.vertices();
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        for (int t = 0; t < 2; ++t) {
+            const Vector2 a{v[q].position.x, v[q].position.y};
+            const Vector2 b{v[q + 1 + t].position.x, v[q + 1 + t].position.y};
+            const Vector2 c{v[q + 2 + t].position.x, v[q + 2 + t].position.y};
+            const float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+            const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+            if (!(neg && pos) && std::fabs(Cross(a, b, c)) > 1e-6f) return true;
+        }
+    }
+    return false;
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    bool clockwise;
+    float areaShare;   // of the 100 x 100 rectangle
+    Vector2 inside;    // local points, the rectangle runs -50..50 (inside unused when empty)
+    Vector2 outside;
+};
+
+class Fills : public UiFixture, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(Fills, coverTheirShareFromTheirOrigin) {
+    const FillCase& c = GetParam();
+    Image* img = MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    img->type = Image::Type::Filled;
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->fillAmount = c.amount;
+    img->fillClockwise = c.clockwise;
+    UIMesh mesh;
+    img->PopulateMesh(mesh);
+    EXPECT_NEAR(Area(mesh), c.areaShare * 100 * 100, 1.f);
+    if (c.areaShare > 0.f) EXPECT_TRUE(Covers(mesh, c.inside));
+    EXPECT_FALSE(Covers(mesh, c.outside));
+}
+
+using M = Image::FillMethod;
+const FillCase kFills[] = {
+    {"healthBarFromTheLeft", M::Horizontal, 0, 0.4f, true, 0.4f, {-45, 0}, {0, 0}},
+    {"fromTheRight", M::Horizontal, 1, 0.25f, true, 0.25f, {40, 0}, {0, 0}},
+    {"verticalFromTheBottom", M::Vertical, 0, 0.5f, true, 0.5f, {0, -25}, {0, 25}},
+    {"emptyDrawsNothing", M::Horizontal, 0, 0.f, true, 0.f, {}, {-45, 0}},
+    {"overfullIsFull", M::Vertical, 0, 1.5f, true, 1.f, {0, 45}, {60, 0}},
+    {"ringQuarterClockwiseFromTheTop", M::Radial360, 2, 0.25f, true, 0.25f, {20, 20}, {-20, 20}},
+    {"ringQuarterCounterClockwiseFromTheTop", M::Radial360, 2, 0.25f, false, 0.25f, {-20, 20},
+     {20, 20}},
+    {"ringThreeQuartersFromTheBottom", M::Radial360, 0, 0.75f, true, 0.75f, {20, 20},
+     {20, -20}},
+    {"ringEighthCutsThroughACorner", M::Radial360, 1, 0.125f, true, 0.125f, {40, -10}, {10, 40}},
+    {"halfDialFromTheLeft", M::Radial180, 0, 0.5f, true, 0.5f, {-20, 10}, {20, 10}},
+    {"quarterDialFromTheCorner", M::Radial90, 0, 0.5f, true, 0.5f, {-30, 30}, {30, -30}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Fills, testing::ValuesIn(kFills),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, aSlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
+    auto sprite = SpriteFactory::Get().RoundedRect(12);
+    ASSERT_TRUE(sprite);
+    Image* img = MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {}, {300, 100});
+    img->sprite = sprite;
+    img->type = Image::Type::Sliced;
+    UIMesh mesh;
+    img->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.quadCount(), 9);
+    const auto& v = mesh.vertices();
+    // The lower-left corner part is the border's size whatever the panel's size.
+    EXPECT_NEAR(v[2].position.x - v[0].position.x, sprite->border.x, 1e-4f);
+    EXPECT_NEAR(v[2].position.y - v[0].position.y, sprite->border.y, 1e-4f);
+    EXPECT_NEAR(Area(mesh), 300 * 100, 0.5f);
+    img->fillCenter = false;
+    mesh.Clear();
+    img->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.quadCount(), 8);
+}
+
+TEST_F(UiFixture, preserveAspectFitsTheSpriteInsideTheRectangle) {
+    auto tex = std::make_shared<Texture2D>(200, 100);
+    Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    img->sprite = Sprite::FromTexture(tex);
+    img->preserveAspect = true;
+    UIMesh mesh;
+    img->PopulateMesh(mesh);
+    EXPECT_NEAR(Area(mesh), 100 * 50, 0.5f);
+    EXPECT_TRUE(Covers(mesh, {0, 20}));
+    EXPECT_FALSE(Covers(mesh, {0, 30}));
+}
+
+TEST_F(UiFixture, shapeSpritesAreWhiteWithSoftEdgesAndShared) {
+    auto star = SpriteFactory::Get().Star(64);
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star, SpriteFactory::Get().Star(64)) << "made once";
+    const Texture2D& t = *star->texture;
+    EXPECT_EQ(t.GetPixel32(32, 32).a, 255) << "solid in the middle";
+    EXPECT_EQ(t.GetPixel32(1, 1).a, 0) << "clear in the corner";
+    EXPECT_EQ(t.GetPixel32(32, 62).a > 0, true) << "the top tip reaches up";
+    int partial = 0;
+    for (int x = 0; x < 64; ++x) {
+        const int a = t.GetPixel32(x, 40).a;
+        partial += a > 0 && a < 255;
+    }
+    EXPECT_GE(partial, 2) << "edges are anti-aliased";
+    EXPECT_EQ(t.GetPixel32(32, 32).r, 255);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIMesh.h"
+#include "UiFixture.h"
+
+namespace {
+
+// ---- markup --------------------------------------------------------------------------
+
+struct MarkupCase {
+    const char* name;
+    const char* source;
+    bool markup;
+    const char* shown;       // the characters that are drawn
+    int colouredCount;       // how many of them carry a tag colour
+    Color firstColour;       // of the first coloured one
+};
+
+class Markup : public testing::TestWithParam<MarkupCase> {};
+
+TEST_P(Markup, readsTagsIntoStyledCharacters) {
+    const auto chars = RichText::Parse(GetParam().source, GetParam().markup);
+    std::vector<char32_t> shown;
+    int coloured = 0;
+    Color first;
+    for (const auto& c : chars) {
+        shown.push_back(c.c);
+        if (c.hasColor && coloured++ == 0) first = c.color;
+    }
+    EXPECT_EQ(RichText::Encode(shown), GetParam().shown);
+    EXPECT_EQ(coloured, GetParam().colouredCount);
+    if (coloured > 0) EXPECT_EQ(first, GetParam().firstColour);
+}
+
+const MarkupCase kMarkup[] = {
+    {"plainTextIsAsTyped", "Wanted!", true, "Wanted!", 0, {}},
+    {"hexColourTagColoursItsPart", "Got <color=#ff0000>$500</color>!", true, "Got $500!", 4,
+     Color::red},
+    {"hexWithAlpha", "<color=#00ff0080>ok</color>", true, "ok", 2, Color(0, 1, 0, 128 / 255.f)},
+    {"namedColour", "<color=yellow>x</color>", true, "x", 1, Color(1, 1, 0, 1)},
+    {"nestedTagsTakeTheInnerColour", "<color=red>a<color=blue>b</color>c</color>", true, "abc",
+     3, Color::red},
+    {"boldAndSizeTagsVanish", "<b>big</b> <size=30>huge</size>", true, "big huge", 0, {}},
+    {"unknownTagShowsAsTyped", "<blink>x</blink>", true, "<blink>x</blink>", 0, {}},
+    {"badColourShowsAsTyped", "<color=#12345>x</color>", true, "<color=#12345>x</color>", 0, {}},
+    {"closingWithNothingOpenShowsAsTyped", "a</color>", true, "a</color>", 0, {}},
+    {"unclosedTagColoursToTheEnd", "<color=red>all", true, "all", 3, Color::red},
+    {"markupOffShowsEverything", "<color=red>name</color>", false, "<color=red>name</color>", 0,
+     {}},
+    {"utf8Survives", "<color=red>\xc3\xa9t\xc3\xa9</color>", true, "\xc3\xa9t\xc3\xa9", 3,
+     Color::red},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Markup, testing::ValuesIn(kMarkup),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8, brokenBytesBecomeReplacementCharacters) {
+    const auto chars = RichText::Decode("a\xff" "b\xe2\x82");
+    ASSERT_EQ(chars.size(), 4u);
+    EXPECT_EQ(chars[1], 0xfffdu);
+    EXPECT_EQ(chars[3], 0xfffdu);
+}
+
+// ---- layout --------------------------------------------------------------------------
+
+class Texts : public UiFixture {
+public:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
+        GameObject* go = MakeRect("text", {.5f, .5f}, {.5f, .5f}, {}, size);
+        return go->AddComponent<Text>([&](Text& t) {
+            t.text = s;
+            t.fontSize = fontSize;
+        });
+    }
+};
+
+TEST_F(Texts, longTextWrapsAtSpacesAndShortTextStaysOnOneLine) {
+    Text* t = MakeText("Mission complete", {400, 100});
+    EXPECT_EQ(t->Generate().lineCount, 1);
+    t->rectTransform()->SetSizeDelta({100, 100});
+    const auto r = t->Generate();
+    EXPECT_EQ(r.lineCount, 2);
+    EXPECT_LT(r.glyphs.back().pen.y, r.glyphs.front().pen.y) << "the second word is lower";
+    EXPECT_EQ(r.glyphs[7].c, U'c') << "it starts with the second word";
+    EXPECT_FLOAT_EQ(r.glyphs[7].pen.x, 0.f);
+}
+
+TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
+    Text* t = MakeText("Go", {300, 100});
+    t->alignment = TextAnchor::UpperLeft;
+    const auto left = t->Generate();
+    t->alignment = TextAnchor::LowerRight;
+    const auto right = t->Generate();
+    const float width = t->preferredWidth();
+    EXPECT_FLOAT_EQ(left.glyphs[0].pen.x, 0.f);
+    EXPECT_NEAR(right.glyphs[0].pen.x, 300 - width, 1.f);
+    EXPECT_GT(left.glyphs[0].pen.y, 60.f);
+    EXPECT_LT(right.glyphs[0].pen.y, 20.f);
+}
+
+TEST_F(Texts, truncationDropsLinesThatDoNotFitAndOverflowKeepsThem) {
+    Text* t = MakeText("one\ntwo\nthree\nfour", {200, 50});
+    EXPECT_EQ(t->Generate().lineCount, 2);
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    EXPECT_EQ(t->Generate().lineCount, 4);
+}
+
+TEST_F(Texts, bestFitPicksTheLargestSizeThatFits) {
+    Text* t = MakeText("Speed 120 kmh", {150, 40});
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 8;
+    t->resizeTextMaxSize = 60;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    const int chosen = t->Generate().fontSizeUsed;
+    EXPECT_GT(chosen, 8);
+    EXPECT_LT(chosen, 60);
+    t->resizeTextForBestFit = false;
+    t->fontSize = chosen;
+    EXPECT_LE(t->preferredWidth(), 150.5f);
+    t->fontSize = chosen + 1;
+    EXPECT_TRUE(t->preferredWidth() > 150.5f || t->preferredHeight() > 40.5f)
+        << "one size up no longer fits";
+}
+
+TEST_F(Texts, aColourTagGivesItsGlyphsTheirOwnColour) {
+    Text* t = MakeText("ab<color=#ff0000>cd</color>", {300, 50});
+    t->color = Color(1, 1, 1, 0.5f);
+    UIMesh mesh;
+    t->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.quadCount(), 4);
+    EXPECT_EQ(mesh.vertices()[0].color, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(mesh.vertices()[8].color, Color(1, 0, 0, 0.5f)) << "the text's alpha still applies";
+    EXPECT_TRUE(mesh.snapToPixels);
+}
+
+TEST_F(Texts, glyphsAreBakedAtTheSizeTheyAreDrawn) {
+    canvas->scaleFactor = 2.f;
+    Text* t = MakeText("H", {200, 100}, 20);
+    const auto r = t->Generate();
+    ASSERT_EQ(r.glyphs.size(), 1u);
+    EXPECT_EQ(r.glyphs[0].pixelSize, 40) << "20 units on a canvas drawn two pixels a unit";
+}
+
+}  // namespace

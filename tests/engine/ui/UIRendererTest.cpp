@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlTestScene.h"
+#include "engine/render/OverlayBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "UiFixture.h"
+
+namespace {
+
+// ---- what is sent to the batch (headless) ----------------------------------------------
+
+TEST_F(UiFixture, treesDrawParentsFirstSiblingsInOrderAndOverlaysByOrder) {
+    Image* panel = MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {}, {300, 300});
+    panel->color = Color::red;
+    MakeImage("a", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->color = Color::green;
+    MakeImage("b", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->color = Color::blue;
+    auto* topCanvas = GameObject::Create("top");
+    topCanvas->AddComponent<Canvas>()->sortingOrder = 1;
+    Image* top = MakeImage("top", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, topCanvas);
+    top->color = Color::white;
+    canvasObject->GetComponent<Canvas>()->sortingOrder = 0;
+    Step();
+    const auto& quads = OverlayBatch::lastFrame();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0].corners[0].color, Color32(255, 0, 0, 255));
+    EXPECT_EQ(quads[1].corners[0].color, Color32(0, 255, 0, 255));
+    EXPECT_EQ(quads[2].corners[0].color, Color32(0, 0, 255, 255));
+    EXPECT_EQ(quads[3].corners[0].color, Color32(255, 255, 255, 255));
+    EXPECT_EQ(quads[0].corners[0].position, Vector2(490, 210));
+    EXPECT_EQ(quads[0].corners[2].position, Vector2(790, 510));
+}
+
+TEST_F(UiFixture, canvasGroupsFadeAndHideTheirBranch) {
+    Image* panel = MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Step();
+    ASSERT_EQ(OverlayBatch::lastFrame().size(), 1u);
+    EXPECT_NEAR(OverlayBatch::lastFrame()[0].corners[0].color.a, 128, 1);
+    group->alpha = 0.f;
+    Step();
+    EXPECT_TRUE(OverlayBatch::lastFrame().empty());
+    group->alpha = 1.f;
+    canvas->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "a disabled canvas draws nothing";
+}
+
+TEST_F(UiFixture, aMaskClipsItsChildrenAndDropsThoseOutside) {
+    Image* view = MakeImage("view", {.5f, .5f}, {.5f, .5f}, {}, {200, 100});
+    view->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("inside", {.5f, .5f}, {.5f, .5f}, {0, 40}, {50, 50}, view->gameObject());
+    MakeImage("outside", {.5f, .5f}, {.5f, .5f}, {0, 300}, {50, 50}, view->gameObject());
+    Step();
+    const auto& quads = OverlayBatch::lastFrame();
+    ASSERT_EQ(quads.size(), 2u) << "the view and the child that shows";
+    EXPECT_FALSE(quads[0].clip.has_value()) << "the mask's own graphic is not clipped";
+    ASSERT_TRUE(quads[1].clip.has_value());
+    EXPECT_EQ(*quads[1].clip, Rect(540, 310, 200, 100));
+}
+
+TEST_F(UiFixture, aWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
+    GameObject* cam = GameObject::Create("cam");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    GameObject* tagRoot = GameObject::Create("name tag");
+    auto* tag = tagRoot->AddComponent<Canvas>([](Canvas& c) {
+        c.renderMode = Canvas::RenderMode::WorldSpace;
+    });
+    tag->rectTransform()->SetSizeDelta({100, 20});
+    tagRoot->transform()->SetPosition({0, 0, 10});
+    tagRoot->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    MakeImage("bg", {.5f, .5f}, {.5f, .5f}, {}, {100, 20}, tagRoot);
+    Step();
+    ASSERT_EQ(OverlayBatch::lastFrame().size(), 1u);
+    const auto& q = OverlayBatch::lastFrame()[0];
+    const Vector2 centre = (q.corners[0].position + q.corners[2].position) * 0.5f;
+    EXPECT_NEAR(centre.x, 640, 0.5f);
+    EXPECT_NEAR(centre.y, 360, 0.5f);
+    EXPECT_LT(q.corners[2].position.x - q.corners[0].position.x, 100.f) << "a metre away it is small";
+    tagRoot->transform()->SetPosition({0, 0, -10});
+    Step();
+    EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "behind the camera";
+}
+
+// ---- pixels ----------------------------------------------------------------------------
+
+class UiPixels : public GlTestScene {
+protected:
+    void SetUp() override {
+        GlTestScene::SetUp();
+        if (IsSkipped()) return;
+        if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        GameObject* c = GameObject::Create("cam");
+        c->AddComponent<Camera>([](Camera& k) {
+            k.clearFlags = CameraClearFlags::SolidColor;
+            k.backgroundColor = Color::black;
+        });
+        canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<Canvas>();
+    }
+    GameObject* canvasObject = nullptr;
+};
+
+TEST_F(UiPixels, textWithAColourTagDrawsInTwoColours) {
+    GameObject* go = GameObject::Create("label");
+    go->transform()->SetParent(canvasObject->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    go->AddComponent<Text>([](Text& t) {
+        t.text = "WWWW<color=#ff0000>WWWW</color>";
+        t.fontSize = 40;
+        t.alignment = TextAnchor::MiddleLeft;
+        t.color = Color::white;
+    });
+    Step();
+    // Sort the frame's pixels by colour; rows come top first.
+    const std::vector<std::uint8_t> frame = Frame();
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    int white = 0, red = 0, other = 0;
+    int lastWhiteX = 0, firstRedX = kWidth;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const int r = frame[i * 4], g = frame[i * 4 + 1], b = frame[i * 4 + 2];
+        const int x = i % kWidth;
+        const bool isWhite = r > 200 && g > 200 && b > 200;
+        const bool isRed = r > 200 && g < 40 && b < 40;
+        // Edge pixels blend a glyph's colour with the black behind: grey or dark red.
+        const bool blend = (r == g && g == b) || (g < 40 && b < 40);
+        if (isWhite) {
+            ++white;
+            lastWhiteX = std::max(lastWhiteX, x);
+        } else if (isRed) {
+            ++red;
+            firstRedX = std::min(firstRedX, x);
+        } else if (!blend && r + g + b > 30) {
+            ++other;
+        }
+    }
+    EXPECT_GT(white, 150) << "the untagged part is white";
+    EXPECT_GT(red, 150) << "the tagged part is red";
+    EXPECT_EQ(other, 0) << "no third colour";
+    // The red glyphs come after the white ones.
+    EXPECT_LT(lastWhiteX, firstRedX);
+}
+
+TEST_F(UiPixels, aRoundedPanelIsSolidInsideAndClearAtItsCorners) {
+    GameObject* go = GameObject::Create("panel");
+    go->transform()->SetParent(canvasObject->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta({200, 100});
+    auto* img = go->AddComponent<Image>();
+    img->sprite = SpriteFactory::Get().RoundedRect(20);
+    img->type = Image::Type::Sliced;
+    img->color = Color::green;
+    Step();
+    // The panel spans x 60..260, y 40..140 on the 320 x 180 test screen.
+    EXPECT_EQ(Pixel(160, 90), Color32(0, 255, 0, 255));
+    EXPECT_EQ(Pixel(62, 90).g, 255) << "the straight edge is solid";
+    EXPECT_EQ(Pixel(61, 41), Color32(0, 0, 0, 255)) << "the corner is cut round";
+}
+
+}  // namespace

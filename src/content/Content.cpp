@@ -2,6 +2,7 @@
 
 #include "content/DemoScene.h"
 #include "content/GraphicsQuality.h"
+#include "content/UiTestCanvas.h"
 #include "engine/core/SceneManager.h"
 
 namespace Content {
@@ -15,6 +16,7 @@ void Boot(const AppOptions&) {
     GraphicsQuality::Register();
     SceneManager::RegisterScene(0, "Boot", [] {});
     DemoScene::Register();
+    UiTestCanvas::Register();
     // Until the menu scenes exist the game opens on the demo scene.
     SceneManager::LoadScene(DemoScene::kName);
 }

@@ -60,6 +60,27 @@ void AddSector(UIMesh& mesh, Vector2 c, float start, float sweep, const Rect& r,
     }
 }
 
+// Copies the axis-aligned quads of `from` (as AddRect makes them) into `to`, trimmed to
+// lo..hi along `axis`, texture coordinates trimmed with them.
+void CutQuads(const UIMesh& from, UIMesh& to, int axis, float lo, float hi) {
+    const auto& v = from.vertices();
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        UIVertex corner[4] = {v[q], v[q + 1], v[q + 2], v[q + 3]};
+        const float a = corner[0].position[axis];
+        const float b = corner[2].position[axis];
+        if (b <= lo || a >= hi || b - a <= 0.f) continue;
+        const float ua = corner[0].uv[axis], ub = corner[2].uv[axis];
+        const float na = std::max(a, lo), nb = std::min(b, hi);
+        const float ta = (na - a) / (b - a), tb = (nb - a) / (b - a);
+        for (UIVertex& k : corner) {
+            const bool atStart = std::fabs(k.position[axis] - a) < 1e-6f;
+            k.position[axis] = atStart ? na : nb;
+            k.uv[axis] = ua + (ub - ua) * (atStart ? ta : tb);
+        }
+        to.AddQuad(corner[0], corner[1], corner[2], corner[3]);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Texture2D> Image::mainTexture() const { return sprite ? sprite->texture : nullptr; }
@@ -170,6 +191,21 @@ void Image::AddTiled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c
 void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c) const {
     const float fill = Mathf::Clamp01(fillAmount);
     if (fill <= 0.f) return;
+    const bool linear = fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical;
+    if (linear && sprite && sprite->border != Vector4{}) {
+        // A bar made from a rounded sprite keeps its rounded start and is cut straight at the
+        // fill: slice it, then trim the parts.
+        UIMesh whole;
+        AddSliced(whole, r, uv, c);
+        const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+        const bool fromEnd = fillOrigin == 1;
+        const float lo = axis == 0 ? r.xMin() : r.yMin();
+        const float size = axis == 0 ? r.width : r.height;
+        const float cutLo = fromEnd ? lo + size * (1.f - fill) : lo;
+        const float cutHi = fromEnd ? lo + size : lo + size * fill;
+        CutQuads(whole, mesh, axis, cutLo, cutHi);
+        return;
+    }
     switch (fillMethod) {
         case FillMethod::Horizontal: {
             const float w = r.width * fill;

@@ -14,13 +14,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Shadow.h"
 
 namespace {
 
 // Just before the renderer draws the frame.
 constexpr int kUIRendererOrder = RenderSystem::kOrder - 10;
 
-struct Projector {
+}  // namespace
+
+struct UIRenderer::Projector {
     const Camera* cam = nullptr;
     // Screen pixels of a world point; false behind the camera.
     bool operator()(const Vector3& world, Vector2& out) const {
@@ -34,7 +37,9 @@ struct Projector {
     }
 };
 
-std::optional<Rect> ScreenBox(const std::array<Vector2, 4>& p) {
+namespace {
+
+Rect ScreenBox(const std::array<Vector2, 4>& p) {
     Vector2 lo = p[0], hi = p[0];
     for (const Vector2& v : p) {
         lo = Vector2::Min(lo, v);
@@ -49,11 +54,45 @@ UIRenderer::UIRenderer() : EngineSystem(kUIRendererOrder) {}
 
 UIRenderer& UIRenderer::Get() { return Engine::Get().Service<UIRenderer>(); }
 
+void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
+                      const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
+                      float alpha, Vector3 offset, const Shadow* shadow) {
+    const auto& verts = mesh_.vertices();
+    for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
+        OverlayQuad quad;
+        quad.texture = texture;
+        quad.clip = clip;
+        std::array<Vector2, 4> p;
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) {
+            visible = project(toWorld.MultiplyPoint3x4(verts[q + i].position + offset), p[i]) &&
+                      visible;
+        }
+        if (!visible) continue;
+        if (mesh_.snapToPixels && !project.cam) {
+            const Vector2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
+            for (Vector2& v : p) v += shift;
+        }
+        if (clip && !ScreenBox(p).Overlaps(*clip)) continue;
+        for (int i = 0; i < 4; ++i) {
+            Color c = verts[q + i].color;
+            if (shadow) {
+                const float a = shadow->useGraphicAlpha ? c.a : 1.f;
+                c = shadow->effectColor;
+                c.a *= a;
+            }
+            c.a *= alpha;
+            quad.corners[i] = {p[i], verts[q + i].uv, c};
+        }
+        OverlayBatch::AddQuad(quad);
+    }
+}
+
 void UIRenderer::Render() {
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
     for (const Canvas* root : registry.RootCanvases()) {
-        Projector project;
+        UIRenderer::Projector project;
         if (root->renderMode == Canvas::RenderMode::WorldSpace) {
             project.cam = root->eventCamera();
             if (!project.cam) continue;  // nobody sees it
@@ -82,29 +121,15 @@ void UIRenderer::Render() {
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
-            const auto& verts = mesh_.vertices();
-            for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
-                OverlayQuad quad;
-                quad.texture = texture;
-                quad.clip = clip;
-                std::array<Vector2, 4> p;
-                bool visible = true;
-                for (int i = 0; i < 4; ++i) {
-                    visible = project(toWorld.MultiplyPoint3x4(verts[q + i].position), p[i]) && visible;
+            // Shadows and outlines first, underneath.
+            for (const Shadow* shadow : e.graphic->GetComponents<Shadow>()) {
+                if (!shadow->enabled()) continue;
+                for (const Vector2 offset : shadow->Offsets()) {
+                    Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
+                         shadow);
                 }
-                if (!visible) continue;
-                if (mesh_.snapToPixels && !project.cam) {
-                    const Vector2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
-                    for (Vector2& v : p) v += shift;
-                }
-                if (clip && !ScreenBox(p)->Overlaps(*clip)) continue;
-                for (int i = 0; i < 4; ++i) {
-                    Color c = verts[q + i].color;
-                    c.a *= e.alpha;
-                    quad.corners[i] = {p[i], verts[q + i].uv, c};
-                }
-                OverlayBatch::AddQuad(quad);
             }
+            Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr);
         }
     }
 }

@@ -110,6 +110,23 @@ TEST_F(UiFixture, aSlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
     EXPECT_EQ(mesh.quadCount(), 8);
 }
 
+TEST_F(UiFixture, aRoundedBarIsCutStraightAtItsFill) {
+    Image* img = MakeImage("health", {.5f, .5f}, {.5f, .5f}, {}, {200, 20});
+    img->sprite = SpriteFactory::Get().RoundedRect(8);
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->fillAmount = 0.3f;
+    UIMesh mesh;
+    img->PopulateMesh(mesh);
+    EXPECT_NEAR(Area(mesh), 0.3f * 200 * 20, 0.5f);
+    EXPECT_TRUE(Covers(mesh, {-95, 0}));
+    EXPECT_FALSE(Covers(mesh, {-35, 0}));
+    // The cut keeps the texture where it was: the left border's texels stay on the left end.
+    float minU = 1.f;
+    for (const UIVertex& v : mesh.vertices()) minU = std::min(minU, v.uv.x);
+    EXPECT_NEAR(minU, img->sprite->uvRect().xMin(), 1e-6f);
+}
+
 TEST_F(UiFixture, preserveAspectFitsTheSpriteInsideTheRectangle) {
     auto tex = std::make_shared<Texture2D>(200, 100);
     Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});

@@ -81,4 +81,13 @@ korvath_area(game DIRS src/director src/player src/vehicles src/population src/i
              src/activities src/services src/online/match src/online/player src/online/interface
              src/shared DEPS korvath_engine)
 
-korvath_area(content DIRS src/content DEPS game korvath_engine)
+# Content is split into folders by scene and kind; every folder under src/content is part of it.
+file(GLOB_RECURSE _content_entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/src/content/*)
+set(_content_dirs src/content)
+foreach(entry ${_content_entries})
+  if(IS_DIRECTORY ${entry})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${entry})
+    list(APPEND _content_dirs ${rel})
+  endif()
+endforeach()
+korvath_area(content DIRS ${_content_dirs} DEPS game korvath_engine)

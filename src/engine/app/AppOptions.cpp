@@ -93,7 +93,7 @@ std::string AppOptions::Usage(const std::string& program, const std::vector<Game
            "  --screenshot FILE   save the last frame to FILE (.png or .jpg)\n"
            "  --script FILE       scripted input for headless runs\n"
            "  --size WxH          window size (default 1280x720)\n"
-           "  --scene NAME        open the scene NAME after boot\n"
+           "  --scene NAME        open only the scene NAME (for checks and screenshots)\n"
            "  --help              show this\n";
     for (const GameFlag& f : game) {
         std::string left = "  " + f.name + (f.valueHint.empty() ? "" : " " + f.valueHint);

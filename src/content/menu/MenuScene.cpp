@@ -1,0 +1,83 @@
+#include "content/menu/MenuScene.h"
+
+#include "content/art/LoadingArt.h"
+#include "content/menu/PlainMenu.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+
+namespace MenuScene {
+namespace {
+
+using DC = DefaultControls;
+
+constexpr Vector2 kCentre{0.5f, 0.5f}, kTopLeft{0.f, 1.f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f};
+constexpr Color kGold{1.f, 0.78f, 0.2f, 1.f};
+
+Text* Label(GameObject* parent, const char* name, const std::string& text, int size, TextAnchor align,
+            Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour = Color::white) {
+    Text* t = DC::CreateText(parent, name, text, size, colour, align);
+    DC::Place(t->gameObject(), anchor, pivot, pos, box);
+    if (bold) t->fontStyle = FontStyle::Bold;
+    t->raycastTarget = false;
+    t->gameObject()->AddComponent<Shadow>([](Shadow& s) {
+        s.effectColor = Color(0.f, 0.f, 0.f, 0.65f);
+        s.effectDistance = {2.f, -2.f};
+    });
+    return t;
+}
+
+void Build() {
+    GameObject::Create("Menu Camera")->AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color::black;
+    });
+
+    GameObject* canvas = DC::CreateCanvas("Menu", {1280.f, 720.f});
+    Image* bg = DC::CreateImage(canvas, "Background");
+    bg->sprite = Sprite::FromTexture(LoadingArt::Background(1));
+    DC::Fill(bg->gameObject());
+    bg->raycastTarget = false;
+
+    Image* hero = DC::CreateImage(canvas, "Hero");
+    hero->sprite = Sprite::FromTexture(LoadingArt::Character(0));
+    hero->raycastTarget = false;
+    DC::Place(hero->gameObject(), kBottom, {0.f, 0.f}, {150.f, 0.f}, {448.f, 616.f});
+
+    // A dark wash on the left for the title and buttons.
+    Image* wash = DC::CreateImage(canvas, "Wash", Color(0.f, 0.f, 0.f, 0.45f));
+    DC::Place(wash->gameObject(), kLeft, kLeft, {}, {560.f, 720.f});
+    wash->GetComponent<RectTransform>()->SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    wash->GetComponent<RectTransform>()->SetSizeDelta({560.f, 0.f});
+    wash->raycastTarget = false;
+
+    Label(canvas, "Title", "KORVATH", 84, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {64.f, -70.f},
+          {560.f, 100.f}, true, kGold);
+    Label(canvas, "Subtitle", "OPEN CITY  \xE2\x80\xA2  CARS  \xE2\x80\xA2  CRIME", 20, TextAnchor::UpperLeft, kTopLeft,
+          kTopLeft, {70.f, -172.f}, {520.f, 30.f}, false, Color(1.f, 1.f, 1.f, 0.85f));
+
+    Button* play = DC::CreateButton(canvas, "Play", "PLAY", kGold, 18.f);
+    DC::Place(play->gameObject(), kTopLeft, kTopLeft, {64.f, -300.f}, {340.f, 92.f});
+    if (Text* label = play->gameObject()->GetComponentInChildren<Text>()) {
+        label->fontSize = 40;
+        label->color = Color(0.1f, 0.08f, 0.04f, 1.f);
+    }
+    Label(canvas, "Play Hint", "Single player: the city, its missions and its police", 16, TextAnchor::UpperLeft,
+          kTopLeft, kTopLeft, {66.f, -404.f}, {460.f, 24.f}, false, Color(1.f, 1.f, 1.f, 0.7f));
+
+    GameObject::Create("Main Menu")->AddComponent<PlainMenu>([play](PlainMenu& m) { m.playButton = play; });
+}
+
+}  // namespace
+
+void Register() { SceneManager::RegisterScene(kBuildIndex, kName, &Build); }
+
+}  // namespace MenuScene

@@ -1,0 +1,17 @@
+#include "director/FirstLoad.h"
+
+#include "director/GameManager.h"
+#include "director/Loader.h"
+#include "engine/app/Debug.h"
+
+void FirstLoad::Start() {
+    GameManager* gm = GameManager::Instance.get().get();
+    if (!gm) {
+        Debug::LogWarning("FirstLoad: no GameManager in the world scene");
+        return;
+    }
+    if (gm->firstLoad == 0) {
+        if (Loader* loader = Loader::Instance.get().get()) loader->IsLoading = false;
+    }
+    ++gm->firstLoad;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The game's side of the advert provider: which placements it asks for and whether the
+// player has bought the game ad-free.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+class AdManager final : public Behaviour {
+public:
+    static inline ContextLocal<Ref<AdManager>> Instance;
+    static inline const std::string Restart = "INT_After_Dying";  // after-death interstitial
+
+    bool testing = false;  // the provider's test mode
+    bool AdFree = false;   // no banners, no interstitials (rewarded videos still play)
+
+    // Shows an interstitial of that placement when not ad-free and one is ready; otherwise
+    // nothing happens.
+    void ShowInterstitial(std::string_view placement);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -74,7 +74,7 @@ public:
 
 class IScrollHandler : public virtual IEventSystemHandler {
 public:
-    // e.delta carries the wheel: y notches, positive away from the user.
+    // e.scrollDelta carries the wheel: y notches, positive away from the user.
     virtual void OnScroll(PointerEventData& e) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/EventHandlers.h"
@@ -121,7 +122,42 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 
 void EventSystem::BeginFrame() {
     CanvasRegistry::Get().UpdateLayouts();
+    Process(SamplesFromInput());
     SendUpdateSelected();
+}
+
+std::vector<EventSystem::PointerSample> EventSystem::SamplesFromInput() {
+    std::vector<PointerSample> samples;
+    bool fingerZero = false;
+    for (const Touch& t : Input::touches()) {
+        PointerSample s;
+        s.id = t.fingerId;
+        s.position = t.position;
+        s.pressed = t.phase == TouchPhase::Began;
+        s.released = t.phase == TouchPhase::Ended;
+        s.cancelled = t.phase == TouchPhase::Canceled;
+        fingerZero = fingerZero || t.fingerId == 0;
+        samples.push_back(s);
+    }
+    const Vector2 mouse(Input::mousePosition().x, Input::mousePosition().y);
+    const Vector2 wheel = Input::mouseScrollDelta();
+    mouseSeen_ = mouseSeen_ || mouse != Vector2::zero || wheel != Vector2::zero;
+    if (mouseSeen_ && !Input::touchSupported()) {
+        if (fingerZero) {
+            // The mouse is pressed: it is finger 0 already; the wheel goes with it.
+            for (PointerSample& s : samples) {
+                if (s.id == 0) s.scroll = wheel;
+            }
+        } else {
+            PointerSample hover;
+            hover.id = 0;
+            hover.position = mouse;
+            hover.down = false;
+            hover.scroll = wheel;
+            samples.push_back(hover);
+        }
+    }
+    return samples;
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& pointers) {
@@ -164,6 +200,10 @@ void EventSystem::ProcessPointer(const PointerSample& s) {
     }
     HandleEnterExit(d, over);
     if (s.down) ProcessDrag(d);
+    d.scrollDelta = s.scroll;
+    if (s.scroll != Vector2::zero) {
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over, [&](auto& h) { h.OnScroll(d); });
+    }
 }
 
 void EventSystem::ProcessPress(PointerEventData& d, GameObject* over) {

@@ -58,9 +58,14 @@ public:
         bool released = false;   // went up since the last frame (may come with pressed)
         bool cancelled = false;  // lost without a release: no click, no drop
         bool down = true;        // false: a hovering mouse
+        Vector2 scroll;          // wheel notches this frame, sent to what is under it
     };
     // Runs the events for this frame's pointers; BeginFrame calls it with the input's.
     void Process(const std::vector<PointerSample>& pointers);
+    // The frame's touches as samples, and the mouse hovering (pointer 0) while no finger is
+    // down and no real touch was ever seen, once the mouse has moved (headless runs have no
+    // mouse to hover).
+    std::vector<PointerSample> SamplesFromInput();
 
     void BeginFrame() override;
 
@@ -84,4 +89,5 @@ private:
     Ref<GameObject> selected_;
     bool selecting_ = false;
     std::optional<Tap> lastTap_;
+    bool mouseSeen_ = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -125,12 +126,14 @@ void InputField::ActivateInputField() {
     focused_ = true;
     focusTime_ = Time::unscaledTime();
     Select();
+    TouchScreenKeyboard::Open(KeyboardType());
     ShowText();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    TouchScreenKeyboard::Hide();
     ShowText();
     onEndEdit.Invoke(text_);
 }
@@ -172,4 +175,38 @@ void InputField::ShowText() {
 
 void InputField::OnUpdateSelected(BaseEventData& /*e*/) {
     if (!focused_) return;
+    TypeFromInput(Input::inputString());
+}
+
+void InputField::TypeFromInput(std::string_view typed) {
+    // Typed text comes with backspace and return folded in as '\b' and '\n', in the order
+    // they were pressed; runs of ordinary characters between them go in whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= typed.size() && focused_; ++i) {
+        const bool end = i == typed.size();
+        if (!end && typed[i] != '\b' && typed[i] != '\n') continue;
+        if (i > run) Type(typed.substr(run, i - run));
+        run = i + 1;
+        if (end) break;
+        if (typed[i] == '\b') {
+            Backspace();
+        } else {
+            Submit();
+        }
+    }
+}
+
+TouchScreenKeyboard::Type InputField::KeyboardType() const {
+    switch (contentType) {
+        case ContentType::IntegerNumber:
+        case ContentType::DecimalNumber:
+        case ContentType::Pin:
+            return TouchScreenKeyboard::Type::NumberPad;
+        case ContentType::EmailAddress:
+            return TouchScreenKeyboard::Type::EmailAddress;
+        case ContentType::Name:
+            return TouchScreenKeyboard::Type::NamePhonePad;
+        default:
+            return TouchScreenKeyboard::Type::Default;
+    }
 }

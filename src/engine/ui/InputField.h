@@ -1,8 +1,9 @@
 #pragma once
 
 // A one-line (or multi-line) text entry: cheat codes, the chat line, player names. Tapping it
-// focuses it; while focused it takes the keys typed on a desktop (on a phone the system
-// keyboard would type into it) and shows a blinking caret. Characters are checked against
+// focuses it; while focused it opens the phone's on-screen keyboard, takes the frame's typed
+// text (a phone's keyboard and a desktop's keys arrive the same way) and shows a blinking
+// caret. Characters are checked against
 // the content type and the character limit as they arrive; the text shows in its text
 // component with markup off, since players typed it. onEndEdit fires when editing ends
 // (Return on a single line, or focus moving away).
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -61,6 +63,9 @@ protected:
 private:
     // The part of `utf8` this field accepts after `current`, character by character.
     std::string Validate(std::string_view current, std::string_view utf8) const;
+    // Types the frame's text: characters, '\b' for backspace, '\n' for return.
+    void TypeFromInput(std::string_view typed);
+    TouchScreenKeyboard::Type KeyboardType() const;
     void Set(std::string_view value, bool notify);
     void ShowText();
 

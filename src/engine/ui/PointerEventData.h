@@ -41,6 +41,7 @@ public:
     Vector2 position;       // screen pixels, lower-left origin
     Vector2 delta;          // since the last frame
     Vector2 pressPosition;  // where the current press began
+    Vector2 scrollDelta;    // wheel notches this frame (y positive away from the user)
     float clickTime = 0.f;  // unscaled time of the last press
     int clickCount = 0;     // 1 for a single tap, 2 for a double tap, ...
     bool eligibleForClick = false;

@@ -166,7 +166,7 @@ void ScrollRect::OnEndDrag(PointerEventData& /*e*/) { dragging_ = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
-    Vector2 delta = e.delta;
+    Vector2 delta = e.scrollDelta;
     if (vertical && !horizontal) {
         if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
         delta.x = 0.f;

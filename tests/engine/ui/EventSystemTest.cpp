@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/input/InputFeed.h"
 #include "EventProbe.h"
 #include "UiFixture.h"
 
@@ -123,6 +124,22 @@ TEST_F(Overlap, isPointerOverGameObjectFollowsEachFinger) {
     EXPECT_TRUE(events().IsPointerOverGameObject(3)) << "still true in the frame it lifts";
     Hold();
     EXPECT_FALSE(events().IsPointerOverGameObject(3));
+}
+
+TEST_F(Overlap, theDesktopMouseHoversAndClicksAsPointerZero) {
+    InputFeed::MouseMove({kCentre.x + 120.f, kCentre.y});
+    Step();
+    EXPECT_EQ(frontProbe->log.lines, std::vector<std::string>{"Enter:0"}) << "hovering, no press";
+    EXPECT_TRUE(events().IsPointerOverGameObject(0));
+    InputFeed::MouseButton(0, true, {kCentre.x + 120.f, kCentre.y});
+    Step();
+    InputFeed::MouseButton(0, false, {kCentre.x + 120.f, kCentre.y});
+    Step();
+    InputFeed::MouseMove({20.f, 20.f});
+    Step();
+    EXPECT_EQ(frontProbe->log.lines,
+              (std::vector<std::string>{"Enter:0", "Down:0", "Up:0", "Click:0", "Exit:0"}));
+    EXPECT_FALSE(events().IsPointerOverGameObject(0));
 }
 
 TEST_F(Overlap, aJitteryTapStaysATapAndARealDragCancelsTheClick) {

@@ -3,10 +3,10 @@
 // A fresh engine with an overlay canvas, helpers that build widgets in it, and a finger
 // driver that feeds touches the way the window back end does, one frame per step.
 
-#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -38,13 +38,21 @@ public:
         return go;
     }
 
-    // Fingers: each call is one frame.
-    void Down(int id, Vector2 p) { Feed(id, p, true, false); }
-    void Move(int id, Vector2 p) { Feed(id, p, false, false); }
-    void Up(int id, Vector2 p) { Feed(id, p, false, true); }
-    void Hold(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Feed(-1, {}, false, false);
+    // Fingers, fed to the input the way the window back end feeds them: each call is one
+    // frame, and fingers not named stay where they are.
+    void Down(int id, Vector2 p) {
+        InputFeed::PointerDown(id, p);
+        Step();
     }
+    void Move(int id, Vector2 p) {
+        InputFeed::PointerMove(id, p);
+        Step();
+    }
+    void Up(int id, Vector2 p) {
+        InputFeed::PointerUp(id, p);
+        Step();
+    }
+    void Hold(int frames = 1) { Step(frames); }
     void Tap(Vector2 p) {
         Down(0, p);
         Up(0, p);
@@ -54,33 +62,4 @@ public:
 
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
-
-private:
-    void Feed(int id, Vector2 p, bool pressed, bool released) {
-        std::vector<EventSystem::PointerSample> samples;
-        if (id >= 0) {
-            EventSystem::PointerSample s;
-            s.id = id;
-            s.position = p;
-            s.pressed = pressed;
-            s.released = released;
-            samples.push_back(s);
-            if (released) {
-                held_.erase(id);
-            } else {
-                held_[id] = p;
-            }
-        }
-        for (const auto& [hid, hp] : held_) {
-            if (hid == id) continue;
-            EventSystem::PointerSample s;
-            s.id = hid;
-            s.position = hp;
-            samples.push_back(s);
-        }
-        Step();
-        events().Process(samples);
-    }
-
-    std::map<int, Vector2> held_;
 };

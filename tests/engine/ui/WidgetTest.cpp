@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -239,6 +241,70 @@ TEST_F(UiFixture, anInputFieldFocusesOnTapAndEndsEditOnSubmitOrTapElsewhere) {
     EXPECT_EQ(ended.back(), "<color=red>");
 }
 
+class Typing : public UiFixture {
+public:
+    void SetUp() override {
+        UiFixture::SetUp();
+        GameObject* go = MakeRect("field", {.5f, .5f}, {.5f, .5f}, {}, {300, 40});
+        go->AddComponent<Image>();
+        auto* text = MakeRect("text", {}, {.5f, .5f}, {}, {}, go)->AddComponent<Text>();
+        field = go->AddComponent<InputField>([&](InputField& f) {
+            f.textComponent = text;
+            f.caretBlinkRate = 0;
+        });
+        field->onEndEdit.AddListener([this](std::string s) { ended.push_back(s); });
+    }
+    void Press(KeyCode key) {
+        InputFeed::Key(key, true);
+        Step();
+        InputFeed::Key(key, false);
+        Step();
+    }
+    InputField* field = nullptr;
+    std::vector<std::string> ended;
+};
+
+TEST_F(Typing, theFocusedFieldTakesTypedKeysBackspaceAndReturn) {
+    InputFeed::TextInput("ignored");
+    Step();
+    EXPECT_EQ(field->text(), "") << "not focused yet";
+    Tap(kCentre);
+    InputFeed::TextInput("ab");
+    InputFeed::Key(KeyCode::Backspace, true);
+    InputFeed::TextInput("c");  // all in one frame, kept in the order typed
+    Step();
+    InputFeed::Key(KeyCode::Backspace, false);
+    Step();
+    EXPECT_EQ(field->text(), "ac");
+    Press(KeyCode::Return);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"ac"});
+    InputFeed::TextInput("zz");
+    Step();
+    EXPECT_EQ(field->text(), "ac") << "typing stops with the edit";
+}
+
+TEST_F(Typing, aPhoneShowsItsKeyboardWhileTheFieldIsFocused) {
+    std::vector<bool> shown;
+    TouchScreenKeyboard::SetPlatform({[] { return true; }, [&](bool v) { shown.push_back(v); }});
+    field->contentType = InputField::ContentType::Pin;
+    Tap(kCentre);
+    EXPECT_TRUE(TouchScreenKeyboard::visible());
+    EXPECT_EQ(TouchScreenKeyboard::type(), TouchScreenKeyboard::Type::NumberPad);
+    Tap({10, 10});
+    EXPECT_FALSE(TouchScreenKeyboard::visible());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Typing, aDesktopLeavesItsTextInputAlone) {
+    std::vector<bool> shown;
+    TouchScreenKeyboard::SetPlatform({[] { return false; }, [&](bool v) { shown.push_back(v); }});
+    Tap(kCentre);
+    EXPECT_TRUE(TouchScreenKeyboard::visible()) << "a field wants text";
+    field->DeactivateInputField();
+    EXPECT_TRUE(shown.empty());
+}
+
 // ---- scroll views --------------------------------------------------------------------
 
 class Scrolling : public UiFixture {
@@ -265,6 +331,7 @@ public:
 
 TEST_F(Scrolling, dragOnARowScrollsTheViewAndDoesNotClickIt) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-4f) << "starts at the top";
+    scroll->inertia = false;  // measured where the finger leaves it, without the glide
     Down(0, {640, 430});  // on the row near the view's top
     Move(0, {640, 480});
     Move(0, {640, 530});
@@ -282,6 +349,18 @@ TEST_F(Scrolling, contentPulledPastTheEndSpringsBack) {
     EXPECT_LT(scroll->content->anchoredPosition().y, -10.f);
     Hold(90);
     EXPECT_NEAR(scroll->content->anchoredPosition().y, 0.f, 0.5f);
+}
+
+TEST_F(Scrolling, theWheelOverTheViewScrollsItAndElsewhereDoesNot) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    InputFeed::MouseMove({20.f, 20.f});
+    InputFeed::Wheel(-2.f);
+    Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, 0.f, 1e-3f) << "not over the view";
+    InputFeed::MouseMove({640.f, 360.f});
+    InputFeed::Wheel(-2.f);  // towards the user: further down the list
+    Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, 2.f * scroll->scrollSensitivity, 1e-3f);
 }
 
 TEST_F(Scrolling, aTapOnARowStillClicksIt) {

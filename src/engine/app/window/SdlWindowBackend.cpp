@@ -21,6 +21,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -441,6 +442,10 @@ bool SdlWindowBackend::Init(const AppOptions& options) {
     Application::SetHeadless(false);
     impl_->InstallScreenHandlers();
     impl_->OpenSensors();
+    // Phones show their keyboard while text input runs; desktops keep it running for keys.
+    TouchScreenKeyboard::SetPlatform(
+        {[] { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; },
+         [](bool show) { show ? SDL_StartTextInput() : SDL_StopTextInput(); }});
     return true;
 }
 

@@ -9,6 +9,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
+template <class T>
+class PropertyTable;
+
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> onClick;
@@ -17,4 +20,6 @@ public:
     // Runs onClick as a tap would (a keyboard shortcut for the button); nothing when it is
     // not interactable.
     void Press();
+
+    static void RegisterProperties(PropertyTable<Button>& p);  // "interactable", "enabled"
 };

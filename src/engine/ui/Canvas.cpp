@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -69,3 +70,8 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() { CanvasRegistry::Get().Remove(this); }
+
+void Canvas::RegisterProperties(PropertyTable<Canvas>& p) {
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    p.Add("sortingOrder", &Canvas::sortingOrder);
+}

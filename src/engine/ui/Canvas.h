@@ -13,6 +13,8 @@
 
 class Camera;
 class RectTransform;
+template <class T>
+class PropertyTable;
 
 class Canvas final : public Behaviour {
 public:
@@ -47,6 +49,8 @@ public:
 
     // Fits the root rectangle of an overlay canvas to the current screen.
     void UpdateRootRect();
+
+    static void RegisterProperties(PropertyTable<Canvas>& p);  // "enabled", "sortingOrder"
 
 protected:
     void Awake() override;

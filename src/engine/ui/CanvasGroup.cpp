@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -17,4 +18,11 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject* go) {
         if (stop) break;
     }
     return e;
+}
+
+void CanvasGroup::RegisterProperties(PropertyTable<CanvasGroup>& p) {
+    p.Add("alpha", &CanvasGroup::alpha);
+    p.Add("interactable", &CanvasGroup::interactable);
+    p.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -9,6 +9,8 @@
 #include "engine/core/Behaviour.h"
 
 class GameObject;
+template <class T>
+class PropertyTable;
 
 class CanvasGroup final : public Behaviour {
 public:
@@ -24,4 +26,7 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect Combined(const GameObject* go);
+
+    // "alpha", "interactable", "blocksRaycasts", "enabled".
+    static void RegisterProperties(PropertyTable<CanvasGroup>& p);
 };

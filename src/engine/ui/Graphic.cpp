@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -44,4 +45,9 @@ Color Graphic::drawColor() const { return color * tint(); }
 
 void Graphic::PopulateMesh(UIMesh& mesh) const {
     mesh.AddRect(rectTransform()->rect(), Rect(0, 0, 1, 1), drawColor());
+}
+
+void Graphic::AddGraphicProperties(PropertyTable<Graphic> p) {
+    p.Add("color", &Graphic::color);
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -11,6 +11,8 @@
 #include "engine/math/Vector2.h"
 
 class Canvas;
+template <class T>
+class PropertyTable;
 class RectTransform;
 class Texture2D;
 class UIMesh;
@@ -40,6 +42,10 @@ public:
     virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
     // A touch at this local point counts (shapes cut out of their rectangle say no).
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
+
+    // What animation curves may drive on every graphic: "color" (and "color.a" ...) and
+    // "enabled". Image, RawImage and Text add these to their own tables.
+    static void AddGraphicProperties(PropertyTable<Graphic> p);
 
 protected:
     Graphic() = default;

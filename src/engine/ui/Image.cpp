@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -256,4 +257,9 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
         const float ccwStart = range >= 360.f ? start : start - range;
         AddSector(mesh, centre, ccwStart, sweep, r, uv, c);
     }
+}
+
+void Image::RegisterProperties(PropertyTable<Image>& p) {
+    AddGraphicProperties(p.As<Graphic>());
+    p.Add("fillAmount", &Image::fillAmount);
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 
 class Sprite;
+template <class T>
+class PropertyTable;
 
 class Image : public Graphic {
 public:
@@ -35,6 +37,8 @@ public:
 
     // Sizes the rectangle to the sprite's pixels at the canvas's reference scale.
     void SetNativeSize();
+
+    static void RegisterProperties(PropertyTable<Image>& p);  // graphic's, "fillAmount"
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::shared_ptr<Texture2D> mainTexture() const override;

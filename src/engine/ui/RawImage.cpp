@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
@@ -16,4 +17,8 @@ void RawImage::SetNativeSize() {
 
 void RawImage::PopulateMesh(UIMesh& mesh) const {
     mesh.AddRect(rectTransform()->rect(), uvRect, drawColor());
+}
+
+void RawImage::RegisterProperties(PropertyTable<RawImage>& p) {
+    AddGraphicProperties(p.As<Graphic>());
 }

@@ -8,6 +8,9 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
+template <class T>
+class PropertyTable;
+
 class RawImage : public Graphic {
 public:
     std::shared_ptr<Texture2D> texture;
@@ -15,6 +18,8 @@ public:
 
     // Sizes the rectangle to the texture's pixels times the uvRect's share of it.
     void SetNativeSize();
+
+    static void RegisterProperties(PropertyTable<RawImage>& p);  // graphic's
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::shared_ptr<Texture2D> mainTexture() const override { return texture; }

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
@@ -209,4 +210,12 @@ void RectTransform::DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float 
     }
     written_ = screenCentre;
     tracking_ = true;
+}
+
+void RectTransform::RegisterProperties(PropertyTable<RectTransform>& p) {
+    p.Add("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+    p.Add("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+    p.Add("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+    p.Add("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+    p.Add("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
 }

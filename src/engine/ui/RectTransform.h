@@ -16,6 +16,8 @@
 #include "engine/math/Vector3.h"
 
 class Canvas;
+template <class T>
+class PropertyTable;
 
 class RectTransform final : public Component {
 public:
@@ -65,6 +67,9 @@ public:
     // Brings the Transform's local position up to date with the rectangle (and the same for
     // every parent rectangle first). Queries call it; the UI systems run it every frame.
     void SyncTransform();
+
+    // "anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot" ("sizeDelta.x" ...).
+    static void RegisterProperties(PropertyTable<RectTransform>& p);
 
 private:
     friend class Canvas;

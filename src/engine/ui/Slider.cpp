@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -130,4 +131,10 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     float t = ((*local)[a] - r.position()[a]) / r.size()[a];
     if (reversed()) t = 1.f - t;
     SetNormalizedValue(t + grabOffset_);
+}
+
+void Slider::RegisterProperties(PropertyTable<Slider>& p) {
+    p.Add("value", &Slider::value, &Slider::SetValue);
+    p.As<Selectable>().Add("interactable", &Selectable::interactable);
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/UIEvent.h"
 
 class RectTransform;
+template <class T>
+class PropertyTable;
 
 class Slider : public Selectable,
                public IInitializePotentialDragHandler,
@@ -40,6 +42,9 @@ public:
 
     // Moves the fill and the handle to the value (also done every frame).
     void UpdateVisuals();
+
+    // "value" (fires onValueChanged as it moves), "interactable", "enabled".
+    static void RegisterProperties(PropertyTable<Slider>& p);
 
 protected:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -81,4 +82,9 @@ void Text::PopulateMesh(UIMesh& mesh) const {
         }
         if (atlas.generation() == generation) return;
     }
+}
+
+void Text::RegisterProperties(PropertyTable<Text>& p) {
+    AddGraphicProperties(p.As<Graphic>());
+    p.Add("fontSize", &Text::fontSize);
 }

@@ -13,6 +13,8 @@
 #include "engine/ui/TextGenerator.h"
 
 class Font;
+template <class T>
+class PropertyTable;
 
 class Text : public Graphic, public ILayoutElement {
 public:
@@ -33,6 +35,8 @@ public:
 
     // The size best fit chose the last time the text was laid out.
     int cachedFontSizeUsed() const;
+
+    static void RegisterProperties(PropertyTable<Text>& p);  // graphic's, "fontSize"
     // The layout as it would be drawn now (pens in pixels from the lower-left corner).
     TextGenerator::Result Generate() const;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -40,4 +41,10 @@ void Toggle::ShowGraphic() {
 void Toggle::OnPointerClick(PointerEventData& /*e*/) {
     if (!IsInteractable()) return;
     SetIsOn(!isOn_);
+}
+
+void Toggle::RegisterProperties(PropertyTable<Toggle>& p) {
+    p.Add("isOn", &Toggle::isOn, &Toggle::SetIsOn);
+    p.As<Selectable>().Add("interactable", &Selectable::interactable);
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

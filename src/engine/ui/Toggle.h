@@ -8,6 +8,8 @@
 #include "engine/ui/UIEvent.h"
 
 class ToggleGroup;
+template <class T>
+class PropertyTable;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
@@ -19,6 +21,8 @@ public:
     // Fires onValueChanged when the value changes.
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
+
+    static void RegisterProperties(PropertyTable<Toggle>& p);  // "isOn", "interactable", "enabled"
 
     void OnPointerClick(PointerEventData& e) override;
 

@@ -1,5 +1,11 @@
 #include "engine/ui/Sprite.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "engine/app/Debug.h"
 #include "engine/render/Texture2D.h"
 
@@ -39,4 +45,23 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, 
     const Rect all(0.f, 0.f, static_cast<float>(texture->width()),
                    static_cast<float>(texture->height()));
     return Create(std::move(texture), all, {0.5f, 0.5f}, 100.f, border);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path, Vector4 border, float pixelsPerUnit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::LogErrorF("Sprite::Load: cannot open \"", path, "\"");
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!texture->LoadImage(bytes)) {
+        Debug::LogErrorF("Sprite::Load: \"", path, "\" is not a PNG or JPEG image");
+        return nullptr;
+    }
+    texture->name = std::filesystem::path(path).stem().string();
+    const Rect all(0.f, 0.f, static_cast<float>(texture->width()),
+                   static_cast<float>(texture->height()));
+    return Create(std::move(texture), all, {0.5f, 0.5f}, pixelsPerUnit, border);
 }

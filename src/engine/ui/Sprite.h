@@ -33,6 +33,11 @@ public:
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> texture,
                                                Vector4 border = {});
 
+    // A PNG (or JPEG) file as one sprite named after the file; null and a logged error when
+    // the file is missing or not an image.
+    static std::shared_ptr<Sprite> Load(const std::string& path, Vector4 border = {},
+                                        float pixelsPerUnit = 100.f);
+
     // rect in 0..1 texture coordinates.
     Rect uvRect() const;
     Vector2 size() const { return rect.size(); }

@@ -8,7 +8,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "UiFixture.h"
@@ -52,6 +54,30 @@ TEST_F(UiFixture, canvasGroupsFadeAndHideTheirBranch) {
     canvas->SetEnabled(false);
     Step();
     EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "a disabled canvas draws nothing";
+}
+
+TEST_F(UiFixture, shadowsAndOutlinesDrawOffsetCopiesUnderneathInTheirColour) {
+    Image* label = MakeImage("label", {.5f, .5f}, {.5f, .5f}, {}, {100, 20});
+    label->color = Color(1, 1, 1, 0.5f);
+    auto* shadow = label->gameObject()->AddComponent<Shadow>([](Shadow& s) {
+        s.effectColor = Color(0, 0, 0, 0.8f);
+        s.effectDistance = {2, -3};
+    });
+    Step();
+    auto quads = OverlayBatch::lastFrame();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].corners[0].position, Vector2(592, 347)) << "the shadow comes first";
+    EXPECT_EQ(quads[0].corners[0].color, Color32(0, 0, 0, 102)) << "0.8 of the graphic's 0.5";
+    EXPECT_EQ(quads[1].corners[0].position, Vector2(590, 350));
+
+    shadow->SetEnabled(false);
+    label->gameObject()->AddComponent<Outline>();
+    Step();
+    quads = OverlayBatch::lastFrame();
+    ASSERT_EQ(quads.size(), 5u) << "four rim copies and the graphic";
+    std::vector<Vector2> rim;
+    for (int i = 0; i < 4; ++i) rim.push_back(quads[i].corners[0].position - Vector2(590, 350));
+    EXPECT_EQ(rim, (std::vector<Vector2>{{1, -1}, {-1, -1}, {1, 1}, {-1, 1}}));
 }
 
 TEST_F(UiFixture, aMaskClipsItsChildrenAndDropsThoseOutside) {

@@ -72,3 +72,25 @@ enum class CollisionDetectionMode {
 
 // Kept for content that sets it; drawing is not smoothed between steps.
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+
+// Angle limits of a hinge, degrees (-180..180), and how much of the speed a stop gives back
+// (0 stops dead, 1 bounces back at full speed).
+struct JointLimits {
+    float min = 0.f;
+    float max = 0.f;
+    float bounciness = 0.f;
+};
+
+// A turning spring: torque `spring` N·m per radian towards `targetPosition` (degrees), with
+// `damper` N·m·s per radian against the turning speed.
+struct JointSpring {
+    float spring = 0.f;
+    float damper = 0.f;
+    float targetPosition = 0.f;
+};
+
+// One soft stop of a character joint: `limit` in degrees, `bounciness` as for JointLimits.
+struct SoftJointLimit {
+    float limit = 0.f;
+    float bounciness = 0.f;
+};

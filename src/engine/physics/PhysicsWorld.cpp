@@ -2,7 +2,7 @@
 
 // Sections: Bullet set-up and filters; layers and ignored pairs; registry; the fixed step.
 // Sync lives in PhysicsWorldSync.cpp, contacts in PhysicsWorldContacts.cpp, queries in
-// PhysicsWorldQueries.cpp.
+// PhysicsWorldQueries.cpp, joints in PhysicsWorldJoints.cpp.
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -96,6 +96,7 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
 PhysicsWorld::~PhysicsWorld() {
     // Objects normally leave first (the context destroys them before its services); anything
     // still here is taken out so Bullet never points at freed memory.
+    for (Joint* j : std::vector<Joint*>(joints_)) RemoveJoint(*j);
     for (Collider* c : std::vector<Collider*>(colliders_)) RemoveCollider(*c);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) RemoveBody(*b);
 }
@@ -268,6 +269,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (!b.rt_.registered) return;
+    DropJointsOf(b);
     auto& rt = b.rt_;
     for (Collider* c : rt.colliders) {
         c->rt_.body = nullptr;
@@ -313,12 +315,17 @@ void PhysicsWorld::HierarchyChanged(GameObject& go) {
 
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
+    SyncJoints();
     Integrate(dt);
+    PullSprings(dt);
+    ClearJointFeedback();
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
+    CheckJointBreaks();
     // Places triggers riding on bodies and kinematic children of bodies that just moved.
     Sync();
     DispatchContacts();
+    SendJointBreaks();
 }
 
 void PhysicsWorld::Integrate(float dt) {

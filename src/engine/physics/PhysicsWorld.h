@@ -6,9 +6,11 @@
 // Physics facade and the components instead.
 //
 // One fixed step: bring Bullet up to date with the scene (attachments, shapes, moved
-// transforms), integrate gravity, forces and drag, step Bullet once by the fixed step, write
-// the moved bodies' poses back (parents first), then send contact and trigger callbacks in a
-// stable order: pairs sorted by the colliders' creation order, Exit/Enter/Stay per pair.
+// transforms, joints), integrate gravity, forces, drag and spring joints, step Bullet once by
+// the fixed step, write the moved bodies' poses back (parents first), let go of joints pulled
+// past their break force, then send contact and trigger callbacks in a stable order: pairs
+// sorted by the colliders' creation order, Exit/Enter/Stay per pair; then the joint breaks,
+// in the joints' creation order.
 
 #include <array>
 #include <cstdint>
@@ -34,6 +36,7 @@ class btCollisionShape;
 struct btOverlapFilterCallback;
 class Collider;
 class GameObject;
+class Joint;
 class Rigidbody;
 struct PhysicsProxy;
 
@@ -98,6 +101,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class Joint;
     friend struct PhysicsFilter;
 
     // Registry; components call these from their lifecycle callbacks.
@@ -110,6 +114,8 @@ private:
     void RemoveBody(Rigidbody& b);
     void RebuildBody(Rigidbody& b);
     void HierarchyChanged(GameObject& go);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
 
     // Sync, in order.
     void SyncAttachments();
@@ -125,6 +131,16 @@ private:
     void PlaceStandalone(Collider& c);
     void PlaceChild(Collider& c);
     void WakeAround(const btCollisionObject& obj);
+
+    // Joints (PhysicsWorldJoints.cpp).
+    void SyncJoints();
+    void BuildJoint(Joint& j);
+    void DropConstraint(Joint& j);
+    void DropJointsOf(const Rigidbody& b);
+    void PullSprings(float dt);
+    void ClearJointFeedback();
+    void CheckJointBreaks();
+    void SendJointBreaks();
 
     // Step.
     void Integrate(float dt);
@@ -145,6 +161,12 @@ private:
 
     std::vector<Collider*> colliders_;  // registered, in registration order
     std::vector<Rigidbody*> bodies_;    // registered; write-back order (parents first)
+    std::vector<Joint*> joints_;        // registered, in registration order
+    struct JointBreak {
+        Ref<Joint> joint;
+        float force;
+    };
+    std::vector<JointBreak> breaks_;  // found in this step, sent after the contacts
     std::vector<TouchingPair> touching_;
     std::array<std::uint32_t, 32> layerMatrix_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -108,7 +109,7 @@ void PlayerCard(GameObject* hud) {
 
     Bar(c, "Health", kHealth, 0.72f, {104.f, -46.f}, {252.f, 14.f});
     Bar(c, "Armour", kArmour, 0.45f, {104.f, -70.f}, {252.f, 10.f});
-    Label(c, "Health Value", "72", 13, TextAnchor::MiddleRight, kTopRight, kTopRight,
+    Label(c, "Health Value", "72 HP", 13, TextAnchor::MiddleRight, kTopRight, kTopRight,
           {-16.f, -86.f}, {60.f, 16.f}, false, kSoftWhite);
     Label(c, "Armour Label", "ARMOUR 45", 13, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
           {104.f, -86.f}, {120.f, 16.f}, false, Color(1.f, 1.f, 1.f, 0.6f));
@@ -176,19 +177,44 @@ void MissionBanner(GameObject* hud) {
                         kRight, kRight, {-18.f, 0.f}, {80.f, 30.f}, true, kGold);
     (void)timer;
 
-    // The message banner: markup colours part of the line.
+    // The message banner under the top row: markup colours part of the line, over a soft
+    // dark band that fades out to both sides.
+    Image* band = Sprite(hud, "Message Band", SpriteFactory::Get().SoftGlow(256),
+                         Color(0.f, 0.f, 0.f, 0.42f), kTop, kTop, {0.f, -138.f}, {820.f, 96.f});
+    (void)band;
     Text* message = Label(hud, "Message",
                           "MISSION <color=#ffd54a>COMPLETE</color>   <color=#7dff8a>+$500</color>",
-                          34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -96.f}, {700.f, 48.f},
+                          34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -146.f}, {700.f, 48.f},
                           true);
     message->gameObject()->AddComponent<Outline>([](Outline& o) {
         o.effectColor = Color(0.f, 0.f, 0.f, 0.45f);
         o.effectDistance = {1.5f, 1.5f};
     });
     Text* sub = Label(hud, "Sub Message", "Respect gained with the harbour crew", 17,
-                      TextAnchor::MiddleCenter, kTop, kTop, {0.f, -134.f}, {700.f, 24.f}, false,
+                      TextAnchor::MiddleCenter, kTop, kTop, {0.f, -192.f}, {700.f, 24.f}, false,
                       kSoftWhite);
     Shade(sub);
+}
+
+// A name tag over the capsule: a world-space canvas turned to face the camera.
+void NameTag() {
+    GameObject* tag = GameObject::Create("Name Tag");
+    auto* canvas = tag->AddComponent<Canvas>([](Canvas& c) {
+        c.renderMode = Canvas::RenderMode::WorldSpace;
+    });
+    const Vector3 pos{3.4f, 2.3f, 3.4f};
+    tag->transform()->SetPosition(pos);
+    if (const GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+        tag->transform()->SetRotation(Quaternion::LookRotation(pos - cam->transform()->position()));
+    }
+    tag->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    canvas->rectTransform()->SetSizeDelta({170.f, 44.f});
+    Image* pill = DC::CreatePanel(tag, "Back", kGlass, 22.f);
+    DC::Fill(pill->gameObject());
+    Sprite(pill->gameObject(), "Marker", SpriteFactory::Get().Circle(64), kGold, kLeft, kCentre,
+           {22.f, 0.f}, {12.f, 12.f});
+    Label(pill->gameObject(), "Name", "BIG TONY", 20, TextAnchor::MiddleLeft, kLeft, kLeft,
+          {38.f, 0.f}, {124.f, 30.f}, true);
 }
 
 void Crosshair(GameObject* hud) {
@@ -275,6 +301,7 @@ void ZoomSlider(GameObject* hud) {
 
 void Build() {
     DemoScene::Build();
+    NameTag();
     GameObject* hud = DC::CreateCanvas("HUD", {1280.f, 720.f});
     hud->AddComponent<CanvasGroup>();
     PlayerCard(hud);

@@ -49,6 +49,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    AbsorbTransformWrites();
     anchoredPosition_ = v;
     // The new value wins over any Transform write not yet taken in.
     if (tracking_) {
@@ -169,10 +170,18 @@ Canvas* RectTransform::rootCanvas() const {
 // ---- keeping the Transform in step ---------------------------------------------------
 
 void RectTransform::AbsorbTransformWrites() {
-    if (!tracking_) return;
-    anchoredPosition_ = anchoredPosition();
     const Vector3 local = transform()->localPosition();
-    written_ = {local.x, local.y};
+    const Vector2 xy{local.x, local.y};
+    if (!tracking_) {
+        // Added to an object that already stands somewhere (a world-space canvas placed in
+        // the scene): it stays there. A fresh object at the origin keeps the defaults.
+        if (xy != Vector2::zero) anchoredPosition_ = xy - AnchorReference();
+        written_ = xy;
+        tracking_ = true;
+        return;
+    }
+    anchoredPosition_ = anchoredPosition();
+    written_ = xy;
 }
 
 void RectTransform::SyncTransform() {

@@ -83,6 +83,18 @@ TEST_F(UiFixture, writingTheTransformMovesTheAnchoredPosition) {
     ExpectNear(corners[0], {290, 190}, "moved by the transform, resized by the rect");
 }
 
+TEST_F(UiFixture, aRectangleAddedToAPlacedObjectKeepsItsPlace) {
+    GameObject* sign = GameObject::Create("sign");
+    sign->transform()->SetPosition({3.f, 2.f, 5.f});
+    auto* rt = sign->AddComponent<RectTransform>();
+    rt->SetSizeDelta({170, 44});
+    Step();
+    EXPECT_EQ(sign->transform()->position(), Vector3(3.f, 2.f, 5.f));
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(3.f, 2.f));
+    rt->SetAnchoredPosition({1.f, 1.f});
+    EXPECT_EQ(sign->transform()->position(), Vector3(1.f, 1.f, 5.f));
+}
+
 TEST_F(UiFixture, offsetsMoveOneCornerAndKeepTheOther) {
     GameObject* go = MakeRect("panel", {}, {.5f, .5f}, {}, {});
     auto* rt = go->GetComponent<RectTransform>();

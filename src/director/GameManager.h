@@ -1,21 +1,163 @@
 #pragma once
 
-// The single-player world's director. For now it holds what the loading screen and the
-// cross-scene state need of it: its instance, the count of sub-scenes that have arrived,
-// and the world start-up call into ProgressManager.
+// The single-player world's director and registry. Nearly every component of the world finds
+// the player, the camera, the vehicle being driven, the wanted level and the police target
+// through GameManager::Instance. This part holds the fields, the start-up and spawn, the
+// switch between the two heroes with its camera flight, the dialogue cut-scene camera, the
+// guidance arrow, standing up from the ragdoll and the per-frame duties.
+//
+// Switch flight: idle → IsSwitching (rig shown, body hidden, world muted) → body moved after
+// 3 s → descent after 3.5 s more → idle when the rig reaches its last way point.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+
+class BasicCameraInput;
+class CameraControl;
+class CameraControllerPlanes;
+class CameraSmoothFollow;
+class CrazyTaxi;
+class HeliController;
+class HoverWheel;
+class MobileInputGet;
+class MySceneManager;
+class PlayerController;
+class Prefab;
+class Rigidbody;
+class Shooter;
+class TimeMaster;
 
 class GameManager final : public Behaviour {
 public:
     static inline ContextLocal<Ref<GameManager>> Instance;
 
+    // A pending phone vehicle order.
+    using CarOrder = std::function<void()>;
+
+    Ref<MySceneManager> sceneManager;
+    const Prefab* grenade = nullptr;
+    const Prefab* planeRocket = nullptr;
+    const Prefab* heliRocket = nullptr;
+    const Prefab* planeBullet = nullptr;
+    const Prefab* boogieBomb = nullptr;
+    const Prefab* snowBall = nullptr;
+    const Prefab* cash = nullptr;
+    const Prefab* cullerCube = nullptr;
+    const Prefab* bulletMark = nullptr;
+    int grenadeForce = 500;
+    int grenadeRadius = 10;
+    int totalBulletMarks = 10;
+    int totalSnowBalls = 10;
+    Ref<PlayerController> player;
+    Ref<Shooter> shooter;
+    std::vector<Ref<Transform>> vrelPositions;
+    Ref<Transform> switchCamAnchor;
+    Ref<Transform> switchCam;
+    Ref<Transform> cutSceneTarget;
+    int selectedVrel = 0;
+    std::vector<int> vrelGunIds;
+    std::vector<int> vrelHealths;
+    bool PlayingCutScene = false;
+    std::vector<Ref<Transform>> activeGrenades;
+    std::vector<Ref<GameObject>> bulletDecals, snowBalls, planeBullets, planeRockets, HeliRockets;
+    std::vector<Ref<GameObject>> fences;
+    std::vector<Ref<Rigidbody>> grabRbs;
+    Ref<MobileInputGet> carToDrive;
+    Ref<HeliController> heliToDrive;
+    Ref<Transform> planeToDrive;
+    Ref<CameraControl> carCam;
+    bool InTheCar = false;
+    bool ShowMarker = false;
+    bool UnlimitedNos = false;
+    bool IsSwitching = false;
+    bool CanPauseGame = true;
+    const Prefab *O_driftCar = nullptr, *O_Lambo = nullptr, *O_Rampy = nullptr, *O_Buggati = nullptr,
+                 *O_Kart = nullptr, *O_Quad = nullptr, *O_Skate = nullptr, *O_MuscleCar = nullptr,
+                 *O_Delorean = nullptr, *O_Sanchez = nullptr, *O_Cycle = nullptr, *O_Formula = nullptr,
+                 *O_Chair = nullptr, *O_Thanos = nullptr, *O_Santa = nullptr, *O_Daig = nullptr,
+                 *O_Segway = nullptr, *O_TuKTuK = nullptr;
+    std::vector<const Prefab*> garageCars;
+    std::vector<const Prefab*> aiCars;
+    Ref<GameObject> ferrisWheelCam;
+    Ref<Transform> worldArrow;
+    Ref<Transform> worldMarker;
+    Ref<Transform> policeTarget;
+    Vector3 playerArrowOffset;
+    Vector3 carArrowOffset;
+    int wantedLevel = 0;
+    bool gyroEnabled = false;
+    Ref<CameraSmoothFollow> heliCam;
+    CarOrder currentOrder;
+    std::vector<std::string> cheatCodes;
+    std::vector<Ref<HoverWheel>> hoverWheels;
     int firstLoad = 0;  // streamed sub-scenes started since this world scene loaded
+    Ref<TimeMaster> RVTimeMaster;
+    Ref<CrazyTaxi> crazyTaxi;
+    Ref<CameraControllerPlanes> planeCam;
+    int nextBulletMark = 0, nextsnowBall = 0, nextPlaneBullet = 0, nextPlaneRocket = 0, nextHeliRocket = 0;
+    float camSpeed = 3.f;
+    std::array<Vector3, 3> sCamPositions{};
+    Vector3 sCamTarRot;
+    int currCamPoint = 0;
+    Vector3 carLastVelocity;
+    float carExitDist = 0.f;
+    int strikes = 0;
+    const Prefab* CarToSpawn = nullptr;
+    Ref<BasicCameraInput> carCamInput;
+    LayerMask scareMask;
+    bool CanPlayRunMusic = true;
+    std::vector<Ref<Rigidbody>> frozenRBs;
+    std::vector<Vector3> RBForces;
+    std::vector<Ref<GameObject>> frozenPeeps, frozenAiCars;
+    bool zombieMode = false;
+    std::vector<Ref<Transform>> zombiePoints;
+    int aliveZombies = 0;
+    int zTimer = 120;
+    Ref<Transform> zomBtn;
+    bool busted = false;
+    Ref<GameObject> bustedScene1, bustedScene2, InCarBCanvas;
+    Ref<Transform> playerBustedPos;
+    Ref<GameObject> sleepScene;
+
+    float DistanceFromPlayer(Vector3 pos) const;
+    void SpawnPlayer(int id);
+    void SwitchCharacter();
+    void SwitchVrel(int vrelId);
+    Sequence StartSwitchCam();
+    void SwitchToJack();
+    void SwitchToMike();
+    void SwitchToTrevey() {}
+    void PositionMarker();
+    void ActivateMarker(bool active);
+    void StartCutSceneCam(bool start, Transform* target, const std::vector<std::string>& dlgs);
+    void TryStandUp();
+    void StandUp();
+    void BlurCams(bool blur);
+    void RideFerrisWheel(bool ride);
+    void GrabIt(bool grab);
+    void CheckMBaseEntry();
+    Sequence SetWantedLevel_Max();
+
+    static void RegisterMethods(MethodTable<GameManager>& t);
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    // The player's view: the camera on the player's body, else the main camera.
+    Transform* PlayerCamera() const;
+    void StepSwitchFlight(float dt);
+    void ShowPowerButtons();
+    void SetMasterVolume(float db);
 };

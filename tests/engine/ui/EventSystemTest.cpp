@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -124,6 +125,38 @@ TEST_F(Overlap, isPointerOverGameObjectFollowsEachFinger) {
     EXPECT_TRUE(events().IsPointerOverGameObject(3)) << "still true in the frame it lifts";
     Hold();
     EXPECT_FALSE(events().IsPointerOverGameObject(3));
+}
+
+TEST_F(UiFixture, aWorldSpaceSignTakesTapsWhereTheCameraSeesItAndOverlaysCoverIt) {
+    GameObject* cam = GameObject::Create("cam");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    GameObject* sign = GameObject::Create("sign");
+    auto* signCanvas = sign->AddComponent<Canvas>([](Canvas& c) {
+        c.renderMode = Canvas::RenderMode::WorldSpace;
+        c.sortingOrder = 5;  // still under every overlay
+    });
+    signCanvas->rectTransform()->SetSizeDelta({200, 100});
+    sign->transform()->SetPosition({2, 0, 10});
+    sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* probe = MakeImage("face", {.5f, .5f}, {.5f, .5f}, {}, {200, 100}, sign)
+                      ->gameObject()
+                      ->AddComponent<PressProbe>();
+    Step();
+    const Vector3 screen = cam->GetComponent<Camera>()->WorldToScreenPoint({2, 0, 10});
+    const Vector2 onSign{screen.x, screen.y};
+    Tap(onSign);
+    EXPECT_EQ(probe->log.Count("Click:0"), 1);
+    Tap(onSign + Vector2(0, 80));  // above the 1 m high sign
+    EXPECT_EQ(probe->log.Count("Down:0"), 1);
+
+    auto* cover = MakeImage("cover", {.5f, .5f}, {.5f, .5f}, {}, {1280, 720})
+                      ->gameObject()
+                      ->AddComponent<PressProbe>();
+    Hold(30);  // past the double-tap time
+    Tap(onSign);
+    EXPECT_EQ(cover->log.Count("Click:0"), 1);
+    EXPECT_EQ(probe->log.Count("Down:0"), 1) << "the overlay is on top";
 }
 
 TEST_F(Overlap, theDesktopMouseHoversAndClicksAsPointerZero) {

@@ -1,9 +1,13 @@
 #include "content/UiTestCanvas.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/DemoScene.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -178,11 +182,17 @@ void MissionBanner(GameObject* hud) {
     (void)timer;
 
     // The message banner under the top row: markup colours part of the line, over a soft
-    // dark band that fades out to both sides.
-    Image* band = Sprite(hud, "Message Band", SpriteFactory::Get().SoftGlow(256),
-                         Color(0.f, 0.f, 0.f, 0.42f), kTop, kTop, {0.f, -138.f}, {820.f, 96.f});
-    (void)band;
-    Text* message = Label(hud, "Message",
+    // dark band that fades out to both sides. It slides in and fades up through the HUD's
+    // animator (see MessageAnimator).
+    GameObject* group = DC::CreateUIObject("Message", hud);
+    DC::Fill(group);
+    group->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.f;
+        g.blocksRaycasts = false;
+    });
+    Sprite(group, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.42f), kTop,
+           kTop, {0.f, -134.f}, {820.f, 84.f});
+    Text* message = Label(group, "Line",
                           "MISSION <color=#ffd54a>COMPLETE</color>   <color=#7dff8a>+$500</color>",
                           34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -146.f}, {700.f, 48.f},
                           true);
@@ -190,10 +200,25 @@ void MissionBanner(GameObject* hud) {
         o.effectColor = Color(0.f, 0.f, 0.f, 0.45f);
         o.effectDistance = {1.5f, 1.5f};
     });
-    Text* sub = Label(hud, "Sub Message", "Respect gained with the harbour crew", 17,
+    Text* sub = Label(group, "Sub Line", "Respect gained with the harbour crew", 17,
                       TextAnchor::MiddleCenter, kTop, kTop, {0.f, -192.f}, {700.f, 24.f}, false,
                       kSoftWhite);
     Shade(sub);
+}
+
+// The HUD's animator: the message drops in from above and fades up over a third of a
+// second, on unscaled time like every HUD animator.
+void MessageAnimator(GameObject* hud) {
+    auto in = AnimationClip::Create("MessageIn", 0.35f);
+    in->AddCurve<CanvasGroup>("Message", "alpha", AnimationCurve::Linear(0.f, 0.f, 0.35f, 1.f));
+    in->AddCurve<RectTransform>("Message", "anchoredPosition.y",
+                                AnimationCurve::Linear(0.f, 28.f, 0.35f, 0.f));
+    auto controller = std::make_shared<AnimatorController>("HUD");
+    controller->AddLayer("Base Layer").AddState("Message In", in);
+    hud->AddComponent<Animator>([&](Animator& a) {
+        a.updateMode = AnimatorUpdateMode::UnscaledTime;
+        a.SetRuntimeAnimatorController(controller);
+    });
 }
 
 // A name tag over the capsule: a world-space canvas turned to face the camera.
@@ -311,6 +336,7 @@ void Build() {
     Stick(hud);
     Actions(hud);
     ZoomSlider(hud);
+    MessageAnimator(hud);
 }
 
 void Register() { SceneManager::RegisterScene(kBuildIndex, kName, &Build); }

@@ -22,6 +22,11 @@ public:
         std::vector<std::uint8_t> bytes;  // one Detour tile, as the builder made it
     };
 
+    // Limits of the running mesh's polygon ids: a bake's tile with more polygons is dropped
+    // (and logged) by the builder; the running mesh holds at most this many tiles.
+    static constexpr int kMaxPolysPerTile = 1024;
+    static constexpr int kMaxTiles = 4096;
+
     NavMeshBuildSettings settings;
     std::uint64_t contentHash = 0;  // of the settings and the sources; the cache key
     Bounds sourceBounds;            // around every source triangle, world space

@@ -1,0 +1,276 @@
+#include <cmath>
+#include <vector>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "NavFixture.h"
+
+class NavMeshAgentTest : public NavFixture {};
+
+TEST_F(NavMeshAgentTest, walksThroughTheDoorwayToAPointBehindTheWall) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({-6, 0, 6}));
+    bool crossedInDoorway = false, crossedElsewhere = false;
+    float lastZ = a->transform()->position().z;
+    const bool arrived = StepUntil([&] {
+        const Vector3 p = a->transform()->position();
+        if (lastZ < 0 && p.z >= 0) (std::fabs(p.x) < 1 ? crossedInDoorway : crossedElsewhere) = true;
+        lastZ = p.z;
+        return !a->pathPending() && a->remainingDistance() < 0.05f;
+    }, 20);
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(crossedInDoorway);
+    EXPECT_FALSE(crossedElsewhere);
+    EXPECT_LT(a->remainingDistance(), 1.f);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {-6, 0, 6}), 0.5f);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavMeshAgentTest, climbsTheRampToTheUpperFloor) {
+    TwoFloorsAndRamp(3);
+    Bake();
+    NavMeshAgent* a = Agent("Climber", {-8, 0, 0}, 5);
+    ASSERT_TRUE(a->SetDestination({18, 3, 0}));
+    ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() < 0.1f; }, 20));
+    EXPECT_NEAR(a->transform()->position().y, 3.f, 0.3f);
+    EXPECT_NEAR(a->transform()->position().x, 18.f, 0.5f);
+}
+
+TEST_F(NavMeshAgentTest, aFreshAgentReadsAsArrived) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Idle", {3, 0, 3});
+    EXPECT_EQ(a->remainingDistance(), 0.f);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_EQ(a->destination(), a->transform()->position());
+}
+
+TEST_F(NavMeshAgentTest, aPathStaysPendingUntilTheCrowdPlansIt) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->SetDestination({6, 0, 6});
+    EXPECT_TRUE(a->pathPending());
+    EXPECT_TRUE(std::isinf(a->remainingDistance()));
+    Step(1, kFrame);
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_GT(a->remainingDistance(), 16.f);  // straight line is 17 m; the doorway makes it longer
+}
+
+struct DestinationCase {
+    const char* name;
+    Vector3 asked;
+    bool resolves;
+    Vector3 lands;
+};
+
+const DestinationCase kDestinations[] = {
+    {"onTheFloor", {6, 0, 6}, true, {6, 0, 6}},
+    {"twoMetresAboveTheFloor", {6, 2, 6}, true, {6, 0, 6}},
+    {"justBelowTheFloor", {-4, -1, 5}, true, {-4, 0, 5}},
+    {"insideTheWallGoesBeside", {5, 2, 0}, true, {5, 0, 0.7f}},
+    {"farAboveIsNotFound", {6, 30, 6}, false, {}},
+    {"farOutsideIsNotFound", {60, 0, 60}, false, {}},
+};
+
+class DestinationTest : public NavFixture, public testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(DestinationTest, projectsTheDestinationOntoTheMesh) {
+    const DestinationCase& c = GetParam();
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Chaser", {-6, 0, -6});
+    EXPECT_EQ(a->SetDestination(c.asked), c.resolves);
+    if (!c.resolves) {
+        EXPECT_FALSE(a->hasPath());
+        return;
+    }
+    EXPECT_NEAR(a->destination().y, c.lands.y, 0.2f);
+    if (c.lands.z != 0.7f) {
+        EXPECT_NEAR(a->destination().x, c.lands.x, 0.2f);
+        EXPECT_NEAR(a->destination().z, c.lands.z, 0.2f);
+    } else {
+        EXPECT_GT(std::fabs(a->destination().z), 0.6f);  // kept a radius off the wall
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DestinationTest, testing::ValuesIn(kDestinations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshAgentTest, stoppingBrakesKeepsThePathAndLeavesTheRotationAlone) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->SetDestination({6, 0, -6});
+    Step(30, kFrame);
+    ASSERT_GT(a->velocity().magnitude(), 1.f);
+    a->SetIsStopped(true);
+    EXPECT_TRUE(a->isStopped());
+    a->transform()->SetRotation(Quaternion::Euler(0, 200, 0));
+    const Quaternion set = a->transform()->rotation();
+    Step(30, kFrame);  // 1 s of braking at 8 m/s² from 3.5 m/s
+    EXPECT_LT(a->velocity().magnitude(), 0.05f);
+    EXPECT_LT(Quaternion::Angle(a->transform()->rotation(), set), 0.01f);
+    EXPECT_TRUE(a->hasPath());
+    const Vector3 heldAt = a->transform()->position();
+    Step(10, kFrame);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), heldAt), 0.01f);
+
+    a->SetIsStopped(false);
+    ASSERT_TRUE(StepUntil([&] { return a->remainingDistance() < 0.05f && !a->pathPending(); }, 10));
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {6, 0, -6}), 0.5f);
+}
+
+TEST_F(NavMeshAgentTest, aDisabledAgentIgnoresIsStopped) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->SetEnabled(false);
+    const Vector3 heldAt = a->transform()->position();
+    a->SetIsStopped(true);
+    EXPECT_FALSE(a->isStopped());
+    EXPECT_FALSE(a->SetDestination({6, 0, -6}));
+    EXPECT_EQ(a->remainingDistance(), 0.f);
+    Step(5, kFrame);
+    EXPECT_EQ(a->transform()->position(), heldAt);
+
+    a->SetEnabled(true);
+    EXPECT_FALSE(a->isStopped());
+    ASSERT_TRUE(a->SetDestination({6, 0, -6}));
+    Step(30, kFrame);
+    EXPECT_GT(a->transform()->position().x, -4.f);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavMeshAgentTest, reEnabledAtANewPlaceItWalksFromThere) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Pooled", {-6, 0, -6});
+    a->SetDestination({-6, 0, -2});
+    Step(20, kFrame);
+    a->gameObject()->SetActive(false);
+    a->transform()->SetPosition({7, 1, 7});  // off the ground, behind the wall
+    a->gameObject()->SetActive(true);
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_NEAR(a->transform()->position().y, 0.f, 0.2f);  // bound to the floor under it
+    ASSERT_TRUE(a->SetDestination({3, 0, 7}));
+    Vector3 last = a->transform()->position();
+    float walked = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        walked += Vector3::Distance(last, a->transform()->position());
+        last = a->transform()->position();
+        return !a->pathPending() && a->remainingDistance() < 0.05f;
+    }, 10));
+    EXPECT_LT(walked, 5.f);  // 4 m straight, not round through the doorway
+}
+
+TEST_F(NavMeshAgentTest, agentsSentToOnePointDoNotStack) {
+    FloorWithDoorway();
+    Bake();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 8; ++i) {
+        agents.push_back(Agent("A" + std::to_string(i), {-8.f + 2.f * static_cast<float>(i), 0, -6}));
+        agents.back()->stoppingDistance = 0.5f;
+    }
+    for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination({4, 0, 6}));
+    Step(400, kFrame);
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        for (std::size_t j = i + 1; j < agents.size(); ++j)
+            closest = std::min(closest, Vector3::Distance(agents[i]->transform()->position(),
+                                                          agents[j]->transform()->position()));
+    EXPECT_GT(closest, 0.6f);  // two radii are 1 m; the crowd lets them touch, not overlap
+    for (NavMeshAgent* a : agents) EXPECT_LT(Vector3::Distance(a->transform()->position(), {4, 0, 6}), 4.f);
+}
+
+TEST_F(NavMeshAgentTest, turnsTowardsWhereItWalksAtAngularSpeed) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Turner", {-6, 0, -6});
+    a->angularSpeed = 90;
+    a->acceleration = 100;
+    a->SetDestination({6, 0, -6});  // due +x: a yaw of 90 from facing +z
+    Step(2, kFrame);
+    const float afterTwo = a->transform()->eulerAngles().y;
+    EXPECT_GT(afterTwo, 1.f);
+    EXPECT_LT(afterTwo, 2 * 90 * kFrame + 0.5f);
+    Step(60, kFrame);
+    EXPECT_NEAR(a->transform()->eulerAngles().y, 90.f, 3.f);
+}
+
+TEST_F(NavMeshAgentTest, warpMovesWithoutWalkingAndDropsThePath) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->SetDestination({6, 0, 6});
+    Step(2, kFrame);
+    ASSERT_TRUE(a->Warp({5, 0.5f, 5}));
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {5, 0, 5}), kSurface);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->Warp({80, 0, 80}));
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {5, 0, 5}), kSurface);
+    EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, movingTheTransformFromOutsideTakesTheAgentAlong) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->SetDestination({-6, 0, 6});
+    Step(5, kFrame);
+    a->transform()->SetPosition({6, 0, 5});
+    Step(1, kFrame);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {6, 0, 5}), 0.3f);
+    EXPECT_TRUE(a->hasPath() || a->pathPending());
+    ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() < 0.05f; }, 20));
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {-6, 0, 6}), 0.5f);
+}
+
+TEST_F(NavMeshAgentTest, resetPathAndUpdatePositionOff) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
+    a->updatePosition = false;
+    const Vector3 heldAt = a->transform()->position();
+    a->SetDestination({6, 0, -6});
+    Step(30, kFrame);
+    EXPECT_EQ(a->transform()->position(), heldAt);
+    EXPECT_GT(a->nextPosition().x, -4.f);
+    a->ResetPath();
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_EQ(a->remainingDistance(), 0.f);
+}
+
+TEST_F(NavMeshAgentTest, anAgentWithNoMeshWaitsAndBindsWhenOneArrives) {
+    FloorWithDoorway();
+    NavMeshAgent* a = Agent("Early", {2, 0.5f, 2});
+    Step(1, kFrame);
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_FALSE(a->SetDestination({4, 0, 4}));
+    Bake();
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_NEAR(a->transform()->position().y, 0.f, 0.2f);
+}
+
+TEST_F(NavMeshAgentTest, speedChangesTakeEffectWhileWalking) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {-8, 0, -6}, 2);
+    a->acceleration = 50;
+    a->SetDestination({8, 0, -6});
+    Step(20, kFrame);
+    EXPECT_NEAR(a->velocity().magnitude(), 2.f, 0.2f);
+    a->speed = 6;
+    Step(20, kFrame);
+    EXPECT_NEAR(a->velocity().magnitude(), 6.f, 0.3f);
+    a->speed = 0;
+    Step(20, kFrame);
+    EXPECT_LT(a->velocity().magnitude(), 0.05f);
+}

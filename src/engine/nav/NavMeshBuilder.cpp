@@ -33,6 +33,7 @@ struct Soup {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<std::uint8_t> areas;
+    std::vector<std::uint8_t> notWalkable;  // 1 for Not Walkable geometry: rasterised last
     std::vector<float> triBox;  // per triangle: min x, min z, max x, max z
     Bounds bounds;
 };
@@ -74,6 +75,7 @@ Soup Flatten(const NavMeshBuildSettings& s, std::span<const NavMeshBuildSource> 
             soup.tris.insert(soup.tris.end(), {base + src.triangles[t], base + src.triangles[t + 1],
                                                base + src.triangles[t + 2]});
             soup.areas.push_back(blocks ? RC_NULL_AREA : static_cast<std::uint8_t>(src.area + 1));
+            soup.notWalkable.push_back(src.area == NavMesh::kNotWalkableArea ? 1 : 0);
             soup.triBox.insert(soup.triBox.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
                                                    std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
         }
@@ -143,20 +145,26 @@ std::vector<std::uint8_t> BakeTile(const NavMeshBuildSettings& s, const Soup& so
         error = "out of memory for the heightfield";
         return {};
     }
-    std::vector<int> tris;
-    std::vector<std::uint8_t> areas;
-    tris.reserve(job.triangles.size() * 3);
-    areas.reserve(job.triangles.size());
-    for (int t : job.triangles) {
-        tris.insert(tris.end(), soup.tris.begin() + t * 3, soup.tris.begin() + t * 3 + 3);
-        areas.push_back(soup.areas[t]);
+    // Two passes: first everything that may be walked (and steep faces), then the low-obstacle
+    // filter that lets agents step onto kerbs, then Not Walkable geometry, merged without the
+    // climb allowance so a low "Not Walkable" slab stays unwalked instead of becoming a kerb.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> tris;
+        std::vector<std::uint8_t> areas;
+        for (int t : job.triangles) {
+            if (soup.notWalkable[t] != pass) continue;
+            tris.insert(tris.end(), soup.tris.begin() + t * 3, soup.tris.begin() + t * 3 + 3);
+            areas.push_back(soup.areas[t]);
+        }
+        if (!areas.empty() &&
+            !rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3), tris.data(),
+                                  areas.data(), static_cast<int>(areas.size()), *r.solid,
+                                  pass == 0 ? cfg.walkableClimb : 0)) {
+            error = "rasterising failed";
+            return {};
+        }
+        if (pass == 0) rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     }
-    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3), tris.data(),
-                              areas.data(), static_cast<int>(areas.size()), *r.solid, cfg.walkableClimb)) {
-        error = "rasterising failed";
-        return {};
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf) ||

@@ -1,0 +1,106 @@
+// Navigation speed: the bake of a 1 km x 1 km block city (400 blocks of buildings on a grid of
+// 10 m streets, baked from its colliders at the default settings, every tile from scratch),
+// and the cost of one frame with 100 agents walking that city to random corners.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 30.f;
+constexpr int kAgents = 100;
+constexpr float kBlock = 50.f;    // block pitch: 40 m of buildings, 10 m of street
+constexpr int kBlocks = 20;       // per side: 20 x 50 m = 1 km
+
+void StaticBox(Vector3 pos, Vector3 size) {
+    GameObject* go = GameObject::Create("Static");
+    go->transform()->SetPosition(pos);
+    go->AddComponent<BoxCollider>([size](BoxCollider& b) { b.SetSize(size); });
+}
+
+// Ground, pavements a kerb high, and four buildings of 6 to 40 m on each block.
+void BuildBlockCity() {
+    StaticBox({500, -0.5f, 500}, {1000, 1, 1000});
+    Random::InitState(5);
+    for (int bz = 0; bz < kBlocks; ++bz)
+        for (int bx = 0; bx < kBlocks; ++bx) {
+            const float x = bx * kBlock + kBlock * 0.5f, z = bz * kBlock + kBlock * 0.5f;
+            StaticBox({x, 0.075f, z}, {40, 0.15f, 40});
+            for (int q = 0; q < 4; ++q) {
+                const float h = Random::Range(6.f, 40.f);
+                const float ox = (q % 2 ? 9.5f : -9.5f), oz = (q / 2 ? 9.5f : -9.5f);
+                StaticBox({x + ox, h * 0.5f, z + oz}, {Random::Range(12.f, 17.f), h, Random::Range(12.f, 17.f)});
+            }
+        }
+}
+
+// A street corner of the city, at random.
+Vector3 RandomCorner() {
+    const int bx = Random::Range(0, kBlocks), bz = Random::Range(0, kBlocks);
+    return {bx * kBlock + 2.f, 0, bz * kBlock + 2.f};
+}
+
+void BM_BakeBlockCity(benchmark::State& state) {
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildBlockCity();
+    const auto sources = NavMeshBuilder::CollectSources(SceneManager::GetActiveScene());
+    std::size_t tiles = 0;
+    for (auto _ : state) {
+        auto data = NavMeshBuilder::Build({}, sources);
+        tiles = data->tiles.size();
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["tiles"] = static_cast<double>(tiles);
+    state.counters["sources"] = static_cast<double>(sources.size());
+}
+BENCHMARK(BM_BakeBlockCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HundredAgentsWalking(benchmark::State& state) {
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildBlockCity();
+    auto data = NavMeshBuilder::Build({}, NavMeshBuilder::CollectSources(SceneManager::GetActiveScene()));
+    NavMesh::AddNavMeshData(data);
+    Random::InitState(9);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < kAgents; ++i) {
+        GameObject* g = GameObject::Create("Walker");
+        g->transform()->SetPosition(RandomCorner());
+        agents.push_back(g->AddComponent<NavMeshAgent>([](NavMeshAgent& a) { a.speed = 3; }));
+    }
+    for (NavMeshAgent* a : agents) a->SetDestination(RandomCorner());
+    for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // paths planned, everyone walking
+    int arrivals = 0;
+    for (auto _ : state) {
+        engine.Step(kFrame);
+        for (NavMeshAgent* a : agents)
+            if (!a->pathPending() && a->remainingDistance() < 1.f) {
+                a->SetDestination(RandomCorner());
+                ++arrivals;
+            }
+    }
+    int walking = 0;
+    for (NavMeshAgent* a : agents) walking += a->velocity().magnitude() > 0.5f;
+    state.counters["walking"] = walking;
+    state.counters["arrivals"] = arrivals;
+}
+BENCHMARK(BM_HundredAgentsWalking)->Unit(benchmark::kMicrosecond)->Iterations(900);
+
+}  // namespace

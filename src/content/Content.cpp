@@ -4,10 +4,10 @@
 #include "content/GraphicsQuality.h"
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
+#include "content/director/WorldDirector.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "director/FirstLoad.h"
-#include "director/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 
@@ -20,7 +20,10 @@ constexpr const char* kStartWorld = "--start-world";
 // marker, so the loading screen ends and the game reaches a playable scene.
 void BuildWorldStandIn() {
     DemoScene::Build();
-    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    WorldDirector::Setup setup;
+    setup.heroPoints[0] = Vector3(0.f, 0.f, -8.f);
+    setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
+    WorldDirector::Build(setup);
     GameObject::Create("First Sub-scene")->AddComponent<FirstLoad>();
 }
 

@@ -1,0 +1,137 @@
+#include "content/director/WorldDirector.h"
+
+#include <memory>
+
+#include "director/Bank.h"
+#include "director/GameManager.h"
+#include "director/MySceneManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "player/PlayerController.h"
+#include "vehicles/TimeMaster.h"
+
+namespace WorldDirector {
+namespace {
+
+constexpr Color kArrowYellow{1.f, 0.82f, 0.15f, 1.f};
+
+GameObject* Part(PrimitiveType type, const char* name, Transform* parent, Vector3 pos, Vector3 scale, Vector3 euler,
+                 const std::shared_ptr<Material>& mat) {
+    GameObject* go = Primitives::CreatePrimitive(type, name);
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    go->transform()->SetLocalEulerAngles(euler);
+    go->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    return go;
+}
+
+std::shared_ptr<Material> Glow(Color c) {
+    auto m = Material::Create(c.a < 1.f ? "Particles/Additive" : "Unlit/Color");
+    m->SetColor(c);
+    return m;
+}
+
+// An arrow that points along its forward axis: a shaft and a cone head.
+Transform* WorldArrow() {
+    GameObject* arrow = GameObject::Create("World Arrow");
+    auto mat = Glow(kArrowYellow);
+    Part(PrimitiveType::Cylinder, "Shaft", arrow->transform(), {0.f, 0.f, -0.15f}, {0.12f, 0.25f, 0.12f}, {90.f, 0.f, 0.f},
+         mat);
+    Part(PrimitiveType::Cone, "Head", arrow->transform(), {0.f, 0.f, 0.22f}, {0.32f, 0.3f, 0.32f}, {90.f, 0.f, 0.f}, mat);
+    arrow->SetActive(false);
+    return arrow->transform();
+}
+
+// The destination marker: a tall beam of light over a ring on the ground.
+Transform* WorldMarker() {
+    GameObject* marker = GameObject::Create("World Marker");
+    Part(PrimitiveType::Cylinder, "Beam", marker->transform(), {0.f, 15.f, 0.f}, {1.2f, 15.f, 1.2f}, Vector3::zero,
+         Glow(Color(1.f, 0.85f, 0.2f, 0.35f)));
+    Part(PrimitiveType::Cylinder, "Ring", marker->transform(), {0.f, 0.05f, 0.f}, {3.f, 0.05f, 3.f}, Vector3::zero,
+         Glow(kArrowYellow));
+    marker->SetActive(false);
+    return marker->transform();
+}
+
+}  // namespace
+
+GameManager* Build(const Setup& setup) {
+    // The heroes' standing points.
+    Transform* points[2];
+    const char* pointNames[2] = {"Jack Stand", "Richie Stand"};
+    for (int i = 0; i < 2; ++i) {
+        points[i] = GameObject::Create(pointNames[i])->transform();
+        points[i]->SetPosition(setup.heroPoints[i]);
+        points[i]->SetEulerAngles({0.f, setup.heroYaw[i], 0.f});
+    }
+
+    // The player's body with its first-person camera.
+    GameObject* body = GameObject::Create("Player");
+    body->SetTag("Player");
+    PlayerController* player = body->AddComponent<PlayerController>();
+    GameObject* cam = GameObject::Create("FPS Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetParent(body->transform(), false);
+    cam->transform()->SetLocalPosition({0.f, 1.65f, 0.f});
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 65.f;
+        c.nearClipPlane = 0.1f;
+        c.farClipPlane = 1500.f;
+    });
+    cam->AddComponent<AudioListener>();
+    GameObject* ragdoll = GameObject::Create("Player Ragdoll");
+    GameObject::Create("Hips")->transform()->SetParent(ragdoll->transform(), false);
+    ragdoll->SetActive(false);
+    player->PlayerRagdoll = ragdoll->transform();
+
+    // The switch flight's rig: inactive until a flight or a cut scene.
+    GameObject* rig = GameObject::Create("Switch Cam Anchor");
+    GameObject* rigCam = GameObject::Create("Switch Cam");
+    rigCam->transform()->SetParent(rig->transform(), false);
+    rigCam->AddComponent<Camera>([](Camera& c) { c.farClipPlane = 2500.f; });
+    rigCam->AddComponent<AudioListener>()->SetEnabled(false);
+    rig->SetActive(false);
+
+    auto mixer = AudioMixer::Create("Master");
+    mixer->ExposeParameter("Vol", mixer->master(), AudioMixerProperty::Volume);
+    mixer->ExposeParameter("MasterPitch", mixer->master(), AudioMixerProperty::Pitch);
+    TimeMaster* timeMaster = GameObject::Create("Time Master")->AddComponent<TimeMaster>([&](TimeMaster& t) {
+        t.masterMixer = mixer;
+        t.destroyOnLoad = true;  // the world makes its own each time it loads
+    });
+
+    GameObject::Create("Bank")->AddComponent<Bank>();
+
+    MySceneManager* streamer = GameObject::Create("Scene Manager")->AddComponent<MySceneManager>([&](MySceneManager& s) {
+        for (const SubScene& sub : setup.subScenes) {
+            s.sceneNames.push_back(sub.name);
+            s.distance.push_back(sub.radius);
+            Transform* c = GameObject::Create(sub.name + " Centre")->transform();
+            c->SetPosition(sub.centre);
+            s.scenePositions.push_back(c);
+        }
+    });
+
+    Transform* arrow = WorldArrow();
+    Transform* marker = WorldMarker();
+    return GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) {
+        g.sceneManager = streamer;
+        g.player = player;
+        g.vrelPositions = {points[0], points[1]};
+        g.switchCamAnchor = rig->transform();
+        g.RVTimeMaster = timeMaster;
+        g.worldArrow = arrow;
+        g.worldMarker = marker;
+        g.playerArrowOffset = {0.f, 0.f, 2.5f};
+        g.carArrowOffset = {0.f, 1.2f, 6.f};
+    });
+}
+
+}  // namespace WorldDirector

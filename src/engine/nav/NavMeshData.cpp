@@ -84,6 +84,16 @@ constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t(3); 
 
 bool Finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
+// `count` floats at `p`, which may be unaligned.
+bool AllFinite(const std::uint8_t* p, int count) {
+    for (int i = 0; i < count; ++i) {
+        float v;
+        std::memcpy(&v, p + i * sizeof(float), sizeof v);
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> NavMeshData::Serialize() const {
@@ -208,21 +218,13 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
     if (total != b.size()) return "size does not match the counts";
 
     const std::uint8_t* p = b.data() + headerSize;
-    for (int i = 0; i < h.vertCount * 3; ++i) {
-        float v;
-        std::memcpy(&v, p + i * sizeof(float), sizeof v);
-        if (!std::isfinite(v)) return "vertex not finite";
-    }
+    if (!AllFinite(p, h.vertCount * 3)) return "vertex not finite";
     p += vertsSize;
     const std::uint8_t* polys = p;
     p += polysSize + linksSize;
     const std::uint8_t* details = p;
     p += detailMeshesSize;
-    for (int i = 0; i < h.detailVertCount * 3; ++i) {
-        float v;
-        std::memcpy(&v, p + i * sizeof(float), sizeof v);
-        if (!std::isfinite(v)) return "detail vertex not finite";
-    }
+    if (!AllFinite(p, h.detailVertCount * 3)) return "detail vertex not finite";
     p += detailVertsSize;
     const std::uint8_t* tris = p;
     p += detailTrisSize;

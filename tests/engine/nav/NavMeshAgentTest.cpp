@@ -274,3 +274,16 @@ TEST_F(NavMeshAgentTest, speedChangesTakeEffectWhileWalking) {
     Step(20, kFrame);
     EXPECT_LT(a->velocity().magnitude(), 0.05f);
 }
+
+TEST_F(NavMeshAgentTest, stopsItsStoppingDistanceShortOfTheEnd) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* a = Agent("Guard", {-8, 0, -6});
+    a->stoppingDistance = 3;
+    a->SetDestination({8, 0, -6});
+    Step(240, kFrame);
+    EXPECT_LT(a->velocity().magnitude(), 0.05f);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_LE(a->remainingDistance(), 3.f);
+    EXPECT_GT(a->remainingDistance(), 1.5f);  // braked from 3.5 m/s at 8 m/s²: under a metre more
+}

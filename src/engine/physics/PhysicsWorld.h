@@ -34,6 +34,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCollisionShape;
 struct btOverlapFilterCallback;
+class CharacterController;
 class Collider;
 class GameObject;
 class Joint;
@@ -97,6 +98,24 @@ public:
 
     // The Bullet world, for the physics sources only.
     btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // For CharacterController::Move: its capsule swept from `centre` along unit `dir`, against
+    // the solid colliders its layer collides with (not its own object's or children's).
+    struct ControllerHit {
+        float distance = 0.f;  // how far the capsule went before touching
+        Vector3 point;         // on the collider
+        Vector3 normal;        // unit, facing against `dir`
+        Collider* collider = nullptr;
+    };
+    std::optional<ControllerHit> SweepController(const CharacterController& cc, Vector3 centre,
+                                                 Vector3 dir, float distance);
+    // The smallest move that takes the capsule at `centre` out of what it overlaps.
+    Vector3 ControllerPushOut(const CharacterController& cc, Vector3 centre);
+    // The face of `surface` just under a point the capsule touched (edges read as the face
+    // beyond them, away from the capsule's axis); nothing when no face is there.
+    std::optional<Vector3> SurfaceNormalBelow(const Collider& surface, Vector3 point,
+                                              Vector3 centre);
+    bool ControllerMayHit(const CharacterController& cc, const Collider& other) const;
 
 private:
     friend class Collider;

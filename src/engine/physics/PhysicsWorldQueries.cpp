@@ -1,8 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-// Ray casts, sphere casts and sphere overlaps. Every query first brings Bullet up to date
-// with the scene, filters by layer mask (each collider's own layer) and by the trigger rule,
-// and returns its hits in a stable order: by distance, then by the colliders' creation order.
+// Ray casts, sphere casts and sphere overlaps, and the character controller's sweeps. Every
+// query first brings Bullet up to date with the scene, filters by layer mask (each collider's
+// own layer) and by the trigger rule, and returns its hits in a stable order: by distance,
+// then by the colliders' creation order.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsAccess.h"
 
@@ -253,4 +255,156 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(Vector3 center, float rad
     });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     return {cb.found.begin(), cb.found.end()};
+}
+
+// ---- character controller sweeps -----------------------------------------------------------
+
+namespace {
+
+struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld* world = nullptr;
+    const CharacterController* cc = nullptr;
+    btVector3 dir;
+    std::optional<PhysicsWorld::ControllerHit> best;
+    float length = 0.f;
+    float yieldWithin = 0.f;  // metres
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsProxy* p =
+            ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
+        if (p->kind == PhysicsProxy::Kind::Body) return true;  // its colliders one by one
+        return p->collider && world->ControllerMayHit(*cc, *p->collider);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderHit(r.m_hitCollisionObject, index);
+        if (!c || !world->ControllerMayHit(*cc, *c)) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        // A dynamic body already closer than half the skin is the step's to push out; it
+        // does not hold the controller where it is.
+        if (ProxyOf(r.m_hitCollisionObject)->dynamic && r.m_hitFraction * length < yieldWithin)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        if (n.dot(dir) > 0) n = -n;
+        m_closestHitFraction = r.m_hitFraction;
+        best = PhysicsWorld::ControllerHit{r.m_hitFraction * length, FromBt(r.m_hitPointLocal),
+                                           FromBt(n).normalized(), c};
+        return r.m_hitFraction;
+    }
+};
+
+// The deepest overlap of a probe with what a controller may hit.
+struct ControllerOverlap final : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld* world = nullptr;
+    const CharacterController* cc = nullptr;
+    const btCollisionObject* probe = nullptr;
+    float depth = 0.f;
+    Vector3 push;  // unit, out of the deepest overlap
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsProxy* p =
+            ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
+        // Dynamic bodies never push a controller; the step pushes them out of it instead.
+        if (p->kind == PhysicsProxy::Kind::Body) return !p->dynamic;
+        return p->collider && world->ControllerMayHit(*cc, *p->collider);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        Collider* c = ColliderHit(other->getCollisionObject(), probeFirst ? index1 : index0);
+        if (!c || !world->ControllerMayHit(*cc, *c)) return 0;
+        const float d = -cp.getDistance();
+        if (d <= depth) return 0;
+        // Bullet's normal points from the second object towards the first.
+        depth = d;
+        push = FromBt(cp.m_normalWorldOnB) * (probeFirst ? 1.f : -1.f);
+        return 0;
+    }
+};
+
+// The first hit of a ray on one collider.
+struct SurfaceRay final : btCollisionWorld::RayResultCallback {
+    const Collider* surface = nullptr;
+    std::optional<Vector3> normal;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsProxy* p =
+            ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return p && (p->collider == surface || (p->kind == PhysicsProxy::Kind::Body && p->body &&
+                                                PhysicsAccess::Of(*surface).body == p->body));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (ColliderHit(r.m_collisionObject, index) != surface) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        normal = FromBt(n).normalized();
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::ControllerMayHit(const CharacterController& cc, const Collider& other) const {
+    if (&other == &cc || other.isTrigger()) return false;
+    if (other.transform()->IsChildOf(cc.transform())) return false;  // rides with it
+    return MayTouch(cc, other);
+}
+
+std::optional<PhysicsWorld::ControllerHit> PhysicsWorld::SweepController(
+    const CharacterController& cc, Vector3 centre, Vector3 dir, float distance) {
+    const auto* shape = dynamic_cast<const btConvexShape*>(PhysicsAccess::Of(cc).shape);
+    if (!shape || !(distance > 0.f)) return std::nullopt;
+    ControllerSweep cb;
+    cb.world = this;
+    cb.cc = &cc;
+    cb.dir = ToBt(dir);
+    cb.length = distance;
+    cb.yieldWithin = 0.5f * std::max(0.f, cc.skinWidth);
+    world_->convexSweepTest(shape, ToBt(centre, Quaternion::identity),
+                            ToBt(centre + dir * distance, Quaternion::identity), cb, 0.f);
+    return cb.best;
+}
+
+Vector3 PhysicsWorld::ControllerPushOut(const CharacterController& cc, Vector3 centre) {
+    auto* shape = PhysicsAccess::Of(cc).shape;
+    if (!shape) return Vector3::zero;
+    constexpr int kPasses = 4;
+    constexpr float kClear = 1e-3f;  // metres past the overlap
+    Vector3 total;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        btCollisionObject probe;
+        probe.setCollisionShape(shape);
+        probe.setWorldTransform(ToBt(centre + total, Quaternion::identity));
+        ControllerOverlap cb;
+        cb.world = this;
+        cb.cc = &cc;
+        cb.probe = &probe;
+        world_->contactTest(&probe, cb);
+        if (cb.depth <= 1e-4f) break;
+        total += cb.push * (cb.depth + kClear);
+    }
+    return total;
+}
+
+std::optional<Vector3> PhysicsWorld::SurfaceNormalBelow(const Collider& surface, Vector3 point,
+                                                        Vector3 centre) {
+    constexpr float kInward = 0.01f;  // metres past an edge, away from the capsule's axis
+    constexpr float kAbove = 0.05f;
+    Vector3 out = point - centre;
+    out.y = 0;
+    const Vector3 origin = point + out.normalized() * kInward + Vector3::up * kAbove;
+    SurfaceRay cb;
+    cb.surface = &surface;
+    world_->rayTest(ToBt(origin), ToBt(origin + Vector3::down * (2 * kAbove)), cb);
+    return cb.normal;
 }

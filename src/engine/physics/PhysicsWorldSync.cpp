@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsAccess.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -22,10 +23,12 @@ struct Pose {
     Quaternion rotation;
 };
 
-// Where a collider's shape sits: its centre carried through the transform.
+// Where a collider's shape sits: its centre carried through the transform. A character
+// controller's capsule stays upright.
 Pose ShapePose(const Collider& c) {
     const Transform* t = c.transform();
-    return {t->TransformPoint(c.center()), t->rotation()};
+    const bool upright = PhysicsAccess::Of(c).proxy.kind == PhysicsProxy::Kind::Controller;
+    return {t->TransformPoint(c.center()), upright ? Quaternion::identity : t->rotation()};
 }
 
 int Depth(const Transform* t) {

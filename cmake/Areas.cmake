@@ -64,8 +64,8 @@ korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core LIB
 target_compile_definitions(platform_analytics PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")
 korvath_area(platform_notifications DIRS src/platform/notifications DEPS platform_analytics)
 korvath_area(platform_share DIRS src/platform/share DEPS platform_analytics)
-korvath_area(platform_ads DIRS src/platform/ads DEPS platform_analytics)
-korvath_area(platform_joystick DIRS src/platform/joystick DEPS engine_core)
+korvath_area(platform_ads DIRS src/platform/ads DEPS platform_analytics engine_ui)
+korvath_area(platform_joystick DIRS src/platform/joystick DEPS engine_ui)
 korvath_area(platform_camerashake DIRS src/platform/camerashake DEPS engine_core)
 
 # Everything the game links against, in one target.

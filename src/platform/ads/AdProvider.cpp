@@ -7,6 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
+AdProvider::AdProvider()
+    : EngineSystem(-45),
+      placeholder_({[this] { CloseShowing(); }, [this] { ClickShowing(); },
+                    [this](BannerPosition p) { ClickBanner(p); }}) {}
+
 AdProvider& AdProvider::Instance() { return Engine::Get().Service<AdProvider>(); }
 
 void AdProvider::Configure(AdSettings settings) { settings_ = std::move(settings); }
@@ -159,6 +164,12 @@ void AdProvider::CloseShowing() {
 void AdProvider::ClickShowing() {
     if (!showing_) return;
     const AdInfo ad = showing_->info;
+    queue_.Post([this, ad] { clicked.Invoke(ad); });
+}
+
+void AdProvider::ClickBanner(BannerPosition p) {
+    if (!IsBannerShown(p)) return;
+    const AdInfo ad = BannerSlot(p).info;
     queue_.Post([this, ad] { clicked.Invoke(ad); });
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
+#include "platform/ads/AdPlaceholderView.h"
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
@@ -21,7 +22,7 @@
 
 class AdProvider final : public EngineSystem {
 public:
-    AdProvider() : EngineSystem(-45) {}
+    AdProvider();
 
     static AdProvider& Instance();
 
@@ -57,13 +58,17 @@ public:
     // The placeholder's buttons: the close button and a tap on the advert itself.
     void CloseShowing();
     void ClickShowing();
+    // A tap on a banner that is on screen.
+    void ClickBanner(BannerPosition p);
     bool isShowing() const { return showing_.has_value(); }
     std::optional<AdInfo> showingAd() const;
     float showingRemaining() const;
 
-    // Not owned; null hides nothing and shows nothing (headless tests).
+    // What draws the adverts: the placeholder view unless replaced. Not owned; null shows
+    // nothing at all.
     void SetPresenter(AdPresenter* p) { presenter_ = p; }
     AdPresenter* presenter() const { return presenter_; }
+    AdPlaceholderView& placeholder() { return placeholder_; }
 
     Event<const AdInfo&> loaded;
     Event<const AdInfo&, const AdError&> failedToLoad;
@@ -120,5 +125,6 @@ private:
     Slot top_{{AdKind::Banner, "top"}};
     Slot bottom_{{AdKind::Banner, "bottom"}};
     std::optional<Showing> showing_;
-    AdPresenter* presenter_ = nullptr;
+    AdPlaceholderView placeholder_;
+    AdPresenter* presenter_ = &placeholder_;
 };

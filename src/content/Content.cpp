@@ -7,6 +7,7 @@
 #include "content/director/WorldDirector.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/previews/PreviewScenes.h"
 #include "director/FirstLoad.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -50,6 +51,7 @@ const std::vector<GameFlag>& Flags() {
 void Boot(const AppOptions& options) {
     GraphicsQuality::Register();
     RegisterScenes();
+    PreviewScenes::Register(options);
     PlainMenu::autoStart = options.HasFlag(kStartWorld);
     // --scene opens one scene on its own (the engine loads it after boot), for checks and
     // screenshots; otherwise the game starts at the boot scene, which opens the menu.

@@ -1,6 +1,7 @@
 // Navigation speed: the bake of a 1 km x 1 km block city (400 blocks of buildings on a grid of
 // 10 m streets, baked from its colliders at the default settings, every tile from scratch),
-// and the cost of one frame with 100 agents walking that city to random corners.
+// the cost of one frame with 100 agents walking that city to random corners, and of one
+// SetDestination to a random corner (the path is planned in the call).
 
 #include <benchmark/benchmark.h>
 
@@ -102,5 +103,23 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
     state.counters["arrivals"] = arrivals;
 }
 BENCHMARK(BM_HundredAgentsWalking)->Unit(benchmark::kMicrosecond)->Iterations(900);
+
+void BM_PlanAcrossTheCity(benchmark::State& state) {
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildBlockCity();
+    NavMesh::AddNavMeshData(NavMeshBuilder::Build({}, NavMeshBuilder::CollectSources(SceneManager::GetActiveScene())));
+    GameObject* g = GameObject::Create("Walker");
+    g->transform()->SetPosition({2, 0, 2});
+    auto* agent = g->AddComponent<NavMeshAgent>();
+    Random::InitState(4);
+    double metres = 0;
+    for (auto _ : state) {
+        agent->SetDestination(RandomCorner());
+        metres += agent->remainingDistance();
+    }
+    state.counters["m/path"] = metres / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlanAcrossTheCity)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -17,7 +18,13 @@ namespace {
 // SetDestination looks this far around the given point for the mesh, metres: chasers aim at
 // a point a couple of metres above the ground under their target.
 constexpr float kDestinationExtents[3] = {4.f, 8.f, 4.f};
-constexpr int kMaxRemainingCorners = 256;
+constexpr int kMaxRemainingCorners = 1024;
+// The longest path planned, polygons: several kilometres of streets.
+constexpr int kMaxPlanPolys = 4096;
+// The crowd steers along at most this many polygons of the path at a time (its corridor);
+// the rest is fed in as the agent walks, before fewer than kRefeedBelow are left.
+constexpr int kCorridorPolys = 255;  // the corridor holds 256 and wants one spare
+constexpr int kRefeedBelow = 64;
 // A transform further than this from where the agent put it was moved from outside, metres.
 constexpr float kMovedFromOutside = 1e-3f;
 
@@ -122,6 +129,7 @@ void NavMeshAgent::Unbind() {
     rt_.crowdIndex = -1;
     rt_.hasDestination = false;
     rt_.arrived = false;
+    rt_.path.clear();
 }
 
 void NavMeshAgent::UnbindIfOffMesh() {
@@ -187,6 +195,7 @@ void NavMeshAgent::BeforeCrowdStep() {
         PushParams(true);
         if (rt_.hasDestination) SetDestination(rt_.destination);
     }
+    ExtendCorridor();
     PushParams(false);
 }
 
@@ -227,12 +236,83 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     float nearest[3];
     dtPolyRef ref = 0;
     w->query()->findNearestPoly(c, kDestinationExtents, w->crowd()->getFilter(rt_.filterSlot), &ref, nearest);
-    if (!ref || !w->crowd()->requestMoveTarget(rt_.crowdIndex, ref, nearest)) return false;
+    if (!ref || !Plan(ref, V(nearest))) return false;
     rt_.destination = V(nearest);
     rt_.hasDestination = true;
     rt_.arrived = false;
     PushParams(false);
     return true;
+}
+
+// The crowd's own planner works through a shared queue a hundred steps a frame, which leaves
+// agents waiting for seconds in a city; the path is planned here in one go instead and handed
+// to the crowd as if its planner had made it.
+bool NavMeshAgent::Plan(unsigned int targetRef, Vector3 target) {
+    const dtCrowdAgent* ag = CrowdAgent();
+    NavMeshWorld* w = World();
+    const dtQueryFilter* filter = w->crowd()->getFilter(rt_.filterSlot);
+    const float end[3] = {target.x, target.y, target.z};
+    std::vector<dtPolyRef> path(kMaxPlanPolys);
+    int n = 0;
+    const dtStatus st = w->query()->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, end, filter,
+                                             path.data(), &n, kMaxPlanPolys);
+    if (dtStatusFailed(st) || n == 0) return false;
+    path.resize(n);
+    rt_.partial = path.back() != targetRef;
+    float last[3] = {end[0], end[1], end[2]};
+    if (rt_.partial) w->query()->closestPointOnPoly(path.back(), end, last, nullptr);
+    rt_.pathEnd = V(last);
+    rt_.path = std::move(path);
+    FeedCorridor(rt_.path.data(), n);
+    return true;
+}
+
+// Puts the first kCorridorPolys of `polys` (which start under the agent) into the crowd's
+// corridor. The crowd is told the corridor's end is its target, so it never replans a long
+// path on its own; ExtendCorridor moves that end along the whole path.
+void NavMeshAgent::FeedCorridor(const unsigned int* polys, int count) {
+    NavMeshWorld* w = World();
+    dtCrowdAgent* ag = w->crowd()->getEditableAgent(rt_.crowdIndex);
+    const int fed = std::min(count, kCorridorPolys);
+    float target[3] = {rt_.pathEnd.x, rt_.pathEnd.y, rt_.pathEnd.z};
+    if (fed < count) {
+        const float end[3] = {rt_.pathEnd.x, rt_.pathEnd.y, rt_.pathEnd.z};
+        w->query()->closestPointOnPoly(polys[fed - 1], end, target, nullptr);
+    }
+    ag->corridor.setCorridor(target, polys, fed);
+    ag->targetRef = polys[fed - 1];
+    dtVcopy(ag->targetPos, target);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->partial = rt_.partial && fed == count;
+}
+
+void NavMeshAgent::ExtendCorridor() {
+    const dtCrowdAgent* ag = CrowdAgent();
+    if (!rt_.hasDestination || rt_.path.empty() || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    const dtPathCorridor& c = ag->corridor;
+    if (c.getLastPoly() == rt_.path.back() || c.getPathCount() >= kRefeedBelow) return;
+    const std::vector<unsigned int> rest = RemainingPolys();
+    if (rest.empty()) {
+        // The crowd planned a detour of its own (the mesh changed): plan the whole way again.
+        Plan(rt_.path.back(), rt_.pathEnd);
+        return;
+    }
+    FeedCorridor(rest.data(), static_cast<int>(rest.size()));
+}
+
+// The corridor's polygons followed by the planned path beyond the corridor's end; empty when
+// that end is not on the planned path.
+std::vector<unsigned int> NavMeshAgent::RemainingPolys() const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    const dtPathCorridor& c = ag->corridor;
+    const auto at = std::find(rt_.path.rbegin(), rt_.path.rend(), c.getLastPoly());
+    if (at == rt_.path.rend()) return {};
+    std::vector<unsigned int> out(c.getPath(), c.getPath() + c.getPathCount());
+    out.insert(out.end(), at.base(), rt_.path.end());
+    return out;
 }
 
 Vector3 NavMeshAgent::destination() const {
@@ -250,6 +330,7 @@ void NavMeshAgent::ResetPath() {
     if (rt_.crowdIndex < 0) return;
     World()->crowd()->resetMoveTarget(rt_.crowdIndex);
     rt_.hasDestination = false;
+    rt_.path.clear();
     rt_.arrived = false;
     PushParams(false);
 }
@@ -283,7 +364,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     const dtCrowdAgent* ag = CrowdAgent();
     if (!ag || !rt_.hasDestination) return NavMeshPathStatus::PathComplete;
     if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
-    return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return rt_.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 Vector3 NavMeshAgent::velocity() const {
@@ -302,11 +383,12 @@ Vector3 NavMeshAgent::nextPosition() const {
 }
 
 // Through the crowd's steering corners (at most four); `reachesEnd` when the last one is the
-// end of the path, so the sum is the whole remaining length.
+// end of the path, so the sum is the whole remaining length, else it is a lower bound.
 float NavMeshAgent::CornersDistance(bool& reachesEnd) const {
     const dtCrowdAgent* ag = CrowdAgent();
-    reachesEnd = true;
-    if (!ag || ag->ncorners == 0) return 0.f;  // the last corner is dropped once reached
+    // No corners: not steered yet (a fresh path), or the last one dropped on arrival.
+    reachesEnd = false;
+    if (!ag || ag->ncorners == 0) return 0.f;
     float d = 0;
     Vector3 from = V(ag->npos);
     for (int i = 0; i < ag->ncorners; ++i) {
@@ -326,18 +408,23 @@ float NavMeshAgent::remainingDistance() const {
     bool reachesEnd = false;
     const float near = CornersDistance(reachesEnd);
     if (reachesEnd) return near;
-    // The whole corridor, corner by corner.
+    // The whole path, corner by corner: the corridor and what lies beyond it.
+    std::vector<unsigned int> polys = RemainingPolys();
     const dtPathCorridor& c = ag->corridor;
-    float pts[kMaxRemainingCorners * 3];
+    if (polys.empty()) polys.assign(c.getPath(), c.getPath() + c.getPathCount());
+    const bool whole = !rt_.path.empty() && polys.back() == rt_.path.back();
+    const float end[3] = {rt_.pathEnd.x, rt_.pathEnd.y, rt_.pathEnd.z};
+    std::vector<float> pts(kMaxRemainingCorners * 3);
     int n = 0;
-    World()->query()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr,
-                                       nullptr, &n, kMaxRemainingCorners);
+    World()->query()->findStraightPath(ag->npos, whole ? end : c.getTarget(), polys.data(),
+                                       static_cast<int>(polys.size()), pts.data(), nullptr, nullptr, &n,
+                                       kMaxRemainingCorners);
     float d = 0;
     Vector3 from = V(ag->npos);
     for (int i = 0; i < n; ++i) {
         d += Vector3::Distance(from, V(&pts[i * 3]));
         from = V(&pts[i * 3]);
     }
-    if (n == kMaxRemainingCorners) d += Vector3::Distance(from, V(c.getTarget()));
+    if (n == kMaxRemainingCorners) d += Vector3::Distance(from, rt_.pathEnd);
     return d;
 }

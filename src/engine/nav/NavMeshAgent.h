@@ -9,6 +9,8 @@
 // where it walks from, wherever it was before. Off the mesh it waits, and binds as soon as
 // mesh data arrives under it. Moving its transform from outside warps it.
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMesh.h"
@@ -32,14 +34,15 @@ public:
 
     bool isOnNavMesh() const;
     // Projects `target` onto the nearest mesh point (generously up and down: a point a couple
-    // of metres above the ground finds the ground) and plans a path there. False when the
-    // agent is off the mesh or switched off, or no mesh is near the point.
+    // of metres above the ground finds the ground) and plans the path there at once (a path
+    // across the city costs about a millisecond). False when the agent is off the mesh or
+    // switched off, or no mesh is near the point.
     bool SetDestination(Vector3 target);
     // The projected point of the last SetDestination; the agent's position without one.
     Vector3 destination() const;
 
     // Path length left to the end, metres: 0 with no path (a fresh agent has arrived),
-    // infinity while the path is still being planned.
+    // infinity while a path is being planned again (after the mesh under it changed).
     float remainingDistance() const;
     bool hasPath() const;
     bool pathPending() const;
@@ -80,6 +83,9 @@ private:
         Vector3 triedAt;             // where that bind was tried
         Vector3 lastWritten;         // the transform position the agent last set
         Vector3 destination;
+        Vector3 pathEnd;             // where the planned path ends (short of a partial one)
+        std::vector<unsigned int> path;  // the whole planned path, polygon by polygon
+        bool partial = false;
         bool hasDestination = false;
         bool stopped = false;
         bool arrived = false;        // within stopping distance: brakes, keeps the path
@@ -89,6 +95,10 @@ private:
     };
 
     bool Bind(Vector3 at);
+    bool Plan(unsigned int targetRef, Vector3 target);
+    void FeedCorridor(const unsigned int* polys, int count);
+    void ExtendCorridor();
+    std::vector<unsigned int> RemainingPolys() const;
     void LeaveMesh();
     bool RequestTarget();
     void PushParams(bool force);

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kQueryNodes = 4096;
+// Enough for a path across a few kilometres of streets (the most a node pool holds).
+constexpr int kQueryNodes = 65535;
 constexpr int kMaxPathPolys = 2048;
 // Ends of CalculatePath are looked for this far around the given points, metres.
 constexpr float kPathEndExtents[3] = {2.f, 4.f, 2.f};

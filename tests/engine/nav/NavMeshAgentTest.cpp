@@ -50,17 +50,16 @@ TEST_F(NavMeshAgentTest, aFreshAgentReadsAsArrived) {
     EXPECT_EQ(a->destination(), a->transform()->position());
 }
 
-TEST_F(NavMeshAgentTest, aPathStaysPendingUntilTheCrowdPlansIt) {
+TEST_F(NavMeshAgentTest, aPathIsReadyAsSoonAsTheDestinationIsSet) {
     FloorWithDoorway();
     Bake();
     NavMeshAgent* a = Agent("Walker", {-6, 0, -6});
-    a->SetDestination({6, 0, 6});
-    EXPECT_TRUE(a->pathPending());
-    EXPECT_TRUE(std::isinf(a->remainingDistance()));
-    Step(1, kFrame);
+    ASSERT_TRUE(a->SetDestination({-6, 0, 6}));
     EXPECT_FALSE(a->pathPending());
     EXPECT_TRUE(a->hasPath());
-    EXPECT_GT(a->remainingDistance(), 16.f);  // straight line is 17 m; the doorway makes it longer
+    // 12 m through the wall; round the doorway's near post, a radius off both faces of the
+    // 0.4 m wall (corners at x = -0.5, z = -0.7 and 0.7), 16.7 m.
+    EXPECT_NEAR(a->remainingDistance(), 16.7f, 0.3f);
 }
 
 struct DestinationCase {
@@ -286,4 +285,23 @@ TEST_F(NavMeshAgentTest, stopsItsStoppingDistanceShortOfTheEnd) {
     EXPECT_TRUE(a->hasPath());
     EXPECT_LE(a->remainingDistance(), 3.f);
     EXPECT_GT(a->remainingDistance(), 1.5f);  // braked from 3.5 m/s at 8 m/s²: under a metre more
+}
+
+TEST_F(NavMeshAgentTest, walksAPathLongerThanTheCrowdSteersAlongAtOnce) {
+    // A colonnade 300 m long: staggered pillars every 2.5 m cut the floor into more polygons
+    // along the way than the crowd's corridor holds.
+    Box("Floor", {150, -0.1f, 0}, {304, 0.2f, 16});
+    for (int i = 0; i < 120; ++i)
+        for (int row = -2; row <= 2; ++row)
+            Box("Pillar", {2.f + 2.5f * static_cast<float>(i), 1.5f, 3.f * static_cast<float>(row) + (i % 2 ? 0.75f : -0.75f)},
+                {0.8f, 3, 0.8f});
+    Bake();
+    NavMeshAgent* a = Agent("Runner", {0, 0, 0}, 24);
+    a->acceleration = 60;
+    ASSERT_TRUE(a->SetDestination({300, 0, 1.5f}));
+    EXPECT_GT(a->remainingDistance(), 299.f);
+    // Weaving between the pillars it averages about 10 m/s.
+    ASSERT_TRUE(StepUntil([&] { return a->remainingDistance() < 0.1f; }, 60));
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {300, 0, 1.5f}), 0.5f);
+    EXPECT_FALSE(a->pathPending());
 }

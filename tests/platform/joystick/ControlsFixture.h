@@ -1,31 +1,18 @@
 #pragma once
 
-// A headless engine with a 1280x720 HUD canvas holding the joystick package's widgets, and
-// fingers fed the way the window back end feeds them: each call is one frame, fingers not
-// named stay where they are.
+// The UI test rig (a fresh headless engine, one overlay canvas, fingers fed one frame per
+// call) with its canvas scaling against 1280x720 the way the game's HUD does.
 
-#include <string>
+#include "engine/ui/UiFixture.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/input/InputFeed.h"
-#include "engine/ui/DefaultControls.h"
-#include "support/EngineFixture.h"
-
-class ControlsFixture : public EngineFixture {
+class ControlsFixture : public UiFixture {
 public:
-    void SetUp() override { hud = DefaultControls::CreateCanvas("HUD", {1280.f, 720.f}); }
-
-    void Down(int id, Vector2 p) {
-        InputFeed::PointerDown(id, p);
-        Step();
-    }
-    void Move(int id, Vector2 p) {
-        InputFeed::PointerMove(id, p);
-        Step();
-    }
-    void Up(int id, Vector2 p) {
-        InputFeed::PointerUp(id, p);
-        Step();
+    void SetUp() override {
+        UiFixture::SetUp();
+        canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+        canvas->referenceResolution = {1280.f, 720.f};
+        canvas->matchWidthOrHeight = 0.5f;
+        hud = canvasObject;
     }
     void Cancel(int id) {
         InputFeed::PointerCancel(id);

@@ -34,8 +34,17 @@ ServiceTask<DependencyStatus> AnalyticsService::CheckAndFixDependenciesAsync() {
         Debug::LogError("services.json: analytics.dependencyStatus should be 0 to 7");
         status = DependencyStatus::Unavailable;
     }
-    queue_.Post([task, status]() mutable { task.SetResult(status); });
+    queue_.Post([this, task, status]() mutable {
+        available_ = status == DependencyStatus::Available;
+        task.SetResult(status);
+    });
     return task;
+}
+
+const ServiceApp* AnalyticsService::DefaultInstance() const {
+    if (available_) return &app_;
+    Debug::LogError("analytics: no default application before the dependencies are resolved");
+    return nullptr;
 }
 
 void AnalyticsService::LogEvent(std::string_view name) { Write("game", name, {}); }

@@ -41,6 +41,11 @@ struct AnalyticsParameter {
     std::variant<std::int64_t, double, std::string> value;
 };
 
+// The service's application handle: what the game keeps once the service is usable.
+struct ServiceApp {
+    std::string name = "[DEFAULT]";
+};
+
 class AnalyticsService final : public EngineSystem {
 public:
     static constexpr const char* kEventLogin = "login";
@@ -53,6 +58,9 @@ public:
     static AnalyticsService& Instance();
 
     ServiceTask<DependencyStatus> CheckAndFixDependenciesAsync();
+    // The default application: null (with one error line) until a dependency check has
+    // reported the service available.
+    const ServiceApp* DefaultInstance() const;
 
     void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
     bool analyticsCollectionEnabled() const { return collectionEnabled_; }
@@ -78,6 +86,8 @@ private:
                const std::vector<AnalyticsParameter>& parameters);
 
     MainThreadQueue queue_;
+    ServiceApp app_;
+    bool available_ = false;  // the last finished check said Available
     bool collectionEnabled_ = true;
     ServiceLogLevel logLevel_ = ServiceLogLevel::Info;
 };

@@ -24,10 +24,16 @@ TEST_F(Analytics, theDependencyCheckCompletesInALaterFrameAsAvailable) {
     auto check = analytics.CheckAndFixDependenciesAsync();
     EXPECT_FALSE(check.IsCompleted());
     DependencyStatus seen = DependencyStatus::Unavailable;
-    check.ContinueWithOnMainThread([&](const auto& t) { seen = t.Result(); });
+    const ServiceApp* app = nullptr;
+    check.ContinueWithOnMainThread([&](const auto& t) {
+        seen = t.Result();
+        app = analytics.DefaultInstance();
+    });
     Step();
     EXPECT_EQ(seen, DependencyStatus::Available);
     EXPECT_STREQ(DependencyStatusName(seen), "Available");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->name, "[DEFAULT]");
 }
 
 TEST_F(Analytics, aSettingMakesTheCheckReportAnUnavailableStatus) {
@@ -36,6 +42,8 @@ TEST_F(Analytics, aSettingMakesTheCheckReportAnUnavailableStatus) {
     Step();
     EXPECT_EQ(check.Result(), DependencyStatus::Missing);
     EXPECT_STREQ(DependencyStatusName(check.Result()), "Missing");
+    EXPECT_EQ(analytics.DefaultInstance(), nullptr);
+    errors.clear();
 
     WriteSettings(R"({"analytics": {"dependencyStatus": 99}})");
     auto bad = analytics.CheckAndFixDependenciesAsync();

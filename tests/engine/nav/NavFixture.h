@@ -24,7 +24,7 @@
 #include "support/EngineFixture.h"
 
 class NavFixture : public EngineFixture {
-protected:
+public:
     static constexpr float kFrame = 1.f / 30.f;
     // The mesh lies within a voxel height (0.1 m by default) above the collider tops.
     static constexpr float kSurface = 0.15f;
@@ -67,6 +67,7 @@ protected:
         Box("Ramp", {5, rise * 0.5f - 0.1f, 0}, {length + 0.1f, 0.2f, 8}, {0, 0, angle});
     }
 
+protected:
     // Bakes the active scene and adds it, without the cache.
     NavMeshSurface* Bake(NavMeshBuildSettings settings = {}) {
         GameObject* g = GameObject::Create("NavSurface");

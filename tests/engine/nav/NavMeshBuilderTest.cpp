@@ -123,14 +123,52 @@ TEST_F(NavMeshBuilderTest, brokenSourcesAreLeftOutAndTheRestBakes) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(NavMeshBuilderTest, steepRampsAreNotWalked) {
-    struct Case { float rise; NavMeshPathStatus expected; };
-    for (Case c : {Case{3, NavMeshPathStatus::PathComplete}, Case{14, NavMeshPathStatus::PathPartial}}) {
-        SCOPED_TRACE(c.rise);
-        engine().DestroyAllObjects();
-        NavMesh::RemoveAllNavMeshData();
-        TwoFloorsAndRamp(c.rise);
-        Bake();  // the default walkable slope is 45 degrees; a 14 m rise over 10 m is 54
-        EXPECT_EQ(NavMesh::CalculatePath({-8, 0, 0}, {18, c.rise, 0}).status, c.expected);
-    }
+// The agent limits a bake takes: slope, climb and height, each just inside and just outside.
+struct LimitCase {
+    const char* name;
+    void (*build)();
+    void (*settings)(NavMeshBuildSettings&);
+    Vector3 from, to;
+    NavMeshPathStatus expected;
+};
+
+void Ramp3() { NavFixture::TwoFloorsAndRamp(3); }     // 17 degrees
+void Ramp14() { NavFixture::TwoFloorsAndRamp(14); }   // 54 degrees
+template <int Centimetres>
+void Step() {
+    const float h = Centimetres / 100.f;
+    NavFixture::Box("Street", {-5, -0.1f, 0}, {10, 0.2f, 8});
+    NavFixture::Box("Platform", {5, h * 0.5f - 0.1f, 0}, {10, h + 0.2f, 8});
 }
+void LowDoorway() {
+    NavFixture::FloorWithDoorway();
+    NavFixture::Box("Lintel", {0, 2.25f, 0}, {2.2f, 1.5f, 0.4f});  // 1.5 m of headroom
+}
+void Defaults(NavMeshBuildSettings&) {}
+
+const LimitCase kLimits[] = {
+    {"gentleRampIsWalked", Ramp3, Defaults, {-8, 0, 0}, {18, 3, 0}, NavMeshPathStatus::PathComplete},
+    {"steepRampIsNot", Ramp14, Defaults, {-8, 0, 0}, {18, 14, 0}, NavMeshPathStatus::PathPartial},
+    {"gentleRampOverALowerSlopeLimitIsNot", Ramp3, [](NavMeshBuildSettings& s) { s.agentSlope = 10; },
+     {-8, 0, 0}, {18, 3, 0}, NavMeshPathStatus::PathPartial},
+    {"kerbUnderTheClimbIsStepped", Step<30>, Defaults, {-8, 0, 0}, {8, 0.3f, 0}, NavMeshPathStatus::PathComplete},
+    {"stepOverTheClimbIsNot", Step<60>, Defaults, {-8, 0, 0}, {8, 0.6f, 0}, NavMeshPathStatus::PathPartial},
+    {"higherClimbTakesTheStep", Step<60>, [](NavMeshBuildSettings& s) { s.agentClimb = 0.7f; },
+     {-8, 0, 0}, {8, 0.6f, 0}, NavMeshPathStatus::PathComplete},
+    {"lowDoorwayStopsATallAgent", LowDoorway, Defaults, {-6, 0, -6}, {-6, 0, 6}, NavMeshPathStatus::PathPartial},
+    {"lowDoorwayLetsAShortOneThrough", LowDoorway, [](NavMeshBuildSettings& s) { s.agentHeight = 1.2f; },
+     {-6, 0, -6}, {-6, 0, 6}, NavMeshPathStatus::PathComplete},
+};
+
+class AgentLimitTest : public NavFixture, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(AgentLimitTest, bakesOnlyWhatTheAgentCanWalk) {
+    GetParam().build();
+    NavMeshBuildSettings s;
+    GetParam().settings(s);
+    Bake(s);
+    EXPECT_EQ(NavMesh::CalculatePath(GetParam().from, GetParam().to).status, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AgentLimitTest, testing::ValuesIn(kLimits),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -320,6 +320,7 @@ void PhysicsWorld::FixedStep(float dt) {
     PullSprings(dt);
     ClearJointFeedback();
     world_->stepSimulation(dt, 0, dt);
+    StopFastBodies();
     WriteBack();
     CheckJointBreaks();
     // Places triggers riding on bodies and kinematic children of bodies that just moved.
@@ -359,8 +360,70 @@ void PhysicsWorld::Integrate(float dt) {
         rt.rigid->setLinearVelocity(ToBt(v));
         rt.rigid->setAngularVelocity(ToBt(w));
         rt.preVelocity = v;
+        rt.preCentre = FromBt(rt.rigid->getCenterOfMassPosition());
         rt.preAngularVelocity = w;
         rt.force = rt.torque = rt.acceleration = rt.angularAcceleration = Vector3::zero;
+    }
+}
+
+// A sphere swept along a fast body's step, stopping at the first solid thing it may touch
+// (static and kinematic ones; dynamic bodies too in the dynamic modes).
+struct FastBodySweep final : btCollisionWorld::ClosestConvexResultCallback {
+    FastBodySweep(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to) {}
+    const PhysicsWorld* world = nullptr;
+    const btCollisionObject* self = nullptr;
+    const PhysicsProxy* selfProxy = nullptr;
+    bool dynamicToo = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj == self) return false;
+        const auto* p = static_cast<const PhysicsProxy*>(obj->getUserPointer());
+        if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
+        if (p->dynamic && !dynamicToo) return false;
+        return world->ProxiesMayPair(*selfProxy, *p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        // Only surfaces it moves into stop it.
+        if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+// Bullet sweeps only bodies made of one convex shape, and ours are compounds: the continuous
+// modes are done here, after the step. A body that went further than its sweep threshold is
+// put back where its sweep sphere first met something; the contact there stops it next step.
+void PhysicsWorld::StopFastBodies() {
+    for (Rigidbody* b : bodies_) {
+        auto& rt = b->rt_;
+        if (!rt.rigid || !rt.awake || b->detection_ == CollisionDetectionMode::Discrete) continue;
+        const btVector3 from = ToBt(rt.preCentre);
+        const btVector3 to = rt.rigid->getCenterOfMassPosition();
+        const float threshold = rt.rigid->getCcdMotionThreshold();
+        if ((to - from).length2() <= threshold * threshold) continue;
+        btSphereShape sphere(rt.rigid->getCcdSweptSphereRadius());
+        FastBodySweep cb(from, to);
+        cb.world = this;
+        cb.self = rt.rigid;
+        cb.selfProxy = &rt.proxy;
+        cb.dynamicToo = b->detection_ != CollisionDetectionMode::Continuous;
+        btTransform start, end;
+        start.setIdentity();
+        end.setIdentity();
+        start.setOrigin(from);
+        end.setOrigin(to);
+        world_->convexSweepTest(&sphere, start, end, cb, 0.f);
+        if (!cb.hasHit()) continue;
+        btTransform frame = rt.rigid->getWorldTransform();
+        frame.setOrigin(from.lerp(to, cb.m_closestHitFraction));
+        rt.rigid->setWorldTransform(frame);
+        rt.rigid->setInterpolationWorldTransform(frame);
+        rt.motion->setWorldTransform(frame);
+        world_->updateSingleAabb(rt.rigid);
     }
 }
 

@@ -122,6 +122,7 @@ private:
     friend class Rigidbody;
     friend class Joint;
     friend struct PhysicsFilter;
+    friend struct FastBodySweep;
 
     // Registry; components call these from their lifecycle callbacks.
     void AddCollider(Collider& c);
@@ -163,6 +164,7 @@ private:
 
     // Step.
     void Integrate(float dt);
+    void StopFastBodies();
     void WriteBack();
     std::vector<TouchingPair> CollectPairs() const;
     Vector3 VelocityAt(const PhysicsProxy& p, Vector3 point) const;

@@ -133,6 +133,7 @@ private:
         Vector3 force, torque;     // Force mode, summed until the next step
         Vector3 acceleration, angularAcceleration;
         Vector3 preVelocity, preAngularVelocity;  // at the start of the last step
+        Vector3 preCentre;                        // world centre of mass, likewise
         std::optional<Vector3> movePosition;
         std::optional<Quaternion> moveRotation;
         int depth = 0;

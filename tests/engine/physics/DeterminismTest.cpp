@@ -5,11 +5,15 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/SpringJoint.h"
 
 namespace {
 
-// A tumbling pile: boxes, balls and capsules dropped onto each other and a ramp, stepped
-// 300 times; the hash covers every pose bit for bit.
+// A tumbling pile: boxes, balls and capsules dropped onto each other and a ramp, a limb chain
+// swinging into it, a crate on a spring and a walker pushing through, stepped 300 times; the
+// hash covers every pose bit for bit.
 std::uint64_t RunPile() {
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
@@ -37,7 +41,36 @@ std::uint64_t RunPile() {
         go->AddComponent<Rigidbody>([i](Rigidbody& r) { r.SetMass(1.f + i * 0.1f); });
         bodies.push_back(go->transform());
     }
-    for (int s = 0; s < 300; ++s) Engine::Get().Step(0.02f);
+    Rigidbody* previous = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* bone = GameObject::Create("Bone");
+        bone->transform()->SetPosition({-2.f + 0.4f * i, 4, 0.3f});
+        bone->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.4f, 0.1f, 0.1f}); });
+        bone->AddComponent<CharacterJoint>([previous](CharacterJoint& j) {
+            j.connectedBody = previous;
+            j.anchor = {-0.2f, 0, 0};
+        });
+        previous = bone->GetComponent<Rigidbody>();
+        bodies.push_back(bone->transform());
+    }
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({2, 3, 0});
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<SpringJoint>([](SpringJoint& j) {
+        j.spring = 40.f;
+        j.maxDistance = 0.5f;
+    });
+    bodies.push_back(crate->transform());
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({-4, 0.1f, -1});
+    auto* cc = walker->AddComponent<CharacterController>([](CharacterController& c) {
+        c.SetCenter({0, 1, 0});
+    });
+    bodies.push_back(walker->transform());
+    for (int s = 0; s < 300; ++s) {
+        cc->Move(Vector3{0.06f, -0.1f, 0.01f});
+        Engine::Get().Step(0.02f);
+    }
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](float f) {
         h ^= std::bit_cast<std::uint32_t>(f);

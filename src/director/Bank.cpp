@@ -1,5 +1,10 @@
 #include "director/Bank.h"
 
-void Bank::CollectMoney(int amount) { MyMoney += amount; }
+#include "director/AudioManager.h"
+
+void Bank::CollectMoney(int amount) {
+    MyMoney += amount;
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->cash);
+}
 
 void Bank::DeductMoney(int amount) { MyMoney -= amount; }

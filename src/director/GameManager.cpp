@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "activities/MissionControl.h"
+#include "director/AudioManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/MySceneManager.h"
 #include "director/ProgressManager.h"
@@ -30,6 +31,11 @@ constexpr float kArrivalDistance = 0.01f;
 constexpr int kStoryGoalBeforeSwitch = 9;
 
 GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+
+// Plays one of the sound bank's clips, when the scene has a bank.
+void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+}
 }  // namespace
 
 void GameManager::RegisterMethods(MethodTable<GameManager>& t) {
@@ -154,6 +160,8 @@ void GameManager::SetMasterVolume(float db) {
 Sequence GameManager::StartSwitchCam() {
     currCamPoint = 0;
     sCamTarRot = Vector3(90.f, 0.f, 0.f);
+    PlayBankClip(&AudioManager::wind);
+    PlayBankClip(&AudioManager::wooshLong);
     SetMasterVolume(-80.f);
     if (Transform* sc = switchCam.get()) {
         if (AudioListener* l = sc->gameObject()->GetComponent<AudioListener>()) l->SetEnabled(true);
@@ -175,6 +183,7 @@ Sequence GameManager::StartSwitchCam() {
 
     currCamPoint = 2;
     if (Transform* cam = PlayerCamera()) sCamTarRot = cam->eulerAngles();
+    PlayBankClip(&AudioManager::wooshLong);
     SetMasterVolume(0.f);
     if (p = player.get(); p) p->gameObject()->SetActive(true);
     if (Transform* sc = switchCam.get()) {
@@ -253,6 +262,7 @@ void GameManager::ActivateMarker(bool active) {
     if (GameObject* a = ObjectOf(worldArrow.get())) a->SetActive(active);
     if (GameObject* m = ObjectOf(worldMarker.get())) m->SetActive(active);
     ShowMarker = active;
+    PlayBankClip(active ? &AudioManager::blip : &AudioManager::Dun);
 }
 
 void GameManager::StartCutSceneCam(bool start, Transform* target, const std::vector<std::string>&) {

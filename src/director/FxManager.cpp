@@ -1,0 +1,235 @@
+#include "director/FxManager.h"
+
+#include "director/GameManager.h"
+#include "director/ProgressManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/PropertyTable.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Shader.h"
+#include "platform/camerashake/CameraShaker.h"
+#include "player/Look.h"
+
+namespace {
+constexpr float kSlowMoPitch = 0.7f;
+constexpr float kMeterFull = 100.f;
+constexpr float kFreezeNeedsAbove = 99.f;
+constexpr float kNoShakeFrom = 100.f;       // metres
+constexpr float kShakeRoughness = 4.f;
+constexpr float kShakeFadeIn = 0.75f;       // seconds
+constexpr float kShakeFadeOut = 1.f;
+constexpr float kExplosionCopyLife = 5.f;   // seconds
+constexpr int kTopQuality = 4;
+constexpr float kStartTimeOfDay = 0.375f;   // 9:00
+const Vector3 kFirstPersonRest{0.f, 0.8f, 0.f};
+}  // namespace
+
+void FxManager::RegisterMethods(MethodTable<FxManager>& t) {
+    t.Add("UpdateEnvironment", &FxManager::UpdateEnvironment);
+    t.Add("SpookySounds", &FxManager::SpookySounds);
+    t.Add("NormalMoShort", &FxManager::NormalMoShort);
+    t.Add("StartHelicopter", &FxManager::StartHelicopter);
+    t.Add("StopHelicopter", &FxManager::StopHelicopter);
+    t.Add("SloMoButton", &FxManager::SloMoButton);
+    t.Add("FreezePowButton", &FxManager::FreezePowButton);
+    t.Add("NormalMo", &FxManager::NormalMo);
+    t.Add("SwitchDay", &FxManager::SwitchDay);
+}
+
+void FxManager::RegisterProperties(PropertyTable<FxManager>& p) {
+    p.Add("MyTime", &FxManager::MyTime);
+    p.Add("ambientColor", &FxManager::ambientColor);
+    p.Add("treeTint", &FxManager::treeTint);
+    p.Add("eyeTint", &FxManager::eyeTint);
+    p.Add("skyTint", &FxManager::skyTint);
+    p.Add("IsDay", &FxManager::IsDay);
+}
+
+void FxManager::Awake() {
+    Instance = Ref<FxManager>(this);
+    anim = GetComponent<Animator>();
+}
+
+void FxManager::OnDestroy() {
+    if (Instance.get().get() == this) Instance = Ref<FxManager>();
+}
+
+void FxManager::Start() {
+    InvokeRepeating("UpdateEnvironment", 0.1f, 0.1f);
+    Invoke("SpookySounds", static_cast<float>(Random::Range(60, 120)));
+    if (Camera* cam = Camera::main()) look = cam->GetComponent<Look>();
+    SetTimeOfDay(kStartTimeOfDay);
+    if (ParticleSystem* ps = hitPs.get()) defaultHitColor = ps->startColor;
+
+    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    if (GameObject* light = houseLight.get(); light && pm && !pm->shadowStatus) light->SetActive(false);
+    showblood = pm && pm->enableBlood;
+    const Shader* shader =
+        Shader::Find(QualitySettings::GetQualityLevel() == kTopQuality ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
+    for (const auto& m : UltraMats) {
+        if (m) m->SetShader(shader);
+    }
+    UltraMats.clear();
+}
+
+void FxManager::Update() {
+    const float dt = Time::deltaTime();
+    if (Input::GetKeyDown(KeyCode::Tab)) {
+        const ProgressManager* pm = ProgressManager::Instance.get().get();
+        const int hero = pm ? pm->selectedCharacter : 0;
+        if (hero == 0) SloMoButton();
+        else if (hero == 1) FreezePowButton();
+    }
+    StepPowerMeter(dt);
+    if (!IsUsingFreezePow) RotateSpinners();
+    RotateDoor();
+    if (Transform* heli = helicopter.get(); heli && heli->gameObject()->activeSelf()) MoveHelicopter();
+}
+
+void FxManager::StepPowerMeter(float dt) {
+    if (powerActive) {
+        if (powerTimer >= 0.f) powerTimer -= dt * (IsSlowMo ? slowMoDrainTime : freezePowDrainTime);
+        if (powerTimer < 0.f) {
+            if (IsSlowMo) {
+                NormalMo();
+            } else if (IsUsingFreezePow) {
+                if (GameManager* gm = GameManager::Instance.get().get()) gm->gameObject()->SendMessage("UnFreezeRBs");
+            }
+        }
+        ShowPowerBar(powerTimer);
+        return;
+    }
+    if (powerTimer <= kMeterFull) {
+        powerTimer += dt * powRefillTime;
+        ShowPowerBar(powerTimer);
+    } else {
+        TintFreezeButtonReady();
+    }
+}
+
+// --- Particles and shake ---------------------------------------------------------------
+
+void FxManager::PlayGloabalPs(ParticleSystem* ps, Vector3 pos) {
+    if (!ps) return;
+    ps->transform()->SetPosition(pos);
+    ps->Play();
+}
+
+void FxManager::PlayHit(Vector3 pos) { PlayGloabalPs(hitPs.get(), pos); }
+
+void FxManager::PlayBloodPs(Vector3 pos) {
+    if (showblood) PlayGloabalPs(bloodPs.get(), pos);
+}
+
+void FxManager::PlayFencePs(Vector3 pos, Vector3 eulerRot) {
+    ParticleSystem* ps = fencePs.get();
+    if (!ps) return;
+    ps->transform()->SetEulerAngles(eulerRot);
+    PlayGloabalPs(ps, pos);
+}
+
+void FxManager::PlayExplposionPs(Vector3 pos) {
+    if (ParticleSystem* ps = explosionPs.get()) {
+        if (ps->isPlaying()) {
+            // The shared system is still busy with an earlier blast: this one gets a copy.
+            if (ParticleSystem* copy = Instantiate(ps, pos, Quaternion::identity)) {
+                copy->Play();
+                Destroy(copy->gameObject(), kExplosionCopyLife);
+            }
+        } else {
+            PlayGloabalPs(ps, pos);
+        }
+    }
+    if (Camera* cam = Camera::main()) ShakeCam(cam->transform(), Vector3::Distance(cam->transform()->position(), pos));
+}
+
+float FxManager::ShakeMagnitude(float dist) { return dist >= kNoShakeFrom ? 0.f : 4.f - 0.04f * dist; }
+
+void FxManager::ShakeCam(Transform* t, float dist) {
+    if (!t || dist >= kNoShakeFrom) return;
+    CameraShaker& shaker = CameraShaker::Instance();
+    if (t->gameObject()->name() == kFirstPersonCamName && t->parent()) {
+        // The first-person camera is posed by the mover every frame; its parent is free.
+        shaker.SetTarget(t->parent());
+        shaker.RestPositionOffset = kFirstPersonRest;
+        shaker.RestRotationOffset = Vector3::zero;
+    } else {
+        shaker.SetTarget(t);
+        shaker.RestPositionOffset = t->localPosition();
+        shaker.RestRotationOffset = t->localEulerAngles();
+    }
+    shaker.ShakeOnce(ShakeMagnitude(dist), kShakeRoughness, kShakeFadeIn, kShakeFadeOut);
+}
+
+// --- Powers --------------------------------------------------------------------------------
+
+void FxManager::ScaleTime(float scale) {
+    Time::SetTimeScale(Time::timeScale() * scale);
+    Time::SetFixedDeltaTime(Time::fixedDeltaTime() * scale);
+    if (Look* l = look.get()) l->sensitivity *= 0.5f / scale;
+    if (myMixer) myMixer->SetFloat("MyPitch", kSlowMoPitch);
+}
+
+void FxManager::RestoreTime() {
+    Time::SetTimeScale(1.f);
+    Time::SetFixedDeltaTime(kDefaultFixedStep);
+    if (Look* l = look.get()) l->sensitivity = l->iniSensitivity;
+    if (myMixer) myMixer->SetFloat("MyPitch", 1.f);
+}
+
+void FxManager::SLowMo(float scale) {
+    if (scale <= 0.f) return;  // a zero factor would stop the game and divide the look by zero
+    // A short slow motion may still be pending: its end must not cut this one short.
+    CancelInvoke("NormalMoShort");
+    powerActive = true;
+    IsSlowMo = true;
+    ScaleTime(scale);
+    HighlightSlowMoButton(true);
+    powRefillTime = slowMoDrainTime;
+}
+
+void FxManager::NormalMo() {
+    CancelInvoke("NormalMoShort");
+    powerActive = false;
+    IsSlowMo = false;
+    RestoreTime();
+    HighlightSlowMoButton(false);
+}
+
+void FxManager::SloMoButton() {
+    if (IsSlowMo) NormalMo();
+    else SLowMo(slowMoScale);
+}
+
+void FxManager::FreezePowButton() {
+    GameManager* gm = GameManager::Instance.get().get();
+    if (!gm) return;
+    if (IsUsingFreezePow) gm->gameObject()->SendMessage("UnFreezeRBs");
+    else if (powerTimer > kFreezeNeedsAbove) gm->gameObject()->SendMessage("FreezeStuffAround");
+}
+
+void FxManager::SloMoShort(float scale, float delay) {
+    if (IsSlowMo || scale <= 0.f) return;
+    IsSlowMo = true;
+    ScaleTime(scale);
+    Invoke("NormalMoShort", delay);
+}
+
+void FxManager::NormalMoShort() {
+    IsSlowMo = false;
+    RestoreTime();
+}
+
+// The HUD's power controls come with the world HUD; until then the meter runs unseen.
+void FxManager::ShowPowerBar(float) const {}
+void FxManager::HighlightSlowMoButton(bool) const {}
+void FxManager::TintFreezeButtonReady() const {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/LoadingArt.h"
+#include "content/common/ShadedLabel.h"
 #include "director/DDOL.h"
 #include "director/Loader.h"
 #include "director/ProgressManager.h"
@@ -64,15 +65,7 @@ Transform* PictureHolder(GameObject* parent, const char* name, const std::vector
 
 Text* Label(GameObject* parent, const char* name, const std::string& text, int size, TextAnchor align,
             Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour = Color::white) {
-    Text* t = DC::CreateText(parent, name, text, size, colour, align);
-    DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
-    t->raycastTarget = false;
-    t->gameObject()->AddComponent<Shadow>([](Shadow& s) {
-        s.effectColor = Color(0.f, 0.f, 0.f, 0.6f);
-        s.effectDistance = {2.f, -2.f};
-    });
-    return t;
+    return ShadedLabel::Create(parent, name, text, size, align, anchor, pivot, pos, box, bold, colour);
 }
 
 void Build() {

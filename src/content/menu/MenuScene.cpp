@@ -1,6 +1,7 @@
 #include "content/menu/MenuScene.h"
 
 #include "content/art/LoadingArt.h"
+#include "content/common/ShadedLabel.h"
 #include "content/menu/PlainMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -24,15 +25,7 @@ constexpr Color kGold{1.f, 0.78f, 0.2f, 1.f};
 
 Text* Label(GameObject* parent, const char* name, const std::string& text, int size, TextAnchor align,
             Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour = Color::white) {
-    Text* t = DC::CreateText(parent, name, text, size, colour, align);
-    DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
-    t->raycastTarget = false;
-    t->gameObject()->AddComponent<Shadow>([](Shadow& s) {
-        s.effectColor = Color(0.f, 0.f, 0.f, 0.65f);
-        s.effectDistance = {2.f, -2.f};
-    });
-    return t;
+    return ShadedLabel::Create(parent, name, text, size, align, anchor, pivot, pos, box, bold, colour);
 }
 
 void Build() {

@@ -9,7 +9,8 @@
 AdPreview::AdPreview()
     : view_(std::make_unique<AdPlaceholderView>(AdPlaceholderView::Actions{
           [this] { Close(); }, [] { Debug::Log("advert preview: the advert was tapped"); },
-          [](BannerPosition) { Debug::Log("advert preview: the banner was tapped"); }})) {}
+          [](BannerPosition) { Debug::Log("advert preview: the banner was tapped"); },
+          [this](bool paused) { paused_ = paused; }})) {}
 
 AdPreview::~AdPreview() = default;
 
@@ -28,6 +29,7 @@ void AdPreview::Open() {
 void AdPreview::Close() {
     if (!open_) return;
     open_ = false;
+    paused_ = false;
     view_->HideFullScreen();
     reopenAt_ = static_cast<float>(Time::unscaledTime()) + reopenSeconds;
 }
@@ -38,6 +40,7 @@ void AdPreview::Update() {
         if (Time::unscaledTime() >= reopenAt_) Open();
         return;
     }
+    if (paused_) return;
     remaining_ = std::max(0.f, remaining_ - Time::unscaledDeltaTime());
     view_->SetRemaining(remaining_);
 }

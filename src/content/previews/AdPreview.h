@@ -38,6 +38,7 @@ private:
 
     std::unique_ptr<AdPlaceholderView> view_;
     bool open_ = false;
+    bool paused_ = false;
     float remaining_ = 0;
     float reopenAt_ = 0;
 };

@@ -268,9 +268,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
     DC::Place(face->gameObject(), {1, 1}, {1, 1}, {-22, -22}, {68, 68});
     auto* close = face->gameObject()->AddComponent<Button>();
     close->colors.disabledColor = Color::white;  // a running countdown is not greyed out
-    close->onClick.AddListener([this] {
-        if (actions_.close) actions_.close();
-    });
+    close->onClick.AddListener([this] { OnCloseTapped(); });
     full_.close = Ref<Button>(close);
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(128, 6), Color(1, 1, 1, 0.25f),
             kCentre, kCentre, {0, 0}, {68, 68});
@@ -287,7 +285,49 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
     full_.cross = Ref<GameObject>(Picture(face->gameObject(), "Cross", Cross(), Color::white,
                                           kCentre, kCentre, {0, 0}, {30, 30})
                                       ->gameObject());
+    BuildQuestion(root);
     root->SetActive(false);
+}
+
+void AdPlaceholderView::BuildQuestion(GameObject* root) {
+    // Dims the advert and takes every tap while it asks.
+    Image* dim = DC::CreateImage(root, "Close Question", Color(0, 0, 0, 0.6f));
+    DC::Fill(dim->gameObject());
+    Image* card = DC::CreatePanel(dim->gameObject(), "Card", Color(0.09f, 0.09f, 0.14f, 0.97f), 18);
+    card->raycastTarget = false;
+    DC::Place(card->gameObject(), kCentre, kCentre, {0, 0}, {560, 250});
+    Label(card->gameObject(), "Title", "Close the video?", 32, Color::white, TextAnchor::MiddleCenter,
+          {0.5f, 1}, {0.5f, 1}, {0, -30}, {500, 44}, true);
+    Label(card->gameObject(), "Body", "You will lose your reward.", 22, Color(1, 1, 1, 0.75f),
+          TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -82}, {500, 32});
+    Button* quit = DC::CreateButton(card->gameObject(), "Close Video", "CLOSE VIDEO",
+                                    Color(0.22f, 0.24f, 0.30f, 1.f), 12);
+    DC::Place(quit->gameObject(), {0.5f, 0}, {1, 0}, {-10, 28}, {230, 64});
+    quit->onClick.AddListener([this] {
+        Ask(false);
+        if (actions_.close) actions_.close();
+    });
+    Button* resume = DC::CreateButton(card->gameObject(), "Resume", "RESUME", kInstall, 12);
+    DC::Place(resume->gameObject(), {0.5f, 0}, {0, 0}, {10, 28}, {230, 64});
+    resume->onClick.AddListener([this] { Ask(false); });
+    full_.ask = Ref<GameObject>(dim->gameObject());
+    full_.confirmClose = Ref<Button>(quit);
+    full_.resume = Ref<Button>(resume);
+    dim->gameObject()->SetActive(false);
+}
+
+void AdPlaceholderView::OnCloseTapped() {
+    if (kind_ == AdKind::RewardedVideo && remaining_ > 0) {
+        Ask(true);
+        return;
+    }
+    if (actions_.close) actions_.close();
+}
+
+void AdPlaceholderView::Ask(bool asking) {
+    if (!full_.ask || full_.ask->activeSelf() == asking) return;
+    full_.ask->SetActive(asking);
+    if (actions_.pause) actions_.pause(asking);
 }
 
 void AdPlaceholderView::ShowFullScreen(const AdInfo& ad, float seconds, bool testing) {
@@ -300,6 +340,7 @@ void AdPlaceholderView::ShowFullScreen(const AdInfo& ad, float seconds, bool tes
     f.rewardPill->SetActive(rewarded);
     f.progress->SetActive(rewarded);
     f.root->transform()->SetAsLastSibling();
+    f.ask->SetActive(false);
     f.root->SetActive(true);
     ShowCountdown();
 }
@@ -310,7 +351,9 @@ void AdPlaceholderView::SetRemaining(float seconds) {
 }
 
 void AdPlaceholderView::HideFullScreen() {
-    if (full_.root) full_.root->SetActive(false);
+    if (!full_.root) return;
+    if (full_.ask) full_.ask->SetActive(false);
+    full_.root->SetActive(false);
 }
 
 void AdPlaceholderView::ShowCountdown() {
@@ -412,6 +455,18 @@ RectTransform* AdPlaceholderView::closeButton() const {
 
 RectTransform* AdPlaceholderView::installButton() const {
     return full_.install ? full_.install->GetComponent<RectTransform>() : nullptr;
+}
+
+bool AdPlaceholderView::isAskingToClose() const {
+    return isFullScreenShown() && full_.ask && full_.ask->activeSelf();
+}
+
+RectTransform* AdPlaceholderView::confirmCloseButton() const {
+    return full_.confirmClose ? full_.confirmClose->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* AdPlaceholderView::resumeButton() const {
+    return full_.resume ? full_.resume->GetComponent<RectTransform>() : nullptr;
 }
 
 RectTransform* AdPlaceholderView::banner(BannerPosition p) const {

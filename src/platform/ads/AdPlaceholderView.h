@@ -6,9 +6,11 @@
 // corner that turns into a close button, a "Reward in N s" line and a progress bar for
 // rewarded videos; and a banner strip at the top or bottom edge.
 //
-// Closing: a rewarded video may be closed at any time (early closes pay nothing); an
-// interstitial's close button works once its countdown has run out. A tap on the advert or
-// its install button is a click. The view only reports these; the provider decides.
+// Closing: an interstitial's close button works once its countdown has run out. A rewarded
+// video's works at any time, but before the end it first holds the countdown and asks
+// ("Close the video? You will lose your reward."): closing then pays nothing, resuming goes
+// on where it stopped. A tap on the advert or its install button is a click. The view only
+// reports these; the provider decides.
 
 #include <functional>
 #include <string>
@@ -30,6 +32,7 @@ public:
         std::function<void()> close;
         std::function<void()> click;
         std::function<void(BannerPosition)> bannerClick;
+        std::function<void(bool)> pause;  // the countdown holds while the viewer is asked
     };
 
     explicit AdPlaceholderView(Actions actions) : actions_(std::move(actions)) {}
@@ -46,9 +49,13 @@ public:
     bool canClose() const;
     std::string countdownText() const;
     std::string rewardText() const;  // empty for interstitials
+    bool isAskingToClose() const;
     // Where to tap (null before the first show).
     RectTransform* closeButton() const;
     RectTransform* installButton() const;
+    // The question's buttons (null before the first show).
+    RectTransform* confirmCloseButton() const;
+    RectTransform* resumeButton() const;
     RectTransform* banner(BannerPosition position) const;
 
 private:
@@ -64,6 +71,9 @@ private:
         Ref<GameObject> progress;
         Ref<Image> progressFill;
         Ref<Button> install;
+        Ref<GameObject> ask;
+        Ref<Button> confirmClose;
+        Ref<Button> resume;
     };
     struct Banner {
         Ref<GameObject> root;
@@ -75,7 +85,10 @@ private:
     Banner& BannerAt(BannerPosition position);
     void BuildFullScreen(GameObject* canvas);
     void BuildBanner(GameObject* canvas, BannerPosition position);
+    void BuildQuestion(GameObject* root);
     void ShowCountdown();
+    void OnCloseTapped();
+    void Ask(bool asking);
 
     Actions actions_;
     Ref<GameObject> canvas_;

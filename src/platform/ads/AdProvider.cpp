@@ -10,7 +10,8 @@
 AdProvider::AdProvider()
     : EngineSystem(-45),
       placeholder_({[this] { CloseShowing(); }, [this] { ClickShowing(); },
-                    [this](BannerPosition p) { ClickBanner(p); }}) {}
+                    [this](BannerPosition p) { ClickBanner(p); },
+                    [this](bool paused) { SetShowingPaused(paused); }}) {}
 
 AdProvider& AdProvider::Instance() { return Engine::Get().Service<AdProvider>(); }
 
@@ -173,6 +174,10 @@ void AdProvider::ClickBanner(BannerPosition p) {
     queue_.Post([this, ad] { clicked.Invoke(ad); });
 }
 
+void AdProvider::SetShowingPaused(bool paused) {
+    if (showing_) showing_->paused = paused;
+}
+
 std::optional<AdInfo> AdProvider::showingAd() const {
     if (!showing_) return std::nullopt;
     return showing_->info;
@@ -201,7 +206,7 @@ void AdProvider::Tick(float dt) {
     }
     if (!showing_) return;
     // Adverts run on real time: the game is usually paused beneath them.
-    showing_->elapsed += dt;
+    if (!showing_->paused) showing_->elapsed += dt;
     if (presenter_) presenter_->SetRemaining(showingRemaining());
     // A viewer who closes early does so before the end, however short the advert.
     const float earlyAt = std::min(cfg.closeEarlySeconds, showing_->duration * 0.5f);

@@ -60,6 +60,9 @@ public:
     void ClickShowing();
     // A tap on a banner that is on screen.
     void ClickBanner(BannerPosition p);
+    // Holds the countdown of the advert on screen (the viewer is asked whether to close).
+    void SetShowingPaused(bool paused);
+    bool isShowingPaused() const { return showing_ && showing_->paused; }
     bool isShowing() const { return showing_.has_value(); }
     std::optional<AdInfo> showingAd() const;
     float showingRemaining() const;
@@ -96,6 +99,7 @@ private:
         float duration = 0;
         float elapsed = 0;
         bool closeEarly = false;
+        bool paused = false;
     };
 
     Slot& SlotFor(AdKind k);

@@ -52,12 +52,27 @@ TEST_F(Placeholder, aRewardedVideoCountsDownAndItsCloseButtonPaysOnceAtTheEnd) {
     EXPECT_TRUE(Has("closed finished rewarded RV_Cash"));
 }
 
-TEST_F(Placeholder, closingARewardedVideoEarlyPaysNothing) {
+TEST_F(Placeholder, closingARewardedVideoEarlyAsksFirstHoldsTheCountdownAndPaysNothing) {
     Start();
     ads.ShowRewardedVideo("RV_Revive");
     Step(60);
     ASSERT_TRUE(view().canClose());
     Tap(view().closeButton());
+    ASSERT_TRUE(view().isAskingToClose());
+    EXPECT_TRUE(ads.isShowingPaused());
+    const float held = ads.showingRemaining();
+    Step(120);
+    EXPECT_FLOAT_EQ(ads.showingRemaining(), held);
+
+    // Resuming goes on from where it stopped.
+    Tap(view().resumeButton());
+    EXPECT_FALSE(view().isAskingToClose());
+    EXPECT_FALSE(ads.isShowingPaused());
+    EXPECT_LT(ads.showingRemaining(), held);
+    EXPECT_TRUE(ads.isShowing());
+
+    Tap(view().closeButton());
+    Tap(view().confirmCloseButton());
     Step(300);
     EXPECT_FALSE(view().isFullScreenShown());
     EXPECT_EQ(rewards, 0);

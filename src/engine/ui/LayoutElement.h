@@ -17,11 +17,11 @@ public:
     float flexibleHeightValue = -1.f;
     int priority = 1;
 
-    float minWidth() const override { return minWidthValue; }
-    float preferredWidth() const override { return preferredWidthValue; }
-    float flexibleWidth() const override { return flexibleWidthValue; }
-    float minHeight() const override { return minHeightValue; }
-    float preferredHeight() const override { return preferredHeightValue; }
-    float flexibleHeight() const override { return flexibleHeightValue; }
-    int layoutPriority() const override { return priority; }
+    float minWidth() const override;
+    float preferredWidth() const override;
+    float flexibleWidth() const override;
+    float minHeight() const override;
+    float preferredHeight() const override;
+    float flexibleHeight() const override;
+    int layoutPriority() const override;
 };

@@ -6,8 +6,5 @@
 
 class Outline final : public Shadow {
 public:
-    std::vector<Vector2> Offsets() const override {
-        const Vector2 d = effectDistance;
-        return {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
-    }
+    std::vector<Vector2> Offsets() const override;  // the four diagonals
 };

@@ -13,8 +13,6 @@ public:
     // Insets from the left, bottom, right and top edges (negative widens), canvas units.
     Vector4 padding;
 
-    Rect Padded(const Rect& r) const {
-        return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z,
-                                r.yMax() - padding.w);
-    }
+    // `r` less the padding.
+    Rect Padded(const Rect& r) const;
 };

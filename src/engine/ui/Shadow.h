@@ -17,5 +17,5 @@ public:
     bool useGraphicAlpha = true;
 
     // Where the copies go, in canvas units; one for a shadow.
-    virtual std::vector<Vector2> Offsets() const { return {effectDistance}; }
+    virtual std::vector<Vector2> Offsets() const;
 };

@@ -1,0 +1,9 @@
+#include "engine/ui/LayoutElement.h"
+
+float LayoutElement::minWidth() const { return minWidthValue; }
+float LayoutElement::preferredWidth() const { return preferredWidthValue; }
+float LayoutElement::flexibleWidth() const { return flexibleWidthValue; }
+float LayoutElement::minHeight() const { return minHeightValue; }
+float LayoutElement::preferredHeight() const { return preferredHeightValue; }
+float LayoutElement::flexibleHeight() const { return flexibleHeightValue; }
+int LayoutElement::layoutPriority() const { return priority; }

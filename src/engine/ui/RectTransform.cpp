@@ -106,7 +106,17 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform()->parent();
-    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    // Layout asks this many times per element and frame, so the answer is kept while the
+    // parent stays the same. The Transform pointer is only compared: a live Ref means the
+    // parent it was found on is still the object at that address.
+    if (parent == parentSeen_) {
+        if (RectTransform* rt = parentRect_.get()) return rt;
+    }
+    RectTransform* rt = parent->gameObject()->GetComponent<RectTransform>();
+    parentSeen_ = parent;
+    parentRect_ = rt;
+    return rt;
 }
 
 Rect RectTransform::rect() const {

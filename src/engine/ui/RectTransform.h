@@ -11,11 +11,13 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 class Canvas;
+class Transform;
 template <class T>
 class PropertyTable;
 
@@ -91,4 +93,7 @@ private:
     // there means someone else moved it.
     Vector2 written_;
     bool tracking_ = false;
+    // parentRect() as last found, and the parent Transform it was found on (compared only).
+    mutable Ref<RectTransform> parentRect_;
+    mutable const Transform* parentSeen_ = nullptr;
 };

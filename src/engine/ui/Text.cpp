@@ -38,22 +38,39 @@ TextGenerationSettings Text::Settings() const {
     return s;
 }
 
-TextGenerator::Result Text::Generate() const {
-    TextGenerator::Result r = TextGenerator::Generate(text, Settings());
-    fontSizeUsed_ = r.fontSizeUsed;
-    return r;
+bool Text::Reuse(Cached& key, const std::string& text, const TextGenerationSettings& settings) {
+    if (key.valid && key.text == text && key.settings == settings) return true;
+    key.text = text;
+    key.settings = settings;
+    key.valid = true;
+    return false;
+}
+
+const TextGenerator::Result& Text::Generate() const {
+    const TextGenerationSettings s = Settings();
+    if (!Reuse(layoutKey_, text, s)) layout_ = TextGenerator::Generate(text, s);
+    fontSizeUsed_ = layout_.fontSizeUsed;
+    return layout_;
 }
 
 int Text::cachedFontSizeUsed() const { return fontSizeUsed_; }
 
-float Text::preferredWidth() const { return TextGenerator::PreferredWidth(text, Settings()); }
+float Text::preferredWidth() const {
+    const TextGenerationSettings s = Settings();
+    if (!Reuse(widthKey_, text, s)) width_ = TextGenerator::PreferredWidth(text, s);
+    return width_;
+}
 
-float Text::preferredHeight() const { return TextGenerator::PreferredHeight(text, Settings()); }
+float Text::preferredHeight() const {
+    const TextGenerationSettings s = Settings();
+    if (!Reuse(heightKey_, text, s)) height_ = TextGenerator::PreferredHeight(text, s);
+    return height_;
+}
 
 std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
 void Text::PopulateMesh(UIMesh& mesh) const {
-    const TextGenerator::Result layout = Generate();
+    const TextGenerator::Result& layout = Generate();
     const Rect r = rectTransform()->rect();
     const float toUnits = 1.f / PixelsPerUnit();
     GlyphAtlas& atlas = GlyphAtlas::Get();

@@ -38,7 +38,7 @@ public:
 
     static void RegisterProperties(PropertyTable<Text>& p);  // graphic's, "fontSize"
     // The layout as it would be drawn now (pens in pixels from the lower-left corner).
-    TextGenerator::Result Generate() const;
+    const TextGenerator::Result& Generate() const;
 
     float preferredWidth() const override;
     float preferredHeight() const override;
@@ -50,4 +50,17 @@ private:
     TextGenerationSettings Settings() const;
     float PixelsPerUnit() const;
     mutable int fontSizeUsed_ = 0;
+
+    // Layout and drawing ask for the same text several times a frame; the last answers are
+    // kept for as long as the string and the settings stay the same.
+    struct Cached {
+        std::string text;
+        TextGenerationSettings settings;
+        bool valid = false;
+    };
+    mutable Cached layoutKey_, widthKey_, heightKey_;
+    // True when `key` still holds `text` under `settings`; otherwise makes it hold them.
+    static bool Reuse(Cached& key, const std::string& text, const TextGenerationSettings& settings);
+    mutable TextGenerator::Result layout_;
+    mutable float width_ = 0.f, height_ = 0.f;
 };

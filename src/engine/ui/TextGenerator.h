@@ -34,6 +34,8 @@ struct TextGenerationSettings {
     Color color = Color::white;
     Vector2 extents;     // the rectangle, canvas units
     float scale = 1.f;   // pixels per canvas unit
+
+    bool operator==(const TextGenerationSettings&) const = default;
 };
 
 class TextGenerator {

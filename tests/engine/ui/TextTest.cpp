@@ -94,6 +94,20 @@ TEST_F(Texts, longTextWrapsAtSpacesAndShortTextStaysOnOneLine) {
     EXPECT_FLOAT_EQ(r.glyphs[7].pen.x, 0.f);
 }
 
+TEST_F(Texts, aChangedStringColourOrSizeIsLaidOutAgain) {
+    Text* t = MakeText("$100", {400, 100});
+    const float narrow = t->preferredWidth();
+    EXPECT_EQ(t->Generate().glyphs.size(), 4u);
+    t->text = "$12,450";
+    EXPECT_EQ(t->Generate().glyphs.size(), 7u);
+    EXPECT_GT(t->preferredWidth(), narrow);
+    t->color = Color::red;
+    EXPECT_EQ(t->Generate().glyphs.front().color, Color::red);
+    const float before = t->preferredHeight();
+    t->fontSize = 40;
+    EXPECT_GT(t->preferredHeight(), before * 1.5f);
+}
+
 TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
     Text* t = MakeText("Go", {300, 100});
     t->alignment = TextAnchor::UpperLeft;

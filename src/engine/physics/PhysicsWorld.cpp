@@ -198,6 +198,8 @@ bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
 bool PhysicsWorld::ProxiesMayPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
     using Kind = PhysicsProxy::Kind;
     if (a.body && a.body == b.body) return false;  // parts of one body never touch
+    if ((a.body && !a.body->detectCollisions_) || (b.body && !b.body->detectCollisions_))
+        return false;
     const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
     if (trigger) {
         if (!a.Moves() && !b.Moves()) return false;
@@ -302,6 +304,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.rt_.rebuild = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::RefilterBody(Rigidbody& b) {
+    b.rt_.rebuild = true;
+    for (Collider* c : colliders_) {
+        if (c->rt_.proxy.body == &b) c->rt_.refilter = true;
+    }
     dirty_ = true;
 }
 

@@ -133,6 +133,7 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void RebuildBody(Rigidbody& b);
+    void RefilterBody(Rigidbody& b);
     void HierarchyChanged(GameObject& go);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);

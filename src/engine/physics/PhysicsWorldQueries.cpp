@@ -357,6 +357,9 @@ struct SurfaceRay final : btCollisionWorld::RayResultCallback {
 bool PhysicsWorld::ControllerMayHit(const CharacterController& cc, const Collider& other) const {
     if (&other == &cc || other.isTrigger()) return false;
     if (other.transform()->IsChildOf(cc.transform())) return false;  // rides with it
+    const auto& rt = PhysicsAccess::Of(other);
+    const Rigidbody* body = rt.body ? rt.body : rt.proxy.body;
+    if (body && !body->detectCollisions()) return false;
     return MayTouch(cc, other);
 }
 

@@ -70,6 +70,13 @@ void Rigidbody::SetIsKinematic(bool on) {
     if (PhysicsWorld* w = PhysicsWorld::Find(); w && rt_.registered) w->RebuildBody(*this);
 }
 
+void Rigidbody::SetDetectCollisions(bool on) {
+    if (detectCollisions_ == on) return;
+    detectCollisions_ = on;
+    // Pairs already found were let through before: the body and its riders go back in.
+    if (PhysicsWorld* w = PhysicsWorld::Find(); w && rt_.registered) w->RefilterBody(*this);
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     ApplySettings();

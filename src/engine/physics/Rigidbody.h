@@ -46,6 +46,10 @@ public:
     void SetConstraints(RigidbodyConstraints c);
     bool freezeRotation() const;
     void SetFreezeRotation(bool on);
+    // Off: its colliders (and triggers riding on it) touch nothing and raise no contact or
+    // trigger events, though queries still find them. A ragdoll lying ready uses it.
+    bool detectCollisions() const { return detectCollisions_; }
+    void SetDetectCollisions(bool on);
     CollisionDetectionMode collisionDetectionMode() const { return detection_; }
     void SetCollisionDetectionMode(CollisionDetectionMode m);
     RigidbodyInterpolation interpolation() const { return interpolation_; }
@@ -155,6 +159,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool detectCollisions_ = true;
     bool comSet_ = false;
     bool inertiaSet_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;

@@ -124,3 +124,28 @@ TEST_F(ColliderTest, aKinematicBodyTurnedWithMoveRotationSweepsWhatItMeets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColliderTest, aBodyThatDetectsNoCollisionsFallsThroughYetQueriesFindIt) {
+    GameObject* ground = Ground();
+    auto* log = ground->AddComponent<ContactLog>();
+    GameObject* limb = Box("Limb", {0, 3, 0});
+    BodyOf(limb)->SetDetectCollisions(false);
+    StepFixed();
+    auto hit = Physics::Raycast({0, 10, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), limb);
+    StepFixed(60);
+    EXPECT_LT(limb->transform()->position().y, -1.f);
+    EXPECT_TRUE(log->lines.empty());
+    // Switched back on above the ground, it lands.
+    limb->transform()->SetPosition({0, 2, 0});
+    BodyOf(limb)->SetVelocity(Vector3::zero);
+    BodyOf(limb)->SetDetectCollisions(true);
+    StepFixed(60);
+    EXPECT_NEAR(limb->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(log->Count("CollisionEnter:Limb"), 1);
+}
+
+}  // namespace

@@ -4,34 +4,24 @@
 #include "content/GraphicsQuality.h"
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
-#include "content/director/WorldDirector.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/previews/PreviewScenes.h"
-#include "director/FirstLoad.h"
-#include "engine/core/GameObject.h"
+#include "content/world/PosedCamera.h"
+#include "content/world/WorldScene.h"
+#include "engine/app/Debug.h"
 #include "engine/core/SceneManager.h"
 
 namespace Content {
 namespace {
 
 constexpr const char* kStartWorld = "--start-world";
-
-// The world until its own content lands: the show field with the director and one streamed
-// marker, so the loading screen ends and the game reaches a playable scene.
-void BuildWorldStandIn() {
-    DemoScene::Build();
-    WorldDirector::Setup setup;
-    setup.heroPoints[0] = Vector3(0.f, 0.f, -8.f);
-    setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
-    WorldDirector::Build(setup);
-    GameObject::Create("First Sub-scene")->AddComponent<FirstLoad>();
-}
+constexpr const char* kCamera = "--camera";
 
 void RegisterScenes() {
     BootScene::Register();
     MenuScene::Register();
-    SceneManager::RegisterScene(2, "World", &BuildWorldStandIn);
+    WorldScene::Register();
     // The online match and the online menu come with the online game.
     SceneManager::RegisterScene(9, "OnlineMatch", [] {});
     SceneManager::RegisterScene(10, "OnlineMenu", [] {});
@@ -44,6 +34,7 @@ void RegisterScenes() {
 const std::vector<GameFlag>& Flags() {
     static const std::vector<GameFlag> flags = {
         {kStartWorld, "", "press the menu's play button at once and go to the world"},
+        {kCamera, "x,y,z,pitch,yaw", "hold the world's camera at this pose (metres, degrees)"},
     };
     return flags;
 }
@@ -53,6 +44,12 @@ void Boot(const AppOptions& options) {
     RegisterScenes();
     PreviewScenes::Register(options);
     PlainMenu::autoStart = options.HasFlag(kStartWorld);
+    if (options.HasFlag(kCamera)) {
+        std::string error;
+        const auto pose = PosedCamera::Parse(options.Flag(kCamera), error);
+        if (!pose) Debug::LogErrorF("--camera ignored: ", error);
+        WorldScene::SetCameraPose(pose);
+    }
     // --scene opens one scene on its own (the engine loads it after boot), for checks and
     // screenshots; otherwise the game starts at the boot scene, which opens the menu.
     if (options.scene.empty()) SceneManager::LoadScene(BootScene::kBuildIndex);

@@ -1,0 +1,89 @@
+#pragma once
+
+// The static geometry of one world sub-scene, merged so the renderer draws a handful of big
+// meshes instead of thousands of boxes. Faces are gathered per surface (one shared material
+// each) and per square cell of the ground, so a cell out of view is culled as a whole; the
+// solid parts are gathered per cell into one triangle mesh collider. Emit() turns it all
+// into objects under one root in the scene being built.
+//
+//   GeometryBatch g;
+//   g.Box(Surface::Plain, {0, 1, 0}, {2, 2, 2}, Color::white);
+//   g.Emit("City Centre");
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/world/WorldPalette.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+class GameObject;
+class Mesh;
+struct PhysicsMesh;
+
+class GeometryBatch {
+public:
+    explicit GeometryBatch(float cellSize = 200.f) : cellSize_(cellSize) {}
+
+    // A flat four-cornered face seen from `normal`'s side; the corners go round the face in
+    // either direction. With `solid` it is also part of the collider.
+    void Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv, Color c,
+              bool solid = false);
+    void Triangle(Surface s, const std::array<Vector3, 3>& p, const std::array<Vector2, 3>& uv, Color c,
+                  bool solid = false);
+    // An axis-aligned box turned `yaw` degrees about its centre; texture coordinates run one
+    // unit per `uvMetres` along each face. Solid by default.
+    void Box(Surface s, Vector3 centre, Vector3 size, Color c, bool solid = true, float yaw = 0.f,
+             float uvMetres = 1.f);
+    // The same without a bottom face (things standing on the ground).
+    void Block(Surface s, Vector3 centre, Vector3 size, Color c, bool solid = true, float yaw = 0.f,
+               float uvMetres = 1.f);
+    // An upright prism of `sides` faces (a cheap cylinder), centred on `base` at its foot.
+    void Column(Surface s, Vector3 base, float radius, float height, int sides, Color c,
+                bool solid = true);
+    // A cone of `sides` faces standing on `base`.
+    void Cone(Surface s, Vector3 base, float radius, float height, int sides, Color c);
+    // A faceted ball (flat-shaded, low-poly) with radii per axis.
+    void Ball(Surface s, Vector3 centre, Vector3 radii, Color c, int rings = 4, int segments = 7);
+    // A square beam of `thickness` from a to b, in any direction.
+    void Beam(Surface s, Vector3 a, Vector3 b, float thickness, Color c, bool solid = false);
+    // Collider only: a box nobody sees (kerbs under merged faces, invisible walls).
+    void SolidBox(Vector3 centre, Vector3 size, float yaw = 0.f);
+
+    int triangleCount() const;
+    int solidTriangleCount() const;
+
+    // Every face of surface `s` as one mesh (for small shared props), leaving the rest.
+    std::shared_ptr<Mesh> TakeMesh(Surface s, const std::string& name);
+
+    // Makes one object per cell under a new root named `rootName`: a child per surface with
+    // a mesh renderer and a child "Solid" with the cell's mesh collider. Returns the root.
+    GameObject* Emit(const std::string& rootName);
+
+private:
+    struct Part {
+        std::vector<Vector3> v, n;
+        std::vector<Vector2> uv;
+        std::vector<Color> c;
+        std::vector<int> t;
+    };
+    struct Cell {
+        std::map<Surface, Part> parts;
+        std::vector<Vector3> solidV;
+        std::vector<int> solidT;
+    };
+    using CellKey = std::pair<int, int>;
+
+    Cell& CellAt(Vector3 p);
+    void AddSolid(Cell& cell, const Vector3* p, int count);
+    void BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw, float uvMetres,
+                  bool bottom);
+
+    float cellSize_;
+    std::map<CellKey, Cell> cells_;
+};

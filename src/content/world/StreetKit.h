@@ -1,0 +1,32 @@
+#pragma once
+
+// Streets for the merged geometry: lane-marked road strips, crossings with zebra stripes,
+// raised sidewalk blocks with kerbs, and the lamps and trees along them. Everything is
+// solid, so cars drive on it and the navigation mesh is baked from it.
+
+#include "content/world/GeometryBatch.h"
+
+class Transform;
+
+namespace StreetKit {
+
+// A road strip of `width` from a to b along the ground (any direction), its lane marks
+// running along it. Heights come from a and b, so it also makes ramps.
+void Road(GeometryBatch& g, Vector3 a, Vector3 b, float width);
+// The square where two roads cross: plain asphalt with zebra crossings on the sides listed
+// (north, east, south, west).
+void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n = true, bool e = true, bool s = true,
+              bool w = true);
+// A raised block: a sidewalk ring of `sidewalk` width round an interior of `interior`
+// surface, kerbs on the outside, all at kerb height. Its top is solid.
+void Block(GeometryBatch& g, float x0, float z0, float x1, float z1, float sidewalk, Surface interior,
+           Color interiorColour = Color::white);
+// A solid, flat patch of `s` at height y (plazas, car parks, courts).
+void Patch(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float y, Color c,
+           float uvMetres);
+// Lamps along a block's outer sidewalk every `spacing` metres, arms over the road; with
+// trees, a street tree between each pair of lamps.
+void Furnish(GeometryBatch& g, float x0, float z0, float x1, float z1, float spacing, bool trees, bool benches,
+             Transform* propsParent, int seed);
+
+}  // namespace StreetKit

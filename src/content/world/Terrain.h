@@ -1,0 +1,19 @@
+#pragma once
+
+// Ground as a height field in the merged geometry: a grid of solid quads whose height and
+// colour come from functions of (x, z). Cells lying wholly under `dropBelow` are left out
+// (the seabed takes over there).
+
+#include <functional>
+
+#include "content/world/GeometryBatch.h"
+
+namespace Terrain {
+
+using HeightFn = std::function<float(float x, float z)>;
+using ColourFn = std::function<Color(float x, float z, float height)>;
+
+void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float cell,
+                 const HeightFn& height, const ColourFn& colour, float dropBelow, float uvMetres);
+
+}  // namespace Terrain

@@ -1,0 +1,78 @@
+#pragma once
+
+// Where everything in the single-player world is: the sub-scenes with their centres and load
+// radii (the table the streamer walks), the points the game's rules fix, and the street grids
+// the district builders share. Metres; y up, z north. Land is at height 0, the sea at
+// kSeaLevel.
+
+#include <array>
+
+#include "engine/math/Vector3.h"
+
+namespace WorldLayout {
+
+// ---- sub-scenes ------------------------------------------------------------------------------
+
+struct SubScene {
+    const char* name;
+    int buildIndex;
+    Vector3 centre;  // the streamer measures the player's horizontal distance to this
+    int radius;      // loaded while that distance is below this
+};
+
+// By streaming index. Index 2 must stay the small town and 5 the island with the base.
+inline constexpr std::array<SubScene, 8> kSubScenes = {{
+    {"City_Centre", 30, {0, 0, -125}, 650},
+    {"City_West", 31, {-300, 0, -175}, 600},
+    {"Small_Town", 32, {1000, 0, -140}, 600},
+    {"City_East", 33, {300, 0, -175}, 600},
+    {"Harbour", 34, {0, 0, -620}, 600},
+    {"Military_Island", 35, {80, 0, -2520}, 800},
+    {"Highway", 36, {650, 0, -175}, 550},
+    {"Island_Bridge", 37, {100, 0, -1480}, 1000},
+}};
+inline constexpr int kSmallTown = 2;
+inline constexpr int kIsland = 5;
+
+// ---- fixed points ----------------------------------------------------------------------------
+
+inline constexpr Vector3 kMilitaryBasePoint{77.9f, -6.f, -2512.5f};   // entry check: within 70 m
+inline constexpr float kMilitaryBaseEntryRadius = 70.f;
+inline constexpr Vector3 kFinalMissionStandPoint{-242.0449f, 4.867633f, -352.5861f};
+inline constexpr float kFinalMissionStandYaw = 138.869f;
+inline constexpr std::array<Vector3, 2> kSleepSpots = {{{228, 2, 167}, {-241.25f, 2, -524.5f}}};
+// The HUD's map pictures assume these scales (map units per metre).
+inline constexpr float kFullMapScale = 0.428f;
+inline constexpr float kMiniMapScale = 1.285f;
+
+inline constexpr float kSeaLevel = -2.5f;
+inline constexpr float kSeabed = -14.f;
+inline constexpr float kCoastZ = -700.f;  // the mainland's south shore (the harbour quay edge)
+
+// ---- the city's street grid ------------------------------------------------------------------
+
+// Street centre lines: north-south at x = kCityX0 + 100 i, east-west at z = kCityZ0 + 100 j.
+inline constexpr float kCityX0 = -400, kCityZ0 = -575, kCityPitch = 100;
+inline constexpr int kCityStreets = 9;  // each way, so 8 x 8 blocks
+inline constexpr float kRoadWidth = 12, kSidewalk = 4, kKerb = 0.15f;
+inline constexpr Vector3 kCityCentre{0, 0, -175};  // where the two main avenues cross
+
+// ---- the small town ----------------------------------------------------------------------------
+
+inline constexpr float kTownX0 = 895, kTownZ0 = -245, kTownPitch = 70;
+inline constexpr int kTownStreets = 4;  // each way, so 3 x 3 blocks
+inline constexpr float kTownRoadWidth = 12;
+
+// The highway from the city's east edge along the main east-west avenue to the town.
+inline constexpr float kHighwayZ = -175, kHighwayX0 = 406, kHighwayX1 = 889;
+
+// The bridge: from the harbour quay south along x = kBridgeX to the island's north shore.
+inline constexpr float kBridgeX = 100, kBridgeZ0 = -700, kBridgeZ1 = -2250, kBridgeDeck = 9;
+
+// The island and its base.
+inline constexpr Vector3 kIslandCentre{80, 0, -2520};
+inline constexpr float kIslandRadiusX = 330, kIslandRadiusZ = 290;
+inline constexpr float kBaseHalf = 75;   // the base's walls: a square round the base point
+inline constexpr float kBaseGateX = 100; // the gate in the north wall, on the bridge road
+
+}  // namespace WorldLayout

@@ -1,0 +1,213 @@
+#include "content/world/WorldScene.h"
+
+// Sections: atmosphere and sun; the mainland terrain, the sea and the seabed; the camera and
+// the director; the sub-scene table; Register.
+
+#include <cmath>
+#include <string>
+
+#include "content/world/CityDistricts.h"
+#include "content/world/GeometryBatch.h"
+#include "content/world/Props.h"
+#include "content/world/Terrain.h"
+#include "content/world/WorldAnchors.h"
+#include "content/world/WorldLayout.h"
+#include "content/world/WorldSites.h"
+#include "content/world/WorldStartLoader.h"
+#include "director/FirstLoad.h"
+#include "director/GameManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace WorldScene {
+namespace {
+
+using namespace WorldLayout;
+
+ContextLocal<std::optional<CameraPose>> gPose;
+
+constexpr Color kSkyTop{0.26f, 0.50f, 0.85f, 1.f};
+constexpr Color kHorizon{0.74f, 0.83f, 0.92f, 1.f};
+
+// ---- atmosphere and sun ------------------------------------------------------------------------
+
+void Atmosphere() {
+    RenderSettings& rs = RenderSettings::current();
+    rs.ambientMode = AmbientMode::Trilight;
+    rs.ambientSkyColor = Color(0.50f, 0.58f, 0.70f);
+    rs.ambientEquatorColor = Color(0.46f, 0.47f, 0.48f);
+    rs.ambientGroundColor = Color(0.30f, 0.28f, 0.25f);
+    rs.fog = true;
+    rs.fogColor = kHorizon;
+    rs.fogMode = FogMode::ExponentialSquared;
+    rs.fogDensity = 0.0014f;
+    auto sky = Material::Create("Skybox/Gradient");
+    sky->name = "World Sky";
+    sky->SetColor("_Tint", kSkyTop);
+    sky->SetColor("_HorizonColor", kHorizon);
+    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
+    sky->SetFloat("_Exponent", 0.5f);
+    rs.skybox = sky;
+}
+
+void Sun() {
+    GameObject* sun = GameObject::Create("Sun");
+    // Afternoon sun from the south-west, high enough that streets are not all in shadow.
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.78f, 0.42f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.95f, 0.86f);
+        l.intensity = 1.0f;
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.7f;
+    });
+    RenderSettings::current().sun = sun->GetComponent<Light>();
+}
+
+// ---- terrain, sea and seabed ---------------------------------------------------------------------
+
+struct Box2 {
+    float x0, z0, x1, z1;
+    float Distance(float x, float z) const {
+        const float dx = std::max({x0 - x, 0.f, x - x1}), dz = std::max({z0 - z, 0.f, z - z1});
+        return std::sqrt(dx * dx + dz * dz);
+    }
+};
+
+// The flat ground the city, the town and the highway stand on; a little under their streets.
+const Box2 kUrban[] = {
+    {kCityX0 - 30, kCoastZ, kCityX0 + kCityPitch * (kCityStreets - 1) + 30, kCityZ0 + kCityPitch * (kCityStreets - 1) + 40},
+    {kTownX0 - 30, kTownZ0 - 30, kTownX0 + kTownPitch * (kTownStreets - 1) + 70, 90},
+    {kHighwayX0 - 20, kHighwayZ - 40, kHighwayX1 + 20, kHighwayZ + 40},
+};
+constexpr float kUnderStreets = -0.4f;
+
+float LandHeight(float x, float z) {
+    float d = 1e9f;
+    for (const Box2& b : kUrban) d = std::min(d, b.Distance(x, z));
+    const float hills = 6.f + 55.f * Mathf::PerlinNoise(x * 0.0025f + 11.f, z * 0.0025f + 4.f) +
+                        8.f * Mathf::PerlinNoise(x * 0.012f, z * 0.012f);
+    float h = Mathf::Lerp(kUnderStreets, hills, Mathf::SmoothStep(0.f, 1.f, d / 260.f));
+    // The south shore: beaches falling into the sea past the coast line.
+    const float shore = kCoastZ + 25.f * (Mathf::PerlinNoise(x * 0.01f, 3.f) - 0.5f) * (d > 5 ? 1.f : 0.f);
+    if (z < shore) h = std::min(h, Mathf::Lerp(kUnderStreets, -9.f, (shore - z) / 60.f));
+    return h;
+}
+
+Color LandColour(float, float, float h) {
+    if (h < 0.2f && h > -3.f) return Color(0.95f, 0.88f, 0.66f);  // sand by the sea
+    if (h > 45.f) return Color(0.82f, 0.8f, 0.72f);               // bare hill tops
+    const float t = Mathf::Clamp01(h / 45.f);
+    return Color::Lerp(Color(0.95f, 1.f, 0.92f), Color(0.75f, 0.8f, 0.62f), t);
+}
+
+void Ground() {
+    GeometryBatch g(400.f);
+    Terrain::Heightfield(g, Surface::Grass, -1600, -820, 2200, 1600, 25.f, LandHeight, LandColour, kSeaLevel - 4.f,
+                         8.f);
+    g.Emit("Terrain");
+
+    // The sea: one wide sheet with a gentle shine; no collider (the seabed catches falls).
+    GameObject* sea = GameObject::Create("Sea");
+    auto mesh = std::make_shared<Mesh>("Sea");
+    constexpr float kReach = 5000.f;
+    const float y = kSeaLevel;
+    mesh->SetVertices({{-kReach, y, -kReach}, {-kReach, y, kReach}, {kReach, y, kReach}, {kReach, y, -kReach}});
+    mesh->SetNormals({Vector3::up, Vector3::up, Vector3::up, Vector3::up});
+    const float uv = kReach / 30.f;
+    mesh->SetUVs({{-uv, -uv}, {-uv, uv}, {uv, uv}, {uv, -uv}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    sea->AddComponent<MeshFilter>([&](MeshFilter& f) { f.SetSharedMesh(mesh); });
+    sea->AddComponent<MeshRenderer>([](MeshRenderer& r) {
+        r.SetSharedMaterial(WorldPalette::Water());
+        r.shadowCastingMode = ShadowCastingMode::Off;
+    });
+    GameObject* seabed = GameObject::Create("Seabed");
+    seabed->transform()->SetPosition({0, kSeabed - 1.f, 0});
+    seabed->AddComponent<BoxCollider>([](BoxCollider& c) { c.SetSize({2 * kReach, 2.f, 2 * kReach}); });
+}
+
+// ---- camera and director -----------------------------------------------------------------------
+
+void MainCamera(Vector3 at, Quaternion facing) {
+    GameObject* cam = GameObject::Create(kCameraName);
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPositionAndRotation(at, facing);
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 60.f;
+        c.nearClipPlane = 0.4f;
+        c.farClipPlane = 2600.f;
+        c.clearFlags = CameraClearFlags::Skybox;
+        c.backgroundColor = kHorizon;
+        c.layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
+        c.layerCullSpherical = true;
+    });
+    cam->AddComponent<AudioListener>();
+}
+
+// ---- sub-scenes -----------------------------------------------------------------------------------
+
+void (*const kBuilders[kSubScenes.size()])() = {
+    [] { CityDistricts::Build(CityDistricts::District::Centre); },
+    [] { CityDistricts::Build(CityDistricts::District::West); },
+    &WorldSites::SmallTown,
+    [] { CityDistricts::Build(CityDistricts::District::East); },
+    [] { CityDistricts::Build(CityDistricts::District::Harbour); },
+    &WorldSites::MilitaryIsland,
+    &WorldSites::Highway,
+    &WorldSites::IslandBridge,
+};
+
+}  // namespace
+
+void SetCameraPose(std::optional<CameraPose> pose) { gPose = pose; }
+
+void BuildBase() {
+    LayerMask::SetLayerName(Props::kPropsLayer, Props::kPropsLayerName);
+    Atmosphere();
+    Sun();
+    Ground();
+    WorldAnchors::Build();
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+
+    // Until the player's body arrives the camera stands at the first hero's place, at eye
+    // height, looking up the avenue.
+    const Vector3 stand = WorldAnchors::FirstStandingPoint();
+    MainCamera(stand + Vector3(0, 0.7f, 0), Quaternion::Euler(-4, 20, 0));
+
+    const std::optional<CameraPose>& pose = gPose.get();
+    GameObject* loader = GameObject::Create("Sub-scene Start Loader");
+    loader->AddComponent<WorldStartLoader>([&](WorldStartLoader& l) { l.focus = pose ? pose->position : stand; });
+    if (pose) {
+        GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
+    }
+}
+
+void BuildSubScene(int index) {
+    if (index < 0 || index >= static_cast<int>(kSubScenes.size())) return;
+    kBuilders[index]();
+    // The first sub-scene to start ends the loading screen.
+    GameObject::Create("First Load")->AddComponent<FirstLoad>();
+}
+
+void Register() {
+    SceneManager::RegisterScene(kBuildIndex, kName, &BuildBase);
+    for (int i = 0; i < static_cast<int>(kSubScenes.size()); ++i) {
+        SceneManager::RegisterScene(kSubScenes[i].buildIndex, kSubScenes[i].name, [i] { BuildSubScene(i); });
+    }
+}
+
+}  // namespace WorldScene

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/world/WorldAnchors.h"
+#include "content/world/WorldLayout.h"
+#include "content/world/WorldScene.h"
+#include "director/FirstLoad.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "support/EngineFixture.h"
+#include "vehicles/VehicleWaypoint.h"
+
+namespace {
+
+using namespace WorldLayout;
+
+// What a scene holds: colliders and FirstLoad markers under its root objects.
+struct SceneCount {
+    int colliders = 0;
+    int firstLoads = 0;
+};
+
+SceneCount Count(Scene scene) {
+    SceneCount n;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        n.colliders += static_cast<int>(root->GetComponentsInChildren<Collider>(true).size());
+        n.firstLoads += static_cast<int>(root->GetComponentsInChildren<FirstLoad>(true).size());
+    }
+    return n;
+}
+
+// The scene of the first collider a ray straight down from 100 m meets at (x, z).
+std::string GroundSceneAt(float x, float z, float* height = nullptr) {
+    const auto hit = Physics::Raycast({x, 100.f, z}, Vector3::down, 200.f);
+    if (!hit || !hit->collider) return "";
+    if (height) *height = hit->point.y;
+    return hit->collider->gameObject()->scene().name();
+}
+
+class WorldBase : public EngineFixture {
+protected:
+    void SetUp() override {
+        WorldScene::Register();
+        WorldScene::SetCameraPose(std::nullopt);
+    }
+    // The base scene alone: its start loader is switched off before it gets to run.
+    void LoadBaseOnly() {
+        SceneManager::LoadScene(WorldScene::kName);
+        Step();
+        GameObject* loader = GameObject::Find("Sub-scene Start Loader");
+        ASSERT_NE(loader, nullptr);
+        loader->SetActive(false);
+        Step();
+    }
+};
+
+class SubSceneTest : public WorldBase, public testing::WithParamInterface<int> {};
+
+TEST_P(SubSceneTest, loadsAdditivelyWithItsCollidersAndUnloadsWithoutThem) {
+    LoadBaseOnly();
+    const SubScene& sub = kSubScenes[static_cast<std::size_t>(GetParam())];
+    ASSERT_FALSE(SceneManager::GetSceneByName(sub.name).IsValid());
+    EXPECT_NE(GroundSceneAt(sub.centre.x, sub.centre.z), sub.name);
+
+    SceneManager::LoadScene(sub.name, LoadSceneMode::Additive);
+    Step();
+    const Scene scene = SceneManager::GetSceneByName(sub.name);
+    ASSERT_TRUE(scene.isLoaded());
+    EXPECT_TRUE(SceneManager::GetSceneByName(WorldScene::kName).isLoaded()) << "the base scene stays";
+    const SceneCount n = Count(scene);
+    EXPECT_GT(n.colliders, 0);
+    EXPECT_EQ(n.firstLoads, 1);
+    EXPECT_EQ(GroundSceneAt(sub.centre.x, sub.centre.z), sub.name) << "its ground is queryable at its centre";
+
+    auto op = SceneManager::UnloadSceneAsync(sub.name);
+    ASSERT_NE(op, nullptr);
+    for (int i = 0; i < 20 && !op->isDone(); ++i) Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(SceneManager::GetSceneByName(sub.name).IsValid());
+    EXPECT_NE(GroundSceneAt(sub.centre.x, sub.centre.z), sub.name) << "its colliders went with it";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySubScene, SubSceneTest, testing::Range(0, static_cast<int>(kSubScenes.size())),
+                         [](const auto& info) { return std::string(kSubScenes[info.param].name); });
+
+TEST(SubSceneTable, keepsTheFixedRolesAndCoversTheFixedPoints) {
+    EXPECT_STREQ(kSubScenes[kSmallTown].name, "Small_Town");
+    EXPECT_STREQ(kSubScenes[kIsland].name, "Military_Island");
+    auto covers = [](int index, Vector3 p) {
+        const SubScene& s = kSubScenes[static_cast<std::size_t>(index)];
+        return std::hypot(p.x - s.centre.x, p.z - s.centre.z) < static_cast<float>(s.radius);
+    };
+    EXPECT_TRUE(covers(kIsland, kMilitaryBasePoint));
+    // The whole entry zone round the base point is inside the island's range.
+    EXPECT_TRUE(covers(kIsland, kMilitaryBasePoint + Vector3(0, 0, kMilitaryBaseEntryRadius + 100)));
+    for (std::size_t i = 0; i < kSubScenes.size(); ++i) {
+        for (std::size_t j = i + 1; j < kSubScenes.size(); ++j) {
+            EXPECT_NE(kSubScenes[i].buildIndex, kSubScenes[j].buildIndex);
+            EXPECT_STRNE(kSubScenes[i].name, kSubScenes[j].name);
+        }
+        EXPECT_GE(kSubScenes[i].buildIndex, 11) << "clear of the numbered game scenes";
+    }
+}
+
+TEST_F(WorldBase, startsWithTheSubScenesAroundTheFirstHero) {
+    SceneManager::LoadScene(WorldScene::kName);
+    Step(2);
+    const Vector3 hero = WorldAnchors::FirstStandingPoint();
+    for (const auto& sub : kSubScenes) {
+        const bool near = std::hypot(hero.x - sub.centre.x, hero.z - sub.centre.z) < static_cast<float>(sub.radius);
+        EXPECT_EQ(SceneManager::GetSceneByName(sub.name).isLoaded(), near) << sub.name;
+    }
+    EXPECT_TRUE(SceneManager::GetSceneByName("City_Centre").isLoaded());
+    EXPECT_FALSE(SceneManager::GetSceneByName("Military_Island").isLoaded());
+}
+
+TEST_F(WorldBase, aCameraPoseBringsInWhatIsAroundItAndHoldsTheCamera) {
+    WorldScene::SetCameraPose(CameraPose{{100, 4, -2400}, 5, 180});
+    SceneManager::LoadScene(WorldScene::kName);
+    Step(3);
+    EXPECT_TRUE(SceneManager::GetSceneByName("Military_Island").isLoaded());
+    EXPECT_FALSE(SceneManager::GetSceneByName("City_West").isLoaded());
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(Vector3::Distance(cam->transform()->position(), {100, 4, -2400}), 1e-3f);
+    EXPECT_LT(cam->transform()->forward().z, -0.99f) << "yaw 180 looks south";
+    WorldScene::SetCameraPose(std::nullopt);
+}
+
+// ---- the whole world, loaded once for the checks that walk all of it --------------------------
+
+class WholeWorld : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine_ = new Engine();
+        Engine::Scope scope(*engine_);
+        WorldScene::Register();
+        WorldScene::SetCameraPose(std::nullopt);
+        SceneManager::LoadScene(WorldScene::kName);
+        engine_->Step(1.f / 60);
+        for (const auto& sub : kSubScenes) {
+            if (!SceneManager::GetSceneByName(sub.name).IsValid()) SceneManager::LoadScene(sub.name, LoadSceneMode::Additive);
+        }
+        engine_->Step(1.f / 60);
+        engine_->Step(1.f / 60);
+    }
+    static void TearDownTestSuite() {
+        {
+            Engine::Scope scope(*engine_);
+            engine_->DestroyAllObjects();
+        }
+        delete engine_;
+        engine_ = nullptr;
+    }
+    WholeWorld() : scope_(*engine_) {}
+
+    static Engine* engine_;
+    Engine::Scope scope_;
+};
+Engine* WholeWorld::engine_ = nullptr;
+
+TEST_F(WholeWorld, everySubSceneIsIn) {
+    for (const auto& sub : kSubScenes) EXPECT_TRUE(SceneManager::GetSceneByName(sub.name).isLoaded()) << sub.name;
+}
+
+TEST_F(WholeWorld, aRayDownHitsTheCitysOwnGroundEverywhereOnAGrid) {
+    int holes = 0;
+    for (float x = kCityX0 + 8; x < kCityX0 + kCityPitch * (kCityStreets - 1) - 8; x += 17.f) {
+        for (float z = kCoastZ + 5; z < kCityZ0 + kCityPitch * (kCityStreets - 1) - 8; z += 17.f) {
+            float y = 0;
+            const std::string scene = GroundSceneAt(x, z, &y);
+            const bool cityGround = scene.rfind("City_", 0) == 0 || scene == "Harbour";
+            if (!cityGround || y < -0.5f) {
+                ADD_FAILURE() << "no city ground at (" << x << ", " << z << "): " << (scene.empty() ? "nothing" : scene)
+                              << " at " << y;
+                if (++holes > 5) return;
+            }
+        }
+    }
+}
+
+TEST_F(WholeWorld, aRayDownHitsTheIslandsGroundEverywhereOnItsLand) {
+    int holes = 0;
+    for (float x = kIslandCentre.x - kIslandRadiusX; x <= kIslandCentre.x + kIslandRadiusX; x += 20.f) {
+        for (float z = kIslandCentre.z - kIslandRadiusZ; z <= kIslandCentre.z + kIslandRadiusZ; z += 20.f) {
+            const float dx = (x - kIslandCentre.x) / kIslandRadiusX, dz = (z - kIslandCentre.z) / kIslandRadiusZ;
+            if (dx * dx + dz * dz > 0.7f * 0.7f) continue;  // the shore line wanders beyond this
+            float y = 0;
+            const std::string scene = GroundSceneAt(x, z, &y);
+            if (scene != "Military_Island" || y < -0.5f) {
+                ADD_FAILURE() << "no island ground at (" << x << ", " << z << "): " << scene << " at " << y;
+                if (++holes > 5) return;
+            }
+        }
+    }
+}
+
+// A fixed standing point needs a floor one metre under the body's centre.
+struct StandCase {
+    const char* name;
+    Vector3 point;
+};
+const StandCase kStands[] = {
+    {"finalMissionTerrace", kFinalMissionStandPoint},
+    {"sleepSpotEast", kSleepSpots[0]},
+    {"sleepSpotHarbour", kSleepSpots[1]},
+    {"firstHero", {8, kKerb + 1.f, -160}},
+};
+
+class StandingPoint : public WholeWorld, public testing::WithParamInterface<StandCase> {};
+
+TEST_P(StandingPoint, hasAFloorOneMetreBelow) {
+    const auto hit = Physics::Raycast(GetParam().point + Vector3(0, 0.5f, 0), Vector3::down, 5.f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, GetParam().point.y - 1.f, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedPoints, StandingPoint, testing::ValuesIn(kStands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WholeWorld, pedestrianTargetsStandOnSidewalks) {
+    int checked = 0;
+    for (Vector3 p : WorldAnchors::ManTargetPositions()) {
+        const auto hit = Physics::Raycast(p + Vector3(0, 0.5f, 0), Vector3::down, 3.f);
+        ASSERT_TRUE(hit.has_value()) << p.x << ", " << p.z;
+        EXPECT_NEAR(hit->point.y, kKerb, 0.05f) << p.x << ", " << p.z;
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST_F(WholeWorld, trafficRoutesAreClosedChainsOnTheRoad) {
+    Transform* routes = WorldAnchors::Find(WorldAnchors::kTrafficRoutes);
+    ASSERT_NE(routes, nullptr);
+    int points = 0;
+    for (Transform* route : routes->children()) {
+        std::vector<VehicleWaypoint*> chain;
+        for (Transform* t : route->children()) chain.push_back(t->gameObject()->GetComponent<VehicleWaypoint>());
+        ASSERT_GT(chain.size(), 4u) << route->name();
+        // Following nextPoint from the first point visits every point once and comes back.
+        VehicleWaypoint* at = chain.front();
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            ASSERT_NE(at, nullptr) << route->name();
+            VehicleWaypoint* next = at->nextPoint.get();
+            ASSERT_NE(next, nullptr) << route->name() << " ends at " << at->gameObject()->name();
+            EXPECT_LT(Vector3::Distance(at->transform()->position(), next->transform()->position()), 90.f)
+                << at->gameObject()->name();
+            const Vector3 p = at->transform()->position();
+            const auto hit = Physics::Raycast(p, Vector3::down, 2.f);
+            EXPECT_TRUE(hit.has_value()) << at->gameObject()->name() << " is not over a road";
+            at = next;
+            ++points;
+        }
+        EXPECT_EQ(at, chain.front()) << route->name();
+    }
+    EXPECT_GT(points, 100);
+}
+
+}  // namespace

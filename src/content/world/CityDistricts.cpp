@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "content/world/Buildings.h"
@@ -317,6 +318,7 @@ void HarbourFront(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
     StreetKit::Patch(g, Surface::Asphalt, xa, za, kBridgeX - 6, zb, 0, Color(0.92f, 0.9f, 0.86f), 4.f);
     StreetKit::Patch(g, Surface::Asphalt, kBridgeX + 6, za, xb, zb, 0, Color(0.92f, 0.9f, 0.86f), 4.f);
     StreetKit::Road(g, {kBridgeX, 0, zb}, {kBridgeX, 0, za}, kRoadWidth);
+    StreetKit::RoadSkirt(g, {kBridgeX, 0, za}, {kBridgeX, 0, za - kSeamSkirt}, kRoadWidth);  // onto the bridge
     // Quay wall and a yellow safety edge.
     g.Quad(Surface::Plain, {Vector3(xa, kSeabed, za), Vector3(xa, 0, za), Vector3(xb, 0, za), Vector3(xb, kSeabed, za)},
            {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}, Color(0.5f, 0.5f, 0.48f), true);
@@ -406,23 +408,63 @@ void Warehouses(GeometryBatch& g, Rect in, RandomGenerator& rng, const std::vect
 
 // ---- the grid --------------------------------------------------------------------------------------
 
-bool Owns(District d, int i, int j) { return DistrictOf(std::clamp(i, 0, kBlocks - 1), std::clamp(j, 0, kBlocks - 1)) == d; }
+bool InGrid(int i, int j) { return i >= 0 && j >= 0 && i < kBlocks && j < kBlocks; }
+
+// Which part of a street between two blocks district d lays: all of it when both sides are
+// d's (or the only side is), its own half when the sides belong to different districts, so
+// the seam between two districts' navigation tiles runs along the centre line.
+std::optional<StreetKit::RoadPart> PartOf(District d, int ai, int aj, int bi, int bj, StreetKit::RoadPart aHalf,
+                                          StreetKit::RoadPart bHalf) {
+    const bool a = InGrid(ai, aj) && DistrictOf(ai, aj) == d, b = InGrid(bi, bj) && DistrictOf(bi, bj) == d;
+    const bool aOther = InGrid(ai, aj) && !a, bOther = InGrid(bi, bj) && !b;
+    if (a && (b || !InGrid(bi, bj))) return StreetKit::RoadPart::Whole;
+    if (b && !InGrid(ai, aj)) return StreetKit::RoadPart::Whole;
+    if (a && bOther) return aHalf;
+    if (b && aOther) return bHalf;
+    return std::nullopt;
+}
+
+// The block that owns a quarter of crossing (i, j): the one that quarter touches, or the
+// nearest one along the border streets.
+District QuarterOwner(int i, int j, int dx, int dz) {
+    return DistrictOf(std::clamp(i + (dx > 0 ? 0 : -1), 0, kBlocks - 1), std::clamp(j + (dz > 0 ? 0 : -1), 0, kBlocks - 1));
+}
+
+StreetKit::RoadPart Other(StreetKit::RoadPart p) {
+    return p == StreetKit::RoadPart::Left ? StreetKit::RoadPart::Right : StreetKit::RoadPart::Left;
+}
 
 void Streets(GeometryBatch& g, District d) {
+    using StreetKit::RoadPart;
     const float h = kRoadWidth * 0.5f;
     for (int i = 0; i < kCityStreets; ++i) {
         for (int j = 0; j < kCityStreets; ++j) {
             const float x = StreetX(i), z = StreetZ(j);
-            if (Owns(d, i, j)) {
-                StreetKit::Crossing(g, x, z, kRoadWidth, j < kBlocks, i < kBlocks, j > 0 || i == 5, i > 0);
+            unsigned quarters = 0;
+            for (unsigned q = 0; q < 4; ++q) {
+                const bool highwayHalf = i == kBlocks && (q & 1) && z == kHighwayZ;  // laid by the highway
+                if (!highwayHalf && QuarterOwner(i, j, q & 1 ? 1 : -1, q & 2 ? 1 : -1) == d) quarters |= 1u << q;
             }
-            // North-south piece above this crossing: owned by the block to its east.
-            if (j < kBlocks && Owns(d, i < kBlocks ? i : i - 1, j)) {
-                StreetKit::Road(g, {x, 0, z + h}, {x, 0, StreetZ(j + 1) - h}, kRoadWidth);
+            StreetKit::CrossingFloor(g, x, z, kRoadWidth, quarters);
+            if (quarters != 0 && quarters != 0xF) StreetKit::CrossingSkirt(g, x, z, kRoadWidth, ~quarters & 0xF);
+            if (DistrictOf(std::clamp(i, 0, kBlocks - 1), std::clamp(j, 0, kBlocks - 1)) == d) {
+                StreetKit::Zebras(g, x, z, kRoadWidth, j < kBlocks, i < kBlocks, j > 0 || i == 5, i > 0);
             }
-            // East-west piece right of this crossing: owned by the block to its north.
-            if (i < kBlocks && Owns(d, i, j < kBlocks ? j : j - 1)) {
-                StreetKit::Road(g, {x + h, 0, z}, {StreetX(i + 1) - h, 0, z}, kRoadWidth);
+            // North-south piece above this crossing, between blocks (i-1, j) and (i, j).
+            if (j < kBlocks) {
+                if (auto part = PartOf(d, i - 1, j, i, j, RoadPart::Left, RoadPart::Right)) {
+                    const Vector3 a(x, 0, z + h), b(x, 0, StreetZ(j + 1) - h);
+                    StreetKit::Road(g, a, b, kRoadWidth, *part);
+                    if (*part != RoadPart::Whole) StreetKit::RoadSkirt(g, a, b, kRoadWidth, Other(*part));
+                }
+            }
+            // East-west piece right of this crossing, between blocks (i, j-1) and (i, j).
+            if (i < kBlocks) {
+                if (auto part = PartOf(d, i, j - 1, i, j, RoadPart::Right, RoadPart::Left)) {
+                    const Vector3 a(x + h, 0, z), b(StreetX(i + 1) - h, 0, z);
+                    StreetKit::Road(g, a, b, kRoadWidth, *part);
+                    if (*part != RoadPart::Whole) StreetKit::RoadSkirt(g, a, b, kRoadWidth, Other(*part));
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshGeometry.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/render/Mesh.h"
@@ -178,6 +179,13 @@ void GeometryBatch::SolidBox(Vector3 centre, Vector3 size, float yaw) {
     for (const auto& f : faces) AddSolid(cell, f.data(), 4);
 }
 
+void GeometryBatch::NavQuad(const std::array<Vector3, 4>& p) {
+    Cell& cell = CellAt((p[0] + p[2]) * 0.5f);
+    const int base = static_cast<int>(cell.navV.size());
+    cell.navV.insert(cell.navV.end(), p.begin(), p.end());
+    cell.navT.insert(cell.navT.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 int GeometryBatch::triangleCount() const {
     int n = 0;
     for (const auto& [key, cell] : cells_) {
@@ -243,6 +251,14 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
             pm->vertices = std::move(cell.solidV);
             pm->triangles = std::move(cell.solidT);
             solid->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
+        }
+        if (!cell.navT.empty()) {
+            GameObject* walk = GameObject::Create("Walkable");
+            walk->transform()->SetParent(cellObj->transform(), false);
+            auto pm = std::make_shared<PhysicsMesh>();
+            pm->vertices = std::move(cell.navV);
+            pm->triangles = std::move(cell.navT);
+            walk->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });
         }
     }
     cells_.clear();

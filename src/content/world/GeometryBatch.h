@@ -54,6 +54,9 @@ public:
     void Beam(Surface s, Vector3 a, Vector3 b, float thickness, Color c, bool solid = false);
     // Collider only: a box nobody sees (kerbs under merged faces, invisible walls).
     void SolidBox(Vector3 centre, Vector3 size, float yaw = 0.f);
+    // Walkable for the navigation bake only: ground that belongs to a neighbouring sub-scene,
+    // laid under this one's bake so its mesh reaches the seam instead of stopping short.
+    void NavQuad(const std::array<Vector3, 4>& p);
 
     int triangleCount() const;
     int solidTriangleCount() const;
@@ -62,7 +65,8 @@ public:
     std::shared_ptr<Mesh> TakeMesh(Surface s, const std::string& name);
 
     // Makes one object per cell under a new root named `rootName`: a child per surface with
-    // a mesh renderer and a child "Solid" with the cell's mesh collider. Returns the root.
+    // a mesh renderer, a child "Solid" with the cell's mesh collider and a child "Walkable"
+    // with its bake-only ground. Returns the root.
     GameObject* Emit(const std::string& rootName);
 
 private:
@@ -76,6 +80,8 @@ private:
         std::map<Surface, Part> parts;
         std::vector<Vector3> solidV;
         std::vector<int> solidT;
+        std::vector<Vector3> navV;
+        std::vector<int> navT;
     };
     using CellKey = std::pair<int, int>;
 

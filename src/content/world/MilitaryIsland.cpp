@@ -188,6 +188,7 @@ void MilitaryIsland() {
                     kRoadWidth);
     StreetKit::Road(g, {kBaseGateX, 0.06f, kMilitaryBasePoint.z + kBaseHalf + 8}, {kBaseGateX, 0.06f, kMilitaryBasePoint.z + 30},
                     kRoadWidth);
+    StreetKit::RoadSkirt(g, {kBaseGateX, 0, kBridgeZ1 + kSeamSkirt}, {kBaseGateX, 0, kBridgeZ1}, kRoadWidth);
     for (float z = kBridgeZ1 - 20; z > kMilitaryBasePoint.z + kBaseHalf + 10; z -= 30) {
         Props::Lamp(g, {kBaseGateX + 7.5f, 0, z}, Vector3::left);
     }

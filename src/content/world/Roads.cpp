@@ -42,6 +42,12 @@ void Highway() {
     RandomGenerator rng(606);
     GameObject* props = GameObject::Create("Trees And Fences");
     const float z = kHighwayZ, h = kRoadWidth * 0.5f;
+    // The east half of the city's last crossing is the highway's, and each end reaches a
+    // little under its neighbour for the navigation bake.
+    const float cityEdge = kCityX0 + kCityPitch * (kCityStreets - 1);
+    StreetKit::CrossingFloor(g, cityEdge, z, kRoadWidth, 0b1010);
+    StreetKit::CrossingSkirt(g, cityEdge, z, kRoadWidth, 0b0101);
+    StreetKit::RoadSkirt(g, {kHighwayX1, 0, z}, {kHighwayX1 + kSeamSkirt, 0, z}, kRoadWidth);
     for (float x = kHighwayX0; x < kHighwayX1; x += 60.f) {
         const float x1 = std::min(kHighwayX1, x + 60.f);
         StreetKit::Road(g, {x, 0, z}, {x1, 0, z}, kRoadWidth);
@@ -134,6 +140,8 @@ void IslandBridge() {
         g.Box(Surface::Glow, {x - h - walk - 1.5f, top + 0.6f, zt}, {0.6f, 0.6f, 0.6f}, Color(1.f, 0.2f, 0.15f), false);
         g.Box(Surface::Glow, {x + h + walk + 1.5f, top + 0.6f, zt}, {0.6f, 0.6f, 0.6f}, Color(1.f, 0.2f, 0.15f), false);
     }
+    StreetKit::RoadSkirt(g, {x, 0, kBridgeZ0 + kSeamSkirt}, {x, 0, kBridgeZ0}, kRoadWidth);
+    StreetKit::RoadSkirt(g, {x, 0, kBridgeZ1}, {x, 0, kBridgeZ1 - kSeamSkirt}, kRoadWidth);
     g.Emit("Island Bridge");
 }
 

@@ -163,7 +163,7 @@ void FillingStation(GeometryBatch& g, float x0, float z0, float x1, float z1, Ra
 
 void Outskirts(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
     // Football pitch north of the town.
-    const float px = 1000, pz = 35;
+    const float px = kTownX0 + 105, pz = 35;
     StreetKit::Patch(g, Surface::Grass, px - 40, pz - 25, px + 40, pz + 25, 0.05f, Color(0.85f, 1.f, 0.85f), 8.f);
     const Color line = Color::white;
     StreetKit::Patch(g, Surface::Plain, px - 36, pz - 22, px + 36, pz - 21.8f, 0.07f, line, 1.f);
@@ -177,7 +177,7 @@ void Outskirts(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
         g.Block(Surface::Plain, {gx, 2.4f, pz}, {0.15f, 0.15f, 7.5f}, line);
     }
     // Water tower.
-    const Vector3 wt(1150, 0, 0);
+    const Vector3 wt(kTownX0 + 255, 0, 0);
     for (float ox : {-3.f, 3.f}) {
         for (float oz : {-3.f, 3.f}) g.Beam(Surface::Metal, wt + Vector3(ox, 0, oz), wt + Vector3(ox * 0.6f, 18, oz * 0.6f),
                                            0.5f, Color(0.5f, 0.52f, 0.55f), true);
@@ -206,6 +206,8 @@ void SmallTown() {
             if (i < last) StreetKit::Road(g, {TX(i) + h, 0, TZ(j)}, {TX(i + 1) - h, 0, TZ(j)}, kTownRoadWidth);
         }
     }
+    // Under the highway's last metres, for the navigation bake.
+    StreetKit::RoadSkirt(g, {kTownX0 - h - kSeamSkirt, 0, TZ(1)}, {kTownX0 - h, 0, TZ(1)}, kTownRoadWidth);
     // The road north out to the pitch.
     StreetKit::Road(g, {TX(1) + 35, 0, TZ(last) + h}, {TX(1) + 35, 0, 8}, kTownRoadWidth);
     for (int i = 0; i < last; ++i) {

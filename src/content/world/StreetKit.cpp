@@ -1,5 +1,6 @@
 #include "content/world/StreetKit.h"
 
+#include <array>
 #include <cmath>
 
 #include "content/world/Props.h"
@@ -10,16 +11,42 @@ namespace StreetKit {
 
 using WorldLayout::kKerb;
 
-void Road(GeometryBatch& g, Vector3 a, Vector3 b, float width) {
-    Vector3 d = b - a;
-    const float len = d.magnitude();
-    if (len < 0.01f) return;
-    d = d * (1.f / len);
+namespace {
+// The four corners of a road strip from a to b, clockwise seen from above, and its u range.
+std::array<Vector3, 4> StripCorners(Vector3 a, Vector3 b, float width, RoadPart part, float& u0, float& u1) {
+    const Vector3 d = (b - a).normalized();
     const Vector3 r = Vector3::Cross(Vector3::up, d).normalized() * (width * 0.5f);
+    u0 = part == RoadPart::Right ? 0.5f : 0.f;
+    u1 = part == RoadPart::Left ? 0.5f : 1.f;
+    const Vector3 l = r * (2 * u0 - 1), rr = r * (2 * u1 - 1);
+    return {a + l, b + l, b + rr, a + rr};
+}
+}  // namespace
+
+void Road(GeometryBatch& g, Vector3 a, Vector3 b, float width, RoadPart part) {
+    const float len = Vector3::Distance(a, b);
+    if (len < 0.01f) return;
     // The texture is drawn for a 12 m road; v repeats every 8 m.
     const float v = len / 8.f;
-    g.Quad(Surface::Road, {a - r, b - r, b + r, a + r}, {Vector2(0, 0), Vector2(0, v), Vector2(1, v), Vector2(1, 0)},
-           Color::white, true);
+    float u0 = 0, u1 = 1;
+    const std::array<Vector3, 4> corners = StripCorners(a, b, width, part, u0, u1);
+    g.Quad(Surface::Road, corners, {Vector2(u0, 0), Vector2(u0, v), Vector2(u1, v), Vector2(u1, 0)}, Color::white,
+           true);
+}
+
+void RoadSkirt(GeometryBatch& g, Vector3 a, Vector3 b, float width, RoadPart part) {
+    if (Vector3::Distance(a, b) < 0.01f) return;
+    float u0, u1;
+    g.NavQuad(StripCorners(a, b, width, part, u0, u1));
+}
+
+void CrossingSkirt(GeometryBatch& g, float cx, float cz, float width, unsigned quarters) {
+    const float h = width * 0.5f;
+    for (unsigned q = 0; q < 4; ++q) {
+        if (!(quarters & (1u << q))) continue;
+        const float x0 = q & 1 ? cx : cx - h, z0 = q & 2 ? cz : cz - h;
+        g.NavQuad({Vector3(x0, 0, z0), Vector3(x0, 0, z0 + h), Vector3(x0 + h, 0, z0 + h), Vector3(x0 + h, 0, z0)});
+    }
 }
 
 void Patch(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float y, Color c, float uvMetres) {
@@ -29,10 +56,17 @@ void Patch(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, 
            true);
 }
 
-void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w) {
+void CrossingFloor(GeometryBatch& g, float cx, float cz, float width, unsigned quarters) {
     const float h = width * 0.5f;
-    Patch(g, Surface::Asphalt, cx - h, cz - h, cx + h, cz + h, 0, Color::white, 4.f);
-    // Zebra stripes across each approach, just outside the square, and a stop line.
+    for (unsigned q = 0; q < 4; ++q) {
+        if (!(quarters & (1u << q))) continue;
+        const float x0 = q & 1 ? cx : cx - h, z0 = q & 2 ? cz : cz - h;
+        Patch(g, Surface::Asphalt, x0, z0, x0 + h, z0 + h, 0, Color::white, 4.f);
+    }
+}
+
+void Zebras(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w) {
+    const float h = width * 0.5f;
     const Color paint(0.93f, 0.93f, 0.9f);
     const float y = 0.02f, depth = 3.f, stripe = 0.5f;
     auto stripes = [&](bool alongX, float at) {
@@ -52,6 +86,11 @@ void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n, bool e,
     if (s) stripes(true, cz - h - 0.5f - depth);
     if (e) stripes(false, cx + h + 0.5f);
     if (w) stripes(false, cx - h - 0.5f - depth);
+}
+
+void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w) {
+    CrossingFloor(g, cx, cz, width);
+    Zebras(g, cx, cz, width, n, e, s, w);
 }
 
 void Block(GeometryBatch& g, float x0, float z0, float x1, float z1, float sidewalk, Surface interior,

@@ -10,11 +10,23 @@ class Transform;
 
 namespace StreetKit {
 
+// Which part of a road's width a strip covers, looking from a towards b. Districts that meet
+// on a street each lay their own half, so the seam is the centre line.
+enum class RoadPart { Whole, Left, Right };
+
 // A road strip of `width` from a to b along the ground (any direction), its lane marks
 // running along it. Heights come from a and b, so it also makes ramps.
-void Road(GeometryBatch& g, Vector3 a, Vector3 b, float width);
-// The square where two roads cross: plain asphalt with zebra crossings on the sides listed
-// (north, east, south, west).
+void Road(GeometryBatch& g, Vector3 a, Vector3 b, float width, RoadPart part = RoadPart::Whole);
+// The square where two roads cross: plain asphalt, solid. `quarters` picks the quarters laid
+// (bit 0 south-west, 1 south-east, 2 north-west, 3 north-east), so districts meeting there
+// each lay their own.
+void CrossingFloor(GeometryBatch& g, float cx, float cz, float width, unsigned quarters = 0xF);
+// Bake-only ground over the same strip or quarters, for the part a neighbour lays.
+void RoadSkirt(GeometryBatch& g, Vector3 a, Vector3 b, float width, RoadPart part = RoadPart::Whole);
+void CrossingSkirt(GeometryBatch& g, float cx, float cz, float width, unsigned quarters);
+// Zebra crossings on the listed approaches (north, east, south, west) of a crossing.
+void Zebras(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w);
+// Floor and zebras together.
 void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n = true, bool e = true, bool s = true,
               bool w = true);
 // A raised block: a sidewalk ring of `sidewalk` width round an interior of `interior`

@@ -17,6 +17,8 @@ namespace {
 using namespace WorldLayout;
 
 constexpr float kStand = kKerb + 1.f;  // a body's centre standing on a sidewalk
+constexpr Vector3 kFirstHero{8, kStand, -160};     // on the park's corner by the two avenues
+constexpr Vector3 kSecondHero{1021, kStand, -167}; // on the small town's main street
 
 // ---- the anchor table ----------------------------------------------------------------------------
 
@@ -28,10 +30,7 @@ struct Anchor {
 
 // One row per named point; groups are made on first use.
 const Anchor kAnchors[] = {
-    {"Vrel Positions/Vrel Position 0", {8, kStand, -160}, 0},
-    {"Vrel Positions/Vrel Position 1", {1010, kStand, -165}, 270},
-    {"Vrel Positions/Vrel Position 2", {-8, kStand, -190}, 180},
-    {"Player Busted Pos", {937, kStand, -210}, 90},
+    {"Player Busted Pos", {948, kStand, -210}, 90},
     {"Sleep Spots/Sleep Spot 0", kSleepSpots[0], 90},
     {"Sleep Spots/Sleep Spot 1", kSleepSpots[1], 90},
     {"Military Base Point", kMilitaryBasePoint, 0},
@@ -45,12 +44,12 @@ const Anchor kAnchors[] = {
     {"Police Areas/Police Area 1/Spawn 1", {-208, kStand, -566}, 0},
     {"Police Areas/Police Area 1/Spawn 2", {-250, 0.5f, -640}, 0},
     {"Police Areas/Police Area 1/Spawn 3", {-150, 0.5f, -620}, 0},
-    {"Police Areas/Police Area 2", {930, 0, -210}, 0},
-    {"Police Areas/Police Area 2/Spawn 0", {903, kStand, -237}, 0},
-    {"Police Areas/Police Area 2/Spawn 1", {957, kStand, -237}, 0},
-    {"Police Areas/Police Area 2/Spawn 2", {903, kStand, -183}, 0},
-    {"Police Areas/Police Area 2/Spawn 3", {957, kStand, -183}, 0},
-    {"Popo Car Idle Target", {945, kKerb + 0.5f, -210}, 0},
+    {"Police Areas/Police Area 2", {941, 0, -210}, 0},
+    {"Police Areas/Police Area 2/Spawn 0", {914, kStand, -237}, 0},
+    {"Police Areas/Police Area 2/Spawn 1", {968, kStand, -237}, 0},
+    {"Police Areas/Police Area 2/Spawn 2", {914, kStand, -183}, 0},
+    {"Police Areas/Police Area 2/Spawn 3", {968, kStand, -183}, 0},
+    {"Popo Car Idle Target", {956, kKerb + 0.5f, -210}, 0},
     {"Taxi Spawn Point", {4.5f, 0.5f, -140}, 0},
     {"Kiril Car Location", {60, 0.5f, -640}, 90},
     {"Car Targets/Car Target 0", {-195.5f, 0.5f, -360}, 0},
@@ -66,30 +65,30 @@ const Anchor kAnchors[] = {
     {"Gang Points/Gang Point 2", {-350, kStand, -520}, 0},
     {"Zombie Points/Zombie Point 0", {50, kStand, -95}, 0},
     {"Zombie Points/Zombie Point 1", {-100, 0.5f, -660}, 0},
-    {"Zombie Points/Zombie Point 2", {1000, 0.5f, 35}, 0},
+    {"Zombie Points/Zombie Point 2", {1011, 0.5f, 35}, 0},
     {"Zombie Points/Zombie Point 3", {-300, kStand, -100}, 0},
     {"Zombie Points/Zombie Point 4", {300, kStand, 100}, 0},
     {"Zombie Points/Zombie Point 5", {80, 0.5f, -2470}, 0},
     {"Mini Games/Basketball", {81, kStand, -88}, 0},
     {"Mini Games/Bowling", {340, kStand, -290}, 0},
-    {"Mini Games/Football", {1000, 0.5f, 35}, 0},
+    {"Mini Games/Football", {1011, 0.5f, 35}, 0},
     {"Mini Games/Golf", {-120, 0.5f, 420}, 0},
     {"Race/Race Start", {430, 0.5f, -178}, 90},
     {"Shops/Gun Shop", {-150, kStand, -231}, 270},
     {"Shops/Car Dealer", {350, kStand, -369}, 180},
     {"Garages/Garage 0", {-236, kStand, -330}, 0},
     {"Garages/Garage 1", {240, kStand, 140}, 180},
-    {"Garages/Garage 2", {1070, kStand, -60}, 0},
+    {"Garages/Garage 2", {1081, kStand, -60}, 0},
     {"Properties/Property 0", kFinalMissionStandPoint, kFinalMissionStandYaw},
     {"Properties/Property 1", {-241.25f, kStand, -532}, 0},
-    {"Properties/Property 2", {1050, kStand, -220}, 0},
+    {"Properties/Property 2", {1061, kStand, -220}, 0},
     {"Properties/Property 3", {140, kStand, -420}, 0},
     {"Mission Givers/Mission Giver 0", {-5, kStand, -651}, 180},
     {"Collectibles/Cassette 0", {-45, kStand, -130}, 0},
     {"Collectibles/Cassette 1", {-360, kStand, 180}, 0},
     {"Collectibles/Cassette 2", {370, kStand, 200}, 0},
     {"Collectibles/Cassette 3", {-330, 0.5f, -760}, 0},
-    {"Collectibles/Cassette 4", {1150, 0.5f, 0}, 0},
+    {"Collectibles/Cassette 4", {1161, 0.5f, 0}, 0},
     {"Collectibles/Cassette 5", {100, kBridgeDeck + 1.2f, -1480}, 0},
     {"Collectibles/Cassette 6", {20, 0.5f, -2600}, 0},
     {"Collectibles/Cassette 7", {720, 0.5f, -200}, 0},
@@ -194,7 +193,8 @@ void TrafficRoutes(Transform* root) {
 
 }  // namespace
 
-Vector3 FirstStandingPoint() { return kAnchors[0].position; }
+Vector3 FirstStandingPoint() { return kFirstHero; }
+Vector3 SecondStandingPoint() { return kSecondHero; }
 
 std::vector<Vector3> ManTargetPositions() {
     std::vector<Vector3> out;
@@ -233,15 +233,9 @@ GameObject* Build() {
         go->transform()->SetParent(targets, false);
         go->transform()->SetPosition(p);
     }
-    Transform* centres = Child(root->transform(), kSceneCentres);
-    for (const auto& sub : kSubScenes) Child(centres, sub.name)->SetPosition(sub.centre);
     TrafficRoutes(root->transform());
-    // The director's rigs, switched off until used.
-    Transform* rig = Child(root->transform(), "Switch Cam Anchor");
-    Child(rig, "Switch Cam");
-    rig->gameObject()->SetActive(false);
-    for (const char* name : {"World Arrow", "World Marker", "Ferris Wheel Cam", "Sleep Scene", "Busted Scene 1",
-                             "Busted Scene 2"}) {
+    // Scenery the director and the missions switch on when they need it.
+    for (const char* name : {"Ferris Wheel Cam", "Sleep Scene", "Busted Scene 1", "Busted Scene 2"}) {
         Child(root->transform(), name)->gameObject()->SetActive(false);
     }
     return root;

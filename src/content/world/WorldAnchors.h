@@ -19,16 +19,14 @@ namespace WorldAnchors {
 inline constexpr const char* kRootName = "Anchors";
 inline constexpr const char* kManTargets = "Man Targets";
 inline constexpr const char* kTrafficRoutes = "Traffic Routes";
-inline constexpr const char* kVrelPositions = "Vrel Positions";
-inline constexpr const char* kSceneCentres = "Sub-scene Centres";
 
-// The first hero's standing point when the world starts.
+// The heroes' standing points when the world starts (body centres, a metre above the floor).
 Vector3 FirstStandingPoint();
+Vector3 SecondStandingPoint();
 // Pedestrian targets: the sidewalk corners of every city and town block.
 std::vector<Vector3> ManTargetPositions();
 
-// Builds the anchors root (with the traffic routes and the sub-scene centres) into the
-// scene being built.
+// Builds the anchors root (with the traffic routes) into the scene being built.
 GameObject* Build();
 
 // An anchor by path below the root, like "Police Areas/Police Area 0"; null when missing.

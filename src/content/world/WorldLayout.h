@@ -24,7 +24,7 @@ struct SubScene {
 inline constexpr std::array<SubScene, 8> kSubScenes = {{
     {"City_Centre", 30, {0, 0, -125}, 650},
     {"City_West", 31, {-300, 0, -175}, 600},
-    {"Small_Town", 32, {1000, 0, -140}, 600},
+    {"Small_Town", 32, {1011, 0, -140}, 600},
     {"City_East", 33, {300, 0, -175}, 600},
     {"Harbour", 34, {0, 0, -620}, 600},
     {"Military_Island", 35, {80, 0, -2520}, 800},
@@ -33,6 +33,15 @@ inline constexpr std::array<SubScene, 8> kSubScenes = {{
 }};
 inline constexpr int kSmallTown = 2;
 inline constexpr int kIsland = 5;
+
+// Navigation: every sub-scene bakes its own tiles on one grid of kNavTile squares, and the
+// seams between sub-scenes run along tile edges (street centre lines in the city, the quay,
+// the bridge's ends, the town's west edge). Each side lays bake-only ground kSeamSkirt
+// past its seam so its mesh reaches the edge instead of stopping an agent's width short.
+inline constexpr float kNavVoxel = 0.5f;
+inline constexpr int kNavTileCells = 50;
+inline constexpr float kNavTile = kNavVoxel * kNavTileCells;  // 25 m
+inline constexpr float kSeamSkirt = 6.f;
 
 // ---- fixed points ----------------------------------------------------------------------------
 
@@ -59,12 +68,12 @@ inline constexpr Vector3 kCityCentre{0, 0, -175};  // where the two main avenues
 
 // ---- the small town ----------------------------------------------------------------------------
 
-inline constexpr float kTownX0 = 895, kTownZ0 = -245, kTownPitch = 70;
+inline constexpr float kTownX0 = 906, kTownZ0 = -245, kTownPitch = 70;
 inline constexpr int kTownStreets = 4;  // each way, so 3 x 3 blocks
 inline constexpr float kTownRoadWidth = 12;
 
 // The highway from the city's east edge along the main east-west avenue to the town.
-inline constexpr float kHighwayZ = -175, kHighwayX0 = 406, kHighwayX1 = 889;
+inline constexpr float kHighwayZ = -175, kHighwayX0 = 406, kHighwayX1 = 900;
 
 // The bridge: from the harbour quay south along x = kBridgeX to the island's north shore.
 inline constexpr float kBridgeX = 100, kBridgeZ0 = -700, kBridgeZ1 = -2250, kBridgeDeck = 9;

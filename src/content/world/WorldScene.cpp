@@ -13,16 +13,17 @@
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldSites.h"
-#include "content/world/WorldStartLoader.h"
 #include "director/FirstLoad.h"
+#include "content/director/WorldDirector.h"
 #include "director/GameManager.h"
-#include "engine/audio/AudioListener.h"
+#include "player/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -38,6 +39,7 @@ namespace {
 using namespace WorldLayout;
 
 ContextLocal<std::optional<CameraPose>> gPose;
+constexpr float kEyeHeight = 1.65f;  // the player camera above the body's origin
 
 constexpr Color kSkyTop{0.26f, 0.50f, 0.85f, 1.f};
 constexpr Color kHorizon{0.74f, 0.83f, 0.92f, 1.f};
@@ -140,22 +142,29 @@ void Ground() {
     seabed->AddComponent<BoxCollider>([](BoxCollider& c) { c.SetSize({2 * kReach, 2.f, 2 * kReach}); });
 }
 
-// ---- camera and director -----------------------------------------------------------------------
+// ---- the director --------------------------------------------------------------------------------
 
-void MainCamera(Vector3 at, Quaternion facing) {
-    GameObject* cam = GameObject::Create(kCameraName);
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPositionAndRotation(at, facing);
-    cam->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 60.f;
-        c.nearClipPlane = 0.4f;
-        c.farClipPlane = 2600.f;
-        c.clearFlags = CameraClearFlags::Skybox;
-        c.backgroundColor = kHorizon;
-        c.layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
-        c.layerCullSpherical = true;
-    });
-    cam->AddComponent<AudioListener>();
+// The director and its services, with the heroes at their standing points; a camera pose puts
+// the first hero under it, so the streamer brings in what the camera looks at.
+void Director(const std::optional<CameraPose>& pose) {
+    WorldDirector::Setup setup;
+    setup.heroPoints[0] = pose ? pose->position - Vector3(0, kEyeHeight, 0) : WorldAnchors::FirstStandingPoint();
+    setup.heroYaw[0] = pose ? pose->yaw : 20.f;
+    setup.heroPoints[1] = WorldAnchors::SecondStandingPoint();
+    setup.heroYaw[1] = 270.f;
+    for (const SubScene& sub : kSubScenes) setup.subScenes.push_back({sub.name, sub.centre, sub.radius});
+    GameManager* director = WorldDirector::Build(setup);
+    PlayerController* player = director ? director->player.get() : nullptr;
+    // The body starts where the director will spawn it, so the streamer's first check (which
+    // may run before the director's start) already brings in the right sub-scenes.
+    if (player) player->transform()->SetPositionAndRotation(setup.heroPoints[0], Quaternion::Euler(0, setup.heroYaw[0], 0));
+    // The world's view: far enough for the island from the bridge, props culled early.
+    if (Camera* cam = player ? player->gameObject()->GetComponentInChildren<Camera>(true) : nullptr) {
+        cam->farClipPlane = 2000.f;
+        cam->clearFlags = CameraClearFlags::Skybox;
+        cam->layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
+        cam->layerCullSpherical = true;
+    }
 }
 
 // ---- sub-scenes -----------------------------------------------------------------------------------
@@ -173,6 +182,17 @@ void (*const kBuilders[kSubScenes.size()])() = {
 
 }  // namespace
 
+NavMeshBuildSettings NavSettings() {
+    NavMeshBuildSettings s;
+    s.agentRadius = 0.4f;
+    s.agentHeight = 1.8f;
+    s.agentClimb = 0.4f;
+    s.voxelSize = kNavVoxel;
+    s.voxelHeight = 0.1f;
+    s.tileSize = kNavTileCells;
+    return s;
+}
+
 void SetCameraPose(std::optional<CameraPose> pose) { gPose = pose; }
 
 void BuildBase() {
@@ -181,16 +201,8 @@ void BuildBase() {
     Sun();
     Ground();
     WorldAnchors::Build();
-    GameObject::Create("GameManager")->AddComponent<GameManager>();
-
-    // Until the player's body arrives the camera stands at the first hero's place, at eye
-    // height, looking up the avenue.
-    const Vector3 stand = WorldAnchors::FirstStandingPoint();
-    MainCamera(stand + Vector3(0, 0.7f, 0), Quaternion::Euler(-4, 20, 0));
-
     const std::optional<CameraPose>& pose = gPose.get();
-    GameObject* loader = GameObject::Create("Sub-scene Start Loader");
-    loader->AddComponent<WorldStartLoader>([&](WorldStartLoader& l) { l.focus = pose ? pose->position : stand; });
+    Director(pose);
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }
@@ -199,6 +211,8 @@ void BuildBase() {
 void BuildSubScene(int index) {
     if (index < 0 || index >= static_cast<int>(kSubScenes.size())) return;
     kBuilders[index]();
+    // Its walkable ground joins the running navigation mesh while it is loaded.
+    GameObject::Create("Navigation")->AddComponent<NavMeshSurface>([](NavMeshSurface& n) { n.settings = NavSettings(); });
     // The first sub-scene to start ends the loading screen.
     GameObject::Create("First Load")->AddComponent<FirstLoad>();
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-// Scene 2, the single-player world: the base scene (terrain, sea, sky, sun, the director and
-// the named anchors) and its streamed sub-scenes, registered by name with build indices of
+// Scene 2, the single-player world: the base scene (terrain, sea, sky, sun, the director with
+// its streamer, and the named anchors) and its streamed sub-scenes, registered by name with build indices of
 // their own (WorldLayout::kSubScenes).
 
 #include <optional>
 
 #include "content/world/PosedCamera.h"
+#include "engine/nav/NavMeshBuildSettings.h"
 
 namespace WorldScene {
 
 inline constexpr int kBuildIndex = 2;
 inline constexpr const char* kName = "World";
-inline constexpr const char* kCameraName = "Main Camera";
 
 // Registers scene 2 and every sub-scene.
 void Register();
@@ -21,8 +21,11 @@ void BuildBase();
 // Builds sub-scene `index` (by streaming index) into the scene being built.
 void BuildSubScene(int index);
 
-// A fixed camera pose the world holds its main camera at (checks and screenshots); the
-// sub-scenes around it are brought in instead of those around the first hero.
+// The bake settings every sub-scene's navigation tiles share (one tile grid for the world).
+NavMeshBuildSettings NavSettings();
+
+// A fixed camera pose the world holds its main camera at (checks and screenshots); the first
+// hero starts under it, so the sub-scenes around it are the ones streamed in.
 void SetCameraPose(std::optional<CameraPose> pose);
 
 }  // namespace WorldScene

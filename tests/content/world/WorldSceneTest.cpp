@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,8 +11,10 @@
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldScene.h"
 #include "director/FirstLoad.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "support/EngineFixture.h"
@@ -42,19 +47,30 @@ std::string GroundSceneAt(float x, float z, float* height = nullptr) {
     return hit->collider->gameObject()->scene().name();
 }
 
+// Navigation bakes are cached in the data folder: one scratch folder for this test run.
+std::filesystem::path DataFolder() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("korvath-world-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
 class WorldBase : public EngineFixture {
 protected:
     void SetUp() override {
+        Application::SetPersistentDataPath(DataFolder());
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
     }
-    // The base scene alone: its start loader is switched off before it gets to run.
+    // The base scene alone: its streamer is switched off before its first check.
     void LoadBaseOnly() {
         SceneManager::LoadScene(WorldScene::kName);
         Step();
-        GameObject* loader = GameObject::Find("Sub-scene Start Loader");
-        ASSERT_NE(loader, nullptr);
-        loader->SetActive(false);
+        GameObject* streamer = GameObject::Find("Scene Manager");
+        ASSERT_NE(streamer, nullptr);
+        streamer->SetActive(false);
         Step();
     }
 };
@@ -140,6 +156,7 @@ protected:
     static void SetUpTestSuite() {
         engine_ = new Engine();
         Engine::Scope scope(*engine_);
+        Application::SetPersistentDataPath(DataFolder());
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
         SceneManager::LoadScene(WorldScene::kName);
@@ -167,6 +184,27 @@ Engine* WholeWorld::engine_ = nullptr;
 
 TEST_F(WholeWorld, everySubSceneIsIn) {
     for (const auto& sub : kSubScenes) EXPECT_TRUE(SceneManager::GetSceneByName(sub.name).isLoaded()) << sub.name;
+}
+
+// The sub-scenes bake their own tiles; the route from the city's centre out along the
+// avenue, across the highway and into the town crosses four of them and three seams.
+TEST_F(WholeWorld, theNavigationMeshHasAPathFromTheCityCentreToTheSmallTown) {
+    const Vector3 town(kTownX0 + kTownPitch * 1.5f, 0, kTownZ0 + kTownPitch);  // its main street
+    const NavMeshPath path = NavMesh::CalculatePath(kCityCentre, town);
+    ASSERT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 2u);
+    EXPECT_LT(Vector3::Distance(path.corners.front(), kCityCentre), 1.f);
+    EXPECT_LT(Vector3::Distance(path.corners.back(), town), 1.f);
+    EXPECT_GE(path.Length(), Vector3::Distance(kCityCentre, town) - 1.f);
+    EXPECT_LT(path.Length(), Vector3::Distance(kCityCentre, town) * 1.3f);
+}
+
+TEST_F(WholeWorld, theNavigationMeshReachesTheBaseAcrossTheBridge) {
+    const Vector3 from(kBridgeX, 0, kCityZ0 + kCityPitch);
+    const Vector3 gate(kBaseGateX, 0.06f, kMilitaryBasePoint.z + kBaseHalf + 20);
+    const NavMeshPath path = NavMesh::CalculatePath(from, gate);
+    ASSERT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_LT(Vector3::Distance(path.corners.back(), gate), 1.f);
 }
 
 TEST_F(WholeWorld, aRayDownHitsTheCitysOwnGroundEverywhereOnAGrid) {

@@ -80,8 +80,8 @@ void Shade(Text* t, float distance) {
 
 // A row of towers of made-up heights, with a few masts: the city on the horizon.
 std::shared_ptr<Sprite> Skyline() {
-    return SpriteFactory::Get().FromCoverage("ad skyline", 1024, 192, [](Vector2 p) {
-        constexpr int kTowers = 37;
+    return SpriteFactory::Get().FromCoverage("ad skyline", 1536, 192, [](Vector2 p) {
+        constexpr int kTowers = 53;
         const float u = (p.x + 1) * 0.5f * kTowers;
         const int i = static_cast<int>(u);
         const std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
@@ -187,7 +187,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
         Block(art, "Sun Band", kDusk, horizon, kCentre, {0, 16.f + i * 22.f},
               {320, 9.f - i * 1.4f});
     }
-    Picture(art, "City", Skyline(), kCity, horizon, {0.5f, 0}, {0, -2}, {1400, 170});
+    Picture(art, "City", Skyline(), kCity, horizon, {0.5f, 0}, {0, -2}, {2000, 170});
     Block(art, "Ground", kGround, {0.5f, 0}, {0.5f, 0}, {0, 0}, {2000, 720 * kHorizon});
     // Grid lines that crowd together toward the horizon.
     for (int i = 0; i < 9; ++i) {

@@ -221,7 +221,9 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
     // The store bar along the bottom.
     Image* bar = DC::CreatePanel(root, "Store Bar", kGlass, 0);
     bar->raycastTarget = false;
-    DC::Place(bar->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {2000, 128});
+    // Across the whole width, whatever the screen's shape.
+    RectTransform* barRect = DC::Place(bar->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 128});
+    barRect->SetAnchors({0, 0}, {1, 0});
     GameObject* store = DC::CreateUIObject("Store", bar->gameObject());
     DC::Place(store, {0.5f, 0.5f}, kCentre, {0, 0}, {1200, 128});
     AppIcon(store, {0, 0.5f}, {0, 0.5f}, {20, 0}, 92);
@@ -240,9 +242,10 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
 
     // A rewarded video's progress along the top of the bar.
     GameObject* progress = DC::CreateUIObject("Video Progress", bar->gameObject());
-    DC::Place(progress, {0.5f, 1}, {0.5f, 0}, {0, 0}, {2000, 6});
-    Block(progress, "Track", Color(1, 1, 1, 0.18f), kCentre, kCentre, {0, 0}, {2000, 6});
-    Image* fill = Block(progress, "Fill", kBadge, kCentre, kCentre, {0, 0}, {2000, 6});
+    DC::Place(progress, {0.5f, 1}, {0.5f, 0}, {0, 0}, {0, 6})->SetAnchors({0, 1}, {1, 1});
+    DC::Fill(Block(progress, "Track", Color(1, 1, 1, 0.18f), kCentre, kCentre, {}, {})->gameObject());
+    Image* fill = Block(progress, "Fill", kBadge, kCentre, kCentre, {}, {});
+    DC::Fill(fill->gameObject());
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;

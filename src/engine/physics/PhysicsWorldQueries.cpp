@@ -261,6 +261,16 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(Vector3 center, float rad
 
 namespace {
 
+// Broadphase test of a controller's sweeps and overlaps: solid standalone colliders it may
+// hit, and bodies (their colliders are checked one by one), dynamic ones when asked.
+bool ControllerMayMeet(const PhysicsWorld& world, const CharacterController& cc,
+                       const btBroadphaseProxy* proxy, bool dynamicBodies) {
+    const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
+    if (p->kind == PhysicsProxy::Kind::Body) return dynamicBodies || !p->dynamic;
+    return p->collider && world.ControllerMayHit(cc, *p->collider);
+}
+
 struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld* world = nullptr;
     const CharacterController* cc = nullptr;
@@ -270,11 +280,7 @@ struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
     float yieldWithin = 0.f;  // metres
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsProxy* p =
-            ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
-        if (p->kind == PhysicsProxy::Kind::Body) return true;  // its colliders one by one
-        return p->collider && world->ControllerMayHit(*cc, *p->collider);
+        return ControllerMayMeet(*world, *cc, proxy, true);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -305,12 +311,8 @@ struct ControllerOverlap final : btCollisionWorld::ContactResultCallback {
     Vector3 push;  // unit, out of the deepest overlap
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsProxy* p =
-            ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!p || p->kind == PhysicsProxy::Kind::Trigger) return false;
         // Dynamic bodies never push a controller; the step pushes them out of it instead.
-        if (p->kind == PhysicsProxy::Kind::Body) return !p->dynamic;
-        return p->collider && world->ControllerMayHit(*cc, *p->collider);
+        return ControllerMayMeet(*world, *cc, proxy, false);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,

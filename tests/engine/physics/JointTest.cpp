@@ -204,6 +204,30 @@ TEST_F(HingeDoorTest, limitsStopTheTurnEitherWay) {
     }
 }
 
+TEST_F(HingeDoorTest, aBouncyLimitThrowsTheDoorBackAndADeadOneHoldsIt) {
+    float backTo[2] = {0, 0};
+    const float bounce[2] = {0.f, 0.8f};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* door = Door();
+        auto* hinge = door->GetComponent<HingeJoint>();
+        hinge->useLimits = true;
+        hinge->limits = {-90.f, 90.f, bounce[k]};
+        StepFixed();
+        Push(door, -3.f);  // swings towards -90
+        float peak = 0;
+        for (int i = 0; i < 20; ++i) {
+            StepFixed();
+            peak = std::max(peak, std::abs(hinge->angle()));
+        }
+        // The stop catches the door a step early rather than let it through.
+        EXPECT_NEAR(peak, 90.f, 6.f) << k;
+        backTo[k] = std::abs(hinge->angle());
+        GameObject::DestroyImmediate(door);
+    }
+    EXPECT_GT(backTo[0], 80.f);  // stays at its stop
+    EXPECT_LT(backTo[1], 60.f);  // thrown back the way it came
+}
+
 TEST_F(HingeDoorTest, aSpringTurnsTheDoorToItsTarget) {
     GameObject* door = Door();
     auto* hinge = door->GetComponent<HingeJoint>();

@@ -92,6 +92,8 @@ private:
         btJointFeedback* feedback = nullptr;
         Built built;
         Rigidbody* restOther = nullptr;  // the connection the rest pose was taken for
+        bool autoAnchored = false;       // connectedAnchor worked out for `autoAnchor`
+        Vector3 autoAnchor;
         bool restTaken = false;
         Quaternion rest;  // this body's rotation in the connected body's frame (or world's)
         Vector3 force, torque;

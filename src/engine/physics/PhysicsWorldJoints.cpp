@@ -142,10 +142,15 @@ void PhysicsWorld::BuildJoint(Joint& j) {
         j.connectedBody.Raw() == rt.restOther) {
         j.connectedAnchor = rt.restOther->transform()->TransformPoint(j.connectedAnchor);
     }
-    if (j.autoConfigureConnectedAnchor &&
-        (reconnect || j.anchor != rt.built.anchor || !rt.constraint)) {
+    // Worked out once per connection and anchor: a joint coming back (its object switched on
+    // again) holds its bodies as they were joined, not as they now stand.
+    if (!j.autoConfigureConnectedAnchor) {
+        rt.autoAnchored = false;
+    } else if (reconnect || !rt.autoAnchored || j.anchor != rt.autoAnchor) {
         const Vector3 world = tOwn->TransformPoint(j.anchor);
         j.connectedAnchor = other ? other->transform()->InverseTransformPoint(world) : world;
+        rt.autoAnchored = true;
+        rt.autoAnchor = j.anchor;
     }
     if (reconnect) {
         rt.rest = other ? Quaternion::Inverse(other->transform()->rotation()) * tOwn->rotation()

@@ -389,6 +389,41 @@ TEST_F(JointTest, aJointOnAnObjectSwitchedOffLetsGoAndHoldsAgainWhenBack) {
     EXPECT_TRUE(box->GetComponent<FixedJoint>()->isHolding());
 }
 
+TEST_F(JointTest, aCopiedRagdollIsJoinedToItsOwnBodies) {
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* upper = Box("Upper", {0, 3, 0}, {0.2f, 0.5f, 0.2f});
+    upper->transform()->SetParent(rig->transform());
+    upper->AddComponent<CharacterJoint>();  // to the world
+    GameObject* lower = Box("Lower", {0, 2.5f, 0}, {0.2f, 0.5f, 0.2f});
+    lower->transform()->SetParent(rig->transform());
+    lower->AddComponent<CharacterJoint>([upper](CharacterJoint& j) {
+        j.connectedBody = BodyOf(upper);
+        j.anchor = {0, 0.25f, 0};
+    });
+    StepFixed();
+    GameObject* copy = GameObject::Instantiate(rig, {5, 0, 0}, Quaternion::identity);
+    GameObject* copyUpper = copy->transform()->GetChild(0)->gameObject();
+    GameObject* copyLower = copy->transform()->GetChild(1)->gameObject();
+    EXPECT_EQ(copyLower->GetComponent<CharacterJoint>()->connectedBody.get(), BodyOf(copyUpper));
+    StepFixed(60);
+    EXPECT_TRUE(copyLower->GetComponent<CharacterJoint>()->isHolding());
+    EXPECT_LT(Vector3::Distance(copyLower->transform()->position(), {5, 2.5f, 0}), 0.05f);
+    EXPECT_LT(Vector3::Distance(lower->transform()->position(), {0, 2.5f, 0}), 0.05f);
+}
+
+TEST_F(JointTest, aRagdollSwitchedOnAgainHoldsItsBonesAsTheyWereJoined) {
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* bone = Box("Bone", {0, 3, 0}, {0.2f, 0.5f, 0.2f});
+    bone->transform()->SetParent(rig->transform());
+    bone->AddComponent<FixedJoint>();
+    StepFixed(5);
+    rig->SetActive(false);
+    bone->transform()->SetPosition({0, 2, 0});  // left lying elsewhere
+    rig->SetActive(true);
+    StepFixed(60);
+    EXPECT_NEAR(bone->transform()->position().y, 3.f, 0.05f);  // pulled back to its hold
+}
+
 TEST_F(JointTest, aJointConnectedToItsOwnBodyIsLoggedAndHoldsNothing) {
     GameObject* box = Box("Box", {0, 3, 0});
     box->AddComponent<FixedJoint>([box](FixedJoint& j) { j.connectedBody = BodyOf(box); });

@@ -54,10 +54,11 @@ Color BrickTint(RandomGenerator& rng) {
     return Pick(rng, {Color(0.78f, 0.42f, 0.32f), Color(0.70f, 0.36f, 0.28f), Color(0.82f, 0.58f, 0.42f),
                       Color(0.62f, 0.40f, 0.34f), Color(0.75f, 0.66f, 0.56f)});
 }
+// Shop fronts take the sign colour softened, so glass and frames keep their own look.
 Color SignTint(RandomGenerator& rng) {
-    return Pick(rng, {Color(0.9f, 0.22f, 0.2f), Color(0.2f, 0.45f, 0.85f), Color(0.95f, 0.75f, 0.15f),
+    return Color::Lerp(Color::white, Pick(rng, {Color(0.9f, 0.22f, 0.2f), Color(0.2f, 0.45f, 0.85f), Color(0.95f, 0.75f, 0.15f),
                       Color(0.2f, 0.65f, 0.35f), Color(0.95f, 0.95f, 0.95f), Color(0.85f, 0.4f, 0.7f),
-                      Color(0.95f, 0.5f, 0.15f)});
+                      Color(0.95f, 0.5f, 0.15f)}), 0.55f);
 }
 Color RoofTint(RandomGenerator& rng) {
     return Pick(rng, {Color(0.42f, 0.43f, 0.45f), Color(0.55f, 0.55f, 0.53f), Color(0.36f, 0.38f, 0.42f),

@@ -48,7 +48,7 @@ Color IslandColour(float x, float z, float h) {
     const float r = ShoreRatio(x, z);
     const float n = 0.9f + Mathf::PerlinNoise(x * 0.05f, z * 0.05f) * 0.2f;
     if (r > 0.8f) return Color(0.93f, 0.85f, 0.62f) * n;        // sand
-    return Color(0.44f + h * 0.01f, 0.6f, 0.3f) * n;             // grass
+    return Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;           // grass
 }
 
 void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
@@ -124,14 +124,21 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     }
     // The gate: two pillars, a barrier arm, a guard hut and a sign.
     for (float gx : {g0, g1}) g.Block(Surface::Plain, {gx, 3.f, cz + H - t * 0.5f}, {1.6f, 6.f, 1.6f}, kConcrete * 0.9f);
-    g.Beam(Surface::Plain, {g0 + 1, 1.1f, cz + H + 1.5f}, {g1 - 2, 1.1f, cz + H + 1.5f}, 0.2f, Color(0.9f, 0.15f, 0.12f));
+    // A red-and-white barrier arm across the road.
+    for (float x = g0 + 1; x < g1 - 2; x += 1.2f) {
+        const bool red = static_cast<int>((x - g0) / 1.2f) % 2 == 0;
+        g.Beam(Surface::Plain, {x, 1.1f, cz + H + 1.5f}, {std::min(x + 1.2f, g1 - 2), 1.1f, cz + H + 1.5f}, 0.22f,
+               red ? Color(0.9f, 0.15f, 0.12f) : Color::white);
+    }
     g.Block(Surface::Plain, {g1 - 1.4f, 0.6f, cz + H + 1.5f}, {0.6f, 1.2f, 0.6f}, Color(0.25f, 0.25f, 0.25f));
     BuildingSpec hut;
     hut.x0 = g1 + 3, hut.x1 = g1 + 9, hut.z0 = cz + H + 1, hut.z1 = cz + H + 7, hut.base = 0;
     hut.height = 3.2f, hut.facade = Surface::Flats, hut.wall = Color(0.8f, 0.82f, 0.7f), hut.roofClutter = false;
     Buildings::Add(g, hut, rng);
-    g.Box(Surface::Glow, {g0 - 5, 3.2f, cz + H + 0.1f}, {7.f, 1.6f, 0.15f}, Color(0.95f, 0.8f, 0.15f), false);
-    g.Box(Surface::Plain, {g0 - 5, 3.2f, cz + H + 0.2f}, {7.4f, 2.f, 0.1f}, Color(0.2f, 0.2f, 0.2f), false);
+    // The base's sign on the wall beside the gate: a dark board with a yellow panel.
+    g.Box(Surface::Plain, {g0 - 6, 3.f, cz + H + 0.1f}, {8.f, 2.2f, 0.2f}, Color(0.2f, 0.2f, 0.2f), false);
+    g.Box(Surface::Glow, {g0 - 6, 3.f, cz + H + 0.25f}, {7.4f, 1.6f, 0.1f}, Color(0.95f, 0.8f, 0.15f), false);
+    g.Box(Surface::Plain, {g0 - 6, 3.f, cz + H + 0.32f}, {5.6f, 0.4f, 0.05f}, Color(0.15f, 0.15f, 0.15f), false);
     // Sandbags either side of the road outside the gate.
     for (float side : {-1.f, 1.f}) {
         for (int k = 0; k < 6; ++k) {

@@ -176,12 +176,13 @@ std::shared_ptr<Texture2D> NoiseTexture(const char* name, Color base, float amou
 
 std::shared_ptr<Texture2D> SidewalkTexture() {
     constexpr int kS = 64;  // 3 m: two slabs each way
-    Painter p(kS, kS, Color(0.80f, 0.79f, 0.76f));
+    Painter p(kS, kS, Color(0.70f, 0.69f, 0.66f));
     Fill(p, [](int x, int y) { return Color(0, 0, 0, 0.08f * Noise(x * 0.5f, y * 0.5f)); });
-    p.FillRect(0, 0, kS, 1.5f, Color(0.58f, 0.57f, 0.55f));
-    p.FillRect(0, kS / 2.f, kS, kS / 2.f + 1.5f, Color(0.58f, 0.57f, 0.55f));
-    p.FillRect(0, 0, 1.5f, kS, Color(0.58f, 0.57f, 0.55f));
-    p.FillRect(kS / 2.f, 0, kS / 2.f + 1.5f, kS, Color(0.58f, 0.57f, 0.55f));
+    const Color joint(0.52f, 0.51f, 0.49f);
+    p.FillRect(0, 0, kS, 1.f, joint);
+    p.FillRect(0, kS / 2.f, kS, kS / 2.f + 1.f, joint);
+    p.FillRect(0, 0, 1.f, kS, joint);
+    p.FillRect(kS / 2.f, 0, kS / 2.f + 1.f, kS, joint);
     return Finish(p, "Sidewalk");
 }
 
@@ -208,7 +209,7 @@ std::shared_ptr<Material> Make(Surface s) {
             break;
         case Surface::Sidewalk: m = lit("Standard", SidewalkTexture()); break;
         case Surface::Grass:
-            m = lit("Standard", NoiseTexture("Lawn", Color(0.40f, 0.58f, 0.28f), 0.45f, 0.12f));
+            m = lit("Standard", NoiseTexture("Lawn", Color(0.40f, 0.54f, 0.30f), 0.35f, 0.12f));
             break;
         case Surface::Glow: m = Material::Create("Unlit/Color"); m->SetColor(Color::white); break;
         case Surface::Metal:
@@ -263,8 +264,8 @@ std::shared_ptr<Material> Water() {
     if (!slot) {
         slot = Material::Create("Mobile/Bumped Specular");
         slot->name = "Sea";
-        slot->SetColor(Color(0.55f, 0.75f, 0.85f));
-        slot->SetMainTexture(NoiseTexture("Sea", Color(0.42f, 0.62f, 0.72f), 0.4f, 0.09f, 128));
+        slot->SetColor(Color(0.62f, 0.78f, 0.86f));
+        slot->SetMainTexture(NoiseTexture("Sea", Color(0.22f, 0.42f, 0.55f), 0.18f, 0.09f, 128));
         slot->SetFloat("_Shininess", 0.8f);
     }
     return slot;

@@ -103,17 +103,24 @@ float LandHeight(float x, float z) {
     const float hills = 6.f + 55.f * Mathf::PerlinNoise(x * 0.0025f + 11.f, z * 0.0025f + 4.f) +
                         8.f * Mathf::PerlinNoise(x * 0.012f, z * 0.012f);
     float h = Mathf::Lerp(kUnderStreets, hills, Mathf::SmoothStep(0.f, 1.f, d / 260.f));
-    // The south shore: beaches falling into the sea past the coast line.
-    const float shore = kCoastZ + 25.f * (Mathf::PerlinNoise(x * 0.01f, 3.f) - 0.5f) * (d > 5 ? 1.f : 0.f);
-    if (z < shore) h = std::min(h, Mathf::Lerp(kUnderStreets, -9.f, (shore - z) / 60.f));
+    // The south shore: a quay wall along the harbour, beaches falling into the sea elsewhere.
+    const bool quay = x > kCityX0 - 30 && x < kCityX0 + kCityPitch * (kCityStreets - 1) + 30;
+    const float shore = kCoastZ + (quay ? 0.f : 25.f * (Mathf::PerlinNoise(x * 0.01f, 3.f) - 0.5f));
+    if (z < shore) h = std::min(h, quay ? -9.f : Mathf::Lerp(kUnderStreets, -9.f, (shore - z) / 60.f));
     return h;
 }
 
-Color LandColour(float, float, float h) {
-    if (h < 0.2f && h > -3.f) return Color(0.95f, 0.88f, 0.66f);  // sand by the sea
-    if (h > 45.f) return Color(0.82f, 0.8f, 0.72f);               // bare hill tops
-    const float t = Mathf::Clamp01(h / 45.f);
-    return Color::Lerp(Color(0.95f, 1.f, 0.92f), Color(0.75f, 0.8f, 0.62f), t);
+// Meadows and fields in loose patches, sand by the sea, bare rock on the hill tops.
+Color LandColour(float x, float z, float h) {
+    if (h < 0.2f && h > -3.f) return Color(0.86f, 0.80f, 0.62f);
+    const float patch = Mathf::PerlinNoise(x * 0.006f + 40.f, z * 0.006f - 7.f);
+    const float fine = Mathf::PerlinNoise(x * 0.04f, z * 0.04f);
+    Color c = Color::Lerp(Color(0.62f, 0.72f, 0.50f), Color(0.80f, 0.78f, 0.52f), Mathf::SmoothStep(0.45f, 0.75f, patch));
+    c = Color::Lerp(c, Color(0.48f, 0.60f, 0.42f), Mathf::SmoothStep(0.2f, 0.0f, patch));
+    c = c * (0.92f + fine * 0.16f);
+    c.a = 1.f;
+    const float rock = Mathf::SmoothStep(38.f, 55.f, h);
+    return Color::Lerp(c, Color(0.66f, 0.64f, 0.6f), rock);
 }
 
 void Ground() {

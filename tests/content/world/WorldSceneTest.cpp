@@ -243,6 +243,7 @@ TEST_F(WholeWorld, aRayDownHitsTheIslandsGroundEverywhereOnItsLand) {
 struct StandCase {
     const char* name;
     Vector3 point;
+    friend void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
 };
 const StandCase kStands[] = {
     {"finalMissionTerrace", kFinalMissionStandPoint},

@@ -1,0 +1,126 @@
+// The single-player world: how long scene 2 takes to come up with the sub-scenes the
+// streamer brings in around the first hero (their geometry, colliders and navigation tiles;
+// the first run bakes the tiles, later runs read them from the cache), and, on the GL ES
+// renderer at 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw
+// calls and milliseconds per frame looking up the busiest street: the avenue through
+// downtown past the park, at eye height, at the game's default quality level.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "content/GraphicsQuality.h"
+#include "content/world/WorldLayout.h"
+#include "content/world/WorldScene.h"
+#include "engine/app/Application.h"
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/OffscreenGlContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr float kFrame = 1.f / 60.f;
+
+std::filesystem::path ScratchData() {
+    auto dir = std::filesystem::temp_directory_path() / ("korvath-bench-world-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+int LoadedSubScenes() {
+    int n = 0;
+    for (const auto& sub : WorldLayout::kSubScenes) n += SceneManager::GetSceneByName(sub.name).isLoaded();
+    return n;
+}
+
+// Loads scene 2 and steps until the streamer's first sub-scenes are in and baked.
+void LoadWorld(Engine& engine) {
+    SceneManager::LoadScene(WorldScene::kName);
+    for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+}
+
+void BM_LoadWorldWithNearestSubScenes(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    int subScenes = 0, tiles = 0;
+    int run = 0;
+    for (auto _ : state) {
+        Engine engine;
+        Engine::Scope scope(engine);
+        Application::SetPersistentDataPath(data);
+        GraphicsQuality::Register();
+        WorldScene::Register();
+        const auto start = std::chrono::steady_clock::now();
+        LoadWorld(engine);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        subScenes = LoadedSubScenes();
+        tiles = NavMeshWorld::Get().tileCount();
+        std::printf("world: loaded with %d sub-scenes and %d navigation tiles in %.0f ms (%s)\n", subScenes, tiles, ms,
+                    run++ == 0 ? "baking the tiles" : "tiles from the cache");
+        engine.DestroyAllObjects();
+    }
+    state.counters["sub_scenes"] = subScenes;
+    state.counters["nav_tiles"] = tiles;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LoadWorldWithNearestSubScenes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_BusiestStreet(benchmark::State& state) {
+    OffscreenGlContext gl(kWidth, kHeight);
+    if (!gl.ok()) {
+        state.SkipWithError(("no OpenGL ES 3.0: " + gl.error()).c_str());
+        return;
+    }
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    Screen::ReportSize(kWidth, kHeight);
+    GlRenderDevice device(gl.framebuffer());
+    RenderSystem::Get().SetDevice(&device);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    // North up the main avenue from the harbour end of downtown, at eye height.
+    WorldScene::SetCameraPose(CameraPose{{4.f, 1.7f, -440.f}, 2.f, 0.f});
+    LoadWorld(engine);
+    device.Finish();
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    std::size_t draws = 0;
+    for (const ViewData& v : frame.views) draws += v.items.size();
+    const std::size_t shadowDraws = frame.lighting.shadowCasters.size();
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(kFrame);
+        device.Finish();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = ms;
+    state.counters["draw_calls"] = static_cast<double>(draws);
+    state.counters["shadow_draws"] = static_cast<double>(shadowDraws);
+    state.SetLabel(device.Describe());
+    std::printf("world: busiest street %.1f ms per frame, %zu draw calls + %zu shadow draws (%d x %d, %s)\n", ms,
+                draws, shadowDraws, kWidth, kHeight, device.Describe().c_str());
+    engine.DestroyAllObjects();
+    RenderSystem::Get().SetDevice(nullptr);
+    WorldScene::SetCameraPose(std::nullopt);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_BusiestStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "interface/UIManager.h"
+
+// Set-up, the frame, the readouts, the messages and the table of timed calls. The buttons,
+// screens and map live in UIManagerButtons.cpp, UIManagerScreens.cpp and UIManagerMap.cpp.
+
+#include <cmath>
+#include <cstdio>
+
+#include "director/Bank.h"
+#include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "director/ProgressManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "platform/analytics/RemoteSettings.h"
+
+namespace {
+
+constexpr const char* kNewsFallback = "Could not connect to the server!\nPlease Connect to the Internet";
+constexpr float kEarnedTextSeconds = 1.f;
+constexpr float kCrosshairBlinkSeconds = 0.1f;
+// The hero buttons: where the two others slide out to while the selection is open, and
+// where every button rests when it is closed (local positions in their parent).
+constexpr Vector3 kOtherCharOut[2] = {{150.f, 0.f, 0.f}, {100.f, -75.f, 0.f}};
+constexpr Vector3 kCharRest{50.f, 0.f, 0.f};
+constexpr float kHeroSlideRate = 15.f;
+constexpr float kRudderReturnRate = 3.f;
+
+template <class T>
+void SetText(const Ref<T>& t, const std::string& s) {
+    if (T* text = t.get()) text->text = s;
+}
+
+}  // namespace
+
+void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
+    t.Add("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
+    t.Add("UpdateFPS", &UIManager::UpdateFPS);
+    t.Add("ResetRewardText", &UIManager::ResetRewardText);
+    t.Add("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
+    t.Add("ShowCarReset", &UIManager::ShowCarReset);
+    t.Add("DisableOtherChars", &UIManager::DisableOtherChars);
+    t.Add("ShowVrelName", &UIManager::ShowVrelName);
+}
+
+// --- Set-up -------------------------------------------------------------------------------
+
+void UIManager::Awake() {
+    Instance = Ref<UIManager>(this);
+    // The probe on the main camera comes with the player's body; until then `grabber` stays
+    // empty and the buttons that act on what the player looks at do nothing.
+    anim = GetComponent<Animator>();
+}
+
+void UIManager::OnDestroy() {
+    if (Instance.get().get() == this) Instance = Ref<UIManager>();
+}
+
+void UIManager::Start() {
+    InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
+
+    if (Slider* zoom = mapZSlider.get()) {
+        zoom->onValueChanged.AddListener([self = Ref<UIManager>(this)](float) {
+            if (UIManager* ui = self.get()) ui->OnMapZoomed();
+        });
+    }
+
+    if (PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0) == 1 && charButtons.size() > 1) {
+        Transform* second = charButtons[1].get();
+        if (second && second->childCount() > 0) {
+            GameObject* face = second->GetChild(0)->gameObject();
+            if (Button* b = face->GetComponent<Button>()) b->SetEnabled(true);
+            if (Image* img = face->GetComponent<Image>()) img->color = Color::white;
+        }
+    }
+
+    crosshairs.clear();
+    for (const Ref<GameObject>& ch : {ch_dot, ch_spread, ch_zoom}) {
+        crosshairs.push_back(Ref<Image>(ch ? ch->GetComponent<Image>() : nullptr));
+    }
+
+    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const bool showFps = pm && pm->ShowFps;
+    if (showFps) {
+        const float period = 1.f / fpsUpdateFrequency;
+        InvokeRepeating("UpdateFPS", period, period);
+    }
+    if (Text* f = fps.get()) f->gameObject()->SetActive(showFps);
+
+    cam = Camera::main();
+
+    // The saved balance is loaded by the shop once it exists; until then the bank keeps its
+    // starting amount.
+    if (const Bank* bank = Bank::Instance.get().get()) UpdateMoneyText(bank->MyMoney, false);
+
+    const int launches = PlayerPrefs::GetInt(MyPlayerPrefs::SessionCount, 0);
+    PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, launches + 1);
+    if (launches == 0) ShowTutorial(true);
+
+    GetNews();
+}
+
+// --- The frame ----------------------------------------------------------------------------
+
+void UIManager::Update() {
+    const float dt = Time::deltaTime();
+    // The clock reads the time of day from the effects manager, which comes with the day
+    // cycle; until then the clock keeps the text the content gave it.
+    UpdateMiniMap();
+    ++frames;
+    HandleKeys();
+    // The stunt name under the speedometer follows the driven car's stunt scorer, which comes
+    // with stunt scoring; `stunter` stays empty until then.
+    StepHeroButtons(dt);
+    StepRudder(dt);
+}
+
+void UIManager::HandleKeys() {
+    if (Input::GetKeyDown(KeyCode::F)) {
+        // The first context button shown is the one the key means, and only that one.
+        struct Action {
+            Ref<GameObject> UIManager::*button;
+            void (*act)(UIManager&);
+        };
+        static const Action kActions[] = {
+            {&UIManager::driveButton, [](UIManager& ui) { ui.EnterExitCar(); }},
+            {&UIManager::moneyButton, [](UIManager& ui) { ui.CollectMoney(); }},
+            {&UIManager::weaponBuyButton, [](UIManager& ui) { ui.BuyTryWeapon(true); }},
+            {&UIManager::ammoButton, [](UIManager& ui) { ui.BuyAmmo(); }},
+            {&UIManager::grabBtn, [](UIManager& ui) { ui.GrabStuff(); }},
+            {&UIManager::interactBtn, [](UIManager& ui) { ui.Interact(); }},
+        };
+        for (const Action& a : kActions) {
+            const GameObject* b = (this->*a.button).get();
+            if (b && b->activeInHierarchy()) {
+                a.act(*this);
+                break;
+            }
+        }
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        const GameManager* gm = GameManager::Instance.get().get();
+        if (!gm || !gm->CanPauseGame) return;
+        if (Time::timeScale() != 0.f) PauseGame();
+        else if (const GameObject* map = Map.get(); map && map->activeInHierarchy()) CloseMap();
+        else ResumeGame();
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::C)) ChangeCamAngle();
+}
+
+void UIManager::StepHeroButtons(float dt) {
+    const float t = dt * kHeroSlideRate;
+    auto slide = [t](Transform* b, Vector3 to) {
+        if (b) b->SetLocalPosition(Vector3::Lerp(b->localPosition(), to, t));
+    };
+    if (showingChars) {
+        for (std::size_t i = 0; i < otherChars.size() && i < 2; ++i) slide(otherChars[i].get(), kOtherCharOut[i]);
+    } else {
+        for (const Ref<Transform>& b : charButtons) slide(b.get(), kCharRest);
+    }
+}
+
+void UIManager::StepRudder(float dt) {
+    const GameObject* controls = planeControls.get();
+    Slider* rudder = planeTurn.get();
+    if (!controls || !rudder || !controls->activeInHierarchy() || planeSteered) return;
+    rudder->SetValue(Mathf::Lerp(rudder->value(), 0.f, dt * kRudderReturnRate));
+}
+
+// --- Readouts -----------------------------------------------------------------------------
+
+void UIManager::UpdateHealthBar(int h, int dmg) {
+    if (Image* bar = healthBarImg.get()) bar->fillAmount = static_cast<float>(h) / 100.f;
+    if (dmg > 0) {
+        if (Animator* a = anim.get()) a->SetTrigger("Hurt");
+    }
+}
+
+void UIManager::UpdateMoneyText(int amount, bool showCLT) {
+    if (const Bank* bank = Bank::Instance.get().get()) SetText(moneyText, std::to_string(bank->MyMoney) + "$");
+    if (showCLT) ShowEarnedText(amount);
+}
+
+void UIManager::ShowEarnedText(int moneyEarned) {
+    SetText(moneyAddedText, moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned));
+    Invoke("ResetRewardText", kEarnedTextSeconds);
+}
+
+void UIManager::ResetRewardText() { SetText(moneyAddedText, ""); }
+
+void UIManager::UpdateWantedText(int wantedLvl, float escapeTimer) {
+    if (Image* fill = starFill.get()) fill->fillAmount = escapeTimer;
+    if (starSprites.size() < 2) return;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (Image* star = stars[i].get()) star->sprite = starSprites[static_cast<int>(i) < wantedLvl ? 1 : 0];
+    }
+}
+
+void UIManager::UpdateBulletCounterText(const std::string& s) { SetText(bulletCountText, s); }
+
+void UIManager::UpdateNos(float n) {
+    if (Slider* s = nosSlider.get()) s->SetValue(n);
+}
+
+void UIManager::UpdateSpeedometer(float v) {
+    if (RectTransform* needle = speedNeedle.get()) needle->transform()->SetLocalEulerAngles({0.f, 0.f, -v});
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f kmh", static_cast<double>(v));
+    SetText(speedTxt, buf);
+}
+
+void UIManager::ColorCH(Color c) {
+    if (GameObject* rocket = ch_rocket.get()) {
+        if (Image* img = rocket->GetComponent<Image>()) img->color = c;
+    }
+}
+
+void UIManager::SetCrosshairColour(Color c) {
+    for (const Ref<Image>& ch : crosshairs) {
+        if (Image* img = ch.get()) img->color = c;
+    }
+}
+
+void UIManager::BlinkCrossHair(Color c) {
+    if (Animator* a = anim.get()) a->SetTrigger("CrossHit");
+    SetCrosshairColour(c);
+    Invoke("ResetCrosshairColor", kCrosshairBlinkSeconds);
+}
+
+void UIManager::ResetCrosshairColor() { SetCrosshairColour(Color::white); }
+
+void UIManager::HideUI(float alpha) {
+    if (CanvasGroup* g = GetComponent<CanvasGroup>()) {
+        g->alpha = alpha;
+        g->interactable = alpha != 0.f;
+        g->blocksRaycasts = alpha != 0.f;
+    }
+}
+
+void UIManager::ShowFpsUI(bool show) {
+    if (Animator* a = anim.get()) a->SetBool("ShowFps", show);
+}
+
+void UIManager::UpdateFPS() {
+    const float value = fpsUpdateFrequency * static_cast<float>(frames);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    SetText(fps, buf);
+    frames = 0;
+}
+
+void UIManager::GetNews() {
+    std::string news = RemoteSettings::GetString("news", kNewsFallback);
+    for (char& ch : news) {
+        if (ch == '$') ch = '\n';
+    }
+    SetText(newsText, news);
+}
+
+std::string UIManager::ClockText(float hours) {
+    const int h = static_cast<int>(hours);
+    const int m = static_cast<int>((hours - std::floor(hours)) * 60.f);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", h, m);
+    return buf;
+}
+
+// --- Messages -----------------------------------------------------------------------------
+
+void UIManager::SetThumbs(float s) {
+    for (const Ref<RectTransform>& t : thumbs) {
+        if (RectTransform* r = t.get()) r->transform()->SetLocalScale({s, s, s});
+    }
+}
+
+void UIManager::ShowMessage(const std::string& msg) {
+    SetText(taskCompleteTxt, msg);
+    Animator* a = anim.get();
+    if (a) a->SetTrigger("ShowMsg");
+    if (msg.find("Comp") != std::string::npos) {
+        // The mission-complete jingle comes with the sound bank.
+        if (a) a->SetBool("MS", false);
+        Flash();
+        SetThumbs(1.f);
+        ShowNotification(true);
+    } else if (msg.find("Fail") != std::string::npos) {
+        if (a) a->SetBool("MS", false);
+        Flash();
+        SetThumbs(-1.f);
+    }
+}
+
+void UIManager::ShowOtherMessage(const std::string& s) {
+    if (Text* t = actionText.get()) {
+        t->color = Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f);
+        t->text = s;
+    }
+    if (Animator* a = anim.get()) a->SetTrigger("AT");
+}
+
+void UIManager::ShowActionMessage(bool headShot) {
+    if (headShot) {
+        ShowOtherMessage("HeadShot");
+    } else if (!actionMsgs.empty()) {
+        ShowOtherMessage(actionMsgs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(actionMsgs.size())))]);
+    }
+}
+
+void UIManager::ShowNotification(bool show) {
+    Animator* a = anim.get();
+    if (!a) return;
+    if (show) a->SetTrigger("Notif");
+    else a->Play("NTimer", 11, 0.99f);
+}
+
+void UIManager::Flash() {
+    if (Animator* a = anim.get()) a->SetTrigger("Flash");
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+// The heads-up display of the world scene. It sits on the HUD canvas, publishes itself in
+// Instance, owns the widgets (all wired by the HUD content), plays every transition through
+// the one HUD animator on its object and fades the whole HUD with the canvas group there.
+// Other components update the readouts through its calls and set some fields directly.
+//
+// Sources: UIManager.cpp (set-up, frame, readouts, messages, timed calls),
+// UIManagerButtons.cpp (context buttons and the key actions), UIManagerScreens.cpp (pause,
+// game over, dialogue, tutorial, heroes, mini-game prompts), UIManagerMap.cpp (minimap,
+// island overlay, waypoint).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "interface/VehicleType.h"
+
+class Animator;
+class Camera;
+class Grabber;
+class Image;
+class InputField;
+class RectTransform;
+class Slider;
+class Sprite;
+class StuntDetect;
+class Text;
+
+class UIManager final : public Behaviour {
+public:
+    static inline ContextLocal<Ref<UIManager>> Instance;
+
+    // Readout texts.
+    Ref<Text> moneyText, bulletCountText, actionText, taskCompleteTxt, stuntTxt, stuntScoreText,
+        moneyAddedText, dateTxt, gameOverTxt, newsText, speedTxt, dlgText, missionText, timerTxt,
+        carOfferTxt, riderTimerTxt, zombieTimerTxt, policeStatusTxt;
+    // Context buttons; slowMoTxt is the label shown while a power runs.
+    Ref<GameObject> moneyButton, weaponBuyButton, ammoButton, driveButton, nosButton, carShootBtn,
+        grabBtn, doorBtn, garageBtn, interactBtn, slowMoTxt, backViewCamBtn, carJumpBtn,
+        jumpOutCarBtn, driftBtn, PlayMG_Btn, sleepBtn;
+    // Crosshairs: centre dot, aiming zoom, spread, rocket lock.
+    Ref<GameObject> ch_dot, ch_zoom, ch_spread, ch_rocket;
+    // The wanted notice at mini-games; map icon templates of an officer and a police car.
+    Ref<GameObject> wanted_msg, policeLocater, popoCarLocator;
+    Ref<Image> SlowMoBTN, freezeBtn, healthBarImg, slowMoSlider, stuntImg, RichieBtn;
+    Ref<GameObject> FPSControls, CarControls, HeliControls, planeControls, Tutorial, Map, selfieUi,
+        logo, Hud, stuntHelp, heightSlider, carResetBtn, islandMap;
+    std::vector<Ref<GameObject>> tutPages, powBtns;
+    bool showingChars = false;
+    std::vector<Ref<Transform>> charButtons;  // 3, by hero number
+    std::vector<Ref<Transform>> otherChars;   // 2: the heroes not being played
+    std::vector<std::string> actionMsgs, gameOverMsgs;
+    std::vector<std::string> dialogues;  // the current dialogue's lines, written by the director
+    std::shared_ptr<Sprite> stuntOn, stuntOff;
+    bool shootRockets = false, shootBulletsH = false;
+    Ref<Slider> mapZSlider, camSLider, hoverSlider, nosSlider, planeSpeed, planeTurn, planeHealth;
+    Ref<RectTransform> mapImage, mapPlayerPos, miniMap, miniMapRotAnchor, marker, speedNeedle;
+    Ref<InputField> cheatInput;
+    int pgid = 0;
+    int currDlg = 0;
+    Ref<Grabber> grabber;   // the probe on the main camera
+    Ref<Camera> cam;
+    Ref<Animator> anim;
+    Ref<StuntDetect> stunter;  // the driven car's stunt scorer, null on foot
+    float stuntEndTime = -1.f;  // seconds the last stunt name still stays
+    float lastScore = 0.f;
+    float fpsUpdateFrequency = 2.f;
+    int frames = 0;
+    Ref<Text> fps;
+    VehicleType vType = VehicleType::Car;
+    std::vector<Ref<GameObject>> MiniGames;
+    Ref<GameObject> currentMiniGame;
+    Ref<GameObject> spawnedIslandMap;
+    std::vector<Ref<Transform>> mapPoliceLocations;
+    bool planeSteered = false;
+    std::vector<Ref<Image>> stars;              // 5
+    std::vector<std::shared_ptr<Sprite>> starSprites;  // 0 empty, 1 full
+    Ref<Image> starFill, bustedFill, bustedTimer;
+    int riderTimer = 0;
+    std::vector<Ref<RectTransform>> thumbs;  // 2
+    std::vector<Ref<Image>> crosshairs;      // dot, spread, zoom; built at start
+
+    // Readouts and messages.
+    void UpdateHealthBar(int h, int dmg);
+    void UpdateMoneyText(int amount, bool showCLT);
+    void ShowEarnedText(int moneyEarned);
+    void ResetRewardText();
+    void UpdateWantedText(int wantedLvl, float escapeTimer);
+    void UpdateBulletCounterText(const std::string& s);
+    void UpdateNos(float n);
+    void UpdateSpeedometer(float v);
+    void ColorCH(Color c);
+    void BlinkCrossHair(Color c);
+    void ResetCrosshairColor();
+    void ShowMessage(const std::string& msg);
+    void ShowOtherMessage(const std::string& s);
+    void ShowActionMessage(bool headShot);
+    void ShowNotification(bool show);
+    void Flash();
+    void HideUI(float alpha);
+    void ShowFpsUI(bool show);
+    void UpdateFPS();
+    void GetNews();
+    // The clock's text for a time of day in hours: 13.5 → "13:30".
+    static std::string ClockText(float hours);
+
+    // Context buttons.
+    void ShowMoneyButton(bool show);
+    void ShowWeaponBuyButton(bool show, bool tmpUnlock);
+    void ShowAmmoBuyButton(bool show);
+    void ShowGrabButton(bool show);
+    void ShowDoorButton(bool show);
+    void ShowGarageButton(bool show);
+    void ShowInteractButton(bool show);
+    void ShowNosButton(bool active);
+    void ShowDriveButton(bool show);
+    void ShowCarReset();
+    // What the F and C keys act on.
+    void EnterExitCar();
+    void CollectMoney();
+    void BuyTryWeapon(bool buy);
+    void BuyAmmo();
+    void GrabStuff();
+    void Interact();
+    void ChangeCamAngle();
+
+    // Screens.
+    void PauseGame();
+    void ResumeGame();
+    void GameOver(bool show);
+    void ShowTutorial(bool show);
+    void ShowDialogue(bool show);
+    void CheckNearMiniGame();
+    void ChangeVrelUI(int vrelID);
+    void DisableOtherChars();
+    void ShowVrelName();
+    void EnableRichieButton();
+
+    // Map, minimap and waypoint.
+    void UpdateMiniMap();
+    void SpawnIslandonMiniMap(bool spawn);
+    void RemoveMarker();
+    void OnMapZoomed();
+
+    static void RegisterMethods(MethodTable<UIManager>& t);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void HandleKeys();
+    void StepHeroButtons(float dt);
+    void StepRudder(float dt);
+    // Closes the full map: its island overlay and police icons go, the world runs again.
+    void CloseMap();
+    void SetCrosshairColour(Color c);
+    void SetThumbs(float s);
+    std::string HeroName() const;
+};

@@ -1,0 +1,71 @@
+#include "interface/UIManager.h"
+
+// The context buttons: the probe shows and hides them with what the player looks at, the
+// director with the vehicle. The key actions are the handlers the F and C keys reach.
+
+#include "director/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+void Show(const Ref<GameObject>& button, bool show) {
+    if (GameObject* b = button.get()) b->SetActive(show);
+}
+
+}  // namespace
+
+void UIManager::ShowMoneyButton(bool show) { Show(moneyButton, show); }
+
+void UIManager::ShowWeaponBuyButton(bool show, bool tmpUnlock) {
+    Show(weaponBuyButton, show);
+    // The first child is the "try" half, offered only while the gun is not on trial.
+    if (GameObject* b = weaponBuyButton.get(); b && b->transform()->childCount() > 0) {
+        b->transform()->GetChild(0)->gameObject()->SetActive(!tmpUnlock);
+    }
+}
+
+void UIManager::ShowAmmoBuyButton(bool show) { Show(ammoButton, show); }
+void UIManager::ShowGrabButton(bool show) { Show(grabBtn, show); }
+void UIManager::ShowDoorButton(bool show) { Show(doorBtn, show); }
+void UIManager::ShowGarageButton(bool show) { Show(garageBtn, show); }
+void UIManager::ShowInteractButton(bool show) { Show(interactBtn, show); }
+void UIManager::ShowNosButton(bool active) { Show(nosButton, active); }
+void UIManager::ShowDriveButton(bool show) { Show(driveButton, show); }
+void UIManager::ShowCarReset() { Show(carResetBtn, true); }
+
+// --- Key actions --------------------------------------------------------------------------
+// Each forwards to the director, the shop or the player; the parts that are not in the
+// world yet (vehicle entry, the phone, the probe, the shop, the camera rig) are skipped.
+
+void UIManager::EnterExitCar() {
+    // Entering and leaving vehicles by `vType` comes with the vehicles; the phone is put
+    // away once it exists.
+    Show(PlayMG_Btn, false);
+    Show(wanted_msg, false);
+}
+
+void UIManager::CollectMoney() {
+    // Acts on the probe's object in view: no probe, nothing in view.
+}
+
+void UIManager::BuyTryWeapon(bool buy) {
+    (void)buy;  // the gun in view and the shop come with the weapons
+}
+
+void UIManager::BuyAmmo() {
+    // The shop's ammunition sale comes with the shop.
+}
+
+void UIManager::GrabStuff() {
+    // Empty-handed without a probe: the grab asks to pick up.
+    if (GameManager* gm = GameManager::Instance.get().get()) gm->GrabIt(true);
+}
+
+void UIManager::Interact() {
+    // Acts on the player's own probe's object in view, which comes with the player's body.
+}
+
+void UIManager::ChangeCamAngle() {
+    // Cycles the car camera's angle through its input bridge, which comes with the cars.
+}

@@ -1,0 +1,150 @@
+#include "interface/UIManager.h"
+
+// The screens that frame play: pause, game over, the tutorial, the dialogue box, the
+// mini-game and sleep prompts, and the hero buttons.
+
+#include <array>
+
+#include "director/GameManager.h"
+#include "director/ProgressManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerController.h"
+
+namespace {
+
+constexpr float kMiniGameReach = 15.f;  // metres from the player to a mini-game object
+constexpr float kSleepReach = 3.f;
+constexpr std::array<Vector3, 2> kSleepSpots = {{{228.f, 2.f, 167.f}, {-241.25f, 2.f, -524.5f}}};
+
+// The two heroes not being played, in the order their buttons slide out.
+constexpr std::array<std::array<int, 2>, 3> kOtherHeroes = {{{1, 2}, {2, 0}, {0, 1}}};
+
+void Show(const Ref<GameObject>& o, bool show) {
+    if (GameObject* g = o.get()) g->SetActive(show);
+}
+
+}  // namespace
+
+// --- Pause and game over ------------------------------------------------------------------
+
+void UIManager::PauseGame() {
+    if (Animator* a = anim.get()) a->SetBool("Pause", true);
+    Time::SetTimeScale(0.f);
+    if (GameManager* gm = GameManager::Instance.get().get()) gm->BlurCams(true);
+    // The bottom banner advert comes with the banner placements of the advert wrapper.
+}
+
+void UIManager::ResumeGame() {
+    if (Animator* a = anim.get()) a->SetBool("Pause", false);
+    Time::SetTimeScale(1.f);
+    // A running slow-motion power puts its own time scale back once the effects manager
+    // exists.
+    if (GameManager* gm = GameManager::Instance.get().get()) gm->BlurCams(false);
+}
+
+void UIManager::GameOver(bool show) {
+    if (Animator* a = anim.get()) a->SetBool("GameOver", show);
+    if (show && !gameOverMsgs.empty()) {
+        if (Text* t = gameOverTxt.get()) {
+            t->text = gameOverMsgs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(gameOverMsgs.size())))];
+        }
+    }
+}
+
+// --- Tutorial and dialogue ----------------------------------------------------------------
+
+void UIManager::ShowTutorial(bool show) { Show(Tutorial, show); }
+
+void UIManager::ShowDialogue(bool show) {
+    Animator* a = anim.get();
+    if (a) {
+        a->SetBool("ShowDLG", show);
+        a->SetBool("MS", false);
+    }
+    if (show) {
+        if (currDlg >= 0 && currDlg < static_cast<int>(dialogues.size())) {
+            if (Text* t = dlgText.get()) t->text = dialogues[static_cast<std::size_t>(currDlg)];
+        } else {
+            Debug::LogWarningF("UIManager: no dialogue line ", currDlg, " of ", dialogues.size());
+        }
+        // The mission giver's talking animation comes with the story missions.
+    } else {
+        currDlg = 0;
+    }
+    if (GameObject* b = driveButton.get(); b && b->activeInHierarchy()) b->SetActive(false);
+}
+
+// --- Mini-game and sleep prompts ----------------------------------------------------------
+
+void UIManager::CheckNearMiniGame() {
+    const GameManager* gm = GameManager::Instance.get().get();
+    if (!gm || !gm->player || gm->InTheCar) return;
+
+    GameObject* near = nullptr;
+    for (const Ref<GameObject>& game : MiniGames) {
+        GameObject* g = game.get();
+        if (g && gm->DistanceFromPlayer(g->transform()->position()) < kMiniGameReach) {
+            near = g;
+            break;
+        }
+    }
+    if (near) {
+        currentMiniGame = near;
+        const bool wanted = gm->wantedLevel > 0;
+        Show(wanted_msg, wanted);
+        Show(PlayMG_Btn, !wanted);
+    } else {
+        Show(wanted_msg, false);
+        Show(PlayMG_Btn, false);
+    }
+
+    if (gm->IsSwitching) return;
+    bool bed = false;
+    for (Vector3 spot : kSleepSpots) bed = bed || gm->DistanceFromPlayer(spot) < kSleepReach;
+    Show(sleepBtn, bed);
+}
+
+// --- Heroes -------------------------------------------------------------------------------
+
+std::string UIManager::HeroName() const {
+    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    return pm && pm->selectedCharacter != 0 ? "Richie" : "Jack";
+}
+
+void UIManager::ChangeVrelUI(int vrelID) {
+    if (vrelID >= 0 && vrelID < static_cast<int>(charButtons.size())) {
+        if (Transform* b = charButtons[static_cast<std::size_t>(vrelID)].get()) b->SetAsLastSibling();
+    }
+    if (vrelID >= 0 && vrelID < static_cast<int>(kOtherHeroes.size()) && charButtons.size() >= 3) {
+        otherChars.resize(2);
+        for (int i = 0; i < 2; ++i) otherChars[i] = charButtons[kOtherHeroes[vrelID][i]];
+    }
+    if (Text* t = policeStatusTxt.get()) t->text = HeroName();
+}
+
+void UIManager::DisableOtherChars() {
+    for (const Ref<Transform>& b : otherChars) {
+        if (Transform* t = b.get()) t->gameObject()->SetActive(false);
+    }
+}
+
+void UIManager::ShowVrelName() {
+    if (!ProgressManager::Instance.get()) return;
+    if (Text* t = policeStatusTxt.get()) t->text = HeroName();
+}
+
+void UIManager::EnableRichieButton() {
+    Image* img = RichieBtn.get();
+    if (!img) return;
+    if (Button* b = img->GetComponent<Button>()) b->SetEnabled(true);
+    img->color = Color::white;
+}

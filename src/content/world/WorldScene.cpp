@@ -15,6 +15,7 @@
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
 #include "content/director/WorldDirector.h"
+#include "content/hud/Hud.h"
 #include "director/GameManager.h"
 #include "player/PlayerController.h"
 #include "engine/core/Engine.h"
@@ -210,6 +211,7 @@ void BuildBase() {
     WorldAnchors::Build();
     const std::optional<CameraPose>& pose = gPose.get();
     Director(pose);
+    Hud::Build();
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -1,0 +1,637 @@
+#include "content/hud/Hud.h"
+
+// The HUD layout, phone landscape at 1280 x 720 canvas units (the canvas scales with the
+// window). Back to front: the on-foot controls, the crosshairs, the player card, the
+// minimap with the wanted stars, the mission line, banner and pop-ups, the context
+// buttons and prompts, the vehicle panels, the dialogue box, the notification, the arrest
+// ring, then the full screens (tutorial, pause, game over) and the screen effects.
+//
+// Sections: kit (shared widget makers), the corners, the centre, the screens, Build.
+
+#include <string>
+#include <vector>
+
+#include "content/hud/HudAnimator.h"
+#include "content/hud/HudArt.h"
+#include "content/hud/HudMiniMap.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "interface/TouchControls.h"
+#include "interface/UIManager.h"
+#include "platform/joystick/OnScreenButton.h"
+#include "platform/joystick/OnScreenControls.h"
+#include "platform/joystick/OnScreenStick.h"
+
+namespace Hud {
+namespace {
+
+using DC = DefaultControls;
+
+// --- Kit ------------------------------------------------------------------------------------
+
+constexpr Color kGlass{0.04f, 0.06f, 0.10f, 0.62f};
+constexpr Color kDeepGlass{0.03f, 0.04f, 0.07f, 0.86f};
+constexpr Color kTrack{1.f, 1.f, 1.f, 0.16f};
+constexpr Color kHealth{0.36f, 0.86f, 0.42f, 1.f};
+constexpr Color kGold{1.f, 0.80f, 0.25f, 1.f};
+constexpr Color kCash{0.55f, 0.95f, 0.55f, 1.f};
+constexpr Color kFire{0.92f, 0.26f, 0.24f, 0.92f};
+constexpr Color kButton{0.10f, 0.13f, 0.19f, 0.78f};
+constexpr Color kSoftWhite{1.f, 1.f, 1.f, 0.85f};
+constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
+constexpr Color kLocked{0.42f, 0.44f, 0.5f, 1.f};
+
+constexpr Vector2 kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kTop{0.5f, 1.f};
+constexpr Vector2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kBottom{0.5f, 0.f};
+constexpr Vector2 kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
+
+void Shade(Graphic* g, float distance = 1.5f, float alpha = 0.55f) {
+    g->gameObject()->AddComponent<Shadow>([&](Shadow& s) {
+        s.effectColor = Color(0.f, 0.f, 0.f, alpha);
+        s.effectDistance = {distance, -distance};
+    });
+}
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
+            TextAnchor align, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box,
+            bool bold = false, Color colour = Color::white) {
+    Text* t = DC::CreateText(parent, name, text, size, colour, align);
+    DC::Place(t->gameObject(), anchor, pivot, pos, box);
+    if (bold) t->fontStyle = FontStyle::Bold;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    return t;
+}
+
+Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color colour,
+               Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
+    Image* img = DC::CreateImage(parent, name, colour);
+    img->sprite = std::move(sprite);
+    img->raycastTarget = false;
+    DC::Place(img->gameObject(), anchor, pivot, pos, size);
+    return img;
+}
+
+// An empty rectangle; `group` adds a canvas group for the animator to fade.
+GameObject* Group(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                  Vector2 size, bool group = false) {
+    GameObject* g = DC::CreateUIObject(name, parent);
+    DC::Place(g, anchor, pivot, pos, size);
+    if (group) g->AddComponent<CanvasGroup>();
+    return g;
+}
+
+GameObject* FullScreen(GameObject* parent, const std::string& name, bool group) {
+    GameObject* g = DC::CreateUIObject(name, parent);
+    DC::Fill(g);
+    if (group) g->AddComponent<CanvasGroup>();
+    return g;
+}
+
+// A bar: a faint rounded track and a fill cut at `value`; returns the fill.
+Image* Bar(GameObject* parent, const std::string& name, Color colour, float value, Vector2 anchor,
+           Vector2 pos, Vector2 size) {
+    Image* track = DC::CreatePanel(parent, name, kTrack, size.y * 0.5f);
+    track->raycastTarget = false;
+    DC::Place(track->gameObject(), anchor, anchor, pos, size);
+    Image* fill = DC::CreatePanel(track->gameObject(), "Fill", colour, size.y * 0.5f);
+    fill->raycastTarget = false;
+    DC::Fill(fill->gameObject());
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = value;
+    return fill;
+}
+
+// A round button face with a rim, centred `pos` from `anchor`.
+Image* RoundFace(GameObject* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 pos,
+                 float size, float rimAlpha = 0.55f) {
+    Image* face = DC::CreateImage(parent, name, colour);
+    face->sprite = SpriteFactory::Get().Circle(256);
+    DC::Place(face->gameObject(), anchor, kCentre, pos, {size, size});
+    Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, rimAlpha), kCentre,
+            kCentre, {}, {size, size});
+    return face;
+}
+
+Button* PillButton(GameObject* parent, const std::string& name, const std::string& label, Color colour,
+                   Color textColour, Vector2 size) {
+    Button* b = DC::CreateButton(parent, name, "", colour, size.y * 0.5f);
+    DC::Place(b->gameObject(), kCentre, kCentre, {}, size);
+    Text* t = Label(b->gameObject(), "Label", label, static_cast<int>(size.y * 0.4f), TextAnchor::MiddleCenter,
+                    kCentre, kCentre, {}, size, true, textColour);
+    (void)t;
+    return b;
+}
+
+template <class F>
+void OnClick(Button* b, UIManager* ui, F f) {
+    b->onClick.AddListener([self = Ref<UIManager>(ui), f] {
+        if (UIManager* u = self.get()) f(*u);
+    });
+}
+
+// --- Corners --------------------------------------------------------------------------------
+
+// The player card: the hero buttons, the balance with its change pop-up, health and clock.
+void PlayerCard(GameObject* hud, UIManager& ui) {
+    Image* card = DC::CreatePanel(hud, "Player Card", kGlass, 22.f);
+    card->raycastTarget = false;
+    DC::Place(card->gameObject(), kTopLeft, kTopLeft, {20.f, -20.f}, {344.f, 108.f});
+    GameObject* c = card->gameObject();
+
+    ui.moneyText = Label(c, "Money", "0$", 30, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {118.f, -10.f},
+                         {150.f, 36.f}, true, kCash);
+    Shade(ui.moneyText.get());
+    ui.moneyAddedText = Label(c, "Money Added", "", 20, TextAnchor::MiddleRight, kTopRight, kTopRight,
+                              {-16.f, -16.f}, {90.f, 26.f}, true, kGold);
+    Shade(ui.moneyAddedText.get());
+    Picture(c, "Heart", HudArt::Heart(), Color(1.f, 0.42f, 0.42f, 1.f), kTopLeft, kCentre, {126.f, -62.f},
+            {20.f, 20.f});
+    ui.healthBarImg = Bar(c, "Health", kHealth, 1.f, kTopLeft, {144.f, -55.f}, {182.f, 14.f});
+    Picture(c, "Clock Icon", SpriteFactory::Get().Ring(64, 8), kDim, kTopLeft, kCentre, {126.f, -88.f},
+            {14.f, 14.f});
+    ui.dateTxt = Label(c, "Clock", "12:00", 17, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {144.f, -77.f},
+                       {80.f, 22.f}, true, kSoftWhite);
+
+    // The three hero buttons share one spot; the played one is drawn last. The other two
+    // slide out to the right and below while the selection is open.
+    GameObject* heroes = Group(hud, "Heroes", kTopLeft, kCentre, {20.f, -74.f}, {0.f, 0.f});
+    const Color rings[3] = {kGold, Color(0.36f, 0.66f, 1.f, 1.f), Color(1.f, 0.42f, 0.36f, 1.f)};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Group(heroes, "Hero " + std::to_string(i), kCentre, kCentre, {50.f, 0.f}, {84.f, 84.f});
+        Button* face = DC::CreateButton(slot, "Face", "", i == 0 ? Color::white : kLocked, 0.f);
+        Image* img = face->GetComponent<Image>();
+        img->sprite = SpriteFactory::Get().Circle(256);
+        DC::Place(face->gameObject(), kCentre, kCentre, {}, {80.f, 80.f});
+        Picture(face->gameObject(), "Back", SpriteFactory::Get().Circle(256), Color(0.14f, 0.18f, 0.26f, 1.f),
+                kCentre, kCentre, {}, {72.f, 72.f});
+        Picture(face->gameObject(), "Portrait", HudArt::Hero(), Color(0.80f, 0.86f, 0.96f, 1.f), kCentre, kCentre,
+                {0.f, -4.f}, {54.f, 54.f});
+        Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 18), rings[i], kCentre, kCentre, {},
+                {80.f, 80.f});
+        face->SetEnabled(i == 0);
+        ui.charButtons.push_back(slot->transform());
+        if (i == 1) ui.RichieBtn = img;
+        // Until the director places the played hero, the first one shows alone.
+        slot->SetActive(i == 0);
+    }
+    ui.charButtons[0]->SetAsLastSibling();
+
+    ui.fps = Label(hud, "FPS", "", 13, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {24.f, -2.f}, {100.f, 16.f},
+                   true, kDim);
+}
+
+// The minimap (top right) with the wanted stars, the escape timer and the status line.
+void MiniMapCorner(GameObject* hud, UIManager& ui) {
+    constexpr float kSize = 200.f;
+    Image* frame = DC::CreatePanel(hud, "Minimap", Color(0.10f, 0.23f, 0.33f, 1.f), 18.f);
+    frame->raycastTarget = false;
+    DC::Place(frame->gameObject(), kTopRight, kTopRight, {-20.f, -20.f}, {kSize, kSize});
+    GameObject* window = Group(frame->gameObject(), "Window", kCentre, kCentre, {}, {kSize - 8.f, kSize - 8.f});
+    window->AddComponent<RectMask2D>();
+    GameObject* turn = Group(window, "Turn", kCentre, kCentre, {}, {0.f, 0.f});
+    GameObject* picture = Group(turn, "Picture", kCentre, kCentre, {}, {0.f, 0.f});
+    HudMiniMap::Draw(picture);
+    ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
+    ui.miniMap = picture->GetComponent<RectTransform>();
+    // North rides the rotating parent, just inside the rim.
+    Text* north = Label(turn, "North", "N", 16, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 78.f},
+                        {22.f, 20.f}, true, kGold);
+    Shade(north, 1.f, 0.8f);
+
+    Image* rim = Picture(frame->gameObject(), "Rim", SpriteFactory::Get().RoundedRect(18, 5),
+                         Color(1.f, 1.f, 1.f, 0.85f), kCentre, kCentre, {}, {kSize, kSize});
+    rim->type = Image::Type::Sliced;
+    Image* me = Picture(frame->gameObject(), "Player", SpriteFactory::Get().Triangle(64), Color::white, kCentre,
+                        kCentre, {}, {16.f, 20.f});
+    Shade(me, 1.5f, 0.7f);
+
+    // The island's drawing, placed on the minimap while the island is loaded.
+    GameObject* island = HudMiniMap::IslandOverlay(hud);
+    island->SetActive(false);
+    ui.islandMap = island;
+
+    GameObject* starRow = Group(hud, "Wanted Stars", kTopRight, kTopRight, {-20.f, -228.f}, {kSize, 30.f});
+    ui.starSprites = {HudArt::StarOutline(), SpriteFactory::Get().Star(96)};
+    for (int i = 0; i < 5; ++i) {
+        Image* star = Picture(starRow, "Star " + std::to_string(i), ui.starSprites[0], kGold, kCentre, kCentre,
+                              {(i - 2) * 36.f, 0.f}, {30.f, 30.f});
+        Shade(star, 1.5f, 0.45f);
+        ui.stars.push_back(star);
+    }
+    Image* escape = Bar(hud, "Escape Timer", Color(0.36f, 0.6f, 1.f, 1.f), 0.f, kTopRight, {-45.f, -264.f},
+                        {150.f, 5.f});
+    ui.starFill = escape;
+    ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::MiddleCenter, kTopRight, kTopRight,
+                               {-20.f, -272.f}, {kSize, 26.f}, true, kSoftWhite);
+    Shade(ui.policeStatusTxt.get());
+}
+
+// The move stick (bottom left) and the look area behind the right-hand buttons.
+void Sticks(GameObject* controls) {
+    Image* look = DC::CreateImage(controls, "Look Area", Color(1.f, 1.f, 1.f, 0.f));
+    look->rectTransform()->SetAnchors({0.5f, 0.f}, {1.f, 1.f});
+    look->rectTransform()->SetOffsetMin({0.f, 0.f});
+    look->rectTransform()->SetOffsetMax({0.f, -300.f});
+    OnScreenControls::CreateStick(controls, "Move Stick", kBottomLeft, {30.f, 26.f}, {340.f, 320.f}, 210.f,
+                                  "Horizontal", "Vertical");
+}
+
+// Fire, aim, jump and the weapon switch with its ammunition (bottom right).
+void ActionButtons(GameObject* controls, UIManager& ui) {
+    Image* fire = RoundFace(controls, "Fire", kFire, kBottomRight, {-150.f, 150.f}, 140.f, 0.7f);
+    fire->gameObject()->AddComponent<TouchControls>();
+    Image* icon = Picture(fire->gameObject(), "Icon", SpriteFactory::Get().Crosshair(128, 10, 18), Color::white,
+                          kCentre, kCentre, {}, {62.f, 62.f});
+    Shade(icon, 1.5f, 0.4f);
+
+    Image* aim = RoundFace(controls, "Aim", kButton, kBottomRight, {-300.f, 212.f}, 86.f);
+    aim->gameObject()->AddComponent<Button>();
+    Picture(aim->gameObject(), "Icon", HudArt::Scope(), Color::white, kCentre, kCentre, {}, {44.f, 44.f});
+
+    OnScreenButton* jump = OnScreenControls::CreateButton(controls, "Jump", "", "Jump", kBottomRight,
+                                                          {-300.f, 84.f}, 90.f, kButton);
+    Picture(jump->gameObject(), "Icon", HudArt::Chevron(), Color::white, kCentre, kCentre, {0.f, 2.f},
+            {40.f, 40.f});
+
+    Image* weapon = DC::CreatePanel(controls, "Weapon Switch", kGlass, 30.f);
+    DC::Place(weapon->gameObject(), kBottomRight, kCentre, {-150.f, 292.f}, {236.f, 60.f});
+    GameObject* w = weapon->gameObject();
+    for (int side = 0; side < 2; ++side) {
+        Button* arrow = DC::CreateButton(w, side == 0 ? "Previous" : "Next", "", Color(1.f, 1.f, 1.f, 0.f), 0.f);
+        DC::Place(arrow->gameObject(), side == 0 ? kLeft : kRight, kCentre, {side == 0 ? 26.f : -26.f, 0.f},
+                  {44.f, 56.f});
+        Image* tri = Picture(arrow->gameObject(), "Arrow", SpriteFactory::Get().Triangle(64), kSoftWhite, kCentre,
+                             kCentre, {}, {18.f, 14.f});
+        tri->transform()->SetLocalEulerAngles({0.f, 0.f, side == 0 ? 90.f : -90.f});
+    }
+    Picture(w, "Gun", HudArt::Pistol(), Color::white, kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
+    ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
+                               kLeft, {-2.f, 0.f}, {76.f, 30.f}, true);
+}
+
+// --- Centre ---------------------------------------------------------------------------------
+
+void Crosshairs(GameObject* hud, UIManager& ui) {
+    GameObject* group = Group(hud, HudPaths::kCrosshairs, kCentre, kCentre, {}, {120.f, 120.f}, true);
+    group->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    auto add = [&](const char* name, std::shared_ptr<Sprite> s, float size, bool shown) {
+        Image* img = Picture(group, name, std::move(s), Color::white, kCentre, kCentre, {}, {size, size});
+        Shade(img, 1.f, 0.5f);
+        img->gameObject()->SetActive(shown);
+        return img->gameObject();
+    };
+    ui.ch_dot = add("Dot", SpriteFactory::Get().Circle(64), 8.f, true);
+    ui.ch_spread = add("Spread", SpriteFactory::Get().Crosshair(96, 6, 22, false), 46.f, false);
+    ui.ch_zoom = add("Zoom", HudArt::Scope(), 70.f, false);
+    ui.ch_rocket = add("Rocket", SpriteFactory::Get().Ring(128, 8), 72.f, false);
+}
+
+void MissionAndMessages(GameObject* hud, UIManager& ui) {
+    GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -20.f}, {460.f, 46.f}, true);
+    mission->SetActive(false);
+    Image* pill = DC::CreatePanel(mission, "Back", kGlass, 23.f);
+    pill->raycastTarget = false;
+    DC::Fill(pill->gameObject());
+    Picture(mission, "Dot", SpriteFactory::Get().Circle(64), kGold, kLeft, kCentre, {24.f, 0.f}, {12.f, 12.f});
+    ui.missionText = Label(mission, "Goal", "", 18, TextAnchor::MiddleLeft, kLeft, kLeft, {40.f, 0.f},
+                           {320.f, 30.f});
+    ui.timerTxt = Label(mission, "Timer", "", 20, TextAnchor::MiddleRight, kRight, kRight, {-18.f, 0.f},
+                        {90.f, 30.f}, true, kGold);
+
+    GameObject* banner = Group(hud, HudPaths::kBanner, kTop, kCentre, {0.f, -130.f}, {900.f, 90.f}, true);
+    banner->GetComponent<CanvasGroup>()->alpha = 0.f;
+    banner->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    Picture(banner, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.5f), kCentre, kCentre, {},
+            {900.f, 90.f});
+    Text* msg = Label(banner, "Text", "", 38, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {860.f, 56.f}, true,
+                      kGold);
+    msg->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.55f);
+        o.effectDistance = {1.5f, 1.5f};
+    });
+    ui.taskCompleteTxt = msg;
+
+    GameObject* action = Group(hud, HudPaths::kAction, kCentre, kCentre, {0.f, 110.f}, {600.f, 50.f}, true);
+    action->GetComponent<CanvasGroup>()->alpha = 0.f;
+    action->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    Text* pop = Label(action, "Text", "", 34, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {600.f, 50.f}, true);
+    pop->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.7f);
+        o.effectDistance = {2.f, 2.f};
+    });
+    ui.actionText = pop;
+    ui.actionMsgs = {"Savage!", "Brutal!", "No Mercy!", "Ouch!", "Oops!", "Wrecked!"};
+}
+
+// A context button: a pill with the F key's cap and what the tap does. Hidden until the
+// probe or the director offers it.
+GameObject* ContextButton(GameObject* column, UIManager& ui, const std::string& name, const std::string& label,
+                          void (*act)(UIManager&)) {
+    Button* b = DC::CreateButton(column, name, "", kDeepGlass, 26.f);
+    DC::Place(b->gameObject(), kRight, kRight, {}, {184.f, 52.f});
+    GameObject* go = b->gameObject();
+    Image* key = DC::CreatePanel(go, "Key", Color(1.f, 1.f, 1.f, 0.92f), 8.f);
+    key->raycastTarget = false;
+    DC::Place(key->gameObject(), kLeft, kCentre, {30.f, 0.f}, {30.f, 30.f});
+    Label(key->gameObject(), "Letter", "F", 17, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {30.f, 30.f}, true,
+          Color(0.08f, 0.1f, 0.14f, 1.f));
+    Label(go, "Label", label, 19, TextAnchor::MiddleLeft, kLeft, kLeft, {56.f, 0.f}, {120.f, 30.f}, true);
+    if (act) OnClick(b, &ui, act);
+    go->SetActive(false);
+    return go;
+}
+
+void ContextButtons(GameObject* hud, UIManager& ui) {
+    GameObject* column = Group(hud, "Context Buttons", kBottomRight, kBottomRight, {-40.f, 350.f}, {184.f, 300.f});
+    column->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
+        g.spacing = 10.f;
+        g.childAlignment = TextAnchor::LowerRight;
+        g.childForceExpandWidth = false;
+        g.childForceExpandHeight = false;
+        g.childControlWidth = false;
+        g.childControlHeight = false;
+    });
+    // Listed top to bottom; the layout stacks the shown ones from the bottom up.
+    ui.interactBtn = ContextButton(column, ui, "Interact", "USE", [](UIManager& u) { u.Interact(); });
+    ui.garageBtn = ContextButton(column, ui, "Garage", "GARAGE", nullptr);
+    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", nullptr);
+    ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
+    ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
+    ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });
+    // The weapon button's first child is its "try" half.
+    Image* tryTag = DC::CreatePanel(ui.weaponBuyButton.get(), "Try", kGold, 12.f);
+    tryTag->raycastTarget = false;
+    DC::Place(tryTag->gameObject(), kRight, kCentre, {-34.f, 0.f}, {52.f, 24.f});
+    tryTag->transform()->SetAsFirstSibling();
+    Label(tryTag->gameObject(), "Label", "TRY", 13, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {52.f, 24.f},
+          true, Color(0.1f, 0.08f, 0.02f, 1.f));
+    ui.moneyButton = ContextButton(column, ui, "Money Pickup", "PICK UP", [](UIManager& u) { u.CollectMoney(); });
+    ui.driveButton = ContextButton(column, ui, "Drive", "ENTER", [](UIManager& u) { u.EnterExitCar(); });
+
+    // Prompts at the bottom centre: the mini-game, the wanted notice and the bed.
+    auto prompt = [&](const std::string& name, const std::string& label, Color colour, Color text) {
+        Button* b = PillButton(hud, name, label, colour, text, {220.f, 56.f});
+        DC::Place(b->gameObject(), kBottom, kBottom, {0.f, 40.f}, {220.f, 56.f});
+        b->gameObject()->SetActive(false);
+        return b->gameObject();
+    };
+    ui.PlayMG_Btn = prompt("Play Mini-game", "PLAY", kGold, Color(0.1f, 0.08f, 0.02f, 1.f));
+    ui.sleepBtn = prompt("Sleep", "SLEEP", kButton, Color::white);
+    ui.wanted_msg = prompt("Wanted Notice", "LOSE THE COPS FIRST", Color(0.75f, 0.16f, 0.16f, 0.9f), Color::white);
+    ui.wanted_msg->GetComponent<RectTransform>()->SetSizeDelta({300.f, 56.f});
+}
+
+// The vehicle panels: the director swaps them with the on-foot controls.
+void VehiclePanels(GameObject* hud, UIManager& ui) {
+    GameObject* car = FullScreen(hud, "Car Controls", false);
+    car->SetActive(false);
+    ui.CarControls = car;
+    Image* dial = DC::CreatePanel(car, "Speedometer", kGlass, 60.f);
+    dial->raycastTarget = false;
+    dial->sprite = SpriteFactory::Get().Circle(256);
+    dial->type = Image::Type::Simple;
+    DC::Place(dial->gameObject(), kBottom, kCentre, {0.f, 90.f}, {150.f, 150.f});
+    Picture(dial->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 10), kSoftWhite, kCentre, kCentre, {},
+            {150.f, 150.f});
+    Image* needle = DC::CreateImage(dial->gameObject(), "Needle", kFire);
+    needle->raycastTarget = false;
+    DC::Place(needle->gameObject(), kCentre, {0.5f, 0.f}, {}, {4.f, 60.f});
+    ui.speedNeedle = needle->rectTransform();
+    ui.speedTxt = Label(dial->gameObject(), "Speed", "0 kmh", 18, TextAnchor::MiddleCenter, kCentre, kCentre,
+                        {0.f, -36.f}, {120.f, 24.f}, true);
+    Slider* nos = DC::CreateSlider(car, "Nitro", Color(0.36f, 0.7f, 1.f, 1.f));
+    DC::Place(nos->gameObject(), kBottom, kCentre, {0.f, 180.f}, {200.f, 20.f});
+    nos->interactable = false;
+    ui.nosSlider = nos;
+
+    auto roundButton = [&](GameObject* parent, const std::string& name, const std::string& label, Vector2 pos) {
+        Image* face = RoundFace(parent, name, kButton, kBottomRight, pos, 84.f);
+        face->gameObject()->AddComponent<Button>();
+        Label(face->gameObject(), "Label", label, 16, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {84.f, 24.f},
+              true);
+        face->gameObject()->SetActive(false);
+        return face->gameObject();
+    };
+    ui.nosButton = roundButton(car, "Nitro Button", "NOS", {-150.f, 150.f});
+    ui.driftBtn = roundButton(car, "Drift", "DRIFT", {-270.f, 90.f});
+    ui.carJumpBtn = roundButton(car, "Car Jump", "HOP", {-270.f, 210.f});
+    ui.carShootBtn = roundButton(car, "Car Rocket", "FIRE", {-150.f, 270.f});
+    ui.carResetBtn = roundButton(car, "Car Reset", "RESET", {-390.f, 90.f});
+    ui.jumpOutCarBtn = roundButton(car, "Jump Out", "BAIL", {-390.f, 210.f});
+    ui.backViewCamBtn = roundButton(car, "Look Back", "BACK", {-510.f, 90.f});
+    Slider* height = DC::CreateSlider(car, "Hover Height");
+    DC::Place(height->gameObject(), kLeft, kCentre, {60.f, 0.f}, {220.f, 28.f});
+    height->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
+    height->gameObject()->SetActive(false);
+    ui.heightSlider = height->gameObject();
+    ui.hoverSlider = height;
+
+    GameObject* heli = FullScreen(hud, "Heli Controls", false);
+    GameObject* heliGuns = Group(heli, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
+    (void)heliGuns;
+    heli->SetActive(false);
+    ui.HeliControls = heli;
+    GameObject* plane = FullScreen(hud, "Plane Controls", false);
+    GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
+    (void)planeGuns;
+    plane->SetActive(false);
+    ui.planeControls = plane;
+}
+
+void DialogueBox(GameObject* hud, UIManager& ui) {
+    GameObject* box = Group(hud, HudPaths::kDialogue, kBottom, kBottom, {0.f, 28.f}, {780.f, 128.f}, true);
+    box->SetActive(false);
+    Image* back = DC::CreatePanel(box, "Back", kDeepGlass, 20.f);
+    DC::Fill(back->gameObject());
+    Image* accent = DC::CreatePanel(box, "Accent", kGold, 3.f);
+    accent->raycastTarget = false;
+    DC::Place(accent->gameObject(), kLeft, kLeft, {14.f, 0.f}, {6.f, 92.f});
+    ui.dlgText = Label(box, "Line", "", 22, TextAnchor::MiddleLeft, kLeft, kLeft, {36.f, 0.f}, {700.f, 100.f});
+    ui.dlgText->horizontalOverflow = HorizontalWrapMode::Wrap;
+}
+
+void NotificationCard(GameObject* hud, UIManager& ui) {
+    GameObject* card = Group(hud, HudPaths::kNotification, kTopLeft, kTopLeft, {HudPaths::kNotificationOut, -142.f},
+                             {300.f, 72.f});
+    card->SetActive(false);
+    Image* back = DC::CreatePanel(card, "Back", kDeepGlass, 18.f);
+    back->raycastTarget = false;
+    DC::Fill(back->gameObject());
+    for (int i = 0; i < 2; ++i) {
+        // Two thumbs overlapping, a little apart; the messages flip them for a failure.
+        Image* thumb = Picture(card, "Thumb " + std::to_string(i), HudArt::ThumbUp(),
+                               i == 0 ? kGold : Color(1.f, 0.9f, 0.55f, 1.f), kLeft, kCentre,
+                               {34.f + 14.f * i, 2.f}, {40.f, 40.f});
+        ui.thumbs.push_back(thumb->rectTransform());
+    }
+    Label(card, "Title", "NICE WORK!", 20, TextAnchor::MiddleLeft, kLeft, kLeft, {90.f, 10.f}, {180.f, 26.f}, true,
+          kGold);
+    Label(card, "Text", "Respect earned", 15, TextAnchor::MiddleLeft, kLeft, kLeft, {90.f, -12.f}, {180.f, 22.f},
+          false, kSoftWhite);
+    Button* close = DC::CreateButton(card, "Close", "", Color(1.f, 1.f, 1.f, 0.f), 0.f);
+    DC::Place(close->gameObject(), kTopRight, kTopRight, {}, {40.f, 40.f});
+    Label(close->gameObject(), "X", "x", 18, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {40.f, 40.f}, true,
+          kDim);
+    OnClick(close, &ui, [](UIManager& u) { u.ShowNotification(false); });
+    GameObject* timer = Group(card, "Timer", kBottom, kBottom, {0.f, 4.f}, {272.f, 3.f});
+    Image* fill = DC::CreateImage(timer, "Fill", kGold);
+    fill->raycastTarget = false;
+    DC::Fill(fill->gameObject());
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+}
+
+void ArrestRing(GameObject* hud, UIManager& ui) {
+    GameObject* ring = Group(hud, "Busted", kCentre, kCentre, {0.f, -60.f}, {120.f, 120.f});
+    Picture(ring, "Track", SpriteFactory::Get().Ring(256, 24), Color(0.f, 0.f, 0.f, 0.4f), kCentre, kCentre, {},
+            {120.f, 120.f});
+    Image* fill = Picture(ring, "Fill", SpriteFactory::Get().Ring(256, 24), Color(0.36f, 0.6f, 1.f, 1.f), kCentre,
+                          kCentre, {}, {120.f, 120.f});
+    fill->type = Image::Type::Filled;
+    fill->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    fill->fillAmount = 0.f;
+    Image* timer = Picture(ring, "Timer", SpriteFactory::Get().Circle(128), Color(1.f, 0.3f, 0.3f, 0.5f), kCentre,
+                           kCentre, {}, {60.f, 60.f});
+    timer->type = Image::Type::Filled;
+    timer->fillAmount = 0.f;
+    ui.bustedFill = fill;
+    ui.bustedTimer = timer;
+    ring->SetActive(false);
+}
+
+// --- Screens --------------------------------------------------------------------------------
+
+Image* Dimmer(GameObject* screen, Color colour) {
+    Image* dim = DC::CreateImage(screen, "Dim", colour);
+    DC::Fill(dim->gameObject());
+    return dim;
+}
+
+void TutorialScreen(GameObject* hud, UIManager& ui) {
+    GameObject* screen = FullScreen(hud, "Tutorial", false);
+    screen->SetActive(false);
+    ui.Tutorial = screen;
+    Dimmer(screen, Color(0.f, 0.f, 0.f, 0.55f));
+    Image* card = DC::CreatePanel(screen, "Page", kDeepGlass, 26.f);
+    DC::Place(card->gameObject(), kCentre, kCentre, {}, {640.f, 400.f});
+    GameObject* c = card->gameObject();
+    ui.tutPages = {c};
+    Label(c, "Title", "WELCOME TO THE CITY", 32, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -26.f}, {600.f, 44.f},
+          true, kGold);
+    const char* tips[] = {"Move with the stick on the left", "Drag on the right to look around",
+                          "Hold FIRE to shoot, tap AIM to zoom in",
+                          "Walk up to a car and tap ENTER (or press F)"};
+    for (int i = 0; i < 4; ++i) {
+        const float y = -96.f - 52.f * i;
+        Picture(c, "Bullet", SpriteFactory::Get().Circle(64), kGold, kTopLeft, kCentre, {64.f, y}, {12.f, 12.f});
+        Label(c, "Tip", tips[i], 21, TextAnchor::MiddleLeft, kTopLeft, kLeft, {86.f, y}, {500.f, 30.f}, false,
+              kSoftWhite);
+    }
+    Button* go = PillButton(c, "Close", "LET'S GO", kGold, Color(0.1f, 0.08f, 0.02f, 1.f), {240.f, 60.f});
+    DC::Place(go->gameObject(), kBottom, kBottom, {0.f, 28.f}, {240.f, 60.f});
+    OnClick(go, &ui, [](UIManager& u) { u.ShowTutorial(false); });
+}
+
+void PauseScreen(GameObject* hud, UIManager& ui) {
+    GameObject* screen = FullScreen(hud, HudPaths::kPause, true);
+    screen->SetActive(false);
+    Dimmer(screen, Color(0.01f, 0.02f, 0.05f, 0.7f));
+    Image* card = DC::CreatePanel(screen, "Card", kDeepGlass, 26.f);
+    DC::Place(card->gameObject(), kCentre, kCentre, {}, {520.f, 340.f});
+    GameObject* c = card->gameObject();
+    Text* title = Label(c, "Title", "PAUSED", 48, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -28.f}, {480.f, 60.f},
+                        true, kGold);
+    Shade(title, 2.f);
+    Image* newsBack = DC::CreatePanel(c, "News", Color(1.f, 1.f, 1.f, 0.06f), 14.f);
+    newsBack->raycastTarget = false;
+    DC::Place(newsBack->gameObject(), kTop, kTop, {0.f, -104.f}, {460.f, 96.f});
+    Label(newsBack->gameObject(), "Heading", "NEWS", 14, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -8.f},
+          {100.f, 18.f}, true, kDim);
+    ui.newsText = Label(newsBack->gameObject(), "Text", "", 17, TextAnchor::UpperLeft, kTopLeft, kTopLeft,
+                        {16.f, -30.f}, {428.f, 60.f}, false, kSoftWhite);
+    ui.newsText->horizontalOverflow = HorizontalWrapMode::Wrap;
+    Button* resume = PillButton(c, "Resume", "RESUME", kGold, Color(0.1f, 0.08f, 0.02f, 1.f), {260.f, 64.f});
+    DC::Place(resume->gameObject(), kBottom, kBottom, {0.f, 30.f}, {260.f, 64.f});
+    OnClick(resume, &ui, [](UIManager& u) { u.ResumeGame(); });
+}
+
+void GameOverScreen(GameObject* hud, UIManager& ui) {
+    GameObject* screen = FullScreen(hud, HudPaths::kGameOver, true);
+    screen->SetActive(false);
+    Dimmer(screen, Color(0.25f, 0.02f, 0.02f, 0.55f));
+    Picture(screen, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.65f), kCentre, kCentre, {},
+            {1280.f, 150.f});
+    Text* line = Label(screen, "Line", "", 64, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {1100.f, 90.f}, true,
+                       Color(1.f, 0.35f, 0.3f, 1.f));
+    line->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.7f);
+        o.effectDistance = {2.f, 2.f};
+    });
+    ui.gameOverTxt = line;
+    ui.gameOverMsgs = {"WASTED", "YOU DIED", "GAME OVER", "LIGHTS OUT"};
+}
+
+void ScreenEffects(GameObject* hud) {
+    GameObject* hurt = FullScreen(hud, HudPaths::kHurt, true);
+    hurt->GetComponent<CanvasGroup>()->alpha = 0.f;
+    hurt->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    Image* vignette = DC::CreateImage(hurt, "Vignette", Color(0.85f, 0.05f, 0.05f, 0.85f));
+    vignette->sprite = HudArt::Vignette();
+    vignette->raycastTarget = false;
+    DC::Fill(vignette->gameObject());
+
+    GameObject* flash = FullScreen(hud, HudPaths::kFlash, true);
+    flash->GetComponent<CanvasGroup>()->alpha = 0.f;
+    flash->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    Image* white = DC::CreateImage(flash, "White", Color::white);
+    white->raycastTarget = false;
+    DC::Fill(white->gameObject());
+}
+
+}  // namespace
+
+UIManager* Build() {
+    GameObject* hud = DC::CreateCanvas("HUD", {1280.f, 720.f});
+    hud->AddComponent<CanvasGroup>();
+    hud->AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::UnscaledTime; });
+
+    // Widgets first, wired into the HUD before its Awake; the animator takes its graph once
+    // every path it drives exists.
+    UIManager* ui = hud->AddComponent<UIManager>([&](UIManager& u) {
+        GameObject* controls = FullScreen(hud, HudPaths::kFootControls, true);
+        u.FPSControls = controls;
+        Sticks(controls);
+        ActionButtons(controls, u);
+        Crosshairs(hud, u);
+        PlayerCard(hud, u);
+        MiniMapCorner(hud, u);
+        MissionAndMessages(hud, u);
+        ContextButtons(hud, u);
+        VehiclePanels(hud, u);
+        DialogueBox(hud, u);
+        NotificationCard(hud, u);
+        ArrestRing(hud, u);
+        TutorialScreen(hud, u);
+        PauseScreen(hud, u);
+        GameOverScreen(hud, u);
+        ScreenEffects(hud);
+    });
+    hud->GetComponent<Animator>()->SetRuntimeAnimatorController(HudAnimator::Create());
+    return ui;
+}
+
+}  // namespace Hud

@@ -1,0 +1,157 @@
+#include "content/hud/HudAnimator.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace HudAnimator {
+namespace {
+
+using Clip = std::shared_ptr<AnimationClip>;
+using P = AnimatorControllerParameterType;
+
+// A smooth curve through (time, value) keys.
+AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
+    AnimationCurve c;
+    for (auto [t, v] : keys) c.AddKey(t, v);
+    return c;
+}
+
+// A panel held shown or hidden: its object's active flag and its group's alpha, faded in
+// over `fade` seconds when shown.
+Clip Panel(const std::string& name, const char* path, bool shown, float fade = 0.2f) {
+    Clip c = AnimationClip::Create(name, fade, false);
+    c->AddCurve<GameObject>(path, "active", AnimationCurve::Constant(0, fade, shown ? 1.f : 0.f));
+    c->AddCurve<CanvasGroup>(path, "alpha",
+                             shown ? AnimationCurve::EaseInOut(0, 0, fade, 1) : AnimationCurve::Constant(0, fade, 0));
+    return c;
+}
+
+// A screen switched by a bool: hidden by default, shown while the bool is true.
+void BoolScreen(AnimatorController& c, const char* layer, const char* param, const char* path) {
+    auto& l = c.AddLayer(layer);
+    l.AddState("Hidden", Panel(std::string(layer) + " Hidden", path, false)).AddTransition("Shown").If(param).Duration(0);
+    l.AddState("Shown", Panel(std::string(layer) + " Shown", path, true)).AddTransition("Hidden").IfNot(param).Duration(0);
+}
+
+// A one-shot effect started by a trigger from any state; it plays once and rests.
+void TriggerEffect(AnimatorController& c, const char* layer, const char* trigger, Clip rest, Clip play) {
+    auto& l = c.AddLayer(layer);
+    l.AddState("Rest", std::move(rest));
+    l.AddState("Play", std::move(play)).AddExitTransition().ExitTime(1.f).Duration(0);
+    l.AddAnyStateTransition("Play").If(trigger).Duration(0);
+}
+
+Clip Alpha(const std::string& name, const char* path, AnimationCurve curve, float length) {
+    Clip c = AnimationClip::Create(name, length, false);
+    c->AddCurve<CanvasGroup>(path, "alpha", std::move(curve));
+    return c;
+}
+
+void FootControls(AnimatorController& c) {
+    auto& l = c.AddLayer("Base Layer");
+    auto group = [](const std::string& name, float from, float to) {
+        Clip clip = AnimationClip::Create(name, 0.25f, false);
+        clip->AddCurve<CanvasGroup>(HudPaths::kFootControls, "alpha", AnimationCurve::EaseInOut(0, from, 0.25f, to));
+        clip->AddCurve<CanvasGroup>(HudPaths::kFootControls, "blocksRaycasts", AnimationCurve::Constant(0, 0.25f, to));
+        clip->AddCurve<CanvasGroup>(HudPaths::kCrosshairs, "alpha", AnimationCurve::EaseInOut(0, from, 0.25f, to));
+        return clip;
+    };
+    l.AddState("Shown", group("Controls Shown", 0, 1)).AddTransition("Hidden").IfNot("ShowFps").Duration(0);
+    l.AddState("Hidden", group("Controls Hidden", 1, 0)).AddTransition("Shown").If("ShowFps").Duration(0);
+}
+
+void Banner(AnimatorController& c) {
+    Clip rest = Alpha("Banner Rest", HudPaths::kBanner, AnimationCurve::Constant(0, 0.1f, 0), 0.1f);
+    Clip show = AnimationClip::Create("Banner Show", 2.8f, false);
+    show->AddCurve<CanvasGroup>(HudPaths::kBanner, "alpha", Keys({{0, 0}, {0.18f, 1}, {2.4f, 1}, {2.8f, 0}}));
+    show->AddCurve<Transform>(HudPaths::kBanner, "localScale.x", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
+    show->AddCurve<Transform>(HudPaths::kBanner, "localScale.y", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
+    TriggerEffect(c, "Message", "ShowMsg", rest, show);
+}
+
+void ActionText(AnimatorController& c) {
+    Clip rest = Alpha("Action Rest", HudPaths::kAction, AnimationCurve::Constant(0, 0.1f, 0), 0.1f);
+    Clip pop = AnimationClip::Create("Action Pop", 1.5f, false);
+    pop->AddCurve<CanvasGroup>(HudPaths::kAction, "alpha", Keys({{0, 0}, {0.1f, 1}, {1.1f, 1}, {1.5f, 0}}));
+    pop->AddCurve<RectTransform>(HudPaths::kAction, "anchoredPosition.y", Keys({{0, 90}, {0.15f, 110}, {1.5f, 130}}));
+    pop->AddCurve<Transform>(HudPaths::kAction, "localScale.x", Keys({{0, 1.6f}, {0.15f, 1}, {1.5f, 1}}));
+    pop->AddCurve<Transform>(HudPaths::kAction, "localScale.y", Keys({{0, 1.6f}, {0.15f, 1}, {1.5f, 1}}));
+    TriggerEffect(c, "Action", "AT", rest, pop);
+}
+
+void ScreenEffects(AnimatorController& c) {
+    TriggerEffect(c, "Flash", "Flash", Alpha("Flash Rest", HudPaths::kFlash, AnimationCurve::Constant(0, 0.1f, 0), 0.1f),
+                  Alpha("Flash", HudPaths::kFlash, Keys({{0, 0.9f}, {0.45f, 0}}), 0.45f));
+    TriggerEffect(c, "Hurt", "Hurt", Alpha("Hurt Rest", HudPaths::kHurt, AnimationCurve::Constant(0, 0.1f, 0), 0.1f),
+                  Alpha("Hurt", HudPaths::kHurt, Keys({{0, 0}, {0.06f, 1}, {0.7f, 0}}), 0.7f));
+
+    Clip still = AnimationClip::Create("Crosshair Still", 0.1f, false);
+    still->AddCurve<Transform>(HudPaths::kCrosshairs, "localScale.x", AnimationCurve::Constant(0, 0.1f, 1));
+    still->AddCurve<Transform>(HudPaths::kCrosshairs, "localScale.y", AnimationCurve::Constant(0, 0.1f, 1));
+    Clip hit = AnimationClip::Create("Crosshair Hit", 0.18f, false);
+    hit->AddCurve<Transform>(HudPaths::kCrosshairs, "localScale.x", Keys({{0, 1.4f}, {0.18f, 1}}));
+    hit->AddCurve<Transform>(HudPaths::kCrosshairs, "localScale.y", Keys({{0, 1.4f}, {0.18f, 1}}));
+    TriggerEffect(c, "Cross Hit", "CrossHit", still, hit);
+}
+
+// The notification slides in from the right edge, waits with its countdown bar running
+// ("NTimer") and slides out; playing "NTimer" near its end closes it early.
+void Notification(AnimatorController& c) {
+    using namespace HudPaths;
+    auto slide = [](const std::string& name, float from, float to, float length) {
+        Clip clip = AnimationClip::Create(name, length, false);
+        clip->AddCurve<GameObject>(kNotification, "active", AnimationCurve::Constant(0, length, 1));
+        clip->AddCurve<RectTransform>(kNotification, "anchoredPosition.x", AnimationCurve::EaseInOut(0, from, length, to));
+        return clip;
+    };
+    Clip idle = AnimationClip::Create("Notification Idle", 0.1f, false);
+    idle->AddCurve<GameObject>(kNotification, "active", AnimationCurve::Constant(0, 0.1f, 0));
+    idle->AddCurve<RectTransform>(kNotification, "anchoredPosition.x", AnimationCurve::Constant(0, 0.1f, kNotificationOut));
+    Clip timer = AnimationClip::Create("Notification Timer", 5.f, false);
+    timer->AddCurve<GameObject>(kNotification, "active", AnimationCurve::Constant(0, 5.f, 1));
+    timer->AddCurve<RectTransform>(kNotification, "anchoredPosition.x", AnimationCurve::Constant(0, 5.f, kNotificationIn));
+    timer->AddCurve<Image>(kNotificationTimer, "fillAmount", AnimationCurve::Linear(0, 1, 5.f, 0));
+
+    // Any layer index below 11 is a screen of its own; the notification sits at 11.
+    while (c.layers.size() < 11) c.AddLayer("Spare " + std::to_string(c.layers.size()));
+    auto& l = c.AddLayer("Notification");
+    l.AddState("Idle", idle);
+    l.AddState("In", slide("Notification In", kNotificationOut, kNotificationIn, 0.35f))
+        .AddTransition("NTimer").ExitTime(1.f).Duration(0);
+    l.AddState("NTimer", timer).AddTransition("Out").ExitTime(1.f).Duration(0);
+    l.AddState("Out", slide("Notification Out", kNotificationIn, kNotificationOut, 0.3f)).AddTransition("Idle").ExitTime(1.f).Duration(0);
+    l.AddAnyStateTransition("In").If("Notif").Duration(0);
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> Create() {
+    auto c = std::make_shared<AnimatorController>("HUD");
+    for (const char* t : {"CrossHit", "AT", "ShowMsg", "Flash", "Hurt", "Notif"}) c->AddParameter(t, P::Trigger);
+    c->AddBool("ShowFps", true);
+    for (const char* b : {"Pause", "ShowDLG", "MS", "GameOver", "ShowMob"}) c->AddBool(b);
+
+    FootControls(*c);                                              // 0
+    BoolScreen(*c, "Pause", "Pause", HudPaths::kPause);            // 1
+    BoolScreen(*c, "Game Over", "GameOver", HudPaths::kGameOver);  // 2
+    BoolScreen(*c, "Dialogue", "ShowDLG", HudPaths::kDialogue);    // 3
+    BoolScreen(*c, "Mission", "MS", HudPaths::kMission);           // 4
+    c->AddLayer("Phone").AddState("Hidden");                       // 5: the phone's screens come with it
+    Banner(*c);                                                    // 6
+    ActionText(*c);                                                // 7
+    ScreenEffects(*c);                                             // 8, 9, 10
+    Notification(*c);                                              // 11
+    return c;
+}
+
+}  // namespace HudAnimator

@@ -1,0 +1,30 @@
+#pragma once
+
+// The HUD animator's graph: one layer per screen or effect, switched by the parameters the
+// HUD sets by name. Curves address the HUD's widgets by the paths below (from the canvas).
+
+#include <memory>
+
+class AnimatorController;
+
+namespace HudPaths {
+inline constexpr const char* kFootControls = "FPS Controls";
+inline constexpr const char* kCrosshairs = "Crosshairs";
+inline constexpr const char* kPause = "Pause";
+inline constexpr const char* kGameOver = "Game Over";
+inline constexpr const char* kDialogue = "Dialogue";
+inline constexpr const char* kMission = "Mission";
+inline constexpr const char* kBanner = "Banner";
+inline constexpr const char* kAction = "Action Text";
+inline constexpr const char* kNotification = "Notification";
+inline constexpr const char* kNotificationTimer = "Notification/Timer/Fill";
+inline constexpr const char* kHurt = "Hurt";
+inline constexpr const char* kFlash = "Flash";
+// The notification card's resting and hidden x (anchored to the left edge).
+inline constexpr float kNotificationIn = 20.f, kNotificationOut = -320.f;
+}  // namespace HudPaths
+
+namespace HudAnimator {
+// Layer 11 holds the notification and its "NTimer" countdown state.
+std::shared_ptr<AnimatorController> Create();
+}  // namespace HudAnimator

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/director/WorldDirector.h"
+#include "content/hud/Hud.h"
+#include "director/GameManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyCode.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "interface/TouchControls.h"
+#include "interface/UIManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// The world's services with the HUD on a 1280 x 720 screen.
+class HudScene : public EngineFixture {
+protected:
+    void SetUp() override {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         (std::string("korvath-hud-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        Application::SetPersistentDataPath(dir);
+        Screen::ReportSize(1280, 720);
+        WorldDirector::Setup setup;
+        setup.heroPoints[0] = Vector3(0.f, 0.f, -8.f);
+        setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
+        WorldDirector::Build(setup);
+        ui = Hud::Build();
+        Step();
+    }
+
+    GameObject* Part(const char* path) const {
+        Transform* t = ui->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    float Alpha(const char* path) const { return Part(path)->GetComponent<CanvasGroup>()->alpha; }
+    Vector2 Centre(const char* path) const {
+        const auto c = Part(path)->GetComponent<RectTransform>()->GetWorldCorners();
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+    void Tap(Vector2 p) {
+        InputFeed::PointerDown(0, p);
+        Step();
+        InputFeed::PointerUp(0, p);
+        Step();
+    }
+    void PressKey(KeyCode key) {
+        InputFeed::Key(key, true);
+        Step();
+        InputFeed::Key(key, false);
+        Step();
+    }
+
+    UIManager* ui = nullptr;
+};
+
+TEST_F(HudScene, wiresEveryWidgetTheHudDrives) {
+    EXPECT_EQ(ui->stars.size(), 5u);
+    EXPECT_EQ(ui->starSprites.size(), 2u);
+    EXPECT_EQ(ui->thumbs.size(), 2u);
+    EXPECT_EQ(ui->charButtons.size(), 3u);
+    EXPECT_EQ(ui->crosshairs.size(), 3u);
+    for (const Ref<Image>& c : ui->crosshairs) EXPECT_TRUE(c);
+    const bool texts = ui->moneyText && ui->moneyAddedText && ui->taskCompleteTxt && ui->actionText &&
+                       ui->policeStatusTxt && ui->dlgText && ui->gameOverTxt && ui->newsText && ui->missionText &&
+                       ui->timerTxt && ui->bulletCountText && ui->dateTxt && ui->speedTxt && ui->fps;
+    EXPECT_TRUE(texts);
+    const bool buttons = ui->driveButton && ui->moneyButton && ui->weaponBuyButton && ui->ammoButton && ui->grabBtn &&
+                         ui->doorBtn && ui->garageBtn && ui->interactBtn && ui->PlayMG_Btn && ui->wanted_msg &&
+                         ui->sleepBtn && ui->carResetBtn && ui->nosButton;
+    EXPECT_TRUE(buttons);
+    EXPECT_TRUE(ui->miniMap && ui->miniMapRotAnchor && ui->islandMap && ui->healthBarImg && ui->starFill &&
+                ui->RichieBtn && ui->FPSControls && ui->CarControls && ui->Tutorial);
+    EXPECT_EQ(ui->moneyText->text, "100$");
+    EXPECT_EQ(ui->policeStatusTxt->text, "Jack");
+    EXPECT_TRUE(ui->Tutorial->activeSelf()) << "the first launch shows the tutorial";
+    Step(600);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(HudScene, theTutorialClosesWithItsButtonAndEscapePausesBehindIt) {
+    Tap(Centre("Tutorial/Page/Close"));
+    EXPECT_FALSE(ui->Tutorial->activeSelf());
+
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    Step(20);  // a third of a second of real time
+    EXPECT_TRUE(Part("Pause")->activeSelf());
+    EXPECT_NEAR(Alpha("Pause"), 1.f, 1e-3f) << "the pause screen fades in on unscaled time";
+    Tap(Centre("Pause/Card/Resume"));
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    Step(2);
+    EXPECT_FALSE(Part("Pause")->activeSelf());
+}
+
+TEST_F(HudScene, theBannerAndTheNotificationComeAndGo) {
+    ui->ShowMessage("Mission Complete!");
+    Step(60);
+    EXPECT_NEAR(Alpha("Banner"), 1.f, 1e-3f);
+    EXPECT_TRUE(Part("Notification")->activeSelf());
+    EXPECT_NEAR(Part("Notification")->GetComponent<RectTransform>()->anchoredPosition().x, 20.f, 0.5f);
+    EXPECT_NEAR(Alpha("Flash"), 0.f, 1e-3f) << "the flash is over within a second";
+    Step(150);
+    EXPECT_NEAR(Alpha("Banner"), 0.f, 1e-3f);
+
+    ui->ShowNotification(false);
+    Step(40);
+    EXPECT_FALSE(Part("Notification")->activeSelf());
+}
+
+TEST_F(HudScene, damageFlashesTheVignetteAndCutScenesHideTheControls) {
+    ui->UpdateHealthBar(60, 40);
+    Step(4);
+    EXPECT_GT(Alpha("Hurt"), 0.5f);
+    Step(60);
+    EXPECT_NEAR(Alpha("Hurt"), 0.f, 1e-3f);
+
+    ui->ShowFpsUI(false);
+    Step(30);
+    EXPECT_NEAR(Alpha("FPS Controls"), 0.f, 1e-3f);
+    EXPECT_FALSE(Part("FPS Controls")->GetComponent<CanvasGroup>()->blocksRaycasts);
+    ui->ShowFpsUI(true);
+    Step(30);
+    EXPECT_NEAR(Alpha("FPS Controls"), 1.f, 1e-3f);
+}
+
+TEST_F(HudScene, theFireButtonIsHeldUnderTheFinger) {
+    ui->ShowTutorial(false);
+    Step();  // touches find what the last frame drew
+    const Vector2 fire = Centre("FPS Controls/Fire");
+    auto* button = Part("FPS Controls/Fire")->GetComponent<TouchControls>();
+    InputFeed::PointerDown(0, fire);
+    Step();
+    EXPECT_TRUE(button->active());
+    InputFeed::PointerUp(0, fire);
+    Step();
+    EXPECT_FALSE(button->active());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/world/WorldLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -12,21 +13,12 @@
 namespace HudMiniMap {
 namespace {
 
-constexpr float kScale = 1.285f;  // minimap units per metre
+using namespace WorldLayout;
 
-// The world's layout as the map draws it, metres.
-constexpr float kCityX0 = -400, kCityZ0 = -575, kCityPitch = 100;
-constexpr int kCityStreets = 9;
-constexpr float kRoad = 12;
-constexpr float kTownX0 = 895, kTownZ0 = -215, kTownPitch = 70;
-constexpr int kTownStreets = 4;
-constexpr float kHighwayZ = -175, kHighwayX0 = 406, kHighwayX1 = 889;
-constexpr float kCoastZ = -700;
-constexpr float kBridgeX = 100, kBridgeZ0 = -700, kBridgeZ1 = -2250;
-constexpr Vector2 kIslandCentre{80, -2520};
-constexpr float kIslandRadiusX = 330, kIslandRadiusZ = 290;
-constexpr Vector2 kBasePoint{77.9f, -2512.5f};
-constexpr float kBaseHalf = 75;
+constexpr float kScale = kMiniMapScale;  // minimap units per metre
+constexpr float kRoad = kRoadWidth;
+const Vector2 kIslandCentre2{kIslandCentre.x, kIslandCentre.z};
+const Vector2 kBasePoint{kMilitaryBasePoint.x, kMilitaryBasePoint.z};
 
 // Where the HUD puts the overlay on the minimap, and at what scale.
 constexpr Vector2 kOverlayAt{702.8f, -2450.6f};
@@ -89,7 +81,7 @@ GameObject* IslandOverlay(GameObject* parent) {
     Image* beach = DefaultControls::CreateImage(overlay, "Beach", kSand);
     beach->sprite = SpriteFactory::Get().Circle(256);
     beach->raycastTarget = false;
-    const Vector2 centre = (kIslandCentre * kScale - kOverlayAt) * (1.f / kOverlayScale);
+    const Vector2 centre = (kIslandCentre2 * kScale - kOverlayAt) * (1.f / kOverlayScale);
     const Vector2 radii = Vector2(kIslandRadiusX, kIslandRadiusZ) * (kScale / kOverlayScale);
     DefaultControls::Place(beach->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, centre, radii * 2.f);
     Image* grass = DefaultControls::CreateImage(overlay, "Grass", kLand);
@@ -99,7 +91,7 @@ GameObject* IslandOverlay(GameObject* parent) {
     Area(overlay, "Base", kBasePoint.x - kBaseHalf, kBasePoint.y - kBaseHalf, kBasePoint.x + kBaseHalf,
          kBasePoint.y + kBaseHalf, kBase, kOverlayAt, kOverlayScale);
     Area(overlay, "Base Road", kBridgeX - kRoad * 0.6f, kBasePoint.y + kBaseHalf, kBridgeX + kRoad * 0.6f,
-         kIslandCentre.y + kIslandRadiusZ, kHighway, kOverlayAt, kOverlayScale);
+         kIslandCentre.z + kIslandRadiusZ, kHighway, kOverlayAt, kOverlayScale);
     return overlay;
 }
 

@@ -424,6 +424,40 @@ TEST_F(JointTest, aRagdollSwitchedOnAgainHoldsItsBonesAsTheyWereJoined) {
     EXPECT_NEAR(bone->transform()->position().y, 3.f, 0.05f);  // pulled back to its hold
 }
 
+TEST_F(JointTest, aSpringPulledPastItsBreakForceLetsGo) {
+    GameObject* hook = Hook("Hook", {0, 5, 0});
+    for (float mass : {2.f, 10.f}) {
+        GameObject* load = Box("Load", {mass, 5, 0}, Vector3::one * 0.3f, true, mass);
+        load->transform()->SetPosition({0, 5, 0});
+        load->AddComponent<BreakListener>();
+        load->AddComponent<SpringJoint>([hook](SpringJoint& s) {
+            s.connectedBody = BodyOf(hook);
+            s.spring = 2000.f;
+            s.damper = 10.f;
+            s.breakForce = 50.f;  // holds 2 kg (19.6 N), not 10 kg (98 N)
+        });
+        StepFixed(50);
+        const bool broke = load->GetComponent<SpringJoint>() == nullptr;
+        EXPECT_EQ(broke, mass > 5.f) << mass;
+        EXPECT_EQ(load->GetComponent<BreakListener>()->forces.size(), broke ? 1u : 0u);
+        GameObject::DestroyImmediate(load);
+    }
+}
+
+TEST_F(JointTest, aJointWhoseBodyIsRemovedWaitsAndHoldsAgainWithANewOne) {
+    GameObject* box = Box("Box", {0, 3, 0});
+    box->AddComponent<FixedJoint>();
+    StepFixed(5);
+    GameObject::Destroy(BodyOf(box));
+    StepFixed(5);
+    EXPECT_FALSE(box->GetComponent<FixedJoint>()->isHolding());
+    box->AddComponent<Rigidbody>();
+    StepFixed(30);
+    EXPECT_TRUE(box->GetComponent<FixedJoint>()->isHolding());
+    EXPECT_NEAR(box->transform()->position().y, 3.f, 0.01f);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(JointTest, aJointConnectedToItsOwnBodyIsLoggedAndHoldsNothing) {
     GameObject* box = Box("Box", {0, 3, 0});
     box->AddComponent<FixedJoint>([box](FixedJoint& j) { j.connectedBody = BodyOf(box); });

@@ -46,9 +46,10 @@ Transform* ControllerColliderHit::transform() const {
 
 namespace {
 
-constexpr int kSlides = 4;         // sweeps per pass: the first and three slides along hits
-constexpr float kTiny = 1e-5f;     // metres: shorter moves are done
-constexpr float kCeiling = -0.5f;  // a side hit facing further down than this is above
+constexpr int kSlides = 4;           // sweeps per pass: the first and three slides along hits
+constexpr float kTiny = 1e-5f;       // metres: shorter moves are done
+constexpr float kCeiling = -0.5f;    // a side hit facing further down than this is above
+constexpr float kLeastSkin = 1e-3f;  // metres: sweeps never start touching
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -59,7 +60,7 @@ class Mover {
 public:
     Mover(CharacterController& cc, PhysicsWorld& world, float halfHeight)
         : cc_(cc), world_(world), halfHeight_(halfHeight) {
-        skin_ = std::max(0.f, cc.skinWidth);
+        skin_ = std::max(kLeastSkin, cc.skinWidth);
         step_ = std::max(0.f, cc.stepOffset);
         cosLimit_ = std::cos(std::clamp(cc.slopeLimit, 0.f, 90.f) * Mathf::Deg2Rad);
     }

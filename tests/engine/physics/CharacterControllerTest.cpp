@@ -188,6 +188,20 @@ TEST_F(CharacterControllerTest, aWallStopsItAndAnAngledWalkSlidesAlongIt) {
     EXPECT_NEAR(ControllerOf(p)->velocity().z, 2.f, 0.05f);
 }
 
+TEST_F(CharacterControllerTest, withoutSkinItStillWalksToAWallAndAlongIt) {
+    Ground();
+    Box("Wall", {2, 1.5f, 0}, {1, 3, 20}, false);
+    GameObject* p = Person({0, 0.1f, 0});
+    ControllerOf(p)->skinWidth = 0.f;
+    StepFixed(10);
+    WalkerOf(p)->speed = {2, 0, 2};
+    StepFixed(100);
+    EXPECT_NEAR(Feet(p).x, 1.f, 0.01f);
+    EXPECT_GT(Feet(p).z, 3.f);
+    EXPECT_NEAR(Feet(p).y, 0.f, 0.01f);
+    EXPECT_TRUE(ControllerOf(p)->isGrounded());
+}
+
 TEST_F(CharacterControllerTest, aJumpIntoALowCeilingTouchesAbove) {
     Ground();
     Box("Ceiling", {0, 3, 0}, {10, 0.5f, 10}, false);  // underside at 2.75

@@ -1,6 +1,7 @@
 // Physics speed: 500 boxes dropped in stacks and left to settle (steps per second over the
-// first three seconds, while they tumble), and 10,000 rays cast through a small city of 2,000
-// static boxes (rays per second).
+// first three seconds, while they tumble), 10,000 rays cast through a small city of 2,000
+// static boxes (rays per second), 20 eleven-bone ragdolls falling onto each other (steps per
+// second), and a character controller walking the city's streets (moves per second).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -19,6 +23,8 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 150;
 constexpr int kRays = 10000;
+constexpr int kRagdolls = 20;
+constexpr int kMoves = 2000;
 
 void StaticBox(Vector3 pos, Vector3 size) {
     GameObject* go = GameObject::Create("Static");
@@ -96,5 +102,93 @@ void BM_RaycastsThroughCity(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaycastsThroughCity)->Unit(benchmark::kMillisecond);
+
+// A person's bones as capsules: hips, spine, head, two upper and lower arms and legs, each
+// tied to its parent by a character joint.
+void Ragdoll(Vector3 at) {
+    struct Bone {
+        Vector3 offset;  // from the hips
+        float length;
+        int direction;  // capsule axis
+        int parent;     // -1: none
+    };
+    static constexpr Bone kBones[] = {
+        {{0, 0, 0}, 0.3f, 0, -1},           {{0, 0.35f, 0}, 0.4f, 1, 0},
+        {{0, 0.75f, 0}, 0.25f, 1, 1},       {{-0.35f, 0.5f, 0}, 0.3f, 0, 1},
+        {{-0.65f, 0.5f, 0}, 0.3f, 0, 3},    {{0.35f, 0.5f, 0}, 0.3f, 0, 1},
+        {{0.65f, 0.5f, 0}, 0.3f, 0, 5},     {{-0.12f, -0.3f, 0}, 0.45f, 1, 0},
+        {{-0.12f, -0.75f, 0}, 0.45f, 1, 7}, {{0.12f, -0.3f, 0}, 0.45f, 1, 0},
+        {{0.12f, -0.75f, 0}, 0.45f, 1, 9},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (const Bone& b : kBones) {
+        GameObject* go = GameObject::Create("Bone");
+        go->transform()->SetPosition(at + b.offset);
+        go->AddComponent<CapsuleCollider>([&b](CapsuleCollider& c) {
+            c.SetDirection(b.direction);
+            c.SetHeight(b.length);
+            c.SetRadius(0.08f);
+        });
+        auto* body = go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(5.f); });
+        if (b.parent >= 0) {
+            Rigidbody* parent = bodies[static_cast<std::size_t>(b.parent)];
+            go->AddComponent<CharacterJoint>(
+                [parent](CharacterJoint& j) { j.connectedBody = parent; });
+        }
+        bodies.push_back(body);
+    }
+}
+
+void BM_RagdollsFalling(benchmark::State& state) {
+    Debug::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        Engine::Scope scope(*engine);
+        Time::SetFixedDeltaTime(kStep);
+        StaticBox({0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < kRagdolls; ++i)
+            Ragdoll({(i % 4) * 0.4f, 2.f + i * 1.2f, (i / 4) * 0.4f});
+        state.ResumeTiming();
+        for (int i = 0; i < kSettleSteps; ++i) engine->Step(kStep);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kSettleSteps, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RagdollsFalling)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerWalkingTheCity(benchmark::State& state) {
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildCity();
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({-246, 0.1f, -306});  // a street corner
+    auto* cc = walker->AddComponent<CharacterController>([](CharacterController& c) {
+        c.SetCenter({0, 1, 0});
+    });
+    engine.Step(kStep);
+    Random::InitState(5);
+    int sides = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kMoves; ++i) {
+            // Wanders, turning now and then, running into buildings on the way.
+            const float yaw = Random::Range(0.f, 360.f);
+            const Vector3 dir = Quaternion::Euler(0, yaw, 0) * Vector3::forward;
+            for (int k = 0; k < 10; ++k) {
+                sides +=
+                    HasAny(cc->Move(dir * 0.12f + Vector3::down * 0.2f), CollisionFlags::Sides);
+            }
+            i += 9;
+        }
+    }
+    benchmark::DoNotOptimize(sides);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMoves,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ControllerWalkingTheCity)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -74,7 +74,9 @@ Bounds Collider::bounds() const {
     if (!shape || (!rt_.object && !rt_.body)) return Bounds(transform()->position(), Vector3::zero);
     const Transform* t = transform();
     btVector3 lo, hi;
-    shape->getAabb(ToBt(t->TransformPoint(center_), t->rotation()), lo, hi);
+    const bool upright = rt_.proxy.kind == PhysicsProxy::Kind::Controller;  // never tilts
+    shape->getAabb(ToBt(t->TransformPoint(center_), upright ? Quaternion::identity : t->rotation()),
+                   lo, hi);
     Bounds b;
     b.SetMinMax(FromBt(lo), FromBt(hi));
     return b;

@@ -202,6 +202,18 @@ TEST_F(CharacterControllerTest, withoutSkinItStillWalksToAWallAndAlongIt) {
     EXPECT_TRUE(ControllerOf(p)->isGrounded());
 }
 
+TEST_F(CharacterControllerTest, itsCapsuleStaysUprightWhenItsObjectTips) {
+    GameObject* p = Person({0, 0, 0});
+    p->GetComponent<Walker>()->SetEnabled(false);
+    p->transform()->SetEulerAngles({0, 0, 90});  // lying on its side, centre at (-1, 0, 0)
+    const Bounds b = ControllerOf(p)->bounds();
+    EXPECT_NEAR(b.size().y, 2.f, 1e-3f);
+    EXPECT_NEAR(b.size().x, 1.f, 1e-3f);
+    auto hit = Physics::Raycast({-1, 5, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.f, 1e-3f);
+}
+
 TEST_F(CharacterControllerTest, aJumpIntoALowCeilingTouchesAbove) {
     Ground();
     Box("Ceiling", {0, 3, 0}, {10, 0.5f, 10}, false);  // underside at 2.75

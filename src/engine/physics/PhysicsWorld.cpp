@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsAccess.h"
 #include "engine/physics/Rigidbody.h"
 
 // ---- Bullet set-up and filters ------------------------------------------------------------
@@ -398,9 +399,25 @@ struct FastBodySweep final : btCollisionWorld::ClosestConvexResultCallback {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
-        // Only surfaces it moves into stop it.
+        // Only surfaces it moves into stop it, and only colliders it may touch.
         if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;
+        const Collider* hit = HitCollider(r);
+        const auto& mine = PhysicsAccess::Of(*selfProxy->body).children;
+        if (hit && !std::any_of(mine.begin(), mine.end(), [this, hit](const Collider* c) {
+                return world->MayTouch(*c, *hit);
+            })) {
+            return m_closestHitFraction;
+        }
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    static const Collider* HitCollider(const btCollisionWorld::LocalConvexResult& r) {
+        const auto* p = static_cast<const PhysicsProxy*>(r.m_hitCollisionObject->getUserPointer());
+        if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const auto& children = PhysicsAccess::Of(*p->body).children;
+        if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+        return children[static_cast<std::size_t>(index)];
     }
 };
 

@@ -48,6 +48,17 @@ TEST_P(DetectionModeTest, aFastBallMeetsAThinWallAsItsModeSays) {
         << ball->transform()->position().x;
 }
 
+TEST_F(ColliderTest, aFastBodyPassesAColliderItIsToldToIgnore) {
+    Physics::SetGravity(Vector3::zero);
+    GameObject* wall = Box("Wall", {0, 0, 0}, {0.05f, 4, 4}, false);
+    GameObject* ball = Ball("Ball", {-4.3f, 0, 0}, 0.1f);
+    BodyOf(ball)->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    Physics::IgnoreCollision(ball->GetComponent<Collider>(), wall->GetComponent<Collider>());
+    BodyOf(ball)->SetVelocity({150, 0, 0});
+    StepFixed(4);
+    EXPECT_GT(ball->transform()->position().x, 0.f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DetectionModeTest, testing::ValuesIn(kSweeps),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -88,8 +88,8 @@ private:
         Vector3 left;  // what remains of the motion
     };
 
-    // The passes; false when a step up would have ended on ground too steep to stand on
-    // (the move is then made again without stepping).
+    // The passes; false when a step up would have ended on ground too steep to stand on, or
+    // higher than the step offset (the move is then made again without stepping).
     bool Attempt(Vector3& c, Vector3 motion, bool stepping) {
         flags_ = CollisionFlags::None;
         hits_.clear();

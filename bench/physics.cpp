@@ -59,14 +59,16 @@ void BuildCity() {
     }
 }
 
-void BM_BoxesSettling(benchmark::State& state) {
+// Steps a fresh scene that `build` sets up kSettleSteps times; only the steps are timed.
+template <class Build>
+void TimeSettling(benchmark::State& state, Build build) {
     Debug::SetEcho(false);
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
         Engine::Scope scope(*engine);
         Time::SetFixedDeltaTime(kStep);
-        DropBoxes();
+        build();
         state.ResumeTiming();
         for (int i = 0; i < kSettleSteps; ++i) engine->Step(kStep);
         state.PauseTiming();
@@ -75,6 +77,10 @@ void BM_BoxesSettling(benchmark::State& state) {
     }
     state.counters["steps/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kSettleSteps, benchmark::Counter::kIsRate);
+}
+
+void BM_BoxesSettling(benchmark::State& state) {
+    TimeSettling(state, DropBoxes);
 }
 BENCHMARK(BM_BoxesSettling)->Unit(benchmark::kMillisecond);
 
@@ -140,23 +146,11 @@ void Ragdoll(Vector3 at) {
 }
 
 void BM_RagdollsFalling(benchmark::State& state) {
-    Debug::SetEcho(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = std::make_unique<Engine>();
-        Engine::Scope scope(*engine);
-        Time::SetFixedDeltaTime(kStep);
+    TimeSettling(state, [] {
         StaticBox({0, -0.5f, 0}, {100, 1, 100});
         for (int i = 0; i < kRagdolls; ++i)
             Ragdoll({(i % 4) * 0.4f, 2.f + i * 1.2f, (i / 4) * 0.4f});
-        state.ResumeTiming();
-        for (int i = 0; i < kSettleSteps; ++i) engine->Step(kStep);
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
-    state.counters["steps/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kSettleSteps, benchmark::Counter::kIsRate);
+    });
 }
 BENCHMARK(BM_RagdollsFalling)->Unit(benchmark::kMillisecond);
 

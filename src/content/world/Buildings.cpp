@@ -120,6 +120,11 @@ void Add(GeometryBatch& g, const BuildingSpec& b, RandomGenerator& rng) {
         g.SolidBox({(rx0 + rx1) * 0.5f, (tierTop + top) * 0.5f, (rz0 + rz1) * 0.5f}, {rx1 - rx0, top - tierTop, rz1 - rz0});
         roofY = top;
     }
+    // Tall buildings get a darker crown band round the top floor.
+    if (b.roofKind == RoofKind::Flat && b.height > 25) {
+        g.Block(Surface::Plain, {(rx0 + rx1) * 0.5f, roofY - 1.f, (rz0 + rz1) * 0.5f},
+                {rx1 - rx0 + 0.5f, 1.8f, rz1 - rz0 + 0.5f}, b.wall * 0.62f, false);
+    }
     switch (b.roofKind) {
         case RoofKind::Flat:
         case RoofKind::Terrace:

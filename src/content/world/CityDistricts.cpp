@@ -99,22 +99,51 @@ bool Blocked(const Rect& r, const std::vector<Rect>& reserved) {
     return std::any_of(reserved.begin(), reserved.end(), [&](const Rect& o) { return r.Overlaps(o); });
 }
 
-void Towers(GeometryBatch& g, Rect in, RandomGenerator& rng) {
+Color GlassTint(RandomGenerator& rng) {
+    return Pick(rng, {Color(0.78f, 0.88f, 1.f), Color(0.72f, 0.92f, 0.9f), Color(1.f, 0.9f, 0.74f),
+                      Color(0.92f, 0.93f, 0.96f), Color(0.8f, 0.95f, 0.82f), Color(0.86f, 0.84f, 0.98f)});
+}
+
+// Downtown: towers rising towards the avenues' crossing. A block holds one tower on a plaza,
+// two slabs or four smaller towers; anything above fourteen storeys is glass.
+void Towers(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
     const float cx = (in.x0 + in.x1) * 0.5f, cz = (in.z0 + in.z1) * 0.5f;
     const float dist = Vector3::Distance({cx, 0, cz}, kCityCentre);
-    const float peak = Mathf::Clamp(135.f - dist * 0.38f, 28.f, 135.f);
+    const float peak = Mathf::Clamp(140.f - dist * 0.38f, 30.f, 140.f);
     std::vector<Rect> lots;
     const int split = rng.Range(0, 3);
-    const float gap = 2.f, mx = cx, mz = cz;
-    if (split == 0) lots = {{in.x0 + 3, in.z0 + 3, in.x1 - 3, in.z1 - 3}};
-    else if (split == 1) lots = {{in.x0, in.z0, mx - gap, in.z1}, {mx + gap, in.z0, in.x1, in.z1}};
-    else lots = {{in.x0, in.z0, mx - gap, mz - gap}, {mx + gap, in.z0, in.x1, mz - gap},
-                 {in.x0, mz + gap, mx - gap, in.z1}, {mx + gap, mz + gap, in.x1, in.z1}};
+    const float gap = 3.f;
+    if (split == 0) {
+        const float half = rng.Range(20.f, 26.f);
+        lots = {{cx - half, cz - half, cx + half, cz + half}};
+        // The plaza round it: planters with trees at the corners, benches on the sides.
+        for (float ox : {-1.f, 1.f}) {
+            for (float oz : {-1.f, 1.f}) {
+                const Vector3 p(cx + ox * (half + 7), kKerb, cz + oz * (half + 7));
+                g.Block(Surface::Plain, p + Vector3(0, 0.25f, 0), {3.f, 0.5f, 3.f}, Color(0.7f, 0.68f, 0.64f));
+                Props::Tree(p + Vector3(0, 0.5f, 0), Props::TreeKind::Broadleaf, rng.Range(0.9f, 1.2f), props);
+            }
+            Props::Bench(g, {cx + ox * (half + 6), kKerb, cz}, ox > 0 ? -90.f : 90.f);
+        }
+    } else if (split == 1) {
+        const bool alongX = rng.Range(0, 2) == 0;
+        const float m = alongX ? cz : cx;
+        lots = alongX ? std::vector<Rect>{{in.x0 + 2, in.z0 + 2, in.x1 - 2, m - gap}, {in.x0 + 2, m + gap, in.x1 - 2, in.z1 - 2}}
+                      : std::vector<Rect>{{in.x0 + 2, in.z0 + 2, m - gap, in.z1 - 2}, {m + gap, in.z0 + 2, in.x1 - 2, in.z1 - 2}};
+    } else {
+        lots = {{in.x0, in.z0, cx - gap, cz - gap}, {cx + gap, in.z0, in.x1, cz - gap},
+                {in.x0, cz + gap, cx - gap, in.z1}, {cx + gap, cz + gap, in.x1, in.z1}};
+    }
     for (const Rect& lot : lots) {
-        const float h = std::round(peak * rng.Range(0.45f, 1.05f) / kFloorHeight) * kFloorHeight;
-        BuildingSpec b = Styled(lot, std::max(h, 5 * kFloorHeight), rng, 6, rng.Range(0, 10) < 8);
+        const float scale = split == 0 ? rng.Range(0.8f, 1.1f) : split == 1 ? rng.Range(0.35f, 0.75f) : rng.Range(0.3f, 0.9f);
+        const float h = std::max(5.f, std::round(peak * scale / kFloorHeight)) * kFloorHeight;
+        BuildingSpec b = Styled(lot, h, rng, 6, rng.Range(0, 10) < 8);
+        if (h > 14 * kFloorHeight) {
+            b.facade = Surface::Office;
+            b.wall = GlassTint(rng);
+        }
         if (h > 60 && rng.Range(0, 2) == 0) b.setback = h * rng.Range(0.45f, 0.7f);
-        b.antenna = h > 100;
+        b.antenna = h > 110;
         Buildings::Add(g, b, rng);
     }
 }
@@ -370,6 +399,51 @@ void HarbourFront(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
     }
     g.Column(Surface::Glow, light + Vector3(0, 22, 0), 1.3f, 2.f, 8, Color(1.f, 0.95f, 0.7f), false);
     g.Cone(Surface::Metal, light + Vector3(0, 24, 0), 1.8f, 2.f, 8, Color(0.2f, 0.22f, 0.2f));
+    // A goods line along the apron: two rails on sleepers.
+    for (float x = xa; x < xb; x += 40) {
+        const float x1 = std::min(xb, x + 40);
+        for (float side : {-0.75f, 0.75f}) {
+            g.Beam(Surface::Metal, {x, 0.08f, za + 62 + side}, {x1, 0.08f, za + 62 + side}, 0.12f, Color(0.35f, 0.33f, 0.32f));
+        }
+        for (float sx = x; sx < x1; sx += 1.2f) {
+            g.Block(Surface::Plain, {sx + 0.6f, 0.03f, za + 62}, {0.3f, 0.06f, 2.4f}, Color(0.42f, 0.34f, 0.26f), false);
+        }
+    }
+    // Fish market and sheds on the west apron, with crates, pallets and parked lorries.
+    BuildingSpec market;
+    market.x0 = -390, market.x1 = -250, market.z0 = za + 18, market.z1 = za + 44, market.base = 0;
+    market.height = 7.f, market.facade = Surface::Brick, market.wall = Color(0.72f, 0.45f, 0.36f);
+    market.roofKind = RoofKind::Gable, market.roof = Color(0.35f, 0.45f, 0.5f);
+    Buildings::Add(g, market, rng);
+    for (int k = 0; k < 3; ++k) {
+        BuildingSpec shed;
+        shed.x0 = -230 + k * 55.f, shed.x1 = shed.x0 + 40, shed.z0 = za + 16, shed.z1 = za + 46, shed.base = 0;
+        shed.height = rng.Range(8.f, 11.f), shed.facade = Surface::Flats;
+        shed.wall = Pick(rng, {Color(0.62f, 0.7f, 0.74f), Color(0.8f, 0.78f, 0.7f), Color(0.6f, 0.66f, 0.58f)});
+        shed.roofKind = RoofKind::Gable, shed.roof = Color(0.5f, 0.52f, 0.55f);
+        Buildings::Add(g, shed, rng);
+        for (float x = shed.x0 + 4; x < shed.x1 - 6; x += 12) {
+            g.Block(Surface::Metal, {x + 3, 2.5f, shed.z1 + 0.05f}, {6.f, 5.f, 0.1f}, Color(0.45f, 0.47f, 0.5f), false);
+        }
+    }
+    for (int k = 0; k < 40; ++k) {
+        const Vector3 p(rng.Range(-390.f, -80.f), 0, rng.Range(za + 50.f, za + 56.f));
+        const int high = rng.Range(1, 4);
+        for (int h = 0; h < high; ++h) {
+            g.Block(Surface::Plain, p + Vector3(0, 0.45f + h * 0.9f, 0), {1.2f, 0.9f, 1.2f},
+                    Pick(rng, {Color(0.62f, 0.48f, 0.32f), Color(0.7f, 0.56f, 0.38f), Color(0.3f, 0.45f, 0.65f)}));
+        }
+    }
+    for (int k = 0; k < 6; ++k) {
+        const float x = -370.f + k * 48.f;
+        g.Block(Surface::Metal, {x, 1.8f, za + 76}, {2.5f, 2.6f, 8.f}, boxes[k % 7]);
+        g.Block(Surface::Plain, {x, 1.6f, za + 81.5f}, {2.5f, 2.2f, 2.4f}, Color(0.9f, 0.9f, 0.88f));
+        for (float oz : {-2.5f, 2.5f, 81.5f - 76.f}) {
+            for (float ox : {-1.25f, 1.25f}) {
+                g.Block(Surface::Plain, {x + ox, 0.5f, za + 76 + oz}, {0.35f, 1.f, 1.f}, Color(0.12f, 0.12f, 0.12f), false);
+            }
+        }
+    }
     // Harbour master's office on the apron and a few lamps.
     BuildingSpec office = Styled({-30, za + 20, 20, za + 45}, 3 * kFloorHeight, rng, 0, true);
     office.base = 0;
@@ -490,7 +564,7 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 30.f, avenue || park, true, props, seed);
                     if (park) Park(g, in, rng, props);
                     else if (plaza) PoliceHeadquarters(g, in, rng);
-                    else Towers(g, in, rng);
+                    else Towers(g, in, rng, props);
                     break;
                 case District::West:
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 28.f, true, false, props, seed);

@@ -26,6 +26,11 @@ void GeometryBatch::AddSolid(Cell& cell, const Vector3* p, int count) {
 
 void GeometryBatch::Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv,
                          Color c, bool solid) {
+    Quad(s, p, uv, {c, c, c, c}, solid);
+}
+
+void GeometryBatch::Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv,
+                         const std::array<Color, 4>& c, bool solid) {
     Vector3 normal = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
     if (normal.sqrMagnitude() < 1e-12f) normal = Vector3::Cross(p[2] - p[0], p[3] - p[0]);
     normal = normal.normalized();
@@ -36,7 +41,7 @@ void GeometryBatch::Quad(Surface s, const std::array<Vector3, 4>& p, const std::
         part.v.push_back(p[i]);
         part.n.push_back(normal);
         part.uv.push_back(uv[i]);
-        part.c.push_back(c);
+        part.c.push_back(c[i]);
     }
     // Corners in order a, b, c, d: Cross(b - a, c - a) is the face we were given, which is
     // the front by the engine's clockwise rule.

@@ -34,6 +34,9 @@ public:
     // either direction. With `solid` it is also part of the collider.
     void Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv, Color c,
               bool solid = false);
+    // The same with a colour per corner (smooth ground shading).
+    void Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv,
+              const std::array<Color, 4>& c, bool solid = false);
     void Triangle(Surface s, const std::array<Vector3, 3>& p, const std::array<Vector2, 3>& uv, Color c,
                   bool solid = false);
     // An axis-aligned box turned `yaw` degrees about its centre; texture coordinates run one

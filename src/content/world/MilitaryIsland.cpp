@@ -23,6 +23,10 @@ namespace {
 using namespace WorldLayout;
 
 const Color kConcrete(0.74f, 0.72f, 0.66f);
+// Paving lies this far over the flattened ground, enough not to flicker from the air.
+constexpr float kPaving = 0.12f;
+// The airstrip south of the base, running east-west.
+constexpr float kRunwayZ = -2640, kRunwayHalfWidth = 15, kRunwayX0 = -140, kRunwayX1 = 300;
 const Color kOlive(0.45f, 0.5f, 0.36f);
 
 // 0 inside the island's ellipse, 1 on its shore line.
@@ -39,7 +43,8 @@ float IslandHeight(float x, float z) {
         const float bx = std::abs(x - kMilitaryBasePoint.x), bz = std::abs(z - kMilitaryBasePoint.z);
         const float clear = Mathf::Clamp01((std::max(bx, bz) - kBaseHalf - 15) / 60.f);
         const float road = Mathf::Clamp01((std::abs(x - kBaseGateX) - 12) / 30.f);
-        return 7.f * Mathf::PerlinNoise(x * 0.01f + 3, z * 0.01f) * clear * road * Mathf::Clamp01((0.82f - r) * 6);
+        const float strip = Mathf::Clamp01((std::abs(z - kRunwayZ) - kRunwayHalfWidth - 10) / 30.f);
+        return 7.f * Mathf::PerlinNoise(x * 0.01f + 3, z * 0.01f) * clear * road * strip * Mathf::Clamp01((0.82f - r) * 6);
     }
     return Mathf::Lerp(0.f, -7.f, Mathf::InverseLerp(0.82f, 1.08f, r));
 }
@@ -47,8 +52,8 @@ float IslandHeight(float x, float z) {
 Color IslandColour(float x, float z, float h) {
     const float r = ShoreRatio(x, z);
     const float n = 0.9f + Mathf::PerlinNoise(x * 0.05f, z * 0.05f) * 0.2f;
-    if (r > 0.8f) return Color(0.93f, 0.85f, 0.62f) * n;        // sand
-    return Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;           // grass
+    const Color sand = Color(0.90f, 0.83f, 0.62f) * n, grass = Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;
+    return Color::Lerp(grass, sand, Terrain::Ramp(0.78f, 0.86f, r));
 }
 
 void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
@@ -104,7 +109,7 @@ void Truck(GeometryBatch& g, Vector3 at, float yaw) {
 void Base(GeometryBatch& g, RandomGenerator& rng) {
     const float cx = kMilitaryBasePoint.x, cz = kMilitaryBasePoint.z, H = kBaseHalf;
     const float wallH = 4.5f, t = 0.8f;
-    StreetKit::Patch(g, Surface::Asphalt, cx - H, cz - H, cx + H, cz + H, 0.03f, Color(0.95f, 0.93f, 0.88f), 4.f);
+    StreetKit::Patch(g, Surface::Asphalt, cx - H, cz - H, cx + H, cz + H, kPaving, Color(0.95f, 0.93f, 0.88f), 4.f);
     // Walls, the north one broken by the gate on the bridge road.
     const float g0 = kBaseGateX - 10, g1 = kBaseGateX + 10;
     auto wall = [&](float x0, float z0, float x1, float z1) {
@@ -156,7 +161,7 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     // Barracks in the north-west, fuel tanks in the north-east.
     for (int k = 0; k < 3; ++k) {
         BuildingSpec b;
-        b.x0 = cx - H + 8, b.x1 = cx - H + 44, b.z0 = cz + 14 + k * 18, b.z1 = b.z0 + 11, b.base = 0.03f;
+        b.x0 = cx - H + 8, b.x1 = cx - H + 44, b.z0 = cz + 14 + k * 18, b.z1 = b.z0 + 11, b.base = kPaving;
         b.height = 2 * kFloorHeight, b.facade = Surface::Flats, b.wall = Color(0.66f, 0.7f, 0.56f);
         b.roof = Color(0.38f, 0.42f, 0.34f);
         Buildings::Add(g, b, rng);
@@ -167,18 +172,43 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
         g.Cone(Surface::Metal, p + Vector3(0, 8, 0), 5.f, 1.2f, 14, Color(0.8f, 0.8f, 0.78f));
     }
     // Helipad with an H, and a radar on a mast.
-    const Vector3 pad(cx + 40, 0.05f, cz + 5);
-    StreetKit::Patch(g, Surface::Plain, pad.x - 11, pad.z - 11, pad.x + 11, pad.z + 11, 0.05f, Color(0.3f, 0.32f, 0.3f), 1.f);
-    StreetKit::Patch(g, Surface::Plain, pad.x - 4, pad.z - 5, pad.x - 2.5f, pad.z + 5, 0.07f, Color::white, 1.f);
-    StreetKit::Patch(g, Surface::Plain, pad.x + 2.5f, pad.z - 5, pad.x + 4, pad.z + 5, 0.07f, Color::white, 1.f);
-    StreetKit::Patch(g, Surface::Plain, pad.x - 2.5f, pad.z - 0.75f, pad.x + 2.5f, pad.z + 0.75f, 0.07f, Color::white, 1.f);
+    const Vector3 pad(cx + 40, kPaving, cz + 5);
+    const float py = kPaving + 0.02f, hy = kPaving + 0.04f;
+    StreetKit::Patch(g, Surface::Plain, pad.x - 11, pad.z - 11, pad.x + 11, pad.z + 11, py, Color(0.3f, 0.32f, 0.3f), 1.f);
+    StreetKit::Patch(g, Surface::Plain, pad.x - 4, pad.z - 5, pad.x - 2.5f, pad.z + 5, hy, Color::white, 1.f);
+    StreetKit::Patch(g, Surface::Plain, pad.x + 2.5f, pad.z - 5, pad.x + 4, pad.z + 5, hy, Color::white, 1.f);
+    StreetKit::Patch(g, Surface::Plain, pad.x - 2.5f, pad.z - 0.75f, pad.x + 2.5f, pad.z + 0.75f, hy, Color::white, 1.f);
     const Vector3 radar(cx - 10, 0, cz + 50);
     g.Block(Surface::Metal, radar + Vector3(0, 7, 0), {1.2f, 14.f, 1.2f}, Color(0.6f, 0.62f, 0.6f));
     g.Ball(Surface::Metal, radar + Vector3(0, 15.5f, 0), {3.5f, 1.2f, 3.5f}, Color(0.92f, 0.92f, 0.9f), 3, 10);
     // Flag pole and parked trucks on the parade ground.
-    g.Column(Surface::Metal, {cx, 0.03f, cz + 20}, 0.12f, 14.f, 6, Color(0.85f, 0.85f, 0.85f), true);
+    g.Column(Surface::Metal, {cx, kPaving, cz + 20}, 0.12f, 14.f, 6, Color(0.85f, 0.85f, 0.85f), true);
     g.Box(Surface::Plain, {cx + 1.6f, 12.8f, cz + 20}, {3.f, 1.8f, 0.05f}, Color(0.2f, 0.45f, 0.3f), false);
-    for (int k = 0; k < 4; ++k) Truck(g, {cx + 10 + k * 5.f, 0.03f, cz + 45}, 0);
+    for (int k = 0; k < 4; ++k) Truck(g, {cx + 10 + k * 5.f, kPaving, cz + 45}, 0);
+}
+
+void Runway(GeometryBatch& g) {
+    const float y = kPaving + 0.03f;
+    StreetKit::Patch(g, Surface::Asphalt, kRunwayX0, kRunwayZ - kRunwayHalfWidth, kRunwayX1, kRunwayZ + kRunwayHalfWidth, y,
+                     Color(0.85f, 0.85f, 0.85f), 4.f);
+    const Color paint = Color::white;
+    for (float x = kRunwayX0 + 40; x < kRunwayX1 - 40; x += 30) {
+        StreetKit::Patch(g, Surface::Plain, x, kRunwayZ - 0.4f, x + 15, kRunwayZ + 0.4f, y + 0.02f, paint, 1.f);
+    }
+    for (float x : {kRunwayX0 + 6, kRunwayX1 - 26}) {  // threshold bars at both ends
+        for (float z = kRunwayZ - kRunwayHalfWidth + 2; z < kRunwayZ + kRunwayHalfWidth - 2; z += 3) {
+            StreetKit::Patch(g, Surface::Plain, x, z, x + 20, z + 1.5f, y + 0.02f, paint, 1.f);
+        }
+    }
+    // Edge lights and a taxiway up to the base's south wall.
+    for (float x = kRunwayX0; x <= kRunwayX1; x += 40) {
+        for (float side : {-1.f, 1.f}) {
+            g.Box(Surface::Glow, {x, y + 0.2f, kRunwayZ + side * (kRunwayHalfWidth + 1)}, {0.4f, 0.4f, 0.4f},
+                  Color(1.f, 0.85f, 0.4f), false);
+        }
+    }
+    StreetKit::Patch(g, Surface::Asphalt, kMilitaryBasePoint.x - 8, kRunwayZ + kRunwayHalfWidth, kMilitaryBasePoint.x + 8,
+                     kMilitaryBasePoint.z - kBaseHalf, y, Color(0.85f, 0.85f, 0.85f), 4.f);
 }
 
 }  // namespace
@@ -191,15 +221,16 @@ void MilitaryIsland() {
     Terrain::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
                          kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f);
     // The road from the bridge's end to the gate and on to the parade ground.
-    StreetKit::Road(g, {kBaseGateX, 0.06f, kBridgeZ1}, {kBaseGateX, 0.06f, kMilitaryBasePoint.z + kBaseHalf + 8},
-                    kRoadWidth);
-    StreetKit::Road(g, {kBaseGateX, 0.06f, kMilitaryBasePoint.z + kBaseHalf + 8}, {kBaseGateX, 0.06f, kMilitaryBasePoint.z + 30},
+    const float ry = kPaving + 0.02f;
+    StreetKit::Road(g, {kBaseGateX, ry, kBridgeZ1}, {kBaseGateX, ry, kMilitaryBasePoint.z + kBaseHalf + 8}, kRoadWidth);
+    StreetKit::Road(g, {kBaseGateX, ry, kMilitaryBasePoint.z + kBaseHalf + 8}, {kBaseGateX, ry, kMilitaryBasePoint.z + 30},
                     kRoadWidth);
     StreetKit::RoadSkirt(g, {kBaseGateX, 0, kBridgeZ1 + kSeamSkirt}, {kBaseGateX, 0, kBridgeZ1}, kRoadWidth);
     for (float z = kBridgeZ1 - 20; z > kMilitaryBasePoint.z + kBaseHalf + 10; z -= 30) {
         Props::Lamp(g, {kBaseGateX + 7.5f, 0, z}, Vector3::left);
     }
     Base(g, rng);
+    Runway(g);
     // Palms round the shore, thinned at random.
     for (int k = 0; k < 90; ++k) {
         const float a = 2 * Mathf::PI * k / 90 + rng.Range(-0.02f, 0.02f);

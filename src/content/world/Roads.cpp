@@ -28,12 +28,8 @@ void Billboard(GeometryBatch& g, Vector3 foot, Color face, Color stripe) {
     g.Box(Surface::Glow, foot + Vector3(3.5f, 8.6f, -0.1f), {4.f, 1.6f, 0.05f}, Color::white, false);
 }
 
-// The bridge deck's height at distance s from the harbour end (ramps at both ends).
-float DeckHeight(float s) {
-    const float length = kBridgeZ0 - kBridgeZ1, ramp = 140.f;
-    const float t = std::min(s, length - s) / ramp;
-    return kBridgeDeck * Mathf::SmoothStep(0.f, 1.f, Mathf::Clamp01(t));
-}
+// The bridge deck's height at distance s from the harbour end.
+float DeckHeight(float s) { return BridgeDeckHeight(kBridgeZ0 - s); }
 
 }  // namespace
 

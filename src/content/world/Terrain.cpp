@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/math/Mathf.h"
+
 namespace Terrain {
+
+float Ramp(float edge0, float edge1, float x) {
+    return Mathf::SmoothStep(0.f, 1.f, Mathf::InverseLerp(edge0, edge1, x));
+}
 
 void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float cell,
                  const HeightFn& height, const ColourFn& colour, float dropBelow, float uvMetres) {
@@ -22,10 +28,9 @@ void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, floa
             const float c = h[(j + 1) * (nx + 1) + i + 1], d = h[j * (nx + 1) + i + 1];
             if (std::max({a, b, c, d}) < dropBelow) continue;
             const float xa = X(i), xb = X(i + 1), za = Z(j), zb = Z(j + 1);
-            const float mid = (a + b + c + d) * 0.25f;
             g.Quad(s, {Vector3(xa, a, za), Vector3(xa, b, zb), Vector3(xb, c, zb), Vector3(xb, d, za)},
                    {Vector2(xa * k, za * k), Vector2(xa * k, zb * k), Vector2(xb * k, zb * k), Vector2(xb * k, za * k)},
-                   colour((xa + xb) * 0.5f, (za + zb) * 0.5f, mid), true);
+                   {colour(xa, za, a), colour(xa, zb, b), colour(xb, zb, c), colour(xb, za, d)}, true);
         }
     }
 }

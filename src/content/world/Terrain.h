@@ -13,6 +13,9 @@ namespace Terrain {
 using HeightFn = std::function<float(float x, float z)>;
 using ColourFn = std::function<Color(float x, float z, float height)>;
 
+// 0 below edge0, 1 above edge1, a smooth S between (either edge may be the larger).
+float Ramp(float edge0, float edge1, float x);
+
 void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float cell,
                  const HeightFn& height, const ColourFn& colour, float dropBelow, float uvMetres);
 

@@ -168,11 +168,7 @@ void OutAndBack(Transform* routes, const std::string& name, Vector3 a, Vector3 b
 
 float Flat(Vector3) { return 0.f; }
 
-float BridgeRoad(Vector3 p) {
-    if (p.z > kBridgeZ0 || p.z < kBridgeZ1) return 0.f;
-    const float s = kBridgeZ0 - p.z, length = kBridgeZ0 - kBridgeZ1;
-    return kBridgeDeck * Mathf::SmoothStep(0.f, 1.f, Mathf::Clamp01(std::min(s, length - s) / 140.f));
-}
+float BridgeRoad(Vector3 p) { return BridgeDeckHeight(p.z); }
 
 void TrafficRoutes(Transform* root) {
     Transform* routes = Child(root, kTrafficRoutes);

@@ -5,8 +5,10 @@
 // the district builders share. Metres; y up, z north. Land is at height 0, the sea at
 // kSeaLevel.
 
+#include <algorithm>
 #include <array>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
 namespace WorldLayout {
@@ -75,8 +77,16 @@ inline constexpr float kTownRoadWidth = 12;
 // The highway from the city's east edge along the main east-west avenue to the town.
 inline constexpr float kHighwayZ = -175, kHighwayX0 = 406, kHighwayX1 = 900;
 
-// The bridge: from the harbour quay south along x = kBridgeX to the island's north shore.
-inline constexpr float kBridgeX = 100, kBridgeZ0 = -700, kBridgeZ1 = -2250, kBridgeDeck = 9;
+// The bridge: from the harbour quay south along x = kBridgeX to the island's north shore,
+// rising over kBridgeRamp metres at each end to a deck kBridgeDeck up.
+inline constexpr float kBridgeX = 100, kBridgeZ0 = -700, kBridgeZ1 = -2250, kBridgeDeck = 9, kBridgeRamp = 140;
+
+// The road's height on the bridge at z (0 off it).
+inline float BridgeDeckHeight(float z) {
+    if (z > kBridgeZ0 || z < kBridgeZ1) return 0.f;
+    const float t = std::min(kBridgeZ0 - z, z - kBridgeZ1) / kBridgeRamp;
+    return kBridgeDeck * Mathf::SmoothStep(0.f, 1.f, Mathf::Clamp01(t));
+}
 
 // The island and its base.
 inline constexpr Vector3 kIslandCentre{80, 0, -2520};

@@ -205,7 +205,7 @@ std::shared_ptr<Material> Make(Surface s) {
         case Surface::Shop: m = lit("Standard", ShopTexture()); break;
         case Surface::Road: m = lit("Standard", RoadTexture()); break;
         case Surface::Asphalt:
-            m = lit("Standard", NoiseTexture("Asphalt", Color(0.31f, 0.31f, 0.32f), 0.35f, 0.4f));
+            m = lit("Standard", NoiseTexture("Asphalt", Color(0.29f, 0.29f, 0.30f), 0.16f, 0.35f));
             break;
         case Surface::Sidewalk: m = lit("Standard", SidewalkTexture()); break;
         case Surface::Grass:

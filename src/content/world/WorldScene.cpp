@@ -61,7 +61,7 @@ void Atmosphere() {
     sky->name = "World Sky";
     sky->SetColor("_Tint", kSkyTop);
     sky->SetColor("_HorizonColor", kHorizon);
-    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
+    sky->SetColor("_GroundColor", kHorizon);  // below the horizon only fogged sea shows
     sky->SetFloat("_Exponent", 0.5f);
     rs.skybox = sky;
 }
@@ -116,11 +116,11 @@ Color LandColour(float x, float z, float h) {
     if (h < 0.2f && h > -3.f) return Color(0.86f, 0.80f, 0.62f);
     const float patch = Mathf::PerlinNoise(x * 0.006f + 40.f, z * 0.006f - 7.f);
     const float fine = Mathf::PerlinNoise(x * 0.04f, z * 0.04f);
-    Color c = Color::Lerp(Color(0.62f, 0.72f, 0.50f), Color(0.80f, 0.78f, 0.52f), Mathf::SmoothStep(0.45f, 0.75f, patch));
-    c = Color::Lerp(c, Color(0.48f, 0.60f, 0.42f), Mathf::SmoothStep(0.2f, 0.0f, patch));
+    Color c = Color::Lerp(Color(0.62f, 0.72f, 0.50f), Color(0.80f, 0.78f, 0.52f), Terrain::Ramp(0.45f, 0.75f, patch));
+    c = Color::Lerp(c, Color(0.48f, 0.60f, 0.42f), Terrain::Ramp(0.3f, 0.1f, patch));
     c = c * (0.92f + fine * 0.16f);
     c.a = 1.f;
-    const float rock = Mathf::SmoothStep(38.f, 55.f, h);
+    const float rock = Terrain::Ramp(38.f, 55.f, h);
     return Color::Lerp(c, Color(0.66f, 0.64f, 0.6f), rock);
 }
 

@@ -38,6 +38,23 @@ korvath_area(engine_window  DIRS src/engine/app/window DEPS engine_render engine
 korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_input TEST_LIBS engine_anim)
 korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
+if(KORVATH_FUZZ)
+  # The navigation tile check under libFuzzer: the nav sources are built into the target so they
+  # carry the fuzzer's coverage instrumentation (all but the scene walk and the surface, which need physics).
+  file(GLOB fuzz_nav_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/nav/*.cpp)
+  list(FILTER fuzz_nav_srcs EXCLUDE REGEX "NavMeshBuilderSources|NavMeshSurface")
+  add_executable(fuzz_nav_tile tests/engine/nav/fuzz/NavTileFuzz.cpp ${fuzz_nav_srcs})
+  target_include_directories(fuzz_nav_tile PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_nav_tile PRIVATE engine_core Recast Detour DetourCrowd)
+  if(KORVATH_TESTS)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/nav_tile)
+    add_test(NAME fuzz.navTileShortRun
+             COMMAND fuzz_nav_tile -max_total_time=30 -rss_limit_mb=1024 ${CMAKE_BINARY_DIR}/fuzz/nav_tile)
+    set_tests_properties(fuzz.navTileShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
+endif()
 korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
 if(KORVATH_FUZZ)
   # The room server's decoder and rules, built again with the fuzzer's coverage

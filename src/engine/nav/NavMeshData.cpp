@@ -80,16 +80,22 @@ bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) 
            a.tileSize == b.tileSize && a.minRegionArea == b.minRegionArea;
 }
 
+// A detail triangle's fourth byte holds two bits per edge; DT_DETAIL_EDGE_BOUNDARY in any.
+constexpr std::uint8_t kAnyBoundaryEdge = (DT_DETAIL_EDGE_BOUNDARY << 0) | (DT_DETAIL_EDGE_BOUNDARY << 2) |
+                                          (DT_DETAIL_EDGE_BOUNDARY << 4);
+
 constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
 
 bool Finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
-// `count` floats at `p`, which may be unaligned.
-bool AllFinite(const std::uint8_t* p, int count) {
-    for (int i = 0; i < count; ++i) {
+// `count` points at `p` (which may be unaligned) all lie in the box, give or take a metre.
+// Detour's nearest-point searches turn huge coordinates into NaN and then read through null
+// pointers, so a point may not stray from its tile.
+bool AllInside(const std::uint8_t* p, int count, const float* lo, const float* hi) {
+    for (int i = 0; i < count * 3; ++i) {
         float v;
         std::memcpy(&v, p + i * sizeof(float), sizeof v);
-        if (!std::isfinite(v)) return false;
+        if (!(v >= lo[i % 3] - 1.f && v <= hi[i % 3] + 1.f)) return false;
     }
     return true;
 }
@@ -198,8 +204,10 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
     if (h.polyCount > kMaxPolysPerTile) return "too many polygons";
     if (h.offMeshConCount != 0) return "unexpected off-mesh links";
     if (h.detailMeshCount != h.polyCount) return "detail mesh count differs from polygon count";
-    if (!Finite3(h.bmin) || !Finite3(h.bmax) || !std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0)
-        return "bad bounds";
+    constexpr float kFar = 1e6f;  // metres from the origin no world reaches
+    for (int i = 0; i < 3; ++i)
+        if (!(h.bmin[i] >= -kFar && h.bmax[i] <= kFar && h.bmin[i] <= h.bmax[i])) return "bad bounds";
+    if (!(std::fabs(h.bvQuantFactor * settings.voxelSize - 1.f) < 0.01f)) return "bad bounding volume scale";
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     if (!near(h.walkableRadius, settings.agentRadius) || !near(h.walkableHeight, settings.agentHeight) ||
         !near(h.walkableClimb, settings.agentClimb))
@@ -218,13 +226,13 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
     if (total != b.size()) return "size does not match the counts";
 
     const std::uint8_t* p = b.data() + headerSize;
-    if (!AllFinite(p, h.vertCount * 3)) return "vertex not finite";
+    if (!AllInside(p, h.vertCount, h.bmin, h.bmax)) return "vertex outside the tile";
     p += vertsSize;
     const std::uint8_t* polys = p;
     p += polysSize + linksSize;
     const std::uint8_t* details = p;
     p += detailMeshesSize;
-    if (!AllFinite(p, h.detailVertCount * 3)) return "detail vertex not finite";
+    if (!AllInside(p, h.detailVertCount, h.bmin, h.bmax)) return "detail vertex outside the tile";
     p += detailVertsSize;
     const std::uint8_t* tris = p;
     p += detailTrisSize;
@@ -245,11 +253,16 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
         if (static_cast<std::uint64_t>(d.vertBase) + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
             static_cast<std::uint64_t>(d.triBase) + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return "detail mesh out of range";
+        // Detour finds the nearest point of a polygon on its detail triangles' edges marked as
+        // the polygon's boundary, and reads through null pointers when none is marked.
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const std::uint8_t* tri = tris + (d.triBase + t) * 4;
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= poly.vertCount + d.vertCount) return "detail triangle out of range";
+            boundary = boundary || (tri[3] & kAnyBoundaryEdge) != 0;
         }
+        if (!boundary) return "polygon without a boundary edge";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         dtBVNode n;

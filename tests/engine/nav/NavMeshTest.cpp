@@ -133,22 +133,79 @@ TEST_P(DamagedCacheTest, isRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagedCacheTest, testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NavMeshDataTest, aForgedTileWithAGoodChecksumIsStillRefused) {
+// Where the parts of a Detour tile start: the header, then vertices, polygons, links, detail
+// meshes, detail vertices, detail triangles and bounding-volume nodes, each padded to 4 bytes.
+struct TileLayout {
+    explicit TileLayout(const std::vector<std::uint8_t>& b) {
+        int h[13];
+        std::memcpy(h, b.data(), sizeof h);
+        const int polyCount = h[6], vertCount = h[7], links = h[8], detailMeshes = h[9], detailVerts = h[10];
+        verts = 100;
+        polys = verts + 12 * vertCount;
+        detail = polys + 32 * polyCount + 12 * links;
+        detailTris = detail + 12 * detailMeshes + 12 * detailVerts;
+    }
+    std::size_t verts, polys, detail, detailTris;
+};
+
+struct ForgeryCase {
+    const char* name;
+    void (*forge)(std::vector<std::uint8_t>& tile, const TileLayout& at);
+    const char* says;
+};
+
+const ForgeryCase kForgeries[] = {
+    {"cornerOutOfRange", [](std::vector<std::uint8_t>& b, const TileLayout& at) {
+         const std::uint16_t far = 60000;
+         std::memcpy(b.data() + at.polys + 4, &far, 2);  // the first polygon's first corner
+     }, "out of range"},
+    {"vertexFarOutsideTheTile", [](std::vector<std::uint8_t>& b, const TileLayout& at) {
+         const float huge = 1e30f;
+         std::memcpy(b.data() + at.verts, &huge, 4);
+     }, "outside the tile"},
+    {"noBoundaryEdgeOnAPolygon", [](std::vector<std::uint8_t>& b, const TileLayout& at) {
+         std::uint32_t triBase = 0;
+         std::uint8_t triCount = 0;
+         std::memcpy(&triBase, b.data() + at.detail + 4, 4);
+         std::memcpy(&triCount, b.data() + at.detail + 9, 1);
+         for (std::uint32_t t = 0; t < triCount; ++t) b[at.detailTris + (triBase + t) * 4 + 3] = 0;
+     }, "boundary edge"},
+    {"sizeDisagreesWithTheCounts", [](std::vector<std::uint8_t>& b, const TileLayout&) { b.resize(b.size() - 4); },
+     "size does not match"},
+    {"otherGridSquare", [](std::vector<std::uint8_t>& b, const TileLayout&) { b[8] += 1; }, "grid position"},
+};
+
+class ForgedTileTest : public NavMeshDataTest, public testing::WithParamInterface<ForgeryCase> {};
+
+// A checksum is easy to fix up after an edit, so every tile's structure is checked as well:
+// Detour reads a tile in place and trusts it.
+TEST_P(ForgedTileTest, isRefusedEvenWithAGoodChecksum) {
     auto data = BakeDoorway();
     ASSERT_FALSE(data->tiles.empty());
     auto forged = *data;
-    // A polygon corner far out of range, written where the first polygon's corners are.
-    auto& b = forged.tiles[0].bytes;
-    int vertCount = 0;
-    std::memcpy(&vertCount, b.data() + 7 * 4, 4);
-    const std::size_t polys = ((100 + 3) & ~3u) + ((12 * static_cast<std::size_t>(vertCount) + 3) & ~3u);
-    const std::uint16_t far = 60000;
-    std::memcpy(b.data() + polys + 4, &far, 2);
+    auto& bytes = forged.tiles[0].bytes;
+    GetParam().forge(bytes, TileLayout(bytes));
     std::string why;
     EXPECT_EQ(NavMeshData::Deserialize(forged.Serialize(), settings, data->contentHash, why), nullptr);
-    EXPECT_NE(why.find("out of range"), std::string::npos) << why;
+    EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
+    // Handed over directly, the bad tile is left out and the others go in.
+    NavMesh::AddNavMeshData(std::make_shared<NavMeshData>(forged));
+    EXPECT_EQ(NavMeshWorld::Get().tileCount(), static_cast<int>(forged.tiles.size()) - 1);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForgedTileTest, testing::ValuesIn(kForgeries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshDataTest, aBakeOfOtherContentIsRefused) {
+    auto data = BakeDoorway();
+    std::string why;
     EXPECT_EQ(NavMeshData::Deserialize(data->Serialize(), settings, data->contentHash + 1, why), nullptr);
     EXPECT_NE(why.find("other content"), std::string::npos) << why;
+    NavMeshBuildSettings other = settings;
+    other.agentRadius = 0.3f;
+    EXPECT_EQ(NavMeshData::Deserialize(data->Serialize(), other, data->contentHash, why), nullptr);
+    EXPECT_NE(why.find("other settings"), std::string::npos) << why;
 }
 
 TEST_F(NavMeshDataTest, theCacheIsUsedUntilTheContentChanges) {

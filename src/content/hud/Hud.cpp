@@ -235,6 +235,15 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     Image* escape = Bar(hud, "Escape Timer", Color(0.36f, 0.6f, 1.f, 1.f), 0.f, kTopRight, {-45.f, -264.f},
                         {150.f, 5.f});
     ui.starFill = escape;
+    // Phones have no Escape key: the pause button sits beside the map.
+    Image* pause = RoundFace(hud, "Pause Button", kGlass, kTopRight, {-252.f, -46.f}, 52.f, 0.4f);
+    for (float x : {-6.f, 6.f}) {
+        Image* bar = DC::CreatePanel(pause->gameObject(), "Bar", Color::white, 2.f);
+        bar->raycastTarget = false;
+        DC::Place(bar->gameObject(), kCentre, kCentre, {x, 0.f}, {6.f, 20.f});
+    }
+    OnClick(pause->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.PauseGame(); });
+
     ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::MiddleCenter, kTopRight, kTopRight,
                                {-20.f, -272.f}, {kSize, 26.f}, true, kSoftWhite);
     Shade(ui.policeStatusTxt.get());
@@ -315,8 +324,8 @@ void MissionAndMessages(GameObject* hud, UIManager& ui) {
     GameObject* banner = Group(hud, HudPaths::kBanner, kTop, kCentre, {0.f, -130.f}, {900.f, 90.f}, true);
     banner->GetComponent<CanvasGroup>()->alpha = 0.f;
     banner->GetComponent<CanvasGroup>()->blocksRaycasts = false;
-    Picture(banner, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.5f), kCentre, kCentre, {},
-            {900.f, 90.f});
+    Picture(banner, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.42f), kCentre, kCentre, {},
+            {900.f, 66.f});
     Text* msg = Label(banner, "Text", "", 38, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {860.f, 56.f}, true,
                       kGold);
     msg->gameObject()->AddComponent<Outline>([](Outline& o) {
@@ -356,7 +365,8 @@ GameObject* ContextButton(GameObject* column, UIManager& ui, const std::string& 
 }
 
 void ContextButtons(GameObject* hud, UIManager& ui) {
-    GameObject* column = Group(hud, "Context Buttons", kBottomRight, kBottomRight, {-40.f, 350.f}, {184.f, 300.f});
+    // Left of the action cluster, so the thumb slides onto them from the fire button.
+    GameObject* column = Group(hud, "Context Buttons", kBottomRight, kBottomRight, {-392.f, 56.f}, {184.f, 300.f});
     column->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.spacing = 10.f;
         g.childAlignment = TextAnchor::LowerRight;
@@ -473,9 +483,8 @@ void NotificationCard(GameObject* hud, UIManager& ui) {
     DC::Fill(back->gameObject());
     for (int i = 0; i < 2; ++i) {
         // Two thumbs overlapping, a little apart; the messages flip them for a failure.
-        Image* thumb = Picture(card, "Thumb " + std::to_string(i), HudArt::ThumbUp(),
-                               i == 0 ? kGold : Color(1.f, 0.9f, 0.55f, 1.f), kLeft, kCentre,
-                               {34.f + 14.f * i, 2.f}, {40.f, 40.f});
+        Image* thumb = Picture(card, "Thumb " + std::to_string(i), HudArt::ThumbUp(), kGold, kLeft, kCentre,
+                               {28.f + 30.f * i, 2.f}, {30.f, 30.f});
         ui.thumbs.push_back(thumb->rectTransform());
     }
     Label(card, "Title", "NICE WORK!", 20, TextAnchor::MiddleLeft, kLeft, kLeft, {90.f, 10.f}, {180.f, 26.f}, true,

@@ -50,9 +50,16 @@ std::shared_ptr<Sprite> Hero() {
 
 std::shared_ptr<Sprite> ThumbUp() {
     return SpriteFactory::Get().FromCoverage("hud thumb", 128, 128, [](Vector2 p) {
-        if (InRoundBox(p, {0.12f, -0.30f}, {0.48f, 0.50f}, 0.18f)) return true;  // fist
-        if (InRoundBox(p, {-0.05f, 0.42f}, {0.20f, 0.46f}, 0.19f)) return true;  // thumb
-        return InRoundBox(p, {-0.72f, -0.30f}, {0.16f, 0.52f}, 0.06f);            // cuff
+        // Four folded fingers, stacked, with thin gaps between them.
+        for (int i = 0; i < 4; ++i) {
+            const float y = -0.72f + 0.2f * i;
+            if (InRoundBox(p, {0.16f, y}, {0.42f - 0.03f * i, 0.085f}, 0.085f)) return true;
+        }
+        if (InRoundBox(p, {-0.08f, -0.42f}, {0.30f, 0.38f}, 0.12f)) return true;   // palm
+        // The thumb leans a little to the right as it rises.
+        const Vector2 t{p.x - (p.y - 0.1f) * 0.18f, p.y};
+        if (InRoundBox(t, {-0.12f, 0.34f}, {0.17f, 0.48f}, 0.17f)) return true;
+        return InRoundBox(p, {-0.70f, -0.42f}, {0.14f, 0.44f}, 0.05f);               // cuff
     });
 }
 

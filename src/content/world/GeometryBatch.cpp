@@ -33,36 +33,32 @@ void GeometryBatch::Quad(Surface s, const std::array<Vector3, 4>& p, const std::
                          const std::array<Color, 4>& c, bool solid) {
     Vector3 normal = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
     if (normal.sqrMagnitude() < 1e-12f) normal = Vector3::Cross(p[2] - p[0], p[3] - p[0]);
-    normal = normal.normalized();
-    Cell& cell = CellAt((p[0] + p[2]) * 0.5f);
+    // Corners in order a, b, c, d: Cross(b - a, c - a) is the face we were given, which is
+    // the front by the engine's clockwise rule.
+    Face(s, p.data(), uv.data(), c.data(), 4, normal.normalized(), (p[0] + p[2]) * 0.5f, solid);
+}
+
+void GeometryBatch::Triangle(Surface s, const std::array<Vector3, 3>& p, const std::array<Vector2, 3>& uv,
+                             Color c, bool solid) {
+    const Color cs[3] = {c, c, c};
+    Face(s, p.data(), uv.data(), cs, 3, Vector3::Cross(p[1] - p[0], p[2] - p[0]).normalized(),
+         (p[0] + p[1] + p[2]) / 3.f, solid);
+}
+
+void GeometryBatch::Face(Surface s, const Vector3* p, const Vector2* uv, const Color* c, int count, Vector3 normal,
+                         Vector3 centre, bool solid) {
+    Cell& cell = CellAt(centre);
     Part& part = cell.parts[s];
     const int base = static_cast<int>(part.v.size());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < count; ++i) {
         part.v.push_back(p[i]);
         part.n.push_back(normal);
         part.uv.push_back(uv[i]);
         part.c.push_back(c[i]);
     }
-    // Corners in order a, b, c, d: Cross(b - a, c - a) is the face we were given, which is
-    // the front by the engine's clockwise rule.
-    part.t.insert(part.t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    if (solid) AddSolid(cell, p.data(), 4);
-}
-
-void GeometryBatch::Triangle(Surface s, const std::array<Vector3, 3>& p, const std::array<Vector2, 3>& uv,
-                             Color c, bool solid) {
-    const Vector3 normal = Vector3::Cross(p[1] - p[0], p[2] - p[0]).normalized();
-    Cell& cell = CellAt((p[0] + p[1] + p[2]) / 3.f);
-    Part& part = cell.parts[s];
-    const int base = static_cast<int>(part.v.size());
-    for (int i = 0; i < 3; ++i) {
-        part.v.push_back(p[i]);
-        part.n.push_back(normal);
-        part.uv.push_back(uv[i]);
-        part.c.push_back(c);
-    }
-    part.t.insert(part.t.end(), {base, base + 1, base + 2});
-    if (solid) AddSolid(cell, p.data(), 3);
+    // A fan from the first corner.
+    for (int i = 1; i + 1 < count; ++i) part.t.insert(part.t.end(), {base, base + i, base + i + 1});
+    if (solid) AddSolid(cell, p, count);
 }
 
 void GeometryBatch::BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw,

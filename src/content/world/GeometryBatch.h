@@ -90,6 +90,9 @@ private:
 
     Cell& CellAt(Vector3 p);
     void AddSolid(Cell& cell, const Vector3* p, int count);
+    // One flat face of `count` corners (a fan from the first) in the cell holding `centre`.
+    void Face(Surface s, const Vector3* p, const Vector2* uv, const Color* c, int count, Vector3 normal, Vector3 centre,
+              bool solid);
     void BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw, float uvMetres,
                   bool bottom);
 

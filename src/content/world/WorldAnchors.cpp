@@ -117,6 +117,20 @@ Transform* Path(Transform* root, std::string_view path) {
 
 // ---- traffic routes -------------------------------------------------------------------------------
 
+// One route point facing along `dir`, named after its route and place in it.
+VehicleWaypoint* RoutePoint(Transform* route, std::vector<VehicleWaypoint*>& chain, Vector3 p, Vector3 dir, float speed) {
+    GameObject* go = GameObject::Create(route->name() + " " + std::to_string(chain.size()));
+    go->transform()->SetParent(route, false);
+    go->transform()->SetPositionAndRotation(p, Quaternion::LookRotation(dir));
+    chain.push_back(go->AddComponent<VehicleWaypoint>([&](VehicleWaypoint& w) { w.speed = speed; }));
+    return chain.back();
+}
+
+// Each point leads to the next and the last back to the first.
+void Close(const std::vector<VehicleWaypoint*>& chain) {
+    for (std::size_t k = 0; k < chain.size(); ++k) chain[k]->nextPoint = chain[(k + 1) % chain.size()];
+}
+
 // A closed route round the rectangle x0..x1, z0..z1 of street centre lines, driving on the
 // right (clockwise seen from above), a point at least every `spacing` metres.
 void Loop(Transform* routes, const std::string& name, float x0, float z0, float x1, float z1, float speed,
@@ -134,14 +148,10 @@ void Loop(Transform* routes, const std::string& name, float x0, float z0, float 
         const float len = Vector3::Distance(a, b) - 2 * corner;
         const int n = std::max(1, static_cast<int>(std::ceil(len / spacing)));
         for (int k = 0; k <= n; ++k) {
-            const Vector3 p = a + dir * (corner + len * k / n) + right + Vector3(0, 0.5f, 0);
-            GameObject* go = GameObject::Create(name + " " + std::to_string(chain.size()));
-            go->transform()->SetParent(root, false);
-            go->transform()->SetPositionAndRotation(p, Quaternion::LookRotation(dir));
-            chain.push_back(go->AddComponent<VehicleWaypoint>([&](VehicleWaypoint& w) { w.speed = speed; }));
+            RoutePoint(root, chain, a + dir * (corner + len * k / n) + right + Vector3(0, 0.5f, 0), dir, speed);
         }
     }
-    for (std::size_t k = 0; k < chain.size(); ++k) chain[k]->nextPoint = chain[(k + 1) % chain.size()];
+    Close(chain);
 }
 
 // An out-and-back route along a line (both lanes), turning at the ends; heights from `y`.
@@ -156,14 +166,11 @@ void OutAndBack(Transform* routes, const std::string& name, Vector3 a, Vector3 b
     std::vector<VehicleWaypoint*> chain;
     auto add = [&](Vector3 p, Vector3 facing) {
         p.y = y(p) + 0.5f;
-        GameObject* go = GameObject::Create(name + " " + std::to_string(chain.size()));
-        go->transform()->SetParent(root, false);
-        go->transform()->SetPositionAndRotation(p, Quaternion::LookRotation(facing));
-        chain.push_back(go->AddComponent<VehicleWaypoint>([&](VehicleWaypoint& w) { w.speed = speed; }));
+        RoutePoint(root, chain, p, facing, speed);
     };
     for (int k = 0; k <= n; ++k) add(a + dir * (len * k / n) + right, dir);
     for (int k = n; k >= 0; --k) add(a + dir * (len * k / n) - right, -dir);
-    for (std::size_t k = 0; k < chain.size(); ++k) chain[k]->nextPoint = chain[(k + 1) % chain.size()];
+    Close(chain);
 }
 
 float Flat(Vector3) { return 0.f; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "support/EngineFixture.h"
@@ -52,20 +56,28 @@ INSTANTIATE_TEST_SUITE_P(Table, PoseParse, testing::ValuesIn(kPoses),
 
 class CameraFlag : public EngineFixture {
 protected:
+    // Boots the game with this command line and opens the scene it names. The world caches
+    // its navigation bakes in the data folder: a scratch one.
+    void Run(const std::vector<std::string>& args, int frames) {
+        const auto data = std::filesystem::temp_directory_path() / ("korvath-camera-test-" + std::to_string(getpid()));
+        Application::SetPersistentDataPath(data);
+        std::string error;
+        const auto options = AppOptions::Parse(args, error, Content::Flags());
+        ASSERT_TRUE(options.has_value()) << error;
+        Content::Boot(*options);
+        SceneManager::LoadScene(options->scene);
+        Step(frames);
+    }
     void TearDown() override {
         WorldScene::SetCameraPose(std::nullopt);
         EngineFixture::TearDown();
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                    ("korvath-camera-test-" + std::to_string(getpid())));
     }
 };
 
 TEST_F(CameraFlag, theCommandLinePoseHoldsTheWorldsCamera) {
-    std::string error;
-    const auto options = AppOptions::Parse({"korvath", "--scene", "World", "--camera", "0,150,-420,35,10"}, error,
-                                           Content::Flags());
-    ASSERT_TRUE(options.has_value()) << error;
-    Content::Boot(*options);
-    SceneManager::LoadScene(options->scene);
-    Step(3);
+    Run({"korvath", "--scene", "World", "--camera", "0,150,-420,35,10"}, 3);
     GameObject* cam = GameObject::FindWithTag("MainCamera");
     ASSERT_NE(cam, nullptr);
     EXPECT_LT(Vector3::Distance(cam->transform()->position(), {0, 150, -420}), 1e-3f);
@@ -75,13 +87,7 @@ TEST_F(CameraFlag, theCommandLinePoseHoldsTheWorldsCamera) {
 }
 
 TEST_F(CameraFlag, aBadPoseIsLoggedAndTheWorldOpensAsUsual) {
-    std::string error;
-    const auto options = AppOptions::Parse({"korvath", "--scene", "World", "--camera", "up,high"}, error,
-                                           Content::Flags());
-    ASSERT_TRUE(options.has_value()) << error;
-    Content::Boot(*options);
-    SceneManager::LoadScene(options->scene);
-    Step(2);
+    Run({"korvath", "--scene", "World", "--camera", "up,high"}, 2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("--camera ignored"), std::string::npos);
     EXPECT_TRUE(SceneManager::GetSceneByName("City_Centre").isLoaded());

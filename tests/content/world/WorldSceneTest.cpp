@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,15 +48,20 @@ std::string GroundSceneAt(float x, float z, float* height = nullptr) {
     return hit->collider->gameObject()->scene().name();
 }
 
-// Navigation bakes are cached in the data folder: one scratch folder for this test run.
+// Navigation bakes are cached in the data folder: one scratch folder for this test run,
+// removed when the run ends.
 std::filesystem::path DataFolder() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("korvath-world-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvath-world-test-" + std::to_string(getpid()));
     return dir;
 }
+
+class ScratchData : public testing::Environment {
+public:
+    void SetUp() override { std::filesystem::create_directories(DataFolder()); }
+    void TearDown() override { std::filesystem::remove_all(DataFolder()); }
+};
+[[maybe_unused]] testing::Environment* const kScratch = testing::AddGlobalTestEnvironment(new ScratchData);
 
 class WorldBase : public EngineFixture {
 protected:

@@ -1,0 +1,82 @@
+#pragma once
+
+// The recipes behind the sound library, one function per sound, grouped by kind. Each takes
+// a variant number (several takes of the same sound differ in pitch, timing and noise).
+
+#include "content/sound/Synth.h"
+
+namespace SoundRecipes {
+
+using Synth::Wave;
+
+// Weapons and blasts (SoundWeapons.cpp).
+enum class GunKind { Pistol, Revolver, Smg, Rifle, Shotgun, Sniper, Minigun, HeliCannon };
+Wave Gunshot(GunKind kind, int variant);
+Wave Explosion(int variant);
+Wave RocketLaunch();
+Wave MissileLaunch();
+Wave MachineGunStart();
+Wave MachineGunEnd();
+Wave Thunder();
+
+// Bodies, props and surfaces (SoundImpacts.cpp).
+enum class Surface { Concrete, Grass, Wood, Metal, Gravel };
+Wave Footstep(Surface surface, int variant);
+Wave Slap();
+Wave Punch();
+Wave BodyThud(int variant);
+Wave CarCrash(int variant);
+Wave GolfHit();
+Wave Door();
+Wave Woosh();
+Wave WooshLong();
+Wave Wind();
+Wave ThrowSound();
+Wave Zap();
+Wave Shock();
+Wave CycleJump();
+Wave Horn(int variant);
+Wave Plane();
+Wave Crickets();
+
+// Interface stings and jingles (SoundStings.cpp).
+Wave Cash();
+Wave Blip();
+Wave LockBlip();
+Wave Dun();
+Wave Tick();
+Wave DigiButton();
+Wave Shutter();
+Wave OrderBell();
+Wave MissionComplete();
+Wave Jingle();
+Wave Wasted();
+Wave ZombieModeStart();
+Wave JumpScare();
+Wave Spooky(int variant);
+
+// People (SoundVoices.cpp).
+Wave Scream(int variant);
+Wave Fear(int variant);
+Wave ZombieScream(int variant);
+Wave Pizza();
+Wave Salesman();
+Wave CarMeme(int variant);
+Wave TaxiHello(int variant);
+Wave TaxiBye(int variant);
+Wave Cheer(int variant);
+Wave Gesture(int variant);
+Wave CopShout(int variant);
+
+// Music and ambience loops (SoundMusic.cpp).
+Wave RunMusic();
+Wave GangMusic();
+Wave DriftMusic();
+Wave TaxiMusic();
+Wave DanceMusic();
+Wave HappySong();
+Wave BeatBox();
+Wave DayAmbience();
+Wave NightAmbience();
+
+}  // namespace SoundRecipes

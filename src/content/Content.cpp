@@ -1,9 +1,13 @@
 #include "content/Content.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "content/DemoScene.h"
 #include "content/GraphicsQuality.h"
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
+#include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/previews/PreviewScenes.h"
@@ -17,6 +21,7 @@ namespace {
 
 constexpr const char* kStartWorld = "--start-world";
 constexpr const char* kCamera = "--camera";
+constexpr const char* kTimeOfDay = "--time-of-day";
 
 void RegisterScenes() {
     BootScene::Register();
@@ -35,6 +40,7 @@ const std::vector<GameFlag>& Flags() {
     static const std::vector<GameFlag> flags = {
         {kStartWorld, "", "press the menu's play button at once and go to the world"},
         {kCamera, "x,y,z,pitch,yaw", "hold the world's camera at this pose (metres, degrees)"},
+        {kTimeOfDay, "HOURS", "start the world at this hour of the day (0 to 24, 18.5 is half past six)"},
     };
     return flags;
 }
@@ -49,6 +55,14 @@ void Boot(const AppOptions& options) {
         const auto pose = PosedCamera::Parse(options.Flag(kCamera), error);
         if (!pose) Debug::LogErrorF("--camera ignored: ", error);
         WorldScene::SetCameraPose(pose);
+    }
+    if (options.HasFlag(kTimeOfDay)) {
+        // A bad number is logged and the world keeps its own morning.
+        const std::string text = options.Flag(kTimeOfDay);
+        char* end = nullptr;
+        const float hour = std::strtof(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && hour >= 0.f && hour <= 24.f) WorldEffects::startHour = hour;
+        else Debug::LogErrorF("--time-of-day wants an hour from 0 to 24, not \"", text, "\"");
     }
     // --scene opens one scene on its own (the engine loads it after boot), for checks and
     // screenshots; otherwise the game starts at the boot scene, which opens the menu.

@@ -15,6 +15,7 @@
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
 #include "content/director/WorldDirector.h"
+#include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
 #include "director/GameManager.h"
 #include "player/PlayerController.h"
@@ -212,6 +213,7 @@ void BuildBase() {
     const std::optional<CameraPose>& pose = gPose.get();
     Director(pose);
     Hud::Build();
+    WorldEffects::Build();
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -16,6 +16,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/Image.h"
+#include "interface/UIManager.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/Look.h"
 
@@ -229,7 +231,15 @@ void FxManager::NormalMoShort() {
     RestoreTime();
 }
 
-// The HUD's power controls come with the world HUD; until then the meter runs unseen.
-void FxManager::ShowPowerBar(float) const {}
-void FxManager::HighlightSlowMoButton(bool) const {}
-void FxManager::TintFreezeButtonReady() const {}
+void FxManager::ShowPowerBar(float value) const {
+    if (UIManager* hud = UIManager::Instance.get().get()) hud->UpdatePowerBar(value);
+}
+
+void FxManager::HighlightSlowMoButton(bool on) const {
+    if (UIManager* hud = UIManager::Instance.get().get()) hud->HighlightPowBtn(hud->SlowMoBTN.get(), on);
+}
+
+void FxManager::TintFreezeButtonReady() const {
+    UIManager* hud = UIManager::Instance.get().get();
+    if (Image* btn = hud ? hud->freezeBtn.get() : nullptr) btn->color = Color::white;
+}

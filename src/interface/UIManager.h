@@ -87,6 +87,10 @@ public:
 
     // Readouts and messages.
     void UpdateHealthBar(int h, int dmg);
+    // The power meter: fill = t / 100; a power's button turns yellow while its power runs and
+    // the slow-motion caption shows exactly then.
+    void UpdatePowerBar(float t);
+    void HighlightPowBtn(Image* btn, bool hl);
     void UpdateMoneyText(int amount, bool showCLT);
     void ShowEarnedText(int moneyEarned);
     void ResetRewardText();

@@ -6,6 +6,8 @@
 #include "director/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -16,6 +18,15 @@ void Show(const Ref<GameObject>& button, bool show) {
 }  // namespace
 
 void UIManager::ShowMoneyButton(bool show) { Show(moneyButton, show); }
+
+void UIManager::UpdatePowerBar(float t) {
+    if (Image* bar = slowMoSlider.get()) bar->fillAmount = Mathf::Clamp01(t / 100.f);
+}
+
+void UIManager::HighlightPowBtn(Image* btn, bool hl) {
+    if (btn) btn->color = hl ? Color(1.f, 0.92f, 0.016f, 1.f) : Color::white;
+    Show(slowMoTxt, hl);
+}
 
 void UIManager::ShowWeaponBuyButton(bool show, bool tmpUnlock) {
     Show(weaponBuyButton, show);

@@ -17,6 +17,8 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "interface/UIManager.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/Look.h"
 #include "support/EngineFixture.h"
@@ -128,6 +130,37 @@ TEST_F(FxManagerTest, slowMotionScalesTimeStepLookAndPitchAndNormalMotionPutsThe
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
     EXPECT_FLOAT_EQ(look->sensitivity, kSens);
     EXPECT_FLOAT_EQ(Pitch(), 1.f);
+}
+
+TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
+    Build();
+    GameObject* hudObj = GameObject::Create("UIManager");
+    Image* slowBtn = GameObject::Create("Slow Mo")->AddComponent<Image>();
+    Image* freezeBtn = GameObject::Create("Freeze")->AddComponent<Image>([](Image& i) { i.color = Color(1, 1, 1, 0.3f); });
+    Image* bar = GameObject::Create("Power Bar")->AddComponent<Image>();
+    GameObject* caption = GameObject::Create("Slow Mo Caption");
+    caption->SetActive(false);
+    hudObj->AddComponent<UIManager>([&](UIManager& u) {
+        u.SlowMoBTN = slowBtn;
+        u.freezeBtn = freezeBtn;
+        u.slowMoSlider = bar;
+        u.slowMoTxt = caption;
+    });
+    Step();
+    fx->SLowMo(0.2f);
+    EXPECT_GT(slowBtn->color.r, 0.9f);
+    EXPECT_LT(slowBtn->color.b, 0.1f);  // yellow
+    EXPECT_TRUE(caption->activeSelf());
+    RunGameTime(25.f);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.01f);
+    fx->NormalMo();
+    EXPECT_EQ(slowBtn->color, Color::white);
+    EXPECT_FALSE(caption->activeSelf());
+
+    // Refilled past 100, the freeze button shows it is ready.
+    fx->powerTimer = 100.5f;
+    Step();
+    EXPECT_EQ(freezeBtn->color, Color::white);
 }
 
 TEST_F(FxManagerTest, theSlowMotionButtonTogglesAndAShortSlowMotionEndsThroughIt) {

@@ -22,6 +22,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
+#include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "vehicles/TimeMaster.h"
 
@@ -31,6 +33,12 @@ constexpr float kArrivalDistance = 0.01f;
 constexpr int kStoryGoalBeforeSwitch = 9;
 
 GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
+
+UIManager* Hud() { return UIManager::Instance.get().get(); }
+
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
 
 // Plays one of the sound bank's clips, when the scene has a bank.
 void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {
@@ -96,14 +104,29 @@ void GameManager::SpawnPlayer(int id) {
         p->transform()->SetRotation(point->rotation());
     }
     SwitchCharacter();
+    if (UIManager* hud = Hud()) {
+        hud->ChangeVrelUI(id);
+        hud->DisableOtherChars();
+    }
     ShowPowerButtons();
+    if (selectedVrel == 1) {
+        if (UIManager* hud = Hud()) hud->EnableRichieButton();
+    }
 }
 
-void GameManager::ShowPowerButtons() {}
+void GameManager::ShowPowerButtons() {
+    UIManager* hud = Hud();
+    if (!hud) return;
+    const auto& buttons = hud->powBtns;
+    const int other = selectedVrel == 0 ? 1 : 0;
+    if (selectedVrel >= 0 && selectedVrel < static_cast<int>(buttons.size())) SetActive(buttons[selectedVrel], true);
+    if (other < static_cast<int>(buttons.size())) SetActive(buttons[other], false);
+}
 
 void GameManager::SwitchCharacter() {
     if (selectedVrel == 0) SwitchToJack();
     else if (selectedVrel == 1) SwitchToMike();
+    if (UIManager* hud = Hud()) hud->ShowVrelName();
 }
 
 void GameManager::SwitchToJack() {}
@@ -148,7 +171,10 @@ void GameManager::SwitchVrel(int vrelId) {
     if (p) p->transform()->SetRotation(point->rotation());
     if (cam && p && cam->IsChildOf(p->transform())) cam->SetLocalEulerAngles(Vector3::zero);
 
-    if (p && vrelId < static_cast<int>(vrelHealths.size())) p->health = vrelHealths[vrelId];
+    if (p && vrelId < static_cast<int>(vrelHealths.size())) {
+        p->health = vrelHealths[vrelId];
+        if (UIManager* hud = Hud()) hud->UpdateHealthBar(p->health, 0);
+    }
     SwitchCharacter();
     StartCoroutine("StartSwitchCam");
 }
@@ -163,6 +189,10 @@ Sequence GameManager::StartSwitchCam() {
     PlayBankClip(&AudioManager::wind);
     PlayBankClip(&AudioManager::wooshLong);
     SetMasterVolume(-80.f);
+    if (UIManager* hud = Hud()) {
+        hud->Flash();
+        hud->ShowFpsUI(false);
+    }
     if (Transform* sc = switchCam.get()) {
         if (AudioListener* l = sc->gameObject()->GetComponent<AudioListener>()) l->SetEnabled(true);
     }
@@ -211,9 +241,12 @@ void GameManager::StepSwitchFlight(float dt) {
     if (Vector3::Distance(rig->position(), sCamPositions[2]) < kArrivalDistance) {
         IsSwitching = false;
         rig->gameObject()->SetActive(false);
+        if (UIManager* hud = Hud()) hud->ShowFpsUI(true);
         MissionControl* story = MissionControl::Control.get().get();
         if (story && story->currGoal == kStoryGoalBeforeSwitch) {
             story->currGoal = 10;
+            UIManager* hud = Hud();
+            if (hud && hud->missionText && story->missionGoals.size() > 10) hud->missionText->text = story->missionGoals[10];
             if (!story->missions.empty() && story->missions[0]) story->missions[0]->gameObject()->SetActive(false);
             StartCoroutine("SetWantedLevel_Max");
             Debug::Log("YESSS ");
@@ -265,7 +298,8 @@ void GameManager::ActivateMarker(bool active) {
     PlayBankClip(active ? &AudioManager::blip : &AudioManager::Dun);
 }
 
-void GameManager::StartCutSceneCam(bool start, Transform* target, const std::vector<std::string>&) {
+void GameManager::StartCutSceneCam(bool start, Transform* target, const std::vector<std::string>& dlgs) {
+    UIManager* hud = Hud();
     Transform* sc = switchCam.get();
     Transform* cam = PlayerCamera();
     GameObject* rig = ObjectOf(switchCamAnchor.get());
@@ -278,6 +312,10 @@ void GameManager::StartCutSceneCam(bool start, Transform* target, const std::vec
         PlayingCutScene = true;
         if (cam) cam->gameObject()->SetActive(false);
         if (rig) rig->SetActive(true);
+        if (hud) {
+            hud->ShowFpsUI(false);
+            hud->dialogues = dlgs;
+        }
     } else {
         if (sc) {
             sc->SetLocalPosition(Vector3::zero);
@@ -286,7 +324,9 @@ void GameManager::StartCutSceneCam(bool start, Transform* target, const std::vec
         PlayingCutScene = false;
         if (cam) cam->gameObject()->SetActive(true);
         if (rig) rig->SetActive(false);
+        if (hud) hud->ShowFpsUI(true);
     }
+    if (hud) hud->ShowDialogue(start);
 }
 
 void GameManager::TryStandUp() {
@@ -306,6 +346,10 @@ void GameManager::StandUp() {
     if (ragdoll && ragdoll->childCount() > 0) p->transform()->SetPosition(ragdoll->GetChild(0)->position());
     p->gameObject()->SetActive(true);
     if (ragdoll) ragdoll->gameObject()->SetActive(false);
+    // The crosshair group is the dot's parent.
+    if (UIManager* hud = Hud(); hud && hud->ch_dot) {
+        if (Transform* group = hud->ch_dot->transform()->parent()) group->gameObject()->SetActive(true);
+    }
 }
 
 void GameManager::BlurCams(bool blur) {
@@ -314,6 +358,7 @@ void GameManager::BlurCams(bool blur) {
 
 void GameManager::RideFerrisWheel(bool ride) {
     if (PlayerController* p = player.get()) p->gameObject()->SetActive(!ride);
+    if (UIManager* hud = Hud()) SetActive(hud->FPSControls, !ride);
     if (GameObject* cam = ferrisWheelCam.get()) cam->SetActive(ride);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "interface/UIManager.h"
 #include "player/PlayerController.h"
 
 void MySceneManager::RegisterMethods(MethodTable<MySceneManager>& t) {
@@ -56,13 +57,14 @@ void MySceneManager::ManageScenes() {
 }
 
 void MySceneManager::IslandArrival() {
-    // The island's minimap picture comes with the HUD.
+    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(true);
     GameManager* gm = GameManager::Instance.get().get();
     if (gm && gm->wantedLevel <= 4) gm->InvokeRepeating("CheckMBaseEntry", 1.f, 1.f);
     Debug::LogF("scene num: ", kIsland);
 }
 
 void MySceneManager::IslandDeparture() {
+    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(false);
     if (GameManager* gm = GameManager::Instance.get().get()) gm->CancelInvoke("CheckMBaseEntry");
 }
 

@@ -295,6 +295,8 @@ class HeroButtons : public HudFixture, public testing::WithParamInterface<HeroCa
 TEST_P(HeroButtons, putTheHeroInFrontAndTheOtherTwoInOrder) {
     BuildHud();
     Step();
+    // The director hid the others at its start; the hero choice shows them all again.
+    for (const Ref<Transform>& b : ui->charButtons) b->gameObject()->SetActive(true);
     pm->selectedCharacter = GetParam().hero;
     ui->ChangeVrelUI(GetParam().hero);
     Transform* parent = ui->charButtons[0]->parent();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/DemoScene.h"
+#include "content/hud/HudKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -30,57 +31,11 @@ namespace {
 
 using DC = DefaultControls;
 
-// The HUD palette.
-constexpr Color kGlass{0.04f, 0.06f, 0.10f, 0.58f};
-constexpr Color kTrack{1.f, 1.f, 1.f, 0.16f};
-constexpr Color kHealth{0.36f, 0.86f, 0.42f, 1.f};
+using namespace HudKit;
+
 constexpr Color kArmour{0.33f, 0.66f, 1.f, 1.f};
-constexpr Color kGold{1.f, 0.80f, 0.25f, 1.f};
 constexpr Color kDimStar{1.f, 1.f, 1.f, 0.22f};
 constexpr Color kFire{0.93f, 0.27f, 0.24f, 0.9f};
-constexpr Color kSoftWhite{1.f, 1.f, 1.f, 0.85f};
-
-constexpr Vector2 kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kTop{0.5f, 1.f};
-constexpr Vector2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kBottom{0.5f, 0.f};
-constexpr Vector2 kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
-
-void Shade(Text* t, float distance = 1.5f) {
-    t->gameObject()->AddComponent<Shadow>([&](Shadow& s) {
-        s.effectColor = Color(0.f, 0.f, 0.f, 0.55f);
-        s.effectDistance = {distance, -distance};
-    });
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
-            TextAnchor align, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box,
-            bool bold = false, Color colour = Color::white) {
-    Text* t = DC::CreateText(parent, name, text, size, colour, align);
-    DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
-    return t;
-}
-
-Image* Sprite(GameObject* parent, const std::string& name, std::shared_ptr<::Sprite> sprite,
-              Color colour, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
-    Image* img = DC::CreateImage(parent, name, colour);
-    img->sprite = std::move(sprite);
-    img->raycastTarget = false;
-    DC::Place(img->gameObject(), anchor, pivot, pos, size);
-    return img;
-}
-
-// A rounded bar: a faint track and a fill cut at `value`.
-Image* Bar(GameObject* parent, const std::string& name, Color colour, float value, Vector2 pos,
-           Vector2 size) {
-    Image* track = DC::CreatePanel(parent, name, kTrack, size.y * 0.5f);
-    DC::Place(track->gameObject(), kTopLeft, kTopLeft, pos, size);
-    Image* fill = DC::CreatePanel(track->gameObject(), "Fill", colour, size.y * 0.5f);
-    DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = value;
-    return fill;
-}
 
 std::shared_ptr<::Sprite> PersonIcon() {
     // A head and shoulders in a -1..1 box.
@@ -97,11 +52,11 @@ void PlayerCard(GameObject* hud) {
     DC::Place(card->gameObject(), kTopLeft, kTopLeft, {20.f, -20.f}, {372.f, 104.f});
     GameObject* c = card->gameObject();
 
-    Sprite(c, "Avatar Back", SpriteFactory::Get().Circle(128), Color(0.16f, 0.2f, 0.28f, 1.f),
+    Picture(c, "Avatar Back", SpriteFactory::Get().Circle(128), Color(0.16f, 0.2f, 0.28f, 1.f),
            kLeft, kLeft, {14.f, 0.f}, {76.f, 76.f});
-    Sprite(c, "Avatar", PersonIcon(), Color(0.78f, 0.84f, 0.95f, 1.f), kLeft, kCentre,
+    Picture(c, "Avatar", PersonIcon(), Color(0.78f, 0.84f, 0.95f, 1.f), kLeft, kCentre,
            {52.f, -4.f}, {52.f, 52.f});
-    Sprite(c, "Avatar Ring", SpriteFactory::Get().Ring(128, 9), kGold, kLeft, kLeft,
+    Picture(c, "Avatar Ring", SpriteFactory::Get().Ring(128, 9), kGold, kLeft, kLeft,
            {14.f, 0.f}, {76.f, 76.f});
 
     Text* name = Label(c, "Name", "VREL", 20, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
@@ -111,8 +66,8 @@ void PlayerCard(GameObject* hud) {
                         {-16.f, -12.f}, {140.f, 26.f}, true, Color(0.55f, 0.95f, 0.55f, 1.f));
     Shade(money);
 
-    Bar(c, "Health", kHealth, 0.72f, {104.f, -46.f}, {252.f, 14.f});
-    Bar(c, "Armour", kArmour, 0.45f, {104.f, -70.f}, {252.f, 10.f});
+    Bar(c, "Health", kHealth, 0.72f, kTopLeft, {104.f, -46.f}, {252.f, 14.f});
+    Bar(c, "Armour", kArmour, 0.45f, kTopLeft, {104.f, -70.f}, {252.f, 10.f});
     Label(c, "Health Value", "72 HP", 13, TextAnchor::MiddleRight, kTopRight, kTopRight,
           {-16.f, -86.f}, {60.f, 16.f}, false, kSoftWhite);
     Label(c, "Armour Label", "ARMOUR 45", 13, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
@@ -123,7 +78,7 @@ void WantedAndMap(GameObject* hud) {
     // The minimap: a dark disc with a rim, blips and the player's arrow in the middle.
     GameObject* map = DC::CreateUIObject("Minimap", hud);
     DC::Place(map, kTopRight, kTopRight, {-24.f, -20.f}, {176.f, 176.f});
-    Sprite(map, "Disc", SpriteFactory::Get().Circle(256), Color(0.08f, 0.12f, 0.12f, 0.72f),
+    Picture(map, "Disc", SpriteFactory::Get().Circle(256), Color(0.08f, 0.12f, 0.12f, 0.72f),
            kCentre, kCentre, {}, {176.f, 176.f});
     for (int i = 0; i < 2; ++i) {
         Image* road = DC::CreateImage(map, "Road", Color(1.f, 1.f, 1.f, 0.12f));
@@ -132,13 +87,13 @@ void WantedAndMap(GameObject* hud) {
         road->gameObject()->transform()->SetLocalEulerAngles({0.f, 0.f, i == 0 ? 0.f : 62.f});
         road->raycastTarget = false;
     }
-    Sprite(map, "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.85f), kCentre,
+    Picture(map, "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.85f), kCentre,
            kCentre, {}, {176.f, 176.f});
-    Sprite(map, "Mission Blip", SpriteFactory::Get().Circle(64), kGold, kCentre, kCentre,
+    Picture(map, "Mission Blip", SpriteFactory::Get().Circle(64), kGold, kCentre, kCentre,
            {44.f, 38.f}, {14.f, 14.f});
-    Sprite(map, "Police Blip", SpriteFactory::Get().Circle(64), Color(0.35f, 0.6f, 1.f, 1.f),
+    Picture(map, "Police Blip", SpriteFactory::Get().Circle(64), Color(0.35f, 0.6f, 1.f, 1.f),
            kCentre, kCentre, {-48.f, -30.f}, {11.f, 11.f});
-    Sprite(map, "Player", SpriteFactory::Get().Triangle(64), Color::white, kCentre, kCentre, {},
+    Picture(map, "Player", SpriteFactory::Get().Triangle(64), Color::white, kCentre, kCentre, {},
            {18.f, 22.f});
     Text* north = Label(map, "North", "N", 15, TextAnchor::MiddleCenter, kTop, kCentre,
                         {0.f, -14.f}, {20.f, 18.f}, true);
@@ -156,7 +111,7 @@ void WantedAndMap(GameObject* hud) {
         g.childControlHeight = false;
     });
     for (int i = 0; i < 5; ++i) {
-        Image* star = Sprite(stars, "Star", SpriteFactory::Get().Star(96), i < 3 ? kGold : kDimStar,
+        Image* star = Picture(stars, "Star", SpriteFactory::Get().Star(96), i < 3 ? kGold : kDimStar,
                              kCentre, kCentre, {}, {30.f, 30.f});
         if (i < 3) {
             star->gameObject()->AddComponent<Shadow>([](Shadow& s) {
@@ -173,7 +128,7 @@ void WantedAndMap(GameObject* hud) {
 void MissionBanner(GameObject* hud) {
     Image* pill = DC::CreatePanel(hud, "Mission", kGlass, 22.f);
     DC::Place(pill->gameObject(), kTop, kTop, {0.f, -20.f}, {420.f, 44.f});
-    Sprite(pill->gameObject(), "Mission Dot", SpriteFactory::Get().Circle(64), kGold, kLeft,
+    Picture(pill->gameObject(), "Mission Dot", SpriteFactory::Get().Circle(64), kGold, kLeft,
            kCentre, {24.f, 0.f}, {12.f, 12.f});
     Label(pill->gameObject(), "Goal", "Deliver the car to the docks", 18, TextAnchor::MiddleLeft,
           kLeft, kLeft, {40.f, 0.f}, {290.f, 30.f});
@@ -190,7 +145,7 @@ void MissionBanner(GameObject* hud) {
         g.alpha = 0.f;
         g.blocksRaycasts = false;
     });
-    Sprite(group, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.42f), kTop,
+    Picture(group, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.42f), kTop,
            kTop, {0.f, -134.f}, {820.f, 84.f});
     Text* message = Label(group, "Line",
                           "MISSION <color=#ffd54a>COMPLETE</color>   <color=#7dff8a>+$500</color>",
@@ -236,14 +191,14 @@ void NameTag() {
     canvas->rectTransform()->SetSizeDelta({170.f, 44.f});
     Image* pill = DC::CreatePanel(tag, "Back", kGlass, 22.f);
     DC::Fill(pill->gameObject());
-    Sprite(pill->gameObject(), "Marker", SpriteFactory::Get().Circle(64), kGold, kLeft, kCentre,
+    Picture(pill->gameObject(), "Marker", SpriteFactory::Get().Circle(64), kGold, kLeft, kCentre,
            {22.f, 0.f}, {12.f, 12.f});
     Label(pill->gameObject(), "Name", "BIG TONY", 20, TextAnchor::MiddleLeft, kLeft, kLeft,
           {38.f, 0.f}, {124.f, 30.f}, true);
 }
 
 void Crosshair(GameObject* hud) {
-    Image* ch = Sprite(hud, "Crosshair", SpriteFactory::Get().Crosshair(96, 6, 14), kSoftWhite,
+    Image* ch = Picture(hud, "Crosshair", SpriteFactory::Get().Crosshair(96, 6, 14), kSoftWhite,
                        kCentre, kCentre, {}, {44.f, 44.f});
     ch->gameObject()->AddComponent<Shadow>([](Shadow& s) {
         s.effectColor = Color(0.f, 0.f, 0.f, 0.4f);
@@ -254,11 +209,11 @@ void Crosshair(GameObject* hud) {
 void Stick(GameObject* hud) {
     GameObject* stick = DC::CreateUIObject("Stick", hud);
     DC::Place(stick, kBottomLeft, kBottomLeft, {56.f, 48.f}, {190.f, 190.f});
-    Sprite(stick, "Base", SpriteFactory::Get().Circle(256), Color(0.f, 0.f, 0.f, 0.25f), kCentre,
+    Picture(stick, "Base", SpriteFactory::Get().Circle(256), Color(0.f, 0.f, 0.f, 0.25f), kCentre,
            kCentre, {}, {190.f, 190.f});
-    Sprite(stick, "Rim", SpriteFactory::Get().Ring(256, 6), Color(1.f, 1.f, 1.f, 0.45f), kCentre,
+    Picture(stick, "Rim", SpriteFactory::Get().Ring(256, 6), Color(1.f, 1.f, 1.f, 0.45f), kCentre,
            kCentre, {}, {190.f, 190.f});
-    Sprite(stick, "Knob", SpriteFactory::Get().Circle(128), Color(1.f, 1.f, 1.f, 0.75f), kCentre,
+    Picture(stick, "Knob", SpriteFactory::Get().Circle(128), Color(1.f, 1.f, 1.f, 0.75f), kCentre,
            kCentre, {18.f, 26.f}, {78.f, 78.f});
 }
 
@@ -268,17 +223,17 @@ Button* RoundButton(GameObject* hud, const std::string& name, Color colour, Vect
     Image* bg = b->GetComponent<Image>();
     bg->sprite = SpriteFactory::Get().Circle(256);
     DC::Place(b->gameObject(), kBottomRight, kCentre, pos, {size, size});
-    Sprite(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 7), Color(1.f, 1.f, 1.f, 0.55f),
+    Picture(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 7), Color(1.f, 1.f, 1.f, 0.55f),
            kCentre, kCentre, {}, {size, size});
     return b;
 }
 
 void Actions(GameObject* hud) {
     Button* fire = RoundButton(hud, "Fire", kFire, {-120.f, 130.f}, 128.f);
-    Sprite(fire->gameObject(), "Icon", SpriteFactory::Get().Crosshair(128, 10, 16), Color::white,
+    Picture(fire->gameObject(), "Icon", SpriteFactory::Get().Crosshair(128, 10, 16), Color::white,
            kCentre, kCentre, {}, {58.f, 58.f});
     // The weapon's cooldown as a ring filling clockwise from the top.
-    Image* cooldown = Sprite(fire->gameObject(), "Cooldown", SpriteFactory::Get().Ring(256, 14),
+    Image* cooldown = Picture(fire->gameObject(), "Cooldown", SpriteFactory::Get().Ring(256, 14),
                              kGold, kCentre, kCentre, {}, {146.f, 146.f});
     cooldown->type = Image::Type::Filled;
     cooldown->fillMethod = Image::FillMethod::Radial360;
@@ -286,7 +241,7 @@ void Actions(GameObject* hud) {
     cooldown->fillAmount = 0.68f;
 
     Button* jump = RoundButton(hud, "Jump", Color(0.16f, 0.2f, 0.28f, 0.8f), {-258.f, 72.f}, 84.f);
-    Sprite(jump->gameObject(), "Icon", SpriteFactory::Get().Triangle(96), Color::white, kCentre,
+    Picture(jump->gameObject(), "Icon", SpriteFactory::Get().Triangle(96), Color::white, kCentre,
            kCentre, {0.f, 3.f}, {34.f, 28.f});
     Button* enter = RoundButton(hud, "Enter", Color(0.16f, 0.2f, 0.28f, 0.8f), {-252.f, 190.f},
                                 84.f);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "director/AudioManager.h"
 #include "director/Bank.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
@@ -118,8 +120,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     const float dt = Time::deltaTime();
-    // The clock reads the time of day from the effects manager, which comes with the day
-    // cycle; until then the clock keeps the text the content gave it.
+    if (const FxManager* fx = FxManager::Instance.get().get()) SetText(dateTxt, ClockText(fx->MyTime));
     UpdateMiniMap();
     ++frames;
     HandleKeys();
@@ -294,7 +295,7 @@ void UIManager::ShowMessage(const std::string& msg) {
     Animator* a = anim.get();
     if (a) a->SetTrigger("ShowMsg");
     if (msg.find("Comp") != std::string::npos) {
-        // The mission-complete jingle comes with the sound bank.
+        if (AudioManager* sounds = AudioManager::Instance.get().get()) sounds->PlayGlobalAudio(sounds->missionComplete);
         if (a) a->SetBool("MS", false);
         Flash();
         SetThumbs(1.f);

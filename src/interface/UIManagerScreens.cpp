@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
@@ -46,8 +47,8 @@ void UIManager::PauseGame() {
 void UIManager::ResumeGame() {
     if (Animator* a = anim.get()) a->SetBool("Pause", false);
     Time::SetTimeScale(1.f);
-    // A running slow-motion power puts its own time scale back once the effects manager
-    // exists.
+    // A running slow-motion power takes its own time scale back.
+    if (FxManager* fx = FxManager::Instance.get().get(); fx && fx->IsSlowMo) fx->SLowMo(fx->slowMoScale);
     if (GameManager* gm = GameManager::Instance.get().get()) gm->BlurCams(false);
 }
 

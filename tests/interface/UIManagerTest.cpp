@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "director/FxManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -71,6 +72,23 @@ TEST(HudClock, writesHoursAndMinutesWithTwoDigits) {
     EXPECT_EQ(UIManager::ClockText(13.5f), "13:30");
     EXPECT_EQ(UIManager::ClockText(7.999f), "07:59");
     EXPECT_EQ(UIManager::ClockText(0.25f), "00:15");
+}
+
+TEST_F(HudFixture, theClockFollowsTheTimeOfDayAndResumingKeepsASlowMotionRunning) {
+    FxManager* fx = nullptr;
+    BuildHud([&](UIManager& u) {
+        u.dateTxt = Label("Clock");
+        fx = GameObject::Create("Fx")->AddComponent<FxManager>();
+    });
+    Step();
+    fx->MyTime = 21.75f;
+    Step();
+    EXPECT_EQ(ui->dateTxt->text, "21:45");
+
+    fx->SLowMo(0.2f);
+    ui->PauseGame();
+    ui->ResumeGame();
+    EXPECT_NEAR(Time::timeScale(), 0.2f, 1e-5f) << "the power's slow time comes back, not full speed";
 }
 
 TEST_F(HudFixture, aCrosshairBlinkTurnsWhiteAfterATenthOfASecond) {

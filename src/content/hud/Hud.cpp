@@ -13,6 +13,7 @@
 
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
+#include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -42,47 +43,14 @@ using DC = DefaultControls;
 
 // --- Kit ------------------------------------------------------------------------------------
 
-constexpr Color kGlass{0.04f, 0.06f, 0.10f, 0.62f};
+using namespace HudKit;
+
 constexpr Color kDeepGlass{0.03f, 0.04f, 0.07f, 0.86f};
-constexpr Color kTrack{1.f, 1.f, 1.f, 0.16f};
-constexpr Color kHealth{0.36f, 0.86f, 0.42f, 1.f};
-constexpr Color kGold{1.f, 0.80f, 0.25f, 1.f};
 constexpr Color kCash{0.55f, 0.95f, 0.55f, 1.f};
 constexpr Color kFire{0.92f, 0.26f, 0.24f, 0.92f};
 constexpr Color kButton{0.10f, 0.13f, 0.19f, 0.78f};
-constexpr Color kSoftWhite{1.f, 1.f, 1.f, 0.85f};
 constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
 constexpr Color kLocked{0.42f, 0.44f, 0.5f, 1.f};
-
-constexpr Vector2 kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kTop{0.5f, 1.f};
-constexpr Vector2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kBottom{0.5f, 0.f};
-constexpr Vector2 kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
-
-void Shade(Graphic* g, float distance = 1.5f, float alpha = 0.55f) {
-    g->gameObject()->AddComponent<Shadow>([&](Shadow& s) {
-        s.effectColor = Color(0.f, 0.f, 0.f, alpha);
-        s.effectDistance = {distance, -distance};
-    });
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
-            TextAnchor align, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box,
-            bool bold = false, Color colour = Color::white) {
-    Text* t = DC::CreateText(parent, name, text, size, colour, align);
-    DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    return t;
-}
-
-Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color colour,
-               Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
-    Image* img = DC::CreateImage(parent, name, colour);
-    img->sprite = std::move(sprite);
-    img->raycastTarget = false;
-    DC::Place(img->gameObject(), anchor, pivot, pos, size);
-    return img;
-}
 
 // An empty rectangle; `group` adds a canvas group for the animator to fade.
 GameObject* Group(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 pos,
@@ -98,21 +66,6 @@ GameObject* FullScreen(GameObject* parent, const std::string& name, bool group) 
     DC::Fill(g);
     if (group) g->AddComponent<CanvasGroup>();
     return g;
-}
-
-// A bar: a faint rounded track and a fill cut at `value`; returns the fill.
-Image* Bar(GameObject* parent, const std::string& name, Color colour, float value, Vector2 anchor,
-           Vector2 pos, Vector2 size) {
-    Image* track = DC::CreatePanel(parent, name, kTrack, size.y * 0.5f);
-    track->raycastTarget = false;
-    DC::Place(track->gameObject(), anchor, anchor, pos, size);
-    Image* fill = DC::CreatePanel(track->gameObject(), "Fill", colour, size.y * 0.5f);
-    fill->raycastTarget = false;
-    DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = value;
-    return fill;
 }
 
 // A round button face with a rim, centred `pos` from `anchor`.

@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/OffscreenGlContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -99,8 +100,11 @@ void BM_BusiestStreet(benchmark::State& state) {
     device.Finish();
     FrameData frame;
     RenderSystem::Get().BuildFrame(frame);
-    std::size_t draws = 0;
-    for (const ViewData& v : frame.views) draws += v.items.size();
+    std::size_t draws = 0, props = 0;
+    for (const ViewData& v : frame.views) {
+        draws += v.items.size();
+        for (const DrawItem& d : v.items) props += d.mesh && (d.mesh->name == "Tree" || d.mesh->name == "Fence Panel");
+    }
     const std::size_t shadowDraws = frame.lighting.shadowCasters.size();
     double totalMs = 0;
     for (auto _ : state) {
@@ -113,9 +117,11 @@ void BM_BusiestStreet(benchmark::State& state) {
     state.counters["ms_per_frame"] = ms;
     state.counters["draw_calls"] = static_cast<double>(draws);
     state.counters["shadow_draws"] = static_cast<double>(shadowDraws);
+    state.counters["prop_draws"] = static_cast<double>(props);
     state.SetLabel(device.Describe());
-    std::printf("world: busiest street %.1f ms per frame, %zu draw calls + %zu shadow draws (%d x %d, %s)\n", ms,
-                draws, shadowDraws, kWidth, kHeight, device.Describe().c_str());
+    std::printf("world: busiest street %.1f ms per frame, %zu draw calls (%zu of them trees and fences) + %zu shadow "
+                "draws (%d x %d, %s)\n",
+                ms, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
     engine.DestroyAllObjects();
     RenderSystem::Get().SetDevice(nullptr);
     WorldScene::SetCameraPose(std::nullopt);

@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 
 GeometryBatch::Cell& GeometryBatch::CellAt(Vector3 p) {
-    const CellKey key{static_cast<int>(std::floor(p.x / cellSize_)),
-                      static_cast<int>(std::floor(p.z / cellSize_))};
+    const CellKey key{static_cast<int>(std::floor(p.x / cellSize_ + 0.5f)),
+                      static_cast<int>(std::floor(p.z / cellSize_ + 0.5f))};
     return cells_[key];
 }
 

@@ -2,8 +2,9 @@
 
 // The static geometry of one world sub-scene, merged so the renderer draws a handful of big
 // meshes instead of thousands of boxes. Faces are gathered per surface (one shared material
-// each) and per square cell of the ground, so a cell out of view is culled as a whole; the
-// solid parts are gathered per cell into one triangle mesh collider. Emit() turns it all
+// each) and per square cell of the ground, centred on the origin: with the default size each
+// city district is one cell, so one draw per surface, and a cell out of view is culled as a
+// whole. The solid parts are gathered per cell into one triangle mesh collider. Emit() turns it all
 // into objects under one root in the scene being built.
 //
 //   GeometryBatch g;
@@ -28,7 +29,7 @@ struct PhysicsMesh;
 
 class GeometryBatch {
 public:
-    explicit GeometryBatch(float cellSize = 200.f) : cellSize_(cellSize) {}
+    explicit GeometryBatch(float cellSize = 1000.f) : cellSize_(cellSize) {}
 
     // A flat four-cornered face seen from `normal`'s side; the corners go round the face in
     // either direction. With `solid` it is also part of the collider.

@@ -126,7 +126,7 @@ Color LandColour(float x, float z, float h) {
 }
 
 void Ground() {
-    GeometryBatch g(400.f);
+    GeometryBatch g;
     Terrain::Heightfield(g, Surface::Grass, -1600, -820, 2200, 1600, 25.f, LandHeight, LandColour, kSeaLevel - 4.f,
                          8.f);
     g.Emit("Terrain");

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/Look.h"
@@ -140,7 +141,9 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     Image* bar = GameObject::Create("Power Bar")->AddComponent<Image>();
     GameObject* caption = GameObject::Create("Slow Mo Caption");
     caption->SetActive(false);
+    Text* clock = GameObject::Create("Clock")->AddComponent<Text>();
     hudObj->AddComponent<UIManager>([&](UIManager& u) {
+        u.dateTxt = clock;
         u.SlowMoBTN = slowBtn;
         u.freezeBtn = freezeBtn;
         u.slowMoSlider = bar;
@@ -153,6 +156,13 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     EXPECT_TRUE(caption->activeSelf());
     RunGameTime(25.f);
     EXPECT_NEAR(bar->fillAmount, 0.5f, 0.01f);
+    EXPECT_EQ(clock->text, "11:30");  // 25 game seconds of a 240 s day are 2.5 hours
+
+    // Resuming from the pause menu puts the power's slow time back.
+    UIManager::Instance.get()->PauseGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
+    UIManager::Instance.get()->ResumeGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     fx->NormalMo();
     EXPECT_EQ(slowBtn->color, Color::white);
     EXPECT_FALSE(caption->activeSelf());

@@ -100,6 +100,55 @@ bool AllInside(const std::uint8_t* p, int count, const float* lo, const float* h
     return true;
 }
 
+// Polygons laid out as Detour's ray and surface walks assume: convex, all wound one way, each
+// shared edge seen from both sides with the two polygons on opposite sides of it, and each
+// edge to a neighbouring tile lying on that side of the tile's square. A walk over polygons
+// that break this can go round in a circle for ever.
+std::string CheckLayout(const std::vector<dtPoly>& polys, const std::vector<float>& v, float x0, float z0,
+                        float side) {
+    constexpr float kSlack = 0.01f;  // m; corners sit on the square's edge, give or take rounding
+    for (std::size_t i = 0; i < v.size(); i += 3)
+        if (v[i] < x0 - kSlack || v[i] > x0 + side + kSlack || v[i + 2] < z0 - kSlack || v[i + 2] > z0 + side + kSlack)
+            return "vertex outside the tile";
+    auto at = [&](unsigned short index) { return &v[index * 3]; };
+    int winding = 0;
+    for (std::size_t i = 0; i < polys.size(); ++i) {
+        const dtPoly& poly = polys[i];
+        const int n = poly.vertCount;
+        float area = 0;
+        for (int j = 0; j < n; ++j) {
+            const float* a = at(poly.verts[j]);
+            const float* b = at(poly.verts[(j + 1) % n]);
+            const float* c = at(poly.verts[(j + 2) % n]);
+            area += a[0] * b[2] - b[0] * a[2];
+            const float turn = (b[0] - a[0]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[0] - a[0]);
+            const int s = turn > 1e-6f ? 1 : turn < -1e-6f ? -1 : 0;
+            if (s != 0 && winding != 0 && s != winding) return "polygon not convex or wound the other way";
+            if (s != 0) winding = s;
+        }
+        if (std::fabs(area) < 1e-6f || (area > 0 ? 1 : -1) != winding) return "polygon without area";
+        for (int j = 0; j < n; ++j) {
+            const unsigned short va = poly.verts[j], vb = poly.verts[(j + 1) % n], nei = poly.neis[j];
+            if (nei & DT_EXT_LINK) {
+                // 0 is the +x side, 2 the +z side, 4 the -x side, 6 the -z side.
+                const int dir = nei & 0xff;
+                const int axis = dir == 0 || dir == 4 ? 0 : 2;
+                const float edge = (axis == 0 ? x0 : z0) + (dir == 0 || dir == 2 ? side : 0.f);
+                if ((dir & 1) || dir > 6 || std::fabs(at(va)[axis] - edge) > kSlack || std::fabs(at(vb)[axis] - edge) > kSlack)
+                    return "portal off the tile's edge";
+            } else if (nei != 0) {
+                const dtPoly& other = polys[nei - 1];
+                bool mirrored = false;
+                for (int k = 0; k < other.vertCount && !mirrored; ++k)
+                    mirrored = other.verts[k] == vb && other.verts[(k + 1) % other.vertCount] == va &&
+                               other.neis[k] == i + 1;
+                if (!mirrored) return "neighbours disagree";
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> NavMeshData::Serialize() const {
@@ -227,6 +276,8 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
 
     const std::uint8_t* p = b.data() + headerSize;
     if (!AllInside(p, h.vertCount, h.bmin, h.bmax)) return "vertex outside the tile";
+    std::vector<float> verts(static_cast<std::size_t>(h.vertCount) * 3);
+    std::memcpy(verts.data(), p, verts.size() * sizeof(float));
     p += vertsSize;
     const std::uint8_t* polys = p;
     p += polysSize + linksSize;
@@ -238,8 +289,9 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
     p += detailTrisSize;
     const std::uint8_t* nodes = p;
 
+    std::vector<dtPoly> polyList(static_cast<std::size_t>(h.polyCount));
     for (int i = 0; i < h.polyCount; ++i) {
-        dtPoly poly;
+        dtPoly& poly = polyList[i];
         std::memcpy(&poly, polys + i * sizeof(dtPoly), sizeof poly);
         if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "polygon corner count";
         if (poly.getType() != DT_POLYTYPE_GROUND) return "polygon type";
@@ -264,6 +316,11 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
         }
         if (!boundary) return "polygon without a boundary edge";
     }
+    const float side = settings.tileWorldSize();
+    if (std::string why = CheckLayout(polyList, verts, static_cast<float>(tile.x) * side,
+                                      static_cast<float>(tile.z) * side, side);
+        !why.empty())
+        return why;
     for (int i = 0; i < h.bvNodeCount; ++i) {
         dtBVNode n;
         std::memcpy(&n, nodes + i * sizeof(dtBVNode), sizeof n);

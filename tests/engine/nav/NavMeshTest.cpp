@@ -139,13 +139,15 @@ struct TileLayout {
     explicit TileLayout(const std::vector<std::uint8_t>& b) {
         int h[13];
         std::memcpy(h, b.data(), sizeof h);
-        const int polyCount = h[6], vertCount = h[7], links = h[8], detailMeshes = h[9], detailVerts = h[10];
+        polyCount = h[6];
+        const int vertCount = h[7], links = h[8], detailMeshes = h[9], detailVerts = h[10];
         verts = 100;
         polys = verts + 12 * vertCount;
         detail = polys + 32 * polyCount + 12 * links;
         detailTris = detail + 12 * detailMeshes + 12 * detailVerts;
     }
     std::size_t verts, polys, detail, detailTris;
+    int polyCount;
 };
 
 struct ForgeryCase {
@@ -170,6 +172,18 @@ const ForgeryCase kForgeries[] = {
          std::memcpy(&triCount, b.data() + at.detail + 9, 1);
          for (std::uint32_t t = 0; t < triCount; ++t) b[at.detailTris + (triBase + t) * 4 + 3] = 0;
      }, "boundary edge"},
+    {"neighbourPointsBackAtItself", [](std::vector<std::uint8_t>& b, const TileLayout& at) {
+         // The first shared edge found is said to lead back into its own polygon.
+         for (int i = 0; i < at.polyCount; ++i)
+             for (int j = 0; j < 6; ++j) {
+                 std::uint16_t nei = 0;
+                 std::memcpy(&nei, b.data() + at.polys + i * 32 + 16 + j * 2, 2);
+                 if (nei == 0 || (nei & 0x8000)) continue;
+                 const auto other = static_cast<std::uint16_t>(i + 1);
+                 std::memcpy(b.data() + at.polys + i * 32 + 16 + j * 2, &other, 2);
+                 return;
+             }
+     }, "neighbours disagree"},
     {"sizeDisagreesWithTheCounts", [](std::vector<std::uint8_t>& b, const TileLayout&) { b.resize(b.size() - 4); },
      "size does not match"},
     {"otherGridSquare", [](std::vector<std::uint8_t>& b, const TileLayout&) { b[8] += 1; }, "grid position"},

@@ -1,11 +1,13 @@
 // Navigation speed: the bake of a 1 km x 1 km block city (400 blocks of buildings on a grid of
 // 10 m streets, baked from its colliders at the default settings, every tile from scratch),
-// the cost of one frame with 100 agents walking that city to random corners, and of one
-// SetDestination to a random corner (the path is planned in the call).
+// reading that bake back from its cache file (every tile checked), the cost of one frame with
+// 100 agents walking that city to random corners, and of one SetDestination to a random
+// corner (the path is planned in the call).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/Debug.h"
@@ -71,6 +73,18 @@ void BM_BakeBlockCity(benchmark::State& state) {
     state.counters["sources"] = static_cast<double>(sources.size());
 }
 BENCHMARK(BM_BakeBlockCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadCachedCity(benchmark::State& state) {
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildBlockCity();
+    const auto data = NavMeshBuilder::Build({}, NavMeshBuilder::CollectSources(SceneManager::GetActiveScene()));
+    const std::vector<std::uint8_t> file = data->Serialize();
+    std::string why;
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshData::Deserialize(file, data->settings, data->contentHash, why));
+    state.counters["MB"] = static_cast<double>(file.size()) / 1e6;
+}
+BENCHMARK(BM_LoadCachedCity)->Unit(benchmark::kMillisecond);
 
 void BM_HundredAgentsWalking(benchmark::State& state) {
     Debug::SetEcho(false);

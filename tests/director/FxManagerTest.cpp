@@ -7,6 +7,7 @@
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "director/ProgressManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
@@ -16,12 +17,15 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/Look.h"
+#include "player/PlayerController.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -440,6 +444,66 @@ TEST_F(FxManagerTest, spinnersTurnByTheirSpeedExceptWhileTheWorldIsFrozen) {
     fx->powerActive = true;
     Step(30);
     EXPECT_NEAR(fan->localEulerAngles().y, 90.f, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+class FxManagerStartUp : public FxManagerTest {};
+
+TEST_F(FxManagerStartUp, takesBloodShadowsAndQualityFromTheSettings) {
+    GameObject* boot = GameObject::Create("boot");
+    boot->AddComponent<ProgressManager>([](ProgressManager& p) {
+        p.enableBlood = true;
+        p.shadowStatus = false;
+    });
+    GameObject* lamp = GameObject::Create("House Light");
+    auto mat = Material::Create("Standard");
+    Build();
+    // Build's manager has started already; a second one on its own object shows the start-up.
+    GameObject* obj = GameObject::Create("FxManager 2");
+    FxManager* second = obj->AddComponent<FxManager>([&](FxManager& f) {
+        f.houseLight = lamp;
+        f.UltraMats = {mat};
+        f.hitPs = explosion;
+    });
+    Step();
+    EXPECT_TRUE(second->showblood);
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_EQ(mat->shader()->name, "Mobile/Diffuse");
+    EXPECT_TRUE(second->UltraMats.empty());
+    EXPECT_EQ(second->defaultHitColor, explosion->startColor);
+    EXPECT_TRUE(second->IsInvoking("SpookySounds"));
+    EXPECT_TRUE(second->IsInvoking("UpdateEnvironment"));
+}
+
+TEST_F(FxManagerTest, theStarsStayAheadOfThePlayerHighInTheSky) {
+    Build();
+    GameObject* body = GameObject::Create("Player");
+    body->transform()->SetPosition({10.f, 2.f, 5.f});
+    body->transform()->SetEulerAngles({20.f, 90.f, 0.f});  // looking east and a little down
+    gm->player = body->AddComponent<PlayerController>();
+    ParticleSystem* stars = GameObject::Create("Stars")->AddComponent<ParticleSystem>();
+    fx->starPs = stars;
+    fx->UpdateEnvironment();
+    EXPECT_LT(Vector3::Distance(stars->transform()->position(), {40.f, 120.f, 5.f}), 1e-3f);
+}
+
+TEST_F(FxManagerTest, nightNoisesComeOnlyAtNightAndKeepComing) {
+    Build();
+    fx->CancelInvoke("SpookySounds");
+    fx->IsDay = true;
+    fx->SpookySounds();
+    EXPECT_FALSE(fx->anim->GetBool("t"));
+    EXPECT_TRUE(fx->IsInvoking("SpookySounds"));
+    fx->IsDay = false;
+    bool lightning = false;
+    for (int i = 0; i < 40 && !lightning; ++i) {
+        fx->SpookySounds();
+        lightning = fx->anim->GetBool("t");
+    }
+    EXPECT_TRUE(lightning);  // about three nights in ten
 }
 
 }  // namespace

@@ -10,14 +10,6 @@ namespace {
 
 using namespace Synth;
 
-// A short filtered noise tap: the building block of steps and knocks.
-Wave Tap(Rng& r, float len, Filter type, float hz, float q, float tau) {
-    Wave w = WhiteNoise(len, r);
-    Apply(w, type, hz, q);
-    Perc(w, 0.0008f, tau);
-    return w;
-}
-
 Wave Thump(float len, float hz, float tau) {
     Wave w = Osc(len, Keys({0.f, hz * 1.8f, 0.02f, hz}));
     Perc(w, 0.001f, tau);
@@ -33,9 +25,9 @@ Wave Footstep(Surface surface, int variant) {
     switch (surface) {
         case Surface::Concrete: {
             // Heel then toe: two dry scuffs on a hard floor.
-            Mix(w, Tap(r, 0.08f, Filter::BandPass, 1400.f * v, 0.9f, 0.012f), 0.f, 1.f);
+            Mix(w, Burst(r, 0.08f, Filter::BandPass, 1400.f * v, 0.9f, 0.012f), 0.f, 1.f);
             Mix(w, Thump(0.1f, 95.f * v, 0.02f), 0.f, 0.6f);
-            Mix(w, Tap(r, 0.06f, Filter::BandPass, 2600.f * v, 1.2f, 0.008f), 0.045f, 0.5f);
+            Mix(w, Burst(r, 0.06f, Filter::BandPass, 2600.f * v, 1.2f, 0.008f), 0.045f, 0.5f);
             Reverb(w, 0.3f, 0.15f, 0.12f);
             break;
         }
@@ -50,16 +42,16 @@ Wave Footstep(Surface surface, int variant) {
         }
         case Surface::Wood: {
             // A hollow board: a knock ringing at the plank's note.
-            Wave knock = Tap(r, 0.2f, Filter::BandPass, 320.f * v, 5.f, 0.05f);
+            Wave knock = Burst(r, 0.2f, Filter::BandPass, 320.f * v, 5.f, 0.05f);
             Mix(w, knock, 0.f, 2.f);
-            Mix(w, Tap(r, 0.05f, Filter::BandPass, 1800.f, 1.f, 0.006f), 0.f, 0.5f);
-            Mix(w, Tap(r, 0.15f, Filter::BandPass, 420.f * v, 5.f, 0.03f), 0.05f, 1.f);
+            Mix(w, Burst(r, 0.05f, Filter::BandPass, 1800.f, 1.f, 0.006f), 0.f, 0.5f);
+            Mix(w, Burst(r, 0.15f, Filter::BandPass, 420.f * v, 5.f, 0.03f), 0.05f, 1.f);
             Reverb(w, 0.3f, 0.15f, 0.1f);
             break;
         }
         case Surface::Metal: {
             // A grate: a clank with a short ring of inharmonic partials.
-            Mix(w, Tap(r, 0.04f, Filter::HighPass, 2500.f, 0.7f, 0.004f), 0.f, 0.8f);
+            Mix(w, Burst(r, 0.04f, Filter::HighPass, 2500.f, 0.7f, 0.004f), 0.f, 0.8f);
             Mix(w, Partials(0.35f, {510.f * v, 1340.f * v, 2230.f * v, 3460.f * v}, {0.12f, 0.08f, 0.06f, 0.04f},
                             {0.5f, 0.35f, 0.25f, 0.15f}),
                 0.f, 0.6f);
@@ -82,8 +74,8 @@ Wave Footstep(Surface surface, int variant) {
 
 Wave Slap() {
     Rng r(3100u);
-    Wave w = Tap(r, 0.2f, Filter::HighPass, 1200.f, 0.7f, 0.018f);
-    Mix(w, Tap(r, 0.1f, Filter::BandPass, 2800.f, 1.5f, 0.01f), 0.f, 0.8f);
+    Wave w = Burst(r, 0.2f, Filter::HighPass, 1200.f, 0.7f, 0.018f);
+    Mix(w, Burst(r, 0.1f, Filter::BandPass, 2800.f, 1.5f, 0.01f), 0.f, 0.8f);
     Mix(w, Thump(0.1f, 180.f, 0.015f), 0.f, 0.4f);
     Reverb(w, 0.3f, 0.2f, 0.2f);
     Normalize(w, 0.9f);
@@ -93,8 +85,8 @@ Wave Slap() {
 Wave Punch() {
     Rng r(3200u);
     Wave w = Thump(0.3f, 75.f, 0.07f);
-    Mix(w, Tap(r, 0.15f, Filter::LowPass, 1500.f, 0.7f, 0.03f), 0.f, 1.2f);
-    Mix(w, Tap(r, 0.05f, Filter::HighPass, 2500.f, 0.7f, 0.006f), 0.f, 0.4f);
+    Mix(w, Burst(r, 0.15f, Filter::LowPass, 1500.f, 0.7f, 0.03f), 0.f, 1.2f);
+    Mix(w, Burst(r, 0.05f, Filter::HighPass, 2500.f, 0.7f, 0.006f), 0.f, 0.4f);
     Drive(w, 2.5f);
     Reverb(w, 0.3f, 0.15f, 0.2f);
     Normalize(w, 0.9f);
@@ -105,8 +97,8 @@ Wave BodyThud(int variant) {
     Rng r(3300u + static_cast<unsigned>(variant) * 3u);
     const float v = 1.f + 0.1f * static_cast<float>(variant);
     Wave w = Thump(0.45f, 62.f * v, 0.1f);
-    Mix(w, Tap(r, 0.3f, Filter::LowPass, 700.f * v, 0.8f, 0.07f), 0.f, 1.5f);
-    Mix(w, Tap(r, 0.1f, Filter::BandPass, 1800.f, 1.f, 0.01f), 0.005f, 0.3f);
+    Mix(w, Burst(r, 0.3f, Filter::LowPass, 700.f * v, 0.8f, 0.07f), 0.f, 1.5f);
+    Mix(w, Burst(r, 0.1f, Filter::BandPass, 1800.f, 1.f, 0.01f), 0.005f, 0.3f);
     Drive(w, 3.f);
     Reverb(w, 0.4f, 0.2f, 0.3f);
     Normalize(w, 0.9f);
@@ -144,7 +136,7 @@ Wave CarCrash(int variant) {
 
 Wave GolfHit() {
     Rng r(3500u);
-    Wave w = Tap(r, 0.05f, Filter::HighPass, 3000.f, 0.7f, 0.003f);
+    Wave w = Burst(r, 0.05f, Filter::HighPass, 3000.f, 0.7f, 0.003f);
     Mix(w, Partials(0.4f, {2150.f, 3720.f, 5100.f}, {0.06f, 0.04f, 0.03f}, {0.5f, 0.3f, 0.2f}), 0.f, 0.7f);
     Wave swish = WhiteNoise(0.3f, r);
     Apply(swish, Filter::BandPass, Keys({0.f, 3000.f, 0.3f, 1200.f}), 1.5f);
@@ -164,10 +156,10 @@ Wave Door() {
     Apply(creak, Filter::BandPass, 1500.f, 1.5f);
     Envelope(creak, Keys({0.f, 0.f, 0.08f, 1.f, 0.5f, 0.7f, creakLen, 0.f}));
     Wave w;
-    Mix(w, Tap(r, 0.05f, Filter::BandPass, 2500.f, 2.f, 0.006f), 0.f, 0.6f);  // the latch
+    Mix(w, Burst(r, 0.05f, Filter::BandPass, 2500.f, 2.f, 0.006f), 0.f, 0.6f);  // the latch
     Mix(w, creak, 0.03f, 2.5f);
     Mix(w, Thump(0.3f, 85.f, 0.06f), creakLen, 0.7f);
-    Mix(w, Tap(r, 0.2f, Filter::LowPass, 600.f, 0.8f, 0.04f), creakLen, 0.8f);
+    Mix(w, Burst(r, 0.2f, Filter::LowPass, 600.f, 0.8f, 0.04f), creakLen, 0.8f);
     Reverb(w, 0.4f, 0.2f, 0.3f);
     Normalize(w, 0.85f);
     return w;

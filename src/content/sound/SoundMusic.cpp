@@ -29,9 +29,7 @@ Wave Kick(float punch = 1.f) {
 }
 
 Wave Snare(Rng& r, float tone = 190.f) {
-    Wave w = WhiteNoise(0.25f, r);
-    Apply(w, Filter::BandPass, 2500.f, 0.6f);
-    Perc(w, 0.001f, 0.06f);
+    Wave w = Burst(r, 0.25f, Filter::BandPass, 2500.f, 0.6f, 0.06f, 0.001f);
     Wave body = Osc(0.2f, Keys({0.f, tone * 1.5f, 0.02f, tone}));
     Perc(body, 0.001f, 0.04f);
     Mix(w, body, 0.f, 0.7f);
@@ -41,18 +39,14 @@ Wave Snare(Rng& r, float tone = 190.f) {
 Wave Clap(Rng& r) {
     Wave w;
     for (int k = 0; k < 3; ++k) {
-        Wave burst = WhiteNoise(0.2f, r);
-        Apply(burst, Filter::BandPass, 1500.f, 1.2f);
-        Perc(burst, 0.001f, k == 2 ? 0.05f : 0.008f);
+        Wave burst = Burst(r, 0.2f, Filter::BandPass, 1500.f, 1.2f, k == 2 ? 0.05f : 0.008f, 0.001f);
         Mix(w, burst, 0.011f * static_cast<float>(k), 1.f);
     }
     return w;
 }
 
 Wave Hat(Rng& r, bool open) {
-    Wave w = WhiteNoise(open ? 0.3f : 0.06f, r);
-    Apply(w, Filter::HighPass, 7000.f);
-    Perc(w, 0.0005f, open ? 0.09f : 0.015f);
+    Wave w = Burst(r, open ? 0.3f : 0.06f, Filter::HighPass, 7000.f, 0.707f, open ? 0.09f : 0.015f, 0.0005f);
     return w;
 }
 
@@ -278,21 +272,13 @@ Wave BeatBox() {
     Rng r(8600u);
     const Loop loop{96.f, 2};
     Wave boot = Kick(0.6f);
-    Wave lip = WhiteNoise(0.05f, r);
-    Apply(lip, Filter::LowPass, 800.f);
-    Perc(lip, 0.001f, 0.01f);
+    Wave lip = Burst(r, 0.05f, Filter::LowPass, 800.f, 0.707f, 0.01f, 0.001f);
     Mix(boot, lip, 0.f, 0.6f);
     Apply(boot, Filter::LowPass, 900.f);
-    Wave cat = WhiteNoise(0.18f, r);
-    Apply(cat, Filter::BandPass, 3200.f, 1.f);
-    Perc(cat, 0.002f, 0.05f);
-    Wave puff = WhiteNoise(0.14f, r);
-    Apply(puff, Filter::BandPass, 1200.f, 0.8f);
-    Perc(puff, 0.002f, 0.04f);
+    Wave cat = Burst(r, 0.18f, Filter::BandPass, 3200.f, 1.f, 0.05f, 0.002f);
+    Wave puff = Burst(r, 0.14f, Filter::BandPass, 1200.f, 0.8f, 0.04f, 0.002f);
     Mix(cat, puff, 0.f, 0.8f);
-    Wave ts = WhiteNoise(0.05f, r);
-    Apply(ts, Filter::HighPass, 6000.f);
-    Perc(ts, 0.001f, 0.012f);
+    Wave ts = Burst(r, 0.05f, Filter::HighPass, 6000.f, 0.707f, 0.012f, 0.001f);
     Wave w;
     Steps(w, boot, "x......x..x.....", loop.step(), 2, 1.f);
     Steps(w, cat, "....x.......x...", loop.step(), 2, 0.8f);

@@ -79,9 +79,7 @@ Wave Dun() {
     Apply(grit, Filter::LowPass, Keys({0.f, 1500.f, 0.4f, 200.f}));
     Perc(grit, 0.002f, 0.25f);
     Mix(w, grit, 0.f, 0.5f);
-    Wave snap = WhiteNoise(0.1f, r);
-    Apply(snap, Filter::HighPass, 2000.f);
-    Perc(snap, 0.001f, 0.015f);
+    Wave snap = Burst(r, 0.1f, Filter::HighPass, 2000.f, 0.707f, 0.015f, 0.001f);
     Mix(w, snap, 0.f, 0.4f);
     Drive(w, 2.f);
     Reverb(w, 0.6f, 0.25f, 0.5f);
@@ -91,9 +89,7 @@ Wave Dun() {
 
 Wave Tick() {
     Rng r(5200u);
-    Wave w = WhiteNoise(0.03f, r);
-    Apply(w, Filter::BandPass, 4000.f, 2.f);
-    Perc(w, 0.0005f, 0.003f);
+    Wave w = Burst(r, 0.03f, Filter::BandPass, 4000.f, 2.f, 0.003f, 0.0005f);
     Wave tone = Osc(0.03f, 3100.f);
     Perc(tone, 0.0005f, 0.005f);
     Mix(w, tone, 0.f, 0.5f);
@@ -113,9 +109,7 @@ Wave Shutter() {
     Rng r(5300u);
     Wave w;
     for (float at : {0.f, 0.075f}) {
-        Wave click = WhiteNoise(0.04f, r);
-        Apply(click, Filter::BandPass, 3200.f, 1.5f);
-        Perc(click, 0.0005f, 0.006f);
+        Wave click = Burst(r, 0.04f, Filter::BandPass, 3200.f, 1.5f, 0.006f, 0.0005f);
         Mix(w, click, at, 1.f);
     }
     Wave swish = WhiteNoise(0.1f, r);
@@ -175,9 +169,7 @@ Wave Wasted() {
     Wave boom = Osc(1.2f, Keys({0.f, 80.f, 0.3f, 35.f}));
     Perc(boom, 0.002f, 0.4f);
     Mix(w, boom, 0.f, 1.2f);
-    Wave hit = WhiteNoise(0.5f, r);
-    Apply(hit, Filter::LowPass, 3000.f);
-    Perc(hit, 0.001f, 0.08f);
+    Wave hit = Burst(r, 0.5f, Filter::LowPass, 3000.f, 0.707f, 0.08f, 0.001f);
     Mix(w, hit, 0.f, 0.6f);
     Drive(w, 1.8f);
     Reverb(w, 0.9f, 0.35f, 1.2f);
@@ -217,9 +209,7 @@ Wave JumpScare() {
     }
     Envelope(w, Keys({0.f, 0.f, 0.01f, 1.f, 0.4f, 0.6f, 1.4f, 0.f}));
     Mix(w, Scream(3), 0.f, 1.f);
-    Wave hit = WhiteNoise(0.3f, r);
-    Apply(hit, Filter::LowPass, 5000.f);
-    Perc(hit, 0.001f, 0.05f);
+    Wave hit = Burst(r, 0.3f, Filter::LowPass, 5000.f, 0.707f, 0.05f, 0.001f);
     Mix(w, hit, 0.f, 0.8f);
     Drive(w, 2.f);
     Reverb(w, 0.8f, 0.3f, 0.8f);

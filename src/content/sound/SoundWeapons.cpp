@@ -41,9 +41,7 @@ constexpr std::array<GunTone, 8> kGuns = {{
 
 Wave Shot(const GunTone& g, Rng& r, float pitch) {
     const float len = 0.6f;
-    Wave crack = WhiteNoise(0.06f, r);
-    Apply(crack, Filter::HighPass, 1800.f);
-    Perc(crack, 0.0003f, g.crackTau);
+    Wave crack = Burst(r, 0.06f, Filter::HighPass, 1800.f, 0.707f, g.crackTau, 0.0003f);
 
     Wave blast = WhiteNoise(len, r);
     Apply(blast, Filter::LowPass, Keys({0.f, g.blastHz * pitch, 0.15f, g.blastHz * 0.2f}));
@@ -167,9 +165,7 @@ Wave MachineGunEnd() {
 Wave Thunder() {
     Rng r(2500u);
     const float len = 4.5f;
-    Wave crack = WhiteNoise(0.5f, r);
-    Apply(crack, Filter::HighPass, 900.f);
-    Perc(crack, 0.002f, 0.06f);
+    Wave crack = Burst(r, 0.5f, Filter::HighPass, 900.f, 0.707f, 0.06f, 0.002f);
     // Rolling thunder: low noise swelling a few times as the sound comes off the hills.
     Wave roll = BrownNoise(len, r);
     Apply(roll, Filter::LowPass, Keys({0.f, 900.f, 1.f, 350.f, len, 120.f}));

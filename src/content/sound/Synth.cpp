@@ -144,6 +144,13 @@ Wave Osc(float seconds, float hz, Shape shape) {
     return Osc(seconds, [hz](float) { return hz; }, shape);
 }
 
+Wave Burst(Rng& rng, float seconds, Filter type, float hz, float q, float tau, float attack) {
+    Wave w = WhiteNoise(seconds, rng);
+    Apply(w, type, hz, q);
+    Perc(w, attack, tau);
+    return w;
+}
+
 Wave Crackle(float seconds, float perSecond, Rng& rng) {
     Wave w = Silence(seconds);
     const float chance = perSecond * kDt;

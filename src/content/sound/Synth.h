@@ -49,6 +49,9 @@ Wave BrownNoise(float seconds, Rng& rng);
 // An oscillator whose frequency follows `hz` (band-limited saw and square).
 Wave Osc(float seconds, const Curve& hz, Shape shape = Shape::Sine, float phase = 0.f);
 Wave Osc(float seconds, float hz, Shape shape = Shape::Sine);
+// A filtered noise burst with a percussive envelope: the clicks, snaps, knocks, steps and
+// hats most hits are built from.
+Wave Burst(Rng& rng, float seconds, Filter type, float hz, float q, float tau, float attack = 0.0008f);
 // Sparse clicks: `perSecond` random impulses of random height (gravel, crackle, rain).
 Wave Crackle(float seconds, float perSecond, Rng& rng);
 // A plucked string (Karplus-Strong) at `hz`, decaying over about `decay` seconds.

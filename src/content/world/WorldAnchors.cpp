@@ -220,6 +220,14 @@ std::vector<Vector3> ManTargetPositions() {
                     kTownZ0 + kTownPitch * (j + 1));
         }
     }
+    // The squares: the central park's paths round the fountain, and the town square.
+    const Vector3 park(kCityX0 + kCityPitch * 4.5f, kStand, kCityZ0 + kCityPitch * 4.5f);
+    for (Vector3 o : {Vector3(0, 0, 12), Vector3(12, 0, 0), Vector3(0, 0, -12), Vector3(-12, 0, 0), Vector3(0, 0, 30),
+                      Vector3(30, 0, 0), Vector3(0, 0, -30), Vector3(-30, 0, 0)}) {
+        out.push_back(park + o);
+    }
+    const Vector3 square(kTownX0 + kTownPitch * 1.5f, kStand, kTownZ0 + kTownPitch * 1.5f);
+    for (float dx : {-15.f, 0.f, 15.f}) out.push_back(square + Vector3(dx, 0, 0));
     return out;
 }
 

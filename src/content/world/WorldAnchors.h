@@ -23,7 +23,7 @@ inline constexpr const char* kTrafficRoutes = "Traffic Routes";
 // The heroes' standing points when the world starts (body centres, a metre above the floor).
 Vector3 FirstStandingPoint();
 Vector3 SecondStandingPoint();
-// Pedestrian targets: the sidewalk corners of every city and town block.
+// Pedestrian targets: the sidewalk corners of every city and town block, and the squares.
 std::vector<Vector3> ManTargetPositions();
 
 // Builds the anchors root (with the traffic routes) into the scene being built.

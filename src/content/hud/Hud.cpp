@@ -15,6 +15,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
+#include "director/FxManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -243,6 +244,51 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
     Picture(w, "Gun", HudArt::Pistol(), Color::white, kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
                                kLeft, {-2.f, 0.f}, {76.f, 30.f}, true);
+}
+
+// The hero's power: the first hero's slow motion or the second's freeze on one spot, with
+// the shared meter as a ring round it (left side, above the stick).
+void PowerButton(GameObject* controls, GameObject* hud, UIManager& ui) {
+    constexpr Vector2 kAt{84.f, 420.f};
+    constexpr float kSize = 78.f;
+    Picture(controls, "Power Track", SpriteFactory::Get().Ring(256, 20), Color(0.f, 0.f, 0.f, 0.35f), kBottomLeft,
+            kCentre, kAt, {kSize + 14.f, kSize + 14.f});
+    Image* meter = Picture(controls, "Power Meter", SpriteFactory::Get().Ring(256, 20), kGold, kBottomLeft, kCentre, kAt,
+                           {kSize + 14.f, kSize + 14.f});
+    meter->type = Image::Type::Filled;
+    meter->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    meter->fillAmount = 1.f;
+    ui.slowMoSlider = meter;
+
+    struct Power {
+        const char* name;
+        std::shared_ptr<Sprite> icon;
+        void (FxManager::*press)();
+    };
+    const Power powers[2] = {{"Slow Motion", HudArt::Hourglass(), &FxManager::SloMoButton},
+                             {"Freeze", HudArt::Snowflake(), &FxManager::FreezePowButton}};
+    for (int i = 0; i < 2; ++i) {
+        Image* face = RoundFace(controls, powers[i].name, kButton, kBottomLeft, kAt, kSize);
+        Button* b = face->gameObject()->AddComponent<Button>();
+        b->onClick.AddListener([press = powers[i].press] {
+            if (FxManager* fx = FxManager::Instance.get().get()) (fx->*press)();
+        });
+        Image* icon = Picture(face->gameObject(), "Icon", powers[i].icon, Color::white, kCentre, kCentre, {},
+                              {40.f, 40.f});
+        (i == 0 ? ui.SlowMoBTN : ui.freezeBtn) = icon;
+        ui.powBtns.push_back(face->gameObject());
+        face->gameObject()->SetActive(i == 0);
+    }
+
+    // The power's name stays up while it runs, also when the controls are hidden.
+    Text* label = Label(hud, "Power Label", "SLOW MOTION", 22, TextAnchor::MiddleCenter, kTop, kCentre,
+                        {0.f, -196.f}, {300.f, 30.f}, true, kGold);
+    label->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.55f);
+        o.effectDistance = {1.5f, 1.5f};
+    });
+    label->gameObject()->SetActive(false);
+    ui.slowMoTxt = label->gameObject();
 }
 
 // --- Centre ---------------------------------------------------------------------------------
@@ -578,6 +624,7 @@ UIManager* Build() {
         u.FPSControls = controls;
         Sticks(controls);
         ActionButtons(controls, u);
+        PowerButton(controls, hud, u);
         Crosshairs(hud, u);
         PlayerCard(hud, u);
         MiniMapCorner(hud, u);

@@ -111,6 +111,38 @@ std::shared_ptr<Sprite> Chevron() {
     });
 }
 
+std::shared_ptr<Sprite> Hourglass() {
+    return SpriteFactory::Get().FromCoverage("hud hourglass", 96, 96, [](Vector2 p) {
+        if (InRoundBox(p, {0.f, 0.82f}, {0.62f, 0.1f}, 0.06f) || InRoundBox(p, {0.f, -0.82f}, {0.62f, 0.1f}, 0.06f)) {
+            return true;  // the caps
+        }
+        // Two glass bulbs meeting at a narrow waist, the lower one holding the sand.
+        const float half = 0.06f + 0.46f * std::fabs(p.y) / 0.72f;
+        if (std::fabs(p.y) > 0.72f || std::fabs(p.x) > half) return false;
+        const bool glass = std::fabs(p.x) > half - 0.1f;
+        const bool sand = p.y < -0.25f || (p.y > 0.3f && std::fabs(p.x) < half - 0.1f && p.y < 0.5f);
+        return glass || sand;
+    });
+}
+
+std::shared_ptr<Sprite> Snowflake() {
+    return SpriteFactory::Get().FromCoverage("hud snowflake", 96, 96, [](Vector2 p) {
+        const float r = p.magnitude();
+        if (r > 0.95f) return false;
+        for (int i = 0; i < 3; ++i) {
+            const float a = std::numbers::pi_v<float> / 3.f * i;
+            const Vector2 d{std::sin(a), std::cos(a)};
+            const float along = p.x * d.x + p.y * d.y;
+            const float across = std::fabs(p.x * d.y - p.y * d.x);
+            if (across < 0.07f) return true;  // the arm
+            // A pair of twigs near each end of the arm.
+            const float t = std::fabs(along);
+            if (t > 0.45f && t < 0.9f && std::fabs(across - (t - 0.45f) * 0.9f) < 0.06f && across < 0.32f) return true;
+        }
+        return false;
+    });
+}
+
 std::shared_ptr<Sprite> Vignette() {
     constexpr int kW = 160, kH = 90;
     auto tex = std::make_shared<Texture2D>(kW, kH);

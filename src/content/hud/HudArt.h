@@ -15,6 +15,8 @@ std::shared_ptr<Sprite> Heart();
 std::shared_ptr<Sprite> StarOutline();   // the empty wanted star
 std::shared_ptr<Sprite> Scope();         // the aim button's sight
 std::shared_ptr<Sprite> Chevron();       // the jump button's arrow
+std::shared_ptr<Sprite> Hourglass();     // the slow-motion power
+std::shared_ptr<Sprite> Snowflake();     // the freeze power
 // A frame fading from the screen's edges inwards (a fresh texture each call).
 std::shared_ptr<Sprite> Vignette();
 }  // namespace HudArt

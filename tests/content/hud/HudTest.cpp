@@ -5,6 +5,7 @@
 
 #include "content/director/WorldDirector.h"
 #include "content/hud/Hud.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -83,6 +84,8 @@ TEST_F(HudScene, wiresEveryWidgetTheHudDrives) {
                          ui->doorBtn && ui->garageBtn && ui->interactBtn && ui->PlayMG_Btn && ui->wanted_msg &&
                          ui->sleepBtn && ui->carResetBtn && ui->nosButton;
     EXPECT_TRUE(buttons);
+    EXPECT_EQ(ui->powBtns.size(), 2u);
+    EXPECT_TRUE(ui->SlowMoBTN && ui->freezeBtn && ui->slowMoSlider && ui->slowMoTxt);
     EXPECT_TRUE(ui->miniMap && ui->miniMapRotAnchor && ui->islandMap && ui->healthBarImg && ui->starFill &&
                 ui->RichieBtn && ui->FPSControls && ui->CarControls && ui->Tutorial);
     EXPECT_EQ(ui->moneyText->text, "100$");
@@ -149,6 +152,20 @@ TEST_F(HudScene, theFireButtonIsHeldUnderTheFinger) {
     InputFeed::PointerUp(0, fire);
     Step();
     EXPECT_FALSE(button->active());
+}
+
+TEST_F(HudScene, thePowerButtonRunsTheSlowMotionAndShowsItsName) {
+    FxManager* fx = GameObject::Create("Fx")->AddComponent<FxManager>();
+    ui->ShowTutorial(false);
+    Step(2);
+    Tap(Centre("FPS Controls/Slow Motion"));
+    EXPECT_TRUE(fx->IsSlowMo);
+    EXPECT_TRUE(ui->slowMoTxt->activeSelf());
+    EXPECT_NE(ui->SlowMoBTN->color, Color::white) << "the running power is highlighted";
+    Tap(Centre("FPS Controls/Slow Motion"));
+    EXPECT_FALSE(fx->IsSlowMo);
+    EXPECT_FALSE(ui->slowMoTxt->activeSelf());
+    EXPECT_FALSE(Part("FPS Controls/Freeze")->activeSelf()) << "the first hero has no freeze";
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ public:
                                                     const NavMeshBuildSettings& settings,
                                                     std::uint64_t expectedHash, std::string& error);
 
-    // A tile's bytes are a Detour tile of this bake: sizes agree with the counts, every index
-    // is in range, the grid position and agent values match. Empty when fine, else why not.
+    // A tile's bytes are a Detour tile of this bake, safe to hand to Detour (which reads a tile
+    // in place and trusts it): sizes agree with the counts, every index is in range, the grid
+    // position and agent values match, every corner lies in the tile, and the polygons are
+    // laid out as Detour's walks assume. Empty when fine, else why not.
     std::string CheckTile(const Tile& tile) const;
 };

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,11 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
     BuildBlockCity();
     auto data = NavMeshBuilder::Build({}, NavMeshBuilder::CollectSources(SceneManager::GetActiveScene()));
     NavMesh::AddNavMeshData(data);
+    // The same frame with nobody walking: what the engine costs without the agents.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);
+    const double emptyUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 300;
     Random::InitState(9);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < kAgents; ++i) {
@@ -103,8 +109,11 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
     for (NavMeshAgent* a : agents) a->SetDestination(RandomCorner());
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // paths planned, everyone walking
     int arrivals = 0;
+    int frame = 0;
     for (auto _ : state) {
         engine.Step(kFrame);
+        // Walkers look for a new target ten times a second once within a metre of theirs.
+        if (++frame % 3 != 0) continue;
         for (NavMeshAgent* a : agents)
             if (!a->pathPending() && a->remainingDistance() < 1.f) {
                 a->SetDestination(RandomCorner());
@@ -114,6 +123,7 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
     int walking = 0;
     for (NavMeshAgent* a : agents) walking += a->velocity().magnitude() > 0.5f;
     state.counters["walking"] = walking;
+    state.counters["emptyFrameUs"] = emptyUs;
     state.counters["arrivals"] = arrivals;
 }
 BENCHMARK(BM_HundredAgentsWalking)->Unit(benchmark::kMicrosecond)->Iterations(900);

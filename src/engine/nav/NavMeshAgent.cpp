@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/app/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -206,6 +207,7 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
         LeaveMesh();
         return;
     }
+    rt_.remainingFrame = -1;  // the agent moved
     Transform* t = transform();
     if (updatePosition) {
         t->SetPosition(V(ag->npos));
@@ -280,6 +282,7 @@ void NavMeshAgent::FeedCorridor(const unsigned int* polys, int count) {
         w->query()->closestPointOnPoly(polys[fed - 1], end, target, nullptr);
     }
     ag->corridor.setCorridor(target, polys, fed);
+    rt_.remainingFrame = -1;
     ag->targetRef = polys[fed - 1];
     dtVcopy(ag->targetPos, target);
     ag->targetPathqRef = DT_PATHQ_INVALID;
@@ -408,6 +411,7 @@ float NavMeshAgent::remainingDistance() const {
     bool reachesEnd = false;
     const float near = CornersDistance(reachesEnd);
     if (reachesEnd) return near;
+    if (rt_.remainingFrame == Time::frameCount()) return rt_.remaining;
     // The whole path, corner by corner: the corridor and what lies beyond it.
     std::vector<unsigned int> polys = RemainingPolys();
     const dtPathCorridor& c = ag->corridor;
@@ -426,5 +430,7 @@ float NavMeshAgent::remainingDistance() const {
         from = V(&pts[i * 3]);
     }
     if (n == kMaxRemainingCorners) d += Vector3::Distance(from, rt_.pathEnd);
+    rt_.remainingFrame = Time::frameCount();
+    rt_.remaining = d;
     return d;
 }

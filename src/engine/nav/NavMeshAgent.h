@@ -92,6 +92,9 @@ private:
         int filterSlot = 0;
         int filterMask = NavMesh::AllAreas;
         float appliedSpeed = -1, appliedAccel = -1, appliedRadius = -1, appliedHeight = -1;
+        // remainingDistance walks the whole path: worked out once a frame at most.
+        mutable int remainingFrame = -1;
+        mutable float remaining = 0;
     };
 
     bool Bind(Vector3 at);

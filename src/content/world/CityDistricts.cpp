@@ -524,6 +524,8 @@ void Streets(GeometryBatch& g, District d) {
             if (quarters != 0 && quarters != 0xF) StreetKit::CrossingSkirt(g, x, z, kRoadWidth, ~quarters & 0xF);
             if (DistrictOf(std::clamp(i, 0, kBlocks - 1), std::clamp(j, 0, kBlocks - 1)) == d) {
                 StreetKit::Zebras(g, x, z, kRoadWidth, j < kBlocks, i < kBlocks, j > 0 || i == 5, i > 0);
+                // Signals where streets cross inside the grid (not on its edges).
+                if (i > 0 && j > 0 && i < kBlocks && j < kBlocks) StreetKit::TrafficLights(g, x, z, kRoadWidth);
             }
             // North-south piece above this crossing, between blocks (i-1, j) and (i, j).
             if (j < kBlocks) {

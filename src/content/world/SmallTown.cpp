@@ -206,6 +206,8 @@ void SmallTown() {
             if (i < last) StreetKit::Road(g, {TX(i) + h, 0, TZ(j)}, {TX(i + 1) - h, 0, TZ(j)}, kTownRoadWidth);
         }
     }
+    // Signals on the main street's crossings.
+    for (int i = 1; i < last; ++i) StreetKit::TrafficLights(g, TX(i), TZ(1), kTownRoadWidth);
     // Under the highway's last metres, for the navigation bake.
     StreetKit::RoadSkirt(g, {kTownX0 - h - kSeamSkirt, 0, TZ(1)}, {kTownX0 - h, 0, TZ(1)}, kTownRoadWidth);
     // The road north out to the pitch.

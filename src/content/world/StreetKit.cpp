@@ -88,6 +88,37 @@ void Zebras(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, b
     if (w) stripes(false, cx - h - 0.5f - depth);
 }
 
+void TrafficLights(GeometryBatch& g, float cx, float cz, float width) {
+    const float h = width * 0.5f + 0.9f;
+    const Color pole(0.2f, 0.21f, 0.22f), housing(0.12f, 0.12f, 0.13f);
+    const Color red(1.f, 0.18f, 0.12f), amber(0.35f, 0.25f, 0.05f), green(0.1f, 1.f, 0.45f), off(0.15f, 0.15f, 0.15f);
+    // Corner, the way its arm reaches (across the road it faces), and whether it shows green.
+    struct Corner {
+        Vector3 foot, arm;
+        bool go;
+    };
+    const Corner corners[2] = {{{cx + h, kKerb, cz + h}, Vector3::left, true}, {{cx - h, kKerb, cz - h}, Vector3::right, false}};
+    for (const Corner& c : corners) {
+        g.Column(Surface::Metal, c.foot, 0.11f, 5.6f, 6, pole, false);
+        g.SolidBox(c.foot + Vector3(0, 2.8f, 0), {0.22f, 5.6f, 0.22f});
+        const Vector3 top = c.foot + Vector3(0, 5.4f, 0), end = top + c.arm * 4.5f;
+        g.Beam(Surface::Metal, top, end, 0.1f, pole);
+        // The signal faces the traffic coming along the arm's road; lamps on both faces.
+        const Vector3 box = end + Vector3(0, -0.55f, 0);
+        g.Block(Surface::Plain, box, {0.35f, 1.05f, 0.35f}, housing, false);
+        for (float side : {-1.f, 1.f}) {
+            const Vector3 face(0, 0, side * 0.19f);
+            g.Box(Surface::Glow, box + face + Vector3(0, 0.3f, 0), {0.2f, 0.2f, 0.04f}, c.go ? off : red, false);
+            g.Box(Surface::Glow, box + face, {0.2f, 0.2f, 0.04f}, amber, false);
+            g.Box(Surface::Glow, box + face + Vector3(0, -0.3f, 0), {0.2f, 0.2f, 0.04f}, c.go ? green : off, false);
+        }
+        // A second head low on the pole for people on foot.
+        const Vector3 walk = c.foot + Vector3(0, 2.6f, 0) - c.arm * 0.2f;
+        g.Block(Surface::Plain, walk, {0.25f, 0.5f, 0.25f}, housing, false);
+        g.Box(Surface::Glow, walk + Vector3(0, 0.1f, 0) - c.arm * 0.13f, {0.05f, 0.16f, 0.16f}, c.go ? off : red, false);
+    }
+}
+
 void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w) {
     CrossingFloor(g, cx, cz, width);
     Zebras(g, cx, cz, width, n, e, s, w);

@@ -26,6 +26,9 @@ void RoadSkirt(GeometryBatch& g, Vector3 a, Vector3 b, float width, RoadPart par
 void CrossingSkirt(GeometryBatch& g, float cx, float cz, float width, unsigned quarters);
 // Zebra crossings on the listed approaches (north, east, south, west) of a crossing.
 void Zebras(GeometryBatch& g, float cx, float cz, float width, bool n, bool e, bool s, bool w);
+// Signals on two corners of a crossing (north-east and south-west), arms over the road,
+// one way showing red and the other green.
+void TrafficLights(GeometryBatch& g, float cx, float cz, float width);
 // Floor and zebras together.
 void Crossing(GeometryBatch& g, float cx, float cz, float width, bool n = true, bool e = true, bool s = true,
               bool w = true);

@@ -10,11 +10,15 @@
 
 #include "content/fx/DayNightLook.h"
 #include "content/sound/SoundBank.h"
+#include "content/sound/SoundLibrary.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
@@ -213,7 +217,7 @@ GameObject* Part(PrimitiveType type, const char* name, Transform* parent, Vector
 }
 
 // A small news helicopter: a rounded cabin, a tail boom with its fin and a turning rotor.
-Transform* Helicopter(FxManager& fx) {
+Transform* Helicopter(FxManager& fx, const std::shared_ptr<AudioMixerGroup>& sfx) {
     GameObject* heli = GameObject::Create("Ambient Helicopter");
     Transform* t = heli->transform();
     auto paint = Material::Create("Standard");
@@ -233,6 +237,17 @@ Transform* Helicopter(FxManager& fx) {
     Part(PrimitiveType::Cube, "Blade A", rotor->transform(), Vector3::zero, {0.25f, 0.04f, 8.5f}, dark);
     Part(PrimitiveType::Cube, "Blade B", rotor->transform(), Vector3::zero, {8.5f, 0.04f, 0.25f}, dark);
     fx.spinners.push_back({rotor->transform(), Vector3(0.f, 1.f, 0.f), 1100.f});
+    // Heard from a few hundred metres as it crosses the town.
+    heli->AddComponent<AudioSource>([&](AudioSource& s) {
+        s.clip = SoundLibrary::Get("heli_rotor");
+        s.loop = true;
+        s.playOnAwake = true;
+        s.volume = 0.7f;
+        s.spatialBlend = 1.f;
+        s.minDistance = 20.f;
+        s.maxDistance = 450.f;
+        s.outputAudioMixerGroup = sfx;
+    });
     heli->SetActive(false);
     return t;
 }
@@ -291,7 +306,8 @@ Built Build() {
         fx.myMixer = sound.mixer;
         SharedSystems(fx, go->transform());
         fx.starPs = Stars(go->transform());
-        fx.helicopter = Helicopter(fx);
+        const auto groups = sound.mixer->FindMatchingGroups("SFX");
+        fx.helicopter = Helicopter(fx, groups.empty() ? nullptr : groups.front());
         fx.spookyStuff = scares;
         fx.skyMat = rs.skybox;
         fx.treeMat = out.treeMat;

@@ -298,6 +298,28 @@ Wave Plane() {
     return w;
 }
 
+Wave HeliRotor() {
+    Rng r(4350u);
+    const float len = 2.f;
+    // Blade slap: a thump of low noise at every pass of the two blades, over the turbine.
+    constexpr float kBladePasses = 11.f;  // per second
+    Wave w;
+    for (float at = 0.f; at < len; at += 1.f / kBladePasses) {
+        Wave chop = Burst(r, 0.09f, Filter::LowPass, 420.f, 1.2f, 0.025f, 0.004f);
+        Mix(chop, Thump(0.09f, 55.f, 0.03f), 0.f, 0.6f);
+        Mix(w, chop, at, 1.f);
+    }
+    constexpr float kCross = 0.25f;
+    Wave turbine = Osc(len + kCross, 1850.f, Shape::Triangle);
+    Mix(turbine, PinkNoise(len + kCross, r), 0.f, 0.5f);
+    Apply(turbine, Filter::BandPass, 1900.f, 3.f);
+    CrossLoop(turbine, len, kCross);
+    Mix(w, turbine, 0.f, 0.15f);
+    FoldLoop(w, len);
+    Normalize(w, 0.85f);
+    return w;
+}
+
 Wave Crickets() {
     Rng r(4400u);
     const float len = 2.f;

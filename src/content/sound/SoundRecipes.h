@@ -37,6 +37,7 @@ Wave Shock();
 Wave CycleJump();
 Wave Horn(int variant);
 Wave Plane();
+Wave HeliRotor();
 Wave Crickets();
 
 // Interface stings and jingles (SoundStings.cpp).

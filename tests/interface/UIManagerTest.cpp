@@ -68,6 +68,17 @@ TEST_F(HudFixture, moneyShowsTheBalanceAndTheChangeForOneSecond) {
     EXPECT_EQ(ui->moneyAddedText->text, "0");
 }
 
+TEST_F(HudFixture, theSpeedometerTurnsItsNeedleAndRoundsTheSpeed) {
+    BuildHud([this](UIManager& u) {
+        u.speedTxt = Label("Speed");
+        u.speedNeedle = Rect("Needle")->GetComponent<RectTransform>();
+    });
+    Step();
+    ui->UpdateSpeedometer(84.6f);
+    EXPECT_EQ(ui->speedTxt->text, "85 kmh");
+    EXPECT_NEAR(ui->speedNeedle->transform()->localEulerAngles().z, 360.f - 84.6f, 1e-3f);
+}
+
 TEST(HudClock, writesHoursAndMinutesWithTwoDigits) {
     EXPECT_EQ(UIManager::ClockText(13.5f), "13:30");
     EXPECT_EQ(UIManager::ClockText(7.999f), "07:59");

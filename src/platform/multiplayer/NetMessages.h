@@ -193,8 +193,8 @@ struct Instantiate {
     static constexpr MsgKind kKind = MsgKind::Instantiate;
     std::int32_t viewId = 0;
     std::string templateName;
-    NetVector3 position;
-    NetQuaternion rotation;
+    Vector3 position;
+    Quaternion rotation;
     std::uint8_t group = 0;
     bool roomObject = false;  // owned by the room and run by the master client
     std::vector<NetValue> data;

@@ -10,15 +10,8 @@
 #include <variant>
 #include <vector>
 
-struct NetVector3 {
-    float x = 0, y = 0, z = 0;
-    friend bool operator==(const NetVector3&, const NetVector3&) = default;
-};
-
-struct NetQuaternion {
-    float x = 0, y = 0, z = 0, w = 1;
-    friend bool operator==(const NetQuaternion&, const NetQuaternion&) = default;
-};
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 enum class NetType : std::uint8_t {
     Null,
@@ -38,9 +31,9 @@ enum class NetType : std::uint8_t {
 };
 
 using NetValue =
-    std::variant<std::monostate, std::int32_t, std::uint8_t, bool, float, NetVector3, std::string,
+    std::variant<std::monostate, std::int32_t, std::uint8_t, bool, float, Vector3, std::string,
                  std::vector<std::int32_t>, std::vector<std::uint8_t>, std::vector<bool>,
-                 std::vector<float>, std::vector<NetVector3>, std::vector<std::string>>;
+                 std::vector<float>, std::vector<Vector3>, std::vector<std::string>>;
 
 static_assert(std::variant_size_v<NetValue> == static_cast<std::size_t>(NetType::Count));
 

@@ -46,8 +46,8 @@ public:
     const std::string& TemplateName() const { return templateName_; }
     std::uint8_t Group() const { return group_; }
     const std::vector<NetValue>& InstantiationData() const { return data_; }
-    NetVector3 SpawnPosition() const { return position_; }
-    NetQuaternion SpawnRotation() const { return rotation_; }
+    Vector3 SpawnPosition() const { return position_; }
+    Quaternion SpawnRotation() const { return rotation_; }
 
     // Handlers by call name; a name with no handler here is logged and ignored.
     void SetRpcHandler(const std::string& name, RpcHandler handler) {
@@ -82,8 +82,8 @@ private:
     std::string templateName_;
     std::uint8_t group_ = 0;
     std::vector<NetValue> data_;
-    NetVector3 position_;
-    NetQuaternion rotation_;
+    Vector3 position_;
+    Quaternion rotation_;
     std::unordered_map<std::string, RpcHandler> rpcs_;
     void RunStreams(NetStream& stream, NetPlayer* sender);
     std::vector<StreamHandler> streams_;

@@ -116,12 +116,12 @@ public:
     // ---- networked objects, calls, streams -------------------------------------------
     void SetObjectHandler(NetObjectHandler* handler) { objects_ = handler; }
     // Creates the local copy (its creation runs before this returns) and the others' copies.
-    std::shared_ptr<NetView> Instantiate(const std::string& templateName, NetVector3 position,
-                                         NetQuaternion rotation, std::uint8_t group = 0,
+    std::shared_ptr<NetView> Instantiate(const std::string& templateName, Vector3 position,
+                                         Quaternion rotation, std::uint8_t group = 0,
                                          std::vector<NetValue> data = {});
     // Master client only: owned by the room, survives the master's departure.
     std::shared_ptr<NetView> InstantiateRoomObject(const std::string& templateName,
-                                                   NetVector3 position, NetQuaternion rotation,
+                                                   Vector3 position, Quaternion rotation,
                                                    std::uint8_t group = 0,
                                                    std::vector<NetValue> data = {});
     // By the owner, or the master for room objects and a departed player's objects.
@@ -213,8 +213,8 @@ private:
     void On(Msg::RpcEvent& m);
     void On(Msg::StreamEvent& m);
 
-    std::shared_ptr<NetView> MakeLocalView(const std::string& templateName, NetVector3 position,
-                                           NetQuaternion rotation, std::uint8_t group,
+    std::shared_ptr<NetView> MakeLocalView(const std::string& templateName, Vector3 position,
+                                           Quaternion rotation, std::uint8_t group,
                                            std::vector<NetValue> data, bool roomObject);
     std::shared_ptr<NetView> AddView(const Msg::Instantiate& o, std::int32_t owner,
                                      std::int32_t creator);

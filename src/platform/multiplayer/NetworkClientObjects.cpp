@@ -112,7 +112,7 @@ void NetworkClient::CreateObject(NetView& view) {
 }
 
 std::shared_ptr<NetView> NetworkClient::MakeLocalView(const std::string& templateName,
-                                                      NetVector3 position, NetQuaternion rotation,
+                                                      Vector3 position, Quaternion rotation,
                                                       std::uint8_t group,
                                                       std::vector<NetValue> data, bool roomObject) {
     if (!CheckInRoom("instantiate")) return nullptr;
@@ -141,15 +141,15 @@ std::shared_ptr<NetView> NetworkClient::MakeLocalView(const std::string& templat
 }
 
 std::shared_ptr<NetView> NetworkClient::Instantiate(const std::string& templateName,
-                                                    NetVector3 position, NetQuaternion rotation,
+                                                    Vector3 position, Quaternion rotation,
                                                     std::uint8_t group,
                                                     std::vector<NetValue> data) {
     return MakeLocalView(templateName, position, rotation, group, std::move(data), false);
 }
 
 std::shared_ptr<NetView> NetworkClient::InstantiateRoomObject(const std::string& templateName,
-                                                              NetVector3 position,
-                                                              NetQuaternion rotation,
+                                                              Vector3 position,
+                                                              Quaternion rotation,
                                                               std::uint8_t group,
                                                               std::vector<NetValue> data) {
     return MakeLocalView(templateName, position, rotation, group, std::move(data), true);

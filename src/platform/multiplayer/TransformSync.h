@@ -15,21 +15,21 @@ public:
     float sharpness = 15.f;        // 1/s: how fast a copy closes the gap to the latest values
 
     // Owner's side: four floats, x y z yaw.
-    static void Write(NetStream& stream, NetVector3 position, float yaw);
+    static void Write(NetStream& stream, Vector3 position, float yaw);
     // Other copies: takes the next four floats as the new target. False, with the target
     // left as it was, when they are not four finite floats. The first update snaps.
     bool Read(NetStream& stream);
     // Moves the copy toward the target over `dt` seconds.
     void Update(float dt);
     // Puts the copy straight onto a pose (e.g. where it was created).
-    void Snap(NetVector3 position, float yaw);
+    void Snap(Vector3 position, float yaw);
 
-    NetVector3 position() const { return position_; }
+    Vector3 position() const { return position_; }
     float yaw() const { return yaw_; }
-    NetVector3 targetPosition() const { return target_; }
+    Vector3 targetPosition() const { return target_; }
 
 private:
-    NetVector3 position_, target_;
+    Vector3 position_, target_;
     float yaw_ = 0, targetYaw_ = 0;
     bool hasTarget_ = false;
 };

@@ -50,13 +50,13 @@ void WireReader::F32(float& v) {
     std::memcpy(&v, &bits, sizeof v);
 }
 
-void WireReader::Vec3(NetVector3& v) {
+void WireReader::Vec3(Vector3& v) {
     F32(v.x);
     F32(v.y);
     F32(v.z);
 }
 
-void WireReader::Quat(NetQuaternion& q) {
+void WireReader::Quat(Quaternion& q) {
     F32(q.x);
     F32(q.y);
     F32(q.z);
@@ -84,7 +84,7 @@ void WireReader::Array(std::vector<E>& out) {
             U8(out[i]);
         else if constexpr (std::is_same_v<E, float>)
             F32(out[i]);
-        else if constexpr (std::is_same_v<E, NetVector3>)
+        else if constexpr (std::is_same_v<E, Vector3>)
             Vec3(out[i]);
         else if constexpr (std::is_same_v<E, std::string>)
             Str(out[i], NetLimits::kMaxStringValue);
@@ -129,7 +129,7 @@ void WireReader::Value(NetValue& v) {
             return;
         }
         case NetType::Vector3: {
-            NetVector3 x;
+            Vector3 x;
             Vec3(x);
             v = x;
             return;
@@ -165,7 +165,7 @@ void WireReader::Value(NetValue& v) {
             return;
         }
         case NetType::Vector3Array: {
-            std::vector<NetVector3> x;
+            std::vector<Vector3> x;
             Array(x);
             v = std::move(x);
             return;

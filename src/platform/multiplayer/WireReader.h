@@ -22,8 +22,8 @@ public:
     void U32(std::uint32_t& v);
     void I32(std::int32_t& v);
     void F32(float& v);
-    void Vec3(NetVector3& v);
-    void Quat(NetQuaternion& q);
+    void Vec3(Vector3& v);
+    void Quat(Quaternion& q);
     void Str(std::string& s, std::size_t max);
     void Value(NetValue& v);
     // A property update: at most `maxCount` keys, no duplicates, property types only.

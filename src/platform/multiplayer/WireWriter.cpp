@@ -17,13 +17,13 @@ void WireWriter::F32(float v) {
     U32(bits);
 }
 
-void WireWriter::Vec3(const NetVector3& v) {
+void WireWriter::Vec3(const Vector3& v) {
     F32(v.x);
     F32(v.y);
     F32(v.z);
 }
 
-void WireWriter::Quat(const NetQuaternion& q) {
+void WireWriter::Quat(const Quaternion& q) {
     F32(q.x);
     F32(q.y);
     F32(q.z);
@@ -49,7 +49,7 @@ void WireWriter::Value(const NetValue& v) {
                 Bool(x);
             } else if constexpr (std::is_same_v<T, float>) {
                 F32(x);
-            } else if constexpr (std::is_same_v<T, NetVector3>) {
+            } else if constexpr (std::is_same_v<T, Vector3>) {
                 Vec3(x);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 Str(x, 0);
@@ -65,7 +65,7 @@ void WireWriter::Value(const NetValue& v) {
                         Bool(e);
                     else if constexpr (std::is_same_v<E, float>)
                         F32(e);
-                    else if constexpr (std::is_same_v<E, NetVector3>)
+                    else if constexpr (std::is_same_v<E, Vector3>)
                         Vec3(e);
                     else
                         Str(e, 0);

@@ -19,8 +19,8 @@ public:
     void U32(std::uint32_t v);
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void F32(float v);
-    void Vec3(const NetVector3& v);
-    void Quat(const NetQuaternion& q);
+    void Vec3(const Vector3& v);
+    void Quat(const Quaternion& q);
     void Str(const std::string& s, std::size_t max);
     void Value(const NetValue& v);
     void Props(const NetProperties& p);

@@ -36,13 +36,13 @@ TEST(MessageCodec, clientMessagesRoundTripWithEveryValueType) {
                 std::uint8_t{200},
                 true,
                 1.5f,
-                NetVector3{1, 2, 3},
+                Vector3{1, 2, 3},
                 std::string("hey"),
                 std::vector<std::int32_t>{1, 2},
                 std::vector<std::uint8_t>{9},
                 std::vector<bool>{true, false},
                 std::vector<float>{0.25f},
-                std::vector<NetVector3>{{4, 5, 6}},
+                std::vector<Vector3>{{4, 5, 6}},
                 std::vector<std::string>{"a", ""}};
     auto decoded = MessageCodec::DecodeClient(MessageCodec::Encode(rpc));
     ASSERT_TRUE(decoded);

@@ -18,7 +18,7 @@ std::string ToText(const NetValue& v) {
                 s << "b" << int(x);
             } else if constexpr (std::is_same_v<T, bool>) {
                 s << (x ? "true" : "false");
-            } else if constexpr (std::is_same_v<T, NetVector3>) {
+            } else if constexpr (std::is_same_v<T, Vector3>) {
                 s << "(" << x.x << "," << x.y << "," << x.z << ")";
             } else if constexpr (std::is_same_v<T, std::string>) {
                 s << '"' << x << '"';

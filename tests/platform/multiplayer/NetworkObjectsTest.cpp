@@ -3,7 +3,7 @@
 #include "NetTestRoom.h"
 
 namespace {
-const NetQuaternion kNoRotation{};
+const Quaternion kNoRotation{};
 
 std::shared_ptr<NetView> Spawn(NetworkClient& n, const std::string& name) {
     return n.Instantiate(name, {1, 2, 3}, kNoRotation);

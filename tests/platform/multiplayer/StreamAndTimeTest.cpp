@@ -153,7 +153,7 @@ TEST(StateStream, severalObservedPartsShareOneUpdateInOrder) {
     });
     ASSERT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) { return *health == 100.f; }));
     room[1].Run([&](NetworkClient&, ClientRecorder&) {
-        EXPECT_EQ(sync->position(), (NetVector3{3, 0, 4}));
+        EXPECT_EQ(sync->position(), (Vector3{3, 0, 4}));
         EXPECT_FLOAT_EQ(sync->yaw(), 30.f);
         return 0;
     });

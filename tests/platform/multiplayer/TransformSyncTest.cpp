@@ -6,14 +6,14 @@
 #include "platform/multiplayer/TransformSync.h"
 
 namespace {
-bool Feed(TransformSync& s, NetVector3 p, float yaw) {
+bool Feed(TransformSync& s, Vector3 p, float yaw) {
     NetStream out = NetStream::ForWriting();
     TransformSync::Write(out, p, yaw);
     NetStream in = NetStream::ForReading(out.values());
     return s.Read(in);
 }
 
-float Dist(NetVector3 a, NetVector3 b) {
+float Dist(Vector3 a, Vector3 b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                      (a.z - b.z) * (a.z - b.z));
 }
@@ -22,10 +22,10 @@ float Dist(NetVector3 a, NetVector3 b) {
 TEST(TransformSync, firstUpdateSnapsAndSmallMovesGlide) {
     TransformSync s;
     ASSERT_TRUE(Feed(s, {10, 0, 5}, 90));
-    EXPECT_EQ(s.position(), (NetVector3{10, 0, 5}));
+    EXPECT_EQ(s.position(), (Vector3{10, 0, 5}));
     EXPECT_FLOAT_EQ(s.yaw(), 90);
     ASSERT_TRUE(Feed(s, {11, 0, 5}, 90));
-    EXPECT_EQ(s.position(), (NetVector3{10, 0, 5}));  // nothing moves until the frame runs
+    EXPECT_EQ(s.position(), (Vector3{10, 0, 5}));  // nothing moves until the frame runs
     s.Update(1 / 60.f);
     EXPECT_GT(s.position().x, 10.f);
     EXPECT_LT(s.position().x, 11.f);
@@ -37,7 +37,7 @@ TEST(TransformSync, aJumpBeyondTheTeleportDistanceSnaps) {
     TransformSync s;
     Feed(s, {0, 0, 0}, 0);
     ASSERT_TRUE(Feed(s, {0, 0, s.teleportDistance + 0.5f}, 45));
-    EXPECT_EQ(s.position(), (NetVector3{0, 0, s.teleportDistance + 0.5f}));
+    EXPECT_EQ(s.position(), (Vector3{0, 0, s.teleportDistance + 0.5f}));
     EXPECT_FLOAT_EQ(s.yaw(), 45);
 }
 
@@ -58,5 +58,5 @@ TEST(TransformSync, valuesThatAreNotFiniteFloatsLeaveTheTargetAlone) {
         NetStream::ForReading({std::int32_t{1}, std::int32_t{2}, std::int32_t{3}, std::int32_t{4}});
     EXPECT_FALSE(s.Read(ints));
     EXPECT_FALSE(Feed(s, {std::nanf(""), 0, 0}, 0));
-    EXPECT_EQ(s.targetPosition(), (NetVector3{1, 2, 3}));
+    EXPECT_EQ(s.targetPosition(), (Vector3{1, 2, 3}));
 }

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "NetTestRoom.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "platform/multiplayer/NetworkBehaviour.h"
+#include "platform/multiplayer/NetworkLevelLoader.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
+#include "platform/multiplayer/NetworkObservable.h"
+#include "platform/multiplayer/NetworkTransformSync.h"
+#include "platform/multiplayer/NetworkView.h"
+#include "platform/multiplayer/RemoteCallTable.h"
+
+namespace {
+// What the components of one client did, in order (each client runs on its own thread).
+thread_local std::vector<std::string> tEvents;
+
+std::vector<std::string> Events(TestClient& c) {
+    return c.Run([](NetworkClient&, ClientRecorder&) { return tEvents; });
+}
+
+bool SawEvent(TestClient& c, const std::string& e, int frames = 4000) {
+    return c.WaitFor([&](NetworkClient&, ClientRecorder&) {
+        return std::find(tEvents.begin(), tEvents.end(), e) != tEvents.end();
+    }, frames);
+}
+
+class ProbePlayer final : public NetworkBehaviour, public NetworkObservable {
+public:
+    float health = 100;
+
+    void RegisterRemoteCalls(RemoteCallTable& t) override {
+        t.Add("TakeDmgMP", this, &ProbePlayer::TakeDmgMP);
+        t.Add("Jump", this, &ProbePlayer::Jump);
+        t.Add("Heal", this, &ProbePlayer::Heal);
+    }
+    void TakeDmgMP(int damage, int attackerView, Vector3 hitPos, int gunId, bool headShot, const RpcInfo& info) {
+        health -= static_cast<float>(damage);
+        tEvents.push_back("TakeDmgMP " + std::to_string(damage) + " " + std::to_string(attackerView) + " " +
+                          std::to_string(static_cast<int>(hitPos.y)) + " " + std::to_string(gunId) + " " +
+                          std::to_string(headShot) + " from=" + std::to_string(info.sender->ActorNumber()));
+    }
+    void Jump() { tEvents.push_back("Jump " + name()); }
+    void Heal(int amount) { tEvents.push_back("Heal " + std::to_string(amount)); }
+    // Public, but not listed: no other client can reach it.
+    void NotCallable() { tEvents.push_back("NotCallable"); }
+
+    void OnSerializeView(NetStream& s, NetPlayer*) override {
+        if (s.IsWriting()) {
+            s.SendNext(health);
+        } else {
+            s.ReceiveNext(health);
+        }
+    }
+    void OnPlayerLeftRoom(NetPlayer& p) override { tEvents.push_back("heard leave " + std::to_string(p.ActorNumber())); }
+
+protected:
+    void Awake() override { tEvents.push_back("Awake " + name() + " mine=" + std::to_string(IsMine())); }
+    void OnDestroy() override { tEvents.push_back("OnDestroy " + name()); }
+};
+
+// Its owner's copy makes the player inside its own creation, as the room coordinator does.
+class ProbeCoordinator final : public NetworkBehaviour {
+public:
+    Ref<GameObject> playerAvatar;
+
+protected:
+    void Awake() override {
+        tEvents.push_back("Awake " + name() + " mine=" + std::to_string(IsMine()));
+        if (IsMine()) playerAvatar = NetworkObjectFactory::Instantiate("ProbePlayer", {0, 1, 0}, {});
+        if (IsMine()) tEvents.push_back(std::string("avatar made=") + (playerAvatar ? "1" : "0"));
+    }
+};
+
+class ArenaProbe final : public Behaviour {
+protected:
+    void Start() override { tEvents.push_back("Start arena"); }
+};
+
+void RegisterTemplates() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Prefab::Register("ProbePlayer", [] {
+            auto* go = GameObject::Create("ProbePlayer");
+            go->AddComponent<NetworkView>();
+            go->AddComponent<ProbePlayer>();
+            return go;
+        });
+        Prefab::Register("ProbeCoordinator", [] {
+            auto* go = GameObject::Create("ProbeCoordinator");
+            go->AddComponent<NetworkView>();
+            go->AddComponent<ProbeCoordinator>();
+            return go;
+        });
+        Prefab::Register("SyncedPlayer", [] {
+            auto* go = GameObject::Create("SyncedPlayer");
+            go->AddComponent<NetworkView>();
+            go->AddComponent<NetworkTransformSync>();
+            return go;
+        });
+        SceneManager::RegisterScene(90, "NetTestArena", [] {
+            GameObject::Create("Arena")->AddComponent<ArenaProbe>();
+        });
+    });
+}
+
+TestServerOptions ProbeServer() {
+    const std::vector<RpcTarget> any = {RpcTarget::All, RpcTarget::Others, RpcTarget::Player, RpcTarget::MasterClient};
+    TestServerOptions o;
+    o.schema.Register({"TakeDmgMP", any, {NetType::Int, NetType::Int, NetType::Vector3, NetType::Int, NetType::Bool}, false});
+    o.schema.Register({"Jump", any, {}, true});
+    // The server lets a float through; the handler takes an int, so the client refuses it.
+    o.schema.Register({"Heal", any, {NetType::Float}, false});
+    o.schema.Register({"NotCallable", any, {}, false});
+    return o;
+}
+
+struct ComponentRoom : NetTestRoom {
+    ComponentRoom() : NetTestRoom(2, {}, ProbeServer()) {
+        RegisterTemplates();
+        for (auto& c : clients) {
+            c->Run([](NetworkClient&, ClientRecorder&) {
+                tEvents.clear();
+                NetworkObjectFactory::Install();
+                return 0;
+            });
+        }
+    }
+};
+
+NetworkView* ViewOnObjectOf(NetworkClient& n, int viewId) {
+    auto v = n.FindView(viewId);
+    GameObject* go = v ? NetworkObjectFactory::ObjectOf(*v) : nullptr;
+    return go ? go->GetComponent<NetworkView>() : nullptr;
+}
+}  // namespace
+
+TEST(NetworkComponents, theLocalCopyIsBuiltWithNestedOnesAndKnowsItIsMineBeforeInstantiateReturns) {
+    ComponentRoom room;
+    const auto events = room[0].Run([](NetworkClient&, ClientRecorder&) {
+        GameObject* go = NetworkObjectFactory::Instantiate("ProbeCoordinator", {}, {});
+        EXPECT_NE(go, nullptr);
+        EXPECT_EQ(go->name(), "ProbeCoordinator(Clone)");
+        return tEvents;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"Awake ProbeCoordinator(Clone) mine=1", "Awake ProbePlayer(Clone) mine=1",
+                                                "avatar made=1"}));
+    ASSERT_TRUE(SawEvent(room[1], "Awake ProbePlayer(Clone) mine=0"));
+    EXPECT_EQ(Events(room[1]), (std::vector<std::string>{"Awake ProbeCoordinator(Clone) mine=0",
+                                                         "Awake ProbePlayer(Clone) mine=0"}));
+}
+
+TEST(NetworkComponents, remoteCallsRunOnlyListedMethodsWithTypedArgumentsAndTheTrueSender) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) { return NetworkObjectFactory::Instantiate("ProbePlayer", {}, {}) != nullptr; });
+    ASSERT_TRUE(SawEvent(room[1], "Awake ProbePlayer(Clone) mine=0"));
+    // Player 2 shoots player 1's copy: the call runs on player 2's copy at once and on the owner's.
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        NetworkView* v = ViewOnObjectOf(n, 1001);
+        v->RPC("NotCallable", RpcTarget::Others);
+        v->RPC("Heal", RpcTarget::Others, {2.5f});
+        return v->RPC("TakeDmgMP", RpcTarget::All,
+                      {std::int32_t{25}, std::int32_t{2001}, Vector3{0, 7, 0}, std::int32_t{4}, true});
+    });
+    EXPECT_TRUE(SawEvent(room[1], "TakeDmgMP 25 2001 7 4 1 from=2"));
+    ASSERT_TRUE(SawEvent(room[0], "TakeDmgMP 25 2001 7 4 1 from=2"));
+    const auto owner = Events(room[0]);
+    EXPECT_EQ(std::count(owner.begin(), owner.end(), "NotCallable"), 0);
+    EXPECT_TRUE(Lines(owner, "Heal").empty());
+    EXPECT_EQ(room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        return ViewOnObjectOf(n, 1001)->GetComponent<ProbePlayer>()->health;
+    }), 75.f);
+}
+
+TEST(NetworkComponents, observedValuesFollowTheOwnerAndLeaversObjectsAreDestroyed) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        NetworkObjectFactory::Instantiate("ProbePlayer", {}, {})->GetComponent<ProbePlayer>()->health = 42;
+        return 0;
+    });
+    ASSERT_TRUE(room[1].WaitFor([](NetworkClient& n, ClientRecorder&) {
+        NetworkView* v = ViewOnObjectOf(n, 1001);
+        return v && v->GetComponent<ProbePlayer>()->health == 42.f;
+    }));
+    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.LeaveRoom(); });
+    EXPECT_TRUE(SawEvent(room[1], "heard leave 1"));
+    EXPECT_TRUE(SawEvent(room[1], "OnDestroy ProbePlayer(Clone)"));
+    EXPECT_TRUE(SawEvent(room[0], "OnDestroy ProbePlayer(Clone)"));
+}
+
+TEST(NetworkComponents, networkedDestroyRemovesTheObjectOnEveryClient) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        GameObject* go = NetworkObjectFactory::Instantiate("ProbePlayer", {}, {});
+        return NetworkObjectFactory::Destroy(go);
+    });
+    EXPECT_TRUE(SawEvent(room[0], "OnDestroy ProbePlayer(Clone)"));
+    EXPECT_TRUE(SawEvent(room[1], "OnDestroy ProbePlayer(Clone)"));
+}
+
+TEST(NetworkComponents, positionSyncGlidesOnWalksAndSnapsOnTeleports) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) { return NetworkObjectFactory::Instantiate("SyncedPlayer", {}, {}) != nullptr; });
+    auto copyPosition = [&] {
+        return room[1].Run([](NetworkClient& n, ClientRecorder&) {
+            NetworkView* v = ViewOnObjectOf(n, 1001);
+            return v ? v->transform()->position() : Vector3{-1, -1, -1};
+        });
+    };
+    auto moveOwner = [&](Vector3 p, float yaw) {
+        room[0].Run([p, yaw](NetworkClient& n, ClientRecorder&) {
+            ViewOnObjectOf(n, 1001)->transform()->SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
+            return 0;
+        });
+    };
+    moveOwner({1, 0, 1}, 90);
+    EXPECT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) { return Vector3::Distance(copyPosition(), {1, 0, 1}) < 0.01f; }));
+    EXPECT_NEAR(room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        return ViewOnObjectOf(n, 1001)->transform()->eulerAngles().y;
+    }), 90.f, 0.5f);
+    moveOwner({60, 0, 1}, 90);
+    // A teleport lands in one step: never seen half way.
+    ASSERT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) {
+        const Vector3 p = copyPosition();
+        EXPECT_TRUE(p.x < 1.5f || p.x > 59.5f) << p.x;
+        return p.x > 59.99f;
+    }));
+}
+
+TEST(NetworkComponents, aLevelLoadHoldsTheRoomsEventsUntilTheNewScenesObjectsHaveStarted) {
+    ComponentRoom room;
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        NetworkLevelLoader::Install();
+        n.LoadLevel(90);
+        return 0;
+    });
+    room[0].Run([](NetworkClient& n, ClientRecorder&) {
+        NetworkObjectFactory::Instantiate("ProbePlayer", {}, {});
+        return n.FindView(1001)->RPC("Jump", RpcTarget::Others);
+    });
+    ASSERT_TRUE(SawEvent(room[1], "Jump ProbePlayer(Clone)"));
+    EXPECT_EQ(Events(room[1]), (std::vector<std::string>{"Start arena", "Awake ProbePlayer(Clone) mine=0",
+                                                         "Jump ProbePlayer(Clone)"}));
+}

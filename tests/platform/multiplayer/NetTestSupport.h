@@ -109,6 +109,9 @@ public:
     auto Run(F&& fn)
         -> decltype(fn(std::declval<NetworkClient&>(), std::declval<ClientRecorder&>())) {
         using R = decltype(fn(std::declval<NetworkClient&>(), std::declval<ClientRecorder&>()));
+        // Already on the client's thread (a Run inside a WaitFor predicate): posting would
+        // wait on itself.
+        if (std::this_thread::get_id() == thread_.get_id()) return fn(*client_, recorder_);
         std::packaged_task<R()> task([&] { return fn(*client_, recorder_); });
         auto result = task.get_future();
         Post([&task] { task(); });

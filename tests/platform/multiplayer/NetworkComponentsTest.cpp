@@ -204,11 +204,10 @@ TEST(NetworkComponents, networkedDestroyRemovesTheObjectOnEveryClient) {
 TEST(NetworkComponents, positionSyncGlidesOnWalksAndSnapsOnTeleports) {
     ComponentRoom room;
     room[0].Run([](NetworkClient&, ClientRecorder&) { return NetworkObjectFactory::Instantiate("SyncedPlayer", {}, {}) != nullptr; });
-    auto copyPosition = [&] {
-        return room[1].Run([](NetworkClient& n, ClientRecorder&) {
-            NetworkView* v = ViewOnObjectOf(n, 1001);
-            return v ? v->transform()->position() : Vector3{-1, -1, -1};
-        });
+    // Read on the copy's own thread (inside WaitFor's predicate or a Run).
+    auto copyPosition = [](NetworkClient& n) {
+        NetworkView* v = ViewOnObjectOf(n, 1001);
+        return v ? v->transform()->position() : Vector3{-1, -1, -1};
     };
     auto moveOwner = [&](Vector3 p, float yaw) {
         room[0].Run([p, yaw](NetworkClient& n, ClientRecorder&) {
@@ -217,17 +216,21 @@ TEST(NetworkComponents, positionSyncGlidesOnWalksAndSnapsOnTeleports) {
         });
     };
     moveOwner({1, 0, 1}, 90);
-    EXPECT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) { return Vector3::Distance(copyPosition(), {1, 0, 1}) < 0.01f; }));
+    EXPECT_TRUE(room[1].WaitFor([&](NetworkClient& n, ClientRecorder&) {
+        return Vector3::Distance(copyPosition(n), {1, 0, 1}) < 0.01f;
+    }));
     EXPECT_NEAR(room[1].Run([](NetworkClient& n, ClientRecorder&) {
         return ViewOnObjectOf(n, 1001)->transform()->eulerAngles().y;
     }), 90.f, 0.5f);
     moveOwner({60, 0, 1}, 90);
     // A teleport lands in one step: never seen half way.
-    ASSERT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) {
-        const Vector3 p = copyPosition();
-        EXPECT_TRUE(p.x < 1.5f || p.x > 59.5f) << p.x;
+    float halfWay = 0;
+    ASSERT_TRUE(room[1].WaitFor([&](NetworkClient& n, ClientRecorder&) {
+        const Vector3 p = copyPosition(n);
+        if (p.x > 1.5f && p.x < 59.5f) halfWay = p.x;
         return p.x > 59.99f;
     }));
+    EXPECT_EQ(halfWay, 0.f);
 }
 
 TEST(NetworkComponents, aLevelLoadHoldsTheRoomsEventsUntilTheNewScenesObjectsHaveStarted) {

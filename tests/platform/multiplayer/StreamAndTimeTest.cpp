@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "NetTestRoom.h"
+#include "engine/core/Time.h"
 #include "platform/multiplayer/TransformSync.h"
 
 TEST(StateStream, theOwnersValuesReachTheOthersInOrderAtTheSendRate) {
@@ -20,18 +21,21 @@ TEST(StateStream, theOwnersValuesReachTheOthersInOrderAtTheSendRate) {
 TEST(StateStream, sendRateSetsHowManyUpdatesGoOutPerSecond) {
     NetTestRoom room(2);
     auto updatesOver = [&](int rate) {
-        room[0].Run([rate](NetworkClient& n, ClientRecorder& r) {
+        room[1].ClearLog();
+        // Exactly 60 of the owner's frames (one second at the tests' fixed step) with a
+        // value to send, counted on its own thread: a slow test thread adds no frames.
+        const int start = room[0].Run([rate](NetworkClient& n, ClientRecorder& r) {
             n.SetSendRate(rate);
             r.streamOut = {1.f};
-            return n.SendRate();
+            return Time::frameCount();
         });
-        room[1].ClearLog();
-        // 60 frames are one second of frame time at the tests' fixed step.
-        room[0].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 60);
-        room[0].Run([](NetworkClient&, ClientRecorder& r) {
-            r.streamOut.clear();
-            return 0;
-        });
+        room[0].WaitFor(
+            [start](NetworkClient&, ClientRecorder& r) {
+                if (Time::frameCount() - start < 60) return false;
+                r.streamOut.clear();
+                return true;
+            },
+            1000);
         room[1].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 100);
         return Lines(room[1].Log(), "Stream").size();
     };
@@ -123,6 +127,21 @@ TEST(LevelLoad, eventsArrivingDuringTheLoadAreHeldThenDeliveredInOrder) {
 
 TEST(StateStream, severalObservedPartsShareOneUpdateInOrder) {
     NetTestRoom room(2);
+    // The other copy reads the same two parts back, each from where the last stopped
+    // (its handlers are in place before the owner makes the object).
+    auto sync = std::make_shared<TransformSync>();
+    auto health = std::make_shared<float>(0.f);
+    room[1].Run([sync, health](NetworkClient&, ClientRecorder& r) {
+        r.onCreate = [sync, health](NetView& v) {
+            v.SetStreamHandler([sync](NetStream& s, NetPlayer*) { sync->Read(s); });
+            v.AddStreamHandler([health](NetStream& s, NetPlayer*) {
+                float skip;
+                for (int i = 0; i < 3; ++i) s.ReceiveNext(skip);
+                s.ReceiveNext(*health);
+            });
+        };
+        return 0;
+    });
     // Owner: position sync first, then the player's five values.
     room[0].Run([](NetworkClient& n, ClientRecorder& r) {
         r.onCreate = [](NetView& v) {
@@ -135,20 +154,6 @@ TEST(StateStream, severalObservedPartsShareOneUpdateInOrder) {
         };
         n.Instantiate("MP_Player_Controller", {}, {});
         r.onCreate = nullptr;
-        return 0;
-    });
-    // The other copy reads the same two parts back, each from where the last stopped.
-    auto sync = std::make_shared<TransformSync>();
-    auto health = std::make_shared<float>(0.f);
-    room[1].Run([sync, health](NetworkClient&, ClientRecorder& r) {
-        r.onCreate = [sync, health](NetView& v) {
-            v.SetStreamHandler([sync](NetStream& s, NetPlayer*) { sync->Read(s); });
-            v.AddStreamHandler([health](NetStream& s, NetPlayer*) {
-                float skip;
-                for (int i = 0; i < 3; ++i) s.ReceiveNext(skip);
-                s.ReceiveNext(*health);
-            });
-        };
         return 0;
     });
     ASSERT_TRUE(room[1].WaitFor([&](NetworkClient&, ClientRecorder&) { return *health == 100.f; }));

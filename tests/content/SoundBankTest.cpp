@@ -86,7 +86,8 @@ TEST_F(SoundBankLoopback, everyClipHasTheLengthAndLoudnessItsUseNeeds) {
     const auto dir = std::filesystem::temp_directory_path() / "korvath-sounds";
     std::filesystem::create_directories(dir);
     const std::set<std::string> written = {"gun_pistol", "gun_shotgun", "explosion", "step_concrete_1",
-                                           "cash", "music_run", "ambience_day", "scream_1"};
+                                           "cash", "music_run", "ambience_day", "scream_1",
+                                           "taxi_hello_2", "step_grass_1", "ambience_night", "crash_1"};
     for (const auto& e : all) {
         SCOPED_TRACE(e.name);
         ASSERT_NE(e.clip, nullptr);

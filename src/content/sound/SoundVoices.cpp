@@ -44,7 +44,7 @@ Wave Consonant(Onset o, Rng& r) {
             w = WhiteNoise(0.07f, r);
             Apply(w, Filter::BandPass, 1500.f, 0.6f);
             AHR(w, 0.02f, 0.03f, 0.02f);
-            Gain(w, 0.5f);
+            Gain(w, 0.25f);  // a breath, under the vowel
             return w;
         case Onset::S:
             w = WhiteNoise(0.09f, r);

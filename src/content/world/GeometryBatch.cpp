@@ -224,6 +224,25 @@ std::shared_ptr<Mesh> GeometryBatch::TakeMesh(Surface s, const std::string& name
     return mesh;
 }
 
+namespace {
+
+GameObject* Child(GameObject* parent, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+// The gathered triangles as a physics mesh (null when there are none), emptying the lists.
+std::shared_ptr<PhysicsMesh> Triangles(std::vector<Vector3>& v, std::vector<int>& t) {
+    if (t.empty()) return nullptr;
+    auto pm = std::make_shared<PhysicsMesh>();
+    pm->vertices = std::move(v);
+    pm->triangles = std::move(t);
+    return pm;
+}
+
+}  // namespace
+
 GameObject* GeometryBatch::Emit(const std::string& rootName) {
     GameObject* root = GameObject::Create(rootName);
     for (auto& [key, cell] : cells_) {
@@ -245,21 +264,11 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
                 if (!SurfaceCastsShadows(surface)) r.shadowCastingMode = ShadowCastingMode::Off;
             });
         }
-        if (!cell.solidT.empty()) {
-            GameObject* solid = GameObject::Create("Solid");
-            solid->transform()->SetParent(cellObj->transform(), false);
-            auto pm = std::make_shared<PhysicsMesh>();
-            pm->vertices = std::move(cell.solidV);
-            pm->triangles = std::move(cell.solidT);
-            solid->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
+        if (auto pm = Triangles(cell.solidV, cell.solidT)) {
+            Child(cellObj, "Solid")->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
         }
-        if (!cell.navT.empty()) {
-            GameObject* walk = GameObject::Create("Walkable");
-            walk->transform()->SetParent(cellObj->transform(), false);
-            auto pm = std::make_shared<PhysicsMesh>();
-            pm->vertices = std::move(cell.navV);
-            pm->triangles = std::move(cell.navT);
-            walk->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });
+        if (auto pm = Triangles(cell.navV, cell.navT)) {
+            Child(cellObj, "Walkable")->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });
         }
     }
     cells_.clear();

@@ -60,6 +60,9 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // An exact match for plain pointers, so `ref == ptr` is never ambiguous against the
+    // conversions both ways (clang refuses it otherwise).
+    friend bool operator==(const Ref& a, std::remove_const_t<T>* b) { return a.get() == b; }
 
 private:
     static std::shared_ptr<Object> ToShared(std::remove_const_t<T>* p) {

@@ -4,9 +4,11 @@
 
 #include "activities/MissionControl.h"
 #include "director/AudioManager.h"
+#include "director/FxManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/MySceneManager.h"
 #include "director/ProgressManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -24,6 +26,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
+#include "player/Look.h"
 #include "player/PlayerController.h"
 #include "vehicles/TimeMaster.h"
 
@@ -129,8 +132,13 @@ void GameManager::SwitchCharacter() {
     if (UIManager* hud = Hud()) hud->ShowVrelName();
 }
 
-void GameManager::SwitchToJack() {}
-void GameManager::SwitchToMike() {}
+void GameManager::SwitchToJack() {
+    if (PlayerController* p = player.get()) p->BecomeJack();
+}
+
+void GameManager::SwitchToMike() {
+    if (PlayerController* p = player.get()) p->BecomeMike();
+}
 
 void GameManager::SwitchVrel(int vrelId) {
     if (vrelId == selectedVrel || IsSwitching) return;
@@ -168,6 +176,7 @@ void GameManager::SwitchVrel(int vrelId) {
     selectedVrel = vrelId;
     Transform* point = vrelPositions[vrelId].get();
     sCamPositions[1] = point->position() + Vector3(0.f, kSwitchHeight, 0.f);
+    if (p && p->look) p->look->SetPitchYaw(0.f, point->eulerAngles().y);
     if (p) p->transform()->SetRotation(point->rotation());
     if (cam && p && cam->IsChildOf(p->transform())) cam->SetLocalEulerAngles(Vector3::zero);
 
@@ -215,7 +224,10 @@ Sequence GameManager::StartSwitchCam() {
     if (Transform* cam = PlayerCamera()) sCamTarRot = cam->eulerAngles();
     PlayBankClip(&AudioManager::wooshLong);
     SetMasterVolume(0.f);
-    if (p = player.get(); p) p->gameObject()->SetActive(true);
+    if (p = player.get(); p) {
+        p->ResetFov();
+        p->gameObject()->SetActive(true);
+    }
     if (Transform* sc = switchCam.get()) {
         if (AudioListener* l = sc->gameObject()->GetComponent<AudioListener>()) l->SetEnabled(false);
     }
@@ -335,6 +347,7 @@ void GameManager::TryStandUp() {
     Rigidbody* body = ragdoll && ragdoll->childCount() > 0 ? ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>() : nullptr;
     if (!body || body->velocity().magnitude() < 0.1f) StandUp();
     else Invoke("TryStandUp", 1.f);
+    if (p) p->StopZapping();
 }
 
 void GameManager::StandUp() {
@@ -344,6 +357,7 @@ void GameManager::StandUp() {
     if (!p) return;
     Transform* ragdoll = p->PlayerRagdoll.get();
     if (ragdoll && ragdoll->childCount() > 0) p->transform()->SetPosition(ragdoll->GetChild(0)->position());
+    p->ResetFov();
     p->gameObject()->SetActive(true);
     if (ragdoll) ragdoll->gameObject()->SetActive(false);
     // The crosshair group is the dot's parent.
@@ -353,17 +367,33 @@ void GameManager::StandUp() {
 }
 
 void GameManager::BlurCams(bool blur) {
-    (void)blur;  // the camera's pause blur comes with the player's camera rig
+    if (InTheCar) {
+        if (Camera* cam = Camera::main()) {
+            if (Animator* a = cam->gameObject()->GetComponent<Animator>()) a->SetBool("ShowFx", blur);
+        }
+    } else if (PlayerController* p = player.get()) {
+        p->BlurCam(blur);
+    }
 }
 
 void GameManager::RideFerrisWheel(bool ride) {
     if (PlayerController* p = player.get()) p->gameObject()->SetActive(!ride);
     if (UIManager* hud = Hud()) SetActive(hud->FPSControls, !ride);
     if (GameObject* cam = ferrisWheelCam.get()) cam->SetActive(ride);
+    if (PlayerController* p = player.get()) p->ResetFov();
 }
 
 void GameManager::GrabIt(bool grab) {
-    (void)grab;  // holding props comes with the player's body
+    PlayerController* p = player.get();
+    if (!p) return;
+    if (grab) p->Grab();
+    else p->Drop();
+}
+
+void GameManager::GameOver() {
+    if (FxManager* fx = FxManager::Instance.get().get()) fx->SLowMo(0.33f);
+    PlayBankClip(&AudioManager::wasted);
+    if (UIManager* hud = Hud()) hud->GameOver(true);
 }
 
 void GameManager::CheckMBaseEntry() {}

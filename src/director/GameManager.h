@@ -143,6 +143,8 @@ public:
     void BlurCams(bool blur);
     void RideFerrisWheel(bool ride);
     void GrabIt(bool grab);
+    // The player died: slow motion and the game-over screen.
+    void GameOver();
     void CheckMBaseEntry();
     Sequence SetWantedLevel_Max();
 

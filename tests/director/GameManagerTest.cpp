@@ -95,6 +95,7 @@ TEST_F(GameManagerTest, theSwitchFlightRunsOnItsClock) {
 TEST_F(GameManagerTest, aSwitchRoundTripPutsEachHeroBackAsHeWasLeft) {
     BuildWorld();
     Step();
+    player->CancelInvoke("Heal");  // the body's slow healing would blur the healths kept
     // Jack walks off and gets hurt.
     player->transform()->SetPosition({42.f, 1.f, -7.f});
     player->transform()->SetEulerAngles({0.f, 123.f, 0.f});

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/player/PlayerContent.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -72,24 +73,9 @@ GameManager* Build(const Setup& setup) {
         points[i]->SetEulerAngles({0.f, setup.heroYaw[i], 0.f});
     }
 
-    // The player's body with its first-person camera.
-    GameObject* body = GameObject::Create("Player");
-    body->SetTag("Player");
-    PlayerController* player = body->AddComponent<PlayerController>();
-    GameObject* cam = GameObject::Create("FPS Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetParent(body->transform(), false);
-    cam->transform()->SetLocalPosition({0.f, 1.65f, 0.f});
-    cam->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 65.f;
-        c.nearClipPlane = 0.1f;
-        c.farClipPlane = 1500.f;
-    });
-    cam->AddComponent<AudioListener>();
-    GameObject* ragdoll = GameObject::Create("Player Ragdoll");
-    GameObject::Create("Hips")->transform()->SetParent(ragdoll->transform(), false);
-    ragdoll->SetActive(false);
-    player->PlayerRagdoll = ragdoll->transform();
+    // The player's body with its camera rig and ragdoll, and props to pick up near the first hero.
+    PlayerController* player = PlayerContent::Build(setup.heroPoints[0], setup.heroYaw[0]);
+    PlayerContent::GrabbableProps(setup.heroPoints[0]);
 
     // The switch flight's rig: inactive until a flight or a cut scene.
     GameObject* rig = GameObject::Create("Switch Cam Anchor");

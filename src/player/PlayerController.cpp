@@ -1,0 +1,369 @@
+#include "player/PlayerController.h"
+
+// Sections: set-up and frame; damage, healing and death; the ragdoll swap; trigger zones;
+// aiming, selfie and skins; grab and drop.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "director/AudioManager.h"
+#include "director/FxManager.h"
+#include "director/GameManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "interface/UIManager.h"
+#include "player/FirstPersonController.h"
+#include "player/Look.h"
+#include "player/PlayerRagdoll.h"
+
+namespace {
+
+constexpr float kHealDelay = 10.f, kHealPeriod = 3.f;  // seconds
+constexpr int kHealUpTo = 97, kHealStep = 2;          // so healing never passes 99
+constexpr float kEarthGravity = -9.81f;               // fall damage counts only under it
+constexpr float kSafeAirTime = 1.f;                   // seconds
+constexpr float kFallDamagePerSecond = 8.f;
+constexpr float kRagdollBelowBody = 1.f;              // the ragdoll's origin under the body's centre
+constexpr float kShockTime = 8.f;
+constexpr float kScareTime = 3.f;
+constexpr float kStandUpTest = 2.f;
+constexpr float kWalkSpeed = 9.f, kSelfieWalkSpeed = 5.f;
+constexpr float kAimGyroSensitivity = 0.64f, kGyroSensitivity = 0.8f;
+constexpr float kFieldOfView = 60.f;
+constexpr float kGrabSpring = 5000.f, kGrabDamper = 1.f, kGrabSlack = 0.01f;
+constexpr float kThrowSpeed = 10.f;                   // m/s: a drop faster than this is a throw
+constexpr float kPropRemovalDelay = 8.f;
+constexpr int kShockEffectChild = 3;                  // of the ragdoll's root part
+
+UIManager* Hud() { return UIManager::Instance.get().get(); }
+GameManager* Director() { return GameManager::Instance.get().get(); }
+AudioManager* SoundBank() { return AudioManager::Instance.get().get(); }
+
+void Show(const Ref<GameObject>& o, bool show) {
+    if (GameObject* g = o.get()) g->SetActive(show);
+}
+
+// The shock effect of the ragdoll: child 3 of its root part.
+GameObject* ShockEffect(const Transform* ragdoll) {
+    if (!ragdoll || ragdoll->childCount() == 0) return nullptr;
+    const Transform* root = ragdoll->GetChild(0);
+    return root->childCount() > kShockEffectChild ? root->GetChild(kShockEffectChild)->gameObject() : nullptr;
+}
+
+}  // namespace
+
+// ---- set-up and frame ------------------------------------------------------------------------
+
+void PlayerController::RegisterMethods(MethodTable<PlayerController>& t) {
+    t.Add("Heal", &PlayerController::Heal);
+    t.Add("StopZapping", &PlayerController::StopZapping);
+    t.Add("BeBrave", &PlayerController::BeBrave);
+}
+
+void PlayerController::Awake() {
+    anim = GetComponent<Animator>();
+    look = GetComponentInChildren<Look>(true);
+    if (Look* l = look.get()) fpsCam = l->gameObject()->GetComponent<Camera>();
+    controller = GetComponent<FirstPersonController>();
+    charCtrl = GetComponent<CharacterController>();
+    // The context probe on the look camera comes with the guns.
+}
+
+void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
+
+void PlayerController::Update() {
+    // The walk blend follows the stick; its damping steps 0.2 s a frame whatever the frame time.
+    if (Animator* a = anim.get()) {
+        const float walk = std::fabs(Input::GetAxis("Horizontal") + Input::GetAxis("Vertical"));
+        a->SetFloat("walkSpeed", walk, 0.2f, 0.2f);
+    }
+}
+
+void PlayerController::FixedUpdate() { FallDamage(Time::deltaTime()); }
+
+void PlayerController::FallDamage(float dt) {
+    // The low-gravity cheat changes the gravity, which switches fall damage off.
+    if (Physics::gravity().y != kEarthGravity) return;
+    const CharacterController* cc = charCtrl.get();
+    if (!cc) return;
+    if (cc->isGrounded()) {
+        if (airTime > kSafeAirTime) {
+            TakeDamage(static_cast<int>(airTime * kFallDamagePerSecond));
+            SpawnRagdoll(Vector3::zero, false);
+        }
+        airTime = 0.f;
+    } else {
+        airTime += dt * Time::timeScale();
+    }
+}
+
+// ---- damage, healing and death ---------------------------------------------------------------
+
+void PlayerController::TakeDamage(int damage) {
+    const GameManager* gm = Director();
+    const Transform* ragdoll = PlayerRagdoll.get();
+    if (!IsAlive || (ragdoll && ragdoll->gameObject()->activeSelf()) || (gm && gm->IsSwitching)) return;
+    health -= damage;
+    if (UIManager* ui = Hud()) ui->UpdateHealthBar(health, damage);
+    if (health <= 0) Die();
+}
+
+void PlayerController::Heal() {
+    if (health > kHealUpTo) return;
+    health += kHealStep;
+    if (UIManager* ui = Hud()) ui->UpdateHealthBar(health, 0);
+}
+
+void PlayerController::Die() {
+    GameManager* gm = Director();
+    if (gm && gm->busted) return;
+    IsAlive = false;
+    if (gm && gm->InTheCar) {
+        if (Camera* cam = Camera::main()) cam->gameObject()->SetActive(false);
+        if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayExplposionPs(transform()->position());
+        if (AudioManager* bank = SoundBank()) bank->PlayGrenadeSound();
+    }
+    if (const Transform* ragdoll = PlayerRagdoll.get(); ragdoll && !ragdoll->gameObject()->activeSelf()) {
+        SpawnRagdoll(Vector3::zero, false);
+    }
+    if (gm) gm->GameOver();
+    CancelInvoke("Heal");
+}
+
+// ---- the ragdoll swap ------------------------------------------------------------------------
+
+void PlayerController::SpawnRagdoll(Vector3 force, bool jumpFromCar) {
+    GameManager* gm = Director();
+    if (gm && gm->IsSwitching) return;
+    Transform* t = transform();
+    if (jumpFromCar) {
+        const float exit = gm ? gm->carExitDist : 0.f;
+        t->SetPosition(t->position() + t->right() * exit + Vector3(0.f, 0.5f, 0.f) + t->forward());
+    }
+    Transform* ragdoll = PlayerRagdoll.get();
+    if (!ragdoll) {
+        Debug::LogError("PlayerController: no ragdoll to show");
+        return;
+    }
+    ragdoll->SetPosition(t->position() - Vector3(0.f, kRagdollBelowBody, 0.f));
+    gameObject()->SetActive(false);
+    ragdoll->gameObject()->SetActive(true);
+    if (Rigidbody* root = PlayerRoot.get()) root->SetVelocity(force);
+    if (UIManager* ui = Hud()) Show(ui->driveButton, false);
+    ShowCrosshairGroup(false);
+    if (health > 0) {
+        if (gm) gm->Invoke("TryStandUp", kStandUpTest);
+        if (AudioManager* bank = SoundBank(); bank && !bank->manScream.empty()) bank->PlayGlobalAudio(bank->manScream[0]);
+    }
+}
+
+void PlayerController::StopZapping() {
+    if (GameObject* fx = ShockEffect(PlayerRagdoll.get())) fx->SetActive(false);
+    if (Transform* ragdoll = PlayerRagdoll.get()) {
+        if (::PlayerRagdoll* r = ragdoll->gameObject()->GetComponent<::PlayerRagdoll>()) r->CancelInvoke("GetShocks");
+    }
+}
+
+void PlayerController::Electrocute() {
+    if (AudioManager* bank = SoundBank()) bank->PlayZap();
+    if (GameObject* fx = ShockEffect(PlayerRagdoll.get())) fx->SetActive(true);
+    SpawnRagdoll({0.f, 1.f, 0.f}, false);
+    Invoke("StopZapping", kShockTime);
+    if (Transform* ragdoll = PlayerRagdoll.get()) {
+        if (::PlayerRagdoll* r = ragdoll->gameObject()->GetComponent<::PlayerRagdoll>()) r->GetShocks();
+    }
+}
+
+void PlayerController::ShowCrosshairGroup(bool show) const {
+    const UIManager* ui = Hud();
+    const GameObject* dot = ui ? ui->ch_dot.get() : nullptr;
+    if (Transform* group = dot ? dot->transform()->parent() : nullptr) group->gameObject()->SetActive(show);
+}
+
+// ---- trigger zones ---------------------------------------------------------------------------
+// The first matching row applies. Rows whose components are not in the world yet are held:
+// "Save" (saving), "Inter" and its exit (the crowd manager), "Spooky"'s scare (the jump
+// scare), "CLT" and "CutS" (the story's pickups and cut scenes), "GANG" (gang members), and
+// the car and helicopter door zones (vehicles).
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    GameObject* zone = other.gameObject();
+    GameManager* gm = Director();
+    UIManager* ui = Hud();
+    const std::string& name = zone->name();
+    if (zone->CompareTag("CDoor")) {
+        Transform* parent = zone->transform()->parent();
+        if (name == "PDoor" && parent) {
+            if (gm) gm->planeToDrive = parent;
+            if (ui) ui->vType = VehicleType::Plane;
+        }
+        if (ui) Show(ui->driveButton, true);
+    } else if (zone->CompareTag("Save")) {
+        // Saved and "Game Saved!" shown once saving exists and succeeds.
+    } else if (zone->CompareTag("Inter")) {
+        // The crowd shrinks its show distances once the crowd manager exists.
+    } else if (zone->CompareTag("Finish")) {
+        if (ui) {
+            ui->RemoveMarker();
+            ui->ShowMessage("Destination Reached");
+        }
+    } else if (zone->CompareTag("Spooky")) {
+        if (!scared) {
+            // The zone's jump scare is called here once jump scares exist.
+            scared = true;
+            Invoke("BeBrave", kScareTime);
+            Debug::Log("scared");
+        }
+        Debug::Log("triggerred spooked");
+    } else if (name == "CLT" || name == "GANG" || name == "CutS") {
+        // Story pickups, gang alerts and cut scenes come with the story and the gangs.
+    } else if (name == "Electricity") {
+        Electrocute();
+    }
+}
+
+void PlayerController::OnTriggerExit(Collider& other) {
+    GameObject* zone = other.gameObject();
+    if (!zone->CompareTag("CDoor")) return;  // "Inter" restores the crowd with the crowd manager
+    if (GameManager* gm = Director()) {
+        gm->carToDrive = {};
+        gm->heliToDrive = {};
+        if (zone->name() == "PDoor") gm->planeToDrive = {};
+    }
+    if (UIManager* ui = Hud()) Show(ui->driveButton, false);
+}
+
+// ---- aiming, selfie and skins ----------------------------------------------------------------
+
+void PlayerController::Aim() {
+    IsAiming = !IsAiming;
+    if (Animator* a = anim.get()) a->SetBool("Aim", IsAiming);
+    if (Look* l = look.get()) {
+        if (IsAiming) {
+            l->sensitivity *= 0.5f;
+            l->gyroSensitivity = kAimGyroSensitivity;
+        } else {
+            l->ResetSensitivity();
+            l->gyroSensitivity = kGyroSensitivity;
+        }
+    }
+    // The crosshair swaps to the scope for guns without spread once the gun handler exists.
+}
+
+void PlayerController::ResetFov() {
+    if (Transform* rig = armRig.get()) {
+        rig->SetLocalPosition(Vector3::zero);
+        rig->SetLocalRotation(Quaternion::identity);
+    }
+    if (Camera* cam = fpsCam.get()) cam->fieldOfView = kFieldOfView;
+    IsAiming = false;
+    if (Animator* a = anim.get()) a->SetBool("Aim", false);
+    if (Look* l = look.get()) {
+        l->ResetSensitivity();
+        l->gyroSensitivity = kGyroSensitivity;
+    }
+    if (UIManager* ui = Hud()) {
+        Show(ui->ch_dot, true);
+        Show(ui->ch_zoom, false);
+    }
+}
+
+void PlayerController::BlurCam(bool blur) {
+    if (Animator* a = anim.get()) a->SetBool("ShowFx", blur);
+}
+
+void PlayerController::EnableSelfieMode(bool on) {
+    Show(selfieVrel, on);
+    if (Camera* cam = selfieCam.get()) cam->gameObject()->SetActive(on);
+    if (Transform* rig = armRig.get()) rig->gameObject()->SetActive(!on);
+    if (Camera* cam = fpsCam.get()) cam->SetEnabled(!on);
+    if (FirstPersonController* c = controller.get()) c->SetWalkSpeed(on ? kSelfieWalkSpeed : kWalkSpeed);
+}
+
+void PlayerController::BecomeJack() {
+    if (playerMat) playerMat->SetMainTexture(jackTex);
+    // Weapon 1 unlocked and weapon 2 locked once the gun handler exists.
+}
+
+void PlayerController::BecomeMike() {
+    if (playerMat) playerMat->SetMainTexture(mikeTex);
+    // Weapon 1 locked and weapon 2 unlocked once the gun handler exists.
+}
+
+// ---- grab and drop ---------------------------------------------------------------------------
+
+void PlayerController::Grab() {
+    // The object in view comes from the context probe, which comes with the guns.
+}
+
+void PlayerController::GrabObject(GameObject* target) {
+    Rigidbody* anchor = grabBody.get();
+    if (!target || !anchor) return;
+    Rigidbody* body = target->GetComponent<Rigidbody>();
+    if (!body) body = target->AddComponent<Rigidbody>();
+    grabbedRB = body;
+    if (GameManager* gm = Director()) {
+        auto it = std::find_if(gm->grabRbs.begin(), gm->grabRbs.end(),
+                               [body](const Ref<Rigidbody>& r) { return r.get() == body; });
+        if (it != gm->grabRbs.end()) {
+            gm->grabRbs.erase(it);
+            gm->CancelInvoke("DestroyLastRigidBody");
+        }
+    }
+    body->SetVelocity(Vector3::zero);
+    target->transform()->SetPosition(anchor->transform()->position());
+    if (target->GetComponent<CharacterJoint>()) {
+        // A ragdoll limb is held rigidly.
+        FixedJoint* joint = target->GetComponent<FixedJoint>();
+        if (!joint) joint = target->AddComponent<FixedJoint>();
+        joint->connectedBody = anchor;
+        grabbedfixedJoint = joint;
+        Debug::Log(target->name() + " ragdoll");
+    } else {
+        SpringJoint* joint = target->GetComponent<SpringJoint>();
+        if (!joint) joint = target->AddComponent<SpringJoint>();
+        joint->spring = kGrabSpring;
+        joint->damper = kGrabDamper;
+        joint->maxDistance = kGrabSlack;
+        joint->autoConfigureConnectedAnchor = false;
+        joint->connectedAnchor = Vector3::zero;
+        joint->connectedBody = anchor;
+        grabbedSpring = joint;
+    }
+    // The probe's holding flag is set here once the probe exists.
+    if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->woosh);
+}
+
+void PlayerController::Drop() {
+    if (SpringJoint* s = grabbedSpring.get()) Destroy(s);
+    else if (FixedJoint* f = grabbedfixedJoint.get()) Destroy(f);
+    grabbedSpring = {};
+    grabbedfixedJoint = {};
+    Rigidbody* body = grabbedRB.get();
+    if (!body) return;
+    if (!body->gameObject()->CompareTag("NPC")) {
+        if (GameManager* gm = Director()) {
+            gm->grabRbs.push_back(body);
+            // The director clears dropped props left far away; that call comes with the explosions.
+            if (gm->methods() && gm->methods()->Find("DestroyLastRigidBody")) gm->Invoke("DestroyLastRigidBody", kPropRemovalDelay);
+        }
+    }
+    if (body->velocity().magnitude() > kThrowSpeed) {
+        if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->throwSound);
+    }
+    grabbedRB = {};
+}

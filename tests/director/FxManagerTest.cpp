@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -505,5 +506,37 @@ TEST_F(FxManagerTest, nightNoisesComeOnlyAtNightAndKeepComing) {
     }
     EXPECT_TRUE(lightning);  // about three nights in ten
 }
+
+}  // namespace
+
+namespace {
+
+struct TabCase {
+    const char* name;
+    int hero;
+    bool slowMo;
+    int freezes;
+};
+
+class FxManagerTab : public FxManagerTest, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(FxManagerTab, usesTheHerosOwnPower) {
+    const TabCase& c = GetParam();
+    ProgressManager* pm = GameObject::Create("boot")->AddComponent<ProgressManager>();
+    Build();
+    pm->selectedCharacter = c.hero;  // after the director's start, which picks the first hero
+    const int now = Time::frameCount();
+    ScriptedInput::LoadText(std::to_string(now + 1) + " key tab down\n" + std::to_string(now + 2) + " key tab up\n");
+    Step(3);
+    EXPECT_EQ(fx->IsSlowMo, c.slowMo);
+    EXPECT_EQ(probe->freezes, c.freezes);
+}
+
+const TabCase kTabs[] = {
+    {"firstHeroSlowsTime", 0, true, 0},
+    {"secondHeroFreezes", 1, false, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FxManagerTab, testing::ValuesIn(kTabs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

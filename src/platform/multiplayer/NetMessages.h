@@ -51,8 +51,8 @@ enum class MsgKind : std::uint8_t {
     StreamEvent,
 };
 
-// Remote-call targets as they travel. All and the buffered forms also run on the sender,
-// which does that itself at once; the server relays to the rest.
+// Remote-call targets as they travel. All and AllBuffered also run on the sender, which
+// does that itself at once; the server relays to the rest.
 enum class RpcTarget : std::uint8_t {
     All,
     Others,

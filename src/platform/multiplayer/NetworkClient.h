@@ -114,6 +114,7 @@ public:
     bool SetRoomVisible(bool visible);
 
     // ---- networked objects, calls, streams -------------------------------------------
+    // The game's objects come from NetworkObjectFactory unless another handler is set.
     void SetObjectHandler(NetObjectHandler* handler) { objects_ = handler; }
     // Creates the local copy (its creation runs before this returns) and the others' copies.
     std::shared_ptr<NetView> Instantiate(const std::string& templateName, Vector3 position,
@@ -126,6 +127,9 @@ public:
                                                    std::vector<NetValue> data = {});
     // By the owner, or the master for room objects and a departed player's objects.
     bool Destroy(NetView& view);
+    // The view's object went on this client alone (a scene unload, a plain Destroy): the
+    // view is dropped here without telling anyone; the others keep their copies.
+    void ForgetView(const NetView& view);
     std::shared_ptr<NetView> FindView(std::int32_t viewId) const;
     std::vector<std::shared_ptr<NetView>> Views() const;
 
@@ -142,7 +146,8 @@ public:
     bool IsMessageQueueRunning() const { return queueRunning_; }
     std::size_t HeldEventCount() const { return held_.size(); }
     // Loads a scene with the room's events held until the loader reports that the new
-    // scene's objects have started. The loader is the game's (it knows scenes).
+    // scene's objects have started. NetworkLevelLoader loads the engine's scenes unless
+    // another loader is set.
     using LevelLoader = std::function<void(int sceneIndex, std::function<void()> started)>;
     void SetLevelLoader(LevelLoader loader) { levelLoader_ = std::move(loader); }
     void LoadLevel(int sceneIndex);

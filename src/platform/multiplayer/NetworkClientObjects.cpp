@@ -11,6 +11,8 @@
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetView.h"
 #include "platform/multiplayer/NetworkClient.h"
+#include "platform/multiplayer/NetworkLevelLoader.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
 
 namespace {
 bool ValidValues(const std::vector<NetValue>& values, const char* what) {
@@ -105,6 +107,8 @@ std::shared_ptr<NetView> NetworkClient::AddView(const Msg::Instantiate& o, std::
 }
 
 void NetworkClient::CreateObject(NetView& view) {
+    // Unless the game set a handler of its own, objects are built from its templates.
+    if (!objects_) NetworkObjectFactory::Install();
     if (objects_)
         objects_->OnNetworkInstantiate(view);
     else
@@ -176,6 +180,14 @@ void NetworkClient::RemoveView(std::int32_t viewId) {
     if (objects_) objects_->OnNetworkDestroy(*view);
     view->destroyed_ = true;
     views_.erase(viewId);
+}
+
+void NetworkClient::ForgetView(const NetView& view) {
+    auto it = views_.find(view.viewId_);
+    // Only this very view: its id may already belong to a newer object.
+    if (it == views_.end() || it->second.get() != &view) return;
+    it->second->destroyed_ = true;
+    views_.erase(it);
 }
 
 std::shared_ptr<NetView> NetworkClient::FindView(std::int32_t viewId) const {
@@ -311,6 +323,8 @@ void NetworkClient::SetMessageQueueRunning(bool running) {
 
 void NetworkClient::LoadLevel(int sceneIndex) {
     SetMessageQueueRunning(false);
+    // Unless the game set a loader of its own, the engine's scenes are loaded.
+    if (!levelLoader_) NetworkLevelLoader::Install();
     if (!levelLoader_) {
         Debug::LogErrorF("network: no level loader for scene ", sceneIndex, "; events go on");
         SetMessageQueueRunning(true);

@@ -1,8 +1,11 @@
 #include "platform/multiplayer/NetworkView.h"
 
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetView.h"
+#include "platform/multiplayer/NetworkClient.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 #include "platform/multiplayer/NetworkObservable.h"
 #include "platform/multiplayer/RemoteCallTable.h"
@@ -63,6 +66,12 @@ void NetworkView::RefreshRemoteCalls() {
     if (!view_) return;
     RemoteCallTable table(*view_);
     for (NetworkBehaviour* b : gameObject()->GetComponents<NetworkBehaviour>()) b->RegisterRemoteCalls(table);
+}
+
+void NetworkView::OnDestroy() {
+    if (!view_) return;
+    // No client is made just to be told (objects also go at context teardown).
+    if (auto* client = Engine::Get().FindService<NetworkClient>()) client->ForgetView(*view_);
 }
 
 NetworkView* NetworkView::Of(const Component& c) { return c.GetComponentInParent<NetworkView>(); }

@@ -47,6 +47,11 @@ public:
     // The object's view, found from any of its components (the root's NetworkView).
     static NetworkView* Of(const Component& c);
 
+protected:
+    // Gone on this client without a networked destroy (a scene unload, a plain Destroy):
+    // the view is forgotten here, so FindView no longer returns it.
+    void OnDestroy() override;
+
 private:
     std::shared_ptr<NetView> view_;
 };

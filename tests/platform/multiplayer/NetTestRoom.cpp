@@ -19,8 +19,10 @@ NetTestRoom::NetTestRoom(int n, RoomOptions options, TestServerOptions serverOpt
     }
 }
 
-TestClient& NetTestRoom::Join(const std::string& name) {
+TestClient& NetTestRoom::Join(const std::string& name,
+                              const std::function<void(TestClient&)>& prepare) {
     clients.push_back(std::make_unique<TestClient>(name, SettingsFor(server)));
+    if (prepare) prepare(*clients.back());
     EXPECT_TRUE(clients.back()->ConnectAndWait());
     EXPECT_TRUE(clients.back()->JoinAndWait("ROOM"));
     return *clients.back();

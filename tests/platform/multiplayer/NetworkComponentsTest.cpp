@@ -36,6 +36,8 @@ public:
         t.Add("TakeDmgMP", this, &ProbePlayer::TakeDmgMP);
         t.Add("Jump", this, &ProbePlayer::Jump);
         t.Add("Heal", this, &ProbePlayer::Heal);
+        t.Add("Costume", this, &ProbePlayer::Costume);
+        t.Add("Quote", this, &ProbePlayer::Quote);
     }
     void TakeDmgMP(int damage, int attackerView, Vector3 hitPos, int gunId, bool headShot, const RpcInfo& info) {
         health -= static_cast<float>(damage);
@@ -45,6 +47,8 @@ public:
     }
     void Jump() { tEvents.push_back("Jump " + name()); }
     void Heal(int amount) { tEvents.push_back("Heal " + std::to_string(amount)); }
+    void Costume(int hat) { tEvents.push_back("Costume " + std::to_string(hat)); }
+    void Quote(int word) { tEvents.push_back("Quote " + std::to_string(word)); }
     // Public, but not listed: no other client can reach it.
     void NotCallable() { tEvents.push_back("NotCallable"); }
 
@@ -75,6 +79,18 @@ protected:
     }
 };
 
+// A room object with one streamed value, run by whoever is master.
+class CrateProbe final : public NetworkBehaviour, public NetworkObservable {
+public:
+    float heat = 0;
+    void OnSerializeView(NetStream& s, NetPlayer*) override {
+        if (s.IsWriting())
+            s.SendNext(heat);
+        else
+            s.ReceiveNext(heat);
+    }
+};
+
 class ArenaProbe final : public Behaviour {
 protected:
     void Start() override { tEvents.push_back("Start arena"); }
@@ -93,6 +109,12 @@ void RegisterTemplates() {
             auto* go = GameObject::Create("ProbeCoordinator");
             go->AddComponent<NetworkView>();
             go->AddComponent<ProbeCoordinator>();
+            return go;
+        });
+        Prefab::Register("ProbeCrate", [] {
+            auto* go = GameObject::Create("ProbeCrate");
+            go->AddComponent<NetworkView>();
+            go->AddComponent<CrateProbe>();
             return go;
         });
         Prefab::Register("SyncedPlayer", [] {
@@ -115,11 +137,13 @@ TestServerOptions ProbeServer() {
     // The server lets a float through; the handler takes an int, so the client refuses it.
     o.schema.Register({"Heal", any, {NetType::Float}, false});
     o.schema.Register({"NotCallable", any, {}, false});
+    o.schema.Register({"Costume", {RpcTarget::OthersBuffered}, {NetType::Int}, true});
+    o.schema.Register({"Quote", {RpcTarget::AllBuffered}, {NetType::Int}, true});
     return o;
 }
 
 struct ComponentRoom : NetTestRoom {
-    ComponentRoom() : NetTestRoom(2, {}, ProbeServer()) {
+    explicit ComponentRoom(int n = 2) : NetTestRoom(n, {}, ProbeServer()) {
         RegisterTemplates();
         for (auto& c : clients) {
             c->Run([](NetworkClient&, ClientRecorder&) {
@@ -135,6 +159,12 @@ NetworkView* ViewOnObjectOf(NetworkClient& n, int viewId) {
     auto v = n.FindView(viewId);
     GameObject* go = v ? NetworkObjectFactory::ObjectOf(*v) : nullptr;
     return go ? go->GetComponent<NetworkView>() : nullptr;
+}
+
+template <class T>
+T* PartOf(NetworkClient& n, int viewId) {
+    NetworkView* v = ViewOnObjectOf(n, viewId);
+    return v ? v->GetComponent<T>() : nullptr;
 }
 }  // namespace
 
@@ -247,4 +277,95 @@ TEST(NetworkComponents, aLevelLoadHoldsTheRoomsEventsUntilTheNewScenesObjectsHav
     ASSERT_TRUE(SawEvent(room[1], "Jump ProbePlayer(Clone)"));
     EXPECT_EQ(Events(room[1]), (std::vector<std::string>{"Start arena", "Awake ProbePlayer(Clone) mine=0",
                                                          "Jump ProbePlayer(Clone)"}));
+}
+
+TEST(NetworkComponents, aLateJoinersCopyRunsTheBufferedCallsInOrderAfterItsCreationAndNoLiveOnes) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        NetworkView* v = NetworkObjectFactory::Instantiate("ProbePlayer", {}, {})->GetComponent<NetworkView>();
+        v->RPC("Costume", RpcTarget::OthersBuffered, {std::int32_t{7}});
+        v->RPC("Jump", RpcTarget::Others);
+        return v->RPC("Quote", RpcTarget::AllBuffered, {std::int32_t{3}});
+    });
+    ASSERT_TRUE(SawEvent(room[1], "Quote 3"));
+    EXPECT_EQ(Events(room[0]), (std::vector<std::string>{"Awake ProbePlayer(Clone) mine=1", "Quote 3"}));
+    // No handler of its own: the joiner's client builds the copies from the templates itself.
+    TestClient& late = room.Join("p3", [](TestClient& c) {
+        c.Run([](NetworkClient& n, ClientRecorder&) {
+            n.SetObjectHandler(nullptr);
+            return 0;
+        });
+    });
+    ASSERT_TRUE(SawEvent(late, "Quote 3"));
+    late.WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 30);
+    EXPECT_EQ(Events(late), (std::vector<std::string>{"Awake ProbePlayer(Clone) mine=0", "Costume 7", "Quote 3"}));
+}
+
+TEST(NetworkComponents, aClientCannotActForAnotherThroughItsCopyOfTheOthersObject) {
+    ComponentRoom room(3);
+    room[0].Run([](NetworkClient&, ClientRecorder&) { return NetworkObjectFactory::Instantiate("ProbePlayer", {}, {}) != nullptr; });
+    ASSERT_TRUE(SawEvent(room[1], "Awake ProbePlayer(Clone) mine=0"));
+    ASSERT_TRUE(SawEvent(room[2], "Awake ProbePlayer(Clone) mine=0"));
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        NetworkView* v = ViewOnObjectOf(n, 1001);
+        EXPECT_FALSE(v->IsMine());
+        // "Jump" may be sent only on one's own view: the server drops it.
+        v->RPC("Jump", RpcTarget::Others);
+        // Only the owner may destroy it; the client refuses before sending.
+        EXPECT_FALSE(NetworkObjectFactory::Destroy(v->gameObject()));
+        EXPECT_FALSE(n.SetRoomOpen(false));
+        // A hit on another's view is allowed; it comes after the refused call on the
+        // same ordered channel, so once it arrives the jump would have too.
+        return v->RPC("TakeDmgMP", RpcTarget::Others,
+                      {std::int32_t{10}, std::int32_t{2001}, Vector3{}, std::int32_t{1}, false});
+    });
+    for (int i : {0, 2}) {
+        ASSERT_TRUE(SawEvent(room[i], "TakeDmgMP 10 2001 0 1 0 from=2"));
+        EXPECT_TRUE(Lines(Events(room[i]), "Jump").empty()) << i;
+        EXPECT_TRUE(room[i].Run([](NetworkClient& n, ClientRecorder&) {
+            return ViewOnObjectOf(n, 1001) != nullptr && n.CurrentRoom()->IsOpen();
+        }));
+    }
+    EXPECT_NE(room[1].Run([](NetworkClient& n, ClientRecorder&) { return ViewOnObjectOf(n, 1001); }), nullptr);
+}
+
+TEST(NetworkComponents, aRoomObjectsStreamPassesToTheNewMasterWhenTheOldOneLeaves) {
+    ComponentRoom room(3);
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        GameObject* crate = NetworkObjectFactory::InstantiateRoomObject("ProbeCrate", {}, {});
+        crate->GetComponent<CrateProbe>()->heat = 5;
+        return crate->GetComponent<NetworkView>()->IsMine();
+    });
+    auto heatIs = [](float h) {
+        return [h](NetworkClient& n, ClientRecorder&) {
+            CrateProbe* c = PartOf<CrateProbe>(n, 1001);
+            return c && c->heat == h;
+        };
+    };
+    ASSERT_TRUE(room[2].WaitFor(heatIs(5)));
+    room[0].Run([](NetworkClient& n, ClientRecorder&) { return n.LeaveRoom(); });
+    ASSERT_TRUE(room[1].WaitFor([](NetworkClient& n, ClientRecorder&) {
+        NetworkView* v = ViewOnObjectOf(n, 1001);
+        return n.IsMasterClient() && v && v->IsMine() && v->IsRoomObject();
+    }));
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        PartOf<CrateProbe>(n, 1001)->heat = 9;
+        return 0;
+    });
+    EXPECT_TRUE(room[2].WaitFor(heatIs(9)));
+    // The one who left cleared every networked object locally, the room's own included.
+    EXPECT_TRUE(room[0].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.Views().empty(); }));
+}
+
+TEST(NetworkComponents, aPlainDestroyForgetsTheViewOnThisClientOnly) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) { return NetworkObjectFactory::Instantiate("ProbePlayer", {}, {}) != nullptr; });
+    ASSERT_TRUE(SawEvent(room[1], "Awake ProbePlayer(Clone) mine=0"));
+    room[1].Run([](NetworkClient& n, ClientRecorder&) {
+        Object::Destroy(ViewOnObjectOf(n, 1001)->gameObject());
+        return 0;
+    });
+    EXPECT_TRUE(room[1].WaitFor([](NetworkClient& n, ClientRecorder&) { return n.FindView(1001) == nullptr; }));
+    room[1].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 10);
+    EXPECT_NE(room[0].Run([](NetworkClient& n, ClientRecorder&) { return ViewOnObjectOf(n, 1001); }), nullptr);
 }

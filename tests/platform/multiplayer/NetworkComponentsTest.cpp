@@ -96,33 +96,24 @@ protected:
     void Start() override { tEvents.push_back("Start arena"); }
 };
 
+// A networked template: a root with its view and one component of the game's.
+template <class Part>
+void RegisterNetworked(const char* name) {
+    Prefab::Register(name, [name] {
+        auto* go = GameObject::Create(name);
+        go->AddComponent<NetworkView>();
+        go->AddComponent<Part>();
+        return go;
+    });
+}
+
 void RegisterTemplates() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Prefab::Register("ProbePlayer", [] {
-            auto* go = GameObject::Create("ProbePlayer");
-            go->AddComponent<NetworkView>();
-            go->AddComponent<ProbePlayer>();
-            return go;
-        });
-        Prefab::Register("ProbeCoordinator", [] {
-            auto* go = GameObject::Create("ProbeCoordinator");
-            go->AddComponent<NetworkView>();
-            go->AddComponent<ProbeCoordinator>();
-            return go;
-        });
-        Prefab::Register("ProbeCrate", [] {
-            auto* go = GameObject::Create("ProbeCrate");
-            go->AddComponent<NetworkView>();
-            go->AddComponent<CrateProbe>();
-            return go;
-        });
-        Prefab::Register("SyncedPlayer", [] {
-            auto* go = GameObject::Create("SyncedPlayer");
-            go->AddComponent<NetworkView>();
-            go->AddComponent<NetworkTransformSync>();
-            return go;
-        });
+        RegisterNetworked<ProbePlayer>("ProbePlayer");
+        RegisterNetworked<ProbeCoordinator>("ProbeCoordinator");
+        RegisterNetworked<CrateProbe>("ProbeCrate");
+        RegisterNetworked<NetworkTransformSync>("SyncedPlayer");
         SceneManager::RegisterScene(90, "NetTestArena", [] {
             GameObject::Create("Arena")->AddComponent<ArenaProbe>();
         });

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,6 +62,11 @@ Transform* WorldMarker() {
     return marker->transform();
 }
 
+// The electric fence stands across the first hero's view, 14 m ahead, on the ground.
+Vector3 FenceSpot(Vector3 hero, float yaw) {
+    return hero + Quaternion::Euler(0.f, yaw, 0.f) * Vector3(0.f, 0.f, 14.f) - Vector3(0.f, PlayerContent::kBodyAboveFeet, 0.f);
+}
+
 }  // namespace
 
 GameManager* Build(const Setup& setup) {
@@ -76,6 +82,7 @@ GameManager* Build(const Setup& setup) {
     // The player's body with its camera rig and ragdoll, and props to pick up near the first hero.
     PlayerController* player = PlayerContent::Build(setup.heroPoints[0], setup.heroYaw[0]);
     PlayerContent::GrabbableProps(setup.heroPoints[0]);
+    PlayerContent::ElectricFence(FenceSpot(setup.heroPoints[0], setup.heroYaw[0]), setup.heroYaw[0], 7.5f);
 
     // The switch flight's rig: inactive until a flight or a cut scene.
     GameObject* rig = GameObject::Create("Switch Cam Anchor");

@@ -100,14 +100,14 @@ Rig CameraRig(Transform* body, const std::shared_ptr<Material>& skin) {
         const float s = static_cast<float>(side);
         GameObject* arm = GameObject::Create(side < 0 ? "Left Hand" : "Right Hand");
         arm->transform()->SetParent(arms->transform(), false);
-        arm->transform()->SetLocalPosition({0.2f * s, -0.24f, 0.36f});
-        arm->transform()->SetLocalEulerAngles({72.f, -12.f * s, 0.f});
-        Paint(arm->transform(), "Sleeve", PrimitiveType::Capsule, Cell::Jacket, {0.f, -0.16f, 0.f}, {0.1f, 0.18f, 0.1f},
+        arm->transform()->SetLocalPosition({0.27f * s, -0.33f, 0.55f});
+        arm->transform()->SetLocalEulerAngles({62.f, -14.f * s, 0.f});
+        Paint(arm->transform(), "Sleeve", PrimitiveType::Capsule, Cell::Jacket, {0.f, -0.15f, 0.f},
+              {0.075f, 0.16f, 0.075f}, skin, Vector3::zero, false);
+        Paint(arm->transform(), "Cuff", PrimitiveType::Cylinder, Cell::Trim, {0.f, 0.f, 0.f}, {0.08f, 0.012f, 0.08f},
               skin, Vector3::zero, false);
-        Paint(arm->transform(), "Cuff", PrimitiveType::Cylinder, Cell::Trim, {0.f, 0.01f, 0.f}, {0.105f, 0.02f, 0.105f},
+        Paint(arm->transform(), "Fist", PrimitiveType::Sphere, Cell::Skin, {0.f, 0.05f, 0.f}, {0.07f, 0.075f, 0.065f},
               skin, Vector3::zero, false);
-        Paint(arm->transform(), "Fist", PrimitiveType::Sphere, Cell::Skin, {0.f, 0.07f, 0.f}, {0.09f, 0.1f, 0.09f}, skin,
-              Vector3::zero, false);
     }
 
     // A dim veil in front of the lens while the game is paused.

@@ -56,4 +56,8 @@ PlayerController* Build(Vector3 position, float yaw);
 // Boxes, barrels and cones to pick up, on the ground around `around` (a body centre).
 void GrabbableProps(Vector3 around);
 
+// An electrified fence of `length` metres standing on `ground`, running along its local x:
+// a thin solid barrier and, a hand's width either side, the "Electricity" zone.
+void ElectricFence(Vector3 ground, float yaw, float length);
+
 }  // namespace PlayerContent

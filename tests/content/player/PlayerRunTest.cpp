@@ -118,4 +118,26 @@ TEST_F(PlayerRunTest, walksJumpsLooksFallsAndStandsUpAgain) {
     EXPECT_LE(player->health, 99);
 }
 
+TEST_F(PlayerRunTest, theElectricFenceThrowsOnceAndLetsThePlayerUpAgain) {
+    BuildStreet();
+    PlayerContent::ElectricFence({0.f, 0.f, 12.f}, 0.f, 7.5f);
+    ScriptedInput::LoadText("5 axis Vertical 1\n120 axis Vertical 0\n", "into the fence");
+    int frames = 0;
+    while (!Ragdolled() && frames < 200) {
+        Step(1, kDt);
+        ++frames;
+    }
+    ASSERT_TRUE(Ragdolled());
+    EXPECT_LT(Pos().z, 12.f);  // stopped by the barrier, on this side
+    while (Ragdolled() && frames < 1200) {
+        Step(1, kDt);
+        ++frames;
+    }
+    EXPECT_FALSE(Ragdolled());
+    // Standing up beside the wires does not start the shock all over again.
+    Step(250, kDt);
+    EXPECT_FALSE(Ragdolled());
+    EXPECT_TRUE(player->IsAlive);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -111,8 +112,10 @@ GameObject* Tree(Vector3 pos, TreeKind kind, float scale, Transform* parent) {
         c.SetSize({0.5f, 4.f, 0.5f});
         c.SetCenter({0, 2.f, 0});
     });
-    // The zone vehicles drive into; fast ones break the tree.
-    Child(tree, "Break Zone")->AddComponent<BoxCollider>([](BoxCollider& c) {
+    // The zone vehicles drive into; fast ones break the tree. Shots and other rays pass it.
+    GameObject* zone = Child(tree, "Break Zone");
+    zone->SetLayer(Physics::kIgnoreRaycastLayer);
+    zone->AddComponent<BoxCollider>([](BoxCollider& c) {
         c.SetSize({1.4f, 3.f, 1.4f});
         c.SetCenter({0, 1.5f, 0});
         c.SetIsTrigger(true);

@@ -280,6 +280,20 @@ TEST_F(WholeWorld, pedestrianTargetsStandOnSidewalks) {
     EXPECT_GT(checked, 200);
 }
 
+// Trees break when vehicles drive into their zone, but a shot at one stops at the trunk.
+TEST_F(WholeWorld, treesAreTaggedAndARayStopsAtTheTrunkNotTheBreakZone) {
+    const auto trees = GameObject::FindGameObjectsWithTag("Tree");
+    ASSERT_GT(trees.size(), 100u);
+    GameObject* tree = trees.front();
+    ASSERT_NE(tree->transform()->Find("Trunk"), nullptr);
+    ASSERT_NE(tree->transform()->Find("Break Zone"), nullptr);
+    const Vector3 at = tree->transform()->position() + Vector3(0, 1.f, 0);
+    const auto hit = Physics::Raycast(at + Vector3(2.f, 0, 0), Vector3::left, 3.f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject()->name(), "Trunk");
+    EXPECT_NEAR(hit->point.x, at.x, 0.6f);  // a trunk of 0.5 m, scaled and turned
+}
+
 TEST_F(WholeWorld, trafficRoutesAreClosedChainsOnTheRoad) {
     Transform* routes = WorldAnchors::Find(WorldAnchors::kTrafficRoutes);
     ASSERT_NE(routes, nullptr);

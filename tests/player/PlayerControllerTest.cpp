@@ -306,6 +306,31 @@ TEST_F(PlayerControllerTest, aimingHalvesTheLookAndResetFovRestoresIt) {
     EXPECT_FALSE(ui->ch_zoom->activeSelf());
 }
 
+TEST_F(PlayerControllerTest, theDirectorsStandUpEndsAimingAndBringsTheCrosshairBack) {
+    BuildPlayer();
+    Settle();
+    player->Aim();
+    player->SpawnRagdoll(Vector3::zero, false);
+    GameObject* crosshairs = ui->ch_dot->transform()->parent()->gameObject();
+    EXPECT_FALSE(crosshairs->activeSelf());
+    gm->StandUp();
+    EXPECT_FALSE(player->IsAiming);
+    EXPECT_TRUE(crosshairs->activeSelf());
+    EXPECT_TRUE(body->activeSelf());
+}
+
+TEST_F(PlayerControllerTest, theDirectorsGrabButtonGrabsNothingWithoutAProbeAndDrops) {
+    BuildPlayer();
+    Settle();
+    GameObject* crate = Box("Crate", {0.f, 0.3f, 3.f}, {0.5f, 0.5f, 0.5f});
+    gm->GrabIt(true);  // no object in view without the context probe
+    EXPECT_EQ(player->grabbedRB.get(), nullptr);
+    player->GrabObject(crate);
+    gm->GrabIt(false);
+    EXPECT_EQ(player->grabbedRB.get(), nullptr);
+    EXPECT_EQ(gm->grabRbs.size(), 1u);
+}
+
 TEST_F(PlayerControllerTest, selfieModeWalksReversedAtFive) {
     BuildPlayer();
     Settle();

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "platform/multiplayer/NetStream.h"
+#include "platform/multiplayer/NetworkView.h"
 
 void NetworkTransformSync::Start() { sync_.Snap(transform()->position(), transform()->eulerAngles().y); }
 
@@ -17,7 +18,10 @@ void NetworkTransformSync::OnSerializeView(NetStream& stream, NetPlayer*) {
 }
 
 void NetworkTransformSync::Update() {
-    if (IsMine() || !networkView()) return;
+    // Only a bound copy of someone else's object follows the stream; the owner's copy and
+    // an object that was never networked stay where the game puts them.
+    const NetworkView* view = networkView();
+    if (!view || !view->isBound() || view->IsMine()) return;
     sync_.sharpness = sharpness;
     // Real time: other players go on moving while this client has its game paused.
     sync_.Update(Time::unscaledDeltaTime());

@@ -360,3 +360,21 @@ TEST(NetworkComponents, aPlainDestroyForgetsTheViewOnThisClientOnly) {
     room[1].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 10);
     EXPECT_NE(room[0].Run([](NetworkClient& n, ClientRecorder&) { return ViewOnObjectOf(n, 1001); }), nullptr);
 }
+
+TEST(NetworkComponents, positionSyncLeavesAnObjectThatWasNeverNetworkedWhereItIsPut) {
+    ComponentRoom room;
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        GameObject* go = Object::Instantiate(*Prefab::Find("SyncedPlayer"), {}, {});
+        go->SetName("LocalDummy");
+        return 0;
+    });
+    room[0].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 3);
+    room[0].Run([](NetworkClient&, ClientRecorder&) {
+        GameObject::Find("LocalDummy")->transform()->SetPosition({5, 0, 5});
+        return 0;
+    });
+    room[0].WaitFor([](NetworkClient&, ClientRecorder&) { return false; }, 10);
+    EXPECT_EQ(room[0].Run([](NetworkClient&, ClientRecorder&) {
+        return GameObject::Find("LocalDummy")->transform()->position();
+    }), (Vector3{5, 0, 5}));
+}

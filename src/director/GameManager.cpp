@@ -28,6 +28,7 @@
 #include "interface/UIManager.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
+#include "player/Shooter.h"
 #include "vehicles/TimeMaster.h"
 
 namespace {
@@ -54,6 +55,7 @@ void GameManager::RegisterMethods(MethodTable<GameManager>& t) {
     t.Add("TryStandUp", &GameManager::TryStandUp);
     t.Add("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
     t.Add("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
+    RegisterExplosionMethods(t);
 }
 
 void GameManager::Awake() { Instance = Ref<GameManager>(this); }
@@ -160,6 +162,9 @@ void GameManager::SwitchVrel(int vrelId) {
         sCamPositions[0] = p->transform()->position() + Vector3(0.f, kSwitchHeight, 0.f);
         if (selectedVrel >= 0 && selectedVrel < static_cast<int>(vrelHealths.size())) vrelHealths[selectedVrel] = p->health;
     }
+    if (const Shooter* s = shooter.get(); s && selectedVrel >= 0 && selectedVrel < static_cast<int>(vrelGunIds.size())) {
+        vrelGunIds[selectedVrel] = s->currGunId;
+    }
 
     // The rig takes over from the player's camera.
     Transform* cam = PlayerCamera();
@@ -180,6 +185,7 @@ void GameManager::SwitchVrel(int vrelId) {
     if (p) p->transform()->SetRotation(point->rotation());
     if (cam && p && cam->IsChildOf(p->transform())) cam->SetLocalEulerAngles(Vector3::zero);
 
+    if (Shooter* s = shooter.get(); s && vrelId < static_cast<int>(vrelGunIds.size())) s->SwitchWeaponDirectly(vrelGunIds[vrelId]);
     if (p && vrelId < static_cast<int>(vrelHealths.size())) {
         p->health = vrelHealths[vrelId];
         if (UIManager* hud = Hud()) hud->UpdateHealthBar(p->health, 0);
@@ -273,6 +279,7 @@ void GameManager::Update() {
                                                                           : CursorLockMode::Locked);
     }
     if (Transform* arrow = worldArrow.get(); arrow && arrow->gameObject()->activeInHierarchy()) PositionMarker();
+    if (!grabRbs.empty() || !grabRbClocks.empty()) SyncGrabRbs();
     if (IsSwitching) {
         StepSwitchFlight(dt);
     } else if (PlayingCutScene) {

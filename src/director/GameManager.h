@@ -8,6 +8,10 @@
 //
 // Switch flight: idle → IsSwitching (rig shown, body hidden, world muted) → body moved after
 // 3 s → descent after 3.5 s more → idle when the rig reaches its last way point.
+//
+// Sources: GameManager.cpp (start-up, spawn, switch, cut scene, arrow, stand-up, frame),
+// GameManagerExplosions.cpp (explosions, pools, thrown grenades, breakables, dropped props'
+// bodies, the freeze power, fright and cash).
 
 #include <array>
 #include <functional>
@@ -22,6 +26,7 @@
 
 class BasicCameraInput;
 class CameraControl;
+class Collider;
 class CameraControllerPlanes;
 class CameraSmoothFollow;
 class CrazyTaxi;
@@ -148,7 +153,44 @@ public:
     void CheckMBaseEntry();
     Sequence SetWantedLevel_Max();
 
+    // --- Explosions, pools, breakables and the freeze power (GameManagerExplosions.cpp) ---
+    // A blast: pedestrians are hurt and pushed, cars thrown and wrecked, the player hurt and
+    // knocked over, fences and trees broken, loose bodies flung; a boogie blast makes people
+    // dance instead. Radius in metres; the grenade's is `grenadeRadius`.
+    void MakeExplosion(Vector3 pos, float radius, float forceMultiplier, bool boogieNade);
+    // The pools: each grows to its size, then hands its entries out in turn.
+    GameObject* GetBulletDecal();
+    GameObject* GetSnowBall();
+    GameObject* GetPlaneBullet();
+    GameObject* GetPlaneRocket();
+    GameObject* GetHeliRocket();
+    // Throws a grenade or boogie bomb (tPow up to 10) or a pooled snowball (above 10) from the
+    // hand model's pose.
+    void SpawnGrenade(Transform* fakeNade, Vector3 force, float explodeDelay, int tPow);
+    void ExplodeOldestGrenade();
+    void BreakFence(Transform* fence);
+    void BreakTree(Transform* tree);
+    void EnableLastFence();
+    // A prop the player dropped keeps its given body until the player is more than 40 m away
+    // at one of its tests (8 s after the drop, then every 3 s); picking it up again ends its
+    // tests. Each dropped prop has its own clock; bodies put on `grabRbs` directly get theirs
+    // at the next frame.
+    void AddGrabRb(Rigidbody* body);
+    void RemoveGrabRb(Rigidbody* body);
+    void DestroyLastRigidBody();
+    void FreezeStuffAround();
+    void UnFreezeRBs();
+    void ScarePeople(Vector3 pos, bool runMusic);
+    void AllowRunMusic() { CanPlayRunMusic = true; }
+    void SpawnCash(Vector3 pos);
+    // The push an explosion gives a pedestrian `d` metres from its centre, before the blast's
+    // force factor: 500 at the centre, falling to 100 at 8 m and beyond.
+    float PedestrianPush(float d) const;
+    // The damage an explosion deals the player `d` metres from its centre.
+    static int PlayerBlastDamage(float d);
+
     static void RegisterMethods(MethodTable<GameManager>& t);
+    static void RegisterExplosionMethods(MethodTable<GameManager>& t);
 
 protected:
     void Awake() override;
@@ -162,4 +204,20 @@ private:
     void StepSwitchFlight(float dt);
     void ShowPowerButtons();
     void SetMasterVolume(float db);
+
+    // Explosions (GameManagerExplosions.cpp).
+    enum class PoolPrep { Detach, SwitchOn, SwitchOff };
+    GameObject* TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
+                             PoolPrep prep);
+    void HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier);
+    struct GrabRbClock {
+        Ref<Rigidbody> body;
+        float due;  // game time of its next test
+    };
+    std::vector<GrabRbClock> grabRbClocks;
+    void SyncGrabRbs();
+    void ScheduleGrabRbTest();
+    void Hide(GameObject* broken);
+    // Damage and a knock-over by a blast.
+    void HurtPlayer(PlayerController& p, int damage, Vector3 force);
 };

@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
+#include "player/Shooter.h"
+#include "player/Weapon.h"
 
 namespace {
 
@@ -94,8 +96,19 @@ TEST_F(GameManagerTest, theSwitchFlightRunsOnItsClock) {
 
 TEST_F(GameManagerTest, aSwitchRoundTripPutsEachHeroBackAsHeWasLeft) {
     BuildWorld();
+    // The gun handler on the camera with four rigs; each hero keeps the one he held.
+    Shooter* shooter = playerCam->gameObject()->AddComponent<Shooter>([&](Shooter& s) {
+        for (int i = 0; i < 4; ++i) {
+            GameObject* rig = GameObject::Create("Rig " + std::to_string(i), i == 0);
+            rig->transform()->SetParent(playerCam, false);
+            s.Guns.push_back(rig->AddComponent<Weapon>());
+        }
+        s.CurrentGun = s.Guns[0];
+    });
+    gm->shooter = shooter;
     Step();
     player->CancelInvoke("Heal");  // the body's slow healing would blur the healths kept
+    shooter->SwitchWeaponDirectly(3);
     // Jack walks off and gets hurt.
     player->transform()->SetPosition({42.f, 1.f, -7.f});
     player->transform()->SetEulerAngles({0.f, 123.f, 0.f});
@@ -109,7 +122,9 @@ TEST_F(GameManagerTest, aSwitchRoundTripPutsEachHeroBackAsHeWasLeft) {
     EXPECT_EQ(player->health, 100);  // Richie's first time in this run
     EXPECT_EQ(player->transform()->position(), points[1]->position());
     EXPECT_TRUE(Quaternion::Angle(player->transform()->rotation(), points[1]->rotation()) < 0.01f);
+    EXPECT_EQ(shooter->currGunId, 0);  // Richie's first time: the slap
     player->health = 80;
+    shooter->SwitchWeaponDirectly(2);
 
     gm->SwitchVrel(0);
     Step(1200);
@@ -118,6 +133,11 @@ TEST_F(GameManagerTest, aSwitchRoundTripPutsEachHeroBackAsHeWasLeft) {
     EXPECT_LT(Quaternion::Angle(player->transform()->rotation(), jackRot), 0.01f);
     EXPECT_EQ(player->health, 37);
     EXPECT_EQ(gm->vrelHealths[1], 80);
+    EXPECT_EQ(shooter->currGunId, 3);
+    EXPECT_EQ(shooter->CurrentGun.get(), shooter->Guns[3].get());
+    EXPECT_TRUE(shooter->Guns[3]->gameObject()->activeSelf());
+    EXPECT_FALSE(shooter->Guns[2]->gameObject()->activeSelf());
+    EXPECT_EQ(gm->vrelGunIds, (std::vector<int>{3, 2, 0}));
 }
 
 TEST_F(GameManagerTest, theArrowRidesHigherTheLessThePlayerLooksDown) {

@@ -1,0 +1,407 @@
+#include "director/GameManager.h"
+
+// The director's shared physical effects: explosions and boogie blasts, the decal, snowball
+// and aircraft projectile pools, thrown grenades and their fuses, breakable fences and trees,
+// the clean-up of bodies given to dropped props, the freeze power, the fright of people near
+// gunfire and the cash dead people drop.
+//
+// People, cars, the police helicopter and traffic drivers answer here through their own
+// components (ManAI, VehicleParent, PoliceHelicopter, FollowAI); until those are in the
+// world their rows find the colliders by tag and do the rest of the rule.
+
+#include <algorithm>
+
+#include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/FxManager.h"
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "interface/UIManager.h"
+#include "player/PlayerController.h"
+
+namespace {
+constexpr int kPlaneBulletPool = 10;
+constexpr int kRocketPool = 8;
+constexpr float kFenceComesBack = 60.f;      // seconds
+constexpr float kFirstPropTest = 8.f;        // seconds after the drop
+constexpr float kNextPropTest = 3.f;
+constexpr float kPropKeepsBodyWithin = 40.f;  // metres from the player
+constexpr float kFreezeReach = 300.f;
+constexpr float kScareReach = 10.f;
+constexpr float kRunMusicPause = 5.f;
+constexpr float kCashLife = 40.f;
+constexpr float kThrowLift = 3.f;            // m/s added upwards to every throw
+constexpr float kThrowSpin = 50.f;
+
+FxManager* Fx() { return FxManager::Instance.get().get(); }
+AudioManager* Sound() { return AudioManager::Instance.get().get(); }
+}  // namespace
+
+void GameManager::RegisterExplosionMethods(MethodTable<GameManager>& t) {
+    t.Add("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
+    t.Add("EnableLastFence", &GameManager::EnableLastFence);
+    t.Add("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
+    t.Add("FreezeStuffAround", &GameManager::FreezeStuffAround);
+    t.Add("UnFreezeRBs", &GameManager::UnFreezeRBs);
+    t.Add("AllowRunMusic", &GameManager::AllowRunMusic);
+}
+
+// --- Explosions ------------------------------------------------------------------------------
+
+float GameManager::PedestrianPush(float d) const {
+    const float r = static_cast<float>(grenadeRadius), f = static_cast<float>(grenadeForce);
+    // The fall-off always uses the grenade's radius, whatever the blast's own.
+    return Mathf::Clamp((r - d) * f / r, 100.f, f);
+}
+
+int GameManager::PlayerBlastDamage(float d) { return static_cast<int>(40.f - d); }
+
+void GameManager::MakeExplosion(Vector3 pos, float radius, float forceMultiplier, bool boogieNade) {
+    const std::vector<Ref<Collider>> hits = Physics::OverlapSphere(pos, radius, Physics::kAllLayers);
+    FxManager* fx = Fx();
+    AudioManager* sound = Sound();
+    if (boogieNade) {
+        // Each person ("PPL") dances through its ManAI, counted here, once the crowd is in
+        // the world; until then nobody dances.
+        const int dancers = 0;
+        if (fx) fx->PlayGloabalPs(fx->rainbowXplosion.get(), pos);
+        if (sound) {
+            if (dancers == 0) sound->PlayGlobalAudio(sound->crickets);
+            else if (AudioSource* music = sound->danceMusic.get()) music->Play();
+        }
+        return;
+    }
+    for (const Ref<Collider>& c : hits) {
+        if (Collider* col = c.get()) HandleBlastCollider(*col, pos, radius, forceMultiplier);
+    }
+    if (sound) sound->PlayGrenadeSound();
+    if (fx) fx->PlayExplposionPs(pos);
+}
+
+void GameManager::HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier) {
+    Transform* t = c.transform();
+    const Vector3 at = t->position();
+    if (c.CompareTag("PPL")) {
+        // The person's ManAI takes 100 damage and the push (direction × PedestrianPush ×
+        // forceMultiplier) once the crowd is in the world.
+        return;
+    }
+    if (c.CompareTag("Tv")) {
+        // The police helicopter on the collider's parent is destroyed once it flies.
+        return;
+    }
+    if (c.CompareTag("Car")) {
+        Transform* root = t->parent();
+        if (!root) return;
+        if (Rigidbody* body = root->gameObject()->GetComponent<Rigidbody>()) {
+            const Vector3 offset = at - pos;
+            const float m = Mathf::Clamp(body->mass(), 1.f, 100.f);
+            body->SetVelocity(offset.normalized() * m * 0.45f);
+            const float k = static_cast<float>(Random::Range(-100, 100));
+            body->AddRelativeTorque(offset * (-250.f * forceMultiplier) + Vector3(k, 0.f, 0.f), ForceMode::Impulse);
+        }
+        // The car's VehicleParent takes 1000 damage once cars have their root.
+        return;
+    }
+    if (c.CompareTag("Player")) {
+        PlayerController* p = player.get();
+        if (!p) return;
+        const float d = Vector3::Distance(pos, at);
+        const Vector3 body = p->transform()->position();
+        const float dBody = Vector3::Distance(pos, body);
+        const Vector3 force = (body - pos).normalized() * (10.f + (radius - dBody) * 10.f) + Vector3(0.f, 50.f, 0.f);
+        HurtPlayer(*p, PlayerBlastDamage(d), force);
+        return;
+    }
+    if (c.CompareTag("Fence")) {
+        BreakFence(t);
+        return;
+    }
+    if (Transform* parent = t->parent()) {
+        if (parent->gameObject()->CompareTag("Tree")) BreakTree(parent);
+        return;
+    }
+    if (Rigidbody* body = c.gameObject()->GetComponent<Rigidbody>()) {
+        body->SetVelocity((at - pos).normalized() * 20.f * forceMultiplier);
+    }
+}
+
+// --- Pools -----------------------------------------------------------------------------------
+
+GameObject* GameManager::TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
+                                      PoolPrep prep) {
+    if (!tpl) {
+        Debug::LogError("GameManager: a pool has no template");
+        return nullptr;
+    }
+    if (static_cast<int>(list.size()) < size) {
+        GameObject* fresh = Instantiate(*tpl);
+        list.push_back(fresh);
+        return fresh;
+    }
+    if (cursor >= size || cursor < 0) cursor = 0;
+    GameObject* entry = list[static_cast<std::size_t>(cursor)].get();
+    if (!entry) {
+        // Destroyed since it was last handed out: a new one takes its place.
+        entry = Instantiate(*tpl);
+        list[static_cast<std::size_t>(cursor)] = entry;
+    }
+    switch (prep) {
+        case PoolPrep::Detach: entry->transform()->SetParent(nullptr, true); break;
+        case PoolPrep::SwitchOn: entry->SetActive(true); break;
+        case PoolPrep::SwitchOff: entry->SetActive(false); break;
+    }
+    ++cursor;
+    return entry;
+}
+
+GameObject* GameManager::GetBulletDecal() {
+    return TakeFromPool(bulletDecals, nextBulletMark, totalBulletMarks, bulletMark, PoolPrep::Detach);
+}
+GameObject* GameManager::GetSnowBall() {
+    return TakeFromPool(snowBalls, nextsnowBall, totalSnowBalls, snowBall, PoolPrep::SwitchOn);
+}
+GameObject* GameManager::GetPlaneBullet() {
+    return TakeFromPool(planeBullets, nextPlaneBullet, kPlaneBulletPool, planeBullet, PoolPrep::SwitchOff);
+}
+GameObject* GameManager::GetPlaneRocket() {
+    return TakeFromPool(planeRockets, nextPlaneRocket, kRocketPool, planeRocket, PoolPrep::SwitchOff);
+}
+GameObject* GameManager::GetHeliRocket() {
+    return TakeFromPool(HeliRockets, nextHeliRocket, kRocketPool, heliRocket, PoolPrep::SwitchOff);
+}
+
+// --- Thrown grenades -------------------------------------------------------------------------
+
+void GameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explodeDelay, int tPow) {
+    if (!fakeNade) return;
+    GameObject* thrown = nullptr;
+    if (tPow <= 10) {
+        const Prefab* tpl = explodeDelay < 2.f ? boogieBomb : grenade;
+        if (!tpl) {
+            Debug::LogError("GameManager: no grenade template");
+            return;
+        }
+        thrown = Instantiate(*tpl, fakeNade->position(), fakeNade->rotation());
+        activeGrenades.push_back(thrown->transform());
+        Invoke("ExplodeOldestGrenade", explodeDelay);
+    } else {
+        thrown = GetSnowBall();
+        if (!thrown) return;
+        thrown->transform()->SetPositionAndRotation(fakeNade->position(), fakeNade->rotation());
+        if (Bank* bank = Bank::Instance.get().get()) bank->DeductMoney(1);
+    }
+    thrown->transform()->SetLocalScale(fakeNade->lossyScale());
+    if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) {
+        body->SetVelocity(force + Vector3(0.f, kThrowLift, 0.f));
+        body->AddTorque(force * kThrowSpin);
+    }
+}
+
+void GameManager::ExplodeOldestGrenade() {
+    // Each fuse takes the oldest live grenade, whichever throw scheduled it.
+    while (!activeGrenades.empty() && !activeGrenades.front()) activeGrenades.erase(activeGrenades.begin());
+    if (activeGrenades.empty()) return;
+    Transform* nade = activeGrenades.front().get();
+    activeGrenades.erase(activeGrenades.begin());
+    const bool boogie = !nade->gameObject()->name().empty() && nade->gameObject()->name()[0] == 'B';
+    MakeExplosion(nade->position(), static_cast<float>(grenadeRadius), 1.f, boogie);
+    Destroy(nade->gameObject());
+}
+
+// --- Breakables ------------------------------------------------------------------------------
+
+void GameManager::Hide(GameObject* broken) {
+    fences.push_back(broken);
+    broken->SetActive(false);
+    Invoke("EnableLastFence", kFenceComesBack);
+}
+
+void GameManager::BreakFence(Transform* fence) {
+    if (!fence) return;
+    Transform* whole = fence->parent() ? fence->parent() : fence;
+    // One blast can reach several pieces of one fence; it breaks (and comes back) once.
+    if (!whole->gameObject()->activeSelf()) return;
+    if (FxManager* fx = Fx()) fx->PlayFencePs(fence->position(), fence->eulerAngles());
+    Hide(whole->gameObject());
+}
+
+void GameManager::BreakTree(Transform* tree) {
+    if (!tree || !tree->gameObject()->activeSelf()) return;
+    if (FxManager* fx = Fx()) fx->PlayGloabalPs(fx->treePs.get(), tree->position());
+    Hide(tree->gameObject());
+}
+
+void GameManager::EnableLastFence() {
+    if (fences.empty()) return;
+    if (GameObject* first = fences.front().get()) first->SetActive(true);
+    fences.erase(fences.begin());
+}
+
+// --- Bodies given to dropped props -----------------------------------------------------------
+
+void GameManager::AddGrabRb(Rigidbody* body) {
+    if (!body) return;
+    if (std::find(grabRbs.begin(), grabRbs.end(), body) == grabRbs.end()) grabRbs.push_back(body);
+    SyncGrabRbs();
+}
+
+void GameManager::RemoveGrabRb(Rigidbody* body) {
+    grabRbs.erase(std::remove(grabRbs.begin(), grabRbs.end(), body), grabRbs.end());
+    SyncGrabRbs();
+}
+
+void GameManager::SyncGrabRbs() {
+    // The list may be changed directly: clocks follow it, new bodies start theirs now.
+    std::erase_if(grabRbClocks, [this](const GrabRbClock& c) {
+        return !c.body || std::find(grabRbs.begin(), grabRbs.end(), c.body.get()) == grabRbs.end();
+    });
+    for (const Ref<Rigidbody>& body : grabRbs) {
+        if (!body) continue;
+        const bool known = std::any_of(grabRbClocks.begin(), grabRbClocks.end(),
+                                       [&](const GrabRbClock& c) { return c.body.get() == body.get(); });
+        if (!known) grabRbClocks.push_back({body, Time::time() + kFirstPropTest});
+    }
+    if (grabRbClocks.empty()) CancelInvoke("DestroyLastRigidBody");
+    else if (!IsInvoking("DestroyLastRigidBody")) ScheduleGrabRbTest();
+}
+
+void GameManager::ScheduleGrabRbTest() {
+    CancelInvoke("DestroyLastRigidBody");
+    if (grabRbClocks.empty()) return;
+    float next = grabRbClocks.front().due;
+    for (const GrabRbClock& c : grabRbClocks) next = std::min(next, c.due);
+    Invoke("DestroyLastRigidBody", std::max(next - Time::time(), 0.f));
+}
+
+void GameManager::DestroyLastRigidBody() {
+    grabRbs.erase(std::remove_if(grabRbs.begin(), grabRbs.end(), [](const Ref<Rigidbody>& b) { return !b; }),
+                  grabRbs.end());
+    SyncGrabRbs();
+    const float now = Time::time() + 1e-4f;
+    for (GrabRbClock& c : grabRbClocks) {
+        Rigidbody* body = c.body.get();
+        if (!body || c.due > now) continue;
+        if (DistanceFromPlayer(body->transform()->position()) > kPropKeepsBodyWithin) {
+            // Left far from the player: the prop stays, without physics.
+            grabRbs.erase(std::remove(grabRbs.begin(), grabRbs.end(), body), grabRbs.end());
+            Destroy(body);
+            c.body = Ref<Rigidbody>();
+        } else {
+            c.due = Time::time() + kNextPropTest;
+        }
+    }
+    std::erase_if(grabRbClocks, [](const GrabRbClock& c) { return !c.body; });
+    ScheduleGrabRbTest();
+}
+
+// --- The freeze power ------------------------------------------------------------------------
+
+void GameManager::FreezeStuffAround() {
+    const PlayerController* p = player.get();
+    if (!p) return;
+    std::vector<Rigidbody*> toFreeze;
+    const auto add = [&toFreeze](Rigidbody* body) {
+        // A car has several colliders: its body is listed once, so its velocity is kept once.
+        if (body && std::find(toFreeze.begin(), toFreeze.end(), body) == toFreeze.end()) toFreeze.push_back(body);
+    };
+    for (const Ref<Collider>& ref : Physics::OverlapSphere(p->transform()->position(), kFreezeReach, Physics::kAllLayers)) {
+        Collider* c = ref.get();
+        if (!c) continue;
+        if (c->CompareTag("PPL")) {
+            // The person's ManAI freezes (and joins frozenPeeps) once the crowd is in the world.
+            Debug::Log("PPL");
+        } else if (c->CompareTag("NPC")) {
+            add(c->gameObject()->GetComponent<Rigidbody>());
+        } else if (c->CompareTag("Car")) {
+            Transform* root = c->transform()->parent();
+            if (Rigidbody* body = root ? root->gameObject()->GetComponent<Rigidbody>() : nullptr) {
+                // The driven car keeps moving and a traffic driver's FollowAI is switched off
+                // (into frozenAiCars) once cars have their root and drivers.
+                add(body);
+                Debug::Log("Car");
+            } else {
+                // On foot anything; in the helicopter anything but the helicopter's own parts
+                // (told apart once the helicopter flies); in any other vehicle nothing.
+                if (!InTheCar || heliToDrive) add(c->gameObject()->GetComponent<Rigidbody>());
+                Debug::Log("heli");
+            }
+        }
+    }
+    for (Rigidbody* body : toFreeze) {
+        if (body->isKinematic()) continue;  // already held still by something else
+        RBForces.push_back(body->velocity());
+        body->SetIsKinematic(true);
+        frozenRBs.push_back(body);
+    }
+    if (FxManager* fx = Fx()) {
+        fx->powerActive = true;
+        fx->IsUsingFreezePow = true;
+        fx->powRefillTime = fx->freezePowDrainTime;
+    }
+    // The freeze button's highlight comes with the HUD's power buttons.
+}
+
+void GameManager::UnFreezeRBs() {
+    if (FxManager* fx = Fx()) {
+        fx->powerActive = false;
+        fx->IsUsingFreezePow = false;
+    }
+    if (UIManager* ui = UIManager::Instance.get().get()) {
+        if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
+    }
+    for (std::size_t i = 0; i < frozenRBs.size(); ++i) {
+        Rigidbody* body = frozenRBs[i].get();
+        if (!body) {
+            Debug::Log("Null");
+            continue;
+        }
+        body->SetIsKinematic(false);
+        if (i < RBForces.size()) body->SetVelocity(RBForces[i]);
+    }
+    frozenRBs.clear();
+    RBForces.clear();
+    // Frozen people unfreeze and traffic drivers come back on with their components.
+    frozenPeeps.clear();
+    frozenAiCars.clear();
+}
+
+// --- Fright and cash -------------------------------------------------------------------------
+
+void GameManager::ScarePeople(Vector3 pos, bool runMusic) {
+    // Every unfrozen person ("PPL") within reach on the scare layers is scared through its
+    // ManAI, which tells whether it was running already, once the crowd is in the world.
+    const int newlyRunning = 0;
+    (void)pos;
+    if (!runMusic || newlyRunning < 1 || !CanPlayRunMusic) return;
+    if (AudioManager* sound = Sound()) sound->PlayGlobalAudio(sound->runMusic);
+    CanPlayRunMusic = false;
+    Invoke("AllowRunMusic", kRunMusicPause);
+}
+
+void GameManager::SpawnCash(Vector3 pos) {
+    if (!cash) return;
+    GameObject* money = Instantiate(*cash, pos, Quaternion::identity);
+    const Vector3 v(Random::Range(-1.1f, 1.1f), static_cast<float>(Random::Range(2, 4)), Random::Range(-1.1f, 1.1f));
+    if (Rigidbody* body = money->GetComponent<Rigidbody>()) {
+        body->SetVelocity(v * 2.f);
+        body->AddTorque(v * 50.f);
+    }
+    Destroy(money, kCashLife);
+}
+
+void GameManager::HurtPlayer(PlayerController& p, int damage, Vector3 force) {
+    (void)p, (void)damage, (void)force;  // the body takes the damage and ragdolls once it has both calls
+}

@@ -1,0 +1,90 @@
+#include "player/Grabber.h"
+
+#include "director/GameManager.h"
+#include "director/ProgressManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SpringJoint.h"
+#include "interface/UIManager.h"
+#include "player/Shooter.h"
+#include "player/Weapon.h"
+
+namespace {
+constexpr float kProbeSeconds = 0.1f;
+constexpr float kFocusReach = 200.f;
+constexpr const char* kDroppedMoney = "CMO(Clone)";
+
+GameObject* FirstHit(const Transform* from, float reach, int mask) {
+    const auto hit = Physics::Raycast(from->position(), from->forward(), reach, mask);
+    Collider* c = hit ? hit->collider.get() : nullptr;
+    return c ? c->gameObject() : nullptr;
+}
+}  // namespace
+
+void Grabber::RegisterMethods(MethodTable<Grabber>& t) { t.Add("CheckPickup", &Grabber::CheckPickup); }
+
+void Grabber::Start() { InvokeRepeating("CheckPickup", kProbeSeconds, kProbeSeconds); }
+
+GameObject* Grabber::GetObjectInView() const {
+    return FirstHit(transform(), static_cast<float>(grabDistance), grabLayer);
+}
+
+GameObject* Grabber::GetObjecttoFocus() const { return FirstHit(transform(), kFocusReach, focusLayer); }
+
+Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
+    Buttons b;
+    const bool thrown = w && w->type == WeaponType::Grenade;
+    const bool slap = w && w->type == WeaponType::Hand;
+    if (hit.CompareTag("Money")) {
+        b.money = true;
+    } else if (hit.CompareTag("WPN")) {
+        b.weaponBuy = true;
+        // The shop gun's GunId tells whether it is on trial already (then only the purchase is
+        // offered) once the shop is in the world; until then a trial is always offered.
+        b.tryGun = true;
+    } else if (hit.CompareTag("Ammo")) {
+        b.ammo = !thrown && !slap;
+    } else if (hit.CompareTag("Nade")) {
+        b.ammo = thrown;
+    } else if (hit.CompareTag("Phzx") || hit.CompareTag("NPC")) {
+        const std::string& rig = w ? w->gameObject()->name() : std::string();
+        if (rig == Weapon::kSlapRig || rig == Weapon::kMoneyRig) {
+            if (hit.gameObject()->name() == kDroppedMoney) b.money = true;
+            else b.grab = hit.gameObject()->GetComponent<SpringJoint>() == nullptr;  // nobody holds it
+        }
+    } else if (hit.CompareTag("HDoor")) {
+        b.door = true;
+    } else if (hit.CompareTag("Propt")) {
+        b.garage = true;
+    } else if (hit.CompareTag("Act")) {
+        b.interact = true;
+    }
+    return b;
+}
+
+void Grabber::CheckPickup() {
+    UIManager* ui = UIManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    // The online HUD's buttons come with the online interface.
+    if (pm && pm->OnlineMode) return;
+    if (IsGrabbing) {
+        if (ui) ui->ShowGrabButton(true);
+        return;
+    }
+    Buttons b;
+    const Vector3 from = transform()->position() + transform()->forward();
+    if (const auto hit = Physics::Raycast(from, transform()->forward(), static_cast<float>(grabDistance))) {
+        const GameManager* gm = GameManager::Instance.get().get();
+        const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
+        if (const Collider* c = hit->collider.get()) b = ButtonsFor(*c, w);
+    }
+    if (!ui) return;
+    ui->ShowMoneyButton(b.money);
+    ui->ShowWeaponBuyButton(b.weaponBuy, b.tryGun);
+    ui->ShowAmmoBuyButton(b.ammo);
+    ui->ShowGrabButton(b.grab);
+    ui->ShowDoorButton(b.door);
+    ui->ShowInteractButton(b.interact);
+    ui->ShowGarageButton(b.garage);
+}

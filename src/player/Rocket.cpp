@@ -1,0 +1,95 @@
+#include "player/Rocket.h"
+
+#include "director/AudioManager.h"
+#include "director/GameManager.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+constexpr float kLaunchSpeed = 15.f;  // × the speed factor
+constexpr float kBoostSpeed = 40.f;
+constexpr float kBoostAfter = 0.3f;   // seconds
+constexpr float kGravityAfter = 5.f;
+constexpr float kAimReach = 200.f;
+constexpr float kTurnRate = 90.f;     // radians per second per unit of misalignment
+}  // namespace
+
+void Rocket::RegisterMethods(MethodTable<Rocket>& t) {
+    t.Add("SpeedUp", &Rocket::SpeedUp);
+    t.Add("ActivateGravity", &Rocket::ActivateGravity);
+    t.Add("Explode", &Rocket::Explode);
+}
+
+void Rocket::Awake() {
+    if (!rig) rig = GetComponent<Rigidbody>();
+}
+
+void Rocket::Fire(float speedMul) {
+    Rigidbody* body = rig.get();
+    if (!body) return;
+    CancelInvoke("SpeedUp");
+    CancelInvoke("ActivateGravity");
+    body->SetVelocity(Vector3::zero);
+    if (Transform* spawn = rocketSpawn.get()) {
+        transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+    }
+    if (Transform* tgt = target.get()) {
+        body->SetFreezeRotation(false);
+        if (tgt->gameObject()->CompareTag("Tv")) {
+            tarOffset = Vector3(0.f, 2.f, 0.f);
+            Debug::Log(tgt->gameObject()->name());
+        }
+    } else {
+        body->SetFreezeRotation(true);
+    }
+    // Aim at whatever the launch line points at.
+    if (const auto hit = Physics::Raycast(transform()->position(), transform()->forward(), kAimReach)) {
+        transform()->LookAt(hit->point);
+    }
+    body->SetVelocity(transform()->forward() * kLaunchSpeed * speedMul);
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->rocketLaunch);
+    body->SetUseGravity(false);
+    if (!target) {
+        Invoke("SpeedUp", kBoostAfter);
+        body->SetUseGravity(true);
+        Invoke("ActivateGravity", kGravityAfter);
+    }
+}
+
+void Rocket::SpeedUp() {
+    if (Rigidbody* body = rig.get()) {
+        body->SetUseGravity(false);
+        body->SetVelocity(transform()->forward() * kBoostSpeed);
+    }
+}
+
+void Rocket::ActivateGravity() {
+    if (Rigidbody* body = rig.get()) body->SetUseGravity(true);
+}
+
+void Rocket::FixedUpdate() {
+    Transform* tgt = target.get();
+    Rigidbody* body = rig.get();
+    if (!tgt || !body) return;
+    const Vector3 d = (tgt->position() + tarOffset - transform()->position()).normalized();
+    body->SetAngularVelocity(-Vector3::Cross(d, transform()->forward()) * kTurnRate);
+    body->SetVelocity(transform()->forward() * speed);
+    if (Vector3::Distance(transform()->position(), tgt->position()) < kHomingBlastDistance) Explode();
+}
+
+void Rocket::OnTriggerEnter(Collider&) { Explode(); }
+
+void Rocket::Explode() {
+    // Once spent (switched off or on its way out) a rocket makes no second blast.
+    if (!gameObject()->activeInHierarchy()) return;
+    GameManager* gm = GameManager::Instance.get().get();
+    if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
+    // The online match's networked blast comes with the online match director.
+    CancelInvoke("SpeedUp");
+    CancelInvoke("ActivateGravity");
+    gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
+    if (DestroyOnCollision && gm) Destroy(gameObject());
+}

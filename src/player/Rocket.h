@@ -1,0 +1,42 @@
+#pragma once
+
+// The rocket of the player's launcher and of armed cars: launched from a spawn pose, it
+// either homes on a locked target at `speed` or flies unguided (15 × the speed factor, a
+// boost to 40 m/s at 0.3 s, gravity again at 5 s), and blows up on its first trigger contact
+// or within 5 m of its target. The blast is the director's.
+//
+// parked (object off) → Fire → homing or unguided → blast → off (pooled) or destroyed (a copy).
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+
+class Rigidbody;
+
+class Rocket final : public Behaviour {
+public:
+    static constexpr float kBlastRadius = 12.5f;
+    static constexpr float kBlastForce = 2.f;
+    static constexpr float kHomingBlastDistance = 5.f;  // metres from the target's origin
+
+    Ref<Rigidbody> rig;
+    Ref<Transform> rocketSpawn;     // launch pose
+    Ref<Transform> target;          // empty for an unguided rocket
+    bool DestroyOnCollision = false;  // after the blast: destroyed, or only switched off
+    float speed = 100.f;            // homing speed, m/s
+    // Added to the target's position when homing. Set for a police helicopter and kept for
+    // every later target of the same rocket.
+    Vector3 tarOffset;
+
+    void Fire(float speedMul);
+    void Explode();
+    void SpeedUp();
+    void ActivateGravity();
+
+    static void RegisterMethods(MethodTable<Rocket>& t);
+
+protected:
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+};

@@ -1,0 +1,443 @@
+#include "player/Shooter.h"
+
+// Sections: set-up and frame; the fire loop; a shot and its hit; bullet holes and hit
+// particles; the launcher's lock-on; weapon switching.
+
+#include <cmath>
+
+#include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/FxManager.h"
+#include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "interface/TouchControls.h"
+#include "interface/UIManager.h"
+#include "player/Look.h"
+#include "player/PlayerController.h"
+#include "player/Rocket.h"
+#include "player/Weapon.h"
+
+namespace {
+constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
+constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
+constexpr Color kOrange{1.f, 0.686f, 0.f, 1.f};
+constexpr Color kAcquiring{1.f, 0.788f, 0.25f, 1.f};
+constexpr float kSpinRate = 0.5f;       // spin level per second: 2 s from still to full spin
+constexpr float kBarrelDegrees = 20.f;  // per frame at full spin
+constexpr float kFovKickSeconds = 0.05f;
+constexpr float kRestFov = 60.f;
+constexpr float kLockReach = 600.f;
+constexpr int kLockAfterProbes = 4;
+constexpr float kRunSpeed = 9.f;
+constexpr float kSlowRunSpeed = 6.f;
+constexpr float kShotgunFalloffRange = 49.f;  // shotguns up to this range lose damage with distance
+
+GameManager* Director() { return GameManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance.get().get(); }
+
+void PlayBank(AudioManager::Clip AudioManager::*clip) {
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+}
+
+void ShowObject(const Ref<GameObject>& go, bool show) {
+    if (GameObject* g = go.get()) g->SetActive(show);
+}
+}  // namespace
+
+void Shooter::RegisterMethods(MethodTable<Shooter>& t) {
+    t.Add("ResetTimer", &Shooter::ResetTimer);
+    t.Add("FindRocketTarget", &Shooter::FindRocketTarget);
+    t.Add("SetEndRecoil", &Shooter::SetEndRecoil);
+    t.Add("FovKick", &Shooter::FovKick);
+}
+
+// --- Set-up and frame ------------------------------------------------------------------------
+
+void Shooter::Awake() {
+    cam = GetComponent<Camera>();
+    if (!cam) cam = Camera::main();
+    look = GetComponent<Look>();
+}
+
+void Shooter::Start() {
+    totalGrenades = PlayerPrefs::GetInt(MyPlayerPrefs::grenades, 6);
+    totalBoogieNades = PlayerPrefs::GetInt(MyPlayerPrefs::boogieNade, 6);
+    InvokeRepeating("FindRocketTarget", 2.f, 0.1f);
+}
+
+void Shooter::Update() {
+    const float dt = Time::deltaTime();
+    FireLoop(dt);
+    if (UIManager* ui = Hud()) {
+        if (GameObject* ch = ui->ch_rocket.get()) {
+            const float target = rocketTarget ? 0.8f : 1.f;
+            ch->transform()->SetLocalScale(Vector3::Lerp(ch->transform()->localScale(), Vector3::one * target, 8.f * dt));
+        }
+    }
+}
+
+// --- The fire loop ---------------------------------------------------------------------------
+
+void Shooter::FireLoop(float dt) {
+    Weapon* gun = CurrentGun.get();
+    if (!gun) return;
+    const bool pressed = Firetouch && Firetouch->pressed;
+    float spinTarget = 0.f;
+    if (pressed && gun->CanShoot) {
+        if (gun->rotator && timer == kIdle) PlayBank(&AudioManager::machineGunStart);
+        timer += dt * rateOfFireMultiplier;
+        if (timer > gun->timeGap + gun->extraLoadTime) {
+            if (gun->loadedBullets <= 0) {
+                gun->Reload();
+                timer = 0.f;
+            } else {
+                Shoot();
+                timer = 0.f;
+                gun->extraLoadTime = 0.f;
+            }
+        }
+        spinTarget = 1.f;
+    } else if (timer != kIdle && !IsInvoking("ResetTimer")) {
+        // Back to idle once the rest of the gap has passed: tapping never beats the gap.
+        Invoke("ResetTimer", gun->timeGap - timer);
+    }
+    rotTimer = Mathf::MoveTowards(rotTimer, spinTarget, kSpinRate * dt);
+    if (Transform* barrel = gun->rotator.get()) barrel->Rotate(Vector3(0.f, 0.f, kBarrelDegrees * rotTimer));
+}
+
+void Shooter::ResetTimer() {
+    timer = kIdle;
+    if (Weapon* gun = CurrentGun.get()) gun->ResetExtraTimer();
+}
+
+Sequence Shooter::FovKick() {
+    if (const Weapon* gun = CurrentGun.get()) tarFOV = gun->shootFOV;
+    co_await WaitForSeconds(kFovKickSeconds);
+    tarFOV = kRestFov;
+}
+
+// --- A shot and its hit ----------------------------------------------------------------------
+
+Shooter::HitRoute Shooter::RouteOf(std::string_view tag, std::string_view name) {
+    struct Row {
+        bool byTag;
+        std::string_view key;
+        HitRoute route;
+    };
+    static constexpr Row kRows[] = {
+        {true, "PPL", HitRoute::Person},          {true, "NPC", HitRoute::RagdollPart},
+        {true, "Wheel", HitRoute::Tyre},          {true, "Phzx", HitRoute::LooseProp},
+        {true, "Act", HitRoute::Interactable},    {true, "CDoor", HitRoute::VehicleDoor},
+        {false, "HeliBody", HitRoute::HeliBody},  {false, "Pilot", HitRoute::HeliPilot},
+        {false, "PDriver", HitRoute::PoliceDriver},
+    };
+    for (const Row& r : kRows) {
+        if ((r.byTag ? tag : name) == r.key) return r.route;
+    }
+    return HitRoute::Surface;
+}
+
+Shooter::PersonHit Shooter::DamageToPerson(const Weapon& gun, float distance, float hitHeight) {
+    int damage = gun.gunDamage;
+    if (gun.type == WeaponType::ShotGun && static_cast<float>(gun.range) <= kShotgunFalloffRange && distance > 5.f) {
+        damage -= static_cast<int>(distance * 4.f);
+    }
+    damage = std::max(damage, 0);  // a far pellet does nothing rather than heal
+    const bool head = hitHeight > kHeadHeight;
+    return {head ? damage * 2 : damage, head};
+}
+
+void Shooter::Shoot() {
+    Weapon* gun = CurrentGun.get();
+    if (!gun) return;
+    const bool slap = gun->type == WeaponType::Hand;
+    float reach = static_cast<float>(gun->range);
+    if (const GameManager* gm = Director(); slap && gm && gm->player && gm->player->transform()->localScale().y > 1.f) {
+        reach *= 2.f;  // the giant's slap
+    }
+    float r1 = 0.f, r2 = 0.f;
+    if (gun->spread > 0.f) {
+        r1 = Random::Range(-gun->spread, gun->spread);
+        r2 = Random::Range(-gun->spread, gun->spread);
+    }
+    Transform* t = transform();
+    // Not normalised: `spread` is the tangent of the largest deviation on each axis.
+    const Vector3 dir = t->forward() + t->right() * r1 + t->up() * r2;
+    if (const auto hit = Physics::Raycast(t->position(), dir, reach, layers)) HandleHit(*hit);
+
+    StartCoroutine("FovKick");
+    if (gun->type != WeaponType::launcher) gun->ShootGunFx();
+    if (gun->IsThrown()) {
+        if (gun->explosionDelay == 1.5f) totalBoogieNades = gun->Carried();
+        else if (gun->explosionDelay == 2.5f) totalGrenades = gun->Carried();
+    }
+    // The look's recoil kick (recoil degrees) comes with the look.
+    Invoke("SetEndRecoil", 0.1f);
+    if (!slap) Scare();
+    if (gun->type == WeaponType::launcher) FireRocket();
+}
+
+void Shooter::Scare() {
+    GameManager* gm = Director();
+    const Weapon* gun = CurrentGun.get();
+    if (!gm || !gun) return;
+    if (!gun->IsThrown()) gm->ScarePeople(transform()->position(), false);
+    else if (gun->shopAmmo >= 1 && gun->damageForce >= 1) gm->ScarePeople(transform()->position(), true);
+}
+
+void Shooter::Blink(Color c) const {
+    if (UIManager* ui = Hud()) ui->BlinkCrossHair(c);
+}
+
+void Shooter::HandleHit(const RaycastHit& hit) {
+    Weapon* gun = CurrentGun.get();
+    Collider* col = hit.collider.get();
+    if (!gun || !col) return;
+    const bool slap = gun->type == WeaponType::Hand;
+    const Vector3 forward = transform()->forward();
+    FxManager* fx = FxManager::Instance.get().get();
+    const HitRoute route = RouteOf(col->tag(), col->gameObject()->name());
+    switch (route) {
+        case HitRoute::Person:
+            if (slap) {
+                gun->BulletHitTheMan(true, col->gameObject());
+            } else {
+                const PersonHit h = DamageToPerson(*gun, Vector3::Distance(transform()->position(), col->transform()->position()),
+                                                   hit.point.y);
+                // The person's ManAI takes h.damage with the push forward × damageForce and the
+                // head flag once the crowd is in the world.
+                (void)h;
+                if (fx) fx->PlayBloodPs(hit.point);
+            }
+            Blink(kRed);
+            return;
+        case HitRoute::RagdollPart:
+            if (slap) {
+                gun->BulletHitTheMan(true, col->attachedRigidbody());
+                return;
+            }
+            if (Rigidbody* body = col->attachedRigidbody()) {
+                body->AddForce(forward * static_cast<float>(gun->damageForce), ForceMode::Impulse);
+            }
+            if (fx) fx->PlayBloodPs(hit.point);
+            Blink(kRed);
+            return;
+        case HitRoute::Tyre:
+            // The wheel on the collider goes flat once wheels are in the world.
+            Blink(kRed);
+            break;
+        case HitRoute::LooseProp: {
+            Rigidbody* body = col->attachedRigidbody();
+            if (!body) body = col->gameObject()->AddComponent<Rigidbody>();
+            body->SetVelocity(forward * static_cast<float>(gun->damageForce) / 5.f);
+            Debug::Log(col->gameObject()->name());
+            break;
+        }
+        case HitRoute::Interactable:
+            // The object's Interactable reacts at the hit point once props have it.
+            Blink(kGreen);
+            return;
+        case HitRoute::VehicleDoor:
+            // The VehicleParent on the collider's parent takes gunDamage once cars have it.
+            if (slap) PlayBank(&AudioManager::slap);
+            Blink(kOrange);
+            break;
+        case HitRoute::HeliBody:
+            // The PoliceHelicopter on the collider's parent takes gunDamage once it flies.
+            Blink(kOrange);
+            break;
+        case HitRoute::HeliPilot:
+            // The PoliceHelicopter two levels up takes a pilot hit once it flies.
+            Blink(kRed);
+            break;
+        case HitRoute::PoliceDriver:
+            // The police car's FollowAI two levels up takes gunDamage once traffic drives.
+            Blink(kRed);
+            break;
+        case HitRoute::Surface:
+            if (!slap) MakeBulletMark(hit);
+            break;
+    }
+    ShowHitParticles(hit);
+}
+
+// --- Bullet holes and hit particles ----------------------------------------------------------
+
+void Shooter::ShowHitParticles(const RaycastHit& hit) const {
+    FxManager* fx = FxManager::Instance.get().get();
+    const Weapon* gun = CurrentGun.get();
+    ParticleSystem* ps = fx ? fx->hitPs.get() : nullptr;
+    if (!ps || !gun) return;
+    Collider* col = hit.collider.get();
+    if (dynamic_cast<MeshCollider*>(col)) {
+        // The colour of the surface hit; a surface without a readable texture keeps the last.
+        const MeshRenderer* r = col->gameObject()->GetComponent<MeshRenderer>();
+        const std::shared_ptr<Material> mat = r ? r->sharedMaterial() : nullptr;
+        if (const std::shared_ptr<Texture2D> tex = mat ? mat->mainTexture() : nullptr) {
+            const Vector2 scale = mat->mainTextureScale();
+            Color c = tex->GetPixel(static_cast<int>(std::floor(hit.textureCoord.x * tex->width() * scale.x)),
+                                    static_cast<int>(std::floor(hit.textureCoord.y * tex->height() * scale.y)));
+            c.a = 0.75f;
+            ps->startColor = c;
+        }
+    } else {
+        ps->startColor = fx->defaultHitColor;
+    }
+    ps->transform()->SetLocalScale(Vector3::one * (2.f + static_cast<float>(gun->gunDamage) / 50.f));
+    fx->PlayHit(hit.point);
+}
+
+void Shooter::MakeBulletMark(const RaycastHit& hit) {
+    GameManager* gm = Director();
+    const Weapon* gun = CurrentGun.get();
+    GameObject* decal = gm ? gm->GetBulletDecal() : nullptr;
+    if (!decal || !gun) return;
+    Transform* t = decal->transform();
+    t->SetParent(nullptr, false);
+    t->SetPositionAndRotation(hit.point, Quaternion::FromToRotation(Vector3::forward, hit.normal));
+    t->SetLocalScale(Vector3::one * (1.f + static_cast<float>(gun->gunDamage) / 50.f));
+    // Stuck to what was hit (the body's transform when it has one), so it moves with it.
+    if (Transform* surface = hit.transform.get()) t->SetParent(surface, true);
+}
+
+// --- The launcher's lock-on ------------------------------------------------------------------
+
+void Shooter::FireRocket() {
+    Weapon* gun = CurrentGun.get();
+    Rocket* pooled = rocket.get();
+    if (!gun || !pooled) return;
+    Rocket* flying = pooled;
+    if (pooled->gameObject()->activeSelf()) {
+        // The pooled rocket is still in the air: a copy flies this shot and is spent on impact.
+        GameObject* copy = Instantiate(pooled->gameObject());
+        flying = copy ? copy->GetComponent<Rocket>() : nullptr;
+        if (!flying) return;
+        flying->DestroyOnCollision = true;
+    } else {
+        pooled->gameObject()->SetActive(true);
+    }
+    flying->target = rocketTarget;
+    flying->Fire(1.f);
+    gun->loadedBullets -= 1;
+    gun->UpdateBulletCounter();
+    if (Transform* model = gun->fakeRocket.get()) model->gameObject()->SetActive(false);
+    gun->Invoke("LoadMagazine", gun->timeGap);
+}
+
+void Shooter::FindRocketTarget() {
+    const GameManager* gm = Director();
+    const Weapon* gun = CurrentGun.get();
+    if ((gm && gm->InTheCar) || !gun || gun->type != WeaponType::launcher) return;
+    const auto hit = Physics::Raycast(transform()->position(), transform()->forward(), kLockReach, rocketLayers);
+    const Collider* col = hit ? hit->collider.get() : nullptr;
+    const bool lockable = col && (col->CompareTag("Car") || col->CompareTag("Tv") || col->CompareTag("CDoor"));
+    Transform* t = lockable ? hit->transform.get() : nullptr;
+    AudioManager* bank = AudioManager::Instance.get().get();
+    if (!t || (targetToLock && targetToLock.get() != t)) {
+        rocketTarget = Ref<Transform>();
+        targetToLock = Ref<Transform>();
+        tarLockCounter = 0;
+    } else if (!targetToLock) {
+        targetToLock = t;
+        ++tarLockCounter;
+        if (bank) bank->PlayBlip();
+    } else {
+        ++tarLockCounter;
+        if (tarLockCounter == kLockAfterProbes) {
+            rocketTarget = targetToLock;
+            if (bank) bank->PlayBlip();
+        }
+    }
+    if (UIManager* ui = Hud()) ui->ColorCH(rocketTarget ? kRed : targetToLock ? kAcquiring : Color::white);
+}
+
+// --- Weapon switching ------------------------------------------------------------------------
+
+void Shooter::SetRunSpeed(float speed) const {
+    (void)speed;  // the first-person mover's run speed, set once the mover is on the body
+}
+
+void Shooter::LeaveCurrent(bool cycling) {
+    Weapon* gun = CurrentGun.get();
+    if (!gun) return;
+    gun->gameObject()->SetActive(false);
+    ShowObject(gun->icon, false);
+    const std::string& name = gun->gameObject()->name();
+    // The counts are what is carried, the one in the hand included.
+    if (name == Weapon::kGrenadeRig) totalGrenades = gun->Carried();
+    else if (name == Weapon::kBoogieRig) totalBoogieNades = gun->Carried();
+    else if (cycling && name == Weapon::kMoneyRig) {
+        const Bank* bank = Bank::Instance.get().get();
+        gun->ammo = bank ? bank->MyMoney : 0;
+    }
+}
+
+void Shooter::Equip(int id) {
+    currGunId = id;
+    Weapon* gun = Guns[static_cast<std::size_t>(id)].get();
+    CurrentGun = gun;
+    if (!gun) return;
+    gun->gameObject()->SetActive(true);
+    ShowObject(gun->icon, true);
+    gun->CanShoot = true;
+    gun->UpdateBulletCounter();
+    gun->ResetExtraTimer();
+}
+
+void Shooter::ShowCrosshairs(bool cycling) const {
+    UIManager* ui = Hud();
+    const Weapon* gun = CurrentGun.get();
+    if (!ui || !gun) return;
+    if (cycling) {
+        const bool spreads = gun->spread > 0.f;
+        ShowObject(ui->ch_spread, spreads);
+        ShowObject(ui->ch_dot, !spreads);
+        if (spreads) ShowObject(ui->ch_zoom, false);
+    }
+    ShowObject(ui->ch_rocket, gun->type == WeaponType::launcher);
+}
+
+void Shooter::SwitchWeapon(bool next) {
+    const int n = static_cast<int>(Guns.size());
+    if (n == 0) return;
+    // One full cycle at most: with every rig locked the current weapon stays.
+    int found = -1;
+    for (int step = 1; step <= n && found < 0; ++step) {
+        const int id = ((currGunId + (next ? step : -step)) % n + n) % n;
+        if (const Weapon* w = Guns[static_cast<std::size_t>(id)].get(); w && !w->IsLocked) found = id;
+    }
+    if (found < 0) return;
+    LeaveCurrent(true);
+    if (currGunId == kSlowGunId) SetRunSpeed(kRunSpeed);
+    Equip(found);
+    ShowCrosshairs(true);
+    if (found == kSlowGunId) SetRunSpeed(kSlowRunSpeed);
+}
+
+void Shooter::SwitchWeaponDirectly(int id) {
+    if (id < 0 || id >= static_cast<int>(Guns.size())) {
+        Debug::LogErrorF("Shooter: no weapon ", id);
+        return;
+    }
+    LeaveCurrent(false);
+    Equip(id);
+    ShowCrosshairs(false);
+    SetRunSpeed(id == kSlowGunId ? kSlowRunSpeed : kRunSpeed);
+}

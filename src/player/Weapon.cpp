@@ -1,0 +1,219 @@
+#include "player/Weapon.h"
+
+#include <string>
+
+#include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/FxManager.h"
+#include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/ParticleSystem.h"
+#include "interface/UIManager.h"
+
+namespace {
+constexpr float kMuzzleFlashSeconds = 0.05f;
+constexpr int kDefaultThrownCount = 6;
+constexpr float kBoogieFuseBelow = 2.f;  // a fuse below this marks the boogie bomb
+
+void Play(const AudioManager::Clip& clip) {
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(clip);
+}
+void PlayBank(AudioManager::Clip AudioManager::*clip) {
+    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+}
+void Show(const Ref<Transform>& t, bool show) {
+    if (Transform* x = t.get()) x->gameObject()->SetActive(show);
+}
+}  // namespace
+
+void Weapon::RegisterMethods(MethodTable<Weapon>& t) {
+    t.Add("LoadMagazine", &Weapon::LoadMagazine);
+    t.Add("ResetMuzzle", &Weapon::ResetMuzzle);
+    t.Add("PlayShot", &Weapon::PlayShot);
+    t.Add("PlayReload", &Weapon::PlayReload);
+    t.Add("DropShell", &Weapon::DropShell);
+    t.Add("SpawnGrenade", &Weapon::SpawnGrenade);
+    t.Add("ShowHandGrenade", &Weapon::ShowHandGrenade);
+    t.Add("HideHandGrenade", &Weapon::HideHandGrenade);
+}
+
+void Weapon::Awake() {
+    if (!anim) anim = GetComponent<Animator>();
+    iniExtraLoadTime = extraLoadTime;
+}
+
+bool Weapon::HasMoney() const {
+    const Bank* bank = Bank::Instance.get().get();
+    return bank && bank->MyMoney != 0;
+}
+
+void Weapon::ShowHandItem(bool show) const { Show(fakeGrenade, show); }
+
+void Weapon::ShowMoneyStack(bool show) const {
+    Transform* item = fakeGrenade.get();
+    Transform* hand = item ? item->parent() : nullptr;
+    if (hand && hand->childCount() > 1) hand->GetChild(1)->gameObject()->SetActive(show);
+}
+
+void Weapon::Start() {
+    if (IsThrown()) {
+        const std::string& key = explosionDelay < kBoogieFuseBelow ? MyPlayerPrefs::boogieNade : MyPlayerPrefs::grenades;
+        ammo = PlayerPrefs::GetInt(key, kDefaultThrownCount);
+    }
+    LoadMagazine();
+    if (IsThrown() && (loadedBullets == 0 || !HasMoney())) {
+        ShowHandItem(false);
+        if (IsMoneyThrower()) ShowMoneyStack(false);
+    }
+}
+
+void Weapon::OnEnable() {
+    // Before its start the rig's magazine is filled by Start from the stored counts.
+    if (!hasStarted()) return;
+    if (loadedBullets <= 0) LoadMagazine();
+    if (IsThrown()) {
+        const bool show = loadedBullets != 0 && HasMoney();
+        ShowHandItem(show);
+        if (IsMoneyThrower()) ShowMoneyStack(show);
+    }
+}
+
+void Weapon::LoadMagazine() {
+    // Bullets still in the magazine are replaced, not added.
+    loadedBullets = Mathf::Min(ammo, magSize);
+    ammo = ammo >= magSize ? ammo - magSize : 0;
+    CanShoot = true;
+    UpdateBulletCounter();
+    if (type == WeaponType::launcher) Show(fakeRocket, true);
+}
+
+void Weapon::Reload() {
+    if (ammo <= 0) return;  // nothing in reserve: the rig stays able to shoot
+    if (!IsThrown()) {
+        if (Animator* a = anim.get()) a->SetTrigger("Reload");
+    }
+    CanShoot = false;
+}
+
+void Weapon::ResetExtraTimer() {
+    extraLoadTime = iniExtraLoadTime;
+    if (iniExtraLoadTime > 15.f) PlayBank(&AudioManager::machineGunEnd);
+}
+
+void Weapon::UpdateBulletCounter() {
+    UIManager* ui = UIManager::Instance.get().get();
+    if (!ui) return;
+    if (type == WeaponType::Hand) {
+        ui->UpdateBulletCounterText("over Million  ");
+    } else if (gameObject()->name() == kMoneyRig) {
+        const Bank* bank = Bank::Instance.get().get();
+        ui->UpdateBulletCounterText(std::to_string(bank ? bank->MyMoney : 0));
+    } else {
+        ui->UpdateBulletCounterText(std::to_string(loadedBullets) + "/" + std::to_string(ammo));
+    }
+}
+
+void Weapon::ShootGunFx() {
+    if (Animator* a = anim.get()) a->SetTrigger("Shoot");
+    if (type == WeaponType::Hand) return;
+    if (muzzle) {
+        if (ParticleSystem* s = shell.get(); s && type != WeaponType::ShotGun) s->Play();
+        Muzzle();
+        if (ParticleSystem* s = smoke.get()) s->Play();
+        Play(bang);
+    }
+    if (shopAmmo > 0) {
+        loadedBullets -= 1;
+        UpdateBulletCounter();
+    }
+}
+
+void Weapon::Muzzle() {
+    Show(muzzle, true);
+    Invoke("ResetMuzzle", kMuzzleFlashSeconds);
+}
+
+void Weapon::ResetMuzzle() {
+    Transform* m = muzzle.get();
+    if (!m) return;
+    m->gameObject()->SetActive(false);
+    // Each flash gets a new roll.
+    m->SetLocalEulerAngles({static_cast<float>(Random::Range(0, 360)), 0.f, 0.f});
+}
+
+void Weapon::BulletHitTheMan(bool hit, GameObject* person) {
+    man = person;
+    hitThisTime = hit;
+}
+
+void Weapon::BulletHitTheMan(bool hit, Rigidbody* body) {
+    rb = body;
+    hitThisTime = hit;
+}
+
+void Weapon::PlayShot() {
+    if (!hitThisTime) return;
+    if (man) {
+        // The person's ManAI takes the blow (damage gunDamage, push forward × damageForce, no
+        // head hit) once the crowd is in the world; the blow is spent either way.
+        man = Ref<GameObject>();
+    } else if (Rigidbody* body = rb.get()) {
+        body->AddForce(transform()->forward() * static_cast<float>(damageForce), ForceMode::Impulse);
+        rb = Ref<Rigidbody>();
+    }
+    Play(bang);
+    hitThisTime = false;
+}
+
+void Weapon::PlayReload() { Play(reload); }
+
+void Weapon::DropShell() {
+    if (ParticleSystem* s = shell.get()) s->Play();
+}
+
+void Weapon::SpawnGrenade() {
+    const bool money = gameObject()->name() == kMoneyRig;
+    const Bank* bank = Bank::Instance.get().get();
+    if (money && (!bank || bank->MyMoney <= 0)) {
+        PlayBank(&AudioManager::slap);
+        if (FxManager* fx = FxManager::Instance.get().get()) {
+            if (ParticleSystem* clap = fx->clapPs.get()) clap->Play();
+        }
+        return;
+    }
+    ShowHandItem(false);
+    // Pushing the stick forward while throwing throws up to twice as hard.
+    const float push = Mathf::Clamp01(VirtualInput::GetAxis("Vertical"));
+    const float pow = static_cast<float>(throwPow);
+    const Vector3 force = transform()->forward() * (pow + pow * push);
+    if (GameManager* gm = GameManager::Instance.get().get(); gm && fakeGrenade) {
+        gm->SpawnGrenade(fakeGrenade.get(), force, explosionDelay, throwPow);
+    }
+    PlayBank(&AudioManager::woosh);
+    if (money) UpdateBulletCounter();
+}
+
+void Weapon::ShowHandGrenade() {
+    LoadMagazine();
+    CanShoot = true;
+    if (gameObject()->name() == kMoneyRig) {
+        const Bank* bank = Bank::Instance.get().get();
+        if (!bank || bank->MyMoney <= 0) {
+            ShowMoneyStack(false);
+            return;
+        }
+        ShowHandItem(true);
+    } else if (loadedBullets > 0) {
+        ShowHandItem(true);
+    }
+}
+
+void Weapon::HideHandGrenade(bool hide) { ShowHandItem(!hide); }

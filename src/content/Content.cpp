@@ -11,6 +11,7 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
 #include "engine/app/Debug.h"
@@ -32,6 +33,7 @@ void RegisterScenes() {
     SceneManager::RegisterScene(10, "OnlineMenu", [] {});
     DemoScene::Register();
     UiTestCanvas::Register();
+    WeaponsRange::Register();
 }
 
 }  // namespace

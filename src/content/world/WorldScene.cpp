@@ -17,6 +17,7 @@
 #include "content/director/WorldDirector.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/weapons/WeaponRigs.h"
 #include "director/GameManager.h"
 #include "player/PlayerController.h"
 #include "engine/core/Engine.h"
@@ -213,6 +214,7 @@ void BuildBase() {
     const std::optional<CameraPose>& pose = gPose.get();
     Director(pose);
     Hud::Build();
+    WeaponRigs::Build();
     WorldEffects::Build();
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });

@@ -1,0 +1,178 @@
+#include "content/weapons/WeaponsRange.h"
+
+#include "content/director/WorldDirector.h"
+#include "content/fx/WorldEffects.h"
+#include "content/hud/Hud.h"
+#include "content/weapons/WeaponParts.h"
+#include "content/weapons/WeaponRigs.h"
+#include "content/world/Props.h"
+#include "director/GameManager.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "player/PlayerController.h"
+#include "player/Shooter.h"
+#include "player/Weapon.h"
+
+namespace WeaponsRange {
+namespace {
+
+using WeaponParts::Paint;
+
+constexpr int kRifleId = 3;
+
+void SkyAndSun() {
+    RenderSettings& rs = RenderSettings::current();
+    rs.ambientMode = AmbientMode::Trilight;
+    rs.ambientSkyColor = Color(0.52f, 0.6f, 0.72f);
+    rs.ambientEquatorColor = Color(0.46f, 0.47f, 0.48f);
+    rs.ambientGroundColor = Color(0.3f, 0.28f, 0.25f);
+    auto sky = Material::Create("Skybox/Gradient");
+    sky->SetColor("_Tint", Color(0.26f, 0.5f, 0.85f));
+    sky->SetColor("_HorizonColor", Color(0.74f, 0.83f, 0.92f));
+    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
+    sky->SetFloat("_Exponent", 0.5f);
+    rs.skybox = sky;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.78f, 0.42f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.95f, 0.86f);
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.6f;
+    });
+    rs.sun = sun->GetComponent<Light>();
+}
+
+// Cast concrete blocks with dark joints, readable so hits take their colour.
+std::shared_ptr<Material> Concrete() {
+    constexpr int kSize = 128;
+    auto tex = std::make_shared<Texture2D>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const bool joint = y % 32 < 2 || (x + (y / 32 % 2) * 32) % 64 < 2;
+            const float grain = 0.03f * static_cast<float>((x * 7 + y * 13) % 5);
+            tex->SetPixel(x, y, joint ? Color(0.42f, 0.41f, 0.39f) : Color(0.72f + grain, 0.7f + grain, 0.66f + grain));
+        }
+    }
+    tex->Apply();
+    auto m = Material::Create("Mobile/Diffuse");
+    m->SetMainTexture(tex);
+    m->SetMainTextureScale({4.f, 2.f});
+    return m;
+}
+
+GameObject* Block(const char* name, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& mat) {
+    GameObject* go = WeaponParts::Part(PrimitiveType::Cube, name, nullptr, pos, size, Vector3::zero, mat);
+    go->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::On;
+    go->AddComponent<BoxCollider>();
+    return go;
+}
+
+// The player with the world's services, standing at `stand` looking along `yaw`.
+Shooter* Player(Vector3 stand, float yaw) {
+    WorldDirector::Setup setup;
+    setup.heroPoints[0] = stand;
+    setup.heroPoints[1] = stand + Vector3(5.f, 0.f, 0.f);
+    setup.heroYaw[0] = yaw;
+    setup.heroYaw[1] = yaw;
+    GameManager* gm = WorldDirector::Build(setup);
+    if (gm && gm->player) gm->player->transform()->SetPositionAndRotation(stand, Quaternion::Euler(0.f, yaw, 0.f));
+    WorldEffects::Build();
+    Hud::Build();
+    return WeaponRigs::Build();
+}
+
+void Ground() {
+    Block("Ground", {0.f, -0.5f, 0.f}, {200.f, 1.f, 200.f}, Paint(Color(0.5f, 0.56f, 0.4f, 1.f)));
+    Block("Range Floor", {0.f, -0.49f, 8.f}, {12.f, 1.f, 24.f}, Paint(Color(0.55f, 0.54f, 0.52f, 1.f)));
+}
+
+// Fires a burst at the wall, walking the aim a little between shots, then holds the last
+// shot's muzzle flash on screen.
+class RangeDemo final : public Behaviour {
+public:
+    Ref<Shooter> shooter;
+    int frame = 0;
+
+protected:
+    void Update() override {
+        Shooter* s = shooter.get();
+        if (!s) return;
+        ++frame;
+        if (frame == 2) s->SwitchWeaponDirectly(kRifleId);
+        if (frame >= 8 && frame < 40 && frame % 2 == 0) {
+            const float i = static_cast<float>(frame);
+            s->transform()->SetLocalEulerAngles({2.f + 3.f * std::sin(i * 1.7f), 4.f * std::sin(i * 0.9f), 0.f});
+            s->Shoot();
+        }
+    }
+    void LateUpdate() override {
+        Shooter* s = shooter.get();
+        Weapon* gun = s ? s->CurrentGun.get() : nullptr;
+        if (frame >= 40 && gun && gun->muzzle) gun->muzzle->gameObject()->SetActive(true);
+    }
+};
+
+class BlastDemo final : public Behaviour {
+public:
+    Vector3 at;
+    int frame = 0;
+
+protected:
+    void Update() override {
+        if (++frame != 30) return;
+        if (GameManager* gm = GameManager::Instance.get().get()) {
+            gm->MakeExplosion(at, static_cast<float>(gm->grenadeRadius), 1.f, false);
+        }
+    }
+};
+
+void BuildRange() {
+    SkyAndSun();
+    Ground();
+    const auto concrete = Concrete();
+    Block("Range Wall", {0.f, 2.f, 10.f}, {10.f, 4.f, 0.6f}, concrete);
+    Block("Left Baffle", {-5.5f, 1.5f, 8.f}, {0.4f, 3.f, 12.f}, concrete);
+    Block("Right Baffle", {5.5f, 1.5f, 8.f}, {0.4f, 3.f, 12.f}, concrete);
+    Block("Bench", {0.f, 0.45f, 1.2f}, {3.f, 0.9f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.18f, 1.f)));
+    Shooter* s = Player({0.f, 0.f, 0.f}, 0.f);
+    GameObject::Create("Range Demo")->AddComponent<RangeDemo>([&](RangeDemo& d) { d.shooter = s; });
+}
+
+void BuildBlast() {
+    SkyAndSun();
+    Ground();
+    const Vector3 blast{0.f, 0.3f, 11.f};
+    Props::FenceRun({-12.f, 0.f, 17.f}, {12.f, 0.f, 17.f}, Color(0.92f, 0.9f, 0.85f), nullptr);
+    Props::Tree({5.f, 0.f, 18.f}, Props::TreeKind::Broadleaf, 1.f, nullptr);
+    Props::Tree({-9.f, 0.f, 19.f}, Props::TreeKind::Conifer, 1.1f, nullptr);
+    // A parked van the blast flings.
+    GameObject* van = Block("Parked Van", {-4.f, 1.1f, 12.f}, {2.f, 2.2f, 4.6f}, Paint(Color(0.85f, 0.3f, 0.2f, 1.f)));
+    van->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(1500.f); });
+    for (int i = 0; i < 4; ++i) {
+        GameObject* crate = Block("Crate", {2.5f + 0.7f * static_cast<float>(i % 2), 0.3f + 0.6f * static_cast<float>(i / 2), 11.f},
+                                  Vector3::one * 0.6f, Paint(Color(0.6f, 0.45f, 0.25f, 1.f)));
+        crate->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(20.f); });
+    }
+    Player({0.f, 0.f, -2.f}, 0.f);
+    GameObject::Create("Blast Demo")->AddComponent<BlastDemo>([&](BlastDemo& d) { d.at = blast; });
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kRangeIndex, kRangeName, &BuildRange);
+    SceneManager::RegisterScene(kBlastIndex, kBlastName, &BuildBlast);
+}
+
+}  // namespace WeaponsRange

@@ -403,5 +403,6 @@ void GameManager::SpawnCash(Vector3 pos) {
 }
 
 void GameManager::HurtPlayer(PlayerController& p, int damage, Vector3 force) {
-    (void)p, (void)damage, (void)force;  // the body takes the damage and ragdolls once it has both calls
+    p.TakeDamage(damage);
+    p.SpawnRagdoll(force, false);
 }

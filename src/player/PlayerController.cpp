@@ -27,8 +27,11 @@
 #include "engine/render/Material.h"
 #include "interface/UIManager.h"
 #include "player/FirstPersonController.h"
+#include "player/Grabber.h"
 #include "player/Look.h"
 #include "player/PlayerRagdoll.h"
+#include "player/Shooter.h"
+#include "player/Weapon.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ void PlayerController::Awake() {
     if (Look* l = look.get()) fpsCam = l->gameObject()->GetComponent<Camera>();
     controller = GetComponent<FirstPersonController>();
     charCtrl = GetComponent<CharacterController>();
-    // The context probe on the look camera comes with the guns.
+    if (Look* l = look.get()) gb = l->gameObject()->GetComponent<Grabber>();
 }
 
 void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
@@ -261,7 +264,13 @@ void PlayerController::Aim() {
             l->gyroSensitivity = kGyroSensitivity;
         }
     }
-    // The crosshair swaps to the scope for guns without spread once the gun handler exists.
+    // Guns without spread swap the dot for the scope while aiming.
+    const GameManager* gm = Director();
+    const Weapon* gun = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
+    if (UIManager* ui = Hud(); ui && gun && gun->spread == 0.f) {
+        Show(ui->ch_dot, !IsAiming);
+        Show(ui->ch_zoom, IsAiming);
+    }
 }
 
 void PlayerController::ResetFov() {
@@ -296,18 +305,26 @@ void PlayerController::EnableSelfieMode(bool on) {
 
 void PlayerController::BecomeJack() {
     if (playerMat) playerMat->SetMainTexture(jackTex);
-    // Weapon 1 unlocked and weapon 2 locked once the gun handler exists.
+    LockHeroGuns(false, true);
 }
 
 void PlayerController::BecomeMike() {
     if (playerMat) playerMat->SetMainTexture(mikeTex);
-    // Weapon 1 locked and weapon 2 unlocked once the gun handler exists.
+    LockHeroGuns(true, false);
+}
+
+void PlayerController::LockHeroGuns(bool lockFirst, bool lockSecond) const {
+    const GameManager* gm = Director();
+    Shooter* s = gm ? gm->shooter.get() : nullptr;
+    if (!s || s->Guns.size() < 3) return;
+    if (Weapon* w = s->Guns[1].get()) w->IsLocked = lockFirst;
+    if (Weapon* w = s->Guns[2].get()) w->IsLocked = lockSecond;
 }
 
 // ---- grab and drop ---------------------------------------------------------------------------
 
 void PlayerController::Grab() {
-    // The object in view comes from the context probe, which comes with the guns.
+    if (const Grabber* g = gb.get()) GrabObject(g->GetObjectInView());
 }
 
 void PlayerController::GrabObject(GameObject* target) {
@@ -319,10 +336,8 @@ void PlayerController::GrabObject(GameObject* target) {
     if (GameManager* gm = Director()) {
         auto it = std::find_if(gm->grabRbs.begin(), gm->grabRbs.end(),
                                [body](const Ref<Rigidbody>& r) { return r.get() == body; });
-        if (it != gm->grabRbs.end()) {
-            gm->grabRbs.erase(it);
-            gm->CancelInvoke("DestroyLastRigidBody");
-        }
+        // Picked up again: its removal test stops, the other dropped props keep theirs.
+        if (it != gm->grabRbs.end()) gm->RemoveGrabRb(body);
     }
     body->SetVelocity(Vector3::zero);
     target->transform()->SetPosition(anchor->transform()->position());
@@ -344,7 +359,7 @@ void PlayerController::GrabObject(GameObject* target) {
         joint->connectedBody = anchor;
         grabbedSpring = joint;
     }
-    // The probe's holding flag is set here once the probe exists.
+    if (Grabber* g = gb.get()) g->IsGrabbing = true;
     if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->woosh);
 }
 
@@ -353,13 +368,13 @@ void PlayerController::Drop() {
     else if (FixedJoint* f = grabbedfixedJoint.get()) Destroy(f);
     grabbedSpring = {};
     grabbedfixedJoint = {};
+    if (Grabber* g = gb.get()) g->IsGrabbing = false;
     Rigidbody* body = grabbedRB.get();
     if (!body) return;
     if (!body->gameObject()->CompareTag("NPC")) {
         if (GameManager* gm = Director()) {
-            gm->grabRbs.push_back(body);
-            // The director clears dropped props left far away; that call comes with the explosions.
-            if (gm->methods() && gm->methods()->Find("DestroyLastRigidBody")) gm->Invoke("DestroyLastRigidBody", kPropRemovalDelay);
+            // The director takes the body off again once the prop is left far away.
+            gm->AddGrabRb(body);
         }
     }
     if (body->velocity().magnitude() > kThrowSpeed) {

@@ -21,6 +21,7 @@ class Animator;
 class Camera;
 class CharacterController;
 class FirstPersonController;
+class Grabber;
 class FixedJoint;
 class Look;
 class Material;
@@ -52,6 +53,7 @@ public:
     Ref<Rigidbody> grabbedRB;
     Ref<SpringJoint> grabbedSpring;
     Ref<FixedJoint> grabbedfixedJoint;
+    Ref<Grabber> gb;                  // the context probe on the look camera
 
     void TakeDamage(int damage);
     void TakeFallDamage(int dmg) { TakeDamage(dmg); }
@@ -85,4 +87,6 @@ private:
     void FallDamage(float dt);
     void Electrocute();
     void ShowCrosshairGroup(bool show) const;
+    // Locks or unlocks the heroes' own guns (weapons 1 and 2).
+    void LockHeroGuns(bool lockFirst, bool lockSecond) const;
 };

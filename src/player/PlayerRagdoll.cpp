@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "player/Shooter.h"
 
 namespace {
 constexpr float kForceStandDelay = 15.f;
@@ -36,9 +37,9 @@ void PlayerRagdoll::Awake() {
 }
 
 int PlayerRagdoll::HeldWeapon() const {
-    // The gun handler's equipped weapon id comes with the guns; until then the hands hold
-    // the first weapon (the slap, which shows nothing).
-    return 0;
+    const GameManager* gm = GameManager::Instance.get().get();
+    const Shooter* s = gm ? gm->shooter.get() : nullptr;
+    return s ? s->currGunId : 0;
 }
 
 void PlayerRagdoll::OnEnable() {

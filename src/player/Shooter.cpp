@@ -29,6 +29,7 @@
 #include "engine/render/Texture2D.h"
 #include "interface/TouchControls.h"
 #include "interface/UIManager.h"
+#include "player/FirstPersonController.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "player/Rocket.h"
@@ -188,7 +189,7 @@ void Shooter::Shoot() {
         if (gun->explosionDelay == 1.5f) totalBoogieNades = gun->Carried();
         else if (gun->explosionDelay == 2.5f) totalGrenades = gun->Carried();
     }
-    // The look's recoil kick (recoil degrees) comes with the look.
+    if (Look* l = look.get()) l->SetRecoil(gun->recoil);
     Invoke("SetEndRecoil", 0.1f);
     if (!slap) Scare();
     if (gun->type == WeaponType::launcher) FireRocket();
@@ -371,7 +372,9 @@ void Shooter::FindRocketTarget() {
 // --- Weapon switching ------------------------------------------------------------------------
 
 void Shooter::SetRunSpeed(float speed) const {
-    (void)speed;  // the first-person mover's run speed, set once the mover is on the body
+    const GameManager* gm = Director();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    if (FirstPersonController* mover = p ? p->controller.get() : nullptr) mover->SetWalkSpeed(speed);
 }
 
 void Shooter::LeaveCurrent(bool cycling) {

@@ -283,6 +283,9 @@ TEST_F(ShooterTest, cyclingSkipsLockedRigsWrapsAndKeepsTheGunWhenAllAreLocked) {
                {"C", WeaponType::Pistol},
                {"D", WeaponType::Rifle, true}});
     Step(1, kDt);
+    // The first hero's skin unlocks his own gun (1) and locks the other's (2): set them back.
+    Gun(1)->IsLocked = true;
+    Gun(2)->IsLocked = false;
     shooter->SwitchWeapon(true);
     EXPECT_EQ(shooter->currGunId, 2);
     EXPECT_TRUE(Gun(2)->gameObject()->activeSelf());

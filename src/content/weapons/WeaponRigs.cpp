@@ -43,26 +43,27 @@ struct Rig {
     int gunDamage, damageForce, range, throwPow, magSize, ammo, shopAmmo;
 };
 
-// One row per weapon id.
+// One row per weapon id. The recoil climbs the view by about recoil² × 15 degrees a shot at
+// 60 frames a second, so fast guns kick little.
 constexpr std::array<Rig, kRigCount> kRigs = {{
     {Weapon::kSlapRig, WeaponType::Hand, Look::Slap, GunKind::Pistol, false, 0.6f, 0, 2, 1, 0, 62, 35, 60, 3, 10, 1, 0, 0},
-    {"Pistol_Rig", WeaponType::Pistol, Look::Pistol, GunKind::Pistol, false, 0.25f, 0, 2, 3, 0, 64, 22, 100, 80, 10, 12, 96, 48},
-    {"Revolver_Rig", WeaponType::Pistol, Look::Revolver, GunKind::Revolver, true, 0.45f, 0, 2, 5, 0, 66, 40, 160, 90, 10, 6, 48, 24},
-    {"Rifle_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, false, 0.1f, 0, 2, 1.2f, 0, 63, 24, 120, 150, 10, 30, 180, 90},
-    {"Shotgun_Rig", WeaponType::ShotGun, Look::Shotgun, GunKind::Shotgun, false, 0.8f, 0, 2, 6, 0.05f, 70, 60, 250, 40, 10, 6, 36, 18},
-    {"Minigun_Rig", WeaponType::Rifle, Look::Minigun, GunKind::Minigun, false, 0.05f, 20.5f, 2, 0.6f, 0.03f, 62, 16, 90, 120, 10, 200, 600, 200},
+    {"Pistol_Rig", WeaponType::Pistol, Look::Pistol, GunKind::Pistol, false, 0.25f, 0, 2, 0.6f, 0, 64, 22, 100, 80, 10, 12, 96, 48},
+    {"Revolver_Rig", WeaponType::Pistol, Look::Revolver, GunKind::Revolver, true, 0.45f, 0, 2, 0.9f, 0, 66, 40, 160, 90, 10, 6, 48, 24},
+    {"Rifle_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, false, 0.1f, 0, 2, 0.3f, 0, 63, 24, 120, 150, 10, 30, 180, 90},
+    {"Shotgun_Rig", WeaponType::ShotGun, Look::Shotgun, GunKind::Shotgun, false, 0.8f, 0, 2, 1.0f, 0.05f, 70, 60, 250, 40, 10, 6, 36, 18},
+    {"Minigun_Rig", WeaponType::Rifle, Look::Minigun, GunKind::Minigun, false, 0.05f, 20.5f, 2, 0.15f, 0.03f, 62, 16, 90, 120, 10, 200, 600, 200},
     {Weapon::kGrenadeRig, WeaponType::Grenade, Look::Grenade, GunKind::Pistol, false, 1.1f, 0, 2.5f, 0, 0, 60, 0, 100, 20, 10, 1, 6, 5},
     {Weapon::kBoogieRig, WeaponType::Grenade, Look::Boogie, GunKind::Pistol, false, 1.1f, 0, 1.5f, 0, 0, 60, 0, 100, 20, 10, 1, 6, 5},
     {Weapon::kMoneyRig, WeaponType::Grenade, Look::Money, GunKind::Pistol, false, 0.5f, 0, 2, 0, 0, 60, 0, 0, 20, 15, 1, 100, 0},
-    {"Launcher_Rig", WeaponType::launcher, Look::Launcher, GunKind::Rifle, false, 1.5f, 0, 2, 8, 0, 72, 0, 100, 100, 10, 1, 10, 5},
-    {"SMG_Rig", WeaponType::Rifle, Look::Smg, GunKind::Smg, true, 0.07f, 0, 2, 0.9f, 0.02f, 63, 15, 90, 80, 10, 40, 200, 80},
-    {"Sniper_Rig", WeaponType::Rifle, Look::Sniper, GunKind::Sniper, true, 1.2f, 0, 2, 7, 0, 75, 95, 300, 400, 10, 5, 30, 15},
-    {"Carbine_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, true, 0.14f, 0, 2, 1.5f, 0, 64, 30, 140, 180, 10, 20, 120, 60},
-    {"Auto Shotgun_Rig", WeaponType::ShotGun, Look::Shotgun, GunKind::Shotgun, true, 0.35f, 0, 2, 4, 0.07f, 68, 45, 200, 35, 10, 10, 50, 20},
-    {"Burst Pistol_Rig", WeaponType::Pistol, Look::Pistol, GunKind::Smg, true, 0.12f, 0, 2, 2, 0.01f, 63, 18, 90, 70, 10, 18, 108, 54},
-    {"Marksman_Rig", WeaponType::Rifle, Look::Sniper, GunKind::Rifle, true, 0.4f, 0, 2, 4, 0, 70, 55, 200, 250, 10, 10, 60, 30},
-    {"Battle Rifle_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, true, 0.12f, 0, 2, 1.8f, 0.01f, 64, 32, 150, 160, 10, 25, 150, 75},
-    {"Heavy MG_Rig", WeaponType::Rifle, Look::Heavy, GunKind::Minigun, true, 0.08f, 0, 2, 1.4f, 0.025f, 64, 28, 160, 140, 10, 100, 300, 100},
+    {"Launcher_Rig", WeaponType::launcher, Look::Launcher, GunKind::Rifle, false, 1.5f, 0, 2, 1.2f, 0, 72, 0, 100, 100, 10, 1, 10, 5},
+    {"SMG_Rig", WeaponType::Rifle, Look::Smg, GunKind::Smg, true, 0.07f, 0, 2, 0.25f, 0.02f, 63, 15, 90, 80, 10, 40, 200, 80},
+    {"Sniper_Rig", WeaponType::Rifle, Look::Sniper, GunKind::Sniper, true, 1.2f, 0, 2, 1.1f, 0, 75, 95, 300, 400, 10, 5, 30, 15},
+    {"Carbine_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, true, 0.14f, 0, 2, 0.35f, 0, 64, 30, 140, 180, 10, 20, 120, 60},
+    {"Auto Shotgun_Rig", WeaponType::ShotGun, Look::Shotgun, GunKind::Shotgun, true, 0.35f, 0, 2, 0.7f, 0.07f, 68, 45, 200, 35, 10, 10, 50, 20},
+    {"Burst Pistol_Rig", WeaponType::Pistol, Look::Pistol, GunKind::Smg, true, 0.12f, 0, 2, 0.3f, 0.01f, 63, 18, 90, 70, 10, 18, 108, 54},
+    {"Marksman_Rig", WeaponType::Rifle, Look::Sniper, GunKind::Rifle, true, 0.4f, 0, 2, 0.7f, 0, 70, 55, 200, 250, 10, 10, 60, 30},
+    {"Battle Rifle_Rig", WeaponType::Rifle, Look::Rifle, GunKind::Rifle, true, 0.12f, 0, 2, 0.35f, 0.01f, 64, 32, 150, 160, 10, 25, 150, 75},
+    {"Heavy MG_Rig", WeaponType::Rifle, Look::Heavy, GunKind::Minigun, true, 0.08f, 0, 2, 0.3f, 0.025f, 64, 28, 160, 140, 10, 100, 300, 100},
 }};
 
 constexpr Color kSkin{0.86f, 0.66f, 0.52f, 1.f};
@@ -271,11 +272,17 @@ Shooter* Build() {
     spawn->transform()->SetLocalPosition({0.2f, -0.16f, 1.1f});
     Rocket* rocket = WeaponTemplates::LauncherRocket(spawn->transform());
 
+    // The rigs hang on the body's arm rig (which aiming moves); they bring their own arms, so
+    // the rig's bare hands are put away.
+    Transform* arms = player->armRig ? player->armRig.get() : eye;
+    for (const char* bare : {"Left Hand", "Right Hand"}) {
+        if (Transform* hand = arms->Find(bare)) hand->gameObject()->SetActive(false);
+    }
     std::vector<Ref<Weapon>> guns;
     for (std::size_t id = 0; id < kRigs.size(); ++id) {
         const Rig& r = kRigs[id];
         GameObject* go = GameObject::Create(r.name, false);
-        go->transform()->SetParent(eye, false);
+        go->transform()->SetParent(arms, false);
         const Model mdl = BuildModel(r.look, go->transform());
         go->AddComponent<Animator>([&](Animator& a) { a.SetRuntimeAnimatorController(Controller(r.type, r.timeGap, r.recoil)); });
         guns.push_back(go->AddComponent<Weapon>([&](Weapon& w) {
@@ -324,7 +331,7 @@ Shooter* Build() {
         s.rocket = rocket;
     });
     guns[kStart]->gameObject()->SetActive(true);
-    cam->gameObject()->AddComponent<Grabber>();
+    player->gb = cam->gameObject()->AddComponent<Grabber>();
     gm->shooter = shooter;
     return shooter;
 }

@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
+#include "player/Look.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
@@ -110,9 +111,19 @@ protected:
         if (!s) return;
         ++frame;
         if (frame == 2) s->SwitchWeaponDirectly(kRifleId);
+        if (frame >= 40) {
+            // The thumb brings the view back down onto the holes.
+            if (Look* l = s->look.get()) {
+                l->pitch = 3.f;
+                l->recoil = 0.f;
+            }
+        }
         if (frame >= 8 && frame < 40 && frame % 2 == 0) {
             const float i = static_cast<float>(frame);
-            s->transform()->SetLocalEulerAngles({2.f + 3.f * std::sin(i * 1.7f), 4.f * std::sin(i * 0.9f), 0.f});
+            if (Look* l = s->look.get()) {
+                l->pitch = 2.f + 3.f * std::sin(i * 1.7f);
+                l->yaw = 4.f * std::sin(i * 0.9f);
+            }
             s->Shoot();
         }
     }

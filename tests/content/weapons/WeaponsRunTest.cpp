@@ -17,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/TouchControls.h"
+#include "player/Look.h"
 #include "player/PlayerController.h"
 #include "player/Rocket.h"
 #include "player/Shooter.h"
@@ -60,13 +61,19 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    void Face(float yaw) { gm->player->transform()->SetRotation(Quaternion::Euler(0.f, yaw, 0.f)); }
-    // Holds fire until `done` or the time runs out; returns the seconds it took.
+    // Turns the view (the look keeps the body's heading).
+    void Face(float yaw) {
+        if (Look* l = shooter->look.get()) l->SetPitchYaw(0.f, yaw);
+        Step(1, kDt);
+    }
+    // Holds fire until `done` or the time runs out; returns the seconds it took. The thumb on
+    // the look area holds the view level against the recoil's climb.
     template <class Done>
     float HoldFire(float most, Done done) {
         float t = 0.f;
         fire->pressed = true;
         while (!done() && t < most) {
+            if (Look* l = shooter->look.get()) l->pitch = 0.f;
             Step(1, kDt);
             t += kDt;
         }

@@ -81,6 +81,20 @@ TEST_F(ExplosionTest, eachColliderTakesTheFirstRuleThatMatches) {
     EXPECT_EQ(far->velocity(), Vector3::zero);
 }
 
+TEST_F(ExplosionTest, thePlayerFiveMetresFromABlastTakesThirtyFiveAndIsThrown) {
+    points[0]->SetPosition({5.f, 0.f, 0.f});
+    gm->SpawnPlayer(0);
+    player->gameObject()->SetTag("Player");
+    player->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.5f, 1.8f, 0.5f}); });
+    Step(1, 0.02f);
+    gm->MakeExplosion(Vector3::zero, 10.f, 1.f, false);
+    EXPECT_EQ(player->health, 65);
+    EXPECT_TRUE(player->PlayerRagdoll->gameObject()->activeSelf());
+    EXPECT_FALSE(player->gameObject()->activeSelf());
+    gm->MakeExplosion(Vector3::zero, 10.f, 1.f, false);  // a ragdoll takes no more damage
+    EXPECT_EQ(player->health, 65);
+}
+
 TEST_F(ExplosionTest, aBoogieBlastPushesNothing) {
     Rigidbody* loose = Body(Box("Crate", {3.f, 0.f, 0.f}));
     GameObject* fence = GameObject::Create("Fence Run");

@@ -6,6 +6,8 @@
 #include "content/weapons/WeaponRigs.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/Props.h"
+#include "content/world/WorldScene.h"
+#include "player/Grabber.h"
 #include "director/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -160,6 +162,42 @@ TEST_F(WeaponsRun, everyRigHasItsIdAndTheHeroesOwnGunsFollowTheSkins) {
     EXPECT_EQ(gm->boogieBomb->name()[0], 'B');
     EXPECT_NE(gm->grenade->name()[0], 'B');
     for (const Ref<Weapon>& w : shooter->Guns) EXPECT_EQ(w->gameObject()->activeSelf(), w.get() == shooter->CurrentGun.get());
+}
+
+// The world scene itself: its base arms the player and the rigs answer the HUD's fire button.
+class WorldArms : public EngineFixture {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / "korvath-weapons-world";
+        std::filesystem::remove_all(dataDir);
+        Application::SetPersistentDataPath(dataDir);
+        WorldScene::Register();
+        WorldScene::SetCameraPose(std::nullopt);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        std::filesystem::remove_all(dataDir);
+    }
+    std::filesystem::path dataDir;
+};
+
+TEST_F(WorldArms, theWorldsPlayerCarriesEveryRigTheProbeAndTheFireButton) {
+    SceneManager::LoadScene(WorldScene::kName);
+    Step();
+    if (GameObject* streamer = GameObject::Find("Scene Manager")) streamer->SetActive(false);
+    Step(2);
+    const GameManager* gm = GameManager::Instance.get().get();
+    ASSERT_NE(gm, nullptr);
+    const Shooter* shooter = gm->shooter.get();
+    ASSERT_NE(shooter, nullptr);
+    EXPECT_EQ(shooter->Guns.size(), static_cast<std::size_t>(WeaponRigs::kRigCount));
+    EXPECT_NE(shooter->Firetouch.get(), nullptr);
+    EXPECT_NE(shooter->rocket.get(), nullptr);
+    EXPECT_NE(shooter->gameObject()->GetComponent<Grabber>(), nullptr);
+    EXPECT_EQ(gm->player->gb.get(), shooter->gameObject()->GetComponent<Grabber>());
+    EXPECT_NE(gm->bulletMark, nullptr);
+    EXPECT_EQ(shooter->CurrentGun->gameObject()->name(), "Pistol_Rig");
+    EXPECT_TRUE(shooter->CurrentGun->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

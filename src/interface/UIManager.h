@@ -126,6 +126,8 @@ public:
     void ShowCarReset();
     // What the F and C keys act on.
     void EnterExitCar();
+    void Aim();                     // the aim button
+    void ChangeWeapon(bool next);   // the weapon arrows
     void CollectMoney();
     void BuyTryWeapon(bool buy);
     void BuyAmmo();

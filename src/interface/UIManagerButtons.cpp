@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
+#include "player/PlayerController.h"
+#include "player/Shooter.h"
 
 namespace {
 
@@ -48,6 +50,16 @@ void UIManager::ShowCarReset() { Show(carResetBtn, true); }
 // --- Key actions --------------------------------------------------------------------------
 // Each forwards to the director, the shop or the player; the parts that are not in the
 // world yet (vehicle entry, the phone, the probe, the shop, the camera rig) are skipped.
+
+void UIManager::Aim() {
+    GameManager* gm = GameManager::Instance.get().get();
+    if (PlayerController* p = gm ? gm->player.get() : nullptr) p->Aim();
+}
+
+void UIManager::ChangeWeapon(bool next) {
+    GameManager* gm = GameManager::Instance.get().get();
+    if (Shooter* s = gm ? gm->shooter.get() : nullptr) s->SwitchWeapon(next);
+}
 
 void UIManager::EnterExitCar() {
     // Entering and leaving vehicles by `vType` comes with the vehicles; the phone is put

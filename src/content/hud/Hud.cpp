@@ -222,7 +222,7 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
     Shade(icon, 1.5f, 0.4f);
 
     Image* aim = RoundFace(controls, "Aim", kButton, kBottomRight, {-300.f, 212.f}, 86.f);
-    aim->gameObject()->AddComponent<Button>();
+    OnClick(aim->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.Aim(); });
     Picture(aim->gameObject(), "Icon", HudArt::Scope(), Color::white, kCentre, kCentre, {}, {44.f, 44.f});
 
     OnScreenButton* jump = OnScreenControls::CreateButton(controls, "Jump", "", "Jump", kBottomRight,
@@ -240,6 +240,7 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
         Image* tri = Picture(arrow->gameObject(), "Arrow", SpriteFactory::Get().Triangle(64), kSoftWhite, kCentre,
                              kCentre, {}, {18.f, 14.f});
         tri->transform()->SetLocalEulerAngles({0.f, 0.f, side == 0 ? 90.f : -90.f});
+        OnClick(arrow, &ui, [next = side == 1](UIManager& u) { u.ChangeWeapon(next); });
     }
     Picture(w, "Gun", HudArt::Pistol(), Color::white, kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,

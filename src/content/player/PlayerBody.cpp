@@ -48,6 +48,10 @@ std::shared_ptr<AnimatorController> BodyGraph() {
     auto aim = AnimationClip::Create("Arms Aim", 0.2f);
     aim->AddCurve<Transform>(kArmPath, "localPosition.x", AnimationCurve::Constant(0.f, 0.2f, -0.12f));
     aim->AddCurve<Transform>(kArmPath, "localPosition.y", AnimationCurve::Constant(0.f, 0.2f, 0.05f));
+    // The aim zooms the view in; the rest pose gives the first-person camera its 60 degrees back.
+    const std::string camPath = std::string(kPivotName) + "/" + kCameraName;
+    rest->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 60.f));
+    aim->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 42.f));
     auto clear = AnimationClip::Create("View Clear", 0.1f);
     clear->AddCurve<GameObject>(kVeilPath, "active", AnimationCurve::Constant(0.f, 0.1f, 0.f));
     auto veiled = AnimationClip::Create("View Veiled", 0.1f);

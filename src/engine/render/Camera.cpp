@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/PropertyTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Bounds.h"
@@ -166,4 +167,9 @@ bool CullingVolume::Sees(const Bounds& world, int layer) const {
         if (dist + reach < 0) return false;
     }
     return true;
+}
+
+void Camera::RegisterProperties(PropertyTable<Camera>& p) {
+    p.Add("fieldOfView", &Camera::fieldOfView);
+    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

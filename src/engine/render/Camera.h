@@ -33,10 +33,16 @@ struct CullingVolume {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+template <class T>
+class PropertyTable;
+
 class Camera final : public Behaviour {
 public:
     Camera() = default;
     Camera(const Camera& other);
+
+    // Curves may drive "fieldOfView" (an aim zoom) and "enabled".
+    static void RegisterProperties(PropertyTable<Camera>& p);
 
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;

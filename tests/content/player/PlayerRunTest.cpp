@@ -141,3 +141,25 @@ TEST_F(PlayerRunTest, theElectricFenceThrowsOnceAndLetsThePlayerUpAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayerAimTest : public PlayerRunTest {};
+
+TEST_F(PlayerAimTest, aimingZoomsTheFirstPersonViewAndResetFovTakesItBack) {
+    BuildStreet();
+    Step(5, kDt);
+    Camera* cam = player->gameObject()->GetComponentInChildren<Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NEAR(cam->fieldOfView, 60.f, 0.01f);
+    player->Aim();
+    Step(30, kDt);
+    EXPECT_TRUE(player->IsAiming);
+    EXPECT_NEAR(cam->fieldOfView, 42.f, 0.01f);
+    player->ResetFov();
+    Step(30, kDt);
+    EXPECT_FALSE(player->IsAiming);
+    EXPECT_NEAR(cam->fieldOfView, 60.f, 0.01f);
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 #include "content/menu/MenuScene.h"
 
 #include "content/art/LoadingArt.h"
+#include "content/art/Painter.h"
 #include "content/common/ShadedLabel.h"
 #include "content/menu/PlainMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -28,6 +30,17 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, int s
     return ShadedLabel::Create(parent, name, text, size, align, anchor, pivot, pos, box, bold, colour);
 }
 
+// White, opaque on the left and fading to nothing on the right; tinted by the image colour.
+std::shared_ptr<Texture2D> SideFade() {
+    Painter p(256, 4);
+    for (int x = 0; x < p.width(); ++x) {
+        const float t = static_cast<float>(x) / static_cast<float>(p.width() - 1);
+        const float a = t < 0.55f ? 1.f : 1.f - (t - 0.55f) / 0.45f;
+        for (int y = 0; y < p.height(); ++y) p.Blend(x, y, Color(1.f, 1.f, 1.f, a * a));
+    }
+    return p.ToTexture();
+}
+
 void Build() {
     GameObject::Create("Menu Camera")->AddComponent<Camera>([](Camera& c) {
         c.clearFlags = CameraClearFlags::SolidColor;
@@ -46,10 +59,12 @@ void Build() {
     DC::Place(hero->gameObject(), kBottom, {0.f, 0.f}, {150.f, 0.f}, {448.f, 616.f});
 
     // A dark wash on the left for the title and buttons.
-    Image* wash = DC::CreateImage(canvas, "Wash", Color(0.f, 0.f, 0.f, 0.45f));
-    DC::Place(wash->gameObject(), kLeft, kLeft, {}, {560.f, 720.f});
+    // It fades out to the right, so the skyline shows through without an edge.
+    Image* wash = DC::CreateImage(canvas, "Wash", Color(0.f, 0.f, 0.f, 0.7f));
+    wash->sprite = Sprite::FromTexture(SideFade());
+    DC::Place(wash->gameObject(), kLeft, kLeft, {}, {760.f, 720.f});
     wash->GetComponent<RectTransform>()->SetAnchors({0.f, 0.f}, {0.f, 1.f});
-    wash->GetComponent<RectTransform>()->SetSizeDelta({560.f, 0.f});
+    wash->GetComponent<RectTransform>()->SetSizeDelta({760.f, 0.f});
     wash->raycastTarget = false;
 
     Label(canvas, "Title", "KORVATH", 84, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {64.f, -70.f},

@@ -209,7 +209,7 @@ Wave Wind() {
 Wave ThrowSound() {
     Rng r(4000u);
     Wave w = Air(0.3f, 600.f, 3000.f, 4001u);
-    Synth::VoiceSpec grunt;
+    Synth::VoiceRecipe grunt;
     grunt.seconds = 0.22f;
     grunt.pitch = Keys({0.f, 150.f, 0.22f, 115.f});
     grunt.f1 = Keys({0.f, 550.f});

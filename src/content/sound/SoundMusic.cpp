@@ -254,7 +254,7 @@ Wave HappySong() {
     }
     const int tune[] = {3, 7, 10, 7, 8, 7, 5, 3, 5, 8, 12, 10, 7, 5, 3, -2};
     for (int i = 0; i < 16; ++i) {
-        VoiceSpec whistle;
+        VoiceRecipe whistle;
         whistle.seconds = loop.step() * 3.6f;
         const float hz = Hz(tune[i] + 12);
         Wave note = Osc(whistle.seconds, [hz](float t) { return hz * (1.f + 0.012f * std::sin(6.2832f * 6.f * t)); });
@@ -356,7 +356,7 @@ Wave NightAmbience() {
         }
     }
     for (int b = 0; b < 3; ++b) {
-        VoiceSpec bark;
+        VoiceRecipe bark;
         bark.seconds = 0.16f;
         bark.pitch = Keys({0.f, 420.f, 0.16f, 300.f});
         bark.f1 = Keys({0.f, 700.f});

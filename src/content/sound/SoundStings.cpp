@@ -229,7 +229,7 @@ Wave Spooky(int variant) {
         }
         case 1: {
             // A distant howl.
-            VoiceSpec s;
+            VoiceRecipe s;
             s.seconds = 2.6f;
             s.pitch = Keys({0.f, 330.f, 0.6f, 520.f, 2.f, 480.f, 2.6f, 300.f});
             s.f1 = Keys({0.f, 350.f, 0.6f, 700.f, 2.6f, 400.f});

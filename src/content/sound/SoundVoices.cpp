@@ -75,7 +75,7 @@ Wave Speak(const Speaker& who, const std::vector<Syllable>& line, Rng& r) {
         const bool glide = s.onset == Onset::Y || s.onset == Onset::W || s.onset == Onset::B;
         const Vowel start = nasal ? Vowel{280, 1300, 2500} : s.onset == Onset::Y ? kI : s.onset == Onset::W ? kU : s.from;
         const float k = who.formantShift;
-        VoiceSpec v;
+        VoiceRecipe v;
         v.seconds = s.seconds;
         v.pitch = Keys({0.f, who.pitch * s.pitchFrom, s.seconds, who.pitch * s.pitchTo});
         const float lead = (nasal || glide) ? std::min(0.06f, s.seconds * 0.3f) : 0.f;
@@ -100,7 +100,7 @@ Speaker Man(float pitch, float rough = 0.1f) { return {pitch, 1.f, rough, 0.03f}
 Speaker Woman(float pitch) { return {pitch, 1.17f, 0.05f, 0.03f}; }
 
 Wave Yell(float len, float pitch, const Vowel& a, const Vowel& b, float rough, float bend, Rng& r) {
-    VoiceSpec v;
+    VoiceRecipe v;
     v.seconds = len;
     v.pitch = Keys({0.f, pitch * 0.75f, len * 0.15f, pitch * bend, len * 0.7f, pitch, len, pitch * 0.7f});
     v.f1 = Keys({0.f, a.f1, len, b.f1});
@@ -141,7 +141,7 @@ Wave Fear(int variant) {
 Wave ZombieScream(int variant) {
     Rng r(6200u + static_cast<unsigned>(variant) * 5u);
     const float len = 1.1f + 0.2f * static_cast<float>(variant % 3);
-    VoiceSpec v;
+    VoiceRecipe v;
     v.seconds = len;
     const float p = 95.f + 15.f * static_cast<float>(variant % 3);
     v.pitch = Keys({0.f, p * 0.8f, len * 0.3f, p * 1.2f, len, p * 0.7f});

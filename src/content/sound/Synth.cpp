@@ -303,7 +303,7 @@ void CrossLoop(Wave& w, float seconds, float cross) {
     w.resize(n);
 }
 
-Wave Voice(const VoiceSpec& v, Rng& rng) {
+Wave Voice(const VoiceRecipe& v, Rng& rng) {
     Wave w = Silence(v.seconds);
     std::array<Biquad, 3> formants;
     float phase = 0, jitter = 0, growl = 0;

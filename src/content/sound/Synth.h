@@ -92,7 +92,7 @@ void CrossLoop(Wave& w, float seconds, float cross);
 
 // A voiced sound through formant filters: pitch by time, vowel formants by time (F1, F2,
 // F3 in Hz), with breath noise and a rough edge for screams and growls.
-struct VoiceSpec {
+struct VoiceRecipe {
     float seconds = 0.5f;
     Curve pitch;                        // Hz
     Curve f1, f2, f3;                   // formants, Hz
@@ -100,7 +100,7 @@ struct VoiceSpec {
     float rough = 0.f;                  // 0..1: jitter and growl
     float vibratoHz = 5.f, vibratoDepth = 0.01f;
 };
-Wave Voice(const VoiceSpec& spec, Rng& rng);
+Wave Voice(const VoiceRecipe& recipe, Rng& rng);
 
 // Interpolates key values over time: {t0, v0, t1, v1, ...}, held at the ends.
 Curve Keys(std::vector<float> timeValuePairs);

@@ -90,7 +90,7 @@ void FlatRoof(GeometryBatch& g, float x0, float z0, float x1, float z1, float y,
 
 }  // namespace
 
-void Add(GeometryBatch& g, const BuildingSpec& b, RandomGenerator& rng) {
+void Add(GeometryBatch& g, const BuildingPlan& b, RandomGenerator& rng) {
     const float y0 = b.base;
     const float top = b.base + b.height;
     float wallFrom = y0;

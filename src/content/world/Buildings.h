@@ -9,7 +9,7 @@
 
 enum class RoofKind { Flat, Gable, Terrace };
 
-struct BuildingSpec {
+struct BuildingPlan {
     float x0 = 0, z0 = 0, x1 = 10, z1 = 10;  // footprint
     float base = 0;                          // ground height under it
     float height = 10;                       // to the roof (eaves for a gable)
@@ -25,7 +25,7 @@ struct BuildingSpec {
 };
 
 namespace Buildings {
-void Add(GeometryBatch& g, const BuildingSpec& b, RandomGenerator& rng);
+void Add(GeometryBatch& g, const BuildingPlan& b, RandomGenerator& rng);
 // The four wall faces of a box from y0 to y1, textured as `s`, windows counted from the
 // face's own corner so cells stay whole.
 void Walls(GeometryBatch& g, Surface s, float x0, float z0, float x1, float z1, float y0, float y1, Color c,

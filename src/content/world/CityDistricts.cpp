@@ -65,8 +65,8 @@ Color RoofTint(RandomGenerator& rng) {
                       Color(0.62f, 0.6f, 0.56f), Color(0.38f, 0.5f, 0.36f)});
 }
 
-BuildingSpec Styled(Rect r, float height, RandomGenerator& rng, int officeOdds, bool shops) {
-    BuildingSpec b;
+BuildingPlan Styled(Rect r, float height, RandomGenerator& rng, int officeOdds, bool shops) {
+    BuildingPlan b;
     b.x0 = r.x0, b.z0 = r.z0, b.x1 = r.x1, b.z1 = r.z1;
     b.base = kKerb;
     b.height = height;
@@ -137,7 +137,7 @@ void Towers(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
     for (const Rect& lot : lots) {
         const float scale = split == 0 ? rng.Range(0.8f, 1.1f) : split == 1 ? rng.Range(0.35f, 0.75f) : rng.Range(0.3f, 0.9f);
         const float h = std::max(5.f, std::round(peak * scale / kFloorHeight)) * kFloorHeight;
-        BuildingSpec b = Styled(lot, h, rng, 6, rng.Range(0, 10) < 8);
+        BuildingPlan b = Styled(lot, h, rng, 6, rng.Range(0, 10) < 8);
         if (h > 14 * kFloorHeight) {
             b.facade = Surface::Office;
             b.wall = GlassTint(rng);
@@ -161,7 +161,7 @@ void Perimeter(GeometryBatch& g, Rect in, RandomGenerator& rng, float minH, floa
             p += w;
             if (Blocked(r, reserved)) continue;
             const int floors = static_cast<int>(rng.Range(minH, maxH) / kFloorHeight);
-            BuildingSpec b = Styled(r, std::max(2, floors) * kFloorHeight, rng, officeOdds, shops && rng.Range(0, 3));
+            BuildingPlan b = Styled(r, std::max(2, floors) * kFloorHeight, rng, officeOdds, shops && rng.Range(0, 3));
             if (gables && b.height < 14 && rng.Range(0, 2) == 0) b.roofKind = RoofKind::Gable;
             Buildings::Add(g, b, rng);
         }
@@ -211,7 +211,7 @@ Rect SafehouseTerrace(GeometryBatch& g, RandomGenerator& rng) {
     const float floorY = kFinalMissionStandPoint.y - 1.f;
     const Rect r{kFinalMissionStandPoint.x - 12, kFinalMissionStandPoint.z - 12.4f, kFinalMissionStandPoint.x + 12,
                  kFinalMissionStandPoint.z + 7.6f};
-    BuildingSpec b = Styled(r, floorY - kKerb, rng, 0, false);
+    BuildingPlan b = Styled(r, floorY - kKerb, rng, 0, false);
     b.facade = Surface::Brick;
     b.wall = Color(0.85f, 0.55f, 0.42f);
     b.roofKind = RoofKind::Terrace;
@@ -237,7 +237,7 @@ Rect SleepPorch(GeometryBatch& g, RandomGenerator& rng, Vector3 spot, Surface fa
     Steps(g, {porch.x1, kKerb, spot.z}, floorY - kKerb, 2.f, Color(0.6f, 0.58f, 0.55f), 1.f);
     const float w = motel ? 44.f : 14.f;
     const Rect house{porch.x0 - w, spot.z - 8, porch.x0, spot.z + 8};
-    BuildingSpec b = Styled(house, storeys * kFloorHeight, rng, 0, false);
+    BuildingPlan b = Styled(house, storeys * kFloorHeight, rng, 0, false);
     b.facade = facade;
     b.wall = wall;
     b.roofKind = motel ? RoofKind::Flat : RoofKind::Gable;
@@ -302,7 +302,7 @@ void Park(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
 // Police headquarters on the plaza block: a stone building with a blue band and a car park.
 void PoliceHeadquarters(GeometryBatch& g, Rect in, RandomGenerator& rng) {
     const Rect hq{in.x0 + 4, in.z1 - 36, in.x1 - 20, in.z1 - 4};
-    BuildingSpec b = Styled(hq, 5 * kFloorHeight, rng, 0, false);
+    BuildingPlan b = Styled(hq, 5 * kFloorHeight, rng, 0, false);
     b.facade = Surface::Flats;
     b.wall = Color(0.86f, 0.86f, 0.9f);
     Buildings::Add(g, b, rng);
@@ -312,7 +312,7 @@ void PoliceHeadquarters(GeometryBatch& g, Rect in, RandomGenerator& rng) {
     for (float x = in.x0 + 8; x < in.x1 - 8; x += 3.f) {
         StreetKit::Patch(g, Surface::Plain, x, in.z0 + 8, x + 0.15f, in.z0 + 14, kKerb + 0.02f, Color::white, 1.f);
     }
-    BuildingSpec tower = Styled({in.x1 - 18, in.z1 - 30, in.x1 - 4, in.z1 - 4}, 9 * kFloorHeight, rng, 10, false);
+    BuildingPlan tower = Styled({in.x1 - 18, in.z1 - 30, in.x1 - 4, in.z1 - 4}, 9 * kFloorHeight, rng, 10, false);
     Buildings::Add(g, tower, rng);
 }
 
@@ -410,13 +410,13 @@ void HarbourFront(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
         }
     }
     // Fish market and sheds on the west apron, with crates, pallets and parked lorries.
-    BuildingSpec market;
+    BuildingPlan market;
     market.x0 = -390, market.x1 = -250, market.z0 = za + 18, market.z1 = za + 44, market.base = 0;
     market.height = 7.f, market.facade = Surface::Brick, market.wall = Color(0.72f, 0.45f, 0.36f);
     market.roofKind = RoofKind::Gable, market.roof = Color(0.35f, 0.45f, 0.5f);
     Buildings::Add(g, market, rng);
     for (int k = 0; k < 3; ++k) {
-        BuildingSpec shed;
+        BuildingPlan shed;
         shed.x0 = -230 + k * 55.f, shed.x1 = shed.x0 + 40, shed.z0 = za + 16, shed.z1 = za + 46, shed.base = 0;
         shed.height = rng.Range(8.f, 11.f), shed.facade = Surface::Flats;
         shed.wall = Pick(rng, {Color(0.62f, 0.7f, 0.74f), Color(0.8f, 0.78f, 0.7f), Color(0.6f, 0.66f, 0.58f)});
@@ -445,7 +445,7 @@ void HarbourFront(GeometryBatch& g, RandomGenerator& rng, Transform* props) {
         }
     }
     // Harbour master's office on the apron and a few lamps.
-    BuildingSpec office = Styled({-30, za + 20, 20, za + 45}, 3 * kFloorHeight, rng, 0, true);
+    BuildingPlan office = Styled({-30, za + 20, 20, za + 45}, 3 * kFloorHeight, rng, 0, true);
     office.base = 0;
     office.facade = Surface::Flats;
     office.wall = Color(0.95f, 0.93f, 0.88f);
@@ -460,7 +460,7 @@ void Warehouses(GeometryBatch& g, Rect in, RandomGenerator& rng, const std::vect
     const Rect halves[2] = {{in.x0, in.z0, mx - 3, in.z1 - 6}, {mx + 3, in.z0 + 6, in.x1, in.z1}};
     for (const Rect& r : halves) {
         if (Blocked(r, reserved)) continue;
-        BuildingSpec b;
+        BuildingPlan b;
         b.x0 = r.x0, b.z0 = r.z0, b.x1 = r.x1, b.z1 = r.z1, b.base = kKerb;
         b.height = rng.Range(8.f, 14.f);
         if (rng.Range(0, 2)) {

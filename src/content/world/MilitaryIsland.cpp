@@ -136,7 +136,7 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
                red ? Color(0.9f, 0.15f, 0.12f) : Color::white);
     }
     g.Block(Surface::Plain, {g1 - 1.4f, 0.6f, cz + H + 1.5f}, {0.6f, 1.2f, 0.6f}, Color(0.25f, 0.25f, 0.25f));
-    BuildingSpec hut;
+    BuildingPlan hut;
     hut.x0 = g1 + 3, hut.x1 = g1 + 9, hut.z0 = cz + H + 1, hut.z1 = cz + H + 7, hut.base = 0;
     hut.height = 3.2f, hut.facade = Surface::Flats, hut.wall = Color(0.8f, 0.82f, 0.7f), hut.roofClutter = false;
     Buildings::Add(g, hut, rng);
@@ -160,7 +160,7 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     for (int k = 0; k < 3; ++k) Hangar(g, cx - 46 + k * 46, cz - H + 6, cz - H + 40, 17);
     // Barracks in the north-west, fuel tanks in the north-east.
     for (int k = 0; k < 3; ++k) {
-        BuildingSpec b;
+        BuildingPlan b;
         b.x0 = cx - H + 8, b.x1 = cx - H + 44, b.z0 = cz + 14 + k * 18, b.z1 = b.z0 + 11, b.base = kPaving;
         b.height = 2 * kFloorHeight, b.facade = Surface::Flats, b.wall = Color(0.66f, 0.7f, 0.56f);
         b.roof = Color(0.38f, 0.42f, 0.34f);

@@ -34,7 +34,7 @@ Color RoofColour(RandomGenerator& rng) {
 }
 
 void House(GeometryBatch& g, float x0, float z0, float x1, float z1, RandomGenerator& rng) {
-    BuildingSpec b;
+    BuildingPlan b;
     b.x0 = x0, b.z0 = z0, b.x1 = x1, b.z1 = z1, b.base = kKerb;
     b.height = kFloorHeight * rng.Range(1, 3);
     b.facade = rng.Range(0, 4) ? Surface::Flats : Surface::Brick;
@@ -76,7 +76,7 @@ void MainStreet(GeometryBatch& g, float x0, float z0, float x1, float z1, Random
     for (float x = x0; x < x1 - 6; ) {
         const float w = std::min(x1 - x, rng.Range(9.f, 14.f));
         for (int side = 0; side < 2; ++side) {
-            BuildingSpec b;
+            BuildingPlan b;
             b.x0 = x, b.x1 = x + w - 0.3f;
             b.z0 = side ? z1 - 14 : z0, b.z1 = side ? z1 : z0 + 14;
             b.base = kKerb;
@@ -101,7 +101,7 @@ void TownSquare(GeometryBatch& g, float x0, float z0, float x1, float z1, Random
     StreetKit::Patch(g, Surface::Grass, x0, z0, x1, z1, kKerb + 0.01f, Color::white, 8.f);
     StreetKit::Patch(g, Surface::Sidewalk, x0, cz - 2, x1, cz + 2, kKerb + 0.02f, Color(0.95f, 0.9f, 0.8f), 3.f);
     // Town hall with a clock tower on the north half.
-    BuildingSpec hall;
+    BuildingPlan hall;
     hall.x0 = cx - 14, hall.x1 = cx + 14, hall.z0 = cz + 6, hall.z1 = z1 - 2, hall.base = kKerb;
     hall.height = 2 * kFloorHeight + 1;
     hall.facade = Surface::Brick;
@@ -128,7 +128,7 @@ void TownSquare(GeometryBatch& g, float x0, float z0, float x1, float z1, Random
 }
 
 void PoliceStation(GeometryBatch& g, float x0, float z0, float x1, float z1, RandomGenerator& rng) {
-    BuildingSpec b;
+    BuildingPlan b;
     b.x0 = x0 + 2, b.x1 = x0 + 30, b.z0 = z0 + 2, b.z1 = z1 - 2, b.base = kKerb;
     b.height = 2 * kFloorHeight;
     b.facade = Surface::Flats;
@@ -151,7 +151,7 @@ void FillingStation(GeometryBatch& g, float x0, float z0, float x1, float z1, Ra
         g.Block(Surface::Plain, {cx + ox, kKerb + 2.6f, cz}, {0.5f, 5.2f, 0.5f}, Color(0.9f, 0.9f, 0.9f));
         g.Block(Surface::Plain, {cx + ox, kKerb + 0.8f, cz + 2.5f}, {1.f, 1.6f, 0.6f}, Color(0.85f, 0.2f, 0.2f));
     }
-    BuildingSpec shop;
+    BuildingPlan shop;
     shop.x0 = x0 + 3, shop.x1 = x1 - 3, shop.z0 = z1 - 13, shop.z1 = z1 - 3, shop.base = kKerb;
     shop.height = kShopHeight;
     shop.facade = Surface::Shop;

@@ -78,7 +78,7 @@ void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-struct WavSpec {
+struct WavLayout {
     std::uint16_t format = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
@@ -89,7 +89,7 @@ struct WavSpec {
     std::uint32_t dataSizeOverride = 0;
 };
 
-std::vector<std::uint8_t> Wav(const WavSpec& w, const std::vector<std::uint8_t>& payload) {
+std::vector<std::uint8_t> Wav(const WavLayout& w, const std::vector<std::uint8_t>& payload) {
     std::vector<std::uint8_t> fmt;
     Put16(fmt, w.format);
     Put16(fmt, w.channels);
@@ -125,10 +125,10 @@ TEST_F(Clips, aSixteenBitStereoWavLoadsFromAFile) {
                            std::int16_t(-32768)}) {
         Put16(pcm, static_cast<std::uint16_t>(v));
     }
-    WavSpec spec;
-    spec.channels = 2;
-    spec.oddChunkFirst = true;
-    const auto bytes = Wav(spec, pcm);
+    WavLayout layout;
+    layout.channels = 2;
+    layout.oddChunkFirst = true;
+    const auto bytes = Wav(layout, pcm);
     const auto path = std::filesystem::temp_directory_path() / "korvath-clip-test.wav";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
@@ -148,13 +148,13 @@ TEST_F(Clips, aSixteenBitStereoWavLoadsFromAFile) {
 }
 
 TEST_F(Clips, eightTwentyFourBitAndFloatSamplesAreScaledToOne) {
-    WavSpec eight;
+    WavLayout eight;
     eight.bits = 8;
     auto a = AudioClip::FromWavBytes(Wav(eight, {0, 128, 255, 64}), "eight");
-    WavSpec twentyFour;
+    WavLayout twentyFour;
     twentyFour.bits = 24;
     auto b = AudioClip::FromWavBytes(Wav(twentyFour, {0, 0, 0x80, 0, 0, 0x40}), "twentyFour");
-    WavSpec flt;
+    WavLayout flt;
     flt.format = 3;
     flt.bits = 32;
     std::vector<std::uint8_t> f(4);
@@ -177,16 +177,16 @@ TEST_F(Clips, eightTwentyFourBitAndFloatSamplesAreScaledToOne) {
 }
 
 TEST_F(Clips, aTruncatedDataChunkKeepsTheWholeFramesThatArePresent) {
-    WavSpec spec;
-    spec.dataSizeOverride = 1000;  // claims more than the file holds
-    auto clip = AudioClip::FromWavBytes(Wav(spec, {0, 0, 0, 0x40}), "short");
+    WavLayout layout;
+    layout.dataSizeOverride = 1000;  // claims more than the file holds
+    auto clip = AudioClip::FromWavBytes(Wav(layout, {0, 0, 0, 0x40}), "short");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 2);
 }
 
 struct BadWav {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     std::size_t cutTo;   // 0: keep the whole file
 };
 
@@ -205,7 +205,7 @@ const BadWav kBadWavs[] = {
 class WavRefused : public EngineFixture, public testing::WithParamInterface<BadWav> {};
 
 TEST_P(WavRefused, givesNoClipAndOneError) {
-    auto bytes = Wav(GetParam().spec, {1, 2, 3, 4});
+    auto bytes = Wav(GetParam().layout, {1, 2, 3, 4});
     if (GetParam().cutTo) bytes.resize(GetParam().cutTo);
     EXPECT_EQ(AudioClip::FromWavBytes(bytes, "bad"), nullptr);
     EXPECT_EQ(errors.size(), 1u);

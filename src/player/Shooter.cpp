@@ -50,11 +50,11 @@ constexpr float kRunSpeed = 9.f;
 constexpr float kSlowRunSpeed = 6.f;
 constexpr float kShotgunFalloffRange = 49.f;  // shotguns up to this range lose damage with distance
 
-GameManager* Director() { return GameManager::Instance.get().get(); }
-UIManager* Hud() { return UIManager::Instance.get().get(); }
+GameManager* Director() { return GameManager::Instance(); }
+UIManager* Hud() { return UIManager::Instance(); }
 
 void PlayBank(AudioManager::Clip AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 
 void ShowObject(const Ref<GameObject>& go, bool show) {
@@ -213,7 +213,7 @@ void Shooter::HandleHit(const RaycastHit& hit) {
     if (!gun || !col) return;
     const bool slap = gun->type == WeaponType::Hand;
     const Vector3 forward = transform()->forward();
-    FxManager* fx = FxManager::Instance.get().get();
+    FxManager* fx = FxManager::Instance();
     const HitRoute route = RouteOf(col->tag(), col->gameObject()->name());
     switch (route) {
         case HitRoute::Person:
@@ -282,7 +282,7 @@ void Shooter::HandleHit(const RaycastHit& hit) {
 // --- Bullet holes and hit particles ----------------------------------------------------------
 
 void Shooter::ShowHitParticles(const RaycastHit& hit) const {
-    FxManager* fx = FxManager::Instance.get().get();
+    FxManager* fx = FxManager::Instance();
     const Weapon* gun = CurrentGun.get();
     ParticleSystem* ps = fx ? fx->hitPs.get() : nullptr;
     if (!ps || !gun) return;
@@ -350,7 +350,7 @@ void Shooter::FindRocketTarget() {
     const Collider* col = hit ? hit->collider.get() : nullptr;
     const bool lockable = col && (col->CompareTag("Car") || col->CompareTag("Tv") || col->CompareTag("CDoor"));
     Transform* t = lockable ? hit->transform.get() : nullptr;
-    AudioManager* bank = AudioManager::Instance.get().get();
+    AudioManager* bank = AudioManager::Instance();
     if (!t || (targetToLock && targetToLock.get() != t)) {
         rocketTarget = Ref<Transform>();
         targetToLock = Ref<Transform>();
@@ -387,7 +387,7 @@ void Shooter::LeaveCurrent(bool cycling) {
     if (name == Weapon::kGrenadeRig) totalGrenades = gun->Carried();
     else if (name == Weapon::kBoogieRig) totalBoogieNades = gun->Carried();
     else if (cycling && name == Weapon::kMoneyRig) {
-        const Bank* bank = Bank::Instance.get().get();
+        const Bank* bank = Bank::Instance();
         gun->ammo = bank ? bank->MyMoney : 0;
     }
 }

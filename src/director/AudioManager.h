@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Singleton.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 
 class AudioClip;
 class AudioSource;
@@ -18,7 +18,6 @@ class AudioManager final : public Singleton<AudioManager> {
 public:
     using Clip = std::shared_ptr<AudioClip>;
     using ClipList = std::vector<Clip>;
-
 
     // Ambience volumes the loops settle at, and how fast they get there (volume per second).
     static constexpr float kDayAmbVolume = 0.03f;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "activities/Spinner.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -34,7 +34,6 @@ class PropertyTable;
 
 class FxManager final : public Singleton<FxManager> {
 public:
-
     // Name of the first-person camera, which shakes through its parent.
     static constexpr const char* kFirstPersonCamName = "FirstPersonCharacter_Cam";
     static constexpr const char* kDayNightState = "DayNight";

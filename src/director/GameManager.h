@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Singleton.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 
 class BasicCameraInput;
@@ -41,7 +41,6 @@ class TimeMaster;
 
 class GameManager final : public Singleton<GameManager> {
 public:
-
     // A pending phone vehicle order.
     using CarOrder = std::function<void()>;
 

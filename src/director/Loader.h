@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Singleton.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 
 class AsyncOperation;
@@ -29,7 +29,6 @@ class Transform;
 
 class Loader final : public Singleton<Loader> {
 public:
-
     Ref<CanvasGroup> group;
     Ref<Image> bg;
     Ref<Image> vrelImg;

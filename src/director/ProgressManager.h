@@ -9,13 +9,11 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "online/interface/Costume.h"
 
 class ProgressManager final : public Singleton<ProgressManager> {
 public:
-
     static constexpr int kWorldScene = 2;
     static constexpr int kMenuScene = 1;
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Singleton.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "interface/VehicleType.h"
 
@@ -32,7 +32,6 @@ class Text;
 
 class UIManager final : public Singleton<UIManager> {
 public:
-
     // Readout texts.
     Ref<Text> moneyText, bulletCountText, actionText, taskCompleteTxt, stuntTxt, stuntScoreText,
         moneyAddedText, dateTxt, gameOverTxt, newsText, speedTxt, dlgText, missionText, timerTxt,

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Ref.h"
 
 class AdManager final : public Singleton<AdManager> {
 public:
@@ -19,5 +18,4 @@ public:
     // Shows an interstitial of that placement when not ad-free and one is ready; otherwise
     // nothing happens.
     void ShowInterstitial(std::string_view placement);
-
 };

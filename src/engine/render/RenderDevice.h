@@ -20,6 +20,10 @@ class Material;
 class Mesh;
 struct OverlayQuad;
 
+// Bones a skinned draw may hand the device; the GL ES back end blends that many in its vertex
+// shader. Renderers skin larger rigs on the CPU.
+constexpr int kMaxGpuBones = 32;
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
@@ -29,6 +33,13 @@ struct DrawItem {
     int sortingOrder = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // The part of the mesh's index list to draw (one sub-mesh); a count of -1 draws it all.
+    int indexStart = 0;
+    int indexCount = -1;
+    // Skinned draws: world matrices of the bones (each already times its bind pose), which
+    // the vertex shader blends by the mesh's bone weights; `model` is then identity.
+    const Matrix4x4* bones = nullptr;
+    int boneCount = 0;
 };
 
 struct PointLightData {

@@ -7,6 +7,7 @@
 #include "content/GraphicsQuality.h"
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
+#include "content/characters/CharacterLineup.h"
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
@@ -34,6 +35,7 @@ void RegisterScenes() {
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    CharacterLineup::Register();
 }
 
 }  // namespace

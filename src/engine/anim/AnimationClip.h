@@ -41,6 +41,11 @@ struct BoneTrack {
     std::vector<float> times;           // seconds, ascending
     std::vector<Quaternion> rotations;  // one per time
     std::vector<Vector3> positions;     // one per time, or empty: the bone keeps its position
+    // Positions as offsets from the bone's rest position, so one clip fits rigs of several
+    // sizes: with a reference length the offsets are scaled by the rest position's length
+    // over it (a hips drop keyed for a 0.98 m hip height halves on a child of half the size).
+    bool positionsFromRest = false;
+    float referenceLength = 0;
 
     Quaternion SampleRotation(float seconds) const;
     Vector3 SamplePosition(float seconds) const;

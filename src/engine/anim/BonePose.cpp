@@ -113,7 +113,14 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
         s.sum[3] += q.w * weight;
         s.weight += weight;
         if (!tracks[k].positions.empty()) {
-            s.posSum += tracks[k].SamplePosition(clipSeconds) * weight;
+            Vector3 p = tracks[k].SamplePosition(clipSeconds);
+            if (tracks[k].positionsFromRest) {
+                const float scale = tracks[k].referenceLength > 0
+                                        ? s.restPos.magnitude() / tracks[k].referenceLength
+                                        : 1.f;
+                p = s.restPos + p * scale;
+            }
+            s.posSum += p * weight;
             s.posWeight += weight;
         }
     }

@@ -148,8 +148,12 @@ void SkinnedMeshRenderer::CollectDraws(const Camera& camera, int viewIndex, std:
         EmitMesh(*mesh_, transform()->localToWorldMatrix(), camera, out);
         return;
     }
-    // Views of one frame share the palette; it is rebuilt for the first.
-    if (viewIndex == 0 || palette_.empty()) palette_ = BoneMatrices();
+    // The draws keep a pointer into the palette until the frame is drawn, and the render
+    // system may gather more than once a frame (shadow casters, several cameras): refill it
+    // in place, so earlier pointers stay valid and see this frame's pose.
+    const std::vector<Matrix4x4> now = BoneMatrices();
+    if (palette_.size() != now.size()) palette_.resize(now.size());
+    std::copy(now.begin(), now.end(), palette_.begin());
     if (static_cast<int>(palette_.size()) <= kMaxGpuBones) {
         EmitMesh(*mesh_, Matrix4x4::identity, camera, out, palette_.data(),
                  static_cast<int>(palette_.size()));

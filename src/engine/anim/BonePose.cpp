@@ -80,8 +80,9 @@ void BonePoseBinder::BeginFrame() {
     for (Slot& s : slots_) {
         s.value = s.rest;
         s.pos = s.restPos;
-        s.touched = s.ik;
-        s.posTouched = false;
+        s.touched = s.ik || s.drivenLast;
+        s.posTouched = s.posLast;
+        s.drivenNow = s.posNow = false;
     }
 }
 
@@ -135,11 +136,11 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
             const Quaternion layerPose =
                 Quaternion::Normalize(Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]));
             s.value = Quaternion::Slerp(s.value, layerPose, layerWeight * std::min(s.weight, 1.f));
-            s.touched = true;
+            s.touched = s.drivenNow = true;
         }
         if (s.posWeight > 0) {
             s.pos = Vector3::Lerp(s.pos, s.posSum / s.posWeight, layerWeight * std::min(s.posWeight, 1.f));
-            s.posTouched = true;
+            s.posTouched = s.posNow = true;
         }
     }
     layerSlots_.clear();
@@ -147,6 +148,8 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
 
 void BonePoseBinder::Commit() {
     for (Slot& s : slots_) {
+        s.drivenLast = s.drivenNow;
+        s.posLast = s.posNow;
         if (!s.touched && !s.posTouched) continue;
         Transform* t = s.bone.get();
         if (!t) continue;

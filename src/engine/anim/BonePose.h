@@ -58,6 +58,8 @@ private:
         Quaternion value = Quaternion::identity;
         Vector3 pos;
         bool touched = false, posTouched = false, inLayer = false, ik = false;
+        // Driven by a layer this frame / last frame: a bone let go of is set to rest once.
+        bool drivenNow = false, drivenLast = false, posNow = false, posLast = false;
         float sum[4] = {0, 0, 0, 0};
         float weight = 0;
         Vector3 posSum;

@@ -83,7 +83,7 @@ const BendCase kBends[] = {
     {"restKeepsTheTop", 0, 9, {0.1f, 2, 0}},
     {"fullWeightTopFollowsTheUpperBone", 90, 9, {-1, 1.1f, 0}},
     {"lowerVerticesStayWithTheLowerBone", 90, 1, {0.1f, 0, 0}},
-    {"thePivotRowDoesNotMove", 90, 5, {0.1f, 1.f, 0}},
+    {"thePivotRowTurnsAboutThePivot", 90, 5, {0.f, 1.1f, 0}},
     {"aHalfWeightVertexGoesHalfway", 90, 7, {(0.1f - 0.5f) * 0.5f, (1.5f + 1.1f) * 0.5f, 0}},
 };
 

@@ -49,6 +49,7 @@ bool RoomService::OnConnect(std::uint32_t client, std::string_view address) {
     c.lastRefill = clock_();
     c.address = std::string(address);
     c.connectedAt = c.lastRefill;
+    strangers_[client] = c.connectedAt;
     clients_[client] = std::move(c);
     stats_.clients = static_cast<int>(clients_.size());
     return true;
@@ -56,11 +57,11 @@ bool RoomService::OnConnect(std::uint32_t client, std::string_view address) {
 
 std::vector<std::uint32_t> RoomService::Overdue() {
     std::vector<std::uint32_t> late;
+    if (strangers_.empty()) return late;  // the common case, checked on every server pass
     const std::int64_t now = clock_();
-    for (const auto& [id, c] : clients_) {
-        if (!c.welcomed && now - c.connectedAt >= config_.helloDeadlineMs) late.push_back(id);
+    for (const auto& [id, since] : strangers_) {
+        if (now - since >= config_.helloDeadlineMs) late.push_back(id);
     }
-    std::sort(late.begin(), late.end());
     for (std::uint32_t id : late) {
         ++stats_.silent;
         if (++turnedAwayLogged_ <= kLoggedDropsPerClient || turnedAwayLogged_ % 100 == 0) {
@@ -74,11 +75,11 @@ std::vector<std::uint32_t> RoomService::Overdue() {
 std::uint32_t RoomService::OldestStranger(std::uint32_t except) const {
     std::uint32_t oldest = 0;
     std::int64_t since = 0;
-    for (const auto& [id, c] : clients_) {
-        if (c.welcomed || id == except) continue;
-        if (oldest == 0 || c.connectedAt < since || (c.connectedAt == since && id < oldest)) {
+    for (const auto& [id, at] : strangers_) {  // ascending id: the first of equals wins
+        if (id == except) continue;
+        if (oldest == 0 || at < since) {
             oldest = id;
-            since = c.connectedAt;
+            since = at;
         }
     }
     return oldest;
@@ -103,6 +104,7 @@ void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
         Log("connection " + std::to_string(client) + " (" + Printable(c.nickname) + ") " +
             (timedOut ? "timed out" : "closed"));
     }
+    strangers_.erase(client);
     clients_.erase(it);
     stats_.clients = static_cast<int>(clients_.size());
 }
@@ -182,6 +184,7 @@ void RoomService::Handle(Client& c, const Msg::Hello& m) {
                       "region " + Printable(m.region) + " not hosted");
     }
     c.welcomed = true;
+    strangers_.erase(c.id);
     c.appId = m.appId;
     c.lobbyPrefix = m.appId + '\x1f' + m.appVersion + '\x1f' + m.region;
     c.nickname = m.nickname;

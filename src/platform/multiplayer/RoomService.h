@@ -172,6 +172,7 @@ private:
     std::int64_t startMs_ = 0;
     std::uint64_t roomSerial_ = 0;
     std::unordered_map<std::uint32_t, Client> clients_;
+    std::map<std::uint32_t, std::int64_t> strangers_;  // not yet said hello: id -> connected at
     std::vector<std::unique_ptr<Room>> rooms_;  // creation order: random joins fill the oldest
     std::unordered_map<std::string, int> appPlayers_;
     RoomServiceStats stats_;

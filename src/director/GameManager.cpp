@@ -65,6 +65,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    RegisterBlastReceivers();
     vrelGunIds = {0, 0, 0};
     vrelHealths = {100, 100, 0};
     if (Transform* anchor = switchCamAnchor.get(); anchor && anchor->childCount() > 0) switchCam = anchor->GetChild(0);

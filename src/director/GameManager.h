@@ -39,6 +39,8 @@ class Prefab;
 class Rigidbody;
 class Shooter;
 class TimeMaster;
+struct Hit;
+struct HitRow;
 
 class GameManager final : public Behaviour {
 public:
@@ -209,7 +211,10 @@ private:
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };
     GameObject* TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
                              PoolPrep prep);
-    void HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier);
+    // A blast's record for one collider it reaches.
+    Hit BlastHit(const HitRow& row, Collider& c, Vector3 pos, float radius, float forceMultiplier) const;
+    // Broken fences and trees: the director's rows of the hit-route table.
+    void RegisterBlastReceivers();
     struct GrabRbClock {
         Ref<Rigidbody> body;
         float due;  // game time of its next test
@@ -218,6 +223,4 @@ private:
     void SyncGrabRbs();
     void ScheduleGrabRbTest();
     void Hide(GameObject* broken);
-    // Damage and a knock-over by a blast.
-    void HurtPlayer(PlayerController& p, int damage, Vector3 force);
 };

@@ -32,6 +32,7 @@
 #include "player/PlayerRagdoll.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 
@@ -84,6 +85,15 @@ void PlayerController::Awake() {
     controller = GetComponent<FirstPersonController>();
     charCtrl = GetComponent<CharacterController>();
     if (Look* l = look.get()) gb = l->gameObject()->GetComponent<Grabber>();
+    // A blast hurts the player by its distance (40 − d) and throws him as a ragdoll, harder
+    // nearer the centre and always 50 up.
+    HitRoutes::Get().Receive<PlayerController>(HitSource::Blast, HitKey::Tag("Player"), [](PlayerController& p, const Hit& h) {
+        const Vector3 body = p.transform()->position();
+        const float dBody = Vector3::Distance(h.origin, body);
+        const Vector3 force = (body - h.origin).normalized() * (10.f + (h.radius - dBody) * 10.f) + Vector3(0.f, 50.f, 0.f);
+        p.TakeDamage(GameManager::PlayerBlastDamage(Vector3::Distance(h.origin, h.point)));
+        p.SpawnRagdoll(force, false);
+    });
 }
 
 void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }

@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "interface/UIManager.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 constexpr float kMuzzleFlashSeconds = 0.05f;
@@ -49,6 +50,8 @@ void Weapon::Awake() {
     if (!anim) anim = GetComponent<Animator>();
     iniExtraLoadTime = extraLoadTime;
 }
+
+HitWeapon Weapon::HitNumbers() const { return {type, gunDamage, damageForce, range}; }
 
 bool Weapon::HasMoney() const {
     const Bank* bank = Bank::Instance.get().get();
@@ -161,9 +164,21 @@ void Weapon::BulletHitTheMan(bool hit, Rigidbody* body) {
 
 void Weapon::PlayShot() {
     if (!hitThisTime) return;
-    if (man) {
-        // The person's ManAI takes the blow (damage gunDamage, push forward × damageForce, no
-        // head hit) once the crowd is in the world; the blow is spent either way.
+    if (GameObject* person = man.get()) {
+        // The blow goes to the person's row like any hit: gunDamage, pushed along the rig's
+        // forward × damageForce, never a head hit. It is spent whoever takes it.
+        const HitRoutes& routes = HitRoutes::Get();
+        Hit h;
+        h.source = HitSource::Melee;
+        h.target = person;
+        h.attacker = gameObject();
+        h.point = person->transform()->position();
+        h.origin = transform()->position();
+        h.direction = transform()->forward();
+        h.force = h.direction * static_cast<float>(damageForce);
+        h.damage = gunDamage;
+        h.weapon = HitNumbers();
+        routes.Deliver(routes.Find(HitSource::Melee, *person), h);
         man = Ref<GameObject>();
     } else if (Rigidbody* body = rb.get()) {
         body->AddForce(transform()->forward() * static_cast<float>(damageForce), ForceMode::Impulse);

@@ -169,8 +169,8 @@ public:
     // when there is no such row (add the rule first).
     bool Receive(HitSource source, const HitKey& key, std::string_view receiver, Handler handler);
     // A component T on the receiver object takes the hit: fn(T&, const Hit&). Objects
-    // without a T are left alone, as the rules say ("the VehicleParent on the parent, when
-    // there is one").
+    // without a T are left alone: a door zone whose parent has no car component only blinks.
+    // Registered under the type's name.
     template <class T, class F>
     bool Receive(HitSource source, const HitKey& key, F fn) {
         return Receive(source, key, typeid(T).name(), [fn](const Hit& h) {

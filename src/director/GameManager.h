@@ -2,7 +2,7 @@
 
 // The single-player world's director and registry. Nearly every component of the world finds
 // the player, the camera, the vehicle being driven, the wanted level and the police target
-// through GameManager::Instance. This part holds the fields, the start-up and spawn, the
+// through GameManager::Instance(). This part holds the fields, the start-up and spawn, the
 // switch between the two heroes with its camera flight, the dialogue cut-scene camera, the
 // guidance arrow, standing up from the ragdoll and the per-frame duties.
 //
@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 
 class BasicCameraInput;
@@ -42,10 +41,8 @@ class TimeMaster;
 struct Hit;
 struct HitRow;
 
-class GameManager final : public Behaviour {
+class GameManager final : public Singleton<GameManager> {
 public:
-    static inline ContextLocal<Ref<GameManager>> Instance;
-
     // A pending phone vehicle order.
     using CarOrder = std::function<void()>;
 
@@ -195,10 +192,8 @@ public:
     static void RegisterExplosionMethods(MethodTable<GameManager>& t);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The player's view: the camera on the player's body, else the main camera.

@@ -46,8 +46,8 @@ constexpr float kCashLife = 40.f;
 constexpr float kThrowLift = 3.f;            // m/s added upwards to every throw
 constexpr float kThrowSpin = 50.f;
 
-FxManager* Fx() { return FxManager::Instance.get().get(); }
-AudioManager* Sound() { return AudioManager::Instance.get().get(); }
+FxManager* Fx() { return FxManager::Instance(); }
+AudioManager* Sound() { return AudioManager::Instance(); }
 }  // namespace
 
 void GameManager::RegisterExplosionMethods(MethodTable<GameManager>& t) {
@@ -192,7 +192,7 @@ void GameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explode
         thrown = GetSnowBall();
         if (!thrown) return;
         thrown->transform()->SetPositionAndRotation(fakeNade->position(), fakeNade->rotation());
-        if (Bank* bank = Bank::Instance.get().get()) bank->DeductMoney(1);
+        if (Bank* bank = Bank::Instance()) bank->DeductMoney(1);
     }
     thrown->transform()->SetLocalScale(fakeNade->lossyScale());
     if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) {
@@ -350,7 +350,7 @@ void GameManager::UnFreezeRBs() {
         fx->powerActive = false;
         fx->IsUsingFreezePow = false;
     }
-    if (UIManager* ui = UIManager::Instance.get().get()) {
+    if (UIManager* ui = UIManager::Instance()) {
         if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
     }
     for (std::size_t i = 0; i < frozenRBs.size(); ++i) {

@@ -53,9 +53,9 @@ constexpr float kThrowSpeed = 10.f;                   // m/s: a drop faster than
 constexpr float kPropRemovalDelay = 8.f;
 constexpr int kShockEffectChild = 3;                  // of the ragdoll's root part
 
-UIManager* Hud() { return UIManager::Instance.get().get(); }
-GameManager* Director() { return GameManager::Instance.get().get(); }
-AudioManager* SoundBank() { return AudioManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance(); }
+GameManager* Director() { return GameManager::Instance(); }
+AudioManager* SoundBank() { return AudioManager::Instance(); }
 
 void Show(const Ref<GameObject>& o, bool show) {
     if (GameObject* g = o.get()) g->SetActive(show);
@@ -147,7 +147,7 @@ void PlayerController::Die() {
     IsAlive = false;
     if (gm && gm->InTheCar) {
         if (Camera* cam = Camera::main()) cam->gameObject()->SetActive(false);
-        if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayExplposionPs(transform()->position());
+        if (FxManager* fx = FxManager::Instance()) fx->PlayExplposionPs(transform()->position());
         if (AudioManager* bank = SoundBank()) bank->PlayGrenadeSound();
     }
     if (const Transform* ragdoll = PlayerRagdoll.get(); ragdoll && !ragdoll->gameObject()->activeSelf()) {

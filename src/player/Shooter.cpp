@@ -47,11 +47,11 @@ constexpr int kLockAfterProbes = 4;
 constexpr float kRunSpeed = 9.f;
 constexpr float kSlowRunSpeed = 6.f;
 
-GameManager* Director() { return GameManager::Instance.get().get(); }
-UIManager* Hud() { return UIManager::Instance.get().get(); }
+GameManager* Director() { return GameManager::Instance(); }
+UIManager* Hud() { return UIManager::Instance(); }
 
 void PlayBank(AudioManager::Clip AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 
 void ShowObject(const Ref<GameObject>& go, bool show) {
@@ -195,7 +195,7 @@ void Shooter::HandleHit(const RaycastHit& hit) {
         case HitBlow::Body: gun->BulletHitTheMan(true, col->attachedRigidbody()); break;
     }
     if (show.blood) {
-        if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayBloodPs(hit.point);
+        if (FxManager* fx = FxManager::Instance()) fx->PlayBloodPs(hit.point);
     }
     if (show.slapSound) PlayBank(&AudioManager::slap);
     if (show.blink.a > 0.f) Blink(show.blink);
@@ -206,7 +206,7 @@ void Shooter::HandleHit(const RaycastHit& hit) {
 // --- Bullet holes and hit particles ----------------------------------------------------------
 
 void Shooter::ShowHitParticles(const RaycastHit& hit) const {
-    FxManager* fx = FxManager::Instance.get().get();
+    FxManager* fx = FxManager::Instance();
     const Weapon* gun = CurrentGun.get();
     ParticleSystem* ps = fx ? fx->hitPs.get() : nullptr;
     if (!ps || !gun) return;
@@ -274,7 +274,7 @@ void Shooter::FindRocketTarget() {
     const Collider* col = hit ? hit->collider.get() : nullptr;
     const bool lockable = col && (col->CompareTag("Car") || col->CompareTag("Tv") || col->CompareTag("CDoor"));
     Transform* t = lockable ? hit->transform.get() : nullptr;
-    AudioManager* bank = AudioManager::Instance.get().get();
+    AudioManager* bank = AudioManager::Instance();
     if (!t || (targetToLock && targetToLock.get() != t)) {
         rocketTarget = Ref<Transform>();
         targetToLock = Ref<Transform>();
@@ -311,7 +311,7 @@ void Shooter::LeaveCurrent(bool cycling) {
     if (name == Weapon::kGrenadeRig) totalGrenades = gun->Carried();
     else if (name == Weapon::kBoogieRig) totalBoogieNades = gun->Carried();
     else if (cycling && name == Weapon::kMoneyRig) {
-        const Bank* bank = Bank::Instance.get().get();
+        const Bank* bank = Bank::Instance();
         gun->ammo = bank ? bank->MyMoney : 0;
     }
 }

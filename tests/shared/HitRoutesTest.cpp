@@ -130,7 +130,9 @@ TEST_P(HitRuleTable, findsTheRuleItsTagNameOrParentGives) {
     EXPECT_EQ(row.up, c.up);
     EXPECT_EQ(Describe(row.feedback), c.shows);
     EXPECT_EQ(row.damage, c.damage);
-    if (c.damage == D::Fixed) EXPECT_EQ(row.amount, c.amount);
+    if (c.damage == D::Fixed) {
+        EXPECT_EQ(row.amount, c.amount);
+    }
     // Before any game component registers, only the table's own body receiver is there.
     EXPECT_EQ(routes.Receivers(c.source, row.key), c.body ? std::vector<std::string>{"body"} : std::vector<std::string>{});
 }

@@ -37,7 +37,8 @@ bool RoomServer::Start() {
         return false;
     }
     address.port = config_.port;
-    host_ = enet_host_create(&address, static_cast<size_t>(config_.maxClients + std::max(config_.spareSlots, 1)),
+    const int slots = config_.maxClients + std::max(config_.spareSlots, 1);
+    host_ = enet_host_create(&address, static_cast<size_t>(slots),
                              static_cast<size_t>(NetChannel::Count), 0, 0);
     if (!host_) {
         Debug::LogError("room server: cannot listen on " + config_.bindAddress + ":" +

@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/analytics/RemoteSettings.h"
+#include "player/Grabber.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
 
 void UIManager::Awake() {
     Instance = Ref<UIManager>(this);
-    // The probe on the main camera comes with the player's body; until then `grabber` stays
-    // empty and the buttons that act on what the player looks at do nothing.
+    TakeGrabber();
     anim = GetComponent<Animator>();
 }
 
@@ -72,7 +72,15 @@ void UIManager::OnDestroy() {
     if (Instance.get().get() == this) Instance = Ref<UIManager>();
 }
 
+// The probe lives on the main camera. The world builds the HUD before the player's camera,
+// so a HUD that found none at creation looks again at its start.
+void UIManager::TakeGrabber() {
+    if (grabber) return;
+    if (Camera* main = Camera::main()) grabber = main->GetComponent<Grabber>();
+}
+
 void UIManager::Start() {
+    TakeGrabber();
     InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
 
     if (Slider* zoom = mapZSlider.get()) {

@@ -162,6 +162,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TakeGrabber();
     void HandleKeys();
     void StepHeroButtons(float dt);
     void StepRudder(float dt);

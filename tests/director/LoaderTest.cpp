@@ -317,6 +317,19 @@ TEST_F(LoaderTest, inTheWorldTheFirstSubSceneToStartEndsTheLoadingScreen) {
     EXPECT_TRUE(loader->IsLoading);
 }
 
+TEST_F(LoaderTest, aSubSceneWithoutADirectorLogsOneErrorAndLeavesTheScreenUp) {
+    std::vector<LogType> kinds;
+    Debug::messageReceived().Add([&kinds](const std::string& text, LogType type) {
+        if (text.find("FirstLoad") != std::string::npos) kinds.push_back(type);
+    });
+    loader->IsLoading = true;
+    GameObject::Create("stray sub-scene")->AddComponent<FirstLoad>();
+    Step();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0], LogType::Error);
+    EXPECT_TRUE(loader->IsLoading);
+}
+
 TEST_F(LoaderTest, restartSetsTheTimeScaleBackCountsADeathAndLoadsOnce) {
     SceneManager::LoadScene(2);
     Step();

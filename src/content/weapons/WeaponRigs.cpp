@@ -280,7 +280,7 @@ HudArt::WeaponIcon IconOf(Look look) {
 
 // The HUD's gun slot, or null without a HUD (the HUD is built before the rigs).
 GameObject* IconSlot() {
-    UIManager* ui = UIManager::Instance.get().get();
+    UIManager* ui = UIManager::Instance();
     if (!ui) ui = Object::FindObjectOfType<UIManager>(true);
     Transform* slot = ui ? ui->transform()->Find(HudPaths::kWeaponIcons) : nullptr;
     return slot ? slot->gameObject() : nullptr;
@@ -301,7 +301,7 @@ GameObject* Icon(GameObject* slot, const Rig& r) {
 
 Shooter* Build() {
     // While a scene is being built its objects have not woken yet: find the director directly.
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (!gm) gm = Object::FindObjectOfType<GameManager>(true);
     PlayerController* player = gm ? gm->player.get() : nullptr;
     Camera* cam = player ? player->gameObject()->GetComponentInChildren<Camera>(true) : nullptr;

@@ -94,7 +94,7 @@ TEST_F(CameraFlag, anAerialPoseLeavesThePlayerAtHisPointAndBringsInWhatItLooksAt
     Run({"korvath", "--scene", "World", "--camera", "80,250,-2500,60,0"}, 5);
     EXPECT_TRUE(SceneManager::GetSceneByName("Military_Island").isLoaded()) << "the island under the camera";
     EXPECT_TRUE(SceneManager::GetSceneByName("City_Centre").isLoaded()) << "the player's own district";
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
     const Vector3 at = gm->player->transform()->position();
     const Vector3 stand = WorldAnchors::FirstStandingPoint();

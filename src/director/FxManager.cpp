@@ -14,7 +14,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "interface/UIManager.h"
@@ -70,8 +69,9 @@ void FxManager::Start() {
     const ProgressManager* pm = ProgressManager::Instance();
     if (GameObject* light = houseLight.get(); light && pm && !pm->shadowStatus) light->SetActive(false);
     showblood = pm && pm->enableBlood;
-    const Shader* shader =
-        Shader::Find(QualitySettings::GetQualityLevel() == kTopQuality ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
+    // The player's chosen quality decides, not the engine's current level.
+    const bool top = pm && pm->qualityLevel == kTopQuality;
+    const Shader* shader = Shader::Find(top ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
     for (const auto& m : UltraMats) {
         if (m) m->SetShader(shader);
     }

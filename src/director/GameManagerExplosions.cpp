@@ -342,7 +342,7 @@ void GameManager::FreezeStuffAround() {
         fx->IsUsingFreezePow = true;
         fx->powRefillTime = fx->freezePowDrainTime;
     }
-    // The freeze button's highlight comes with the HUD's power buttons.
+    if (UIManager* ui = UIManager::Instance()) ui->HighlightPowBtn(ui->freezeBtn.get(), true);
 }
 
 void GameManager::UnFreezeRBs() {
@@ -352,6 +352,8 @@ void GameManager::UnFreezeRBs() {
     }
     if (UIManager* ui = UIManager::Instance()) {
         if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
+        // The power's caption goes with the power.
+        if (GameObject* caption = ui->slowMoTxt.get()) caption->SetActive(false);
     }
     for (std::size_t i = 0; i < frozenRBs.size(); ++i) {
         Rigidbody* body = frozenRBs[i].get();

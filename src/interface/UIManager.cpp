@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/analytics/RemoteSettings.h"
+#include "player/Grabber.h"
 
 namespace {
 
@@ -62,12 +63,19 @@ void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
 // --- Set-up -------------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    // The probe on the main camera comes with the player's body; until then `grabber` stays
-    // empty and the buttons that act on what the player looks at do nothing.
+    TakeGrabber();
     anim = GetComponent<Animator>();
 }
 
+// The probe lives on the main camera. The world builds the HUD before the player's camera,
+// so a HUD that found none at creation looks again at its start.
+void UIManager::TakeGrabber() {
+    if (grabber) return;
+    if (Camera* main = Camera::main()) grabber = main->GetComponent<Grabber>();
+}
+
 void UIManager::Start() {
+    TakeGrabber();
     InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
 
     if (Slider* zoom = mapZSlider.get()) {

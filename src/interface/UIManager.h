@@ -158,6 +158,7 @@ protected:
     void Update() override;
 
 private:
+    void TakeGrabber();
     void HandleKeys();
     void StepHeroButtons(float dt);
     void StepRudder(float dt);

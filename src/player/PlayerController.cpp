@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -208,10 +209,10 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 }
 
 // ---- trigger zones ---------------------------------------------------------------------------
-// The first matching row applies. Rows whose components are not in the world yet are held:
-// "Save" (saving), "Inter" and its exit (the crowd manager), "Spooky"'s scare (the jump
-// scare), "CLT" and "CutS" (the story's pickups and cut scenes), "GANG" (gang members), and
-// the car and helicopter door zones (vehicles).
+// The first matching row applies. Steps whose components are not in the world yet are held:
+// "Save"'s saving (the save files), "Inter" and its exit (the crowd manager), "Spooky"'s
+// scare (the jump scare), "CLT"'s pickup and "CutS" (the story), "GANG"'s gang members
+// turning hostile (the crowd), and the car and helicopter door zones (vehicles).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -226,7 +227,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         if (ui) Show(ui->driveButton, true);
     } else if (zone->CompareTag("Save")) {
-        // Saved and "Game Saved!" shown once saving exists and succeeds.
+        // Everything is written here once the save files exist.
+        if (ui) ui->ShowMessage("Game Saved!");
     } else if (zone->CompareTag("Inter")) {
         // The crowd shrinks its show distances once the crowd manager exists.
     } else if (zone->CompareTag("Finish")) {
@@ -242,8 +244,16 @@ void PlayerController::OnTriggerEnter(Collider& other) {
             Debug::Log("scared");
         }
         Debug::Log("triggerred spooked");
-    } else if (name == "CLT" || name == "GANG" || name == "CutS") {
-        // Story pickups, gang alerts and cut scenes come with the story and the gangs.
+    } else if (name == "CLT") {
+        // A story collectible: picked up by the story once it exists; the zone goes either way.
+        zone->SetActive(false);
+    } else if (name == "GANG") {
+        // The gang among the zone's children turns hostile once the crowd exists. The zone's
+        // box goes off, so each gang alerts once.
+        if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
+        if (BoxCollider* box = zone->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    } else if (name == "CutS") {
+        // The story's cut scene starts here once the story exists.
     } else if (name == "Electricity") {
         Electrocute();
     }

@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/VirtualInput.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -206,7 +206,8 @@ void Weapon::SpawnGrenade() {
     }
     ShowHandItem(false);
     // Pushing the stick forward while throwing throws up to twice as hard.
-    const float push = Mathf::Clamp01(VirtualInput::GetAxis("Vertical"));
+    // The same axis the mover reads: the on-screen stick or the keyboard.
+    const float push = Mathf::Clamp01(Input::GetAxis("Vertical"));
     const float pow = static_cast<float>(throwPow);
     const Vector3 force = transform()->forward() * (pow + pow * push);
     if (GameManager* gm = GameManager::Instance(); gm && fakeGrenade) {

@@ -60,7 +60,7 @@ public:
     void SetTouchSensitivity(float basicSens);
     void SetGyroSensitivity(float value);
 
-    static void RegisterMethods(MethodTable<ProgressManager>& t);
+    static void Declare(Declarations<ProgressManager>& d);
 
 protected:
     void Awake() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/app/Debug.h"
+
 namespace {
 std::mutex gGameMutex;
 CallSchema& GameSchema() {
@@ -82,5 +84,11 @@ CallSchema CallSchema::Game() {
 
 void CallSchema::RegisterGame(CallRow row) {
     std::lock_guard lock(gGameMutex);
+    if (const CallRow* had = GameSchema().Find(row.name)) {
+        if (!(*had == row)) {
+            Debug::LogErrorF("remote call \"", row.name, "\" is declared twice with different arguments or rules");
+        }
+        return;
+    }
     GameSchema().Register(std::move(row));
 }

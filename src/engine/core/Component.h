@@ -44,7 +44,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    // Calls the method registered under `name` on every component of this object.
+    // Calls the method declared under `name` on every component of this object.
     void SendMessage(std::string_view name, std::any arg = {}) const;
 
     // Calls by name on this component (see Declarations). Delays count scaled seconds.

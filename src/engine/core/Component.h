@@ -125,6 +125,11 @@ protected:
     std::string_view DeclaredName(const MemberKey& key, const char* use) const;
 
 private:
+    // Run by the engine just before Awake and just after OnDestroy; Singleton<T>
+    // (Singleton.h) publishes and clears its instance here.
+    virtual void BeforeAwake() {}
+    virtual void AfterDestroy() {}
+
     friend class GameObject;
     friend class Lifecycle;
     friend class ComponentEvents;

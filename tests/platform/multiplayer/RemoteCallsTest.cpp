@@ -162,3 +162,21 @@ TEST_F(RemoteCallsTest, aDerivedPartKeepsItsBasesRemoteCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteCallsTest, twoDeclarationsOfOneNameThatDisagreeAreLoggedAndTheFirstStays) {
+    CallSchema::RegisterGame({"DupProbeCall", {RpcTarget::All}, {NetType::Int}, true});
+    CallSchema::RegisterGame({"DupProbeCall", {RpcTarget::All}, {NetType::Int}, true});  // the same: fine
+    EXPECT_TRUE(errors.empty());
+    CallSchema::RegisterGame({"DupProbeCall", {RpcTarget::All}, {NetType::Float}, true});
+    const CallSchema game = CallSchema::Game();
+    ASSERT_NE(game.Find("DupProbeCall"), nullptr);
+    EXPECT_EQ(game.Find("DupProbeCall")->args, std::vector<NetType>{NetType::Int});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("DupProbeCall"), std::string::npos) << errors[0];
+    CallSchema::Game();
+    EXPECT_EQ(errors.size(), 1u) << "told once";
+}
+
+}  // namespace

@@ -33,9 +33,9 @@ int PictureIndex(Transform* parent) {
 }
 }  // namespace
 
-void Loader::RegisterMethods(MethodTable<Loader>& t) {
-    t.Add("SelectScene", &Loader::SelectScene);
-    t.Add("DisableObjects", &Loader::DisableObjects);
+void Loader::Declare(Declarations<Loader>& d) {
+    d.Method("SelectScene", &Loader::SelectScene);
+    d.Method("DisableObjects", &Loader::DisableObjects);
 }
 
 void Loader::Awake() {

@@ -50,14 +50,14 @@ void SetText(const Ref<T>& t, const std::string& s) {
 
 }  // namespace
 
-void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
-    t.Add("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
-    t.Add("UpdateFPS", &UIManager::UpdateFPS);
-    t.Add("ResetRewardText", &UIManager::ResetRewardText);
-    t.Add("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
-    t.Add("ShowCarReset", &UIManager::ShowCarReset);
-    t.Add("DisableOtherChars", &UIManager::DisableOtherChars);
-    t.Add("ShowVrelName", &UIManager::ShowVrelName);
+void UIManager::Declare(Declarations<UIManager>& d) {
+    d.Method("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
+    d.Method("UpdateFPS", &UIManager::UpdateFPS);
+    d.Method("ResetRewardText", &UIManager::ResetRewardText);
+    d.Method("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
+    d.Method("ShowCarReset", &UIManager::ShowCarReset);
+    d.Method("DisableOtherChars", &UIManager::DisableOtherChars);
+    d.Method("ShowVrelName", &UIManager::ShowVrelName);
 }
 
 // --- Set-up -------------------------------------------------------------------------------
@@ -76,7 +76,7 @@ void UIManager::TakeGrabber() {
 
 void UIManager::Start() {
     TakeGrabber();
-    InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
+    InvokeRepeating(&UIManager::CheckNearMiniGame, 3.f, 1.f);
 
     if (Slider* zoom = mapZSlider.get()) {
         zoom->onValueChanged.AddListener([self = Ref<UIManager>(this)](float) {
@@ -102,7 +102,7 @@ void UIManager::Start() {
     const bool showFps = pm && pm->ShowFps;
     if (showFps) {
         const float period = 1.f / fpsUpdateFrequency;
-        InvokeRepeating("UpdateFPS", period, period);
+        InvokeRepeating(&UIManager::UpdateFPS, period, period);
     }
     if (Text* f = fps.get()) f->gameObject()->SetActive(showFps);
 
@@ -203,7 +203,7 @@ void UIManager::UpdateMoneyText(int amount, bool showCLT) {
 
 void UIManager::ShowEarnedText(int moneyEarned) {
     SetText(moneyAddedText, moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned));
-    Invoke("ResetRewardText", kEarnedTextSeconds);
+    Invoke(&UIManager::ResetRewardText, kEarnedTextSeconds);
 }
 
 void UIManager::ResetRewardText() { SetText(moneyAddedText, ""); }
@@ -244,7 +244,7 @@ void UIManager::SetCrosshairColour(Color c) {
 void UIManager::BlinkCrossHair(Color c) {
     if (Animator* a = anim.get()) a->SetTrigger("CrossHit");
     SetCrosshairColour(c);
-    Invoke("ResetCrosshairColor", kCrosshairBlinkSeconds);
+    Invoke(&UIManager::ResetCrosshairColor, kCrosshairBlinkSeconds);
 }
 
 void UIManager::ResetCrosshairColor() { SetCrosshairColour(Color::white); }

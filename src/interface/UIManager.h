@@ -150,7 +150,7 @@ public:
     void RemoveMarker();
     void OnMapZoomed();
 
-    static void RegisterMethods(MethodTable<UIManager>& t);
+    static void Declare(Declarations<UIManager>& d);
 
 protected:
     void Awake() override;

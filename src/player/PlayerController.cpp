@@ -73,10 +73,10 @@ GameObject* ShockEffect(const Transform* ragdoll) {
 
 // ---- set-up and frame ------------------------------------------------------------------------
 
-void PlayerController::RegisterMethods(MethodTable<PlayerController>& t) {
-    t.Add("Heal", &PlayerController::Heal);
-    t.Add("StopZapping", &PlayerController::StopZapping);
-    t.Add("BeBrave", &PlayerController::BeBrave);
+void PlayerController::Declare(Declarations<PlayerController>& d) {
+    d.Method("Heal", &PlayerController::Heal);
+    d.Method("StopZapping", &PlayerController::StopZapping);
+    d.Method("BeBrave", &PlayerController::BeBrave);
 }
 
 void PlayerController::Awake() {
@@ -97,7 +97,7 @@ void PlayerController::Awake() {
     });
 }
 
-void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
+void PlayerController::Start() { InvokeRepeating(&PlayerController::Heal, kHealDelay, kHealPeriod); }
 
 void PlayerController::Update() {
     // The walk blend follows the stick; its damping steps 0.2 s a frame whatever the frame time.
@@ -155,7 +155,7 @@ void PlayerController::Die() {
         SpawnRagdoll(Vector3::zero, false);
     }
     if (gm) gm->GameOver();
-    CancelInvoke("Heal");
+    CancelInvoke(&PlayerController::Heal);
 }
 
 // ---- the ragdoll swap ------------------------------------------------------------------------
@@ -196,7 +196,7 @@ void PlayerController::Electrocute() {
     if (AudioManager* bank = SoundBank()) bank->PlayZap();
     if (GameObject* fx = ShockEffect(PlayerRagdoll.get())) fx->SetActive(true);
     SpawnRagdoll({0.f, 1.f, 0.f}, false);
-    Invoke("StopZapping", kShockTime);
+    Invoke(&PlayerController::StopZapping, kShockTime);
     if (Transform* ragdoll = PlayerRagdoll.get()) {
         if (::PlayerRagdoll* r = ragdoll->gameObject()->GetComponent<::PlayerRagdoll>()) r->GetShocks();
     }
@@ -240,7 +240,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         if (!scared) {
             // The zone's jump scare is called here once jump scares exist.
             scared = true;
-            Invoke("BeBrave", kScareTime);
+            Invoke(&PlayerController::BeBrave, kScareTime);
             Debug::Log("scared");
         }
         Debug::Log("triggerred spooked");

@@ -35,15 +35,15 @@ void Show(const Ref<Transform>& t, bool show) {
 }
 }  // namespace
 
-void Weapon::RegisterMethods(MethodTable<Weapon>& t) {
-    t.Add("LoadMagazine", &Weapon::LoadMagazine);
-    t.Add("ResetMuzzle", &Weapon::ResetMuzzle);
-    t.Add("PlayShot", &Weapon::PlayShot);
-    t.Add("PlayReload", &Weapon::PlayReload);
-    t.Add("DropShell", &Weapon::DropShell);
-    t.Add("SpawnGrenade", &Weapon::SpawnGrenade);
-    t.Add("ShowHandGrenade", &Weapon::ShowHandGrenade);
-    t.Add("HideHandGrenade", &Weapon::HideHandGrenade);
+void Weapon::Declare(Declarations<Weapon>& d) {
+    d.Method("LoadMagazine", &Weapon::LoadMagazine);
+    d.Method("ResetMuzzle", &Weapon::ResetMuzzle);
+    d.Method("PlayShot", &Weapon::PlayShot);
+    d.Method("PlayReload", &Weapon::PlayReload);
+    d.Method("DropShell", &Weapon::DropShell);
+    d.Method("SpawnGrenade", &Weapon::SpawnGrenade);
+    d.Method("ShowHandGrenade", &Weapon::ShowHandGrenade);
+    d.Method("HideHandGrenade", &Weapon::HideHandGrenade);
 }
 
 void Weapon::Awake() {
@@ -141,7 +141,7 @@ void Weapon::ShootGunFx() {
 
 void Weapon::Muzzle() {
     Show(muzzle, true);
-    Invoke("ResetMuzzle", kMuzzleFlashSeconds);
+    Invoke(&Weapon::ResetMuzzle, kMuzzleFlashSeconds);
 }
 
 void Weapon::ResetMuzzle() {

@@ -52,9 +52,9 @@ public:
         fx->powerActive = false;
         fx->IsUsingFreezePow = false;
     }
-    static void RegisterMethods(MethodTable<FreezeProbe>& t) {
-        t.Add("FreezeStuffAround", &FreezeProbe::FreezeStuffAround);
-        t.Add("UnFreezeRBs", &FreezeProbe::UnFreezeRBs);
+    static void Declare(Declarations<FreezeProbe>& d) {
+        d.Method("FreezeStuffAround", &FreezeProbe::FreezeStuffAround);
+        d.Method("UnFreezeRBs", &FreezeProbe::UnFreezeRBs);
     }
 };
 

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         }
     }
     if (config.rooms.regions.empty()) config.rooms.regions = {"eu"};
-    // The remote calls the game registers; the server relays nothing else.
+    // The remote calls the game's components declare; the server relays nothing else.
     config.rooms.schema = CallSchema::Game();
 
     std::signal(SIGTERM, OnSignal);

@@ -38,6 +38,8 @@ class Prefab;
 class Rigidbody;
 class Shooter;
 class TimeMaster;
+struct Hit;
+struct HitRow;
 
 class GameManager final : public Singleton<GameManager> {
 public:
@@ -186,8 +188,7 @@ public:
     // The damage an explosion deals the player `d` metres from its centre.
     static int PlayerBlastDamage(float d);
 
-    static void RegisterMethods(MethodTable<GameManager>& t);
-    static void RegisterExplosionMethods(MethodTable<GameManager>& t);
+    static void Declare(Declarations<GameManager>& d);
 
 protected:
     void Start() override;
@@ -204,7 +205,10 @@ private:
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };
     GameObject* TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
                              PoolPrep prep);
-    void HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier);
+    // A blast's record for one collider it reaches.
+    Hit BlastHit(const HitRow& row, Collider& c, Vector3 pos, float radius, float forceMultiplier) const;
+    // Broken fences and trees: the director's rows of the hit-route table.
+    void RegisterBlastReceivers();
     struct GrabRbClock {
         Ref<Rigidbody> body;
         float due;  // game time of its next test
@@ -213,6 +217,4 @@ private:
     void SyncGrabRbs();
     void ScheduleGrabRbTest();
     void Hide(GameObject* broken);
-    // Damage and a knock-over by a blast.
-    void HurtPlayer(PlayerController& p, int damage, Vector3 force);
 };

@@ -15,6 +15,6 @@ void HeadLook::OnAnimatorIK(int /*layer*/) {
     anim->SetLookAtWeight(weight, bodyWeight, headWeight, eyesWeight, clampWeight);
 }
 
-void HeadLook::RegisterMethods(MethodTable<HeadLook>& m) {
-    m.Add("OnAnimatorIK", &HeadLook::OnAnimatorIK);
+void HeadLook::Declare(Declarations<HeadLook>& d) {
+    d.Method("OnAnimatorIK", &HeadLook::OnAnimatorIK);
 }

@@ -4,7 +4,7 @@
 // animator's IK pass: the given transform, or the main camera when none is set.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -21,5 +21,5 @@ public:
 
     void OnAnimatorIK(int layer);
 
-    static void RegisterMethods(MethodTable<HeadLook>& m);  // "OnAnimatorIK"
+    static void Declare(Declarations<HeadLook>& d);  // "OnAnimatorIK"
 };

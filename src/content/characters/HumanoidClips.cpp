@@ -274,16 +274,20 @@ void Fall(float t, Pose& P) {
 // Crumples at the knees and falls face down.
 void Die(float t, Pose& P) {
     const float knees = Smooth(0.f, 0.3f, t), down = Smooth(0.25f, 0.75f, t);
-    P.hips = {0.f, -0.3f * knees * (1.f - down) - 0.86f * down, 0.5f * down};
+    P.hips = {0.f, -0.3f * knees * (1.f - down) - 0.83f * down, 0.5f * down};
     P[B::Hips].x = 84.f * down;
-    P[B::LeftUpperLeg].x = -45.f * knees * (1.f - down) - 4.f * down;
-    P[B::RightUpperLeg].x = -30.f * knees * (1.f - down) - 30.f * down;
+    P[B::LeftUpperLeg].x = -45.f * knees * (1.f - down) + 4.f * down;
+    P[B::RightUpperLeg] = {-30.f * knees * (1.f - down) + 6.f * down, 0.f, 10.f * down};
     P[B::LeftLowerLeg].x = 80.f * knees * (1.f - down) + 10.f * down;
     P[B::RightLowerLeg].x = 60.f * knees * (1.f - down) + 50.f * down;
+    // Toes along the shins, as feet lie face down.
+    P[B::LeftFoot].x = 70.f * down;
+    P[B::RightFoot].x = 45.f * down;
     P[B::Spine].x = 15.f * knees * (1.f - down);
-    P[B::Head] = {-10.f * down, 70.f * down, 0.f};
-    P[B::LeftUpperArm] = {-20.f * knees, 0.f, -5.f - 60.f * down};
-    P[B::RightUpperArm] = {-10.f * knees, 0.f, 5.f + 40.f * down};
+    P[B::Head] = {-25.f * down, 70.f * down, 0.f};
+    // Face down, the body's forward is the ground: the arms lie back along the sides.
+    P[B::LeftUpperArm] = {-20.f * knees * (1.f - down) + 35.f * down, 0.f, -5.f - 60.f * down};
+    P[B::RightUpperArm] = {-10.f * knees * (1.f - down) + 20.f * down, 0.f, 5.f + 40.f * down};
     P[B::LeftLowerArm].x = -20.f - 40.f * down;
     P[B::RightLowerArm].x = -15.f;
 }

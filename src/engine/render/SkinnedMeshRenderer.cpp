@@ -46,17 +46,63 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
     boxesFor_ = 0;
 }
 
+void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
+    const std::size_t n = bones.size();
+    std::vector<const Transform*> raw(n);
+    for (std::size_t i = 0; i < n; ++i) raw[i] = bones[i].get();
+    if (raw != parentsFor_) {
+        parentsFor_ = raw;
+        parentIndex_.assign(n, -1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!raw[i]) continue;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (raw[j] && raw[i]->parent() == raw[j]) parentIndex_[i] = static_cast<int>(j);
+            }
+        }
+    }
+    out.resize(n);
+    std::vector<bool> done(n, false);
+    // Parents first: a bone whose parent is a bone waits for it (at most n passes).
+    for (std::size_t pass = 0, left = n; pass < n && left > 0; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (done[i]) continue;
+            const Transform* bone = raw[i];
+            const int p = parentIndex_[i];
+            if (!bone) {
+                done[i] = true;
+                --left;
+                continue;
+            }
+            if (p >= 0 && !done[static_cast<std::size_t>(p)]) continue;
+            const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
+            out[i] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
+            done[i] = true;
+            --left;
+        }
+    }
+}
+
+std::uint64_t SkinnedMeshRenderer::BonesVersion() const {
+    std::uint64_t v = transform()->version();
+    for (const Ref<Transform>& b : bones) {
+        if (const Transform* t = b.get()) v = std::max(v, t->version());
+    }
+    return v;
+}
+
 std::vector<Matrix4x4> SkinnedMeshRenderer::BoneMatrices() const {
     std::vector<Matrix4x4> out;
     if (!mesh_) return out;
     const auto& bind = mesh_->bindposes();
     const std::size_t n = std::max<std::size_t>(bind.size(), static_cast<std::size_t>(mesh_->boneCount()));
+    std::vector<Matrix4x4> worlds;
+    BoneWorlds(worlds);
     out.resize(n);
     // A bone that is gone holds its vertices where the mesh was bound, placed by this object.
     const Matrix4x4 self = transform()->localToWorldMatrix();
     for (std::size_t i = 0; i < n; ++i) {
         const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
-        if (bone && i < bind.size()) out[i] = bone->localToWorldMatrix() * bind[i];
+        if (bone && i < bind.size()) out[i] = worlds[i] * bind[i];
         else out[i] = self;
     }
     return out;
@@ -121,15 +167,24 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
         return true;
     }
     // The boxes are a cache of the mesh; building them does not change what is drawn.
+    const std::uint64_t meshVersion = boxesFor_;
     const_cast<SkinnedMeshRenderer*>(this)->BuildBoneBoxes();
-    const std::vector<Matrix4x4> palette = BoneMatrices();
+    const std::uint64_t version = BonesVersion();
+    std::vector<const Transform*> raw(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) raw[i] = bones[i].get();
+    if (version == boundsVersion_ && meshVersion == boxesFor_ && raw == boundsBones_ &&
+        boundsPadding == boundsPaddingUsed_) {
+        local = boundsCache_;
+        return true;
+    }
+    std::vector<Matrix4x4> worlds;
+    BoneWorlds(worlds);
     const Matrix4x4 self = transform()->localToWorldMatrix();
     bool any = false;
     for (std::size_t b = 0; b < boneBoxes_.size(); ++b) {
         if (!boneUsed_[b]) continue;
-        // The palette already holds the bind pose; the box is in bone space, so undo it.
         const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
-        const Bounds box = bone ? MovedBox(boneBoxes_[b], bone->localToWorldMatrix())
+        const Bounds box = bone ? MovedBox(boneBoxes_[b], worlds[b])
                                 : MovedBox(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
         if (!any) local = box;
         else local.Encapsulate(box);
@@ -137,6 +192,10 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     }
     if (!any) local = MovedBox(mesh_->bounds(), self);
     local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
+    boundsVersion_ = version;
+    boundsCache_ = local;
+    boundsBones_ = std::move(raw);
+    boundsPaddingUsed_ = boundsPadding;
     return true;
 }
 

@@ -49,10 +49,25 @@ public:
 private:
     // Per bone, the box (in the bone's space at bind time) of the vertices it moves.
     void BuildBoneBoxes();
+    // World matrices of the bones, each parent's reused for its children (a rig of 24
+    // bones costs 24 products, not one walk to the root per bone).
+    void BoneWorlds(std::vector<Matrix4x4>& out) const;
+    // The newest transform version among the bones (they move with their ancestors).
+    std::uint64_t BonesVersion() const;
 
     std::shared_ptr<Mesh> mesh_;
     std::uint64_t boxesFor_ = 0;  // mesh version the boxes were built from
     std::vector<Bounds> boneBoxes_;
     std::vector<bool> boneUsed_;
     std::vector<Matrix4x4> palette_;  // this frame's bone matrices for the draws
+    // Bounds are worked out again only when a bone moved (a switched-off animator's people
+    // cost their culling test and no more).
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable Bounds boundsCache_;
+    mutable std::vector<const Transform*> boundsBones_;
+    mutable float boundsPaddingUsed_ = -1;
+    // Index in `bones` of each bone's parent (-1 when its parent is not a bone), for the
+    // bone list it was made from.
+    mutable std::vector<const Transform*> parentsFor_;
+    mutable std::vector<int> parentIndex_;
 };

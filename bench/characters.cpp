@@ -45,6 +45,7 @@ void Person(int i, Vector3 at, bool walking) {
     who->transform()->SetEulerAngles({0, 180.f + static_cast<float>(i * 37 % 60) - 30.f, 0});
     Animator* a = who->GetComponent<Animator>();
     if (walking) {
+        a->SetFloat("Speed", 1.3f);
         a->Play(i % 5 == 4 ? "ZombieWalk" : "Walk", 0, static_cast<float>(i % 7) / 7.f);
         who->AddComponent<HeadLook>();
     } else {

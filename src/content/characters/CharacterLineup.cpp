@@ -1,5 +1,7 @@
 #include "content/characters/CharacterLineup.h"
 
+#include <string_view>
+
 #include "content/characters/HeadLook.h"
 #include "content/characters/Humanoid.h"
 #include "engine/anim/Animator.h"
@@ -73,7 +75,10 @@ GameObject* Place(const Member& m, Proportions p, float x) {
     GameObject* who = Humanoid::Create(m.name, p, m.clothes);
     who->transform()->SetPosition({x, 0, 0});
     who->transform()->SetEulerAngles({0, m.yaw, 0});
-    who->GetComponent<Animator>()->Play(m.state, 0, m.offset);
+    Animator* a = who->GetComponent<Animator>();
+    // The graph walks while "Speed" says so; a walker standing still would drift to idle.
+    if (std::string_view(m.state) == "Walk") a->SetFloat("Speed", 1.3f);
+    a->Play(m.state, 0, m.offset);
     return who;
 }
 
@@ -108,10 +113,10 @@ void Build() {
 
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({-2.2f, 1.5f, -2.8f});
-    cam->transform()->LookAt(Vector3(-2.4f, 1.1f, 0.f));
+    cam->transform()->SetPosition({0.f, 1.3f, -6.3f});
+    cam->transform()->LookAt(Vector3(0.f, 0.95f, 0.f));
     cam->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 42.f;
+        c.fieldOfView = 40.f;
         c.clearFlags = CameraClearFlags::Skybox;
     });
 
@@ -119,13 +124,13 @@ void Build() {
         {"Waving Man", BuildKind::Man, {{0.92f, 0.72f, 0.58f}, {0.85f, 0.3f, 0.22f}, {0.2f, 0.25f, 0.4f}, {0.9f, 0.9f, 0.88f}},
          "Wave", 0.f, 190.f},
         {"Walking Woman", BuildKind::Woman, {{0.78f, 0.56f, 0.42f}, {0.95f, 0.8f, 0.3f}, {0.3f, 0.3f, 0.34f}, {0.5f, 0.2f, 0.15f}},
-         "Walk", 0.3f, 125.f},
+         "Walk", 0.46f, 125.f},
         {"Dancing Child", BuildKind::Child, {{0.98f, 0.82f, 0.7f}, {0.3f, 0.7f, 0.45f}, {0.25f, 0.35f, 0.6f}, {0.85f, 0.2f, 0.2f}},
-         "Dance1", 0.1f, 180.f},
+         "Dance8", 0.1f, 180.f},
         {"Heavy Man", BuildKind::Heavy, {{0.55f, 0.38f, 0.27f}, {0.92f, 0.92f, 0.9f}, {0.35f, 0.28f, 0.2f}, {0.2f, 0.15f, 0.1f}},
          "Idle", 0.2f, 145.f},
         {"Zombie", BuildKind::Zombie, {{0.55f, 0.66f, 0.5f}, {0.45f, 0.4f, 0.35f}, {0.3f, 0.32f, 0.38f}, {0.25f, 0.22f, 0.2f}},
-         "ZombieWalk", 0.5f, 200.f},
+         "ZombieWalk", 0.5f, 230.f},
         {"Talking Woman", BuildKind::Woman, {{0.96f, 0.8f, 0.68f}, {0.55f, 0.25f, 0.6f}, {0.15f, 0.15f, 0.18f}, {0.1f, 0.1f, 0.1f}},
          "Dance4", 0.15f, 170.f},
         {"Phoning Man", BuildKind::Man, {{0.7f, 0.5f, 0.36f}, {0.2f, 0.22f, 0.26f}, {0.2f, 0.22f, 0.26f}, {0.08f, 0.06f, 0.05f}},
@@ -141,7 +146,7 @@ void Build() {
         }
         if (i == 6) p.sleeves = 1.f;
         if (i == 0) p.hair = Color(0.25f, 0.15f, 0.08f);
-        GameObject* who = Place(m, p, (static_cast<float>(n - 1) * 0.5f - i) * 1.25f);
+        GameObject* who = Place(m, p, (static_cast<float>(n - 1) * 0.5f - i) * 1.1f);
         if (i == 3) who->AddComponent<HeadLook>();
         if (i == 0) Cap(who, Color(0.15f, 0.3f, 0.7f));
         if (i == 3) Moustache(who, Color(0.12f, 0.08f, 0.05f));

@@ -85,7 +85,15 @@ int DrawCalls() {
     RenderSystem::Get().BuildFrame(frame);
     int n = 0;
     for (const ViewData& v : frame.views) n += static_cast<int>(v.items.size());
-    return n + static_cast<int>(frame.lighting.shadowCasters.size());
+    // The shadow pass draws a renderer's neighbouring sub-meshes as one.
+    const auto& casters = frame.lighting.shadowCasters;
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        const bool joins = i > 0 && casters[i].mesh == casters[i - 1].mesh && casters[i].bones == casters[i - 1].bones &&
+                           casters[i].indexCount >= 0 &&
+                           casters[i].indexStart == casters[i - 1].indexStart + casters[i - 1].indexCount;
+        n += joins ? 0 : 1;
+    }
+    return n;
 }
 
 void BM_CrowdOnScreen(benchmark::State& state) {

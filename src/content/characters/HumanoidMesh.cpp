@@ -438,7 +438,8 @@ void Hair(Builder& b, const Shape& sh) {
 
 std::array<Vector3, Avatar::kBoneCount> BindPositions(const Proportions& p) {
     const float s = p.height / kManHeight;
-    const float W = p.shoulders, H = p.hips, A = p.armLength;
+    // A thick trunk (the heavy build) carries its arms further out, clear of the belly.
+    const float W = p.shoulders * Mathf::Lerp(1.f, p.girth, 0.8f), H = p.hips, A = p.armLength;
     std::array<Vector3, Avatar::kBoneCount> b{};
     auto set = [&](B bone, float x, float y, float z) { b[static_cast<std::size_t>(bone)] = Vector3(x, y, z) * s; };
     set(B::Hips, 0, 0.98f, 0);

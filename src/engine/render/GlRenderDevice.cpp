@@ -661,9 +661,23 @@ struct GlRenderDevice::Impl {
         glPolygonOffset(1.5f, 4.f);
         glUseProgram(depth.id);
         SetMat4(depth["uViewProj"], L.shadowViewProj);
-        for (const DrawItem& d : L.shadowCasters) {
+        const auto& casters = L.shadowCasters;
+        for (std::size_t i = 0; i < casters.size(); ++i) {
+            DrawItem d = casters[i];
             GpuMesh* g = Upload(*d.mesh);
             if (!g) continue;
+            // The depth pass needs no materials: a renderer's sub-meshes that follow one
+            // another in the index list go down as one draw (a character's four, as one).
+            while (d.indexCount >= 0 && i + 1 < casters.size()) {
+                const DrawItem& n = casters[i + 1];
+                if (n.mesh != d.mesh || n.bones != d.bones || n.indexStart != d.indexStart + d.indexCount ||
+                    n.material->shader()->cullBackFaces != d.material->shader()->cullBackFaces ||
+                    std::memcmp(n.model.m, d.model.m, sizeof d.model.m) != 0) {
+                    break;
+                }
+                d.indexCount += n.indexCount;
+                ++i;
+            }
             if (!d.material->shader()->cullBackFaces) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             SetMat4(depth["uModel"], d.model);

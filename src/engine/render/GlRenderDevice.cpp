@@ -649,6 +649,7 @@ struct GlRenderDevice::Impl {
     void DrawItems(const LightingData& L, const ViewData& v) {
         SetFrameUniforms(L, v);
         const Material* lastMat = nullptr;
+        const Texture2D* boundTex = nullptr;
         const bool shadowsReady = L.shadows && shadowFbo;
         for (const DrawItem& d : v.items) {
             GpuMesh* g = Upload(*d.mesh);
@@ -657,6 +658,13 @@ struct GlRenderDevice::Impl {
             if (&m != lastMat) {
                 ApplyMaterial(m);
                 lastMat = &m;
+                boundTex = m.mainTexture().get();
+            }
+            const Texture2D* tex = d.mainTexture ? d.mainTexture : m.mainTexture().get();
+            if (tex != boundTex) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, Texture(tex));
+                boundTex = tex;
             }
             glUniform1i(surface["uShadowOn"], shadowsReady && d.receiveShadows ? 1 : 0);
             SetMat4(surface["uModel"], d.model);

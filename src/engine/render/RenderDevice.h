@@ -18,6 +18,7 @@
 
 class Material;
 class Mesh;
+class Texture2D;
 struct OverlayQuad;
 
 struct DrawItem {
@@ -29,6 +30,8 @@ struct DrawItem {
     int sortingOrder = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Shown in place of the material's "_MainTex" (a sprite's sheet); null keeps the material's.
+    const Texture2D* mainTexture = nullptr;
 };
 
 struct PointLightData {

@@ -41,8 +41,14 @@ const std::vector<Shader>& Table() {
                          {"_Color", "_MainTex"}));
         t.push_back(Make("Unlit/Transparent", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                          {"_Color", "_MainTex"}));
-        t.push_back(Make("Sprites/Default", ShaderLighting::Unlit, BlendMode::AlphaBlend,
-                         {"_Color", "_MainTex"}));
+        Shader sprite = Make("Sprites/Default", ShaderLighting::Unlit, BlendMode::AlphaBlend,
+                             {"_Color", "_MainTex"});
+        sprite.cullBackFaces = false;  // a flipped sprite shows its back
+        t.push_back(sprite);
+        Shader litSprite = Make("Sprites/Diffuse", ShaderLighting::Lit, BlendMode::AlphaBlend,
+                                {"_Color", "_MainTex"});
+        litSprite.cullBackFaces = false;
+        t.push_back(litSprite);
         t.push_back(Make("UI/Default", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                          {"_Color", "_MainTex"}));
         Shader alpha = Make("Particles/Alpha Blended", ShaderLighting::Unlit, BlendMode::AlphaBlend,

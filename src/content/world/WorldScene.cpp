@@ -8,11 +8,11 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
-#include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
+#include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
 #include "content/director/WorldDirector.h"

@@ -12,8 +12,10 @@
 //   t->SetTerrainData(data);                    // builds the chunks and the collider
 //   t->GetDominantLayerName(wheelContact);      // "Beach"
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,19 @@ public:
     int chunkCells = 64;                 // cells along each side of a drawn chunk
     bool castShadows = true;
     bool collide = true;                 // builds the MeshCollider with SetTerrainData
+
+    // Finer ground along one height (a coast's waterline): cells whose corners come within
+    // `band` metres of `level` are split `split` x `split`, their inner points following
+    // `height` (local x and z in, metres above the origin out) while their edges stay the
+    // straight lines the plain cells beside them have, so nothing cracks. Drawn, collided
+    // with and sampled alike; the splat map is not refined.
+    struct Refinement {
+        float level = 0.f;
+        float band = 2.f;
+        int split = 4;
+        std::function<float(float x, float z)> height;
+    };
+    std::optional<Refinement> refinement;
 
     const std::shared_ptr<TerrainData>& terrainData() const { return data_; }
     // Takes the data and rebuilds the chunks and the collider from it (call again after
@@ -70,6 +85,10 @@ private:
     void BuildChunks();
     void BuildCollider();
     bool CellKept(int i, int j) const;
+    // How many times cell (i, j) is split each way: 1 for a plain cell.
+    int Splits(int i, int j) const;
+    // Local height of point (a, b) of cell (i, j)'s n x n split grid.
+    float SplitHeight(int i, int j, int n, int a, int b) const;
     Vector2 Local(Vector3 worldPos) const;
 
     std::shared_ptr<TerrainData> data_;

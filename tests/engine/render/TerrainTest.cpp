@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
@@ -122,6 +124,41 @@ TEST_F(TerrainTest, badGridsAndMapsAreLoggedAndTheOldOnesKept) {
     EXPECT_EQ(errors.size(), 3u);
     TerrainData empty;
     EXPECT_EQ(empty.DominantLayerAt(1, 1), -1) << "no layers";
+}
+
+}  // namespace
+
+namespace {
+
+// The slope of the fixture (0.5 m up per metre along x) with a ripple the 10 m samples miss:
+// refined along the 12 m line, the cells from x 20 to 30 local (heights 10..15) follow it.
+float Rippled(float x, float z) { return x * 0.5f + 1.5f * std::sin(x * 0.9f) * std::sin(z * 0.7f); }
+
+TEST_F(TerrainTest, refinedCellsFollowTheFineHeightAndMeetTheirNeighboursWithoutCracks) {
+    GameObject* go = GameObject::Create("Coast");
+    go->transform()->SetPosition({-50, 2, -50});
+    auto* t = go->AddComponent<Terrain>([](Terrain& k) {
+        k.refinement = Terrain::Refinement{12.f, 1.f, 5, Rippled};
+        k.SetTerrainData(Data());
+    });
+    // An inner point of a split cell's grid (cell size 10 m, split 5: every 2 m).
+    const Vector3 inner(-50 + 24.f, 0, -50 + 36.f);
+    EXPECT_NEAR(t->SampleHeight(inner), 2.f + Rippled(24.f, 36.f), 1e-3f);
+    for (Vector3 p : {inner, Vector3(-50 + 25.3f, 0, -50 + 71.1f), Vector3(-50 + 20.f, 0, -50 + 55.f),
+                      Vector3(-50 + 30.f, 0, -50 + 5.5f), Vector3(-50 + 60.f, 0, -50 + 60.f)}) {
+        auto hit = Physics::Raycast(p + Vector3(0, 200, 0), Vector3::down, 400.f);
+        ASSERT_TRUE(hit) << "a crack at " << p.x << ", " << p.z;
+        EXPECT_NEAR(hit->point.y, t->SampleHeight(p), 2e-3f) << p.x << ", " << p.z;
+    }
+    // On a split cell's edge the height is the plain straight line between its corners.
+    EXPECT_NEAR(t->SampleHeight({-50 + 20.f, 0, -50 + 55.f}), 2.f + 10.f, 1e-3f);
+    // Far from the line nothing changed.
+    EXPECT_NEAR(t->SampleHeight({-50 + 60.f, 0, -50 + 60.f}), 2.f + 30.f, 1e-3f);
+    int vertices = 0;
+    for (int i = 0; i < t->transform()->childCount(); ++i)
+        vertices += t->transform()->GetChild(i)->GetComponent<MeshFilter>()->sharedMesh()->vertexCount();
+    // Cells touching 11..13 m: the column from 10 to 15 m; 10 of them split 5 x 5.
+    EXPECT_EQ(vertices, (90 + 10 * 25) * 4);
 }
 
 }  // namespace

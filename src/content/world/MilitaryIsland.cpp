@@ -11,7 +11,7 @@
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 #include "content/world/WorldLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -53,7 +53,7 @@ Color IslandColour(float x, float z, float h) {
     const float r = ShoreRatio(x, z);
     const float n = 0.9f + Mathf::PerlinNoise(x * 0.05f, z * 0.05f) * 0.2f;
     const Color sand = Color(0.90f, 0.83f, 0.62f) * n, grass = Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;
-    return Color::Lerp(grass, sand, Terrain::Ramp(0.78f, 0.86f, r));
+    return Color::Lerp(grass, sand, HeightField::Ramp(0.78f, 0.86f, r));
 }
 
 void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
@@ -218,7 +218,7 @@ void MilitaryIsland() {
     RandomGenerator rng(5005);
     GameObject* props = GameObject::Create("Trees And Fences");
     const float ex = kIslandRadiusX * 1.15f, ez = kIslandRadiusZ * 1.15f;
-    Terrain::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
+    HeightField::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
                          kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f);
     // The road from the bridge's end to the gate and on to the parade ground.
     const float ry = kPaving + 0.02f;

@@ -57,6 +57,7 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 uniform mat4 uShadowVP;
+uniform vec3 uDeform;        // "_DeformNormal", world metres; zero for shaders that do not deform
 )" SKINNING_GLSL R"(
 out vec3 vWorld;
 out vec3 vNormal;
@@ -66,8 +67,13 @@ out vec4 vShadow;
 void main() {
     mat4 skin = SkinMatrix();
     vec4 world = uModel * (skin * vec4(aPos, 1.0));
-    vWorld = world.xyz;
     vNormal = uNormalMat * (mat3(skin) * aNormal);
+    float squash = length(uDeform);
+    if (squash > 0.0) {
+        float away = max(-dot(normalize(vNormal), uDeform / squash), 0.0);
+        world.xyz += uDeform * (away * away);
+    }
+    vWorld = world.xyz;
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = aColor;
     vShadow = uShadowVP * world;
@@ -725,6 +731,7 @@ struct GlRenderDevice::Impl {
     void DrawItems(const LightingData& L, const ViewData& v) {
         SetFrameUniforms(L, v);
         const Material* lastMat = nullptr;
+        const Texture2D* boundTex = nullptr;
         const bool shadowsReady = L.shadows && shadowFbo;
         for (const DrawItem& d : v.items) {
             GpuMesh* g = Upload(*d.mesh);
@@ -733,6 +740,13 @@ struct GlRenderDevice::Impl {
             if (&m != lastMat) {
                 ApplyMaterial(m);
                 lastMat = &m;
+                boundTex = m.mainTexture().get();
+            }
+            const Texture2D* tex = d.mainTexture ? d.mainTexture : m.mainTexture().get();
+            if (tex != boundTex) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, Texture(tex));
+                boundTex = tex;
             }
             glUniform1i(surface["uShadowOn"], shadowsReady && d.receiveShadows ? 1 : 0);
             SetMat4(surface["uModel"], d.model);
@@ -747,8 +761,10 @@ struct GlRenderDevice::Impl {
         const Shader& s = *m.shader();
         const Color c = m.color();
         glUniform4f(surface["uColor"], c.r, c.g, c.b, c.a);
-        const Color e = m.GetColor("_EmissionColor");
+        const Color e = m.ShaderReads("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::black;
         SetColor3(surface["uEmission"], e);
+        const Vector4 deform = s.deforms ? m.GetVector("_DeformNormal") : Vector4::zero;
+        glUniform3f(surface["uDeform"], deform.x, deform.y, deform.z);
         glUniform1i(surface["uLit"], s.lighting == ShaderLighting::Lit ? 1 : 0);
         glUniform1i(surface["uUseVertexColor"], s.vertexColors ? 1 : 0);
         glUniform1f(surface["uShininess"], s.specular ? std::max(0.03f, m.GetFloat("_Shininess") > 0 ? m.GetFloat("_Shininess") : 0.4f) : 0.f);

@@ -17,6 +17,7 @@ struct QualityLevel {
     float shadowDistance = 60.f;  // metres from the camera that shadows reach
     int pixelLightCount = 4;      // point and spot lights per surface, 0..4
     float renderScale = 1.f;      // informational on desktops
+    int vSyncCount = 1;           // 0: frames not tied to the display; 1 or 2: every 1st / 2nd refresh
 };
 
 class QualitySettings {
@@ -42,5 +43,8 @@ public:
     static void SetShadowDistance(float metres);
     static int pixelLightCount();
     static void SetPixelLightCount(int n);
+    // Read by the window back end before each frame goes to the screen. Clamped to 0..2.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
     static const QualityLevel& current();
 };

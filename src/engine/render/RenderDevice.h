@@ -18,6 +18,7 @@
 
 class Material;
 class Mesh;
+class Texture2D;
 struct OverlayQuad;
 
 // Bones a skinned draw may hand the device; the GL ES back end blends that many in its vertex
@@ -40,6 +41,8 @@ struct DrawItem {
     // the vertex shader blends by the mesh's bone weights; `model` is then identity.
     const Matrix4x4* bones = nullptr;
     int boneCount = 0;
+    // Shown in place of the material's "_MainTex" (a sprite's sheet); null keeps the material's.
+    const Texture2D* mainTexture = nullptr;
 };
 
 struct PointLightData {

@@ -1,11 +1,11 @@
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/math/Mathf.h"
 
-namespace Terrain {
+namespace HeightField {
 
 float Ramp(float edge0, float edge1, float x) {
     return Mathf::SmoothStep(0.f, 1.f, Mathf::InverseLerp(edge0, edge1, x));
@@ -35,4 +35,4 @@ void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, floa
     }
 }
 
-}  // namespace Terrain
+}  // namespace HeightField

@@ -10,8 +10,9 @@
 //   man->GetComponent<Animator>()->SetTrigger("Wave");
 //
 // The object's children: 0 "Body" (the SkinnedMeshRenderer, materials by Slot), 1 "Armature"
-// (the bones, from "Hips" down; every bone keeps its name for clips and lookups). The bones
-// rest with no rotation, so a clip's key is the turn from standing straight, arms hanging.
+// (the bones, from "Hips" down; every bone keeps its name for clips and lookups). The head is
+// the armature's child 2, 0, 0, 1, 0, 1. The bones rest with no rotation, so a clip's key is
+// the turn from standing straight, arms hanging.
 
 #include <array>
 #include <map>
@@ -84,6 +85,10 @@ inline constexpr const char* kMoustache = "Moustache";
 inline constexpr const char* kBeard = "Beard";
 inline constexpr const char* kHeldItemRight = "HeldItemR";
 inline constexpr const char* kHeldItemLeft = "HeldItemL";
+inline constexpr const char* kBack = "Back";            // on the chest: bags, a slung gun
+inline constexpr const char* kCollar = "Collar";        // on the neck: ties, chains
+inline constexpr const char* kLeftFootGoal = "LeftFootGoal";    // beside the hips, for foot IK
+inline constexpr const char* kRightFootGoal = "RightFootGoal";
 
 // Where each bone stands when the body is bound (metres, the character's own space).
 std::array<Vector3, Avatar::kBoneCount> BindPositions(const Proportions& p);
@@ -105,7 +110,8 @@ std::shared_ptr<AnimationClip> Clip(const std::string& name);
 // layer "Gesture" (upper body, weight 0 until raised) plays "Wave" over walking legs.
 std::shared_ptr<AnimatorController> DefaultController();
 
-// The whole character: mesh, bones, attachment points, materials and an animator.
+// The whole character: mesh, bones, attachment points, materials and an animator. People of
+// the same proportions share one body mesh (never changed by its renderers).
 GameObject* Create(const std::string& name, const Proportions& p, const Clothes& c);
 // The four slot materials for these clothes (each its own material).
 std::vector<std::shared_ptr<Material>> Materials(const Clothes& c);

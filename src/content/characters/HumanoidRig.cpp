@@ -2,6 +2,8 @@
 // attachment points, the body's renderer and materials, and the animator with its avatar.
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "content/characters/Humanoid.h"
 #include "engine/anim/AnimationClip.h"
@@ -38,6 +40,27 @@ constexpr Point kPoints[] = {
     {kMoustache, B::Head, {0, 0.058f, 0.098f}}, {kBeard, B::Head, {0, 0.0f, 0.07f}},
     {kHeldItemRight, B::RightHand, {0, -0.09f, 0.02f}}, {kHeldItemLeft, B::LeftHand, {0, -0.09f, 0.02f}},
 };
+
+// A crowd has many people of one build: they share the body mesh of their proportions (the
+// renderer never changes it; a per-person copy would cost a GPU upload each).
+std::shared_ptr<Mesh> SharedMesh(const Proportions& p) {
+    static std::mutex lock;
+    static std::vector<std::pair<Proportions, std::shared_ptr<Mesh>>> cache;
+    auto same = [](const Proportions& a, const Proportions& b) {
+        return a.height == b.height && a.shoulders == b.shoulders && a.hips == b.hips && a.girth == b.girth &&
+               a.belly == b.belly && a.bust == b.bust && a.head == b.head && a.limbs == b.limbs &&
+               a.armLength == b.armLength && a.sleeves == b.sleeves && a.trousers == b.trousers &&
+               a.skirt == b.skirt && a.longHair == b.longHair && a.bald == b.bald && a.hair == b.hair;
+    };
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [key, mesh] : cache) {
+        if (same(key, p)) return mesh;
+    }
+    auto mesh = BuildMesh(p);
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.emplace_back(p, mesh);
+    return mesh;
+}
 
 }  // namespace
 
@@ -130,11 +153,24 @@ GameObject* Create(const std::string& name, const Proportions& p, const Clothes&
     GameObject* armature = GameObject::Create("Armature");
     armature->transform()->SetParent(root->transform(), false);
 
+    auto marker = [](const char* name, Transform* parent, Vector3 local) {
+        GameObject* m = GameObject::Create(name);
+        m->transform()->SetParent(parent, false);
+        m->transform()->SetLocalPosition(local);
+    };
+    // Foot goals for IK stand beside the hips, so the armature's children run: the two
+    // goals, then the hips. With the back point before the upper chest and the collar
+    // before the head, the head is the armature's child 2, 0, 0, 1, 0, 1 (as the podium
+    // figures reach it).
+    marker(kLeftFootGoal, armature->transform(), pos[static_cast<std::size_t>(B::LeftFoot)]);
+    marker(kRightFootGoal, armature->transform(), pos[static_cast<std::size_t>(B::RightFoot)]);
     std::array<Transform*, Avatar::kBoneCount> bones{};
     for (int i = 0; i < Avatar::kBoneCount; ++i) {
         GameObject* bone = GameObject::Create(kBoneNames[static_cast<std::size_t>(i)]);
         const int parent = kParent[static_cast<std::size_t>(i)];
         Transform* up = parent < 0 ? armature->transform() : bones[static_cast<std::size_t>(parent)];
+        if (i == static_cast<int>(B::UpperChest)) marker(kBack, up, Vector3(0, 0.06f, -0.13f) * s);
+        if (i == static_cast<int>(B::Head)) marker(kCollar, up, Vector3(0, -0.03f, 0.05f) * s);
         const Vector3 from = parent < 0 ? Vector3::zero : pos[static_cast<std::size_t>(parent)];
         bone->transform()->SetParent(up, false);
         bone->transform()->SetLocalPosition(pos[static_cast<std::size_t>(i)] - from);
@@ -148,7 +184,7 @@ GameObject* Create(const std::string& name, const Proportions& p, const Clothes&
     }
 
     body->AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
-        r.SetSharedMesh(BuildMesh(p));
+        r.SetSharedMesh(SharedMesh(p));
         for (Transform* t : bones) r.bones.emplace_back(t);
         r.rootBone = bones[0];
         r.SetSharedMaterials(Materials(c));

@@ -156,7 +156,7 @@ public:
     float GetIKRotationWeight(AvatarIKGoal goal) const { return Goal(goal).rotationWeight; }
     const LookAt& lookAt() const { return lookAt_; }
     // Name of the method each IK-pass layer sends to the object's enabled components, with
-    // the layer index as its int argument: m.Add("OnAnimatorIK", &AvatarIk::OnAnimatorIK).
+    // the layer index as its int argument: d.Method("OnAnimatorIK", &AvatarIk::OnAnimatorIK).
     static constexpr const char* kIKMethod = "OnAnimatorIK";
 
     // Which transforms are the humanoid's head, arms and legs (for IK and GetBoneTransform).

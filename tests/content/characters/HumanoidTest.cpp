@@ -61,6 +61,11 @@ TEST_F(HumanoidTest, theRigHasNamedBonesAttachmentPointsAndTheSpecifiedChildren)
         EXPECT_NE(Humanoid::Find(who, point), nullptr) << point;
     }
     EXPECT_GT(At(who, Humanoid::kHeadwear).y, At(who, "Head").y + 0.2f);
+    // Figures that dress the head find it by child indices below the armature.
+    Transform* t = who->transform()->GetChild(1);
+    for (int i : {2, 0, 0, 1, 0, 1}) t = t ? t->GetChild(i) : nullptr;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "Head");
     Animator* a = who->GetComponent<Animator>();
     EXPECT_EQ(a->GetBoneTransform(HB::Neck), Humanoid::Find(who, "Neck"));
     // Costumes set textures on material 0..3 of the body: skin, shirt, trousers, shoes.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/characters/CharacterLineup.h"
 #include "content/characters/Humanoid.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -235,6 +237,22 @@ TEST_F(HumanoidTest, copyPoseHandsTheLivingBodysPoseToAnotherRig) {
                   0.01f)
             << bone;
     }
+}
+
+TEST_F(HumanoidTest, theLineUpShowsSevenPeopleEachAtTheirOwnThingAndAllInView) {
+    CharacterLineup::Build();
+    Step(30, 0.02f);
+    int people = 0, seen = 0;
+    for (Renderer* r : RenderSystem::Get().renderers()) {
+        if (!dynamic_cast<SkinnedMeshRenderer*>(r)) continue;
+        ++people;
+        seen += r->isVisible();
+    }
+    EXPECT_EQ(people, 7);
+    EXPECT_EQ(seen, 7);
+    EXPECT_TRUE(GameObject::Find("Waving Man")->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Wave"));
+    EXPECT_TRUE(GameObject::Find("Walking Woman")->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

@@ -163,6 +163,8 @@ void Lamp(GeometryBatch& g, Vector3 foot, Vector3 facing) {
     g.Beam(Surface::Metal, top, end, 0.12f, pole);
     g.Block(Surface::Metal, end + Vector3(0, -0.05f, 0), {0.55f, 0.18f, 0.55f}, pole, false);
     g.Box(Surface::Glow, end + Vector3(0, -0.2f, 0), {0.42f, 0.1f, 0.42f}, Color(1.f, 0.93f, 0.75f), false);
+    // After dark: a halo round the head and a warm pool of light on the pavement below.
+    g.AddNightLight({end + Vector3(0, -0.35f, 0), Color(1.f, 0.82f, 0.55f, 0.85f), 2.6f, 16.f, 3.4f});
 }
 
 void Bench(GeometryBatch& g, Vector3 pos, float yaw) {

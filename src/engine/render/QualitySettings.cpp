@@ -64,3 +64,7 @@ void QualitySettings::SetShadowDistance(float m) { Q().current.shadowDistance = 
 int QualitySettings::pixelLightCount() { return Q().current.pixelLightCount; }
 void QualitySettings::SetPixelLightCount(int n) { Q().current.pixelLightCount = std::clamp(n, 0, 4); }
 const QualityLevel& QualitySettings::current() { return Q().current; }
+int QualitySettings::antiAliasing() { return Q().current.antiAliasing; }
+void QualitySettings::SetAntiAliasing(int samples) {
+    Q().current.antiAliasing = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}

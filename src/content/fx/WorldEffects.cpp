@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "content/fx/BlastLooks.h"
 #include "content/fx/DayNightLook.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/SoundLibrary.h"
@@ -179,6 +180,8 @@ void SharedSystems(FxManager& fx, Transform* parent) {
             p.simulationSpace = ParticleSystemSimulationSpace::World;
             p.SetSharedMaterial(s.blend == Blend::Additive ? additive : alpha);
         });
+        if (s.field == &FxManager::explosionPs) BlastLooks::DressExplosion(*(fx.*s.field));
+        if (s.field == &FxManager::treePs) BlastLooks::DressTreeBreak(*(fx.*s.field));
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSurfaceCount = static_cast<int>(Surface::Metal) + 1;
+constexpr int kSurfaceCount = static_cast<int>(Surface::Foam) + 1;
 
 struct Cache {
     std::array<std::shared_ptr<Material>, kSurfaceCount> materials;
@@ -263,6 +263,11 @@ std::shared_ptr<Material> Make(Surface s) {
             m = lit("Mobile/Bumped Specular", nullptr);
             m->SetFloat("_Shininess", 0.35f);
             break;
+        case Surface::Foam:
+            m = Material::Create("Particles/Alpha Blended");
+            m->SetColor(Color(0.95f, 0.97f, 1.f, 1.f));
+            m->SetMainTexture(NoiseTexture("Surf", Color(1.f, 1.f, 1.f), 0.9f, 0.3f));
+            break;
     }
     m->name = SurfaceName(s);
     // Facades light their windows after dark.
@@ -297,6 +302,7 @@ const char* SurfaceName(Surface s) {
         case Surface::Grass: return "Grass";
         case Surface::Glow: return "Glow";
         case Surface::Metal: return "Metal";
+        case Surface::Foam: return "Foam";
     }
     return "Surface";
 }
@@ -307,7 +313,8 @@ bool SurfaceCastsShadows(Surface s) {
         case Surface::Asphalt:
         case Surface::Sidewalk:
         case Surface::Grass:
-        case Surface::Glow: return false;
+        case Surface::Glow:
+        case Surface::Foam: return false;
         default: return true;
     }
 }

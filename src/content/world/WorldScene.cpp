@@ -128,8 +128,11 @@ Color LandColour(float x, float z, float h) {
 
 void Ground() {
     GeometryBatch g;
+    // The coast gets finer ground where it meets the sea, so its line runs smooth, and surf.
+    const Terrain::ShoreDetail shore{kSeaLevel, 2.f, 5};
     Terrain::Heightfield(g, Surface::Grass, -1600, -820, 2200, 1600, 25.f, LandHeight, LandColour, kSeaLevel - 4.f,
-                         8.f);
+                         8.f, &shore);
+    Terrain::ShoreFoam(g, -1600, -820, 2200, 1600, 6.f, LandHeight, kSeaLevel);
     g.Emit("Terrain");
 
     // The sea: one wide sheet with a gentle shine; no collider (the seabed catches falls).

@@ -159,7 +159,7 @@ void BM_StreetDayAndNight(benchmark::State& state) {
         int lights = 0;
     };
     auto measure = [&](float hour, int frames) {
-        if (FxManager* fx = FxManager::Instance.get().get()) {
+        if (FxManager* fx = FxManager::Instance()) {
             fx->SetTimeOfDay(hour / 24.f);
             fx->UpdateEnvironment();
         }

@@ -12,7 +12,7 @@
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 #include "content/world/WorldLayout.h"
 #include "content/art/Painter.h"
 #include "engine/core/GameObject.h"
@@ -63,7 +63,7 @@ Color IslandColour(float x, float z, float h) {
     const float r = ShoreRatio(x, z);
     const float n = 0.9f + Mathf::PerlinNoise(x * 0.05f, z * 0.05f) * 0.2f;
     const Color sand = Color(0.90f, 0.83f, 0.62f) * n, grass = Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;
-    return Color::Lerp(grass, sand, Terrain::Ramp(0.78f, 0.86f, r));
+    return Color::Lerp(grass, sand, HeightField::Ramp(0.78f, 0.86f, r));
 }
 
 void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
@@ -303,10 +303,10 @@ void MilitaryIsland() {
     GameObject* props = GameObject::Create("Trees And Fences");
     const float ex = kIslandRadiusX * 1.15f, ez = kIslandRadiusZ * 1.15f;
     // Finer ground along the beach so the waterline runs smooth, and surf along it.
-    const Terrain::ShoreDetail shore{kSeaLevel, 1.5f, 4};
-    Terrain::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
+    const HeightField::ShoreDetail shore{kSeaLevel, 1.5f, 4};
+    HeightField::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
                          kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f, &shore);
-    Terrain::ShoreFoam(g, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex, kIslandCentre.z + ez, 4.f,
+    HeightField::ShoreFoam(g, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex, kIslandCentre.z + ez, 4.f,
                        IslandHeight, kSeaLevel);
     // The road from the bridge's end to the gate and on to the parade ground.
     const float ry = kPaving + 0.02f;

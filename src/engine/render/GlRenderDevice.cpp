@@ -37,6 +37,7 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 uniform mat4 uShadowVP;
+uniform vec3 uDeform;        // "_DeformNormal", world metres; zero for shaders that do not deform
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -44,8 +45,13 @@ out vec4 vColor;
 out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
+    float squash = length(uDeform);
+    if (squash > 0.0) {
+        float away = max(-dot(normalize(vNormal), uDeform / squash), 0.0);
+        world.xyz += uDeform * (away * away);
+    }
+    vWorld = world.xyz;
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = aColor;
     vShadow = uShadowVP * world;
@@ -711,6 +717,7 @@ struct GlRenderDevice::Impl {
     void DrawItems(const LightingData& L, const ViewData& v) {
         SetFrameUniforms(L, v);
         const Material* lastMat = nullptr;
+        const Texture2D* boundTex = nullptr;
         const bool shadowsReady = L.shadows && shadowFbo;
         bool background = false;
         int lastLightCount = -1;
@@ -731,6 +738,13 @@ struct GlRenderDevice::Impl {
                 ApplyMaterial(m);
                 lastMat = &m;
                 if (behind) glDepthMask(GL_FALSE);
+                boundTex = m.mainTexture().get();
+            }
+            const Texture2D* tex = d.mainTexture ? d.mainTexture : m.mainTexture().get();
+            if (tex != boundTex) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, Texture(tex));
+                boundTex = tex;
             }
             if (d.lightCount != lastLightCount ||
                 !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
@@ -753,8 +767,10 @@ struct GlRenderDevice::Impl {
         const Shader& s = *m.shader();
         const Color c = m.color();
         glUniform4f(surface["uColor"], c.r, c.g, c.b, c.a);
-        const Color e = m.GetColor("_EmissionColor");
+        const Color e = m.ShaderReads("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::black;
         SetColor3(surface["uEmission"], e);
+        const Vector4 deform = s.deforms ? m.GetVector("_DeformNormal") : Vector4::zero;
+        glUniform3f(surface["uDeform"], deform.x, deform.y, deform.z);
         glUniform1i(surface["uLit"], s.lighting == ShaderLighting::Lit ? 1 : 0);
         glUniform1i(surface["uUseVertexColor"], s.vertexColors ? 1 : 0);
         glUniform1f(surface["uShininess"], s.specular ? std::max(0.03f, m.GetFloat("_Shininess") > 0 ? m.GetFloat("_Shininess") : 0.4f) : 0.f);

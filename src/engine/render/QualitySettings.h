@@ -18,6 +18,7 @@ struct QualityLevel {
     int pixelLightCount = 4;      // point and spot lights per surface, 0..4
     float renderScale = 1.f;      // informational on desktops
     int antiAliasing = 0;         // multisample count for the 3D view: 0 (off), 2, 4 or 8
+    int vSyncCount = 1;           // 0: frames not tied to the display; 1 or 2: every 1st / 2nd refresh
 };
 
 class QualitySettings {
@@ -46,5 +47,8 @@ public:
     static int antiAliasing();
     // 0 or 1 turn multisampling off; other counts round down to 2, 4 or 8.
     static void SetAntiAliasing(int samples);
+    // Read by the window back end before each frame goes to the screen. Clamped to 0..2.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
     static const QualityLevel& current();
 };

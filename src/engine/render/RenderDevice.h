@@ -19,6 +19,7 @@
 
 class Material;
 class Mesh;
+class Texture2D;
 struct OverlayQuad;
 
 struct DrawItem {
@@ -34,6 +35,8 @@ struct DrawItem {
     // nearest the camera first; the renderer fills them in after collecting the items.
     std::uint8_t lightCount = 0;
     std::array<std::uint8_t, 4> lights{};
+    // Shown in place of the material's "_MainTex" (a sprite's sheet); null keeps the material's.
+    const Texture2D* mainTexture = nullptr;
 };
 
 // Items at or below this queue are the background (stars, far backdrops): they draw right

@@ -325,3 +325,67 @@ TEST_F(GlRender, multisamplingSmoothsEdgesWhenTheQualityLevelAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+// One lit ball of radius 1 at the origin; each row sets a property or keyword on its material
+// and looks at one pixel: the centre (x 160, y 90) or low on the ball (y 60), which the
+// squashed tyre no longer covers.
+struct MaterialPixelCase {
+    const char* name;
+    const char* shader;
+    Color base;
+    float ambient;
+    Color emission;       // "_EmissionColor"
+    bool emissionKeyword;  // "_EMISSION"
+    Vector3 deform;       // "_DeformNormal"
+    bool blackTexture;    // "_MainTex" = a plain black texture
+    int pixelY;
+    bool bright;
+};
+
+constexpr Color kNoGlow{0, 0, 0, 1};
+constexpr Color kGreenGlow{0, 0.6f, 0, 1};
+
+const MaterialPixelCase kMaterialPixels[] = {
+    {"rimWithoutItsKeywordStaysDark", "Vehicle/Rim", Color::black, 0, kGreenGlow, false, {}, false, 90, false},
+    {"rimWithItsKeywordGlows", "Vehicle/Rim", Color::black, 0, kGreenGlow, true, {}, false, 90, true},
+    {"standardGlowsWithoutAKeyword", "Standard", Color::black, 0, kGreenGlow, false, {}, false, 90, true},
+    {"unlitColourReadsNoEmission", "Unlit/Color", Color::black, 0, kGreenGlow, true, {}, false, 90, false},
+    {"tyreAtRestCoversItsLowSide", "Vehicle/Tyre", Color::white, 1, kNoGlow, false, {}, false, 60, true},
+    {"tyreSquashedUpFromTheGround", "Vehicle/Tyre", Color::white, 1, kNoGlow, false, {0, 0.6f, 0}, false, 60, false},
+    {"diffuseIgnoresTheSquash", "Mobile/Diffuse", Color::white, 1, kNoGlow, false, {0, 0.6f, 0}, false, 60, true},
+    {"diffuseShowsItsMainTexture", "Mobile/Diffuse", Color::white, 1, kNoGlow, false, {}, true, 90, false},
+};
+
+class MaterialPixels : public GlRender, public testing::WithParamInterface<MaterialPixelCase> {};
+
+TEST_P(MaterialPixels, aPropertyReachesTheShadersThatDeclareIt) {
+    const MaterialPixelCase& c = GetParam();
+    sun->SetEnabled(false);
+    RenderSettings::current().ambientLight = Color(c.ambient, c.ambient, c.ambient);
+    GameObject* ball = Primitives::CreatePrimitive(PrimitiveType::Sphere);
+    ball->transform()->SetLocalScale({2, 2, 2});
+    Material* m = ball->GetComponent<MeshRenderer>()->material();
+    m->SetShader(Shader::Find(c.shader));
+    m->SetColor(c.base);
+    m->SetColor("_EmissionColor", c.emission);
+    m->SetKeyword("_EMISSION", c.emissionKeyword);
+    m->SetVector("_DeformNormal", {c.deform.x, c.deform.y, c.deform.z, 0});
+    if (c.blackTexture) {
+        auto black = std::make_shared<Texture2D>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) black->SetPixel(x, y, Color::black);
+        black->Apply();
+        m->SetMainTexture(black);
+    }
+    Step();
+    const int b = Brightness(Pixel(kWidth / 2, c.pixelY));
+    if (c.bright) EXPECT_GT(b, 120);
+    else EXPECT_LT(b, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaterialPixels, testing::ValuesIn(kMaterialPixels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,14 +1,15 @@
 #pragma once
 
 // Ground as a height field in the merged geometry: a grid of solid quads whose height and
-// colour come from functions of (x, z). Cells lying wholly under `dropBelow` are left out
+// colour come from functions of (x, z), for small patches of ground (the island); the
+// mainland is an engine Terrain with layers. Cells lying wholly under `dropBelow` are left out
 // (the seabed takes over there).
 
 #include <functional>
 
 #include "content/world/GeometryBatch.h"
 
-namespace Terrain {
+namespace HeightField {
 
 using HeightFn = std::function<float(float x, float z)>;
 using ColourFn = std::function<Color(float x, float z, float height)>;
@@ -35,4 +36,4 @@ void Heightfield(GeometryBatch& g, Surface s, float x0, float z0, float x1, floa
 void ShoreFoam(GeometryBatch& g, float x0, float z0, float x1, float z1, float step, const HeightFn& height,
                float level, float width = 3.5f);
 
-}  // namespace Terrain
+}  // namespace HeightField

@@ -1,4 +1,4 @@
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "engine/math/Mathf.h"
 
-namespace Terrain {
+namespace HeightField {
 
 float Ramp(float edge0, float edge1, float x) {
     return Mathf::SmoothStep(0.f, 1.f, Mathf::InverseLerp(edge0, edge1, x));
@@ -130,4 +130,4 @@ void ShoreFoam(GeometryBatch& g, float x0, float z0, float x1, float z1, float s
     }
 }
 
-}  // namespace Terrain
+}  // namespace HeightField

@@ -240,6 +240,8 @@ std::shared_ptr<PhysicsMesh> Triangles(std::vector<Vector3>& v, std::vector<int>
 
 }  // namespace
 
+void GeometryBatch::AddNightLight(const NightLight& light) { CellAt(light.position).lights.push_back(light); }
+
 GameObject* GeometryBatch::Emit(const std::string& rootName) {
     GameObject* root = GameObject::Create(rootName);
     for (auto& [key, cell] : cells_) {
@@ -267,6 +269,7 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
         if (auto pm = Triangles(cell.navV, cell.navT)) {
             Child(cellObj, "Walkable")->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });
         }
+        NightLights::Place(cellObj->transform(), cell.lights);
     }
     cells_.clear();
     return root;

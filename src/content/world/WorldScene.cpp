@@ -189,6 +189,10 @@ void Ground() {
         t.dropBelow = kSeaLevel - 4.f;
         t.SetTerrainData(LandData());
     });
+    // Surf along the coast where the land meets the sea.
+    GeometryBatch foam;
+    HeightField::ShoreFoam(foam, kLandX0, kLandZ0, kLandX1, kLandZ1, 6.f, LandHeight, kSeaLevel);
+    foam.Emit("Shore Foam");
 
     // The sea: one wide sheet with a gentle shine; no collider (the seabed catches falls).
     GameObject* sea = GameObject::Create("Sea");

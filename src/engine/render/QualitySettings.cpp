@@ -66,3 +66,7 @@ void QualitySettings::SetPixelLightCount(int n) { Q().current.pixelLightCount = 
 int QualitySettings::vSyncCount() { return Q().current.vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { Q().current.vSyncCount = std::clamp(count, 0, 2); }
 const QualityLevel& QualitySettings::current() { return Q().current; }
+int QualitySettings::antiAliasing() { return Q().current.antiAliasing; }
+void QualitySettings::SetAntiAliasing(int samples) {
+    Q().current.antiAliasing = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}

@@ -251,6 +251,79 @@ TEST_F(GlRender, aSkyboxMaterialPaintsAGradientBehindEverything) {
     EXPECT_LT(top.r, low.r) << "whiter towards the horizon";
 }
 
+TEST_F(GlRender, backgroundStaysBehindARoofEvenWhenNearer) {
+    sun->SetEnabled(false);
+    // A star between the camera and the roof, as when the camera rises to the stars' height.
+    GameObject* roof = Box({0, 0, 3}, Color::blue, "Unlit/Color");
+    roof->transform()->SetLocalScale({6, 6, 1});
+    GameObject* star = Box({0, 0, 0}, Color::white, "Unlit/Color");
+    star->GetComponent<MeshRenderer>()->material()->SetRenderQueue(1000);
+    Step();
+    EXPECT_GT(Centre().b, 200);
+    EXPECT_LT(Centre().r, 20) << "the roof covers the star";
+    roof->SetActive(false);
+    Step();
+    EXPECT_GT(Centre().r, 200) << "with nothing in front the star shows";
+}
+
+TEST_F(GlRender, eachSurfaceTakesTheLightsThatReachIt) {
+    sun->SetEnabled(false);
+    QualitySettings::SetPixelLightCount(1);
+    // Two walls side by side, each with a lamp of its own a little in front of it: one light
+    // per surface lights both, where one nearest the camera for the whole frame lit only one.
+    auto wall = [](float x) {
+        GameObject* w = Primitives::CreatePrimitive(PrimitiveType::Quad);
+        w->transform()->SetPosition({x, 0, 0});
+        w->transform()->SetLocalScale({1.5f, 1.5f, 1});
+        return w;
+    };
+    wall(-1.f);
+    wall(1.f);
+    for (float x : {-1.f, 1.f}) {
+        GameObject* lamp = GameObject::Create("lamp");
+        lamp->transform()->SetPosition({x, 0, -0.6f});
+        lamp->AddComponent<Light>([](Light& l) {
+            l.type = LightType::Point;
+            l.range = 1.2f;
+            l.intensity = 2;
+        });
+    }
+    Step();
+    const int left = static_cast<int>(cam->WorldToScreenPoint({-1, 0, 0}).x);
+    const int right = static_cast<int>(cam->WorldToScreenPoint({1, 0, 0}).x);
+    EXPECT_GT(Brightness(Pixel(left, kHeight / 2)), 150);
+    EXPECT_GT(Brightness(Pixel(right, kHeight / 2)), 150);
+    QualitySettings::SetPixelLightCount(0);
+    Step();
+    EXPECT_EQ(Brightness(Pixel(left, kHeight / 2)), 0) << "the quality level allows no lights";
+}
+
+// Pixels that are neither the background nor the box: the blend along a slanted edge.
+int EdgePixels(const std::vector<std::uint8_t>& rgba) {
+    int n = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const int v = rgba[i];
+        n += v > 20 && v < 235;
+    }
+    return n;
+}
+
+TEST_F(GlRender, multisamplingSmoothsEdgesWhenTheQualityLevelAsks) {
+    sun->SetEnabled(false);
+    GameObject* b = Box({0, 0, 0}, Color::white, "Unlit/Color");
+    b->transform()->SetEulerAngles({0, 0, 30});
+    QualitySettings::SetAntiAliasing(0);
+    Step();
+    const int hard = EdgePixels(Frame());
+    QualitySettings::SetAntiAliasing(4);
+    Step();
+    const int smooth = EdgePixels(Frame());
+    EXPECT_LT(hard, 10) << "without multisampling an edge pixel is in or out";
+    EXPECT_GT(smooth, 40) << "four samples blend the pixels along the edges";
+    EXPECT_GT(Brightness(Centre()), 700) << "the box itself is drawn as before";
+    QualitySettings::SetAntiAliasing(0);
+}
+
 }  // namespace
 
 namespace {

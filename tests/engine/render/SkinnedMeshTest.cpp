@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -149,6 +150,24 @@ TEST_F(SkinnedBar, drawsCarryTheBonePaletteAndOneDrawPerSubMesh) {
     ASSERT_EQ(d.boneCount, 2);
     const Vector3 top = d.bones[1].MultiplyPoint3x4({0.1f, 2, 0});
     EXPECT_LT(Vector3::Distance(top, {-1, 1.1f, 0}), 1e-4f);
+}
+
+TEST_F(SkinnedBar, aLampBesideTheBonesLightsTheBarWhereverTheRootStands) {
+    root->transform()->SetPosition({40, 0, 0});
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({40, 1, -6});
+    c->AddComponent<Camera>();
+    GameObject* lamp = GameObject::Create("lamp");
+    lamp->transform()->SetPosition({41, 1, 0});
+    lamp->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Point;
+        l.range = 3;
+    });
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    ASSERT_EQ(frame.views[0].items.size(), 1u);
+    EXPECT_EQ(frame.views[0].items[0].lightCount, 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenGlContext.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -108,6 +109,9 @@ void BM_CrowdOnScreen(benchmark::State& state) {
     GlRenderDevice device(gl.framebuffer());
     RenderSystem::Get().SetDevice(&device);
     BuildCrowd(true);
+    // Arg 0: the game's default quality level; arg 1: the same without multisampling, which
+    // the software renderer on machines without a GPU pays for dearly.
+    if (state.range(0) == 1) QualitySettings::SetAntiAliasing(0);
     for (int i = 0; i < 3; ++i) engine.Step(1.f / 60.f);
     device.Finish();
     double gameMs = 0, frameMs = 0;
@@ -131,9 +135,9 @@ void BM_CrowdOnScreen(benchmark::State& state) {
     state.counters["frame_ms"] = frameMs / n;
     state.counters["draw_calls"] = draws;
     std::printf("characters: %.2f ms per frame on the game thread, %.1f ms with the GPU done, %d draw calls "
-                "(%d walking, %d seen, %d switched off, %d x %d, %s)\n",
+                "(%d walking, %d seen, %d switched off, %d x %d, %dx multisampling, %s)\n",
                 gameMs / n, frameMs / n, draws, kWalkers, visible, kSwitchedOff, kWidth, kHeight,
-                device.Describe().c_str());
+                QualitySettings::antiAliasing(), device.Describe().c_str());
     engine.DestroyAllObjects();
     RenderSystem::Get().SetDevice(nullptr);
 }
@@ -164,6 +168,6 @@ void BM_SwitchedOffPeople(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_CrowdOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_CrowdHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchedOffPeople)->Unit(benchmark::kMicrosecond);

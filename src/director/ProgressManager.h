@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "online/interface/Costume.h"
+#include "shared/Costume.h"
 
 class ProgressManager final : public Behaviour {
 public:

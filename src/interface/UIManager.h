@@ -18,7 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "interface/VehicleType.h"
+#include "shared/VehicleType.h"
 
 class Animator;
 class Camera;

@@ -83,7 +83,8 @@ struct Include {
     std::string name;
 };
 
-// The #include lines of a file, skipping // and /* */ comments.
+// The #include lines of a file, skipping // comments and block comments that open a line.
+// A "/*" further along a line is left alone: it is as likely to sit in a string literal.
 std::vector<Include> ReadIncludes(const fs::path& file) {
     std::vector<Include> out;
     std::ifstream in(file);
@@ -97,22 +98,17 @@ std::vector<Include> ReadIncludes(const fs::path& file) {
             s.remove_prefix(end + 2);
             inBlockComment = false;
         }
-        const auto firstChar = s.find_first_not_of(" \t");
-        if (firstChar == std::string_view::npos) continue;
-        s.remove_prefix(firstChar);
+        s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
         if (StartsWith(s, "/*")) {
             const auto end = s.find("*/", 2);
-            if (end == std::string_view::npos) { inBlockComment = true; continue; }
-            continue;  // a one-line block comment before a directive is too odd to handle
-        }
-        if (!StartsWith(s, "#")) {
-            // A block comment opened later on a code line still hides the lines after it.
-            const auto open = s.find("/*");
-            if (open != std::string_view::npos && s.find("*/", open + 2) == std::string_view::npos &&
-                s.substr(0, open).find("//") == std::string_view::npos)
+            if (end == std::string_view::npos) {
                 inBlockComment = true;
-            continue;
+                continue;
+            }
+            s.remove_prefix(end + 2);
+            s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
         }
+        if (!StartsWith(s, "#")) continue;
         s.remove_prefix(1);
         s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
         if (!StartsWith(s, "include")) continue;

@@ -150,7 +150,8 @@ TEST(Layers, quotedIncludesResolveNextToTheFileFirst) {
     EXPECT_TRUE(found.empty()) << Describe(found);
 }
 
-// Commented-out includes are not includes; every real one on a file is reported, in order.
+// Commented-out includes are not includes, a "/*" in a string hides nothing, and every real
+// break in a file is reported, in order.
 TEST(Layers, skipsCommentsAndReportsEveryBreakInOrder) {
     ScratchTree tree("comments");
     tree.Write("src/engine/render/Gpu.h",
@@ -160,11 +161,18 @@ TEST(Layers, skipsCommentsAndReportsEveryBreakInOrder) {
                "#include <EGL/egl.h>\n"
                "*/\n"
                "  #  include <SDL.h>\n"
-               "#include \"player/PlayerController.h\"\n");
+               "#include \"player/PlayerController.h\"\n"
+               "/* kept for the shader list */ #include \"content/Content.h\"\n"
+               "const char* kGlob = \"shaders/*.glsl\";\n"
+               "#include <AL/al.h>\n");
     const auto found = CheckLayers(tree.root());
-    ASSERT_EQ(found.size(), 2u) << Describe(found);
+    ASSERT_EQ(found.size(), 4u) << Describe(found);
     EXPECT_EQ(found[0].line, 6);
     EXPECT_EQ(found[0].rule, LayerRule::LibraryHeader);
     EXPECT_EQ(found[1].line, 7);
     EXPECT_EQ(found[1].rule, LayerRule::EngineAbove);
+    EXPECT_EQ(found[2].line, 8);
+    EXPECT_EQ(found[2].rule, LayerRule::EngineAbove);
+    EXPECT_EQ(found[3].line, 10);
+    EXPECT_EQ(found[3].rule, LayerRule::LibraryHeader);
 }

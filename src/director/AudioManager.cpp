@@ -16,32 +16,27 @@ void FadeTo(AudioSource* s, float target, float step) {
 }
 }  // namespace
 
-void AudioManager::RegisterMethods(MethodTable<AudioManager>& t) {
-    t.Add("PlayCarMeme", &AudioManager::PlayCarMeme);
-    t.Add("PlayBlip", &AudioManager::PlayBlip);
-    t.Add("PlayGrenadeSound", &AudioManager::PlayGrenadeSound);
-    t.Add("PlayZap", &AudioManager::PlayZap);
+void AudioManager::Declare(Declarations<AudioManager>& d) {
+    d.Method("PlayCarMeme", &AudioManager::PlayCarMeme);
+    d.Method("PlayBlip", &AudioManager::PlayBlip);
+    d.Method("PlayGrenadeSound", &AudioManager::PlayGrenadeSound);
+    d.Method("PlayZap", &AudioManager::PlayZap);
 }
 
 void AudioManager::Awake() {
-    Instance = Ref<AudioManager>(this);
     aud = GetComponent<AudioSource>();
-}
-
-void AudioManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<AudioManager>();
 }
 
 void AudioManager::Update() {
     // The loops play from the scene for ever; only their volumes follow the day.
     const float dt = Time::deltaTime();
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     if (gm && gm->IsSwitching) {
         FadeTo(dayAmb.get(), 0.f, kSwitchFadeRate * dt);
         FadeTo(nightAmb.get(), 0.f, kSwitchFadeRate * dt);
         return;
     }
-    const FxManager* fx = FxManager::Instance.get().get();
+    const FxManager* fx = FxManager::Instance();
     const bool day = !fx || fx->IsDay;
     FadeTo(dayAmb.get(), day ? kDayAmbVolume : 0.f, kAmbFadeRate * dt);
     FadeTo(nightAmb.get(), day ? 0.f : kNightAmbVolume, kAmbFadeRate * dt);
@@ -63,7 +58,7 @@ void AudioManager::PlayCarMeme() { PlayGlobalAudio(GetRandomFromArray(carMemes))
 
 void AudioManager::PlayCarSalesman() {
     PlayGlobalAudio(thisCarCan);
-    Invoke("PlayCarMeme", kCarMemeDelay);
+    Invoke(&AudioManager::PlayCarMeme, kCarMemeDelay);
 }
 
 AudioManager::Clip AudioManager::GetRandomFromArray(std::span<const Clip> clips) {

@@ -14,7 +14,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "interface/UIManager.h"
@@ -35,48 +34,41 @@ constexpr float kStartTimeOfDay = 0.375f;   // 9:00
 const Vector3 kFirstPersonRest{0.f, 0.8f, 0.f};
 }  // namespace
 
-void FxManager::RegisterMethods(MethodTable<FxManager>& t) {
-    t.Add("UpdateEnvironment", &FxManager::UpdateEnvironment);
-    t.Add("SpookySounds", &FxManager::SpookySounds);
-    t.Add("NormalMoShort", &FxManager::NormalMoShort);
-    t.Add("StartHelicopter", &FxManager::StartHelicopter);
-    t.Add("StopHelicopter", &FxManager::StopHelicopter);
-    t.Add("SloMoButton", &FxManager::SloMoButton);
-    t.Add("FreezePowButton", &FxManager::FreezePowButton);
-    t.Add("NormalMo", &FxManager::NormalMo);
-    t.Add("SwitchDay", &FxManager::SwitchDay);
-}
-
-void FxManager::RegisterProperties(PropertyTable<FxManager>& p) {
-    p.Add("MyTime", &FxManager::MyTime);
-    p.Add("ambientColor", &FxManager::ambientColor);
-    p.Add("treeTint", &FxManager::treeTint);
-    p.Add("eyeTint", &FxManager::eyeTint);
-    p.Add("skyTint", &FxManager::skyTint);
-    p.Add("IsDay", &FxManager::IsDay);
+void FxManager::Declare(Declarations<FxManager>& d) {
+    d.Method("UpdateEnvironment", &FxManager::UpdateEnvironment);
+    d.Method("SpookySounds", &FxManager::SpookySounds);
+    d.Method("NormalMoShort", &FxManager::NormalMoShort);
+    d.Method("StartHelicopter", &FxManager::StartHelicopter);
+    d.Method("StopHelicopter", &FxManager::StopHelicopter);
+    d.Method("SloMoButton", &FxManager::SloMoButton);
+    d.Method("FreezePowButton", &FxManager::FreezePowButton);
+    d.Method("NormalMo", &FxManager::NormalMo);
+    d.Method("SwitchDay", &FxManager::SwitchDay);
+    d.Property("MyTime", &FxManager::MyTime);
+    d.Property("ambientColor", &FxManager::ambientColor);
+    d.Property("treeTint", &FxManager::treeTint);
+    d.Property("eyeTint", &FxManager::eyeTint);
+    d.Property("skyTint", &FxManager::skyTint);
+    d.Property("IsDay", &FxManager::IsDay);
 }
 
 void FxManager::Awake() {
-    Instance = Ref<FxManager>(this);
     anim = GetComponent<Animator>();
 }
 
-void FxManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<FxManager>();
-}
-
 void FxManager::Start() {
-    InvokeRepeating("UpdateEnvironment", 0.1f, 0.1f);
-    Invoke("SpookySounds", static_cast<float>(Random::Range(60, 120)));
+    InvokeRepeating(&FxManager::UpdateEnvironment, 0.1f, 0.1f);
+    Invoke(&FxManager::SpookySounds, static_cast<float>(Random::Range(60, 120)));
     if (Camera* cam = Camera::main()) look = cam->GetComponent<Look>();
     SetTimeOfDay(kStartTimeOfDay);
     if (ParticleSystem* ps = hitPs.get()) defaultHitColor = ps->startColor;
 
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     if (GameObject* light = houseLight.get(); light && pm && !pm->shadowStatus) light->SetActive(false);
     showblood = pm && pm->enableBlood;
-    const Shader* shader =
-        Shader::Find(QualitySettings::GetQualityLevel() == kTopQuality ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
+    // The player's chosen quality decides, not the engine's current level.
+    const bool top = pm && pm->qualityLevel == kTopQuality;
+    const Shader* shader = Shader::Find(top ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
     for (const auto& m : UltraMats) {
         if (m) m->SetShader(shader);
     }
@@ -86,7 +78,7 @@ void FxManager::Start() {
 void FxManager::Update() {
     const float dt = Time::deltaTime();
     if (Input::GetKeyDown(KeyCode::Tab)) {
-        const ProgressManager* pm = ProgressManager::Instance.get().get();
+        const ProgressManager* pm = ProgressManager::Instance();
         const int hero = pm ? pm->selectedCharacter : 0;
         if (hero == 0) SloMoButton();
         else if (hero == 1) FreezePowButton();
@@ -104,7 +96,7 @@ void FxManager::StepPowerMeter(float dt) {
             if (IsSlowMo) {
                 NormalMo();
             } else if (IsUsingFreezePow) {
-                if (GameManager* gm = GameManager::Instance.get().get()) gm->gameObject()->SendMessage("UnFreezeRBs");
+                if (GameManager* gm = GameManager::Instance()) gm->gameObject()->SendMessage("UnFreezeRBs");
             }
         }
         ShowPowerBar(powerTimer);
@@ -191,7 +183,7 @@ void FxManager::RestoreTime() {
 void FxManager::SLowMo(float scale) {
     if (scale <= 0.f) return;  // a zero factor would stop the game and divide the look by zero
     // A short slow motion may still be pending: its end must not cut this one short.
-    CancelInvoke("NormalMoShort");
+    CancelInvoke(&FxManager::NormalMoShort);
     powerActive = true;
     IsSlowMo = true;
     ScaleTime(scale);
@@ -200,7 +192,7 @@ void FxManager::SLowMo(float scale) {
 }
 
 void FxManager::NormalMo() {
-    CancelInvoke("NormalMoShort");
+    CancelInvoke(&FxManager::NormalMoShort);
     powerActive = false;
     IsSlowMo = false;
     RestoreTime();
@@ -213,7 +205,7 @@ void FxManager::SloMoButton() {
 }
 
 void FxManager::FreezePowButton() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (IsUsingFreezePow) gm->gameObject()->SendMessage("UnFreezeRBs");
     else if (powerTimer > kFreezeNeedsAbove) gm->gameObject()->SendMessage("FreezeStuffAround");
@@ -223,7 +215,7 @@ void FxManager::SloMoShort(float scale, float delay) {
     if (IsSlowMo || scale <= 0.f) return;
     IsSlowMo = true;
     ScaleTime(scale);
-    Invoke("NormalMoShort", delay);
+    Invoke(&FxManager::NormalMoShort, delay);
 }
 
 void FxManager::NormalMoShort() {
@@ -232,14 +224,14 @@ void FxManager::NormalMoShort() {
 }
 
 void FxManager::ShowPowerBar(float value) const {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->UpdatePowerBar(value);
+    if (UIManager* hud = UIManager::Instance()) hud->UpdatePowerBar(value);
 }
 
 void FxManager::HighlightSlowMoButton(bool on) const {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->HighlightPowBtn(hud->SlowMoBTN.get(), on);
+    if (UIManager* hud = UIManager::Instance()) hud->HighlightPowBtn(hud->SlowMoBTN.get(), on);
 }
 
 void FxManager::TintFreezeButtonReady() const {
-    UIManager* hud = UIManager::Instance.get().get();
+    UIManager* hud = UIManager::Instance();
     if (Image* btn = hud ? hud->freezeBtn.get() : nullptr) btn->color = Color::white;
 }

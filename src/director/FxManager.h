@@ -18,9 +18,8 @@
 #include <vector>
 
 #include "activities/Spinner.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -30,13 +29,9 @@ class Look;
 class Material;
 class ParticleSystem;
 class Texture2D;
-template <class T>
-class PropertyTable;
 
-class FxManager final : public Behaviour {
+class FxManager final : public Singleton<FxManager> {
 public:
-    static inline ContextLocal<Ref<FxManager>> Instance;
-
     // Name of the first-person camera, which shakes through its parent.
     static constexpr const char* kFirstPersonCamName = "FirstPersonCharacter_Cam";
     static constexpr const char* kDayNightState = "DayNight";
@@ -109,14 +104,12 @@ public:
     // 100 m on.
     static float ShakeMagnitude(float dist);
 
-    static void RegisterMethods(MethodTable<FxManager>& t);
-    static void RegisterProperties(PropertyTable<FxManager>& p);
+    static void Declare(Declarations<FxManager>& d);  // calls by name and the day-night fields
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void StepPowerMeter(float dt);

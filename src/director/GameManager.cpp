@@ -38,7 +38,7 @@ constexpr int kStoryGoalBeforeSwitch = 9;
 
 GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
 
-UIManager* Hud() { return UIManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance(); }
 
 void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
@@ -46,31 +46,31 @@ void SetActive(const Ref<GameObject>& go, bool active) {
 
 // Plays one of the sound bank's clips, when the scene has a bank.
 void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 }  // namespace
 
-void GameManager::RegisterMethods(MethodTable<GameManager>& t) {
-    t.Add("StartSwitchCam", &GameManager::StartSwitchCam);
-    t.Add("TryStandUp", &GameManager::TryStandUp);
-    t.Add("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
-    t.Add("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
-    RegisterExplosionMethods(t);
-}
-
-void GameManager::Awake() { Instance = Ref<GameManager>(this); }
-
-void GameManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<GameManager>();
+void GameManager::Declare(Declarations<GameManager>& d) {
+    d.Method("StartSwitchCam", &GameManager::StartSwitchCam);
+    d.Method("TryStandUp", &GameManager::TryStandUp);
+    d.Method("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
+    d.Method("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
+    d.Method("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
+    d.Method("EnableLastFence", &GameManager::EnableLastFence);
+    d.Method("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
+    d.Method("FreezeStuffAround", &GameManager::FreezeStuffAround);
+    d.Method("UnFreezeRBs", &GameManager::UnFreezeRBs);
+    d.Method("AllowRunMusic", &GameManager::AllowRunMusic);
 }
 
 void GameManager::Start() {
+    RegisterBlastReceivers();
     vrelGunIds = {0, 0, 0};
     vrelHealths = {100, 100, 0};
     if (Transform* anchor = switchCamAnchor.get(); anchor && anchor->childCount() > 0) switchCam = anchor->GetChild(0);
     if (PlayerController* p = player.get()) policeTarget = p->transform();
 
-    ProgressManager* pm = ProgressManager::Instance.get().get();
+    ProgressManager* pm = ProgressManager::Instance();
     if (PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0) == 1) {
         SpawnPlayer(pm ? pm->selectedCharacter : 0);
     } else {
@@ -149,7 +149,7 @@ void GameManager::SwitchVrel(int vrelId) {
         return;
     }
     PlayerController* p = player.get();
-    if (ProgressManager* pm = ProgressManager::Instance.get().get()) pm->selectedCharacter = vrelId;
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->selectedCharacter = vrelId;
 
     // Leave the old hero where he stands.
     if (p) {
@@ -191,7 +191,7 @@ void GameManager::SwitchVrel(int vrelId) {
         if (UIManager* hud = Hud()) hud->UpdateHealthBar(p->health, 0);
     }
     SwitchCharacter();
-    StartCoroutine("StartSwitchCam");
+    StartCoroutine(&GameManager::StartSwitchCam);
 }
 
 void GameManager::SetMasterVolume(float db) {
@@ -237,7 +237,7 @@ Sequence GameManager::StartSwitchCam() {
     if (Transform* sc = switchCam.get()) {
         if (AudioListener* l = sc->gameObject()->GetComponent<AudioListener>()) l->SetEnabled(false);
     }
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     QualitySettings::SetLodBias(pm ? pm->lodBias : 1.f);
 }
 
@@ -260,13 +260,13 @@ void GameManager::StepSwitchFlight(float dt) {
         IsSwitching = false;
         rig->gameObject()->SetActive(false);
         if (UIManager* hud = Hud()) hud->ShowFpsUI(true);
-        MissionControl* story = MissionControl::Control.get().get();
+        MissionControl* story = MissionControl::Control();
         if (story && story->currGoal == kStoryGoalBeforeSwitch) {
             story->currGoal = 10;
             UIManager* hud = Hud();
             if (hud && hud->missionText && story->missionGoals.size() > 10) hud->missionText->text = story->missionGoals[10];
             if (!story->missions.empty() && story->missions[0]) story->missions[0]->gameObject()->SetActive(false);
-            StartCoroutine("SetWantedLevel_Max");
+            StartCoroutine(&GameManager::SetWantedLevel_Max);
             Debug::Log("YESSS ");
         }
     }
@@ -353,13 +353,13 @@ void GameManager::TryStandUp() {
     Transform* ragdoll = p ? p->PlayerRagdoll.get() : nullptr;
     Rigidbody* body = ragdoll && ragdoll->childCount() > 0 ? ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>() : nullptr;
     if (!body || body->velocity().magnitude() < 0.1f) StandUp();
-    else Invoke("TryStandUp", 1.f);
+    else Invoke(&GameManager::TryStandUp, 1.f);
     if (p) p->StopZapping();
 }
 
 void GameManager::StandUp() {
     // A forced stand-up (or the revive reward) must not be followed by a pending retry.
-    CancelInvoke("TryStandUp");
+    CancelInvoke(&GameManager::TryStandUp);
     PlayerController* p = player.get();
     if (!p) return;
     Transform* ragdoll = p->PlayerRagdoll.get();
@@ -398,7 +398,7 @@ void GameManager::GrabIt(bool grab) {
 }
 
 void GameManager::GameOver() {
-    if (FxManager* fx = FxManager::Instance.get().get()) fx->SLowMo(0.33f);
+    if (FxManager* fx = FxManager::Instance()) fx->SLowMo(0.33f);
     PlayBankClip(&AudioManager::wasted);
     if (UIManager* hud = Hud()) hud->GameOver(true);
 }

@@ -10,8 +10,8 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 
-void MySceneManager::RegisterMethods(MethodTable<MySceneManager>& t) {
-    t.Add("ManageScenes", &MySceneManager::ManageScenes);
+void MySceneManager::Declare(Declarations<MySceneManager>& d) {
+    d.Method("ManageScenes", &MySceneManager::ManageScenes);
 }
 
 bool MySceneManager::IsLoaded(int i) const {
@@ -30,7 +30,7 @@ Vector3 MySceneManager::Centre(int i) const {
 }
 
 void MySceneManager::ManageScenes() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     const bool skip = !gm || gm->IsSwitching || gm->busted;
     const PlayerController* player = gm ? gm->player.get() : nullptr;
     if (!skip && player) {
@@ -53,19 +53,19 @@ void MySceneManager::ManageScenes() {
             }
         }
     }
-    Invoke("ManageScenes", gm && gm->InTheCar ? 0.1f : 1.f);
+    Invoke(&MySceneManager::ManageScenes, gm && gm->InTheCar ? 0.1f : 1.f);
 }
 
 void MySceneManager::IslandArrival() {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(true);
-    GameManager* gm = GameManager::Instance.get().get();
+    if (UIManager* hud = UIManager::Instance()) hud->SpawnIslandonMiniMap(true);
+    GameManager* gm = GameManager::Instance();
     if (gm && gm->wantedLevel <= 4) gm->InvokeRepeating("CheckMBaseEntry", 1.f, 1.f);
     Debug::LogF("scene num: ", kIsland);
 }
 
 void MySceneManager::IslandDeparture() {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(false);
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->CancelInvoke("CheckMBaseEntry");
+    if (UIManager* hud = UIManager::Instance()) hud->SpawnIslandonMiniMap(false);
+    if (GameManager* gm = GameManager::Instance()) gm->CancelInvoke("CheckMBaseEntry");
 }
 
 void MySceneManager::LoadClosestScene(Vector3 pos) {
@@ -76,6 +76,6 @@ void MySceneManager::LoadClosestScene(Vector3 pos) {
 
 void MySceneManager::LoadSmallTown(float t) {
     if (!IsLoaded(kSmallTown)) Load(kSmallTown);
-    CancelInvoke("ManageScenes");
-    Invoke("ManageScenes", t);
+    CancelInvoke(&MySceneManager::ManageScenes);
+    Invoke(&MySceneManager::ManageScenes, t);
 }

@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/analytics/RemoteSettings.h"
+#include "player/Grabber.h"
 
 namespace {
 
@@ -49,31 +50,33 @@ void SetText(const Ref<T>& t, const std::string& s) {
 
 }  // namespace
 
-void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
-    t.Add("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
-    t.Add("UpdateFPS", &UIManager::UpdateFPS);
-    t.Add("ResetRewardText", &UIManager::ResetRewardText);
-    t.Add("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
-    t.Add("ShowCarReset", &UIManager::ShowCarReset);
-    t.Add("DisableOtherChars", &UIManager::DisableOtherChars);
-    t.Add("ShowVrelName", &UIManager::ShowVrelName);
+void UIManager::Declare(Declarations<UIManager>& d) {
+    d.Method("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
+    d.Method("UpdateFPS", &UIManager::UpdateFPS);
+    d.Method("ResetRewardText", &UIManager::ResetRewardText);
+    d.Method("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
+    d.Method("ShowCarReset", &UIManager::ShowCarReset);
+    d.Method("DisableOtherChars", &UIManager::DisableOtherChars);
+    d.Method("ShowVrelName", &UIManager::ShowVrelName);
 }
 
 // --- Set-up -------------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    Instance = Ref<UIManager>(this);
-    // The probe on the main camera comes with the player's body; until then `grabber` stays
-    // empty and the buttons that act on what the player looks at do nothing.
+    TakeGrabber();
     anim = GetComponent<Animator>();
 }
 
-void UIManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<UIManager>();
+// The probe lives on the main camera. The world builds the HUD before the player's camera,
+// so a HUD that found none at creation looks again at its start.
+void UIManager::TakeGrabber() {
+    if (grabber) return;
+    if (Camera* main = Camera::main()) grabber = main->GetComponent<Grabber>();
 }
 
 void UIManager::Start() {
-    InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
+    TakeGrabber();
+    InvokeRepeating(&UIManager::CheckNearMiniGame, 3.f, 1.f);
 
     if (Slider* zoom = mapZSlider.get()) {
         zoom->onValueChanged.AddListener([self = Ref<UIManager>(this)](float) {
@@ -95,11 +98,11 @@ void UIManager::Start() {
         crosshairs.push_back(Ref<Image>(ch ? ch->GetComponent<Image>() : nullptr));
     }
 
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     const bool showFps = pm && pm->ShowFps;
     if (showFps) {
         const float period = 1.f / fpsUpdateFrequency;
-        InvokeRepeating("UpdateFPS", period, period);
+        InvokeRepeating(&UIManager::UpdateFPS, period, period);
     }
     if (Text* f = fps.get()) f->gameObject()->SetActive(showFps);
 
@@ -107,7 +110,7 @@ void UIManager::Start() {
 
     // The saved balance is loaded by the shop once it exists; until then the bank keeps its
     // starting amount.
-    if (const Bank* bank = Bank::Instance.get().get()) UpdateMoneyText(bank->MyMoney, false);
+    if (const Bank* bank = Bank::Instance()) UpdateMoneyText(bank->MyMoney, false);
 
     const int launches = PlayerPrefs::GetInt(MyPlayerPrefs::SessionCount, 0);
     PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, launches + 1);
@@ -120,7 +123,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     const float dt = Time::deltaTime();
-    if (const FxManager* fx = FxManager::Instance.get().get()) SetText(dateTxt, ClockText(fx->MyTime));
+    if (const FxManager* fx = FxManager::Instance()) SetText(dateTxt, ClockText(fx->MyTime));
     UpdateMiniMap();
     ++frames;
     HandleKeys();
@@ -155,7 +158,7 @@ void UIManager::HandleKeys() {
         return;
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {
-        const GameManager* gm = GameManager::Instance.get().get();
+        const GameManager* gm = GameManager::Instance();
         if (!gm || !gm->CanPauseGame) return;
         if (Time::timeScale() != 0.f) PauseGame();
         else if (const GameObject* map = Map.get(); map && map->activeInHierarchy()) CloseMap();
@@ -194,13 +197,13 @@ void UIManager::UpdateHealthBar(int h, int dmg) {
 }
 
 void UIManager::UpdateMoneyText(int amount, bool showCLT) {
-    if (const Bank* bank = Bank::Instance.get().get()) SetText(moneyText, std::to_string(bank->MyMoney) + "$");
+    if (const Bank* bank = Bank::Instance()) SetText(moneyText, std::to_string(bank->MyMoney) + "$");
     if (showCLT) ShowEarnedText(amount);
 }
 
 void UIManager::ShowEarnedText(int moneyEarned) {
     SetText(moneyAddedText, moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned));
-    Invoke("ResetRewardText", kEarnedTextSeconds);
+    Invoke(&UIManager::ResetRewardText, kEarnedTextSeconds);
 }
 
 void UIManager::ResetRewardText() { SetText(moneyAddedText, ""); }
@@ -241,7 +244,7 @@ void UIManager::SetCrosshairColour(Color c) {
 void UIManager::BlinkCrossHair(Color c) {
     if (Animator* a = anim.get()) a->SetTrigger("CrossHit");
     SetCrosshairColour(c);
-    Invoke("ResetCrosshairColor", kCrosshairBlinkSeconds);
+    Invoke(&UIManager::ResetCrosshairColor, kCrosshairBlinkSeconds);
 }
 
 void UIManager::ResetCrosshairColor() { SetCrosshairColour(Color::white); }
@@ -295,7 +298,7 @@ void UIManager::ShowMessage(const std::string& msg) {
     Animator* a = anim.get();
     if (a) a->SetTrigger("ShowMsg");
     if (msg.find("Comp") != std::string::npos) {
-        if (AudioManager* sounds = AudioManager::Instance.get().get()) sounds->PlayGlobalAudio(sounds->missionComplete);
+        if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->missionComplete);
         if (a) a->SetBool("MS", false);
         Flash();
         SetThumbs(1.f);

@@ -28,13 +28,14 @@ constexpr Vector3 kIslandOnMiniMapScale{2.99f, 2.99f, 1.f};
 }  // namespace
 
 void UIManager::UpdateMiniMap() {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     const PlayerController* p = gm ? gm->player.get() : nullptr;
     if (!p) return;
-    // The ragdoll's camera takes over while the player lies as a ragdoll once the ragdoll
-    // has one; the body stands in for it until then (the director keeps the body at the
-    // driven vehicle, so the map follows vehicles too).
-    const Transform* source = p->transform();
+    // The ragdoll's camera takes over while the player lies as a ragdoll; otherwise the body
+    // (the director keeps the body at the driven vehicle, so the map follows vehicles too).
+    const Transform* ragdollCam = p->ragdollCam.get();
+    const Transform* source =
+        ragdollCam && ragdollCam->gameObject()->activeInHierarchy() ? ragdollCam : p->transform();
     const Vector3 pos = source->position();
     const float dt = Time::deltaTime();
 
@@ -71,7 +72,7 @@ void UIManager::SpawnIslandonMiniMap(bool spawn) {
 }
 
 void UIManager::RemoveMarker() {
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->ActivateMarker(false);
+    if (GameManager* gm = GameManager::Instance()) gm->ActivateMarker(false);
     if (RectTransform* m = marker.get()) m->gameObject()->SetActive(false);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -32,6 +33,7 @@
 #include "player/PlayerRagdoll.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 
@@ -52,9 +54,9 @@ constexpr float kThrowSpeed = 10.f;                   // m/s: a drop faster than
 constexpr float kPropRemovalDelay = 8.f;
 constexpr int kShockEffectChild = 3;                  // of the ragdoll's root part
 
-UIManager* Hud() { return UIManager::Instance.get().get(); }
-GameManager* Director() { return GameManager::Instance.get().get(); }
-AudioManager* SoundBank() { return AudioManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance(); }
+GameManager* Director() { return GameManager::Instance(); }
+AudioManager* SoundBank() { return AudioManager::Instance(); }
 
 void Show(const Ref<GameObject>& o, bool show) {
     if (GameObject* g = o.get()) g->SetActive(show);
@@ -71,10 +73,10 @@ GameObject* ShockEffect(const Transform* ragdoll) {
 
 // ---- set-up and frame ------------------------------------------------------------------------
 
-void PlayerController::RegisterMethods(MethodTable<PlayerController>& t) {
-    t.Add("Heal", &PlayerController::Heal);
-    t.Add("StopZapping", &PlayerController::StopZapping);
-    t.Add("BeBrave", &PlayerController::BeBrave);
+void PlayerController::Declare(Declarations<PlayerController>& d) {
+    d.Method("Heal", &PlayerController::Heal);
+    d.Method("StopZapping", &PlayerController::StopZapping);
+    d.Method("BeBrave", &PlayerController::BeBrave);
 }
 
 void PlayerController::Awake() {
@@ -84,9 +86,18 @@ void PlayerController::Awake() {
     controller = GetComponent<FirstPersonController>();
     charCtrl = GetComponent<CharacterController>();
     if (Look* l = look.get()) gb = l->gameObject()->GetComponent<Grabber>();
+    // A blast hurts the player by its distance (40 − d) and throws him as a ragdoll, harder
+    // nearer the centre and always 50 up.
+    HitRoutes::Get().Receive<PlayerController>(HitSource::Blast, HitKey::Tag("Player"), [](PlayerController& p, const Hit& h) {
+        const Vector3 body = p.transform()->position();
+        const float dBody = Vector3::Distance(h.origin, body);
+        const Vector3 force = (body - h.origin).normalized() * (10.f + (h.radius - dBody) * 10.f) + Vector3(0.f, 50.f, 0.f);
+        p.TakeDamage(GameManager::PlayerBlastDamage(Vector3::Distance(h.origin, h.point)));
+        p.SpawnRagdoll(force, false);
+    });
 }
 
-void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
+void PlayerController::Start() { InvokeRepeating(&PlayerController::Heal, kHealDelay, kHealPeriod); }
 
 void PlayerController::Update() {
     // The walk blend follows the stick; its damping steps 0.2 s a frame whatever the frame time.
@@ -137,14 +148,14 @@ void PlayerController::Die() {
     IsAlive = false;
     if (gm && gm->InTheCar) {
         if (Camera* cam = Camera::main()) cam->gameObject()->SetActive(false);
-        if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayExplposionPs(transform()->position());
+        if (FxManager* fx = FxManager::Instance()) fx->PlayExplposionPs(transform()->position());
         if (AudioManager* bank = SoundBank()) bank->PlayGrenadeSound();
     }
     if (const Transform* ragdoll = PlayerRagdoll.get(); ragdoll && !ragdoll->gameObject()->activeSelf()) {
         SpawnRagdoll(Vector3::zero, false);
     }
     if (gm) gm->GameOver();
-    CancelInvoke("Heal");
+    CancelInvoke(&PlayerController::Heal);
 }
 
 // ---- the ragdoll swap ------------------------------------------------------------------------
@@ -185,7 +196,7 @@ void PlayerController::Electrocute() {
     if (AudioManager* bank = SoundBank()) bank->PlayZap();
     if (GameObject* fx = ShockEffect(PlayerRagdoll.get())) fx->SetActive(true);
     SpawnRagdoll({0.f, 1.f, 0.f}, false);
-    Invoke("StopZapping", kShockTime);
+    Invoke(&PlayerController::StopZapping, kShockTime);
     if (Transform* ragdoll = PlayerRagdoll.get()) {
         if (::PlayerRagdoll* r = ragdoll->gameObject()->GetComponent<::PlayerRagdoll>()) r->GetShocks();
     }
@@ -198,10 +209,10 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 }
 
 // ---- trigger zones ---------------------------------------------------------------------------
-// The first matching row applies. Rows whose components are not in the world yet are held:
-// "Save" (saving), "Inter" and its exit (the crowd manager), "Spooky"'s scare (the jump
-// scare), "CLT" and "CutS" (the story's pickups and cut scenes), "GANG" (gang members), and
-// the car and helicopter door zones (vehicles).
+// The first matching row applies. Steps whose components are not in the world yet are held:
+// "Save"'s saving (the save files), "Inter" and its exit (the crowd manager), "Spooky"'s
+// scare (the jump scare), "CLT"'s pickup and "CutS" (the story), "GANG"'s gang members
+// turning hostile (the crowd), and the car and helicopter door zones (vehicles).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -216,7 +227,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         if (ui) Show(ui->driveButton, true);
     } else if (zone->CompareTag("Save")) {
-        // Saved and "Game Saved!" shown once saving exists and succeeds.
+        // Everything is written here once the save files exist.
+        if (ui) ui->ShowMessage("Game Saved!");
     } else if (zone->CompareTag("Inter")) {
         // The crowd shrinks its show distances once the crowd manager exists.
     } else if (zone->CompareTag("Finish")) {
@@ -228,12 +240,20 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         if (!scared) {
             // The zone's jump scare is called here once jump scares exist.
             scared = true;
-            Invoke("BeBrave", kScareTime);
+            Invoke(&PlayerController::BeBrave, kScareTime);
             Debug::Log("scared");
         }
         Debug::Log("triggerred spooked");
-    } else if (name == "CLT" || name == "GANG" || name == "CutS") {
-        // Story pickups, gang alerts and cut scenes come with the story and the gangs.
+    } else if (name == "CLT") {
+        // A story collectible: picked up by the story once it exists; the zone goes either way.
+        zone->SetActive(false);
+    } else if (name == "GANG") {
+        // The gang among the zone's children turns hostile once the crowd exists. The zone's
+        // box goes off, so each gang alerts once.
+        if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
+        if (BoxCollider* box = zone->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    } else if (name == "CutS") {
+        // The story's cut scene starts here once the story exists.
     } else if (name == "Electricity") {
         Electrocute();
     }

@@ -18,14 +18,14 @@ constexpr float kCamShowBack = 3.f, kCamFollowBack = 4.f, kCamHeight = 1.f;  // 
 constexpr float kCamMoveRate = 5.f, kCamTurnRate = 7.f;
 
 PlayerController* Player() {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     return gm ? gm->player.get() : nullptr;
 }
 }  // namespace
 
-void PlayerRagdoll::RegisterMethods(MethodTable<PlayerRagdoll>& t) {
-    t.Add("GetShocks", &PlayerRagdoll::GetShocks);
-    t.Add("ForceStand", &PlayerRagdoll::ForceStand);
+void PlayerRagdoll::Declare(Declarations<PlayerRagdoll>& d) {
+    d.Method("GetShocks", &PlayerRagdoll::GetShocks);
+    d.Method("ForceStand", &PlayerRagdoll::ForceStand);
 }
 
 void PlayerRagdoll::Awake() {
@@ -37,7 +37,7 @@ void PlayerRagdoll::Awake() {
 }
 
 int PlayerRagdoll::HeldWeapon() const {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     const Shooter* s = gm ? gm->shooter.get() : nullptr;
     return s ? s->currGunId : 0;
 }
@@ -48,7 +48,7 @@ void PlayerRagdoll::OnEnable() {
         c->gameObject()->SetActive(true);
         if (root) c->SetPosition(root->transform()->position() - c->forward() * kCamShowBack + Vector3(0.f, kCamHeight, 0.f));
     }
-    const UIManager* ui = UIManager::Instance.get().get();
+    const UIManager* ui = UIManager::Instance();
     const GameObject* selfie = ui ? ui->selfieUi.get() : nullptr;
     if (selfie && selfie->activeInHierarchy()) {
         if (GameObject* phone = HandyCam.get()) phone->SetActive(true);
@@ -56,7 +56,7 @@ void PlayerRagdoll::OnEnable() {
         if (GameObject* w = weapons[static_cast<std::size_t>(id)].get()) w->SetActive(true);
     }
     const PlayerController* p = Player();
-    if (p && p->health > 0) Invoke("ForceStand", kForceStandDelay);
+    if (p && p->health > 0) Invoke(&PlayerRagdoll::ForceStand, kForceStandDelay);
 }
 
 void PlayerRagdoll::FixedUpdate() {
@@ -80,7 +80,7 @@ void PlayerRagdoll::FixedUpdate() {
 
 void PlayerRagdoll::OnDisable() {
     if (Transform* c = cam.get()) c->gameObject()->SetActive(false);
-    CancelInvoke("ForceStand");
+    CancelInvoke(&PlayerRagdoll::ForceStand);
     if (const int id = HeldWeapon(); id >= 0 && id < static_cast<int>(weapons.size())) {
         if (GameObject* w = weapons[static_cast<std::size_t>(id)].get()) w->SetActive(false);
     }
@@ -105,10 +105,10 @@ void PlayerRagdoll::GetShocks() {
                            static_cast<float>(Random::Range(-5, 5)));
         root->AddForce(kick * shockForce, ForceMode::Impulse);
     }
-    Invoke("GetShocks", kShockPeriod);
+    Invoke(&PlayerRagdoll::GetShocks, kShockPeriod);
 }
 
 void PlayerRagdoll::ForceStand() {
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->StandUp();
+    if (GameManager* gm = GameManager::Instance()) gm->StandUp();
     Debug::Log("forced stand");
 }

@@ -17,10 +17,10 @@ constexpr float kAimReach = 200.f;
 constexpr float kTurnRate = 90.f;     // radians per second per unit of misalignment
 }  // namespace
 
-void Rocket::RegisterMethods(MethodTable<Rocket>& t) {
-    t.Add("SpeedUp", &Rocket::SpeedUp);
-    t.Add("ActivateGravity", &Rocket::ActivateGravity);
-    t.Add("Explode", &Rocket::Explode);
+void Rocket::Declare(Declarations<Rocket>& d) {
+    d.Method("SpeedUp", &Rocket::SpeedUp);
+    d.Method("ActivateGravity", &Rocket::ActivateGravity);
+    d.Method("Explode", &Rocket::Explode);
 }
 
 void Rocket::Awake() {
@@ -30,8 +30,8 @@ void Rocket::Awake() {
 void Rocket::Fire(float speedMul) {
     Rigidbody* body = rig.get();
     if (!body) return;
-    CancelInvoke("SpeedUp");
-    CancelInvoke("ActivateGravity");
+    CancelInvoke(&Rocket::SpeedUp);
+    CancelInvoke(&Rocket::ActivateGravity);
     body->SetVelocity(Vector3::zero);
     if (Transform* spawn = rocketSpawn.get()) {
         transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
@@ -50,12 +50,12 @@ void Rocket::Fire(float speedMul) {
         transform()->LookAt(hit->point);
     }
     body->SetVelocity(transform()->forward() * kLaunchSpeed * speedMul);
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->rocketLaunch);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->rocketLaunch);
     body->SetUseGravity(false);
     if (!target) {
-        Invoke("SpeedUp", kBoostAfter);
+        Invoke(&Rocket::SpeedUp, kBoostAfter);
         body->SetUseGravity(true);
-        Invoke("ActivateGravity", kGravityAfter);
+        Invoke(&Rocket::ActivateGravity, kGravityAfter);
     }
 }
 
@@ -85,11 +85,11 @@ void Rocket::OnTriggerEnter(Collider&) { Explode(); }
 void Rocket::Explode() {
     // Once spent (switched off or on its way out) a rocket makes no second blast.
     if (!gameObject()->activeInHierarchy()) return;
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
     // The online match's networked blast comes with the online match director.
-    CancelInvoke("SpeedUp");
-    CancelInvoke("ActivateGravity");
+    CancelInvoke(&Rocket::SpeedUp);
+    CancelInvoke(&Rocket::ActivateGravity);
     gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
     if (DestroyOnCollision && gm) Destroy(gameObject());
 }

@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(LoaderTest, theFirstScreenAtStartFadesOutAtOnceAndHidesThePanel) {
-    EXPECT_EQ(Loader::Instance.get().get(), loader);
+    EXPECT_EQ(Loader::Instance(), loader);
     EXPECT_EQ(loader->group.get(), groupObj);
     EXPECT_EQ(loader->aud.get(), music);
     // The start prepared a screen; with the music already silent it went off in its first frame.
@@ -227,6 +227,23 @@ TEST_F(LoaderTest, theProgressBarFillsFromTheLoadAndEndsFull) {
     EXPECT_EQ(fills.back(), 1.f);
 }
 
+TEST_F(LoaderTest, theBarMovesThroughTheDelayAsWellAsTheLoad) {
+    loader->StartLoading(1, 2);
+    std::vector<float> fills;
+    for (int i = 0; i < 240 && active() != 1; ++i) {
+        Step();
+        fills.push_back(bar->fillAmount);
+    }
+    ASSERT_EQ(active(), 1);
+    ASSERT_GT(fills.size(), 120u);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    for (int frame : {20, 60, 110}) EXPECT_GT(fills[static_cast<std::size_t>(frame)], 0.f) << "frame " << frame;
+    EXPECT_GT(fills[60], fills[20]);
+    EXPECT_LE(fills[110], 0.3f + 1e-4f) << "the delay fills only the bar's first part";
+    Step(2);
+    EXPECT_EQ(bar->fillAmount, 1.f);
+}
+
 TEST_F(LoaderTest, tipsComeFromTheRestartListOnlyForTheWorldAfterADeath) {
     struct Case {
         int index;
@@ -305,15 +322,28 @@ TEST_F(LoaderTest, inTheWorldTheFirstSubSceneToStartEndsTheLoadingScreen) {
     loader->StartLoading(2, 0);
     ASSERT_GE(StepUntilScene(2), 0);
     Step(2);
-    ASSERT_NE(GameManager::Instance.get().get(), nullptr);
-    EXPECT_EQ(GameManager::Instance->firstLoad, 1);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->firstLoad, 1);
     EXPECT_FALSE(loader->IsLoading);
 
     // A later sub-scene only counts.
     loader->IsLoading = true;
     GameObject::Create("another")->AddComponent<FirstLoad>();
     Step();
-    EXPECT_EQ(GameManager::Instance->firstLoad, 2);
+    EXPECT_EQ(GameManager::Instance()->firstLoad, 2);
+    EXPECT_TRUE(loader->IsLoading);
+}
+
+TEST_F(LoaderTest, aSubSceneWithoutADirectorLogsOneErrorAndLeavesTheScreenUp) {
+    std::vector<LogType> kinds;
+    Debug::messageReceived().Add([&kinds](const std::string& text, LogType type) {
+        if (text.find("FirstLoad") != std::string::npos) kinds.push_back(type);
+    });
+    loader->IsLoading = true;
+    GameObject::Create("stray sub-scene")->AddComponent<FirstLoad>();
+    Step();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0], LogType::Error);
     EXPECT_TRUE(loader->IsLoading);
 }
 
@@ -354,8 +384,8 @@ TEST_F(LoaderTest, theBootObjectSurvivesEveryChange) {
         loader->StartLoading(index, 0);
         ASSERT_GE(StepUntilScene(index), 0);
     }
-    EXPECT_EQ(Loader::Instance.get().get(), loader);
-    EXPECT_EQ(ProgressManager::Instance.get().get(), pm);
+    EXPECT_EQ(Loader::Instance(), loader);
+    EXPECT_EQ(ProgressManager::Instance(), pm);
     EXPECT_EQ(GameObject::Find("marker10"), nullptr);
 }
 

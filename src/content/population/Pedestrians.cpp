@@ -427,6 +427,11 @@ std::vector<Placement> CityPeople() {
         {{7.4f, 0.15f, -135.f}, 120.f, Pose::Angry},
         {{8.8f, 0.15f, -131.f}, 210.f, Pose::Dance, 4},
         {{7.6f, 0.15f, -126.f}, 180.f, Pose::Phone},
+        // Strollers of the scene (not of the pool): they set off from here across the city.
+        {{7.f, 0.15f, -149.f}, 0.f, Pose::Walk},
+        {{8.4f, 0.15f, -141.f}, 180.f, Pose::Walk},
+        {{6.8f, 0.15f, -133.f}, 0.f, Pose::Walk},
+        {{8.2f, 0.15f, -122.f}, 180.f, Pose::Walk},
         {{8.f, 0.15f, -95.f}, 90.f, Pose::Dance, 12},
         {{-92.f, 0.15f, -190.f}, 45.f, Pose::Dance, 16},
         {{-108.f, 0.15f, -92.f}, 300.f, Pose::Sit},

@@ -4,6 +4,7 @@
 // eyes, looks and greeting; head look-at and the off-screen switch; turning hostile; what the
 // director's powers and blasts ask.
 
+#include <algorithm>
 #include <string>
 
 #include "director/AudioManager.h"
@@ -302,10 +303,16 @@ void ManAI::GetObjectInView() {
     if (!p) return;
     const Vector3 me = transform()->position();
     if (Vector3::Distance(me, p->transform()->position()) > kGreetReach) return;
-    const auto hit = Physics::Raycast(me + Vector3(0.f, kGreetEyeHeight, 0.f), transform()->forward(), kGreetReach);
-    if (!hit) return;
-    const Collider* c = hit->collider.get();
-    if (c && c->CompareTag("Player")) Greet();
+    // The ray starts inside the person's own capsule and limbs: the first thing beyond them counts.
+    std::vector<RaycastHit> hits =
+        Physics::RaycastAll(me + Vector3(0.f, kGreetEyeHeight, 0.f), transform()->forward(), kGreetReach);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& hit : hits) {
+        const Collider* c = hit.collider.get();
+        if (!c || c->transform()->IsChildOf(transform())) continue;
+        if (c->CompareTag("Player")) Greet();
+        return;
+    }
 }
 
 void ManAI::Greet() {

@@ -141,11 +141,24 @@ std::shared_ptr<AnimatorController> BuildController() {
     base.AddState("Boogie2", Clip("Dance5"));
     base.DefaultState("Idle");
 
-    AnimatorState& idle = base.states[0];
-    for (int s = 1; s <= 3; ++s) idle.AddTransition("Walk" + std::to_string(s)).Equals("Walk", s).Duration(0.2f);
-    for (int n = 1; n <= 10; ++n) idle.AddTransition("Dance" + std::to_string(n)).Equals("Dance", n).Duration(0.3f);
-    for (const ExtraDance& d : kExtraDances) {
-        base.states[0].AddTransition("Dance" + std::to_string(d.id)).Equals("Dance", d.id).Duration(0.3f);
+    // Walks and dances hold while their numbers do; a new number (a pooled person switched on
+    // again) moves between them. Dances come first: a dancer's old walk number stays set.
+    std::vector<int> dances;
+    for (int n = 1; n <= 10; ++n) dances.push_back(n);
+    for (const ExtraDance& d : kExtraDances) dances.push_back(d.id);
+    for (AnimatorState& from : base.states) {
+        const bool idle = from.name == "Idle", walking = from.name.rfind("Walk", 0) == 0,
+                   dancing = from.name.rfind("Dance", 0) == 0;
+        if (!idle && !walking && !dancing) continue;
+        for (int n : dances) {
+            const std::string to = "Dance" + std::to_string(n);
+            if (to != from.name) from.AddTransition(to).Equals("Dance", n).Duration(0.3f);
+        }
+        if (dancing) continue;
+        for (int w = 1; w <= 3; ++w) {
+            const std::string to = "Walk" + std::to_string(w);
+            if (to != from.name) from.AddTransition(to).Equals("Walk", w).Duration(0.2f);
+        }
     }
     struct Jump {
         const char* trigger;
@@ -310,7 +323,18 @@ void Face(GameObject* who, ManAI& m) {
     m.mouths = Mouths();
 }
 
-GameObject* BuildMan() {
+// The person's role goes in before its Awake, which may run at once outside a scene build.
+void SetRole(ManAI& m, const Placement& p) {
+    m.IsIdle = p.pose != Pose::Walk && p.pose != Pose::Shopkeeper;
+    m.IsShopkeeper = p.pose == Pose::Shopkeeper;
+    m.UseMobile = p.pose == Pose::Phone;
+    m.SitNAim = p.pose == Pose::Sit;
+    m.Angry = p.pose == Pose::Angry;
+    if (p.pose == Pose::Dance) m.danceId = p.danceId;
+    if (p.pose == Pose::Shopkeeper) m.walkSpeed = 0.f;
+}
+
+GameObject* BuildMan(const Placement* role) {
     const Humanoid::Build build = kBuilds[Random::Range(0, static_cast<int>(std::size(kBuilds)))];
     Humanoid::Proportions p = Humanoid::Proportions::For(build);
     p.sleeves = Random::Range(0, 2) ? 1.f : 0.35f;
@@ -347,6 +371,7 @@ GameObject* BuildMan() {
     who->AddComponent<ManAI>([&](ManAI& m) {
         m.IsPedestrian = true;
         m.rig = armature->gameObject();
+        if (role) SetRole(m, *role);
         LookParts(who, m);
         Face(who, m);
     });
@@ -364,23 +389,15 @@ std::shared_ptr<AnimatorController> Controller() {
 }
 
 const Prefab* Template() {
-    static const Prefab* tpl = Prefab::Register(kTemplateName, &BuildMan);
+    static const Prefab* tpl = Prefab::Register(kTemplateName, [] { return BuildMan(nullptr); });
     return tpl;
 }
 
 // ---- placed people ---------------------------------------------------------------------------
 
 GameObject* Place(const Placement& p) {
-    GameObject* who = BuildMan();
+    GameObject* who = BuildMan(&p);
     who->transform()->SetPositionAndRotation(p.position, Quaternion::Euler(0, p.yaw, 0));
-    ManAI* m = who->GetComponent<ManAI>();
-    m->IsIdle = p.pose != Pose::Walk && p.pose != Pose::Shopkeeper;
-    m->IsShopkeeper = p.pose == Pose::Shopkeeper;
-    m->UseMobile = p.pose == Pose::Phone;
-    m->SitNAim = p.pose == Pose::Sit;
-    m->Angry = p.pose == Pose::Angry;
-    if (p.pose == Pose::Dance) m->danceId = p.danceId;
-    if (p.pose == Pose::Shopkeeper) m->walkSpeed = 0.f;
     if (p.pose == Pose::Phone) {
         Transform* hand = Humanoid::Find(who, Humanoid::kHeldItemRight);
         Piece(hand, PrimitiveType::Cube, {-0.01f, 0.02f, 0}, {0.012f, 0.11f, 0.055f}, Looks().black);

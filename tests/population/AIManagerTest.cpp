@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "CrowdFixture.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace {
 
@@ -220,6 +221,25 @@ TEST_F(CrowdFixture, theExplosionCheatExplodesTheSwitchedOnTrafficOnce) {
     EXPECT_EQ(cars[2]->explosions, 0);
     ASSERT_EQ(crowd->aiCars.size(), 1u);
     EXPECT_EQ(crowd->aiCars[0].get(), cars[2]->transform());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrowdFixture, anInteriorZoneShrinksTheDistancesAndLeavingItRestoresThem) {
+    BuildCrowd(AlongX({20.f}), [](AIManager& m) { m.manCountAtStart = 0; });
+    Step(1, kFrame);
+    GameObject* zone = GameObject::Create("Shop Inside");
+    zone->SetTag("Inter");
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    ComponentEvents::TriggerEnter(*player, *zone->GetComponent<Collider>());
+    EXPECT_EQ(crowd->aiPeopleDist, 10);
+    EXPECT_EQ(crowd->aiCarDist, 5);
+    ComponentEvents::TriggerExit(*player, *zone->GetComponent<Collider>());
+    EXPECT_EQ(crowd->aiPeopleDist, 150);
+    EXPECT_EQ(crowd->aiCarDist, 100);
+    EXPECT_EQ(crowd->drivablesDist, 100);
 }
 
 }  // namespace

@@ -437,16 +437,17 @@ std::vector<Placement> CityPeople() {
     // The pavement by the park's corner where the first hero starts (the avenue's east
     // sidewalk runs along x = 8), and a couple of corners further up.
     return {
-        {{8.6f, 0.15f, -150.f}, 250.f, Pose::Phone},
-        {{9.2f, 0.15f, -146.f}, 200.f, Pose::Dance, 9},      // the beat box
-        {{7.2f, 0.15f, -143.f}, 160.f, Pose::Dance, -1},
-        {{9.3f, 0.15f, -139.f}, 250.f, Pose::Sit},
-        {{7.4f, 0.15f, -135.f}, 120.f, Pose::Angry},
-        {{8.8f, 0.15f, -131.f}, 210.f, Pose::Dance, 4},
-        {{7.6f, 0.15f, -126.f}, 180.f, Pose::Phone},
+        {{8.6f, 0.15f, -153.f}, 250.f, Pose::Phone},
+        {{9.3f, 0.15f, -150.5f}, 200.f, Pose::Dance, 9},      // the beat box
+        {{7.1f, 0.15f, -149.5f}, 160.f, Pose::Dance, -1},
+        {{9.5f, 0.15f, -147.f}, 250.f, Pose::Sit},
+        {{7.3f, 0.15f, -145.5f}, 120.f, Pose::Angry},
+        {{8.9f, 0.15f, -144.f}, 210.f, Pose::Dance, 4},
+        {{7.6f, 0.15f, -142.f}, 180.f, Pose::Phone},
+        {{9.4f, 0.15f, -128.f}, 250.f, Pose::Sit},
         // Strollers of the scene (not of the pool): they set off from here across the city.
-        {{7.f, 0.15f, -149.f}, 0.f, Pose::Walk},
-        {{8.4f, 0.15f, -141.f}, 180.f, Pose::Walk},
+        {{7.f, 0.15f, -151.f}, 0.f, Pose::Walk},
+        {{8.4f, 0.15f, -139.f}, 180.f, Pose::Walk},
         {{6.8f, 0.15f, -133.f}, 0.f, Pose::Walk},
         {{8.2f, 0.15f, -122.f}, 180.f, Pose::Walk},
         {{8.f, 0.15f, -95.f}, 90.f, Pose::Dance, 12},

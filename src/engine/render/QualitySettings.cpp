@@ -11,6 +11,7 @@ struct QualityState {
     std::vector<QualityLevel> levels{QualityLevel{"Default"}};
     int index = 0;
     QualityLevel current = QualityLevel{"Default"};
+    int vSyncCount = 1;
 };
 
 ContextLocal<QualityState> gQuality;
@@ -64,3 +65,6 @@ void QualitySettings::SetShadowDistance(float m) { Q().current.shadowDistance = 
 int QualitySettings::pixelLightCount() { return Q().current.pixelLightCount; }
 void QualitySettings::SetPixelLightCount(int n) { Q().current.pixelLightCount = std::clamp(n, 0, 4); }
 const QualityLevel& QualitySettings::current() { return Q().current; }
+
+int QualitySettings::vSyncCount() { return Q().vSyncCount; }
+void QualitySettings::SetVSyncCount(int count) { Q().vSyncCount = std::clamp(count, 0, 4); }

@@ -43,4 +43,9 @@ public:
     static int pixelLightCount();
     static void SetPixelLightCount(int n);
     static const QualityLevel& current();
+
+    // Frames waited per vertical blank: 0 lets the target frame rate pace the frames. Kept
+    // across level changes; 1 at start.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
 };

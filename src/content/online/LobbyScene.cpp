@@ -132,7 +132,6 @@ void Build() {
                        {44.f, 0.f}, {200.f, 40.f}, true);
     Label(pingPanel->gameObject(), "Room Code", "", 18, TextAnchor::MiddleLeft, {0.f, 0.f}, {0.f, 1.f},
           {14.f, -4.f}, {230.f, 28.f}, false);
-    pingPanel->gameObject()->SetActive(false);  // shown once connected
 
     // The region widget, a button of its own: the label (child 0) and the list (child 1).
     Button* regionButton = DC::CreateButton(canvas, "Region", "");

@@ -127,6 +127,12 @@ public:
         }
         return false;
     }
+    int CountLogged(const std::string& text) {
+        std::lock_guard lock(logMutex_);
+        int n = 0;
+        for (const auto& l : log_) n += l.find(text) != std::string::npos;
+        return n;
+    }
     bool WaitForLog(const std::string& text, int maxFrames = 5000) {
         return WaitFor([&] { return Logged(text); }, maxFrames);
     }

@@ -12,6 +12,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -35,6 +36,7 @@ void RegisterScenes() {
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    GroundPreview::Register();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/app/Debug.h"
 #include "engine/ui/Text.h"
 #include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkClient.h"
 
 void PlainMatch::Declare(Declarations<PlainMatch>& d) { d.Method("Leave", &PlainMatch::Leave); }
@@ -17,13 +18,23 @@ void PlainMatch::Start() {
     }
     if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = true;
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
-    if (lumo) {
-        const std::string line = lumo->GetRoomName() + "  " + lumo->GetMapName() +
-                                 (lumo->selected_game_mode == LumoManager::kTeamDeathMatch ? "  Team Deathmatch"
-                                                                                            : "  Free For All");
-        if (Text* t = roomTxt.get()) t->text = line;
-        Debug::LogF("Match scene in room ", line);
-    }
+    ShowRoom();
+    if (lumo) Debug::LogF("Match scene in room ", lumo->GetRoomName(), " ", lumo->GetMapName());
 }
+
+void PlainMatch::ShowRoom() {
+    LumoManager* lumo = LumoManager::Instance();
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    if (!lumo || !room) return;
+    const std::string mode = lumo->selected_game_mode == LumoManager::kTeamDeathMatch ? "Team Deathmatch" : "Free For All";
+    if (Text* t = roomTxt.get()) {
+        t->text = room->Name() + "  " + lumo->GetMapName() + "  " + mode + "  " + std::to_string(room->PlayerCount()) +
+                  "/" + std::to_string(room->MaxPlayers());
+    }
+    Debug::LogF("Players in the match: ", room->PlayerCount());
+}
+
+void PlainMatch::OnPlayerEnteredRoom(NetPlayer& /*newPlayer*/) { ShowRoom(); }
+void PlainMatch::OnPlayerLeftRoom(NetPlayer& /*otherPlayer*/) { ShowRoom(); }
 
 void PlainMatch::Leave() { NetworkClient::Get().LeaveRoom(); }

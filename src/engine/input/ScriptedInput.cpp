@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -191,6 +192,11 @@ std::optional<Action> ParseAccel(Args a) {
     return [v = Vector3{(*v)[0], (*v)[1], (*v)[2]}] { InputFeed::Accelerometer(v); };
 }
 
+std::optional<Action> ParseQuit(Args a) {
+    if (!a.empty()) return std::nullopt;
+    return [] { Application::Quit(); };
+}
+
 std::optional<Action> ParseRelease(Args a) {
     if (!a.empty()) return std::nullopt;
     return [] { InputFeed::ReleaseAll(); };
@@ -240,6 +246,7 @@ constexpr Command kCommands[] = {
     {"gyro", &ParseGyro, "gyro available 0|1, gyro attitude X Y Z W, or gyro rate|unbiased|gravity|user X Y Z"},
     {"accel", &ParseAccel, "accel X Y Z, or accel available 0|1"},
     {"release", &ParseRelease, "release"},
+    {"quit", &ParseQuit, "quit"},
 };
 
 ScriptedInput& Script() { return Engine::Get().Service<ScriptedInput>(); }

@@ -26,6 +26,7 @@
 //                                  written since the step before the wait ran
 //   72 press Play                  presses the active button of that object name (engine/ui)
 //   73 type "Room Code" abcdef     types into the active input field of that name (engine/ui)
+//   80 quit                        ends the run after this frame
 //
 // A wait holds every later line: once it is met, they run as many frames after it as
 // their frame numbers are after the wait's own, so "10 wait ..., 12 press Play" presses two

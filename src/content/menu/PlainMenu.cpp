@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetworkClient.h"
 
 namespace {
 constexpr float kConnectingTextPeriod = 0.3f;
@@ -26,6 +27,8 @@ void PlainMenu::Awake() {
 
 void PlainMenu::Start() {
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
+    // The online menu's advert is owed only after a match, never after the main menu.
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = false;
     if (Button* b = playButton.get()) b->onClick.AddListener([this] { Play(); });
     if (Button* b = onlineButton.get()) b->onClick.AddListener([this] { Online(); });
     HideConnection();
@@ -55,7 +58,8 @@ void PlainMenu::Online() {
         Debug::LogError("PlainMenu: no LumoManager; the boot scene did not run");
         return;
     }
-    if (lumo->IsConnected()) return;
+    // One connection at a time: a second press while it is being made does nothing.
+    if (NetworkClient::Get().State() != ClientState::Disconnected) return;
     lumo->ConnectToLumo();
 }
 

@@ -9,7 +9,9 @@
 
 #include "LumoFixture.h"
 #include "engine/core/Engine.h"
+#include "director/MyPlayerPrefs.h"
 #include "engine/core/InvokeScheduler.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetTeams.h"
 
@@ -131,6 +133,28 @@ TEST_F(LumoConnected, aSecondPingTextReplacesTheFirstAndTakesItsOwnDot) {
         EXPECT_NE(textB->text.find("ms - eu"), std::string::npos) << textB->text;
         EXPECT_EQ(Lumo().pingImg.get(), dotB);
         EXPECT_TRUE(Same(dotA->color, Color::white));
+        return 0;
+    });
+}
+
+TEST_F(LumoConnected, theLobbyNamesThePlayerAndStoresOnlyWhatThePlayerSet) {
+    auto a = StartClient(server, "names");
+    ASSERT_TRUE(ConnectToLobby(*a));
+    a->Run([] {
+        const std::string made = NetworkClient::Get().NickName();
+        EXPECT_TRUE(std::regex_match(made, std::regex("Vrel[0-9]{1,3}"))) << made;
+        EXPECT_EQ(PlayerPrefs::GetString(MyPlayerPrefs::myName, "unset"), "unset");  // not stored
+        struct Row {
+            const char* typed;
+            const char* name;
+        };
+        for (const Row r : {Row{"   ", "Lazy Vrel"}, Row{"", "Lazy Vrel"}, Row{"jack", "JACK"}}) {
+            Menu()->namefield->SetText(r.typed);
+            Menu()->SetLumoName();
+            EXPECT_EQ(NetworkClient::Get().NickName(), r.name) << '"' << r.typed << '"';
+            EXPECT_EQ(PlayerPrefs::GetString(MyPlayerPrefs::myName), r.name);
+            EXPECT_EQ(Menu()->namefield->text(), r.typed);  // the field keeps what was typed
+        }
         return 0;
     });
 }

@@ -28,9 +28,8 @@ cat >"$work/play.txt" <<'SCRIPT'
 6 wait scene OnlineMenu
 30 press "Noob Town"
 31 press Play
-32 wait log "Match scene in room"
-33 wait log "Players in the match: 2"
-34 quit
+32 wait log "Players in the match: 2"
+33 quit
 SCRIPT
 for who in one two; do
     mkdir -p "$work/$who"
@@ -41,9 +40,15 @@ one=$!
 sleep 1
 timeout 90 "$game" --headless --data "$work/two" --script "$work/play.txt" >"$work/two.log" 2>&1 &
 two=$!
-wait "$one"; wait "$two"
+wait "$one"; s1=$?
+wait "$two"; s2=$?
+# Each script quits once both players are in; a run that had to be stopped never got there.
+finished=yes
+[ "$s1" -eq 0 ] && [ "$s2" -eq 0 ] || { echo "a game did not finish its script (exit $s1, $s2)"; finished=no; }
 room_of() { grep -q "Players in the match: 2" "$1" && grep -o "Match scene in room [^ ]*" "$1" | head -1 | cut -d' ' -f5; }
-r1=$(room_of "$work/one.log"); r2=$(room_of "$work/two.log")
+r1=$(room_of "$work/one.log")
+r2=$(room_of "$work/two.log")
+[ "$finished" = yes ] || r1=
 echo "first game's room: ${r1:-none}; second game's room: ${r2:-none}"
 if [ -z "$r1" ] || [ "$r1" != "$r2" ]; then
     echo "--- first game"; tail -25 "$work/one.log"

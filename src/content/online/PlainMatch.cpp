@@ -18,8 +18,8 @@ void PlainMatch::Start() {
     }
     if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = true;
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
-    ShowRoom();
     if (lumo) Debug::LogF("Match scene in room ", lumo->GetRoomName(), " ", lumo->GetMapName());
+    ShowRoom();
 }
 
 void PlainMatch::ShowRoom() {

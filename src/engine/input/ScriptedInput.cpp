@@ -263,6 +263,7 @@ ScriptedInput::ScriptedInput() : EngineSystem(InputState::kOrder - 1) {
             const std::size_t drop = std::min(markLine_, logLines_.size() / 2);
             logLines_.erase(logLines_.begin(), logLines_.begin() + static_cast<std::ptrdiff_t>(drop));
             markLine_ -= drop;
+            matchedLine_ = matchedLine_ > drop ? matchedLine_ - drop : 0;
         }
         logLines_.push_back(text);
     });
@@ -278,9 +279,12 @@ void ScriptedInput::AddCommand(std::string name, std::string usage, Parser parse
     extra.push_back({std::move(name), std::move(usage), std::move(parse)});
 }
 
-bool ScriptedInput::LoggedSinceLastStep(std::string_view text) const {
+bool ScriptedInput::LoggedSinceLastStep(std::string_view text) {
     for (std::size_t i = markLine_; i < logLines_.size(); ++i) {
-        if (logLines_[i].find(text) != std::string::npos) return true;
+        if (logLines_[i].find(text) == std::string::npos) continue;
+        matchedLine_ = i + 1;
+        matched_ = true;
+        return true;
     }
     return false;
 }
@@ -387,7 +391,10 @@ void ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
 
 void ScriptedInput::RunStep(Step& step) {
     if (step.action) step.action();
-    markLine_ = logLines_.size();
+    // A log wait leaves the lines after its own for the next one: a scene that logs two
+    // things in one frame can be waited for line by line.
+    markLine_ = matched_ ? matchedLine_ : logLines_.size();
+    matched_ = false;
 }
 
 void ScriptedInput::BeginFrame() {

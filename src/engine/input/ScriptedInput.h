@@ -23,7 +23,8 @@
 //   60 release                     the window lost focus
 //   70 wait scene OnlineMenu       holds the script until that scene is the active one
 //   71 wait log "Joined room"      holds it until a log line containing the text has been
-//                                  written since the step before the wait ran
+//                                  written since the step before the wait ran (after the
+//                                  line that met it, when that step was a log wait)
 //   72 press Play                  presses the active button of that object name (engine/ui)
 //   73 type "Room Code" abcdef     types into the active input field of that name (engine/ui)
 //   80 quit                        ends the run after this frame
@@ -91,11 +92,13 @@ private:
     // the lines written after the last step begin.
     std::vector<std::string> logLines_;
     std::size_t markLine_ = 0;
+    std::size_t matchedLine_ = 0;  // just past the line that met the last log wait
+    bool matched_ = false;
     std::uint64_t logToken_ = 0;
     Event<const std::string&, LogType>* logEvent_ = nullptr;
 
 public:
     ~ScriptedInput() override;
     // Whether a line containing `text` was logged since the last step ran.
-    bool LoggedSinceLastStep(std::string_view text) const;
+    bool LoggedSinceLastStep(std::string_view text);
 };

@@ -115,6 +115,25 @@ TEST_F(Script, aWaitForALogLineIgnoresLinesFromBeforeTheStepAheadOfIt) {
     EXPECT_TRUE(Input::GetKey(KeyCode::A));
 }
 
+TEST_F(Script, logWaitsTakeLinesOfOneFrameInTheirOrder) {
+    ScriptedInput::LoadText(
+        "1 wait log second\n"
+        "1 wait log third\n"   // written after "second" in the same frame: still ahead
+        "2 key a down\n"
+        "3 wait log first\n"   // written before "second": already behind
+        "3 key b down\n");
+    Step(2);
+    Debug::Log("first");
+    Debug::Log("second");
+    Debug::Log("third");
+    Step(6);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::B));
+    Debug::Log("first");
+    Step(3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::B));
+}
+
 TEST_F(Script, quitEndsTheRunAfterItsFrame) {
     ScriptedInput::LoadText("2 quit\n");
     Step();

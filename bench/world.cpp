@@ -78,6 +78,34 @@ void BM_LoadWorldWithNearestSubScenes(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorldWithNearestSubScenes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// One steady frame of the world headless (no renderer, no sound device), the way
+// `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's
+// sub-scenes in, after the loads have settled. Reports milliseconds per frame.
+void BM_SteadyWorldFrameHeadless(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    Application::SetHeadless(true);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    LoadWorld(engine);
+    for (int i = 0; i < 120; ++i) engine.Step(kFrame);  // let the streamed loads settle
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(kFrame);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = ms;
+    std::printf("world: steady headless frame %.2f ms\n", ms);
+    engine.DestroyAllObjects();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_SteadyWorldFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 void BM_BusiestStreet(benchmark::State& state) {
     OffscreenGlContext gl(kWidth, kHeight);
     if (!gl.ok()) {

@@ -34,6 +34,8 @@ public:
     bool IsAlive() const { return node_ && node_->alive; }
     // The object even when destroyed, until the engine frees it; null when unset or freed.
     Object* RawObject() const { return node_ ? node_->object : nullptr; }
+    // Set to an object that the engine has freed since (not merely unset).
+    bool IsFreed() const { return node_ && !node_->object; }
     void Reset() { node_.reset(); }
 
 protected:

@@ -7,21 +7,18 @@
 #include <vector>
 
 #include "activities/Mission.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 
-class MissionControl final : public Behaviour {
+class MissionControl final : public Singleton<MissionControl> {
 public:
-    static inline ContextLocal<Ref<MissionControl>> Control;
+    // The story controller of the current context, or null; the story code calls it Control.
+    static MissionControl* Control() { return Instance(); }
 
     int currGoal = 0;
     std::vector<std::string> missionGoals;
     std::vector<Ref<Mission>> missions;
 
-protected:
-    void Awake() override { Control = Ref<MissionControl>(this); }
-    void OnDestroy() override {
-        if (Control.get().get() == this) Control = Ref<MissionControl>();
-    }
+private:
+    using Singleton::Instance;
 };

@@ -24,24 +24,19 @@ void AudioManager::RegisterMethods(MethodTable<AudioManager>& t) {
 }
 
 void AudioManager::Awake() {
-    Instance = Ref<AudioManager>(this);
     aud = GetComponent<AudioSource>();
-}
-
-void AudioManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<AudioManager>();
 }
 
 void AudioManager::Update() {
     // The loops play from the scene for ever; only their volumes follow the day.
     const float dt = Time::deltaTime();
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     if (gm && gm->IsSwitching) {
         FadeTo(dayAmb.get(), 0.f, kSwitchFadeRate * dt);
         FadeTo(nightAmb.get(), 0.f, kSwitchFadeRate * dt);
         return;
     }
-    const FxManager* fx = FxManager::Instance.get().get();
+    const FxManager* fx = FxManager::Instance();
     const bool day = !fx || fx->IsDay;
     FadeTo(dayAmb.get(), day ? kDayAmbVolume : 0.f, kAmbFadeRate * dt);
     FadeTo(nightAmb.get(), day ? 0.f : kNightAmbVolume, kAmbFadeRate * dt);

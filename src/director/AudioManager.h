@@ -8,19 +8,16 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 
 class AudioClip;
 class AudioSource;
 
-class AudioManager final : public Behaviour {
+class AudioManager final : public Singleton<AudioManager> {
 public:
     using Clip = std::shared_ptr<AudioClip>;
     using ClipList = std::vector<Clip>;
-
-    static inline ContextLocal<Ref<AudioManager>> Instance;
 
     // Ambience volumes the loops settle at, and how fast they get there (volume per second).
     static constexpr float kDayAmbVolume = 0.03f;
@@ -66,5 +63,4 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };

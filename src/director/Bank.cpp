@@ -5,11 +5,11 @@
 
 void Bank::CollectMoney(int amount) {
     MyMoney += amount;
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->UpdateMoneyText(amount, true);
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->cash);
+    if (UIManager* hud = UIManager::Instance()) hud->UpdateMoneyText(amount, true);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->cash);
 }
 
 void Bank::DeductMoney(int amount) {
     MyMoney -= amount;
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->UpdateMoneyText(-amount, true);
+    if (UIManager* hud = UIManager::Instance()) hud->UpdateMoneyText(-amount, true);
 }

@@ -5,13 +5,13 @@
 #include "engine/app/Debug.h"
 
 void FirstLoad::Start() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (!gm) {
         Debug::LogWarning("FirstLoad: no GameManager in the world scene");
         return;
     }
     if (gm->firstLoad == 0) {
-        if (Loader* loader = Loader::Instance.get().get()) loader->IsLoading = false;
+        if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     }
     ++gm->firstLoad;
 }

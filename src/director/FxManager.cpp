@@ -57,12 +57,7 @@ void FxManager::RegisterProperties(PropertyTable<FxManager>& p) {
 }
 
 void FxManager::Awake() {
-    Instance = Ref<FxManager>(this);
     anim = GetComponent<Animator>();
-}
-
-void FxManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<FxManager>();
 }
 
 void FxManager::Start() {
@@ -72,7 +67,7 @@ void FxManager::Start() {
     SetTimeOfDay(kStartTimeOfDay);
     if (ParticleSystem* ps = hitPs.get()) defaultHitColor = ps->startColor;
 
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     if (GameObject* light = houseLight.get(); light && pm && !pm->shadowStatus) light->SetActive(false);
     showblood = pm && pm->enableBlood;
     const Shader* shader =
@@ -86,7 +81,7 @@ void FxManager::Start() {
 void FxManager::Update() {
     const float dt = Time::deltaTime();
     if (Input::GetKeyDown(KeyCode::Tab)) {
-        const ProgressManager* pm = ProgressManager::Instance.get().get();
+        const ProgressManager* pm = ProgressManager::Instance();
         const int hero = pm ? pm->selectedCharacter : 0;
         if (hero == 0) SloMoButton();
         else if (hero == 1) FreezePowButton();
@@ -104,7 +99,7 @@ void FxManager::StepPowerMeter(float dt) {
             if (IsSlowMo) {
                 NormalMo();
             } else if (IsUsingFreezePow) {
-                if (GameManager* gm = GameManager::Instance.get().get()) gm->gameObject()->SendMessage("UnFreezeRBs");
+                if (GameManager* gm = GameManager::Instance()) gm->gameObject()->SendMessage("UnFreezeRBs");
             }
         }
         ShowPowerBar(powerTimer);
@@ -213,7 +208,7 @@ void FxManager::SloMoButton() {
 }
 
 void FxManager::FreezePowButton() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (IsUsingFreezePow) gm->gameObject()->SendMessage("UnFreezeRBs");
     else if (powerTimer > kFreezeNeedsAbove) gm->gameObject()->SendMessage("FreezeStuffAround");
@@ -232,14 +227,14 @@ void FxManager::NormalMoShort() {
 }
 
 void FxManager::ShowPowerBar(float value) const {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->UpdatePowerBar(value);
+    if (UIManager* hud = UIManager::Instance()) hud->UpdatePowerBar(value);
 }
 
 void FxManager::HighlightSlowMoButton(bool on) const {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->HighlightPowBtn(hud->SlowMoBTN.get(), on);
+    if (UIManager* hud = UIManager::Instance()) hud->HighlightPowBtn(hud->SlowMoBTN.get(), on);
 }
 
 void FxManager::TintFreezeButtonReady() const {
-    UIManager* hud = UIManager::Instance.get().get();
+    UIManager* hud = UIManager::Instance();
     if (Image* btn = hud ? hud->freezeBtn.get() : nullptr) btn->color = Color::white;
 }

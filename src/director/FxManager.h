@@ -18,9 +18,8 @@
 #include <vector>
 
 #include "activities/Spinner.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -33,10 +32,8 @@ class Texture2D;
 template <class T>
 class PropertyTable;
 
-class FxManager final : public Behaviour {
+class FxManager final : public Singleton<FxManager> {
 public:
-    static inline ContextLocal<Ref<FxManager>> Instance;
-
     // Name of the first-person camera, which shakes through its parent.
     static constexpr const char* kFirstPersonCamName = "FirstPersonCharacter_Cam";
     static constexpr const char* kDayNightState = "DayNight";
@@ -116,7 +113,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void StepPowerMeter(float dt);

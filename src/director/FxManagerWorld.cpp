@@ -53,7 +53,7 @@ void FxManager::UpdateEnvironment() {
     if (spriteMat) spriteMat->SetColor("_Color", treeTint);
     if (skyMat) skyMat->SetColor("_Tint", skyTint);
 
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     const PlayerController* p = gm ? gm->player.get() : nullptr;
     if (ParticleSystem* stars = starPs.get(); stars && p) {
         const Transform* body = p->transform();
@@ -84,7 +84,7 @@ void FxManager::SwitchDay() {
 
 void FxManager::SpookySounds() {
     if (!IsDay) {
-        AudioManager* bank = AudioManager::Instance.get().get();
+        AudioManager* bank = AudioManager::Instance();
         if (Random::Range(0, 100) < 30) {
             if (Animator* a = anim.get()) a->SetTrigger("t");
             if (bank) bank->PlayGlobalAudio(bank->thunder);
@@ -100,7 +100,7 @@ void FxManager::StartHelicopter() {
     if (!heli) return;
     const Vector3 onSphere = Random::onUnitSphere() * kHeliRadius;
     heli->SetPosition({onSphere.x, static_cast<float>(Random::Range(35, 60)), onSphere.z});
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     if (const PlayerController* p = gm ? gm->player.get() : nullptr) heli->LookAt(p->transform()->position());
     Vector3 euler = heli->eulerAngles();
     heli->SetEulerAngles({0.f, euler.y, euler.z});
@@ -126,7 +126,7 @@ void FxManager::OpenDoor(Transform* door) {
     if (yaw > 180.f) yaw -= 360.f;
     if (yaw > -1.f && yaw < 1.f) doorTargetRot = kDoorOpenYaw;
     else if (yaw > kDoorOpenYaw - 1.f && yaw < kDoorOpenYaw + 1.f) doorTargetRot = 0.f;
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->door);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->door);
 }
 
 void FxManager::RotateDoor() {

@@ -38,7 +38,7 @@ constexpr int kStoryGoalBeforeSwitch = 9;
 
 GameObject* ObjectOf(Transform* t) { return t ? t->gameObject() : nullptr; }
 
-UIManager* Hud() { return UIManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance(); }
 
 void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
@@ -46,7 +46,7 @@ void SetActive(const Ref<GameObject>& go, bool active) {
 
 // Plays one of the sound bank's clips, when the scene has a bank.
 void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 }  // namespace
 
@@ -58,19 +58,14 @@ void GameManager::RegisterMethods(MethodTable<GameManager>& t) {
     RegisterExplosionMethods(t);
 }
 
-void GameManager::Awake() { Instance = Ref<GameManager>(this); }
-
-void GameManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<GameManager>();
-}
-
 void GameManager::Start() {
+    RegisterBlastReceivers();
     vrelGunIds = {0, 0, 0};
     vrelHealths = {100, 100, 0};
     if (Transform* anchor = switchCamAnchor.get(); anchor && anchor->childCount() > 0) switchCam = anchor->GetChild(0);
     if (PlayerController* p = player.get()) policeTarget = p->transform();
 
-    ProgressManager* pm = ProgressManager::Instance.get().get();
+    ProgressManager* pm = ProgressManager::Instance();
     if (PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0) == 1) {
         SpawnPlayer(pm ? pm->selectedCharacter : 0);
     } else {
@@ -149,7 +144,7 @@ void GameManager::SwitchVrel(int vrelId) {
         return;
     }
     PlayerController* p = player.get();
-    if (ProgressManager* pm = ProgressManager::Instance.get().get()) pm->selectedCharacter = vrelId;
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->selectedCharacter = vrelId;
 
     // Leave the old hero where he stands.
     if (p) {
@@ -237,7 +232,7 @@ Sequence GameManager::StartSwitchCam() {
     if (Transform* sc = switchCam.get()) {
         if (AudioListener* l = sc->gameObject()->GetComponent<AudioListener>()) l->SetEnabled(false);
     }
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     QualitySettings::SetLodBias(pm ? pm->lodBias : 1.f);
 }
 
@@ -260,7 +255,7 @@ void GameManager::StepSwitchFlight(float dt) {
         IsSwitching = false;
         rig->gameObject()->SetActive(false);
         if (UIManager* hud = Hud()) hud->ShowFpsUI(true);
-        MissionControl* story = MissionControl::Control.get().get();
+        MissionControl* story = MissionControl::Control();
         if (story && story->currGoal == kStoryGoalBeforeSwitch) {
             story->currGoal = 10;
             UIManager* hud = Hud();
@@ -398,7 +393,7 @@ void GameManager::GrabIt(bool grab) {
 }
 
 void GameManager::GameOver() {
-    if (FxManager* fx = FxManager::Instance.get().get()) fx->SLowMo(0.33f);
+    if (FxManager* fx = FxManager::Instance()) fx->SLowMo(0.33f);
     PlayBankClip(&AudioManager::wasted);
     if (UIManager* hud = Hud()) hud->GameOver(true);
 }

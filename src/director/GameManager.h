@@ -2,7 +2,7 @@
 
 // The single-player world's director and registry. Nearly every component of the world finds
 // the player, the camera, the vehicle being driven, the wanted level and the police target
-// through GameManager::Instance. This part holds the fields, the start-up and spawn, the
+// through GameManager::Instance(). This part holds the fields, the start-up and spawn, the
 // switch between the two heroes with its camera flight, the dialogue cut-scene camera, the
 // guidance arrow, standing up from the ragdoll and the per-frame duties.
 //
@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 
 class BasicCameraInput;
@@ -39,11 +38,11 @@ class Prefab;
 class Rigidbody;
 class Shooter;
 class TimeMaster;
+struct Hit;
+struct HitRow;
 
-class GameManager final : public Behaviour {
+class GameManager final : public Singleton<GameManager> {
 public:
-    static inline ContextLocal<Ref<GameManager>> Instance;
-
     // A pending phone vehicle order.
     using CarOrder = std::function<void()>;
 
@@ -193,10 +192,8 @@ public:
     static void RegisterExplosionMethods(MethodTable<GameManager>& t);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The player's view: the camera on the player's body, else the main camera.
@@ -209,7 +206,10 @@ private:
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };
     GameObject* TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
                              PoolPrep prep);
-    void HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier);
+    // A blast's record for one collider it reaches.
+    Hit BlastHit(const HitRow& row, Collider& c, Vector3 pos, float radius, float forceMultiplier) const;
+    // Broken fences and trees: the director's rows of the hit-route table.
+    void RegisterBlastReceivers();
     struct GrabRbClock {
         Ref<Rigidbody> body;
         float due;  // game time of its next test
@@ -218,6 +218,4 @@ private:
     void SyncGrabRbs();
     void ScheduleGrabRbTest();
     void Hide(GameObject* broken);
-    // Damage and a knock-over by a blast.
-    void HurtPlayer(PlayerController& p, int damage, Vector3 force);
 };

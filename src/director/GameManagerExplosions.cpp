@@ -5,9 +5,9 @@
 // the clean-up of bodies given to dropped props, the freeze power, the fright of people near
 // gunfire and the cash dead people drop.
 //
-// People, cars, the police helicopter and traffic drivers answer here through their own
-// components (ManAI, VehicleParent, PoliceHelicopter, FollowAI); until those are in the
-// world their rows find the colliders by tag and do the rest of the rule.
+// A blast hands each collider it reaches to the hit-route table (shared/HitRoutes.h); the
+// director is the receiver of broken fences and trees, and the player, people, cars and the
+// police helicopter answer on their own rows.
 
 #include <algorithm>
 
@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 constexpr int kPlaneBulletPool = 10;
@@ -45,8 +46,8 @@ constexpr float kCashLife = 40.f;
 constexpr float kThrowLift = 3.f;            // m/s added upwards to every throw
 constexpr float kThrowSpin = 50.f;
 
-FxManager* Fx() { return FxManager::Instance.get().get(); }
-AudioManager* Sound() { return AudioManager::Instance.get().get(); }
+FxManager* Fx() { return FxManager::Instance(); }
+AudioManager* Sound() { return AudioManager::Instance(); }
 }  // namespace
 
 void GameManager::RegisterExplosionMethods(MethodTable<GameManager>& t) {
@@ -70,12 +71,20 @@ int GameManager::PlayerBlastDamage(float d) { return static_cast<int>(40.f - d);
 
 void GameManager::MakeExplosion(Vector3 pos, float radius, float forceMultiplier, bool boogieNade) {
     const std::vector<Ref<Collider>> hits = Physics::OverlapSphere(pos, radius, Physics::kAllLayers);
+    const HitRoutes& routes = HitRoutes::Get();
+    const HitSource source = boogieNade ? HitSource::Boogie : HitSource::Blast;
+    int took = 0;
+    for (const Ref<Collider>& c : hits) {
+        Collider* col = c.get();
+        if (!col) continue;
+        const HitRow& row = routes.Find(source, *col->gameObject());
+        took += routes.Deliver(row, BlastHit(row, *col, pos, radius, forceMultiplier));
+    }
     FxManager* fx = Fx();
     AudioManager* sound = Sound();
     if (boogieNade) {
-        // Each person ("PPL") dances through its ManAI, counted here, once the crowd is in
-        // the world; until then nobody dances.
-        const int dancers = 0;
+        // Everyone who took the boogie blast dances; nobody dancing gets the crickets.
+        const int dancers = took;
         if (fx) fx->PlayGloabalPs(fx->rainbowXplosion.get(), pos);
         if (sound) {
             if (dancers == 0) sound->PlayGlobalAudio(sound->crickets);
@@ -83,59 +92,41 @@ void GameManager::MakeExplosion(Vector3 pos, float radius, float forceMultiplier
         }
         return;
     }
-    for (const Ref<Collider>& c : hits) {
-        if (Collider* col = c.get()) HandleBlastCollider(*col, pos, radius, forceMultiplier);
-    }
     if (sound) sound->PlayGrenadeSound();
     if (fx) fx->PlayExplposionPs(pos);
 }
 
-void GameManager::HandleBlastCollider(Collider& c, Vector3 pos, float radius, float forceMultiplier) {
-    Transform* t = c.transform();
-    const Vector3 at = t->position();
-    if (c.CompareTag("PPL")) {
-        // The person's ManAI takes 100 damage and the push (direction × PedestrianPush ×
-        // forceMultiplier) once the crowd is in the world.
-        return;
-    }
-    if (c.CompareTag("Tv")) {
-        // The police helicopter on the collider's parent is destroyed once it flies.
-        return;
-    }
-    if (c.CompareTag("Car")) {
-        Transform* root = t->parent();
-        if (!root) return;
-        if (Rigidbody* body = root->gameObject()->GetComponent<Rigidbody>()) {
-            const Vector3 offset = at - pos;
-            const float m = Mathf::Clamp(body->mass(), 1.f, 100.f);
-            body->SetVelocity(offset.normalized() * m * 0.45f);
-            const float k = static_cast<float>(Random::Range(-100, 100));
-            body->AddRelativeTorque(offset * (-250.f * forceMultiplier) + Vector3(k, 0.f, 0.f), ForceMode::Impulse);
-        }
-        // The car's VehicleParent takes 1000 damage once cars have their root.
-        return;
-    }
-    if (c.CompareTag("Player")) {
-        PlayerController* p = player.get();
-        if (!p) return;
-        const float d = Vector3::Distance(pos, at);
-        const Vector3 body = p->transform()->position();
-        const float dBody = Vector3::Distance(pos, body);
-        const Vector3 force = (body - pos).normalized() * (10.f + (radius - dBody) * 10.f) + Vector3(0.f, 50.f, 0.f);
-        HurtPlayer(*p, PlayerBlastDamage(d), force);
-        return;
-    }
-    if (c.CompareTag("Fence")) {
-        BreakFence(t);
-        return;
-    }
-    if (Transform* parent = t->parent()) {
-        if (parent->gameObject()->CompareTag("Tree")) BreakTree(parent);
-        return;
-    }
-    if (Rigidbody* body = c.gameObject()->GetComponent<Rigidbody>()) {
-        body->SetVelocity((at - pos).normalized() * 20.f * forceMultiplier);
-    }
+Hit GameManager::BlastHit(const HitRow& row, Collider& c, Vector3 pos, float radius, float forceMultiplier) const {
+    Hit h;
+    h.source = row.source;
+    h.collider = &c;
+    h.target = c.gameObject();
+    h.point = c.transform()->position();
+    h.origin = pos;
+    h.direction = (h.point - pos).normalized();
+    h.normal = h.direction;
+    h.radius = radius;
+    h.forceMultiplier = forceMultiplier;
+    h.damage = row.damage == HitDamage::Fixed ? row.amount : 0;
+    h.force = h.direction * PedestrianPush(Vector3::Distance(pos, h.point)) * forceMultiplier;
+    return h;
+}
+
+void GameManager::RegisterBlastReceivers() {
+    HitRoutes& routes = HitRoutes::Get();
+    const Ref<GameManager> self(this);
+    routes.Receive(HitSource::Blast, HitKey::Tag("Fence"), "GameManager", [self](const Hit& h) {
+        GameManager* gm = self.get();
+        if (!gm) return false;
+        gm->BreakFence(h.receiver);
+        return true;
+    });
+    routes.Receive(HitSource::Blast, HitKey::ParentTag("Tree"), "GameManager", [self](const Hit& h) {
+        GameManager* gm = self.get();
+        if (!gm) return false;
+        gm->BreakTree(h.receiver);
+        return true;
+    });
 }
 
 // --- Pools -----------------------------------------------------------------------------------
@@ -201,7 +192,7 @@ void GameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explode
         thrown = GetSnowBall();
         if (!thrown) return;
         thrown->transform()->SetPositionAndRotation(fakeNade->position(), fakeNade->rotation());
-        if (Bank* bank = Bank::Instance.get().get()) bank->DeductMoney(1);
+        if (Bank* bank = Bank::Instance()) bank->DeductMoney(1);
     }
     thrown->transform()->SetLocalScale(fakeNade->lossyScale());
     if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) {
@@ -359,7 +350,7 @@ void GameManager::UnFreezeRBs() {
         fx->powerActive = false;
         fx->IsUsingFreezePow = false;
     }
-    if (UIManager* ui = UIManager::Instance.get().get()) {
+    if (UIManager* ui = UIManager::Instance()) {
         if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
     }
     for (std::size_t i = 0; i < frozenRBs.size(); ++i) {
@@ -400,9 +391,4 @@ void GameManager::SpawnCash(Vector3 pos) {
         body->AddTorque(v * 50.f);
     }
     Destroy(money, kCashLife);
-}
-
-void GameManager::HurtPlayer(PlayerController& p, int damage, Vector3 force) {
-    p.TakeDamage(damage);
-    p.SpawnRagdoll(force, false);
 }

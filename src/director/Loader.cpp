@@ -37,13 +37,8 @@ void Loader::RegisterMethods(MethodTable<Loader>& t) {
 }
 
 void Loader::Awake() {
-    Instance = Ref<Loader>(this);
     aud = gameObject()->GetComponent<AudioSource>();
     group = gameObject()->GetComponentInChildren<CanvasGroup>(true);
-}
-
-void Loader::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<Loader>();
 }
 
 void Loader::Start() { SelectScene(); }
@@ -75,7 +70,7 @@ void Loader::StartLoading(int index, int delay) {
     }
     StartCoroutine(LoadAsyncScene(index, delay));
 
-    ProgressManager* pm = ProgressManager::Instance.get().get();
+    ProgressManager* pm = ProgressManager::Instance();
     const bool afterDeath = index == ProgressManager::kWorldScene && pm && pm->deaths > 0;
     const std::vector<std::string>& pool = afterDeath ? restartTips : tips;
     if (Text* t = tipTxt.get(); t && !pool.empty()) {

@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 
 class AsyncOperation;
@@ -28,10 +27,8 @@ class RectTransform;
 class Text;
 class Transform;
 
-class Loader final : public Behaviour {
+class Loader final : public Singleton<Loader> {
 public:
-    static inline ContextLocal<Ref<Loader>> Instance;
-
     Ref<CanvasGroup> group;
     Ref<Image> bg;
     Ref<Image> vrelImg;
@@ -63,7 +60,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     bool prepared_ = false;

@@ -30,7 +30,7 @@ Vector3 MySceneManager::Centre(int i) const {
 }
 
 void MySceneManager::ManageScenes() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     const bool skip = !gm || gm->IsSwitching || gm->busted;
     const PlayerController* player = gm ? gm->player.get() : nullptr;
     if (!skip && player) {
@@ -57,15 +57,15 @@ void MySceneManager::ManageScenes() {
 }
 
 void MySceneManager::IslandArrival() {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(true);
-    GameManager* gm = GameManager::Instance.get().get();
+    if (UIManager* hud = UIManager::Instance()) hud->SpawnIslandonMiniMap(true);
+    GameManager* gm = GameManager::Instance();
     if (gm && gm->wantedLevel <= 4) gm->InvokeRepeating("CheckMBaseEntry", 1.f, 1.f);
     Debug::LogF("scene num: ", kIsland);
 }
 
 void MySceneManager::IslandDeparture() {
-    if (UIManager* hud = UIManager::Instance.get().get()) hud->SpawnIslandonMiniMap(false);
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->CancelInvoke("CheckMBaseEntry");
+    if (UIManager* hud = UIManager::Instance()) hud->SpawnIslandonMiniMap(false);
+    if (GameManager* gm = GameManager::Instance()) gm->CancelInvoke("CheckMBaseEntry");
 }
 
 void MySceneManager::LoadClosestScene(Vector3 pos) {

@@ -13,7 +13,7 @@
 
 namespace {
 void AskLoader(int index, int delay) {
-    if (Loader* loader = Loader::Instance.get().get()) loader->StartLoading(index, delay);
+    if (Loader* loader = Loader::Instance()) loader->StartLoading(index, delay);
     else Debug::LogError("ProgressManager: no loading screen to change scenes with");
 }
 }  // namespace
@@ -23,12 +23,6 @@ void ProgressManager::RegisterMethods(MethodTable<ProgressManager>& t) {
     t.Add("Restart", &ProgressManager::Restart);
     t.Add("LoadGameScene", &ProgressManager::LoadGameScene);
     t.Add("LoadMenuScene", &ProgressManager::LoadMenuScene);
-}
-
-void ProgressManager::Awake() { Instance = Ref<ProgressManager>(this); }
-
-void ProgressManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<ProgressManager>();
 }
 
 void ProgressManager::Start() {
@@ -44,7 +38,7 @@ void ProgressManager::InitScene() {
 }
 
 void ProgressManager::DeductHospitalBills() {
-    if (AdManager* ads = AdManager::Instance.get().get()) ads->ShowInterstitial(AdManager::Restart);
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(AdManager::Restart);
 }
 
 void ProgressManager::Restart() {

@@ -8,16 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
 #include "online/interface/Costume.h"
 
-class ProgressManager final : public Behaviour {
+class ProgressManager final : public Singleton<ProgressManager> {
 public:
-    static inline ContextLocal<Ref<ProgressManager>> Instance;
-
     static constexpr int kWorldScene = 2;
     static constexpr int kMenuScene = 1;
 
@@ -63,7 +59,5 @@ public:
     static void RegisterMethods(MethodTable<ProgressManager>& t);
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };

@@ -62,14 +62,9 @@ void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
 // --- Set-up -------------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    Instance = Ref<UIManager>(this);
     // The probe on the main camera comes with the player's body; until then `grabber` stays
     // empty and the buttons that act on what the player looks at do nothing.
     anim = GetComponent<Animator>();
-}
-
-void UIManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<UIManager>();
 }
 
 void UIManager::Start() {
@@ -95,7 +90,7 @@ void UIManager::Start() {
         crosshairs.push_back(Ref<Image>(ch ? ch->GetComponent<Image>() : nullptr));
     }
 
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     const bool showFps = pm && pm->ShowFps;
     if (showFps) {
         const float period = 1.f / fpsUpdateFrequency;
@@ -107,7 +102,7 @@ void UIManager::Start() {
 
     // The saved balance is loaded by the shop once it exists; until then the bank keeps its
     // starting amount.
-    if (const Bank* bank = Bank::Instance.get().get()) UpdateMoneyText(bank->MyMoney, false);
+    if (const Bank* bank = Bank::Instance()) UpdateMoneyText(bank->MyMoney, false);
 
     const int launches = PlayerPrefs::GetInt(MyPlayerPrefs::SessionCount, 0);
     PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, launches + 1);
@@ -120,7 +115,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     const float dt = Time::deltaTime();
-    if (const FxManager* fx = FxManager::Instance.get().get()) SetText(dateTxt, ClockText(fx->MyTime));
+    if (const FxManager* fx = FxManager::Instance()) SetText(dateTxt, ClockText(fx->MyTime));
     UpdateMiniMap();
     ++frames;
     HandleKeys();
@@ -155,7 +150,7 @@ void UIManager::HandleKeys() {
         return;
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {
-        const GameManager* gm = GameManager::Instance.get().get();
+        const GameManager* gm = GameManager::Instance();
         if (!gm || !gm->CanPauseGame) return;
         if (Time::timeScale() != 0.f) PauseGame();
         else if (const GameObject* map = Map.get(); map && map->activeInHierarchy()) CloseMap();
@@ -194,7 +189,7 @@ void UIManager::UpdateHealthBar(int h, int dmg) {
 }
 
 void UIManager::UpdateMoneyText(int amount, bool showCLT) {
-    if (const Bank* bank = Bank::Instance.get().get()) SetText(moneyText, std::to_string(bank->MyMoney) + "$");
+    if (const Bank* bank = Bank::Instance()) SetText(moneyText, std::to_string(bank->MyMoney) + "$");
     if (showCLT) ShowEarnedText(amount);
 }
 
@@ -295,7 +290,7 @@ void UIManager::ShowMessage(const std::string& msg) {
     Animator* a = anim.get();
     if (a) a->SetTrigger("ShowMsg");
     if (msg.find("Comp") != std::string::npos) {
-        if (AudioManager* sounds = AudioManager::Instance.get().get()) sounds->PlayGlobalAudio(sounds->missionComplete);
+        if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->missionComplete);
         if (a) a->SetBool("MS", false);
         Flash();
         SetThumbs(1.f);

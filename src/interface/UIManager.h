@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "interface/VehicleType.h"
 
@@ -31,10 +30,8 @@ class Sprite;
 class StuntDetect;
 class Text;
 
-class UIManager final : public Behaviour {
+class UIManager final : public Singleton<UIManager> {
 public:
-    static inline ContextLocal<Ref<UIManager>> Instance;
-
     // Readout texts.
     Ref<Text> moneyText, bulletCountText, actionText, taskCompleteTxt, stuntTxt, stuntScoreText,
         moneyAddedText, dateTxt, gameOverTxt, newsText, speedTxt, dlgText, missionText, timerTxt,
@@ -159,7 +156,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void HandleKeys();

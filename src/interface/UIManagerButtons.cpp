@@ -52,12 +52,12 @@ void UIManager::ShowCarReset() { Show(carResetBtn, true); }
 // world yet (vehicle entry, the phone, the probe, the shop, the camera rig) are skipped.
 
 void UIManager::Aim() {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (PlayerController* p = gm ? gm->player.get() : nullptr) p->Aim();
 }
 
 void UIManager::ChangeWeapon(bool next) {
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (Shooter* s = gm ? gm->shooter.get() : nullptr) s->SwitchWeapon(next);
 }
 
@@ -82,7 +82,7 @@ void UIManager::BuyAmmo() {
 
 void UIManager::GrabStuff() {
     // Empty-handed without a probe: the grab asks to pick up.
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->GrabIt(true);
+    if (GameManager* gm = GameManager::Instance()) gm->GrabIt(true);
 }
 
 void UIManager::Interact() {

@@ -28,7 +28,7 @@ constexpr Vector3 kIslandOnMiniMapScale{2.99f, 2.99f, 1.f};
 }  // namespace
 
 void UIManager::UpdateMiniMap() {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     const PlayerController* p = gm ? gm->player.get() : nullptr;
     if (!p) return;
     // The ragdoll's camera takes over while the player lies as a ragdoll once the ragdoll
@@ -71,7 +71,7 @@ void UIManager::SpawnIslandonMiniMap(bool spawn) {
 }
 
 void UIManager::RemoveMarker() {
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->ActivateMarker(false);
+    if (GameManager* gm = GameManager::Instance()) gm->ActivateMarker(false);
     if (RectTransform* m = marker.get()) m->gameObject()->SetActive(false);
 }
 

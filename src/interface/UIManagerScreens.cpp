@@ -40,7 +40,7 @@ void Show(const Ref<GameObject>& o, bool show) {
 void UIManager::PauseGame() {
     if (Animator* a = anim.get()) a->SetBool("Pause", true);
     Time::SetTimeScale(0.f);
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->BlurCams(true);
+    if (GameManager* gm = GameManager::Instance()) gm->BlurCams(true);
     // The bottom banner advert comes with the banner placements of the advert wrapper.
 }
 
@@ -48,8 +48,8 @@ void UIManager::ResumeGame() {
     if (Animator* a = anim.get()) a->SetBool("Pause", false);
     Time::SetTimeScale(1.f);
     // A running slow-motion power takes its own time scale back.
-    if (FxManager* fx = FxManager::Instance.get().get(); fx && fx->IsSlowMo) fx->SLowMo(fx->slowMoScale);
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->BlurCams(false);
+    if (FxManager* fx = FxManager::Instance(); fx && fx->IsSlowMo) fx->SLowMo(fx->slowMoScale);
+    if (GameManager* gm = GameManager::Instance()) gm->BlurCams(false);
 }
 
 void UIManager::GameOver(bool show) {
@@ -87,7 +87,7 @@ void UIManager::ShowDialogue(bool show) {
 // --- Mini-game and sleep prompts ----------------------------------------------------------
 
 void UIManager::CheckNearMiniGame() {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     if (!gm || !gm->player || gm->InTheCar) return;
 
     GameObject* near = nullptr;
@@ -117,7 +117,7 @@ void UIManager::CheckNearMiniGame() {
 // --- Heroes -------------------------------------------------------------------------------
 
 std::string UIManager::HeroName() const {
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     return pm && pm->selectedCharacter != 0 ? "Richie" : "Jack";
 }
 
@@ -139,7 +139,7 @@ void UIManager::DisableOtherChars() {
 }
 
 void UIManager::ShowVrelName() {
-    if (!ProgressManager::Instance.get()) return;
+    if (!ProgressManager::Instance()) return;
     if (Text* t = policeStatusTxt.get()) t->text = HeroName();
 }
 

@@ -42,7 +42,7 @@ void ExplodeOnCollision::FixedUpdate() {
 
 void ExplodeOnCollision::OnCollisionEnter(const Collision&) {
     if (!gameObject()->activeInHierarchy()) return;
-    if (GameManager* gm = GameManager::Instance.get().get()) {
+    if (GameManager* gm = GameManager::Instance()) {
         gm->MakeExplosion(transform()->position(), missile ? 12.f : 6.f, missile ? 3.f : 0.5f, false);
     }
     gameObject()->SetActive(false);

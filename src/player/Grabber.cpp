@@ -64,8 +64,8 @@ Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
 }
 
 void Grabber::CheckPickup() {
-    UIManager* ui = UIManager::Instance.get().get();
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    UIManager* ui = UIManager::Instance();
+    const ProgressManager* pm = ProgressManager::Instance();
     // The online HUD's buttons come with the online interface.
     if (pm && pm->OnlineMode) return;
     if (IsGrabbing) {
@@ -75,7 +75,7 @@ void Grabber::CheckPickup() {
     Buttons b;
     const Vector3 from = transform()->position() + transform()->forward();
     if (const auto hit = Physics::Raycast(from, transform()->forward(), static_cast<float>(grabDistance))) {
-        const GameManager* gm = GameManager::Instance.get().get();
+        const GameManager* gm = GameManager::Instance();
         const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
         if (const Collider* c = hit->collider.get()) b = ButtonsFor(*c, w);
     }

@@ -17,7 +17,7 @@ constexpr float kTurnRate = 60.f;    // at 60 frames per second or fewer the vie
 
 void Look::InitializeSensitivity() {
     yaw = transform()->eulerAngles().y;
-    if (const ProgressManager* pm = ProgressManager::Instance.get().get()) {
+    if (const ProgressManager* pm = ProgressManager::Instance()) {
         sensitivity = pm->sensitivity;
         gyroSensitivity = pm->gyro_sensitivity;
     }
@@ -37,8 +37,8 @@ void Look::SetPitchYaw(float newPitch, float newYaw) {
 
 void Look::LateUpdate() {
     const float dt = Time::deltaTime();
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
-    const GameManager* gm = GameManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
+    const GameManager* gm = GameManager::Instance();
     // A hero switch flies the camera itself; online there is no switch.
     if ((pm && pm->OnlineMode) || !(gm && gm->IsSwitching)) {
         TouchAndGyro();
@@ -60,7 +60,7 @@ void Look::TouchAndGyro() {
             yaw += t.deltaPosition.x * sensitivity / w;
         }
     }
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    const ProgressManager* pm = ProgressManager::Instance();
     if (pm && pm->enableGyro) {
         // Radians per second, taken once per frame as it is (not scaled by the frame time).
         const Vector3 r = Input::gyro().rotationRateUnbiased();

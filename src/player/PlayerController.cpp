@@ -32,6 +32,7 @@
 #include "player/PlayerRagdoll.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ constexpr float kThrowSpeed = 10.f;                   // m/s: a drop faster than
 constexpr float kPropRemovalDelay = 8.f;
 constexpr int kShockEffectChild = 3;                  // of the ragdoll's root part
 
-UIManager* Hud() { return UIManager::Instance.get().get(); }
-GameManager* Director() { return GameManager::Instance.get().get(); }
-AudioManager* SoundBank() { return AudioManager::Instance.get().get(); }
+UIManager* Hud() { return UIManager::Instance(); }
+GameManager* Director() { return GameManager::Instance(); }
+AudioManager* SoundBank() { return AudioManager::Instance(); }
 
 void Show(const Ref<GameObject>& o, bool show) {
     if (GameObject* g = o.get()) g->SetActive(show);
@@ -84,6 +85,15 @@ void PlayerController::Awake() {
     controller = GetComponent<FirstPersonController>();
     charCtrl = GetComponent<CharacterController>();
     if (Look* l = look.get()) gb = l->gameObject()->GetComponent<Grabber>();
+    // A blast hurts the player by its distance (40 − d) and throws him as a ragdoll, harder
+    // nearer the centre and always 50 up.
+    HitRoutes::Get().Receive<PlayerController>(HitSource::Blast, HitKey::Tag("Player"), [](PlayerController& p, const Hit& h) {
+        const Vector3 body = p.transform()->position();
+        const float dBody = Vector3::Distance(h.origin, body);
+        const Vector3 force = (body - h.origin).normalized() * (10.f + (h.radius - dBody) * 10.f) + Vector3(0.f, 50.f, 0.f);
+        p.TakeDamage(GameManager::PlayerBlastDamage(Vector3::Distance(h.origin, h.point)));
+        p.SpawnRagdoll(force, false);
+    });
 }
 
 void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
@@ -137,7 +147,7 @@ void PlayerController::Die() {
     IsAlive = false;
     if (gm && gm->InTheCar) {
         if (Camera* cam = Camera::main()) cam->gameObject()->SetActive(false);
-        if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayExplposionPs(transform()->position());
+        if (FxManager* fx = FxManager::Instance()) fx->PlayExplposionPs(transform()->position());
         if (AudioManager* bank = SoundBank()) bank->PlayGrenadeSound();
     }
     if (const Transform* ragdoll = PlayerRagdoll.get(); ragdoll && !ragdoll->gameObject()->activeSelf()) {

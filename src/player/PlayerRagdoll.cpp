@@ -18,7 +18,7 @@ constexpr float kCamShowBack = 3.f, kCamFollowBack = 4.f, kCamHeight = 1.f;  // 
 constexpr float kCamMoveRate = 5.f, kCamTurnRate = 7.f;
 
 PlayerController* Player() {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     return gm ? gm->player.get() : nullptr;
 }
 }  // namespace
@@ -37,7 +37,7 @@ void PlayerRagdoll::Awake() {
 }
 
 int PlayerRagdoll::HeldWeapon() const {
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     const Shooter* s = gm ? gm->shooter.get() : nullptr;
     return s ? s->currGunId : 0;
 }
@@ -48,7 +48,7 @@ void PlayerRagdoll::OnEnable() {
         c->gameObject()->SetActive(true);
         if (root) c->SetPosition(root->transform()->position() - c->forward() * kCamShowBack + Vector3(0.f, kCamHeight, 0.f));
     }
-    const UIManager* ui = UIManager::Instance.get().get();
+    const UIManager* ui = UIManager::Instance();
     const GameObject* selfie = ui ? ui->selfieUi.get() : nullptr;
     if (selfie && selfie->activeInHierarchy()) {
         if (GameObject* phone = HandyCam.get()) phone->SetActive(true);
@@ -109,6 +109,6 @@ void PlayerRagdoll::GetShocks() {
 }
 
 void PlayerRagdoll::ForceStand() {
-    if (GameManager* gm = GameManager::Instance.get().get()) gm->StandUp();
+    if (GameManager* gm = GameManager::Instance()) gm->StandUp();
     Debug::Log("forced stand");
 }

@@ -45,8 +45,8 @@ void RagdollCollider::OnCollisionEnter(const Collision& c) {
     if (w <= kHardImpact || !calculateHit) return;
     const Vector3 point = c.contactCount() > 0 ? c.GetContact(0).point : transform()->position();
     if (ragdollCanvas) PayReward(w, point);
-    if (FxManager* fx = FxManager::Instance.get().get()) fx->PlayGloabalPs(fx->dustPs.get(), point);
-    const AudioManager* bank = AudioManager::Instance.get().get();
+    if (FxManager* fx = FxManager::Instance()) fx->PlayGloabalPs(fx->dustPs.get(), point);
+    const AudioManager* bank = AudioManager::Instance();
     if (AudioSource* s = aud.get(); s && bank) {
         if (auto thud = bank->GetRandomThud()) s->PlayOneShot(thud);
     }
@@ -69,10 +69,10 @@ void RagdollCollider::PayReward(int w, Vector3 point) {
             if (Text* text = t->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()) text->text = std::to_string(reward);
         }
     }
-    if (Bank* bank = Bank::Instance.get().get()) bank->CollectMoney(reward);
-    const ProgressManager* pm = ProgressManager::Instance.get().get();
+    if (Bank* bank = Bank::Instance()) bank->CollectMoney(reward);
+    const ProgressManager* pm = ProgressManager::Instance();
     if (pm && pm->SMKs) {
-        if (FxManager* fx = FxManager::Instance.get().get()) fx->SloMoShort(kSlowMoScale, kSlowMoTime);
+        if (FxManager* fx = FxManager::Instance()) fx->SloMoShort(kSlowMoScale, kSlowMoTime);
     }
 }
 

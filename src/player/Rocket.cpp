@@ -50,7 +50,7 @@ void Rocket::Fire(float speedMul) {
         transform()->LookAt(hit->point);
     }
     body->SetVelocity(transform()->forward() * kLaunchSpeed * speedMul);
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->rocketLaunch);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->rocketLaunch);
     body->SetUseGravity(false);
     if (!target) {
         Invoke("SpeedUp", kBoostAfter);
@@ -85,7 +85,7 @@ void Rocket::OnTriggerEnter(Collider&) { Explode(); }
 void Rocket::Explode() {
     // Once spent (switched off or on its way out) a rocket makes no second blast.
     if (!gameObject()->activeInHierarchy()) return;
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
     // The online match's networked blast comes with the online match director.
     CancelInvoke("SpeedUp");

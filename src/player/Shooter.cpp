@@ -37,8 +37,6 @@
 
 namespace {
 constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
-constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
-constexpr Color kOrange{1.f, 0.686f, 0.f, 1.f};
 constexpr Color kAcquiring{1.f, 0.788f, 0.25f, 1.f};
 constexpr float kSpinRate = 0.5f;       // spin level per second: 2 s from still to full spin
 constexpr float kBarrelDegrees = 20.f;  // per frame at full spin
@@ -48,13 +46,12 @@ constexpr float kLockReach = 600.f;
 constexpr int kLockAfterProbes = 4;
 constexpr float kRunSpeed = 9.f;
 constexpr float kSlowRunSpeed = 6.f;
-constexpr float kShotgunFalloffRange = 49.f;  // shotguns up to this range lose damage with distance
 
-GameManager* Director() { return GameManager::Instance.get().get(); }
-UIManager* Hud() { return UIManager::Instance.get().get(); }
+GameManager* Director() { return GameManager::Instance(); }
+UIManager* Hud() { return UIManager::Instance(); }
 
 void PlayBank(AudioManager::Clip AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 
 void ShowObject(const Ref<GameObject>& go, bool show) {
@@ -136,33 +133,8 @@ Sequence Shooter::FovKick() {
 
 // --- A shot and its hit ----------------------------------------------------------------------
 
-Shooter::HitRoute Shooter::RouteOf(std::string_view tag, std::string_view name) {
-    struct Row {
-        bool byTag;
-        std::string_view key;
-        HitRoute route;
-    };
-    static constexpr Row kRows[] = {
-        {true, "PPL", HitRoute::Person},          {true, "NPC", HitRoute::RagdollPart},
-        {true, "Wheel", HitRoute::Tyre},          {true, "Phzx", HitRoute::LooseProp},
-        {true, "Act", HitRoute::Interactable},    {true, "CDoor", HitRoute::VehicleDoor},
-        {false, "HeliBody", HitRoute::HeliBody},  {false, "Pilot", HitRoute::HeliPilot},
-        {false, "PDriver", HitRoute::PoliceDriver},
-    };
-    for (const Row& r : kRows) {
-        if ((r.byTag ? tag : name) == r.key) return r.route;
-    }
-    return HitRoute::Surface;
-}
-
 Shooter::PersonHit Shooter::DamageToPerson(const Weapon& gun, float distance, float hitHeight) {
-    int damage = gun.gunDamage;
-    if (gun.type == WeaponType::ShotGun && static_cast<float>(gun.range) <= kShotgunFalloffRange && distance > 5.f) {
-        damage -= static_cast<int>(distance * 4.f);
-    }
-    damage = std::max(damage, 0);  // a far pellet does nothing rather than heal
-    const bool head = hitHeight > kHeadHeight;
-    return {head ? damage * 2 : damage, head};
+    return ::DamageToPerson(gun.HitNumbers(), distance, hitHeight);
 }
 
 void Shooter::Shoot() {
@@ -211,78 +183,30 @@ void Shooter::HandleHit(const RaycastHit& hit) {
     Weapon* gun = CurrentGun.get();
     Collider* col = hit.collider.get();
     if (!gun || !col) return;
-    const bool slap = gun->type == WeaponType::Hand;
-    const Vector3 forward = transform()->forward();
-    FxManager* fx = FxManager::Instance.get().get();
-    const HitRoute route = RouteOf(col->tag(), col->gameObject()->name());
-    switch (route) {
-        case HitRoute::Person:
-            if (slap) {
-                gun->BulletHitTheMan(true, col->gameObject());
-            } else {
-                const PersonHit h = DamageToPerson(*gun, Vector3::Distance(transform()->position(), col->transform()->position()),
-                                                   hit.point.y);
-                // The person's ManAI takes h.damage with the push forward × damageForce and the
-                // head flag once the crowd is in the world.
-                (void)h;
-                if (fx) fx->PlayBloodPs(hit.point);
-            }
-            Blink(kRed);
-            return;
-        case HitRoute::RagdollPart:
-            if (slap) {
-                gun->BulletHitTheMan(true, col->attachedRigidbody());
-                return;
-            }
-            if (Rigidbody* body = col->attachedRigidbody()) {
-                body->AddForce(forward * static_cast<float>(gun->damageForce), ForceMode::Impulse);
-            }
-            if (fx) fx->PlayBloodPs(hit.point);
-            Blink(kRed);
-            return;
-        case HitRoute::Tyre:
-            // The wheel on the collider goes flat once wheels are in the world.
-            Blink(kRed);
-            break;
-        case HitRoute::LooseProp: {
-            Rigidbody* body = col->attachedRigidbody();
-            if (!body) body = col->gameObject()->AddComponent<Rigidbody>();
-            body->SetVelocity(forward * static_cast<float>(gun->damageForce) / 5.f);
-            Debug::Log(col->gameObject()->name());
-            break;
-        }
-        case HitRoute::Interactable:
-            // The object's Interactable reacts at the hit point once props have it.
-            Blink(kGreen);
-            return;
-        case HitRoute::VehicleDoor:
-            // The VehicleParent on the collider's parent takes gunDamage once cars have it.
-            if (slap) PlayBank(&AudioManager::slap);
-            Blink(kOrange);
-            break;
-        case HitRoute::HeliBody:
-            // The PoliceHelicopter on the collider's parent takes gunDamage once it flies.
-            Blink(kOrange);
-            break;
-        case HitRoute::HeliPilot:
-            // The PoliceHelicopter two levels up takes a pilot hit once it flies.
-            Blink(kRed);
-            break;
-        case HitRoute::PoliceDriver:
-            // The police car's FollowAI two levels up takes gunDamage once traffic drives.
-            Blink(kRed);
-            break;
-        case HitRoute::Surface:
-            if (!slap) MakeBulletMark(hit);
-            break;
+    const HitRoutes& routes = HitRoutes::Get();
+    const HitRow& row = routes.Find(gun->type == WeaponType::Hand ? HitSource::Melee : HitSource::Gun, *col->gameObject());
+    Hit h = ShotHit(row, gun->HitNumbers(), transform()->position(), transform()->forward(), *col, hit.point, hit.normal);
+    h.attacker = gameObject();
+    const HitFeedback& show = row.feedback;
+    switch (show.blow) {
+        case HitBlow::Now: routes.Deliver(row, h); break;
+        // The slap lands on people and limbs with its clip (Weapon::PlayShot).
+        case HitBlow::Person: gun->BulletHitTheMan(true, col->gameObject()); break;
+        case HitBlow::Body: gun->BulletHitTheMan(true, col->attachedRigidbody()); break;
     }
-    ShowHitParticles(hit);
+    if (show.blood) {
+        if (FxManager* fx = FxManager::Instance()) fx->PlayBloodPs(hit.point);
+    }
+    if (show.slapSound) PlayBank(&AudioManager::slap);
+    if (show.blink.a > 0.f) Blink(show.blink);
+    if (show.bulletMark) MakeBulletMark(hit);
+    if (show.particles) ShowHitParticles(hit);
 }
 
 // --- Bullet holes and hit particles ----------------------------------------------------------
 
 void Shooter::ShowHitParticles(const RaycastHit& hit) const {
-    FxManager* fx = FxManager::Instance.get().get();
+    FxManager* fx = FxManager::Instance();
     const Weapon* gun = CurrentGun.get();
     ParticleSystem* ps = fx ? fx->hitPs.get() : nullptr;
     if (!ps || !gun) return;
@@ -350,7 +274,7 @@ void Shooter::FindRocketTarget() {
     const Collider* col = hit ? hit->collider.get() : nullptr;
     const bool lockable = col && (col->CompareTag("Car") || col->CompareTag("Tv") || col->CompareTag("CDoor"));
     Transform* t = lockable ? hit->transform.get() : nullptr;
-    AudioManager* bank = AudioManager::Instance.get().get();
+    AudioManager* bank = AudioManager::Instance();
     if (!t || (targetToLock && targetToLock.get() != t)) {
         rocketTarget = Ref<Transform>();
         targetToLock = Ref<Transform>();
@@ -387,7 +311,7 @@ void Shooter::LeaveCurrent(bool cycling) {
     if (name == Weapon::kGrenadeRig) totalGrenades = gun->Carried();
     else if (name == Weapon::kBoogieRig) totalBoogieNades = gun->Carried();
     else if (cycling && name == Weapon::kMoneyRig) {
-        const Bank* bank = Bank::Instance.get().get();
+        const Bank* bank = Bank::Instance();
         gun->ammo = bank ? bank->MyMoney : 0;
     }
 }

@@ -3,14 +3,14 @@
 // The single-player gun handler on the player's first-person camera (the director's
 // `shooter`; its transform is the camera). It owns the weapon rigs, polls the HUD's fire
 // button every frame, runs the fire timer, casts one hitscan ray per shot and hands the hit
-// to whatever was hit by the collider's tag or object name, switches weapons, keeps the
+// to the hit-route table by the collider's tag or object name (showing what the row says on
+// the shooter's side: blink, blood, particles, a bullet hole), switches weapons, keeps the
 // counts of both kinds of grenade, leaves bullet holes and locks the launcher onto vehicles.
 //
 // Fire timer: idle (exactly 20) → counting while the button is held and the rig can shoot →
 // 0 at each shot or reload start → back to 20 by "ResetTimer", the rest of the gap after a
 // release. Lock-on: none → acquiring (1 to 3 probe hits on one object) → locked (the fourth).
 
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +19,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "shared/HitRoutes.h"
 
 class Camera;
 class Look;
@@ -31,25 +32,10 @@ class Shooter final : public Behaviour {
 public:
     static constexpr float kIdle = 20.f;      // the fire timer's idle value
     static constexpr int kSlowGunId = 17;     // the gun that slows the run to 6
-    static constexpr float kHeadHeight = 2.3f;  // hit points above this world height are head hits
+    static constexpr float kHeadHeight = Hit::kHeadHeight;  // hit points above this world height are head hits
 
-    // Where a hit goes, told by the hit collider's tag or object name (first match).
-    enum class HitRoute {
-        Person,        // tag "PPL": the walking person's ManAI
-        RagdollPart,   // tag "NPC": a ragdoll limb's body
-        Tyre,          // tag "Wheel": the wheel goes flat
-        LooseProp,     // tag "Phzx": a body is given if needed and pushed
-        Interactable,  // tag "Act"
-        VehicleDoor,   // tag "CDoor": the car's root takes the damage
-        HeliBody,      // name "HeliBody": the police helicopter
-        HeliPilot,     // name "Pilot"
-        PoliceDriver,  // name "PDriver"
-        Surface,       // anything else: a bullet hole
-    };
-    struct PersonHit {
-        int damage;
-        bool headShot;
-    };
+    // A shot's damage to a person (see DamageToPerson).
+    using PersonHit = PersonDamage;
 
     Ref<Camera> cam;
     float tarFOV = 60.f;
@@ -80,7 +66,6 @@ public:
     // One shot of the equipped rig (the fire loop calls it when a shot is due).
     void Shoot();
 
-    static HitRoute RouteOf(std::string_view tag, std::string_view name);
     // Damage to a person `distance` metres from the shooter, hit at world height `hitHeight`.
     // A short-range shotgun loses 4 per metre beyond 5 m, never below 0; a head hit doubles.
     static PersonHit DamageToPerson(const Weapon& gun, float distance, float hitHeight);

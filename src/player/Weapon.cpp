@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "interface/UIManager.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 constexpr float kMuzzleFlashSeconds = 0.05f;
@@ -24,10 +25,10 @@ constexpr int kDefaultThrownCount = 6;
 constexpr float kBoogieFuseBelow = 2.f;  // a fuse below this marks the boogie bomb
 
 void Play(const AudioManager::Clip& clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(clip);
 }
 void PlayBank(AudioManager::Clip AudioManager::*clip) {
-    if (AudioManager* bank = AudioManager::Instance.get().get()) bank->PlayGlobalAudio(bank->*clip);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
 }
 void Show(const Ref<Transform>& t, bool show) {
     if (Transform* x = t.get()) x->gameObject()->SetActive(show);
@@ -50,8 +51,10 @@ void Weapon::Awake() {
     iniExtraLoadTime = extraLoadTime;
 }
 
+HitWeapon Weapon::HitNumbers() const { return {type, gunDamage, damageForce, range}; }
+
 bool Weapon::HasMoney() const {
-    const Bank* bank = Bank::Instance.get().get();
+    const Bank* bank = Bank::Instance();
     return bank && bank->MyMoney != 0;
 }
 
@@ -109,12 +112,12 @@ void Weapon::ResetExtraTimer() {
 }
 
 void Weapon::UpdateBulletCounter() {
-    UIManager* ui = UIManager::Instance.get().get();
+    UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (type == WeaponType::Hand) {
         ui->UpdateBulletCounterText("over Million  ");
     } else if (gameObject()->name() == kMoneyRig) {
-        const Bank* bank = Bank::Instance.get().get();
+        const Bank* bank = Bank::Instance();
         ui->UpdateBulletCounterText(std::to_string(bank ? bank->MyMoney : 0));
     } else {
         ui->UpdateBulletCounterText(std::to_string(loadedBullets) + "/" + std::to_string(ammo));
@@ -161,9 +164,21 @@ void Weapon::BulletHitTheMan(bool hit, Rigidbody* body) {
 
 void Weapon::PlayShot() {
     if (!hitThisTime) return;
-    if (man) {
-        // The person's ManAI takes the blow (damage gunDamage, push forward × damageForce, no
-        // head hit) once the crowd is in the world; the blow is spent either way.
+    if (GameObject* person = man.get()) {
+        // The blow goes to the person's row like any hit: gunDamage, pushed along the rig's
+        // forward × damageForce, never a head hit. It is spent whoever takes it.
+        const HitRoutes& routes = HitRoutes::Get();
+        Hit h;
+        h.source = HitSource::Melee;
+        h.target = person;
+        h.attacker = gameObject();
+        h.point = person->transform()->position();
+        h.origin = transform()->position();
+        h.direction = transform()->forward();
+        h.force = h.direction * static_cast<float>(damageForce);
+        h.damage = gunDamage;
+        h.weapon = HitNumbers();
+        routes.Deliver(routes.Find(HitSource::Melee, *person), h);
         man = Ref<GameObject>();
     } else if (Rigidbody* body = rb.get()) {
         body->AddForce(transform()->forward() * static_cast<float>(damageForce), ForceMode::Impulse);
@@ -181,10 +196,10 @@ void Weapon::DropShell() {
 
 void Weapon::SpawnGrenade() {
     const bool money = gameObject()->name() == kMoneyRig;
-    const Bank* bank = Bank::Instance.get().get();
+    const Bank* bank = Bank::Instance();
     if (money && (!bank || bank->MyMoney <= 0)) {
         PlayBank(&AudioManager::slap);
-        if (FxManager* fx = FxManager::Instance.get().get()) {
+        if (FxManager* fx = FxManager::Instance()) {
             if (ParticleSystem* clap = fx->clapPs.get()) clap->Play();
         }
         return;
@@ -194,7 +209,7 @@ void Weapon::SpawnGrenade() {
     const float push = Mathf::Clamp01(VirtualInput::GetAxis("Vertical"));
     const float pow = static_cast<float>(throwPow);
     const Vector3 force = transform()->forward() * (pow + pow * push);
-    if (GameManager* gm = GameManager::Instance.get().get(); gm && fakeGrenade) {
+    if (GameManager* gm = GameManager::Instance(); gm && fakeGrenade) {
         gm->SpawnGrenade(fakeGrenade.get(), force, explosionDelay, throwPow);
     }
     PlayBank(&AudioManager::woosh);
@@ -205,7 +220,7 @@ void Weapon::ShowHandGrenade() {
     LoadMagazine();
     CanShoot = true;
     if (gameObject()->name() == kMoneyRig) {
-        const Bank* bank = Bank::Instance.get().get();
+        const Bank* bank = Bank::Instance();
         if (!bank || bank->MyMoney <= 0) {
             ShowMoneyStack(false);
             return;

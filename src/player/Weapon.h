@@ -20,6 +20,7 @@ class AudioClip;
 class ManAI;
 class ParticleSystem;
 class Rigidbody;
+struct HitWeapon;
 
 class Weapon final : public Behaviour {
 public:
@@ -64,6 +65,8 @@ public:
     bool IsMoneyThrower() const { return throwPow > 10; }
     // The thrown items carried, the one in the hand included.
     int Carried() const { return ammo + loadedBullets; }
+    // The numbers a hit record carries for the rules that use them.
+    HitWeapon HitNumbers() const;
 
     void LoadMagazine();
     void Reload();

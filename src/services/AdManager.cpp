@@ -2,12 +2,6 @@
 
 #include "platform/ads/AdProvider.h"
 
-void AdManager::Awake() { Instance = Ref<AdManager>(this); }
-
-void AdManager::OnDestroy() {
-    if (Instance.get().get() == this) Instance = Ref<AdManager>();
-}
-
 void AdManager::ShowInterstitial(std::string_view placement) {
     if (AdFree) return;
     AdProvider& ads = AdProvider::Instance();

@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 
-class AdManager final : public Behaviour {
+class AdManager final : public Singleton<AdManager> {
 public:
-    static inline ContextLocal<Ref<AdManager>> Instance;
     static inline const std::string Restart = "INT_After_Dying";  // after-death interstitial
 
     bool testing = false;  // the provider's test mode
@@ -21,8 +18,4 @@ public:
     // Shows an interstitial of that placement when not ad-free and one is ready; otherwise
     // nothing happens.
     void ShowInterstitial(std::string_view placement);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };

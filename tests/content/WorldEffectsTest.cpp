@@ -52,7 +52,7 @@ TEST_F(WorldEffectsTest, theWorldStartsAtNineInTheMorningWithEveryEffectInPlace)
                            &fx->rainbowXplosion, &fx->sparksPs}) {
         EXPECT_NE(ps->get(), nullptr);
     }
-    EXPECT_EQ(AudioManager::Instance.get().get(), built.bank);
+    EXPECT_EQ(AudioManager::Instance(), built.bank);
     EXPECT_NE(fx->myMixer, nullptr);
     EXPECT_FALSE(fx->helicopter->gameObject()->activeSelf());
     EXPECT_TRUE(errors.empty());

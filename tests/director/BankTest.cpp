@@ -10,7 +10,7 @@ class BankTest : public EngineFixture {};
 
 TEST_F(BankTest, startsAtOneHundredAndHasNoFloor) {
     Bank* bank = GameObject::Create("Bank")->AddComponent<Bank>();
-    EXPECT_EQ(Bank::Instance.get().get(), bank);
+    EXPECT_EQ(Bank::Instance(), bank);
     EXPECT_EQ(bank->MyMoney, 100);
     bank->CollectMoney(250);
     EXPECT_EQ(bank->MyMoney, 350);

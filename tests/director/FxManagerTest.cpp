@@ -40,14 +40,14 @@ public:
     int freezes = 0, unfreezes = 0;
     void FreezeStuffAround() {
         ++freezes;
-        FxManager* fx = FxManager::Instance.get().get();
+        FxManager* fx = FxManager::Instance();
         fx->powerActive = true;
         fx->IsUsingFreezePow = true;
         fx->powRefillTime = fx->freezePowDrainTime;
     }
     void UnFreezeRBs() {
         ++unfreezes;
-        FxManager* fx = FxManager::Instance.get().get();
+        FxManager* fx = FxManager::Instance();
         fx->powerActive = false;
         fx->IsUsingFreezePow = false;
     }
@@ -164,9 +164,9 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     EXPECT_EQ(clock->text, "11:30");  // 25 game seconds of a 240 s day are 2.5 hours
 
     // Resuming from the pause menu puts the power's slow time back.
-    UIManager::Instance.get()->PauseGame();
+    UIManager::Instance()->PauseGame();
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
-    UIManager::Instance.get()->ResumeGame();
+    UIManager::Instance()->ResumeGame();
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     fx->NormalMo();
     EXPECT_EQ(slowBtn->color, Color::white);

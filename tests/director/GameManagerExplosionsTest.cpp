@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "shared/HitRoutes.h"
 
 namespace {
 
@@ -93,6 +94,62 @@ TEST_F(ExplosionTest, thePlayerFiveMetresFromABlastTakesThirtyFiveAndIsThrown) {
     EXPECT_FALSE(player->gameObject()->activeSelf());
     gm->MakeExplosion(Vector3::zero, 10.f, 1.f, false);  // a ragdoll takes no more damage
     EXPECT_EQ(player->health, 65);
+}
+
+TEST_F(ExplosionTest, peopleCarsAndTheHelicopterAnswerOnTheirOwnRows) {
+    std::vector<std::pair<std::string, Hit>> got;
+    const auto record = [&got](const char* who) {
+        return [&got, who](const Hit& h) {
+            got.emplace_back(who, h);
+            return true;
+        };
+    };
+    HitRoutes& routes = HitRoutes::Get();
+    routes.Receive(HitSource::Blast, HitKey::Tag("PPL"), "test", record("person"));
+    routes.Receive(HitSource::Blast, HitKey::Tag("Car"), "test", record("car"));
+    routes.Receive(HitSource::Blast, HitKey::Tag("Tv"), "test", record("heli"));
+    routes.Receive(HitSource::Boogie, HitKey::Tag("PPL"), "test", record("dancer"));
+    GameObject* man = Box("Man", {5.f, 0.f, 0.f}, "PPL");
+    GameObject* car = GameObject::Create("Car Root");
+    car->transform()->SetPosition({0.f, 0.f, -4.f});
+    Rigidbody* carBody = Body(car, 1500.f);
+    Box("Car Shell", {0.f, 0.f, -4.f}, "Car", car->transform());
+    GameObject* heli = GameObject::Create("Police Heli");
+    Box("Rotor", {0.f, 0.f, 4.f}, "Tv", heli->transform());
+    Step(1, 0.02f);
+
+    gm->MakeExplosion(Vector3::zero, 10.f, 1.5f, false);
+    ASSERT_EQ(got.size(), 3u);
+    for (const auto& [who, h] : got) {
+        EXPECT_EQ(h.source, HitSource::Blast) << who;
+        EXPECT_EQ(h.origin, Vector3::zero) << who;
+        EXPECT_EQ(h.radius, 10.f) << who;
+        EXPECT_EQ(h.forceMultiplier, 1.5f) << who;
+        if (who == "person") {
+            EXPECT_EQ(h.receiver, man->transform());
+            EXPECT_EQ(h.damage, 100);
+            // 250 at 5 m, times the force factor, away from the centre.
+            EXPECT_NEAR(Vector3::Distance(h.force, Vector3(375.f, 0.f, 0.f)), 0.f, 1e-3f);
+            EXPECT_FALSE(h.headShot);
+        } else if (who == "car") {
+            EXPECT_EQ(h.receiver, car->transform());
+            EXPECT_EQ(h.damage, 1000);
+        } else {
+            EXPECT_EQ(who, "heli");
+            EXPECT_EQ(h.receiver, heli->transform());
+        }
+    }
+    // The car's body is thrown beside its receiver.
+    EXPECT_NEAR(Vector3::Distance(carBody->velocity(), Vector3(0.f, 0.f, -45.f)), 0.f, 1e-3f);
+
+    // The boogie bomb reaches the person only, and pushes nothing.
+    got.clear();
+    carBody->SetVelocity(Vector3::zero);
+    gm->MakeExplosion(Vector3::zero, 10.f, 1.f, true);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "dancer");
+    EXPECT_EQ(got[0].second.receiver, man->transform());
+    EXPECT_EQ(carBody->velocity(), Vector3::zero);
 }
 
 TEST_F(ExplosionTest, aBoogieBlastPushesNothing) {

@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(LoaderTest, theFirstScreenAtStartFadesOutAtOnceAndHidesThePanel) {
-    EXPECT_EQ(Loader::Instance.get().get(), loader);
+    EXPECT_EQ(Loader::Instance(), loader);
     EXPECT_EQ(loader->group.get(), groupObj);
     EXPECT_EQ(loader->aud.get(), music);
     // The start prepared a screen; with the music already silent it went off in its first frame.
@@ -305,15 +305,15 @@ TEST_F(LoaderTest, inTheWorldTheFirstSubSceneToStartEndsTheLoadingScreen) {
     loader->StartLoading(2, 0);
     ASSERT_GE(StepUntilScene(2), 0);
     Step(2);
-    ASSERT_NE(GameManager::Instance.get().get(), nullptr);
-    EXPECT_EQ(GameManager::Instance->firstLoad, 1);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->firstLoad, 1);
     EXPECT_FALSE(loader->IsLoading);
 
     // A later sub-scene only counts.
     loader->IsLoading = true;
     GameObject::Create("another")->AddComponent<FirstLoad>();
     Step();
-    EXPECT_EQ(GameManager::Instance->firstLoad, 2);
+    EXPECT_EQ(GameManager::Instance()->firstLoad, 2);
     EXPECT_TRUE(loader->IsLoading);
 }
 
@@ -354,8 +354,8 @@ TEST_F(LoaderTest, theBootObjectSurvivesEveryChange) {
         loader->StartLoading(index, 0);
         ASSERT_GE(StepUntilScene(index), 0);
     }
-    EXPECT_EQ(Loader::Instance.get().get(), loader);
-    EXPECT_EQ(ProgressManager::Instance.get().get(), pm);
+    EXPECT_EQ(Loader::Instance(), loader);
+    EXPECT_EQ(ProgressManager::Instance(), pm);
     EXPECT_EQ(GameObject::Find("marker10"), nullptr);
 }
 

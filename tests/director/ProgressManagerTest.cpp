@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ProgressManagerTest, startsWithItsDefaultsAndAFreshCostume) {
     ProgressManager* pm = Make();
-    EXPECT_EQ(ProgressManager::Instance.get().get(), pm);
+    EXPECT_EQ(ProgressManager::Instance(), pm);
     EXPECT_EQ(pm->deaths, 0);
     EXPECT_EQ(pm->menuLoadedCount, -1);
     EXPECT_EQ(pm->sensitivity, 500.f);

@@ -106,37 +106,6 @@ TEST_F(ShooterTest, aRotatingBarrelSpinsUpOverTwoSeconds) {
 
 // --- Hits ------------------------------------------------------------------------------------
 
-struct RouteCase {
-    const char* name;
-    const char* tag;
-    const char* objectName;
-    Shooter::HitRoute route;
-};
-
-const RouteCase kRoutes[] = {
-    {"person", "PPL", "Man", Shooter::HitRoute::Person},
-    {"ragdollLimb", "NPC", "Arm", Shooter::HitRoute::RagdollPart},
-    {"tyre", "Wheel", "Wheel FL", Shooter::HitRoute::Tyre},
-    {"looseProp", "Phzx", "Bin", Shooter::HitRoute::LooseProp},
-    {"interactable", "Act", "Vending", Shooter::HitRoute::Interactable},
-    {"vehicleDoor", "CDoor", "Door", Shooter::HitRoute::VehicleDoor},
-    {"heliBody", "Untagged", "HeliBody", Shooter::HitRoute::HeliBody},
-    {"heliPilot", "Untagged", "Pilot", Shooter::HitRoute::HeliPilot},
-    {"policeDriver", "Untagged", "PDriver", Shooter::HitRoute::PoliceDriver},
-    {"tagBeatsName", "PPL", "Pilot", Shooter::HitRoute::Person},
-    {"carBodyIsASurface", "Car", "Body", Shooter::HitRoute::Surface},
-    {"wall", "Untagged", "Wall", Shooter::HitRoute::Surface},
-};
-
-class HitRouteTable : public testing::TestWithParam<RouteCase> {};
-
-TEST_P(HitRouteTable, goesWhereTheTagOrNameSays) {
-    EXPECT_EQ(Shooter::RouteOf(GetParam().tag, GetParam().objectName), GetParam().route);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, HitRouteTable, testing::ValuesIn(kRoutes),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 struct DamageCase {
     const char* name;
     WeaponType type;
@@ -231,6 +200,64 @@ TEST_F(ShotHits, aRagdollLimbIsPushedByAGunAndRememberedByTheSlap) {
     slap->PlayShot();
     EXPECT_NEAR(body->velocity().z, 50.f, 1e-3f);
     EXPECT_FALSE(slap->hitThisTime);
+}
+
+TEST_F(ShotHits, aReceiverOnTheDoorsRowGetsTheShotAtTheCarsRoot) {
+    GameObject* car = GameObject::Create("Car Root");
+    GameObject* door = Wall(6.f, "CDoor", "Door");
+    door->transform()->SetParent(car->transform(), true);
+    std::vector<Hit> got;
+    HitRoutes::Get().Receive(HitSource::Gun, HitKey::Tag("CDoor"), "test", [&got](const Hit& h) {
+        got.push_back(h);
+        return true;
+    });
+    Step(1, kDt);
+    shooter->Shoot();
+    ASSERT_EQ(got.size(), 1u);
+    const Hit& h = got[0];
+    EXPECT_EQ(h.source, HitSource::Gun);
+    EXPECT_EQ(h.receiver, car->transform());
+    EXPECT_EQ(h.target, door);
+    EXPECT_EQ(h.damage, 20);
+    EXPECT_NEAR(Vector3::Distance(h.force, Vector3(0.f, 0.f, 100.f)), 0.f, 1e-4f);  // forward × damageForce
+    EXPECT_NEAR(h.point.z, door->transform()->position().z - 0.25f, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(h.normal, Vector3::back), 0.f, 1e-4f);
+    EXPECT_EQ(h.attacker, playerCam->gameObject());
+    EXPECT_TRUE(gm->bulletDecals.empty());  // a door zone is no surface
+}
+
+TEST_F(ShotHits, aPersonTakesTheShotAtOnceAndTheSlapOnlyWhenItsClipLands) {
+    GameObject* man = Wall(10.f, "PPL", "Man");
+    std::vector<Hit> shots, blows;
+    HitRoutes& routes = HitRoutes::Get();
+    routes.Receive(HitSource::Gun, HitKey::Tag("PPL"), "test", [&shots](const Hit& h) { return shots.push_back(h), true; });
+    routes.Receive(HitSource::Melee, HitKey::Tag("PPL"), "test", [&blows](const Hit& h) { return blows.push_back(h), true; });
+    Step(1, kDt);
+    ASSERT_LT(playerCam->position().y, Hit::kHeadHeight);
+    shooter->Shoot();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].damage, 20);
+    EXPECT_FALSE(shots[0].headShot);
+    EXPECT_EQ(shots[0].receiver, man->transform());
+    EXPECT_TRUE(gm->bulletDecals.empty());
+
+    shooter->SwitchWeaponDirectly(1);
+    Step(1, kDt);
+    shooter->Shoot();
+    Weapon* slap = Gun(1);
+    EXPECT_TRUE(blows.empty());
+    EXPECT_EQ(slap->man.get(), man);
+    slap->PlayShot();
+    ASSERT_EQ(blows.size(), 1u);
+    EXPECT_EQ(blows[0].damage, slap->gunDamage);
+    EXPECT_FALSE(blows[0].headShot);
+    EXPECT_EQ(blows[0].collider, nullptr);
+    EXPECT_EQ(blows[0].receiver, man->transform());
+    EXPECT_NEAR(Vector3::Distance(blows[0].force, slap->transform()->forward() * static_cast<float>(slap->damageForce)),
+                0.f, 1e-4f);
+    EXPECT_FALSE(slap->hitThisTime);
+    EXPECT_EQ(slap->man.get(), nullptr);
+    EXPECT_EQ(shots.size(), 1u);
 }
 
 // --- Lock-on ---------------------------------------------------------------------------------

@@ -259,7 +259,7 @@ public:
 
 protected:
     void Start() override {
-        if (FxManager* fx = FxManager::Instance.get().get()) {
+        if (FxManager* fx = FxManager::Instance()) {
             fx->SetTimeOfDay(hour / 24.f);
             fx->UpdateEnvironment();
         }

@@ -272,7 +272,7 @@ void PowerButton(GameObject* controls, GameObject* hud, UIManager& ui) {
         Image* face = RoundFace(controls, powers[i].name, kButton, kBottomLeft, kAt, kSize);
         Button* b = face->gameObject()->AddComponent<Button>();
         b->onClick.AddListener([press = powers[i].press] {
-            if (FxManager* fx = FxManager::Instance.get().get()) (fx->*press)();
+            if (FxManager* fx = FxManager::Instance()) (fx->*press)();
         });
         Image* icon = Picture(face->gameObject(), "Icon", powers[i].icon, Color::white, kCentre, kCentre, {},
                               {40.f, 40.f});

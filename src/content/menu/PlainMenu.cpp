@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 
 void PlainMenu::Start() {
-    if (Loader* loader = Loader::Instance.get().get()) loader->IsLoading = false;
+    if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     if (Button* b = playButton.get()) b->onClick.AddListener([this] { Play(); });
     Debug::Log("Main menu ready");
     if (autoStart.get()) {
@@ -16,7 +16,7 @@ void PlainMenu::Start() {
 }
 
 void PlainMenu::Play() {
-    ProgressManager* pm = ProgressManager::Instance.get().get();
+    ProgressManager* pm = ProgressManager::Instance();
     if (!pm) {
         Debug::LogError("PlainMenu: no ProgressManager; the boot scene did not run");
         return;

@@ -259,7 +259,7 @@ std::shared_ptr<AnimatorController> Controller(WeaponType type, float timeGap, f
 
 Shooter* Build() {
     // While a scene is being built its objects have not woken yet: find the director directly.
-    GameManager* gm = GameManager::Instance.get().get();
+    GameManager* gm = GameManager::Instance();
     if (!gm) gm = Object::FindObjectOfType<GameManager>(true);
     PlayerController* player = gm ? gm->player.get() : nullptr;
     Camera* cam = player ? player->gameObject()->GetComponentInChildren<Camera>(true) : nullptr;

@@ -142,7 +142,7 @@ public:
 protected:
     void Update() override {
         if (++frame != 30) return;
-        if (GameManager* gm = GameManager::Instance.get().get()) {
+        if (GameManager* gm = GameManager::Instance()) {
             gm->MakeExplosion(at, static_cast<float>(gm->grenadeRadius), 1.f, false);
         }
     }

@@ -100,6 +100,11 @@ protected:
     virtual bool IsEnabledFlag() const { return true; }
 
 private:
+    // Run by the engine just before Awake and just after OnDestroy; Singleton<T>
+    // (Singleton.h) publishes and clears its instance here.
+    virtual void BeforeAwake() {}
+    virtual void AfterDestroy() {}
+
     friend class GameObject;
     friend class Lifecycle;
     friend class ComponentEvents;

@@ -118,9 +118,10 @@ private:
     std::int64_t liveObjects_ = 0;
 };
 
-// A value that exists once per engine context, for the singletons' Instance fields:
-//   static inline ContextLocal<Ref<GameManager>> Instance;
-//   GameManager::Instance = this;  ...  GameManager::Instance->Foo();
+// A value that exists once per engine context, for state a subsystem keeps per device:
+//   ContextLocal<LayerNames> gLayers;  ...  gLayers.get().names[8] = "Player";
+// Managers reached through a static Instance declare themselves with Singleton<T>
+// (Singleton.h) instead; it keeps their instance here.
 template <class T>
 class ContextLocal {
 public:

@@ -69,6 +69,8 @@ void Lifecycle::ActivateComponent(Component& c) {
             batched_.emplace_back(&c);
             return;
         }
+        c.BeforeAwake();
+        if (c.IsDestroyed()) return;   // a second single instance that refused to exist
         c.awoken_ = true;
         c.Awake();
         if (c.IsDestroyed() || !c.gameObject_->activeInHierarchy()) return;
@@ -368,7 +370,10 @@ void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) e.sequences().StopAll(*b);
     }
     for (Component* c : list) {
-        if (!c->destroyed_ && c->awoken_) c->OnDestroy();
+        if (!c->destroyed_ && c->awoken_) {
+            c->OnDestroy();
+            c->AfterDestroy();
+        }
     }
     const auto children = go.transform_->children();
     for (Transform* child : children) DestroyTree(*child->gameObject(), gone);
@@ -378,7 +383,10 @@ void Lifecycle::DestroyComponent(Component& c) {
     GameObject* go = c.gameObject_;
     DeactivateComponent(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) Engine::Get().sequences().StopAll(*b);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) {
+        c.OnDestroy();
+        c.AfterDestroy();
+    }
     c.MarkDestroyed();
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [&c](const auto& p) { return p.get() == &c; });

@@ -186,7 +186,7 @@ TEST_F(WorldArms, theWorldsPlayerCarriesEveryRigTheProbeAndTheFireButton) {
     Step();
     if (GameObject* streamer = GameObject::Find("Scene Manager")) streamer->SetActive(false);
     Step(2);
-    const GameManager* gm = GameManager::Instance.get().get();
+    const GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
     const Shooter* shooter = gm->shooter.get();
     ASSERT_NE(shooter, nullptr);

@@ -78,7 +78,7 @@ void Lifecycle::ActivateComponent(Component& c) {
     if (c.IsEnabledFlag() && !c.enabledNotified_) {
         c.enabledNotified_ = true;
         c.OnEnable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+        if (auto* b = MatchComponent<Behaviour>(&c, c.type_); b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             pendingStart_.emplace_back(b);
         }
@@ -112,7 +112,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
                 ActivateComponent(*c);
             } else {
                 DeactivateComponent(*c);
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (auto* b = MatchComponent<Behaviour>(c, c->type_)) {
                     Engine::Get().sequences().StopAll(*b);
                 }
             }
@@ -367,7 +367,7 @@ void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
     for (Component* c : list) {
         if (c->destroyed_) continue;
         DeactivateComponent(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) e.sequences().StopAll(*b);
+        if (auto* b = MatchComponent<Behaviour>(c, c->type_)) e.sequences().StopAll(*b);
     }
     for (Component* c : list) {
         if (!c->destroyed_ && c->awoken_) {
@@ -382,7 +382,7 @@ void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
 void Lifecycle::DestroyComponent(Component& c) {
     GameObject* go = c.gameObject_;
     DeactivateComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) Engine::Get().sequences().StopAll(*b);
+    if (auto* b = MatchComponent<Behaviour>(&c, c.type_)) Engine::Get().sequences().StopAll(*b);
     if (c.awoken_) {
         c.OnDestroy();
         c.AfterDestroy();

@@ -161,6 +161,9 @@ void Rooms(benchmark::State& state) {
         config.bindAddress = "127.0.0.1";
         config.port = 0;
         config.rooms.logTraffic = false;
+        // Every simulated player connects from loopback before any joins a room; a real
+        // server sees one address per device. The hello deadline and the slot rules stay on.
+        config.rooms.maxWaitingPerAddress = rooms * kPlayersPerRoom;
         RoomServer server(config);
         if (!server.Start()) {
             state.SkipWithError("server did not start");

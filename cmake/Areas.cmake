@@ -12,13 +12,16 @@ if(KORVATH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KORVATH_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
   endif()
+  # Every sanitizer report stops the run with an error, so a short run in CI fails on the
+  # first undefined shift or overflow instead of printing it and going on.
+  set(KORVATH_FUZZ_STRICT -fno-sanitize-recover=all)
   # The save-stream reader under libFuzzer (clang): the serial sources are built into the
   # target itself so they carry the fuzzer's coverage instrumentation.
   file(GLOB fuzz_serial_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/serial/*.cpp)
   add_executable(fuzz_nrbf_reader tests/engine/serial/fuzz/NrbfReaderFuzz.cpp ${fuzz_serial_srcs})
   target_include_directories(fuzz_nrbf_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_options(fuzz_nrbf_reader PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_libraries(fuzz_nrbf_reader PRIVATE engine_core)
   if(KORVATH_TESTS)
     # A short run over the seed streams; new finds go to the build folder, not the sources.
@@ -37,48 +40,69 @@ korvath_area(engine_render  DIRS src/engine/render  DEPS engine_core LIBS PkgCon
 korvath_area(engine_window  DIRS src/engine/app/window DEPS engine_render engine_input engine_audio LIBS PkgConfig::SDL2)
 korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_input TEST_LIBS engine_anim)
 korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
-korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics LIBS Recast Detour DetourCrowd)
+korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics engine_serial LIBS Recast Detour DetourCrowd)
 if(KORVATH_FUZZ)
   # The navigation tile check under libFuzzer: the nav sources are built into the target so they
   # carry the fuzzer's coverage instrumentation (all but the scene walk and the surface, which need physics).
   file(GLOB fuzz_nav_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/nav/*.cpp)
   list(FILTER fuzz_nav_srcs EXCLUDE REGEX "NavMeshBuilderSources|NavMeshSurface")
-  add_executable(fuzz_nav_tile tests/engine/nav/fuzz/NavTileFuzz.cpp ${fuzz_nav_srcs})
+  add_executable(fuzz_nav_tile tests/engine/nav/fuzz/NavTileFuzz.cpp ${fuzz_nav_srcs}
+                 ${CMAKE_SOURCE_DIR}/src/engine/serial/DataFile.cpp)
   target_include_directories(fuzz_nav_tile PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_libraries(fuzz_nav_tile PRIVATE engine_core Recast Detour DetourCrowd)
   if(KORVATH_TESTS)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/nav_tile)
     add_test(NAME fuzz.navTileShortRun
-             COMMAND fuzz_nav_tile -max_total_time=30 -rss_limit_mb=1024 ${CMAKE_BINARY_DIR}/fuzz/nav_tile)
+             COMMAND fuzz_nav_tile -max_total_time=30 -rss_limit_mb=1024 ${CMAKE_BINARY_DIR}/fuzz/nav_tile
+                     ${CMAKE_SOURCE_DIR}/tests/engine/nav/fuzz/corpus)
     set_tests_properties(fuzz.navTileShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
 endif()
-korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
+korvath_area(platform_multiplayer DIRS src/platform/multiplayer DEPS engine_core engine_serial LIBS PkgConfig::ENET nlohmann_json::nlohmann_json)
 if(KORVATH_FUZZ)
   # The room server's decoder and rules, built again with the fuzzer's coverage
   # instrumentation (clang).
   get_target_property(mp_srcs platform_multiplayer SOURCES)
   add_library(platform_multiplayer_fuzz STATIC ${mp_srcs})
   target_include_directories(platform_multiplayer_fuzz PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(platform_multiplayer_fuzz PUBLIC engine_core PkgConfig::ENET nlohmann_json::nlohmann_json)
-  target_compile_options(platform_multiplayer_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_libraries(platform_multiplayer_fuzz PUBLIC engine_core engine_serial PkgConfig::ENET nlohmann_json::nlohmann_json)
+  target_compile_options(platform_multiplayer_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined ${KORVATH_FUZZ_STRICT})
   add_executable(fuzz_room_service tests/platform/multiplayer/fuzz/RoomServiceFuzz.cpp)
-  target_compile_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_options(fuzz_room_service PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_libraries(fuzz_room_service PRIVATE platform_multiplayer_fuzz)
   if(KORVATH_TESTS)
     # A short run from a room of four; new finds go to the build folder.
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/room_service)
     add_test(NAME fuzz.roomServiceShortRun
              COMMAND fuzz_room_service -max_total_time=30 -max_len=512 -rss_limit_mb=1024
-                     ${CMAKE_BINARY_DIR}/fuzz/room_service)
+                     ${CMAKE_BINARY_DIR}/fuzz/room_service
+                     ${CMAKE_SOURCE_DIR}/tests/platform/multiplayer/fuzz/corpus)
     set_tests_properties(fuzz.roomServiceShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
 endif()
-korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core LIBS nlohmann_json::nlohmann_json)
+korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core engine_serial LIBS nlohmann_json::nlohmann_json)
 target_compile_definitions(platform_analytics PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")
+if(KORVATH_FUZZ)
+  # The services settings reader (JSON text to typed, range-checked values) under libFuzzer.
+  add_executable(fuzz_service_settings tests/platform/analytics/fuzz/ServiceSettingsFuzz.cpp
+                 ${CMAKE_SOURCE_DIR}/src/platform/analytics/ServiceSettings.cpp
+                 ${CMAKE_SOURCE_DIR}/src/platform/analytics/JsonFile.cpp)
+  target_include_directories(fuzz_service_settings PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_libraries(fuzz_service_settings PRIVATE engine_core engine_serial nlohmann_json::nlohmann_json)
+  if(KORVATH_TESTS)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/service_settings)
+    add_test(NAME fuzz.serviceSettingsShortRun
+             COMMAND fuzz_service_settings -max_total_time=30 -max_len=4096 -rss_limit_mb=1024
+                     ${CMAKE_BINARY_DIR}/fuzz/service_settings
+                     ${CMAKE_SOURCE_DIR}/tests/platform/analytics/fuzz/corpus)
+    set_tests_properties(fuzz.serviceSettingsShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
+endif()
 korvath_area(platform_notifications DIRS src/platform/notifications DEPS platform_analytics)
 korvath_area(platform_share DIRS src/platform/share DEPS platform_analytics)
 korvath_area(platform_ads DIRS src/platform/ads DEPS platform_analytics engine_ui)

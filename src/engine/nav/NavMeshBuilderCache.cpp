@@ -1,17 +1,27 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/serial/DataFile.h"
 
 // Baked meshes are kept as "navmesh/<content hash>.knav" in the data folder. The name is the
 // key, the file repeats it and the loader checks it, so a renamed or stale file is re-baked.
+// Whatever stands in a cache file's place (a folder, a pipe, an oversized or foreign file)
+// is logged once and baked over, as a damaged file is.
 
 namespace {
+
+// The world's largest mesh is about 1 MB; anything far past it is not a mesh of ours.
+constexpr std::size_t kMaxCacheBytes = 64u << 20;
+
+struct CacheState {
+    bool swept = false;  // stale temporaries removed this run
+};
+ContextLocal<CacheState> gCache;
 
 std::filesystem::path CachePath(std::uint64_t hash) {
     char name[32];
@@ -21,13 +31,16 @@ std::filesystem::path CachePath(std::uint64_t hash) {
 
 std::shared_ptr<NavMeshData> Load(const std::filesystem::path& path, const NavMeshBuildSettings& settings,
                                   std::uint64_t hash) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why;
-    auto data = in.bad() ? nullptr : NavMeshData::Deserialize(bytes, settings, hash, why);
-    if (!data) Debug::LogErrorF("navigation cache ", path.string(), " is unusable (", in.bad() ? "read error" : why, "); baking again");
+    CacheState& cache = gCache;
+    if (!cache.swept) {
+        cache.swept = true;
+        DataFile::RemoveStaleTemporaries(path.parent_path());
+    }
+    const DataFile::Loaded loaded = DataFile::Load(path, kMaxCacheBytes);
+    if (loaded.status == DataFile::Loaded::Status::Missing) return nullptr;
+    std::string why = loaded ? std::string() : "it " + loaded.why;
+    auto data = loaded ? NavMeshData::Deserialize(loaded.bytes, settings, hash, why) : nullptr;
+    if (!data) Debug::LogErrorF("navigation cache ", path.string(), " is unusable (", why, "); baking again");
     return data;
 }
 
@@ -35,19 +48,9 @@ std::shared_ptr<NavMeshData> Load(const std::filesystem::path& path, const NavMe
 void Store(const std::filesystem::path& path, const NavMeshData& data) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    {
-        const std::vector<std::uint8_t> bytes = data.Serialize();
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            Debug::LogErrorF("navigation cache ", tmp.string(), " could not be written");
-            std::filesystem::remove(tmp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) Debug::LogErrorF("navigation cache ", path.string(), " could not be stored: ", ec.message());
+    // A folder in the cache file's place stays; the load has said so already.
+    if (std::filesystem::is_directory(path, ec)) return;
+    DataFile::Write(path, data.Serialize());  // logs its own failure; the next run bakes again
 }
 
 }  // namespace

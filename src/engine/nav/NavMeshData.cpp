@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/nav/ContentHash.h"
+#include "engine/nav/NavMesh.h"
 
 // Cache file layout, little-endian as the machine writes it (the cache never leaves it):
 //   "KNAV"  u32 format  u64 content hash  8 × settings value  6 × f32 source bounds
@@ -295,6 +296,8 @@ std::string NavMeshData::CheckTile(const Tile& tile) const {
         std::memcpy(&poly, polys + i * sizeof(dtPoly), sizeof poly);
         if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "polygon corner count";
         if (poly.getType() != DT_POLYTYPE_GROUND) return "polygon type";
+        // Detour allows 64 areas, the engine 16: queries turn the area into a mask bit.
+        if (poly.getArea() >= NavMesh::kMaxAreas) return "polygon area beyond the engine's areas";
         for (int j = 0; j < poly.vertCount; ++j) {
             if (poly.verts[j] >= h.vertCount) return "polygon corner out of range";
             const unsigned short n = poly.neis[j];

@@ -48,6 +48,15 @@ std::uint32_t PreferenceFile::Checksum(std::span<const std::uint8_t> bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+std::size_t PreferenceFile::EntryBytes(std::string_view key, const Value& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return 1 + 4 + key.size() + (text ? 4 + text->size() : 4);
+}
+
+std::size_t PreferenceFile::FixedBytes() {
+    return kHeaderBytes + kCrcBytes;
+}
+
 std::vector<std::uint8_t> PreferenceFile::Encode(const Values& values) {
     ByteWriter w;
     w.Text(kMagic);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     };
 
     static std::vector<std::uint8_t> Encode(const Values& values);
+    // What one entry adds to the encoded file, and the file's fixed part (header and CRC),
+    // so a store can keep its size without encoding it.
+    static std::size_t EntryBytes(std::string_view key, const Value& value);
+    static std::size_t FixedBytes();
     static Decoded Decode(std::span<const std::uint8_t> bytes);
 
     // The common CRC-32 (reflected, polynomial 0xEDB88320) that closes the file.

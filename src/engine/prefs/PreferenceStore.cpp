@@ -37,13 +37,16 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec) && !ec) return;  // first run: nothing stored yet
-    const auto bytes = ec ? std::nullopt : DataFile::Read(path_);
-    auto decoded = bytes ? PreferenceFile::Decode(*bytes)
-                         : PreferenceFile::Decoded{std::nullopt, "cannot be read"};
+    if (path_.empty()) return;
+    // Saves cut short by a kill leave their temporaries here; nothing else will remove them.
+    DataFile::RemoveStaleTemporaries(path_.parent_path());
+    auto loaded = DataFile::Load(path_, DataFile::kMaxBytes);
+    if (loaded.status == DataFile::Loaded::Status::Missing) return;  // first run: nothing stored yet
+    auto decoded = loaded ? PreferenceFile::Decode(loaded.bytes)
+                          : PreferenceFile::Decoded{std::nullopt, "it " + loaded.why};
     if (decoded.values) {
         values_ = std::move(*decoded.values);
+        for (const auto& [key, value] : values_) bytes_ += PreferenceFile::EntryBytes(key, value);
         return;
     }
     // Keep the damaged file for whoever wants to look at it; never write over it.
@@ -85,10 +88,18 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::Set(std::string_view key, PreferenceFile::Value value) {
     const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;  // unchanged: nothing to save
+    const std::size_t before = it == values_.end() ? 0 : PreferenceFile::EntryBytes(key, it->second);
+    const std::size_t after = PreferenceFile::EntryBytes(key, value);
+    if (after > before && bytes_ - before + after > kMaxStoreBytes) {
+        Debug::LogErrorF("preference ", key.substr(0, 64), " not set: the preferences would grow to ",
+                         bytes_ - before + after, " bytes, past the cap of ", kMaxStoreBytes,
+                         "; it keeps its previous value");
+        return;
+    }
+    bytes_ = bytes_ - before + after;
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-    } else if (it->second == value) {
-        return;  // unchanged: nothing to save
     } else {
         it->second = std::move(value);
     }
@@ -102,6 +113,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
+    bytes_ -= PreferenceFile::EntryBytes(it->first, it->second);
     values_.erase(it);
     Changed();
 }
@@ -109,6 +121,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    bytes_ = PreferenceFile::FixedBytes();
     Changed();
 }
 
@@ -122,7 +135,15 @@ bool PreferenceStore::Save() {
         Debug::LogErrorF("preferences not saved: ", path_.string(), " is damaged and kept");
         return false;
     }
-    if (!DataFile::Write(path_, PreferenceFile::Encode(values_))) {
+    const std::vector<std::uint8_t> bytes = PreferenceFile::Encode(values_);
+    if (bytes.size() > DataFile::kMaxBytes) {
+        // The next start would refuse this file and lose every preference; keep the old one.
+        Debug::LogErrorF("preferences not saved: ", bytes.size(), " bytes is over the ",
+                         DataFile::kMaxBytes, " a start reads; ", path_.string(), " is kept");
+        dirty_ = false;
+        return false;
+    }
+    if (!DataFile::Write(path_, bytes)) {
         dirtySince_ = clock_();  // try again after the delay, not every frame
         dirty_ = true;
         return false;

@@ -9,8 +9,9 @@
 AdSettings AdSettings::FromServiceSettings() {
     const auto& s = ServiceSettings::Section("ads");
     AdSettings a;
+    // Advert timings: from nothing to a day.
     const auto number = [&s](const char* key, float fallback) {
-        return static_cast<float>(ServiceSettings::GetNumber(s, key, fallback));
+        return static_cast<float>(ServiceSettings::GetNumber(s, key, fallback, 0, 86400));
     };
     a.appKey = ServiceSettings::GetString(s, "appKey", "");
     a.testing = ServiceSettings::GetBool(s, "testing", false);
@@ -25,7 +26,7 @@ AdSettings AdSettings::FromServiceSettings() {
     a.interstitialSeconds = number("interstitialSeconds", a.interstitialSeconds);
     a.closeEarlySeconds = number("closeEarlySeconds", a.closeEarlySeconds);
     a.autoClose = ServiceSettings::GetBool(s, "autoClose", false);
-    a.rewardAmount = ServiceSettings::GetNumber(s, "rewardAmount", a.rewardAmount);
+    a.rewardAmount = ServiceSettings::GetNumber(s, "rewardAmount", a.rewardAmount, 0, 1e9);
     a.rewardName = ServiceSettings::GetString(s, "rewardName", a.rewardName);
     return a;
 }

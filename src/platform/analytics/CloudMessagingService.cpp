@@ -13,6 +13,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/serial/DataFile.h"
 #include "platform/analytics/JsonFile.h"
 
 namespace {
@@ -55,12 +56,10 @@ const std::string& CloudMessagingService::Token() {
     if (!token_.empty()) return token_;
     const auto path = Application::persistentDataPath() / "messaging_token";
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::string kept;
-        if (std::filesystem::file_size(path, ec) <= 256) {
-            std::ifstream in(path);
-            std::getline(in, kept);
-        }
+    if (const DataFile::Loaded loaded = DataFile::Load(path, 256);
+        loaded.status != DataFile::Loaded::Status::Missing) {
+        std::string kept(loaded.bytes.begin(), loaded.bytes.end());
+        kept = kept.substr(0, kept.find('\n'));
         if (IsToken(kept)) return token_ = kept;
         Debug::LogErrorF("messaging: the kept token in ", path.string(), " is damaged; making a new one");
     }

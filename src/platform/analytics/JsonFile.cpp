@@ -4,38 +4,26 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Debug.h"
+#include "engine/serial/DataFile.h"
 
 std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path,
                                              std::string_view what, bool missingIsError,
                                              std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const DataFile::Loaded loaded = DataFile::Load(path, maxBytes);
+    if (loaded.status == DataFile::Loaded::Status::Missing) {
         if (missingIsError) Debug::LogErrorF(what, ": file not found: ", path.string());
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        Debug::LogErrorF(what, ": not a readable file: ", path.string());
+    if (!loaded) {
+        Debug::LogErrorF(what, ": ", path.string(), " is not read: it ", loaded.why);
         return std::nullopt;
     }
-    if (size > maxBytes) {
-        Debug::LogErrorF(what, ": file too large (", size, " bytes, at most ", maxBytes,
-                         "): ", path.string());
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        Debug::LogErrorF(what, ": cannot read ", path.string());
-        return std::nullopt;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(loaded.bytes.begin(), loaded.bytes.end(), nullptr, false);
     if (doc.is_discarded()) {
         Debug::LogErrorF(what, ": malformed JSON in ", path.string());
         return std::nullopt;
@@ -60,25 +48,7 @@ bool JsonFile::AppendLine(const std::filesystem::path& path, const nlohmann::jso
 bool JsonFile::WriteAtomic(const std::filesystem::path& path, std::string_view text) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            Debug::LogErrorF("cannot write ", tmp.string());
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        Debug::LogErrorF("cannot replace ", path.string(), ": ", ec.message());
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return DataFile::Write(path, text);
 }
 
 std::string JsonFile::TimeStamp() {

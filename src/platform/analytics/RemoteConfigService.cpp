@@ -37,7 +37,7 @@ RemoteConfigSettings RemoteConfigSettings::FromServiceSettings() {
     RemoteConfigSettings out;
     out.file = ServiceSettings::GetString(s, "file", "");
     out.offline = ServiceSettings::GetBool(s, "offline", false);
-    out.fetchSeconds = static_cast<float>(ServiceSettings::GetNumber(s, "fetchSeconds", 0));
+    out.fetchSeconds = static_cast<float>(ServiceSettings::GetNumber(s, "fetchSeconds", 0, 0, 3600));
     return out;
 }
 

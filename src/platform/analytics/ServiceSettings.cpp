@@ -1,5 +1,7 @@
 #include "platform/analytics/ServiceSettings.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
@@ -8,6 +10,8 @@
 #include "platform/analytics/JsonFile.h"
 
 namespace {
+constexpr std::size_t kMaxFileBytes = 256 * 1024;  // a few keys per service
+
 struct SettingsState {
     bool loaded = false;
     nlohmann::json doc = nlohmann::json::object();
@@ -19,8 +23,21 @@ const nlohmann::json& EmptyObject() {
     return empty;
 }
 
-void WrongType(std::string_view key, const char* wanted) {
-    Debug::LogErrorF("services.json: ", key, " should be ", wanted, "; using the default");
+// "section.key" for a section handed out by Section (found by address: the section is a
+// child of the loaded document), or just the key for anything else.
+std::string SettingName(const nlohmann::json& section, std::string_view key) {
+    const SettingsState& s = gSettings;
+    if (s.doc.is_object()) {
+        for (const auto& [name, value] : s.doc.items()) {
+            if (&value == &section) return name + "." + std::string(key);
+        }
+    }
+    return std::string(key);
+}
+
+void WrongType(const nlohmann::json& section, std::string_view key, const char* wanted) {
+    Debug::LogErrorF("services.json: ", SettingName(section, key), " should be ", wanted,
+                     "; using the default");
 }
 
 template <class T>
@@ -29,7 +46,7 @@ T Get(const nlohmann::json& section, std::string_view key, T fallback,
     const auto it = section.find(key);
     if (it == section.end()) return fallback;
     if (!((*it).*isType)()) {
-        WrongType(key, wanted);
+        WrongType(section, key, wanted);
         return fallback;
     }
     return it->template get<T>();
@@ -44,13 +61,25 @@ void ServiceSettings::Reload() {
     SettingsState& s = gSettings;
     s.loaded = true;
     s.doc = nlohmann::json::object();
-    auto doc = JsonFile::Read(Path(), "services.json", false);
+    auto doc = JsonFile::Read(Path(), "services.json", false, kMaxFileBytes);
     if (!doc) return;
     if (!doc->is_object()) {
         Debug::LogError("services.json: the top level should be an object; using defaults");
         return;
     }
     s.doc = std::move(*doc);
+}
+
+void ServiceSettings::LoadText(std::string_view text) {
+    SettingsState& s = gSettings;
+    s.loaded = true;
+    s.doc = nlohmann::json::object();
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::LogError("services.json: not a JSON object; using defaults");
+        return;
+    }
+    s.doc = std::move(doc);
 }
 
 const nlohmann::json& ServiceSettings::Section(std::string_view name) {
@@ -71,8 +100,12 @@ bool ServiceSettings::GetBool(const nlohmann::json& section, std::string_view ke
 }
 
 double ServiceSettings::GetNumber(const nlohmann::json& section, std::string_view key,
-                                  double fallback) {
-    return Get(section, key, fallback, &nlohmann::json::is_number, "a number");
+                                  double fallback, double min, double max) {
+    const double v = Get(section, key, fallback, &nlohmann::json::is_number, "a number");
+    if (std::isfinite(v) && v >= min && v <= max) return v;
+    Debug::LogErrorF("services.json: ", SettingName(section, key), " should be from ", min, " to ",
+                     max, "; using the default ", fallback);
+    return fallback;
 }
 
 std::string ServiceSettings::GetString(const nlohmann::json& section, std::string_view key,
@@ -85,9 +118,11 @@ std::vector<std::string> ServiceSettings::GetStrings(const nlohmann::json& secti
     std::vector<std::string> out;
     const auto it = section.find(key);
     if (it == section.end()) return out;
-    if (!it->is_array()) return WrongType(key, "a list of texts"), out;
+    if (!it->is_array()) return WrongType(section, key, "a list of texts"), out;
     for (const auto& v : *it) {
-        if (!v.is_string()) return WrongType(key, "a list of texts"), std::vector<std::string>{};
+        if (!v.is_string()) {
+            return WrongType(section, key, "a list of texts"), std::vector<std::string>{};
+        }
         out.push_back(v.get<std::string>());
     }
     return out;

@@ -26,6 +26,9 @@ constexpr std::size_t kMaxTemplateName = 64;
 constexpr std::size_t kMaxMethodName = 64;
 constexpr std::size_t kMaxPlayersPerRoom = 32;
 constexpr std::size_t kMaxCachedEventsPerRoom = 2048;
+// The event cache's bytes, so a room's replay can never hold more than this much memory.
+// Each member may fill its share (a room's count and bytes over its player cap), no more.
+constexpr std::size_t kMaxCachedBytesPerRoom = 256 * 1024;
 
 // View ids are handed out per actor: actor n owns n * kViewsPerActor + 1 ... + 999, so two
 // clients never pick the same id and the server can tell whose range an id is in.

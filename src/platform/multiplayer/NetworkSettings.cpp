@@ -1,13 +1,15 @@
 #include "platform/multiplayer/NetworkSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/serial/DataFile.h"
 #include "platform/multiplayer/NetLimits.h"
 
 namespace {
+constexpr std::size_t kMaxFileBytes = 64 * 1024;  // a few addresses and names
+
 bool ReadString(const nlohmann::json& j, const char* key, std::string& out,
                 const std::string& file) {
     if (!j.contains(key)) return true;
@@ -24,10 +26,15 @@ bool ReadString(const nlohmann::json& j, const char* key, std::string& out,
 
 NetworkSettings NetworkSettings::Load(const std::filesystem::path& file) {
     NetworkSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
     const std::string name = file.string();
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const DataFile::Loaded loaded = DataFile::Load(file, kMaxFileBytes);
+    if (loaded.status == DataFile::Loaded::Status::Missing) return s;
+    if (!loaded) {
+        Debug::LogErrorF("multiplayer settings ", name, " is not read: it ", loaded.why,
+                         "; using defaults");
+        return s;
+    }
+    nlohmann::json j = nlohmann::json::parse(loaded.bytes.begin(), loaded.bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogErrorF("multiplayer settings ", name, " is not a JSON object; using defaults");
         return s;

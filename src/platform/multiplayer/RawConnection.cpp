@@ -84,3 +84,13 @@ void RawConnection::Close() {
     Flush();
     closed_ = true;
 }
+
+void RawConnection::Vanish() {
+    if (!host_) return;
+    if (peer_) enet_peer_reset(peer_);
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    connected_ = false;
+    closed_ = true;
+}

@@ -29,6 +29,9 @@ public:
     std::vector<std::vector<std::uint8_t>> Poll(int timeoutMs = 0);
     void Flush();
     void Close();
+    // Lets go without a goodbye, as a client that crashes or loses its network does: the
+    // server hears nothing and must find out for itself.
+    void Vanish();
 
 private:
     _ENetHost* host_ = nullptr;

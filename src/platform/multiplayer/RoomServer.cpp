@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/app/Debug.h"
 #include "platform/multiplayer/EnetLibrary.h"
 
@@ -34,7 +37,8 @@ bool RoomServer::Start() {
         return false;
     }
     address.port = config_.port;
-    host_ = enet_host_create(&address, static_cast<size_t>(config_.maxClients),
+    const int slots = config_.maxClients + std::max(config_.spareSlots, 1);
+    host_ = enet_host_create(&address, static_cast<size_t>(slots),
                              static_cast<size_t>(NetChannel::Count), 0, 0);
     if (!host_) {
         Debug::LogError("room server: cannot listen on " + config_.bindAddress + ":" +
@@ -57,14 +61,9 @@ void RoomServer::Service(int timeoutMs) {
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
     while (r > 0) {
         switch (ev.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                const std::uint32_t id = nextClient_++;
-                ev.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-                enet_peer_timeout(ev.peer, 0, config_.peerTimeoutMs, config_.peerTimeoutMs);
-                peers_[id] = ev.peer;
-                service_->OnConnect(id);
+            case ENET_EVENT_TYPE_CONNECT:
+                Admit(ev.peer);
                 break;
-            }
             case ENET_EVENT_TYPE_RECEIVE:
                 service_->OnPacket(ClientOf(ev.peer), std::span<const std::uint8_t>(
                                                           ev.packet->data, ev.packet->dataLength));
@@ -84,7 +83,41 @@ void RoomServer::Service(int timeoutMs) {
         }
         r = enet_host_check_events(host_, &ev);
     }
+    for (std::uint32_t id : service_->Overdue()) DropNow(id);
     enet_host_flush(host_);
+}
+
+void RoomServer::Admit(ENetPeer* peer) {
+    const std::uint32_t id = nextClient_++;
+    peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+    enet_peer_timeout(peer, 0, config_.peerTimeoutMs, config_.peerTimeoutMs);
+    peers_[id] = peer;
+    char host[64] = {};
+    if (enet_address_get_host_ip(&peer->address, host, sizeof host) != 0) host[0] = '\0';
+    if (!service_->OnConnect(id, host[0] ? std::string_view(host) : std::string_view("?"))) {
+        enet_peer_disconnect_now(peer, 0);
+        peer->data = nullptr;
+        peers_.erase(id);
+        return;
+    }
+    if (static_cast<int>(peers_.size()) <= config_.maxClients) return;
+    // Full: free a slot held by someone who has not said hello, never a player's.
+    const std::uint32_t stranger = service_->OldestStranger(id);
+    const std::uint32_t out = stranger ? stranger : id;
+    service_->NoteTurnedAway(out, stranger ? "server full; reclaimed for a newcomer"
+                                           : "server full of players");
+    DropNow(out);
+}
+
+void RoomServer::DropNow(std::uint32_t client) {
+    if (auto it = peers_.find(client); it != peers_.end()) {
+        ENetPeer* peer = it->second;
+        peers_.erase(it);
+        enet_peer_disconnect_now(peer, 0);
+        peer->data = nullptr;
+    }
+    // No disconnect event follows a reset, so the rules hear of it here.
+    service_->OnDisconnect(client, true);
 }
 
 void RoomServer::Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch) {

@@ -21,6 +21,10 @@ struct ServerConfig {
     std::string bindAddress = "0.0.0.0";
     std::uint16_t port = NetLimits::kDefaultPort;  // 0: any free port (see RoomServer::port)
     int maxClients = 1024;
+    // Transport slots kept free beyond maxClients, so a newcomer can always reach the door:
+    // when a connection takes the server past maxClients, the longest-waiting connection
+    // that has not said hello is dropped (or the newcomer, when every other one has).
+    int spareSlots = 32;
     std::uint32_t peerTimeoutMs = 10000;  // a client silent this long is dropped
     RoomServiceConfig rooms;
 };
@@ -49,6 +53,9 @@ public:
 private:
     void Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch);
     void Kick(std::uint32_t client);
+    void Admit(_ENetPeer* peer);
+    // Drops a connection at once, freeing its slot, and tells the rules it is gone.
+    void DropNow(std::uint32_t client);
 
     ServerConfig config_;
     std::unique_ptr<RoomService> service_;

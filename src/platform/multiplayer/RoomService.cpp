@@ -32,13 +32,66 @@ void RoomService::Log(const std::string& line) const {
     if (config_.logTraffic) Debug::Log("room server: " + line);
 }
 
-void RoomService::OnConnect(std::uint32_t client) {
+bool RoomService::OnConnect(std::uint32_t client, std::string_view address) {
+    if (!address.empty()) {
+        int waiting = 0;
+        for (const auto& [id, other] : clients_) {
+            if (!other.room && other.address == address) ++waiting;
+        }
+        if (waiting >= config_.maxWaitingPerAddress) {
+            NoteTurnedAway(client, "its address holds too many connections outside a room");
+            return false;
+        }
+    }
     Client c;
     c.id = client;
     c.tokens = config_.floodBurst;
     c.lastRefill = clock_();
+    c.address = std::string(address);
+    c.connectedAt = c.lastRefill;
+    strangers_[client] = c.connectedAt;
     clients_[client] = std::move(c);
     stats_.clients = static_cast<int>(clients_.size());
+    return true;
+}
+
+std::vector<std::uint32_t> RoomService::Overdue() {
+    std::vector<std::uint32_t> late;
+    if (strangers_.empty()) return late;  // the common case, checked on every server pass
+    const std::int64_t now = clock_();
+    for (const auto& [id, since] : strangers_) {
+        if (now - since >= config_.helloDeadlineMs) late.push_back(id);
+    }
+    for (std::uint32_t id : late) {
+        ++stats_.silent;
+        if (++turnedAwayLogged_ <= kLoggedDropsPerClient || turnedAwayLogged_ % 100 == 0) {
+            Log("connection " + std::to_string(id) + " dropped: no hello within " +
+                std::to_string(config_.helloDeadlineMs) + " ms");
+        }
+    }
+    return late;
+}
+
+std::uint32_t RoomService::OldestStranger(std::uint32_t except) const {
+    std::uint32_t oldest = 0;
+    std::int64_t since = 0;
+    for (const auto& [id, at] : strangers_) {  // ascending id: the first of equals wins
+        if (id == except) continue;
+        if (oldest == 0 || at < since) {
+            oldest = id;
+            since = at;
+        }
+    }
+    return oldest;
+}
+
+void RoomService::NoteTurnedAway(std::uint32_t client, const char* why) {
+    ++stats_.turnedAway;
+    // A flood of them must not flood the log as well.
+    if (++turnedAwayLogged_ <= kLoggedDropsPerClient || turnedAwayLogged_ % 100 == 0) {
+        Log("connection " + std::to_string(client) + " turned away (" +
+            std::to_string(turnedAwayLogged_) + " so far): " + why);
+    }
 }
 
 void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
@@ -51,6 +104,7 @@ void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
         Log("connection " + std::to_string(client) + " (" + Printable(c.nickname) + ") " +
             (timedOut ? "timed out" : "closed"));
     }
+    strangers_.erase(client);
     clients_.erase(it);
     stats_.clients = static_cast<int>(clients_.size());
 }
@@ -130,6 +184,7 @@ void RoomService::Handle(Client& c, const Msg::Hello& m) {
                       "region " + Printable(m.region) + " not hosted");
     }
     c.welcomed = true;
+    strangers_.erase(c.id);
     c.appId = m.appId;
     c.lobbyPrefix = m.appId + '\x1f' + m.appVersion + '\x1f' + m.region;
     c.nickname = m.nickname;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct RoomServiceConfig {
     double floodRate = 200;   // messages per second a client may send on average
     double floodBurst = 400;  // and in one burst
     bool logTraffic = true;   // joins, leaves and drops
+    // Admission: a connection must say hello this soon after connecting, or it is dropped;
+    // and one address may hold at most this many connections that are not in a room.
+    std::int64_t helloDeadlineMs = 5000;
+    int maxWaitingPerAddress = 32;
 };
 
 struct RoomServiceStats {
@@ -42,6 +47,8 @@ struct RoomServiceStats {
     std::atomic<std::uint64_t> refused{0};    // well-formed but not allowed
     std::atomic<std::uint64_t> throttled{0};  // over the client's message budget
     std::atomic<std::uint64_t> relayed{0};    // messages delivered to room members
+    std::atomic<std::uint64_t> silent{0};     // connections dropped for saying no hello in time
+    std::atomic<std::uint64_t> turnedAway{0}; // connections refused at the door or reclaimed
     std::atomic<int> clients{0};
     std::atomic<int> rooms{0};
 };
@@ -56,9 +63,20 @@ public:
     RoomService(RoomServiceConfig config, SendFn send, KickFn kick, ClockFn clock);
     ~RoomService();
 
-    void OnConnect(std::uint32_t client);
+    // A new connection from `address` (empty: not counted per address). False when the
+    // address already holds its cap of connections outside a room: the caller drops it.
+    bool OnConnect(std::uint32_t client, std::string_view address = {});
     void OnPacket(std::uint32_t client, std::span<const std::uint8_t> packet);
     void OnDisconnect(std::uint32_t client, bool timedOut);
+
+    // Connections that have not said hello within the deadline; the caller drops each one
+    // (and reports it through OnDisconnect). Counted in stats().silent.
+    std::vector<std::uint32_t> Overdue();
+    // The longest-waiting connection that has not said hello, other than `except`; 0 when
+    // there is none. The server frees its slot when it is full, so players keep theirs.
+    std::uint32_t OldestStranger(std::uint32_t except) const;
+    // Counts and logs (the first few, then every hundredth) a connection turned away.
+    void NoteTurnedAway(std::uint32_t client, const char* why);
 
     std::int32_t ServerTime() const;
     const RoomServiceStats& stats() const { return stats_; }
@@ -75,6 +93,7 @@ private:
     };
     struct CachedEvent {
         std::int32_t viewId = 0;
+        std::int32_t sender = 0;          // whose share it counts in; 0: the room's own
         std::vector<std::uint8_t> bytes;  // the encoded message, replayed as it was sent
     };
     struct Room {
@@ -88,6 +107,7 @@ private:
         std::map<std::int32_t, Member> members;  // ascending actor number
         std::map<std::int32_t, View> views;
         std::vector<CachedEvent> cache;  // instantiations and buffered calls, in order
+        std::size_t cacheBytes = 0;      // of every event's bytes
     };
     struct Client {
         std::uint32_t id = 0;
@@ -98,6 +118,8 @@ private:
         double tokens = 0;
         std::int64_t lastRefill = 0;
         std::uint64_t drops = 0;
+        std::string address;        // the peer's host, for the per-address cap
+        std::int64_t connectedAt = 0;
     };
 
     template <class M>
@@ -134,6 +156,12 @@ private:
     void JoinMember(Client& c, Room& room, const NetProperties& playerProps, bool created);
     void RemoveMember(Client& c, const char* how);
     void PurgeView(Room& room, std::int32_t viewId);
+    // Why `actor` may not add `bytes` more to the room's cache, or empty when it may.
+    std::string CacheRefusal(const Room& room, std::int32_t actor, std::size_t bytes) const;
+    void Cache(Room& room, std::int32_t viewId, std::int32_t sender, std::vector<std::uint8_t> bytes);
+    // Drops what a departing member left in the cache, but keeps what it did to room
+    // objects (they stay with the room), counted as the room's own from now on.
+    void ForgetCachedEvents(Room& room, std::int32_t actor);
     std::int32_t Controller(const Room& room, const View& view) const;
     int AppPlayers(const std::string& appId) const;
 
@@ -144,7 +172,9 @@ private:
     std::int64_t startMs_ = 0;
     std::uint64_t roomSerial_ = 0;
     std::unordered_map<std::uint32_t, Client> clients_;
+    std::map<std::uint32_t, std::int64_t> strangers_;  // not yet said hello: id -> connected at
     std::vector<std::unique_ptr<Room>> rooms_;  // creation order: random joins fill the oldest
     std::unordered_map<std::string, int> appPlayers_;
     RoomServiceStats stats_;
+    std::uint64_t turnedAwayLogged_ = 0;
 };

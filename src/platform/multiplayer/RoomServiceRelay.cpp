@@ -1,6 +1,8 @@
 // Networked objects, remote calls and state streams: who may send what, and to whom the
 // server relays it.
 
+#include <algorithm>
+
 #include "engine/app/Debug.h"
 #include "platform/multiplayer/NetText.h"
 #include "platform/multiplayer/RoomService.h"
@@ -24,13 +26,14 @@ void RoomService::Handle(Client& c, const Msg::Instantiate& m) {
     if (m.roomObject && room.master != c.actor) {
         return Drop(c, false, "only the master client may create room objects");
     }
-    if (room.cache.size() >= NetLimits::kMaxCachedEventsPerRoom)
-        return Drop(c, false, "room cache full");
     const std::int32_t owner = m.roomObject ? 0 : c.actor;
-    room.views[m.viewId] = View{owner, c.actor};
     auto bytes = MessageCodec::Encode(Msg::Instantiated{c.actor, owner, m});
-    room.cache.push_back({m.viewId, bytes});
+    if (std::string why = CacheRefusal(room, c.actor, bytes.size()); !why.empty()) {
+        return Drop(c, false, why);
+    }
+    room.views[m.viewId] = View{owner, c.actor};
     Broadcast(room, bytes, NetChannel::Reliable, c.actor);
+    Cache(room, m.viewId, c.actor, std::move(bytes));
 }
 
 void RoomService::Handle(Client& c, const Msg::Destroy& m) {
@@ -93,15 +96,56 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
         }
         case RpcTarget::AllBuffered:
         case RpcTarget::OthersBuffered:
-            if (room.cache.size() >= NetLimits::kMaxCachedEventsPerRoom) {
-                return Drop(c, false, "room cache full");
+            if (std::string why = CacheRefusal(room, c.actor, bytes.size()); !why.empty()) {
+                return Drop(c, false, "call " + name + ": " + why);
             }
-            room.cache.push_back({m.viewId, bytes});
-            [[fallthrough]];
+            Broadcast(room, bytes, NetChannel::Reliable, c.actor);
+            Cache(room, m.viewId, c.actor, std::move(bytes));
+            return;
         default:
             // All runs on the sender itself at once; the server relays to everyone else.
             Broadcast(room, bytes, NetChannel::Reliable, c.actor);
     }
+}
+
+std::string RoomService::CacheRefusal(const Room& room, std::int32_t actor, std::size_t bytes) const {
+    if (room.cache.size() >= NetLimits::kMaxCachedEventsPerRoom ||
+        room.cacheBytes + bytes > NetLimits::kMaxCachedBytesPerRoom) {
+        return "room cache full";
+    }
+    // Every place in the room has the same share, so members who fill theirs never block
+    // the others' new objects.
+    const std::size_t places = std::max<std::size_t>(room.maxPlayers, 1);
+    const std::size_t shareEvents = NetLimits::kMaxCachedEventsPerRoom / places;
+    const std::size_t shareBytes = NetLimits::kMaxCachedBytesPerRoom / places;
+    std::size_t events = 0, held = 0;
+    for (const CachedEvent& e : room.cache) {
+        if (e.sender != actor) continue;
+        ++events;
+        held += e.bytes.size();
+    }
+    if (events >= shareEvents || held + bytes > shareBytes) {
+        return "the sender's share of the room cache (" + std::to_string(shareEvents) +
+               " events, " + std::to_string(shareBytes) + " bytes) is full";
+    }
+    return {};
+}
+
+void RoomService::Cache(Room& room, std::int32_t viewId, std::int32_t sender,
+                        std::vector<std::uint8_t> bytes) {
+    room.cacheBytes += bytes.size();
+    room.cache.push_back({viewId, sender, std::move(bytes)});
+}
+
+void RoomService::ForgetCachedEvents(Room& room, std::int32_t actor) {
+    for (CachedEvent& e : room.cache) {
+        if (e.sender != actor) continue;
+        const auto view = room.views.find(e.viewId);
+        if (view != room.views.end() && view->second.owner == 0) e.sender = 0;
+    }
+    std::erase_if(room.cache, [actor](const CachedEvent& e) { return e.sender == actor; });
+    room.cacheBytes = 0;
+    for (const CachedEvent& e : room.cache) room.cacheBytes += e.bytes.size();
 }
 
 void RoomService::Handle(Client& c, const Msg::Stream& m) {

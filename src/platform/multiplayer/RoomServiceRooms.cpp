@@ -127,7 +127,11 @@ void RoomService::JoinMember(Client& c, Room& room, const NetProperties& playerP
 
 void RoomService::PurgeView(Room& room, std::int32_t viewId) {
     room.views.erase(viewId);
-    std::erase_if(room.cache, [viewId](const CachedEvent& e) { return e.viewId == viewId; });
+    std::erase_if(room.cache, [viewId, &room](const CachedEvent& e) {
+        if (e.viewId != viewId) return false;
+        room.cacheBytes -= e.bytes.size();
+        return true;
+    });
 }
 
 void RoomService::RemoveMember(Client& c, const char* how) {
@@ -142,6 +146,9 @@ void RoomService::RemoveMember(Client& c, const char* how) {
         if (view.owner == actor) owned.push_back(id);
     }
     for (std::int32_t id : owned) PurgeView(room, id);
+    // And what he buffered on others' objects: a later joiner must not replay calls from
+    // someone who is gone, and his share is free for whoever takes his place.
+    ForgetCachedEvents(room, actor);
     Log("actor " + std::to_string(actor) + " (" + Printable(c.nickname) + ") out of room " +
         Printable(room.name) + ": " + how);
 

@@ -1,27 +1,25 @@
 #include "platform/share/ShareSheet.h"
 
-#include <array>
 #include <chrono>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/serial/DataFile.h"
 #include "platform/analytics/JsonFile.h"
 
 namespace {
 // The copy's extension comes from the image's own first bytes, never from its name.
-const char* ImageExtension(const std::filesystem::path& image) {
-    std::array<unsigned char, 4> head{};
-    std::ifstream in(image, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
+const char* ImageExtension(const std::vector<std::uint8_t>& head) {
+    if (head.size() >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
         return ".png";
     }
-    if (in.gcount() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ".jpg";
+    if (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ".jpg";
     return ".bin";
 }
 
@@ -41,17 +39,18 @@ std::filesystem::path NewStem(const std::filesystem::path& folder) {
     }
 }
 
-bool CheckImage(const std::filesystem::path& image) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(image, ec)) {
+// The image's bytes, read once (a regular file of at most kMaxImageBytes, never blocking).
+std::optional<std::vector<std::uint8_t>> ReadImage(const std::filesystem::path& image) {
+    DataFile::Loaded loaded = DataFile::Load(image, ShareSheet::kMaxImageBytes);
+    if (loaded.status == DataFile::Loaded::Status::Missing) {
         Debug::LogErrorF("share: no image file at ", image.string());
-        return false;
+        return std::nullopt;
     }
-    if (std::filesystem::file_size(image, ec) > ShareSheet::kMaxImageBytes) {
-        Debug::LogErrorF("share: image too large to share: ", image.string());
-        return false;
+    if (!loaded) {
+        Debug::LogErrorF("share: cannot share ", image.string(), ": it ", loaded.why);
+        return std::nullopt;
     }
-    return true;
+    return std::move(loaded.bytes);
 }
 }  // namespace
 
@@ -63,7 +62,8 @@ std::optional<std::filesystem::path> ShareSheet::Start(const ShareRequest& reque
         return std::nullopt;
     }
     const bool hasImage = !request.stream.empty();
-    if (hasImage && !CheckImage(request.stream)) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> image;
+    if (hasImage && !(image = ReadImage(request.stream))) return std::nullopt;
 
     const auto folder = Folder();
     std::error_code ec;
@@ -78,13 +78,8 @@ std::optional<std::filesystem::path> ShareSheet::Start(const ShareRequest& reque
                              {"chooserTitle", request.chooserTitle}};
     if (hasImage) {
         auto copy = stem;
-        copy += ImageExtension(request.stream);
-        std::filesystem::copy_file(request.stream, copy,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            Debug::LogErrorF("share: cannot copy the image: ", ec.message());
-            return std::nullopt;
-        }
+        copy += ImageExtension(*image);
+        if (!DataFile::Write(copy, *image)) return std::nullopt;  // logged
         record["image"] = copy.filename().string();
     }
     auto path = stem;

@@ -187,6 +187,12 @@ const ForgeryCase kForgeries[] = {
     {"sizeDisagreesWithTheCounts", [](std::vector<std::uint8_t>& b, const TileLayout&) { b.resize(b.size() - 4); },
      "size does not match"},
     {"otherGridSquare", [](std::vector<std::uint8_t>& b, const TileLayout&) { b[8] += 1; }, "grid position"},
+    // Detour takes 64 areas; a query turns the area into a bit of an int mask.
+    {"areaBeyondTheEngine", [](std::vector<std::uint8_t>& b, const TileLayout& at) { b[at.polys + 31] = 63; },
+     "area"},
+    {"firstAreaPastTheEngine", [](std::vector<std::uint8_t>& b, const TileLayout& at) {
+         b[at.polys + 31] = NavMesh::kMaxAreas;
+     }, "area"},
 };
 
 class ForgedTileTest : public NavMeshDataTest, public testing::WithParamInterface<ForgeryCase> {};
@@ -258,6 +264,38 @@ TEST_F(NavMeshDataTest, aCorruptCacheIsLoggedAndBakedAgain) {
     NavMeshBuilder::BuildCached(settings, sources);  // the file was rewritten whole
     EXPECT_TRUE(errors.empty());
 }
+
+// What can stand in a cache file's place: each is logged once and baked over, never blocking.
+struct CacheStranger {
+    const char* name;
+    void (*plant)(const std::filesystem::path& file);
+};
+
+const CacheStranger kCacheStrangers[] = {
+    {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+    {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    {"oversized", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::uintmax_t(2) << 30); }},
+    {"anotherUsersFile", [](const std::filesystem::path& f) { ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0); }},
+};
+
+class CacheStrangerTest : public NavMeshDataTest, public testing::WithParamInterface<CacheStranger> {};
+
+TEST_P(CacheStrangerTest, isLoggedOnceAndTheMeshBakedAgain) {
+    BakeDoorway();
+    auto good = NavMeshBuilder::BuildCached(settings, sources);
+    const auto file = CacheFile();
+    if (std::string(GetParam().name) != "oversized" && std::string(GetParam().name) != "anotherUsersFile")
+        std::filesystem::remove(file);
+    GetParam().plant(file);
+    auto again = NavMeshBuilder::BuildCached(settings, sources);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Serialize(), good->Serialize());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("baking again"), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CacheStrangerTest, testing::ValuesIn(kCacheStrangers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshDataTest, dataOfAnotherTileSizeDoesNotFitTheRunningMesh) {
     auto data = BakeDoorway();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,5 +225,92 @@ TEST_F(PreferenceStoreTest, processKilledDuringASaveLeavesTheOldOrTheNewFileWhol
         const int g = std::get<std::int32_t>(values->at("generation"));
         EXPECT_EQ(std::get<std::string>(values->at("payload")), payload(g)) << "round " << round;
     }
+}
+// What can stand where the preference file should be. Each is logged once and set aside as it
+// is (never removed), the store starts empty, and the next save writes a proper file.
+struct Stranger {
+    const char* name;
+    void (*plant)(const std::filesystem::path& file);
+};
+
+const Stranger kStrangers[] = {
+    {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+    {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    {"oversized",
+     [](const std::filesystem::path& f) {
+         std::ofstream(f, std::ios::binary) << "KPRF";
+         std::filesystem::resize_file(f, DataFile::kMaxBytes + 1);  // sparse
+     }},
+    {"anotherUsersFile",
+     [](const std::filesystem::path& f) {
+         const auto bytes = PreferenceFile::Encode({{"HEROS", 7}});
+         std::ofstream(f, std::ios::binary)
+             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+         ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0) << "the tests run as root";
+     }},
+};
+
+class StrangerTest : public PreferenceStoreTest, public testing::WithParamInterface<Stranger> {};
+
+TEST_P(StrangerTest, isSetAsideWithOneLineAndTheStoreStartsEmpty) {
+    GetParam().plant(File());
+    EXPECT_EQ(Store().GetInt("HEROS", 0), 0);  // at once: a pipe must not block the start
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(folder.CountStartingWith("PlayerPrefs.kprf.damaged-"), 1);
+
+    Store().SetInt("HEROS", 2);
+    ASSERT_TRUE(Store().Save());
+    EXPECT_EQ(IntOnDisk("HEROS"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrangerTest, testing::ValuesIn(kStrangers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, temporariesOfKilledSavesAreRemovedAtStartAndOthersKept) {
+    const auto plant = [&](const std::string& name) {
+        std::ofstream(folder.path() / name, std::ios::binary) << "half a save";
+    };
+    plant("PlayerPrefs.kprf.tmp.a1B2c3");
+    plant("PlayerPrefs.kprf.tmp.Zz09xy");
+    plant("multiplayer.json.tmp");
+    plant("notes.tmp.txt");               // not one of our temporaries
+    plant("PlayerPrefs.kprf.tmp.short");  // nor this
+    // A save in progress in another copy of the game holds its temporary locked.
+    const auto busy = folder.path() / "PlayerPrefs.kprf.tmp.Busy00";
+    plant(busy.filename().string());
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    Store();
+    EXPECT_EQ(folder.CountStartingWith("PlayerPrefs.kprf.tmp."), 2);  // the short one and the busy one
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "notes.tmp.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "multiplayer.json.tmp"));
+    EXPECT_TRUE(log.errors.empty());
+    ::close(held);
+}
+
+TEST_F(PreferenceStoreTest, aStoreThatWouldOutgrowWhatAStartReadsIsRefusedAndTheOldFileKept) {
+    Store().SetInt("HEROS", 3);
+    ASSERT_TRUE(Store().Save());
+    const std::string mb(std::size_t(1) << 20, 'm');
+    int taken = 0;
+    for (int i = 0; i < 20; ++i) {  // 20 MB asked for, over the read cap
+        Store().SetString("big" + std::to_string(i), mb);
+        taken += Store().HasKey("big" + std::to_string(i));
+    }
+    EXPECT_LT(taken, 20);
+    EXPECT_LE(Store().encodedBytes(), PreferenceStore::kMaxStoreBytes);
+    EXPECT_EQ(log.errors.size(), std::size_t(20 - taken));
+    Store().SetString("huge", std::string(std::size_t(20) << 20, 'h'));  // one value past it all
+    EXPECT_FALSE(Store().HasKey("huge"));
+    ASSERT_TRUE(Store().Save());
+    EXPECT_EQ(PreferenceFile::Encode(OnDisk().value()).size(), Store().encodedBytes());
+
+    // The next run reads every preference that was taken, none set aside.
+    engine.Restart();
+    EXPECT_EQ(Store().GetInt("HEROS", 0), 3);
+    EXPECT_EQ(Store().GetString("big0", ""), mb);
+    EXPECT_EQ(folder.CountStartingWith("PlayerPrefs.kprf.damaged-"), 0);
 }
 }  // namespace

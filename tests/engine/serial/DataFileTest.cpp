@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/serial/LogCapture.h"
@@ -106,5 +109,63 @@ TEST_F(DataFileTest, settingAsideKeepsTheBytesUnderADatedName) {
     ASSERT_TRUE(second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(folder.CountStartingWith("prefs.damaged-"), 2);
+}
+// What can stand where a data file should be, and the word the refusal gives for it.
+struct Refused {
+    const char* name;
+    void (*plant)(const std::filesystem::path& file);
+    const char* why;
+};
+
+const Refused kRefused[] = {
+    {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+     "folder"},
+    {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+     "pipe"},
+    {"device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+     "device"},
+    {"overTheCallersCap",
+     [](const std::filesystem::path& f) { std::ofstream(f, std::ios::binary) << std::string(101, 'x'); },
+     "over the cap of 100"},
+    {"anotherUsersFile",
+     [](const std::filesystem::path& f) {
+         std::ofstream(f, std::ios::binary) << "planted";
+         ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0) << "the tests run as root";
+     },
+     "another user"},
+};
+
+class RefusedTest : public DataFileTest, public testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedTest, isRefusedAtOnceWithItsReasonAndNeverThrows) {
+    const auto path = folder.path() / "cache.knav";
+    GetParam().plant(path);
+    const DataFile::Loaded loaded = DataFile::Load(path, 100);
+    EXPECT_EQ(loaded.status, DataFile::Loaded::Status::Refused);
+    EXPECT_NE(loaded.why.find(GetParam().why), std::string::npos) << loaded.why;
+    EXPECT_TRUE(log.errors.empty());  // the caller logs, saying what it does instead
+    EXPECT_FALSE(DataFile::Read(path, 100));
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedTest, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFileTest, anotherUsersFileOutsideTheDataFolderIsRead) {
+    // Shipped content and configured paths belong to whoever installed them.
+    TestDataFolder elsewhere;
+    const auto path = elsewhere.path() / "shipped.json";
+    std::ofstream(path, std::ios::binary) << "{}";
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+    EXPECT_TRUE(DataFile::Load(path));
+    // A link planted in the data folder counts as in it, wherever it points.
+    std::filesystem::create_symlink(path, folder.path() / "services.json");
+    EXPECT_FALSE(DataFile::Load(folder.path() / "services.json"));
+}
+
+TEST_F(DataFileTest, textWritesLikeBytes) {
+    const auto path = folder.path() / "services.json";
+    ASSERT_TRUE(DataFile::Write(path, std::string_view("{}")));
+    EXPECT_EQ(DataFile::Read(path), (Bytes{'{', '}'}));
 }
 }  // namespace

@@ -64,6 +64,10 @@ TestServer::TestServer(TestServerOptions options) {
     config.rooms.schema = std::move(options.schema);
     config.rooms.floodRate = options.floodRate;
     config.rooms.floodBurst = options.floodBurst;
+    config.rooms.helloDeadlineMs = options.helloDeadlineMs;
+    config.rooms.maxWaitingPerAddress = options.maxWaitingPerAddress;
+    config.maxClients = options.maxClients;
+    config.spareSlots = options.spareSlots;
     server_ = std::make_unique<RoomServer>(std::move(config));
     if (server_->Start()) server_->StartThread();
 }

@@ -36,6 +36,9 @@ struct TestServerOptions {
     std::vector<std::string> regions = {"eu", "us"};
     CallSchema schema = TestSchema();
     double floodRate = 200, floodBurst = 400;
+    std::int64_t helloDeadlineMs = 5000;
+    int maxWaitingPerAddress = 32;
+    int maxClients = 1024, spareSlots = 32;
 };
 
 class TestServer {

@@ -2,33 +2,27 @@
 
 #include "platform/multiplayer/EnetLibrary.h"
 
-bool RawActor::Join(const TestServer& server, const std::string& room) {
+bool RawActor::Hello(const TestServer& server) {
     if (!conn_.Connect(server.address())) return false;
-    const std::int64_t until = EnetLibrary::NowMs() + 5000;
-    auto waitFor = [&](auto pred) {
-        while (EnetLibrary::NowMs() < until) {
-            Pump(5);
-            if (pred()) return true;
-        }
-        return false;
-    };
-    if (!waitFor([&] { return conn_.IsConnected(); })) return false;
+    if (!PumpUntil([&] { return conn_.IsConnected(); })) return false;
     Msg::Hello hello;
     hello.appId = "test";
     hello.appVersion = "1";
     hello.region = "eu";
     hello.nickname = "rogue";
     Send(hello);
-    if (!waitFor([&] {
-            for (auto& m : received_) {
-                if (std::holds_alternative<Msg::Welcome>(m)) return true;
-            }
-            return false;
-        })) {
+    return PumpUntil([&] {
+        for (auto& m : received_) {
+            if (std::holds_alternative<Msg::Welcome>(m)) return true;
+        }
         return false;
-    }
-    Send(Msg::JoinRoom{room, {}});
-    return waitFor([&] {
+    });
+}
+
+bool RawActor::Enter(const TestServer& server, const ClientMessage& first) {
+    if (!Hello(server)) return false;
+    SendBytes(std::visit([](const auto& m) { return MessageCodec::Encode(m); }, first));
+    return PumpUntil([&] {
         for (auto& m : received_) {
             if (auto* j = std::get_if<Msg::JoinedRoom>(&m)) {
                 actor_ = j->localActor;
@@ -37,6 +31,14 @@ bool RawActor::Join(const TestServer& server, const std::string& room) {
         }
         return false;
     });
+}
+
+bool RawActor::Join(const TestServer& server, const std::string& room) {
+    return Enter(server, Msg::JoinRoom{room, {}});
+}
+
+bool RawActor::Create(const TestServer& server, const std::string& room, int maxPlayers) {
+    return Enter(server, Msg::CreateRoom{room, true, true, static_cast<std::uint8_t>(maxPlayers), {}, {}, {}});
 }
 
 void RawActor::SendBytes(const std::vector<std::uint8_t>& bytes, bool reliable) {

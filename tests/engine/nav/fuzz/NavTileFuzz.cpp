@@ -2,8 +2,9 @@
 // Detour, which reads it in place and trusts every count and index in it, so whatever the
 // check accepts must be safe to add, query and walk on. The input patches a real baked tile
 // (three bytes per patch: offset low, offset high, new value), which keeps most inputs close
-// enough to a good tile to get past the first checks. No corpus is needed:
-//   fuzz_nav_tile -max_total_time=30 NEW_FINDS_DIR
+// enough to a good tile to get past the first checks. The seeds in corpus/ are finds that
+// showed a fault (a polygon area past the engine's sixteen):
+//   fuzz_nav_tile -max_total_time=30 NEW_FINDS_DIR tests/engine/nav/fuzz/corpus
 
 #include <cstdint>
 #include <cstdlib>

@@ -11,6 +11,7 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -34,6 +35,7 @@ void RegisterScenes() {
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    VehiclePreview::Register();
 }
 
 }  // namespace

@@ -156,7 +156,6 @@ void Suspension::ApplySuspensionForce() {
     const Vector3 at = applyForceAtGroundContact ? w->contactPoint.point : w->transform()->position();
     Collider* groundCol = w->contactPoint.col.get();
     Rigidbody* ground = groundCol ? groundCol->attachedRigidbody() : nullptr;
-    if (ground && ground->isKinematic()) ground = nullptr;
 
     if (suspensionDistance > 0.f && targetCompression > 0.f) {
         Vector3 dir = normal;

@@ -180,7 +180,7 @@ void Wheel::GetWheelContact() {
     contactPoint.col = best->collider;
     Collider* col = best->collider.get();
     Rigidbody* ground = col ? col->attachedRigidbody() : nullptr;
-    if (ground && !ground->isKinematic()) {
+    if (ground) {
         contactVelocity = ground->GetPointVelocity(best->point);
         contactPoint.relativeVelocity = contactPoint.relativeVelocity - tr->InverseTransformDirection(contactVelocity);
     } else {
@@ -254,6 +254,16 @@ void Wheel::GetDrive() {
 
 // --- slip and friction ------------------------------------------------------------------
 
+std::pair<float, float> Wheel::SlipFactors(SlipDependenceMode mode, float forward, float sideways) {
+    switch (mode) {
+        case SlipDependenceMode::dependent: return {forward - sideways, sideways - forward};
+        case SlipDependenceMode::forward: return {forward - sideways, sideways};
+        case SlipDependenceMode::sideways: return {forward, sideways - forward};
+        case SlipDependenceMode::independent: break;
+    }
+    return {forward, sideways};
+}
+
 void Wheel::GetSlip() {
     if (grounded) {
         forwardSlip = (rawRPM - currentRPM) * 0.01f / forwardCurveStretch;
@@ -269,22 +279,7 @@ void Wheel::ApplyFriction() {
     const Suspension* s = suspensionParent.get();
     const VehicleParent* root = vp.get();
     const DriveForce* drive = targetDrive.get();
-    float forwardFactor = forwardSlip;
-    float sidewaysFactor = sidewaysSlip;
-    switch (slipDependence) {
-        case SlipDependenceMode::dependent:
-            forwardFactor = forwardSlip - sidewaysSlip;
-            sidewaysFactor = sidewaysSlip - forwardSlip;
-            break;
-        case SlipDependenceMode::forward:
-            forwardFactor = forwardSlip - sidewaysSlip;
-            break;
-        case SlipDependenceMode::sideways:
-            sidewaysFactor = sidewaysSlip - forwardSlip;
-            break;
-        case SlipDependenceMode::independent:
-            break;
-    }
+    const auto [forwardFactor, sidewaysFactor] = SlipFactors(slipDependence, forwardSlip, sidewaysSlip);
     const float fd = Mathf::Clamp01(forwardSlipDependence - Mathf::Clamp01(std::fabs(sidewaysSlip)));
     const float sd = Mathf::Clamp01(sidewaysSlipDependence - Mathf::Clamp01(std::fabs(forwardSlip)));
     const bool burning = root->burnout > 0.f && drive && drive->rpm != 0.f &&
@@ -305,7 +300,7 @@ void Wheel::ApplyFriction() {
     rb->AddForceAtPosition(frictionForce, forceApplicationPoint, ForceMode::Acceleration);
     // A wheel on another moving body pushes it back.
     Collider* col = contactPoint.col.get();
-    if (Rigidbody* ground = col ? col->attachedRigidbody() : nullptr; ground && !ground->isKinematic()) {
+    if (Rigidbody* ground = col ? col->attachedRigidbody() : nullptr) {
         ground->AddForceAtPosition(-frictionForce, contactPoint.point, ForceMode::Acceleration);
     }
 }

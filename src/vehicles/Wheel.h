@@ -9,6 +9,8 @@
 // Axes: local z is the axle, local x the rolling direction, local y up; the rim spins about its
 // own z. The two sides are mirrored, hence the suspension's flippedSideFactor in the formulas.
 
+#include <utility>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -102,6 +104,9 @@ public:
 
     // The torque shaping at low wheel speed, fading out by rpmBiasCurveLimit.
     float EvaluateTorque(float t) const;
+    // The forward and sideways slips after the mode lets each reduce the other: what the
+    // friction curves are read at.
+    static std::pair<float, float> SlipFactors(SlipDependenceMode mode, float forward, float sideways);
     void FixTire();
 
 protected:

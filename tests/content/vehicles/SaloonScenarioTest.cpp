@@ -103,12 +103,14 @@ public:
                 Drive(near ? 600.f : 1100.f, 0.05f);
                 if (near && forward() > 4.5f) vp->SetBrake(0.3f);
                 else vp->SetBrake(0.f);
-                // Straight up the avenue, hard right into the eastbound lane, then straighten.
-                const float h = heading();
-                float steer = 0.f;
-                if (pos().z > kTurnStreetZ - kLane - 7.f && h < 80.f) steer = 1.f;
-                else if (h >= 80.f) steer = Mathf::Clamp((90.f - h) * 0.05f + ((kTurnStreetZ - kLane) - pos().z) * -0.1f, -1.f, 1.f);
-                else steer = Mathf::Clamp((kAvenueX + kLane - pos().x) * 0.2f - h * 0.05f, -1.f, 1.f);
+                // A driver looking 5 m ahead: up the right-hand lane of the avenue, then along
+                // the eastbound lane of the cross street once level with it.
+                const Vector3 p = pos();
+                const float laneZ = kTurnStreetZ - kLane;
+                const Vector3 aim = p.z < laneZ - 5.f ? Vector3(kAvenueX + kLane, 0, p.z + 5.f)
+                                                      : Vector3(std::max(p.x, kAvenueX + kLane) + 5.f, 0, laneZ);
+                const float want = std::atan2(aim.x - p.x, aim.z - p.z) * Mathf::Rad2Deg;
+                const float steer = Mathf::Clamp(Mathf::DeltaAngle(heading(), want) / 20.f, -1.f, 1.f);
                 vp->SetSteer(steer);
                 if (pos().x > kAvenueX + 30.f) phase = Phase::Done;
                 break;

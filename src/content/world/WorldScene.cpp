@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/VehicleGlobals.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/Terrain.h"
@@ -206,6 +207,8 @@ void SetCameraPose(std::optional<CameraPose> pose) { gPose = pose; }
 
 void BuildBase() {
     LayerMask::SetLayerName(Props::kPropsLayer, Props::kPropsLayerName);
+    // The vehicle set's globals and surface table (the director brings the TimeMaster).
+    VehicleGlobals::Build(false);
     Atmosphere();
     Sun();
     Ground();

@@ -10,6 +10,7 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     VehiclePreview::Register();
+    GroundPreview::Register();
 }
 
 }  // namespace

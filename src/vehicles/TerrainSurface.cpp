@@ -6,11 +6,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainData.h"
 #include "vehicles/GroundSurfaceMaster.h"
 
 void TerrainSurface::ReadTerrain() {
-    // The engine terrain's weight map is copied in here once it carries one; until then the
-    // content fills `terrainAlphamap` itself.
+    // The terrain on this object, when there is one, gives the map; otherwise the content
+    // fills `terrainAlphamap` itself.
+    if (const Terrain* t = gameObject()->GetComponent<Terrain>(); t && t->terrainData()) {
+        const TerrainData& d = *t->terrainData();
+        TerrainWeights w;
+        w.corner = t->GetPosition();
+        w.size = d.size();
+        w.rows = d.alphamapHeight();
+        w.columns = d.alphamapWidth();
+        w.layers = d.layerCount();
+        w.weights = d.alphamaps();  // texel rows along z, x within a row: our layout
+        if (w.valid()) terrainAlphamap = std::move(w);
+    }
     if (!terrainAlphamap.valid() && terrainAlphamap.layers > 0) {
         Debug::LogError("TerrainSurface on " + gameObject()->name() +
                         ": the weight map does not match its size, every point reads layer 0");

@@ -2,7 +2,8 @@
 
 // Tells wheels which ground kind a terrain has under a point: each texture layer of the
 // terrain maps to a type of the scene's surface table, and the layer weighing most at the
-// point wins. The weight map is read once when it begins.
+// point wins. Sits on the Terrain's object (which carries its collider) and reads the weight
+// map once when it begins.
 
 #include <vector>
 

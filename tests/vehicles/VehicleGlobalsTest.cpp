@@ -200,3 +200,37 @@ TEST_F(SurfaceTest, aBrokenWeightMapIsToldOnceAndReadsTheFirstLayer) {
 }
 
 }  // namespace
+
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainData.h"
+
+namespace {
+
+TEST_F(SurfaceTest, onAnEngineTerrainTheLayerUnderTheWheelGivesTheSurface) {
+    // 40 x 40 m from (-20, 0, -20): layer 1 (sand) on the east half, layer 0 (asphalt) west.
+    auto data = std::make_shared<TerrainData>();
+    data->SetSize({40, 40});
+    data->SetLayers({{"Road", Color::gray}, {"Beach", Color::yellow}});
+    std::vector<float> weights;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            weights.push_back(i < 2 ? 1.f : 0.f);
+            weights.push_back(i < 2 ? 0.f : 1.f);
+        }
+    }
+    data->SetAlphamaps(4, 4, std::move(weights));
+    GameObject* go = GameObject::Create("Terrain");
+    go->transform()->SetPosition({-20, 0, -20});
+    Terrain* terrain = go->AddComponent<Terrain>([&](Terrain& t) { t.SetTerrainData(data); });
+    TerrainSurface* surface = go->AddComponent<TerrainSurface>([](TerrainSurface& s) { s.surfaceTypes = {0, 2}; });
+    TestCar car = Car({.pos = {10, 0.6f, 0}});
+    StepFixed(5);
+    for (Vector3 p : {Vector3(-15, 0, 5), Vector3(15, 0, -5), Vector3(-60, 0, 0), Vector3(60, 0, 0)}) {
+        EXPECT_EQ(surface->GetDominantSurfaceTypeAtPoint(p), terrain->GetDominantLayer(p) == 1 ? 2 : 0);
+    }
+    ASSERT_TRUE(car.wheels[1]->grounded);
+    EXPECT_EQ(car.wheels[1]->contactPoint.surfaceType, 2);
+    EXPECT_NEAR(car.wheels[1]->contactPoint.surfaceFriction, 0.5f, 1e-6f);
+}
+
+}  // namespace

@@ -59,8 +59,13 @@ void Body(Transform* root) {
     auto trim = WeaponParts::Paint(kTrim);
     auto chrome = WeaponParts::Paint(kChrome);
     auto glass = Glass();
-    // Shoulder: the full-length slab above the wheels, its nose and tail stepped down.
-    Piece(P::Cube, "Shoulder", root, {0, 0.2f, -0.05f}, {1.76f, 0.36f, 3.9f}, {}, paint);
+    // Shoulder: the full-height body between and beyond the wheels, and over each arch only a
+    // fender high enough to clear the tyre, so the arch shows the tyre top and the damper.
+    Piece(P::Cube, "Shoulder", root, {0, 0.2f, 0.f}, {1.76f, 0.36f, 1.84f}, {}, paint);
+    Piece(P::Cube, "Front Quarter", root, {0, 0.2f, 1.93f}, {1.76f, 0.36f, 0.3f}, {}, paint);
+    Piece(P::Cube, "Rear Quarter", root, {0, 0.2f, -1.97f}, {1.76f, 0.36f, 0.38f}, {}, paint);
+    Piece(P::Cube, "Front Fender", root, {0, 0.32f, 1.35f}, {1.76f, 0.12f, 0.88f}, {}, paint);
+    Piece(P::Cube, "Rear Fender", root, {0, 0.32f, -1.35f}, {1.76f, 0.12f, 0.88f}, {}, paint);
     Piece(P::Cube, "Nose", root, {0, 0.1f, 2.0f}, {1.72f, 0.3f, 0.3f}, {}, paint);
     Piece(P::Cube, "Tail", root, {0, 0.14f, -2.12f}, {1.72f, 0.34f, 0.25f}, {}, paint);
     Piece(P::Cube, "Bonnet", root, {0, 0.39f, 1.45f}, {1.66f, 0.04f, 0.95f}, {-2.f, 0, 0}, paint);
@@ -190,7 +195,7 @@ Corner MakeCorner(Transform* root, const char* name, float side, float z, bool f
     GameObject* hub = GameObject::Create(std::string(name) + " Hub");
     hub->transform()->SetParent(root, false);
     hub->transform()->SetLocalPosition(sus->transform()->localPosition() + Vector3(0, -t.suspensionDistance, 0));
-    Piece(P::Cube, "Upright", hub->transform(), {0, 0, 0}, {0.08f, 0.26f, 0.06f}, {}, steel, false);
+    Piece(P::Cube, "Upright", hub->transform(), {0, 0, 0}, {0.08f, 0.3f, 0.07f}, {}, WeaponParts::Paint(Color(0.7f, 0.7f, 0.74f)), false);
     hub->AddComponent<SuspensionPart>([&](SuspensionPart& p) {
         p.suspension = c.suspension;
         p.wheel = c.wheel;
@@ -212,8 +217,8 @@ Corner MakeCorner(Transform* root, const char* name, float side, float z, bool f
             p.stretch = true;
         });
     };
-    link("Wishbone", {side * 0.3f, -t.suspensionDistance - 0.02f, z}, {0, -0.1f, 0}, 0.05f, kSteel);
-    link("Damper", {side * (t.track - 0.22f), 0.22f, z}, {0, 0.1f, 0}, 0.07f, Color(0.85f, 0.6f, 0.1f));
+    link("Wishbone", {side * 0.25f, -t.suspensionDistance * 0.6f, z}, {0, -0.1f, 0}, 0.06f, Color(0.78f, 0.79f, 0.82f));
+    link("Damper", {side * (t.track - 0.3f), 0.22f, z}, {0, 0.1f, 0}, 0.07f, Color(1.f, 0.72f, 0.1f));
     return c;
 }
 

@@ -72,7 +72,7 @@ void Street() {
 
 }  // namespace
 
-void Build() {
+void Build(bool closeUp) {
     SkyAndSun();
     VehicleGlobals::Build(true);
     Street();
@@ -80,8 +80,14 @@ void Build() {
     car->AddComponent<HoldSteer>([&](HoldSteer& h) { h.vp = car->GetComponent<VehicleParent>(); });
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({3.6f, 1.0f, -7.8f});
-    cam->transform()->LookAt(Vector3(0.6f, 0.3f, -2.8f));
+    if (closeUp) {
+        // Low beside the front right wheel, looking into its arch past the turned tyre.
+        cam->transform()->SetPosition({3.2f, 0.32f, -4.9f});
+        cam->transform()->LookAt(Vector3(1.3f, 0.3f, -3.3f));
+    } else {
+        cam->transform()->SetPosition({4.4f, 0.85f, -6.4f});
+        cam->transform()->LookAt(Vector3(0.7f, 0.35f, -3.f));
+    }
     cam->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 50.f;
         c.nearClipPlane = 0.1f;
@@ -90,6 +96,9 @@ void Build() {
     });
 }
 
-void Register() { SceneManager::RegisterScene(kSaloonIndex, kSaloonName, &Build); }
+void Register() {
+    SceneManager::RegisterScene(kSaloonIndex, kSaloonName, [] { Build(false); });
+    SceneManager::RegisterScene(kSaloonWheelIndex, kSaloonWheelName, [] { Build(true); });
+}
 
 }  // namespace VehiclePreview

@@ -9,7 +9,9 @@ void TimeMaster::Awake() {
     if (!destroyOnLoad) Object::DontDestroyOnLoad(gameObject());
 }
 
-void TimeMaster::FixedUpdate() {
+void TimeMaster::FixedUpdate() { ScaleStep(); }
+
+void TimeMaster::ScaleStep() {
     // A paused game (time scale 0) keeps the last real step: scaled time stands still anyway,
     // and a zero step would only upset the physics.
     const float step = Time::timeScale() * initialFixedTime;

@@ -27,6 +27,11 @@ public:
         float fixedTimeFactor = 0.5f;
         float inverseFixedTimeFactor = 2.f;
     };
+    // Sets the physics step from the time scale and the factors; run every physics step.
+    // The engine runs no physics steps while paused, but a step asked for then (a pause in
+    // the middle of a frame's steps) keeps the last real one.
+    void ScaleStep();
+
     static float fixedTimeFactor() { return factors_.get().fixedTimeFactor; }
     static float inverseFixedTimeFactor() { return factors_.get().inverseFixedTimeFactor; }
 

@@ -47,6 +47,16 @@ TEST_P(TimeMasterTest, scalesTheStepAndKeepsTheFactorsOfTheStartUpStep) {
 INSTANTIATE_TEST_SUITE_P(Table, TimeMasterTest, testing::ValuesIn(kTimes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VehicleFixture, aStepAskedForWhilePausedKeepsTheLastRealOne) {
+    TimeMaster* tm = GameObject::Create("Time Master")->AddComponent<TimeMaster>();
+    Time::SetTimeScale(0.5f);
+    StepFixed(3);
+    Time::SetTimeScale(0.f);
+    tm->ScaleStep();
+    EXPECT_NEAR(Time::fixedDeltaTime(), 0.01f, 1e-6f);
+    Time::SetTimeScale(1.f);
+}
+
 TEST_F(VehicleFixture, aSecondTimeMasterDestroysItselfAndTheFirstCarriesOn) {
     TimeMaster* first = GameObject::Create("Time Master")->AddComponent<TimeMaster>();
     StepFixed();

@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -170,7 +172,7 @@ void Wheel::GetWheelContact() {
         contactPoint.surfaceType = 0;
         return;
     }
-    // The landing clip comes with the tyre sounds.
+    if (!grounded) PlayLanding();
     grounded = true;
     contactPoint.distance = best->distance - actualRadius;
     contactPoint.point = best->point + localVel * dt;
@@ -199,6 +201,22 @@ void Wheel::GetWheelContact() {
         contactPoint.surfaceType = 0;
     }
     // Spike strips ("Pop Tire") come with tyre damage.
+}
+
+void Wheel::PlayLanding() {
+    AudioSource* snd = impactSnd.get();
+    if (!snd) return;
+    std::shared_ptr<AudioClip> clip;
+    if (!popped && !tireHitClips.empty()) {
+        // Every clip of the list takes part in the draw.
+        clip = tireHitClips[Random::Range(0, static_cast<int>(tireHitClips.size()))];
+    } else if (popped && rimHitClip) {
+        clip = rimHitClip;
+    }
+    if (!clip) return;
+    // Louder and higher the longer the fall: full after a second in the air.
+    snd->pitch = Mathf::Clamp(0.8f + 0.2f * airTime, 0.8f, 1.f);
+    snd->PlayOneShot(clip, Mathf::Clamp01(airTime * airTime));
 }
 
 // --- wheel speed ------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 // Axes: local z is the axle, local x the rolling direction, local y up; the rim spins about its
 // own z. The two sides are mirrored, hence the suspension's flippedSideFactor in the formulas.
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
+class AudioClip;
+class AudioSource;
 class Collider;
 class DriveForce;
 class Rigidbody;
@@ -96,6 +100,10 @@ public:
     Vector3 forceApplicationPoint;
     bool applyForceAtGroundContact = false;
 
+    Ref<AudioSource> impactSnd;  // landing, hiss and burst sounds
+    std::vector<std::shared_ptr<AudioClip>> tireHitClips;
+    std::shared_ptr<AudioClip> rimHitClip, tireAirClip, tirePopClip;
+
     float detachForce = Mathf::Infinity;  // detaching comes with tyre damage
     float damage = 0.f;                   // rim wobble, set by crash damage
     float mass = 0.05f;
@@ -115,6 +123,7 @@ protected:
 
 private:
     void GetWheelContact();
+    void PlayLanding();
     void GetRawRPM();
     void GetDrive();
     void GetSlip();

@@ -149,3 +149,51 @@ TEST_F(VehicleFixture, theRimSpinsWithTheWheelAndSteeredWheelsTurn) {
 }
 
 }  // namespace
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace {
+
+struct LandingCase {
+    const char* name;
+    float airTime;
+    float volume, pitch;
+};
+
+const LandingCase kLandings[] = {
+    {"aSecondInTheAirLandsAtFullVolumeAndPitch", 1.f, 1.f, 1.f},
+    {"halfASecondLandsAtAQuarterAndNinetyPercent", 0.5f, 0.25f, 0.9f},
+};
+
+class LandingTest : public VehicleFixture, public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingTest, playsTheTyreClipByTheTimeInTheAir) {
+    AudioSystem::Get().UseSilent();
+    Ground();
+    // Hold the car above the ground for a while, then drop it onto its wheels from close by.
+    TestCar car = Car({.pos = {0, 0.62f, 0}});
+    AudioSource* snd = car.root->AddComponent<AudioSource>();
+    auto clip = AudioClip::Create("Tyre Thud", 441, 1, 44100);
+    car.wheels[0]->impactSnd = snd;
+    car.wheels[0]->tireHitClips = {clip};
+    StepFixed(40);
+    const float air = GetParam().airTime;
+    car.rb->SetIsKinematic(true);
+    car.root->transform()->SetPosition({0, 3, 0});
+    StepFixed(static_cast<int>(std::lround(air / kStep)));
+    ASSERT_FALSE(car.wheels[0]->grounded);
+    snd->voices().oneShots.clear();
+    car.root->transform()->SetPosition({0, 0.5f, 0});  // within the wheel's reach
+    StepFixed();
+    ASSERT_TRUE(car.wheels[0]->grounded);
+    EXPECT_NEAR(snd->pitch, GetParam().pitch, 0.011f);
+    ASSERT_FALSE(snd->voices().oneShots.empty());
+    EXPECT_NEAR(snd->voices().oneShots.back().volumeScale, GetParam().volume, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LandingTest, testing::ValuesIn(kLandings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

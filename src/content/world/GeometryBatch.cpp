@@ -23,14 +23,15 @@ GeometryBatch::Cell& GeometryBatch::CellAt(Vector3 p) {
 
 namespace {
 
-// The ground kind a surface is for tyres; everything that is not road, pavement or grass
-// shares the plain solid.
+// The ground kind a surface is for tyres; everything that is not road, pavement, grass or
+// steel shares the plain solid.
 Surface GroundOf(Surface s) {
     switch (s) {
         case Surface::Road:
         case Surface::Asphalt: return Surface::Road;
         case Surface::Sidewalk: return Surface::Sidewalk;
         case Surface::Grass: return Surface::Grass;
+        case Surface::Metal: return Surface::Metal;
         default: return Surface::Plain;
     }
 }
@@ -44,6 +45,7 @@ constexpr GroundRow kGroundRows[] = {
     {Surface::Road, "Solid Road", SurfaceTable::kAsphalt},
     {Surface::Sidewalk, "Solid Pavement", SurfaceTable::kPavement},
     {Surface::Grass, "Solid Grass", SurfaceTable::kGrass},
+    {Surface::Metal, "Solid Metal", SurfaceTable::kMetal},
 };
 
 }  // namespace
@@ -118,7 +120,7 @@ void GeometryBatch::BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, b
         Quad(s, {at(-h.x, -h.y, -h.z), at(h.x, -h.y, -h.z), at(h.x, -h.y, h.z), at(-h.x, -h.y, h.z)},
              {Vector2(0, 0), Vector2(size.x * k, 0), Vector2(size.x * k, size.z * k), Vector2(0, size.z * k)}, c);
     }
-    if (solid) SolidBox(centre, size, yaw);
+    if (solid) SolidBox(centre, size, yaw, s);
 }
 
 void GeometryBatch::Box(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw, float uvMetres) {

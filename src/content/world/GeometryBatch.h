@@ -74,9 +74,9 @@ public:
     std::shared_ptr<Mesh> TakeMesh(Surface s, const std::string& name);
 
     // Makes one object per cell under a new root named `rootName`: a child per surface with
-    // a mesh renderer, a child "Solid" with the cell's mesh collider (road, pavement and grass
-    // in colliders of their own, "Solid Road" and so on, marked with their ground kind for
-    // tyres) and a child "Walkable"
+    // a mesh renderer, a child "Solid" with the cell's mesh collider (road, pavement, grass and
+    // steel in colliders of their own, "Solid Road" and so on, marked with their ground kind
+    // for tyres) and a child "Walkable"
     // with its bake-only ground. Returns the root.
     GameObject* Emit(const std::string& rootName);
 

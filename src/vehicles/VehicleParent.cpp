@@ -15,13 +15,6 @@
 
 // --- start ------------------------------------------------------------------------------
 
-void WheelCheckGroup::Set(bool on) {
-    for (const Ref<Wheel>& w : wheels) {
-        if (Wheel* wh = w.get()) wh->getContact = on;
-    }
-    // Hover wheels wait for the hover vehicle components.
-}
-
 void VehicleParent::Start() {
     tr = transform();
     rb = gameObject()->GetComponent<Rigidbody>();

@@ -7,9 +7,9 @@
 
 namespace VehiclePreview {
 
-inline constexpr int kSaloonIndex = 42;
+inline constexpr int kSaloonIndex = 44;
 inline constexpr const char* kSaloonName = "Saloon Preview";
-inline constexpr int kSaloonWheelIndex = 43;
+inline constexpr int kSaloonWheelIndex = 45;
 inline constexpr const char* kSaloonWheelName = "Saloon Wheel Preview";
 
 void Register();

@@ -15,6 +15,7 @@
 #include "content/online/MatchScene.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -37,6 +38,7 @@ void RegisterScenes() {
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    VehiclePreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
 }

@@ -1,5 +1,7 @@
 #include "population/Culler.h"
 
+#include <algorithm>
+
 #include "director/FxManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
@@ -13,7 +15,9 @@ void Culler::Declare(Declarations<Culler>& d) {
 void Culler::Awake() {
     if (SkinnedMeshRenderer* r = GetComponent<SkinnedMeshRenderer>()) {
         r->materials();  // makes the renderer's own copies, so a suit dresses only this person
-        mats = r->sharedMaterials();
+        const auto& all = r->sharedMaterials();
+        const std::size_t first = std::min(all.size(), static_cast<std::size_t>(std::max(firstClothSlot, 0)));
+        mats.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
     }
     if (Transform* parent = transform()->parent()) man = parent->gameObject()->GetComponent<ManAI>();
 }

@@ -20,6 +20,8 @@ public:
     Ref<ManAI> man;                           // the parent's
     Ref<Transform> root;                      // the body point the corpse removal measures from
     std::vector<std::shared_ptr<Material>> mats;  // the renderer's own copies
+    // Materials before this slot (the skin of a body whose first slot is skin) keep their look.
+    int firstClothSlot = 0;
 
     void ChangeClothes();
 

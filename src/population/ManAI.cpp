@@ -150,7 +150,6 @@ void ManAI::Start() {
         if (SpriteRenderer* m = mouth.get()) m->sprite = *Pick(mouths);
         mouths.clear();
     }
-    started_ = true;
 }
 
 void ManAI::SetBodies(bool on) {
@@ -177,8 +176,7 @@ void ManAI::Update() {
 
 // ---- the pose --------------------------------------------------------------------------------
 
-// The first match wins. At the end of the boogie dance (atActivation false and started_) a
-// held dance keeps the walking speed.
+// The first match wins. Only at an activation does the angry pose also switch the agent off.
 void ManAI::Pose(bool atActivation) {
     Animator* a = anim.get();
     if (UseMobile) {

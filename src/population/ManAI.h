@@ -132,5 +132,4 @@ private:
     void Pose(bool atActivation);
     void RandomWalk();
     void SetBodies(bool on);
-    bool started_ = false;
 };

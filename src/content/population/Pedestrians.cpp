@@ -377,6 +377,7 @@ GameObject* BuildMan(const Placement* role) {
     });
     who->transform()->GetChild(0)->gameObject()->AddComponent<Culler>([&](Culler& cu) {
         cu.root = Humanoid::Find(who, "Hips");
+        cu.firstClothSlot = Humanoid::kShirt;  // suits go on the clothes, never on the skin
     });
     return who;
 }

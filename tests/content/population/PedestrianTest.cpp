@@ -2,6 +2,10 @@
 
 #include "../../population/CrowdFixture.h"
 #include "content/population/Pedestrians.h"
+#include "director/FxManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -326,5 +330,53 @@ TEST_F(PedestrianTest, blastsAndTheBoogieBombReachPeopleThroughTheirRows) {
     gm->MakeExplosion(m->transform()->position() + Vector3(1.f, 1.f, 0.f), 5.f, 1.f, true);
     EXPECT_TRUE(Anim(m)->GetBool("Dance1") || Anim(m)->GetBool("Dance2"));
 }
+
+}  // namespace
+
+// ---- clothes -----------------------------------------------------------------------------------
+
+namespace {
+
+struct ClothesCase {
+    const char* name;
+    bool police, gangsta, shooter;
+    int gangID;
+    int wears;  // -1 own clothes, 0/1 zombie clothes, 2 a suit
+};
+const ClothesCase kClothes[] = {
+    {"anOfficerKeepsTheUniform", true, false, true, -1, -1},
+    {"aPedestrianGetsASuit", false, false, false, -1, 2},
+    {"aGangShooterGetsTheFirstZombieClothes", false, true, true, 3, 0},
+    {"aGangFighterGetsTheSecond", false, true, false, 20, 1},
+    {"aZombieOfTheModeToo", true, true, false, 999, 1},
+    {"theStoryGangGetsSuits", false, true, false, 420, 2},
+};
+
+class ClothesTest : public PedestrianTest, public testing::WithParamInterface<ClothesCase> {};
+
+TEST_P(ClothesTest, dressesByRoleAndNeverTouchesTheSkin) {
+    const ClothesCase& c = GetParam();
+    FxManager* fx = GameObject::Create("FxManager")->AddComponent<FxManager>();
+    auto suit = std::make_shared<Texture2D>(2, 2);
+    auto zombieA = std::make_shared<Texture2D>(2, 2), zombieB = std::make_shared<Texture2D>(2, 2);
+    fx->clotheTextures = {suit};
+    fx->zombieClothes = {zombieA, zombieB};
+    ManAI* m = Person();
+    m->IsPolice = c.police;
+    m->IsGangsta = c.gangsta;
+    m->IsShooter = c.shooter;
+    m->gangID = c.gangID;
+    Step(1, kFrame);
+    const auto& mats = m->GetComponentInChildren<SkinnedMeshRenderer>()->sharedMaterials();
+    ASSERT_EQ(mats.size(), 4u);
+    const std::shared_ptr<Texture2D> expected = c.wears == 0 ? zombieA : c.wears == 1 ? zombieB : c.wears == 2 ? suit : nullptr;
+    for (std::size_t i = 1; i < mats.size(); ++i) EXPECT_EQ(mats[i]->GetTexture("_MainTex"), expected) << "slot " << i;
+    EXPECT_NE(mats[0]->GetTexture("_MainTex"), suit) << "the skin keeps its look";
+    EXPECT_NE(mats[0]->GetTexture("_MainTex"), zombieA);
+    EXPECT_NE(mats[0]->GetTexture("_MainTex"), zombieB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClothesTest, testing::ValuesIn(kClothes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

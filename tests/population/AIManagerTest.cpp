@@ -243,3 +243,17 @@ TEST_F(CrowdFixture, anInteriorZoneShrinksTheDistancesAndLeavingItRestoresThem) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrowdFixture, switchingHeroesRestoresTheShowDistances) {
+    BuildCrowd(AlongX({20.f}), [](AIManager& m) { m.manCountAtStart = 0; });
+    Run(0.5f);
+    crowd->MinimizeDist();
+    gm->SwitchVrel(1);
+    EXPECT_EQ(crowd->aiPeopleDist, 150);
+    EXPECT_EQ(crowd->aiCarDist, 100);
+    EXPECT_EQ(crowd->drivablesDist, 100);
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "director/FxManager.h"
+#include "director/GameManager.h"
+#include "player/PlayerController.h"
+#include "population/AIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -10,6 +13,29 @@
 
 void Culler::Declare(Declarations<Culler>& d) {
     d.Method("ChangeClothes", &Culler::ChangeClothes);
+    d.Method("CheckNDestroy", &Culler::CheckNDestroy);
+    d.Method("DestroyMe", &Culler::DestroyMe);
+}
+
+void Culler::CheckNDestroy() {
+    const ManAI* m = man.get();
+    const GameManager* gm = GameManager::Instance();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    if (!m || m->IsFrozen || !p) return;
+    const Transform* from = root ? root.get() : transform();
+    if (Vector3::Distance(p->transform()->position(), from->position()) > kDestroyDistance) DestroyMe();
+}
+
+void Culler::DestroyMe() {
+    const ManAI* m = man.get();
+    Transform* parent = transform()->parent();
+    if (!m || !parent) return;
+    // Only a member of the walking pool is replaced; idle people, shopkeepers, gang members
+    // and officers are not, so the pool never grows.
+    const bool poolMember = m->wasInPool;
+    Destroy(parent->gameObject());
+    AIManager* crowd = AIManager::Instance();
+    if (poolMember && !m->IsPolice && crowd) crowd->SpawnAIManRandomPos();
 }
 
 void Culler::Awake() {

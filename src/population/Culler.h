@@ -23,7 +23,11 @@ public:
     // Materials before this slot (the skin of a body whose first slot is skin) keep their look.
     int firstClothSlot = 0;
 
+    // Corpse removal: repeated every 3 s from ten seconds after the death.
+    static constexpr float kDestroyDistance = 40.f;  // metres from the player
     void ChangeClothes();
+    void CheckNDestroy();
+    void DestroyMe();
 
     static void Declare(Declarations<Culler>& d);
 

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
@@ -27,6 +30,7 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "population/Culler.h"
 #include "shared/HitRoutes.h"
 
 namespace {
@@ -67,6 +71,11 @@ void ManAI::Declare(Declarations<ManAI>& d) {
     d.Method("StartDancing", &ManAI::StartDancing);
     d.Method("Freeze", &ManAI::Freeze);
     d.Method("UnFreeze", &ManAI::UnFreeze);
+    d.Method("DanceToNormal", &ManAI::DanceToNormal);
+    d.Method("EnablePopoTrigger", &ManAI::EnablePopoTrigger);
+    d.Method("EnableDestroy", &ManAI::EnableDestroy);
+    d.Method("DisableWalking", &ManAI::DisableWalking);
+    d.Method("RunForLife", &ManAI::RunForLife);
 }
 
 void ManAI::RegisterHitRoutes() {
@@ -381,45 +390,252 @@ void ManAI::BecomePoliceNow() {
     Show(rig, true);
 }
 
-// ---- what the director's powers and blasts ask -----------------------------------------------
+// ---- wounds, fright and death ----------------------------------------------------------------
 
-void ManAI::TakeDamage(const Hit& hit) {
-    // Wounds, ragdoll falls and deaths are dealt with by the damage rules; until then a hit
-    // is only counted.
-    ++hitsTaken;
-    lastHitDamage = hit.damage;
+void ManAI::TakeDamage(const Hit& hit) { TakeDamage(hit.damage, hit.force, hit.headShot); }
+
+void ManAI::TakeDamage(int dmg, Vector3 hitForce, bool headHit) {
+    if (IsAlive && !IsFrozen && Random::Range(0, 100) < 30) SetRandomTarget();
+    if (!IsPolice) {
+        // A pedestrian decides once, on its first wound, between running and fighting back.
+        if (health == 100 && !IsFrozen) {
+            if (danceId > 0) {
+                if (Animator* a = anim.get()) a->applyRootMotion = false;
+            }
+            if (Random::Range(0, 100) < 70) RunForLife();
+            else GoAfterPlayer();
+        }
+        NavMeshAgent* ag = agent.get();
+        if (ag && ag->isActiveAndEnabled() && ag->isStopped()) ag->SetIsStopped(false);
+    }
+    Scream();
+    CanGreet = false;
+    CancelInvoke(&ManAI::GetObjectInView);
+    health -= dmg;
+    if (health <= 0) Die(hitForce, true, headHit);
+    if (!IsPolice && IsGangsta) AlertGang();
 }
 
+void ManAI::RunForLife() {
+    RunningForLife = true;
+    if (Animator* a = anim.get()) a->SetTrigger(danceId == kRunDance ? "Run3" : "Run" + std::to_string(Random::Range(1, 3)));
+    NavMeshAgent* ag = agent.get();
+    if (!ag) return;
+    ag->SetEnabled(true);
+    SetRandomTarget();
+    ag->speed = runSpeed;
+}
+
+void ManAI::Scream() {
+    if (IsPolice && !IsGangsta) return;
+    AudioSource* s = aud.get();
+    const AudioManager* bank = SoundBank();
+    if (!s || !bank || s->isPlaying()) return;
+    const bool zombie = gangID == kZombieMode || (gangID >= 0 && gangID <= 32);
+    if (AudioManager::Clip c = zombie ? bank->GetZombieScream() : bank->GetRandomScream()) {
+        s->clip = c;
+        s->Play();
+    }
+}
+
+void ManAI::Tumble() {
+    Animator* a = anim.get();
+    if (a) a->SetTrigger("Tumble");
+    AudioSource* s = aud.get();
+    const AudioManager* bank = SoundBank();
+    if (!IsGangsta && s && bank && !s->isPlaying()) {
+        if (AudioManager::Clip c = AudioManager::GetRandomFromArray(bank->fearSounds)) s->PlayOneShot(c);
+    }
+    if (a && danceId == kRunDance) a->SetTrigger("Run3");
+}
+
+void ManAI::GoAfterPlayer() {
+    // Fighting back: the pedestrian becomes a chaser. Its fists and the chase decision come
+    // with the hostile behaviour; until then it runs after the player's position.
+    IsChasingPlayer = true;
+    Show(hitTrigger, true);
+    if (Animator* a = anim.get()) a->SetTrigger("Fight");
+    if (NavMeshAgent* ag = agent.get()) ag->speed = runSpeed;
+}
+
+void ManAI::AlertGang() {
+    // The gang's alert (every member turns hostile) arrives with the zombie gangs.
+}
+
+bool ManAI::GetScared() {
+    if (IsGangsta || health <= 10) return false;
+    const NavMeshAgent* ag = agent.get();
+    if (ag && ag->speed == runSpeed) return true;
+    RunForLife();
+    Scream();
+    return false;
+}
+
+void ManAI::Die(Vector3 hitForce, bool callPolice, bool headHit) {
+    if (!IsAlive) return;
+    IsAlive = false;
+    if (Animator* a = anim.get()) a->SetEnabled(false);
+    if (NavMeshAgent* ag = agent.get()) ag->SetEnabled(false);
+    if (CapsuleCollider* c = coll.get()) c->SetEnabled(false);
+    Show(hitTrigger, false);
+
+    // The ragdoll hangs on the living body's own bones, so it falls from the pose the
+    // animator left them in.
+    SetBodies(true);
+    Show(rig, true);
+    Rigidbody* first = bodies.empty() ? nullptr : bodies.front().get();
+    if (first) first->AddForce(hitForce, ForceMode::Impulse);
+
+    CancelInvoke();
+    Invoke(&ManAI::EnableDestroy, kEnableDestroyDelay);
+
+    AIManager* crowd = Crowd();
+    if (IsPolice) {
+        if (Behaviour* t = popoTrigger.get()) t->gameObject()->SetActive(false);
+        Show(muzzle, false);
+        // A real officer is replaced by one of its kind through the police dispatch
+        // (SubtractPolice, SpawnPoPos) once the dispatch exists.
+        if (Transform* icon = policeLocator.get()) Destroy(icon->gameObject());
+        if (crowd) std::erase(crowd->alivePolice, Ref<Transform>(transform()));
+    }
+    const bool excused = IsPolice ? IsGangsta : IsChasingPlayer;
+    if (callPolice && !excused) ++strikesCaused;  // GameManager.WantedLevelUp(1) once the wanted level exists
+
+    GameManager* gm = GameManager::Instance();
+    if (gangID != kZombieMode && Random::Range(0, 10) <= 6 && gm) gm->SpawnCash(transform()->position() + Vector3(0.f, 1.f, 0.f));
+    if (FxManager* fx = FxManager::Instance(); fx && first) fx->PlayBloodPs(first->position());
+    if (callPolice) {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowActionMessage(headHit);
+        const ProgressManager* progress = ProgressManager::Instance();
+        FxManager* fx = FxManager::Instance();
+        if (progress && progress->SMKs && fx) fx->SloMoShort(0.2f, 0.3f);
+    }
+    RemoveFromAiList();
+    // City gangs (0..419) leave their gang here once the gangs exist.
+    if (IsGangsta) {
+        // The story gang's count goes down with the story (MissionControl.GangstaKilled).
+        if (!IsPolice) AlertGang();
+        if (gangID == kZombieMode) {
+            if (Bank* bank = Bank::Instance()) bank->CollectMoney(Random::Range(3, 10));
+            if (gm && gm->aliveZombies > 0) --gm->aliveZombies;
+        }
+    }
+    if (AudioSource* s = aud.get(); s && s->clip) s->Stop();
+}
+
+void ManAI::RemoveFromAiList() {
+    // A dead person leaves every register it is in: a shopkeeper may be idle as well.
+    AIManager* crowd = Crowd();
+    if (!crowd) return;
+    const Ref<Transform> me(transform());
+    std::erase(crowd->idlePeople, me);
+    std::erase(crowd->shopPeople, me);
+    const std::size_t before = crowd->alivePeople.size();
+    std::erase(crowd->alivePeople, me);
+    wasInPool = crowd->alivePeople.size() != before;
+}
+
+void ManAI::EnableDestroy() {
+    DestroyItself = true;
+    for (Culler* c : gameObject()->GetComponentsInChildren<Culler>(true)) {
+        c->InvokeRepeating(&Culler::CheckNDestroy, kCheckDestroyPeriod, kCheckDestroyPeriod);
+    }
+}
+
+// ---- contacts --------------------------------------------------------------------------------
+
+void ManAI::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("Car")) HitByCar(other);
+    else if (other.CompareTag("Phzx")) HitByProp(other);
+    else if (other.CompareTag("NPC")) {
+        const Rigidbody* b = other.attachedRigidbody();
+        const bool high = other.transform()->position().y > transform()->position().y + 1.f;
+        Die(b ? b->velocity() : Vector3::zero, false, high);
+    }
+}
+
+void ManAI::HitByCar(Collider& other) {
+    // The car's contact collider sits under its root; loose debris tagged "Car" has no root
+    // and is ignored.
+    Transform* root = other.transform()->parent();
+    if (!root) return;
+    Rigidbody* body = root->gameObject()->GetComponent<Rigidbody>();
+    if (health > kHeavyHealth) {
+        if (body) body->SetVelocity((other.transform()->position() - transform()->position()).normalized() * kCarBounceSpeed);
+        return;
+    }
+    if (IsPolice && (!body || body->velocity().magnitude() < kOfficerIgnoresCarBelow)) return;
+    // Only the player's own car (GameManager.carToDrive) calls the police, and a traffic
+    // car's AI driver (FollowAI) excuses the kill: both come with the vehicles. Until then a
+    // car's kill costs nothing.
+    Die(Vector3::zero, false, false);
+    if (AudioManager* bank = SoundBank()) bank->PlayRandomCarAHit();
+}
+
+void ManAI::HitByProp(Collider& other) {
+    const Vector3 o = other.transform()->position(), me = transform()->position();
+    other.gameObject()->SetActive(false);
+    Tumble();
+    TakeDamage(kPhzxDamage, Vector3(o.x - me.x, 0.f, o.z - me.z) * kPhzxPush, false);
+}
+
+// ---- the boogie, the freeze and the arrest ---------------------------------------------------
+
 void ManAI::StartDancing() {
-    if (!IsAlive || IsPolice) return;
-    // The full boogie (speed saved, music, back to the pose) comes with the reactions; the
-    // dance itself shows now.
-    if (Animator* a = anim.get()) a->SetTrigger(Random::Range(0, 2) == 0 ? "Dance1" : "Dance2");
+    Animator* a = anim.get();
+    if (a) a->SetTrigger("Dance" + std::to_string(Random::Range(1, 3)));
+    currentSpeed = (IsChasingPlayer || RunningForLife) ? runSpeed : walkSpeed;
+    if (NavMeshAgent* ag = agent.get()) ag->speed = 0.f;
+    if (CanGreet) CancelInvoke(&ManAI::GetObjectInView);
+    Invoke(&ManAI::DanceToNormal, kDanceLength);
+    Behaviour* t = popoTrigger.get();
+    if (t && t->gameObject()->activeSelf()) {
+        t->gameObject()->SetActive(false);
+        Invoke(&ManAI::EnablePopoTrigger, kDanceLength);
+    }
+}
+
+void ManAI::DanceToNormal() {
+    if (NavMeshAgent* ag = agent.get()) ag->speed = currentSpeed;
+    if (RunningForLife) {
+        RunForLife();
+    } else if (IsChasingPlayer) {
+        Show(hitTrigger, true);
+        if (Animator* a = anim.get()) a->SetTrigger("Fight");
+    } else if (!IsPolice) {
+        const float keep = walkSpeed;
+        Pose(false);
+        if (danceId > 0) walkSpeed = keep;
+    }
+    if (CanGreet) InvokeRepeating(&ManAI::GetObjectInView, 1.f, 0.1f);
+}
+
+void ManAI::EnablePopoTrigger() {
+    if (Behaviour* t = popoTrigger.get()) t->gameObject()->SetActive(true);
 }
 
 void ManAI::Freeze() {
     if (IsFrozen) return;
+    CanGreet = false;
     IsFrozen = true;
-    if (NavMeshAgent* a = agent.get()) {
-        lastSpeed = a->speed;
-        a->speed = 0.f;
-    }
     if (Animator* a = anim.get()) a->speed = 0.f;
+    if (NavMeshAgent* ag = agent.get()) {
+        lastSpeed = ag->speed;
+        ag->speed = 0.f;
+    }
+    Invoke(&ManAI::UnFreeze, kFreezeLength);
 }
 
 void ManAI::UnFreeze() {
     if (!IsFrozen) return;
+    CanGreet = true;
     IsFrozen = false;
-    if (NavMeshAgent* a = agent.get()) a->speed = lastSpeed;
     if (Animator* a = anim.get()) a->speed = 1.f;
+    if (NavMeshAgent* ag = agent.get()) ag->speed = lastSpeed;
 }
 
-bool ManAI::GetScared() {
-    const bool wasRunning = RunningForLife;
-    if (!IsAlive || IsPolice || IsFrozen) return wasRunning;
-    // Screams and the flight's route come with the reactions; the person runs now.
-    RunningForLife = true;
-    if (NavMeshAgent* a = agent.get()) a->speed = runSpeed;
-    if (Animator* a = anim.get()) a->SetTrigger(Random::Range(0, 2) == 0 ? "Run1" : "Run2");
-    return wasRunning;
+void ManAI::DisableWalking() {
+    if (Animator* a = anim.get()) a->SetTrigger("Idle");
+    if (NavMeshAgent* ag = agent.get()) ag->SetEnabled(false);
+    SetEnabled(false);
 }

@@ -18,6 +18,7 @@
 class Animator;
 class AudioSource;
 class CapsuleCollider;
+class Collider;
 class GameObject;
 class NavMeshAgent;
 class Rigidbody;
@@ -86,10 +87,19 @@ public:
     bool lookAtPlayer = true;
     float lastSpeed = 0.f;
 
-    // Hits the people's rows of the hit table hand over, counted until wounds and deaths
-    // are dealt with.
-    int hitsTaken = 0;
-    int lastHitDamage = 0;
+    // Corpses lie at least this long before the culler may clear them, seconds.
+    static constexpr float kEnableDestroyDelay = 10.f, kCheckDestroyPeriod = 3.f;
+    static constexpr float kDanceLength = 10.f, kFreezeLength = 5.f;
+    static constexpr int kPhzxDamage = 16;
+    static constexpr float kPhzxPush = 350.f;
+    static constexpr float kHeavyHealth = 200.f;       // above it a car bounces off
+    static constexpr float kCarBounceSpeed = 20.f;     // m/s
+    static constexpr float kOfficerIgnoresCarBelow = 2.f;  // m/s
+    static constexpr int kRunDance = 12;               // the dance that runs with "Run3"
+    // Deaths that would have cost the player a wanted strike; the wanted level reads them
+    // once it exists.
+    int strikesCaused = 0;
+    bool wasInPool = false;  // it left the crowd's walking pool at death: the culler replaces it
 
     void Optimize(bool activateStuff);
     void BecomePolice();
@@ -108,12 +118,27 @@ public:
     void RandomiseAppearance();
     void OnAnimatorIK(int layer);
 
-    // What the director's blasts, freeze power and fright ask of a person.
+    // Wounds and death. A hit of the hit table arrives as TakeDamage(hit).
+    void TakeDamage(int damage, Vector3 hitForce, bool headHit);
     void TakeDamage(const Hit& hit);
+    void Die(Vector3 hitForce, bool callPolice, bool headHit);
+    // Gunfire or a blast nearby; true when it was running at its run speed already.
+    bool GetScared();
+    void RunForLife();
+    void Scream();
+    void Tumble();
+    void GoAfterPlayer();
+    void AlertGang();
+    // The director's powers and the arrest.
     void StartDancing();
+    void DanceToNormal();
+    void EnablePopoTrigger();
     void Freeze();
     void UnFreeze();
-    bool GetScared();  // true when it was running already
+    void DisableWalking();
+    void EnableDestroy();
+    // Cars, loose props and flying bodies touching the person, told apart by tag.
+    void OnTriggerEnter(Collider& other) override;
 
     // Registers the people's rows of the hit table (once per context; idempotent).
     static void RegisterHitRoutes();
@@ -132,4 +157,7 @@ private:
     void Pose(bool atActivation);
     void RandomWalk();
     void SetBodies(bool on);
+    void RemoveFromAiList();
+    void HitByCar(Collider& other);
+    void HitByProp(Collider& other);
 };

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "population/Culler.h"
@@ -323,12 +324,18 @@ TEST_F(PedestrianTest, gunfireScaresPeopleWithinTenMetresButNotFrozenOnes) {
 TEST_F(PedestrianTest, blastsAndTheBoogieBombReachPeopleThroughTheirRows) {
     ManAI* m = Person();
     Run(0.5f);
+    ManAI* dancer = Person({{0.f, 0.f, -20.f}, 0.f, Pose::Walk, 0});
+    Run(0.5f);
     gm->MakeExplosion(m->transform()->position() + Vector3(1.f, 1.f, 0.f), 5.f, 1.f, false);
-    EXPECT_EQ(m->hitsTaken, 1);
-    EXPECT_EQ(m->lastHitDamage, 100);
-    Anim(m)->SetEnabled(false);
-    gm->MakeExplosion(m->transform()->position() + Vector3(1.f, 1.f, 0.f), 5.f, 1.f, true);
-    EXPECT_TRUE(Anim(m)->GetBool("Dance1") || Anim(m)->GetBool("Dance2"));
+    EXPECT_FALSE(m->IsAlive) << "a blast deals a person 100";
+    EXPECT_LE(m->health, 0);
+    ASSERT_FALSE(m->bodies.empty());
+    EXPECT_FALSE(m->bodies.front()->isKinematic()) << "the body falls as a ragdoll";
+    EXPECT_FALSE(Anim(m)->enabled());
+    Anim(dancer)->SetEnabled(false);
+    gm->MakeExplosion(dancer->transform()->position() + Vector3(1.f, 1.f, 0.f), 5.f, 1.f, true);
+    EXPECT_TRUE(dancer->IsAlive);
+    EXPECT_TRUE(Anim(dancer)->GetBool("Dance1") || Anim(dancer)->GetBool("Dance2"));
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+#include <string>
+
+#include "CrowdFixture.h"
+#include "director/Bank.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "population/Culler.h"
+
+// Wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
+// of a walking person, on light people: a capsule, one limb body under a renderer child, no
+// agent and no animator.
+
+namespace {
+
+class ManAIDamage : public CrowdFixture {
+protected:
+    void SetUp() override {
+        BuildCrowd({{0.f, 0.f, 30.f}}, [](AIManager& m) { m.manCountAtStart = 0; });
+        bank = GameObject::Create("Bank")->AddComponent<Bank>();
+        bank->MyMoney = 0;
+        gm->cash = CashTemplate();
+        // Ground, so corpses lie where they fell.
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0.f, -0.5f, 0.f});
+        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1000.f, 1.f, 1000.f}); });
+        Run(0.1f);
+    }
+
+    static const Prefab* CashTemplate() {
+        static const Prefab* tpl = Prefab::Register("Test Cash", [] {
+            GameObject* go = GameObject::Create("Test Cash");
+            go->SetTag("Money");
+            return go;
+        });
+        return tpl;
+    }
+
+    template <class F>
+    ManAI* Man(Vector3 at, F setup) {
+        GameObject* go = GameObject::Create("Man");
+        go->SetTag("PPL");
+        go->transform()->SetPosition(at);
+        go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) { c.SetIsTrigger(true); });
+        GameObject* limb = GameObject::Create("Hips");
+        limb->transform()->SetParent(go->transform(), false);
+        limb->AddComponent<Rigidbody>();
+        limb->AddComponent<SphereCollider>();
+        ManAI* man = go->AddComponent<ManAI>([&](ManAI& m) {
+            m.Randomise = false;
+            m.IsIdle = true;  // no walking timers in the way
+            setup(m);
+        });
+        GameObject* skin = GameObject::Create("Skin");
+        skin->transform()->SetParent(go->transform(), false);
+        skin->AddComponent<Culler>([&](Culler& c) { c.root = limb->transform(); });
+        return man;
+    }
+    ManAI* Man(Vector3 at = {0.f, 0.f, 5.f}) {
+        return Man(at, [](ManAI&) {});
+    }
+
+    int CashDropped() const { return static_cast<int>(GameObject::FindGameObjectsWithTag("Money").size()); }
+
+    Bank* bank = nullptr;
+};
+
+// ---- the first hit ---------------------------------------------------------------------------
+
+TEST_F(ManAIDamage, aFirstHitMakesSevenInTenFleeAndTheRestFight) {
+    Random::InitState(11);
+    int flee = 0, fight = 0;
+    constexpr int kPeople = 300;
+    for (int i = 0; i < kPeople; ++i) {
+        ManAI* m = Man({static_cast<float>(i), 0.f, 5.f});
+        Run(0.02f);
+        m->TakeDamage(5, Vector3::zero, false);
+        flee += m->RunningForLife;
+        fight += m->IsChasingPlayer;
+        EXPECT_NE(m->RunningForLife, m->IsChasingPlayer) << "each decides once, for one of the two";
+    }
+    EXPECT_EQ(flee + fight, kPeople);
+    EXPECT_NEAR(flee / static_cast<float>(kPeople), 0.7f, 0.06f);
+}
+
+struct NoReactionCase {
+    const char* name;
+    int health;
+    bool frozen, officer;
+};
+
+const NoReactionCase kNoReaction[] = {
+    {"healthAboveAHundred", 150, false, false},
+    {"alreadyWounded", 99, false, false},
+    {"frozen", 100, true, false},
+    {"officer", 100, false, true},
+};
+
+class NoReactionTest : public ManAIDamage, public testing::WithParamInterface<NoReactionCase> {};
+
+TEST_P(NoReactionTest, neitherFleesNorFights) {
+    const NoReactionCase& c = GetParam();
+    ManAI* m = Man({0.f, 0.f, 5.f}, [&](ManAI& x) {
+        x.health = c.health;
+        x.IsPolice = c.officer;
+    });
+    Run(0.1f);
+    if (c.frozen) m->Freeze();
+    for (int i = 0; i < 3; ++i) m->TakeDamage(1, Vector3::zero, false);
+    EXPECT_FALSE(m->RunningForLife);
+    EXPECT_EQ(m->IsChasingPlayer, c.officer) << "an officer chases from its start anyway";
+    EXPECT_EQ(m->health, c.health - 3);
+    EXPECT_FALSE(m->CanGreet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoReactionTest, testing::ValuesIn(kNoReaction),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManAIDamage, badlyHurtPeopleAndGangstersIgnoreGunfire) {
+    ManAI* hurt = Man({0.f, 0.f, 5.f}, [](ManAI& m) { m.health = 10; });
+    ManAI* gangster = Man({2.f, 0.f, 5.f}, [](ManAI& m) { m.IsGangsta = true; });
+    ManAI* healthy = Man({4.f, 0.f, 5.f}, [](ManAI& m) { m.health = 11; });
+    Run(0.1f);
+    EXPECT_FALSE(hurt->GetScared());
+    EXPECT_FALSE(gangster->GetScared());
+    EXPECT_FALSE(hurt->RunningForLife);
+    EXPECT_FALSE(gangster->RunningForLife);
+    EXPECT_FALSE(healthy->GetScared()) << "it starts running now";
+    EXPECT_TRUE(healthy->RunningForLife);
+}
+
+// ---- death -----------------------------------------------------------------------------------
+
+struct StrikeCase {
+    const char* name;
+    bool police, gangsta, chaser, callPolice;
+    int strikes;
+};
+
+const StrikeCase kStrikes[] = {
+    {"pedestrian", false, false, false, true, 1},
+    {"pedestrianThatFoughtBack", false, false, true, true, 0},
+    {"dormantGangMember", false, true, false, true, 1},
+    {"hostileGangMember", true, true, true, true, 0},
+    {"realOfficer", true, false, true, true, 1},
+    {"runOverByTraffic", false, false, false, false, 0},
+};
+
+class StrikeTest : public ManAIDamage, public testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(StrikeTest, aDeathCostsAStrikeUnlessExcused) {
+    const StrikeCase& c = GetParam();
+    ManAI* m = Man({0.f, 0.f, 5.f}, [&](ManAI& x) {
+        x.IsPolice = c.police;
+        x.IsGangsta = c.gangsta;
+        x.gangID = c.gangsta ? 5 : ManAI::kNoGang;
+    });
+    Run(0.1f);
+    m->IsChasingPlayer = c.chaser;
+    m->Die(Vector3::zero, c.callPolice, false);
+    m->Die(Vector3::zero, c.callPolice, false);  // a second death does nothing
+    EXPECT_EQ(m->strikesCaused, c.strikes);
+    EXPECT_FALSE(m->IsAlive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrikeTest, testing::ValuesIn(kStrikes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManAIDamage, aDeadPersonFallsAsARagdollAndLeavesEveryRegister) {
+    ManAI* m = Man({0.f, 0.f, 5.f}, [](ManAI& x) { x.IsShopkeeper = true; });
+    Run(0.1f);
+    crowd->idlePeople.push_back(m->transform());  // a shopkeeper that is idle as well
+    ASSERT_EQ(crowd->shopPeople.size(), 1u);
+    ASSERT_TRUE(m->bodies.front()->isKinematic());
+    m->TakeDamage(40, Vector3(0.f, 0.f, 30.f), false);
+    m->TakeDamage(60, Vector3(0.f, 0.f, 30.f), true);
+    EXPECT_FALSE(m->IsAlive);
+    EXPECT_TRUE(crowd->shopPeople.empty());
+    EXPECT_TRUE(crowd->idlePeople.empty());
+    EXPECT_FALSE(m->bodies.front()->isKinematic());
+    EXPECT_FALSE(m->coll->enabled());
+    Run(0.2f);
+    EXPECT_GT(m->bodies.front()->velocity().z, 0.f) << "the killing blow pushes the first body";
+}
+
+TEST_F(ManAIDamage, zombieModeKillsPayThreeToNineAndDropNoCash) {
+    gm->aliveZombies = 40;
+    int paid = 0;
+    for (int i = 0; i < 40; ++i) {
+        ManAI* z = Man({static_cast<float>(i), 0.f, 5.f}, [](ManAI& m) {
+            m.IsGangsta = true;
+            m.IsPolice = true;
+            m.gangID = ManAI::kZombieMode;
+        });
+        Run(0.02f);
+        const int before = bank->MyMoney;
+        z->TakeDamage(200, Vector3::zero, false);
+        const int got = bank->MyMoney - before;
+        EXPECT_GE(got, 3);
+        EXPECT_LE(got, 9);
+        paid += got;
+    }
+    EXPECT_EQ(gm->aliveZombies, 0);
+    EXPECT_EQ(CashDropped(), 0);
+    EXPECT_GT(paid, 40 * 3);
+}
+
+TEST_F(ManAIDamage, otherKillsDropCashSevenTimesInTen) {
+    Random::InitState(3);
+    std::vector<ManAI*> people;
+    for (int i = 0; i < 200; ++i) people.push_back(Man({static_cast<float>(i), 0.f, 5.f}));
+    Run(0.1f);
+    for (ManAI* m : people) m->Die(Vector3::zero, false, false);
+    EXPECT_NEAR(CashDropped() / 200.f, 0.7f, 0.08f);
+    EXPECT_EQ(bank->MyMoney, 0);
+}
+
+// ---- the corpse ------------------------------------------------------------------------------
+
+TEST_F(ManAIDamage, aCorpseGoesThirteenSecondsAfterDeathOnceThePlayerIsFortyMetresAway) {
+    ManAI* m = Man({0.f, 0.f, 50.f});
+    Run(0.1f);
+    const Ref<GameObject> body(m->gameObject());
+    m->Die(Vector3::zero, false, false);
+    Run(12.9f);
+    EXPECT_TRUE(body) << "the first check runs 13 s after the death";
+    EXPECT_TRUE(m->DestroyItself);
+    Run(0.2f);
+    EXPECT_FALSE(body);
+}
+
+TEST_F(ManAIDamage, aCorpseStaysWhileThePlayerIsNearOrItIsFrozen) {
+    ManAI* nearBy = Man({0.f, 0.f, 39.f});
+    ManAI* frozen = Man({0.f, 0.f, 60.f});
+    Run(0.1f);
+    const Ref<GameObject> a(nearBy->gameObject()), b(frozen->gameObject());
+    nearBy->Die(Vector3::zero, false, false);
+    frozen->Die(Vector3::zero, false, false);
+    frozen->IsFrozen = true;  // held by the power past every check
+    Run(20.f);
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
+    frozen->IsFrozen = false;
+    Run(3.1f);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(a);
+    Run(3.f, {0.f, 0.f, -5.f});
+    EXPECT_FALSE(a) << "the player walked away past 40 m";
+}
+
+TEST_F(ManAIDamage, onlyPoolMembersAreReplacedWhenTheirCorpseGoes) {
+    ManAI* walker = Man({0.f, 0.f, 60.f});
+    ManAI* idle = Man({0.f, 0.f, 60.f});
+    Run(0.1f);
+    crowd->alivePeople.push_back(walker->transform());
+    walker->Die(Vector3::zero, false, false);
+    idle->Die(Vector3::zero, false, false);
+    const std::size_t poolBefore = crowd->alivePeople.size();
+    Run(13.2f);
+    EXPECT_EQ(crowd->alivePeople.size(), poolBefore + 1) << "one replacement for the walker only";
+}
+
+// ---- contacts --------------------------------------------------------------------------------
+
+class ManAIContacts : public ManAIDamage {
+protected:
+    // A car root with a body moving at `speed` along x, and its tagged contact collider.
+    BoxCollider* Car(Vector3 at, float speed, bool withRoot = true) {
+        GameObject* contact = GameObject::Create("Contact");
+        contact->SetTag("Car");
+        BoxCollider* box = contact->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetIsTrigger(true); });
+        if (withRoot) {
+            GameObject* root = GameObject::Create("Car Root");
+            root->transform()->SetPosition(at);
+            Rigidbody* rb = root->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetUseGravity(false); });
+            rb->SetVelocity({speed, 0.f, 0.f});
+            contact->transform()->SetParent(root->transform(), false);
+        } else {
+            contact->transform()->SetPosition(at);
+        }
+        return box;
+    }
+    static Rigidbody* CarBody(BoxCollider* c) { return c->transform()->parent()->gameObject()->GetComponent<Rigidbody>(); }
+};
+
+struct CarCase {
+    const char* name;
+    bool police;
+    int health;
+    float speed;
+    bool dies;
+};
+
+const CarCase kCars[] = {
+    {"pedestrianDiesUnderAnyCar", false, 100, 0.5f, true},
+    {"officerIgnoresASlowCar", true, 100, 1.9f, false},
+    {"officerDiesUnderAFastCar", true, 100, 2.5f, true},
+    {"heavyManIsUnharmed", false, 201, 15.f, false},
+    {"twoHundredIsStillLight", false, 200, 15.f, true},
+};
+
+class CarContactTest : public ManAIContacts, public testing::WithParamInterface<CarCase> {};
+
+TEST_P(CarContactTest, decidesByWeightAndSpeed) {
+    const CarCase& c = GetParam();
+    ManAI* m = Man({0.f, 0.f, 5.f}, [&](ManAI& x) {
+        x.IsPolice = c.police;
+        x.health = c.health;
+    });
+    Run(0.1f);
+    BoxCollider* car = Car({3.f, 0.f, 5.f}, c.speed);
+    m->OnTriggerEnter(*car);
+    EXPECT_EQ(m->IsAlive, !c.dies);
+    EXPECT_EQ(m->health, c.health) << "a car kills outright or not at all";
+    EXPECT_EQ(m->strikesCaused, 0);
+    if (c.health > 200) EXPECT_NEAR(CarBody(car)->velocity().x, 20.f, 1e-3f) << "bounced away from the man";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarContactTest, testing::ValuesIn(kCars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManAIContacts, debrisTaggedCarWithoutARootIsIgnored) {
+    ManAI* m = Man();
+    Run(0.1f);
+    m->OnTriggerEnter(*Car({1.f, 0.f, 5.f}, 0.f, false));
+    EXPECT_TRUE(m->IsAlive);
+}
+
+TEST_F(ManAIContacts, aLoosePropVanishesAndDealsSixteen) {
+    ManAI* m = Man();
+    Run(0.1f);
+    GameObject* prop = GameObject::Create("Crate");
+    prop->SetTag("Phzx");
+    prop->transform()->SetPosition({1.f, 0.f, 5.f});
+    BoxCollider* box = prop->AddComponent<BoxCollider>();
+    m->OnTriggerEnter(*box);
+    EXPECT_FALSE(prop->activeSelf());
+    EXPECT_EQ(m->health, 100 - ManAI::kPhzxDamage);
+    EXPECT_TRUE(m->IsAlive);
+}
+
+TEST_F(ManAIContacts, aFlyingBodyKillsWithoutAStrikeAndAHighOneIsAHeadHit) {
+    for (float height : {0.5f, 1.5f}) {
+        ManAI* m = Man();
+        Run(0.1f);
+        GameObject* flying = GameObject::Create("Limb");
+        flying->SetTag("NPC");
+        flying->transform()->SetPosition(m->transform()->position() + Vector3(0.f, height, 0.f));
+        flying->AddComponent<Rigidbody>()->SetVelocity({0.f, 0.f, 8.f});
+        m->OnTriggerEnter(*flying->AddComponent<SphereCollider>());
+        EXPECT_FALSE(m->IsAlive) << height;
+        EXPECT_EQ(m->strikesCaused, 0);
+    }
+}
+
+// ---- the boogie, the freeze and the arrest ---------------------------------------------------
+
+TEST_F(ManAIDamage, aSecondFreezeDoesNotExtendIt) {
+    ManAI* m = Man();
+    Run(0.1f);
+    m->Freeze();
+    Run(3.f);
+    m->Freeze();
+    EXPECT_TRUE(m->IsFrozen);
+    Run(2.1f);
+    EXPECT_FALSE(m->IsFrozen) << "thawed 5 s after the first freeze";
+    EXPECT_TRUE(m->CanGreet);
+    m->UnFreeze();  // a repeated thaw is ignored
+    EXPECT_FALSE(m->IsFrozen);
+}
+
+TEST_F(ManAIDamage, aSecondBoogieBlastStillEndsTheDanceTenSecondsAfterTheFirst) {
+    ManAI* m = Man();
+    Run(0.1f);
+    m->RunningForLife = true;
+    m->StartDancing();
+    EXPECT_FLOAT_EQ(m->currentSpeed, m->runSpeed) << "a fleeing dancer runs on afterwards";
+    Run(4.f);
+    m->StartDancing();
+    Run(6.1f);
+    EXPECT_TRUE(m->IsInvoking("DanceToNormal")) << "the second blast's end is still pending";
+    Run(4.f);
+    EXPECT_FALSE(m->IsInvoking("DanceToNormal"));
+}
+
+TEST_F(ManAIDamage, theBustedStopSwitchesThePersonOff) {
+    ManAI* m = Man({0.f, 0.f, 5.f}, [](ManAI& x) { x.IsPolice = true; });
+    Run(0.1f);
+    m->DisableWalking();
+    EXPECT_FALSE(m->enabled());
+    EXPECT_TRUE(m->IsAlive);
+}
+
+}  // namespace

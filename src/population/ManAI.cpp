@@ -76,6 +76,19 @@ void ManAI::Declare(Declarations<ManAI>& d) {
     d.Method("EnableDestroy", &ManAI::EnableDestroy);
     d.Method("DisableWalking", &ManAI::DisableWalking);
     d.Method("RunForLife", &ManAI::RunForLife);
+    d.Method("StartHitting", &ManAI::StartHitting);
+    d.Method("StopHitting", &ManAI::StopHitting);
+    d.Method("Shoot", &ManAI::Shoot);
+    d.Method("ThrowGrenade", &ManAI::ThrowGrenade);
+    d.Method("ApplyDamage", &ManAI::ApplyDamage);
+    d.Method("HitPlayer", &ManAI::HitPlayer);
+    d.Method("StopAgent", &ManAI::StopAgent);
+    d.Method("StopAgentAnim", &ManAI::StopAgentAnim);
+    d.Method("BecomeIdle", &ManAI::BecomeIdle);
+    d.Method("Duck", &ManAI::Duck);
+    d.Method("DeadEyes", &ManAI::DeadEyes);
+    d.Method("DeMuzzle", &ManAI::DeMuzzle);
+    d.Method("DeActivatePoliceDirectionIndicator", &ManAI::DeActivatePoliceDirectionIndicator);
 }
 
 void ManAI::RegisterHitRoutes() {
@@ -260,8 +273,170 @@ void ManAI::SetRandomTarget() {
 
 void ManAI::SetPoliceTarget() {
     if (!IsPolice && !IsChasingPlayer) return;
-    // The chase decision (speed, destination, attack range, ShootCar / ChasePlayer) runs here
-    // with the police chase.
+    const GameManager* gm = GameManager::Instance();
+    const PlayerController* p = ThePlayer();
+    if (!gm || !p) return;
+    const float d = gm->DistanceFromPlayer(transform()->position());
+    const Transform* goal = gangID == kZombieMode ? p->transform() : gm->policeTarget.get();
+    if (!goal) goal = p->transform();
+    NavMeshAgent* a = agent.get();
+    if (a && !IsFrozen) a->speed = d > kFarChase ? kFarChaseSpeed : runSpeed;
+    const Vector3 g = goal->position();
+    SetTarget({g.x, 2.f, g.z});
+    float range = kShootRange;
+    if (!IsShooter && !gm->InTheCar) {
+        ChasePlayer();  // a melee chaser on foot stops only at its melee trigger
+        return;
+    }
+    if (CanHit) StopHitting();
+    if (!IsShooter) range = IsZombieLike() ? kZombieCarRange : kShootRange;
+    if (d < range) {
+        if (IsPolice) ShootCar();
+    } else {
+        ChasePlayer();
+    }
+}
+
+const char* ManAI::AttackFlag() const { return IsShooter ? "Stand" : "Hit_1"; }
+
+void ManAI::ShootCar() {
+    NavMeshAgent* a = agent.get();
+    Animator* an = anim.get();
+    if (a && a->isActiveAndEnabled() && !a->isStopped()) {
+        a->SetIsStopped(true);
+        if (an) an->SetBool("Stand", true);
+        if (IsZombieLike()) {
+            if (an) an->SetBool(AttackFlag(), true);
+        } else if (gangID == kBatGangster) {
+            Show(bat, false);
+            Show(pistol, true);
+            if (an) an->SetBool("Stand", true);
+        }
+    }
+    if (const PlayerController* p = ThePlayer()) {
+        const Vector3 to = p->transform()->position() - transform()->position();
+        tarAngle = {0.f, Quaternion::LookRotation(to).eulerAngles().y, 0.f};
+    }
+}
+
+void ManAI::ChasePlayer() {
+    NavMeshAgent* a = agent.get();
+    if (!a || !a->isActiveAndEnabled() || !a->isStopped()) return;
+    a->SetIsStopped(false);
+    Animator* an = anim.get();
+    if (IsZombieLike()) {
+        if (an) an->SetBool(AttackFlag(), false);
+    } else if (gangID == kBatGangster) {
+        Show(bat, true);
+        Show(pistol, false);
+        if (an) an->SetBool("Stand", false);
+    }
+}
+
+void ManAI::StartHitting() {
+    NavMeshAgent* a = agent.get();
+    if (IsChasingPlayer) {
+        if (a && a->isActiveAndEnabled()) a->SetIsStopped(true);
+        if (Animator* an = anim.get()) an->SetBool(gangID == kZombieMode ? "Hit_2" : "Hit_1", true);
+        CanHit = true;
+    } else if (a && a->speed > 0.f) {
+        Tumble();
+    }
+}
+
+void ManAI::StopHitting() {
+    if (!IsChasingPlayer) return;
+    NavMeshAgent* a = agent.get();
+    if (a && a->isActiveAndEnabled()) a->SetIsStopped(false);
+    if (Animator* an = anim.get()) an->SetBool(gangID == kZombieMode ? "Hit_2" : "Hit_1", false);
+    CanHit = false;
+}
+
+// ---- animation hooks -------------------------------------------------------------------------
+
+void ManAI::Shoot() {
+    PlayerController* p = GameManager::Instance() ? GameManager::Instance()->player.get() : nullptr;
+    const GameObject* m = muzzle.get();
+    if (!p) return;
+    const Vector3 from = m ? m->transform()->position() : transform()->position() + Vector3(0.f, 1.5f, 0.f);
+    const Vector3 to = p->transform()->position() + Vector3(0.f, 0.6f, 0.f);
+    // The line starts inside the shooter's own capsule and limbs: the first thing beyond them
+    // is what the shot meets.
+    const Vector3 dir = to - from;
+    std::vector<RaycastHit> hits = Physics::RaycastAll(from, dir.normalized(), dir.magnitude());
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    const Collider* first = nullptr;
+    for (const RaycastHit& h : hits) {
+        const Collider* c = h.collider.get();
+        if (c && !c->transform()->IsChildOf(transform())) {
+            first = c;
+            break;
+        }
+    }
+    if (!first) return;
+    const GameManager* gm = GameManager::Instance();
+    if (first->CompareTag("PPL")) {
+        if (ManAI* other = first->gameObject()->GetComponent<ManAI>()) other->TakeDamage(kShotOnPerson, transform()->forward(), false);
+    } else if (gm->InTheCar && first->CompareTag("CDoor")) {
+        p->TakeDamage(Random::Range(2, 5));
+    } else if (!gm->InTheCar && first->CompareTag("Player")) {
+        p->TakeDamage(Random::Range(2, 6));
+        if (AIManager* crowd = Crowd()) crowd->policeLooking = transform();
+        Invoke(&ManAI::DeActivatePoliceDirectionIndicator, kPoliceLookingTime);
+    }
+    if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shoot);
+    Show(muzzle, true);
+    Invoke(&ManAI::DeMuzzle, kMuzzleFlash);
+}
+
+void ManAI::DeMuzzle() { Show(muzzle, false); }
+
+void ManAI::DeActivatePoliceDirectionIndicator() {
+    AIManager* crowd = Crowd();
+    if (crowd && crowd->policeLooking.get() == transform()) crowd->policeLooking = {};
+}
+
+void ManAI::ThrowGrenade() {
+    if (!IsShooter) return;
+    GameManager* gm = GameManager::Instance();
+    const GameObject* hand = pistol.get();
+    if (!gm) return;
+    const float force = std::max(gm->DistanceFromPlayer(transform()->position()), kMinGrenadeForce);
+    gm->SpawnGrenade(hand ? hand->transform() : transform(), transform()->forward() * force, kGrenadeFuse, kGrenadePower);
+}
+
+void ManAI::ApplyDamage(int soundId) {
+    const GameManager* gm = GameManager::Instance();
+    PlayerController* p = gm ? gm->player.get() : nullptr;
+    if (!p) return;
+    if (!gm->InTheCar && !(CanHit && gm->DistanceFromPlayer(transform()->position()) < kMeleeReach)) return;
+    p->TakeDamage(damage);
+    if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(soundId != 0 ? bank->punch : bank->slap);
+}
+
+void ManAI::HitPlayer() {
+    if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->punch);
+}
+
+void ManAI::StopAgent(bool stop) {
+    NavMeshAgent* a = agent.get();
+    if (a && a->isActiveAndEnabled()) a->SetIsStopped(stop);
+}
+
+void ManAI::StopAgentAnim(int stop) {
+    NavMeshAgent* a = agent.get();
+    if (a && a->isActiveAndEnabled()) a->SetIsStopped(stop == 1);
+    if (stop != 1) Debug::Log("start");
+    Debug::Log(std::to_string(stop));
+}
+
+void ManAI::BecomeIdle() {
+    if (Animator* a = anim.get()) a->SetTrigger("Idle");
+}
+
+void ManAI::Duck() {
+    if (Animator* a = anim.get()) a->SetTrigger("Duck");
+    if (NavMeshAgent* a = agent.get()) a->speed = 0.f;
 }
 
 void ManAI::EnableAgent() {
@@ -450,16 +625,26 @@ void ManAI::Tumble() {
 }
 
 void ManAI::GoAfterPlayer() {
-    // Fighting back: the pedestrian becomes a chaser. Its fists and the chase decision come
-    // with the hostile behaviour; until then it runs after the player's position.
+    // Such a pedestrian chases and hits but never turns into an officer.
     IsChasingPlayer = true;
     Show(hitTrigger, true);
     if (Animator* a = anim.get()) a->SetTrigger("Fight");
-    if (NavMeshAgent* ag = agent.get()) ag->speed = runSpeed;
+    if (NavMeshAgent* ag = agent.get()) {
+        ag->SetEnabled(true);
+        ag->speed = runSpeed;
+        ag->areaMask = NavMesh::AllAreas;
+    }
+    if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
+    MakeAngryEyes();
+    InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
+    CancelInvoke(&ManAI::SetRandomTarget);
 }
 
 void ManAI::AlertGang() {
-    // The gang's alert (every member turns hostile) arrives with the zombie gangs.
+    Debug::Log("alertred");
+    if (NavMeshAgent* ag = agent.get()) ag->speed = 0.f;
+    // The city gangs' alert (AIManager.AlertGang) and the story gang's (every member of the
+    // first story mission's gang) arrive with the zombie gangs and the story.
 }
 
 bool ManAI::GetScared() {

@@ -95,7 +95,14 @@ public:
     static constexpr float kHeavyHealth = 200.f;       // above it a car bounces off
     static constexpr float kCarBounceSpeed = 20.f;     // m/s
     static constexpr float kOfficerIgnoresCarBelow = 2.f;  // m/s
-    static constexpr int kRunDance = 12;               // the dance that runs with "Run3"
+    static constexpr int kRunDance = 12;
+    // The chase, metres and m/s.
+    static constexpr float kFarChase = 50.f, kFarChaseSpeed = 12.f;
+    static constexpr float kShootRange = 20.f, kZombieCarRange = 6.f, kMeleeReach = 3.f;
+    static constexpr float kGrenadeFuse = 2.5f, kMinGrenadeForce = 8.f;
+    static constexpr int kGrenadePower = 10;
+    static constexpr int kShotOnPerson = 100;
+    static constexpr float kPoliceLookingTime = 2.f, kMuzzleFlash = 0.1f;               // the dance that runs with "Run3"
     // Deaths that would have cost the player a wanted strike; the wanted level reads them
     // once it exists.
     int strikesCaused = 0;
@@ -104,6 +111,24 @@ public:
     void Optimize(bool activateStuff);
     void BecomePolice();
     void BecomePoliceNow();
+    // The chase: the decision every second, the stop to attack and the resume.
+    void ShootCar();
+    void ChasePlayer();
+    // The melee trigger's calls when the player enters or leaves it.
+    void StartHitting();
+    void StopHitting();
+    // Animation hooks, called by events in the people's clips.
+    void Shoot();
+    void ThrowGrenade();
+    void ApplyDamage(int soundId);
+    void HitPlayer();
+    void StopAgent(bool stop);
+    void StopAgentAnim(int stop);
+    void BecomeIdle();
+    void Duck();
+    void DeadEyes() {}
+    void DeMuzzle();
+    void DeActivatePoliceDirectionIndicator();
     void SetTarget(Vector3 pos);
     bool HasReached() const;
     void SetRandomTarget();
@@ -160,4 +185,6 @@ private:
     void RemoveFromAiList();
     void HitByCar(Collider& other);
     void HitByProp(Collider& other);
+    bool IsZombieLike() const { return gangID == kZombieMode || (gangID >= 0 && gangID <= 19); }
+    const char* AttackFlag() const;
 };

@@ -6,9 +6,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "population/Culler.h"
 
-// Wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
+// The chase, the shot and melee of hostile people, then wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
 // of a walking person, on light people: a capsule, one limb body under a renderer child, no
 // agent and no animator.
 
@@ -24,7 +26,7 @@ protected:
         // Ground, so corpses lie where they fell.
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({0.f, -0.5f, 0.f});
-        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1000.f, 1.f, 1000.f}); });
+        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200.f, 1.f, 200.f}); });
         Run(0.1f);
     }
 
@@ -390,6 +392,198 @@ TEST_F(ManAIDamage, theBustedStopSwitchesThePersonOff) {
     m->DisableWalking();
     EXPECT_FALSE(m->enabled());
     EXPECT_TRUE(m->IsAlive);
+}
+
+// ---- the chase -------------------------------------------------------------------------------
+
+// People with a navigation agent on a baked floor, and the player's body tagged "Player".
+class ManAIChase : public ManAIDamage {
+protected:
+    void SetUp() override {
+        ManAIDamage::SetUp();
+        GameObject* surface = GameObject::Create("NavSurface");
+        surface->AddComponent<NavMeshSurface>([](NavMeshSurface& n) { n.useCache = false; });
+        player->gameObject()->SetTag("Player");
+        player->gameObject()->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+            c.SetHeight(1.8f);
+            c.SetCenter({0.f, 0.9f, 0.f});
+        });
+        Run(0.1f);
+    }
+
+    template <class F>
+    ManAI* Chaser(Vector3 at, F setup) {
+        ManAI* m = Man(at, [&](ManAI& x) {
+            x.IsPolice = true;
+            setup(x);
+        });
+        m->gameObject()->AddComponent<NavMeshAgent>([](NavMeshAgent& a) { a.SetEnabled(false); });
+        m->agent = m->gameObject()->GetComponent<NavMeshAgent>();
+        Run(0.4f);  // the agent comes on 0.2 s after the start
+        return m;
+    }
+};
+
+struct ChaseCase {
+    const char* name;
+    bool shooter, inTheCar, police;
+    int gangID;
+    float distance;
+    bool poses;   // stopped in the attack pose
+    float speed;  // the agent's speed after the decision
+};
+
+const ChaseCase kChase[] = {
+    {"farAwayRunsAtTwelve", true, false, true, -1, 60.f, false, 12.f},
+    {"shooterPosesWithinTwenty", true, false, true, -1, 19.f, true, 7.f},
+    {"shooterRunsBeyondTwenty", true, false, true, -1, 21.f, false, 7.f},
+    {"meleeOfficerOnFootNeverPoses", false, false, true, -1, 2.f, false, 7.f},
+    {"meleeCityZombieAtACarWithinSix", false, true, true, 5, 5.f, true, 7.f},
+    {"meleeCityZombieAtACarBeyondSix", false, true, true, 5, 7.f, false, 7.f},
+    {"zombieModeZombieAtACarWithinSix", false, true, true, 999, 5.f, true, 7.f},
+    {"meleeOfficerAtACarWithinTwenty", false, true, true, -1, 19.f, true, 7.f},
+    {"storyGangsterAtACarWithinTwenty", false, true, true, 420, 7.f, true, 7.f},
+    {"fightingPedestrianNeverPoses", false, true, false, -1, 3.f, false, 7.f},
+};
+
+class ChaseTest : public ManAIChase, public testing::WithParamInterface<ChaseCase> {};
+
+TEST_P(ChaseTest, decidesBetweenChasingAndTheAttackPose) {
+    const ChaseCase& c = GetParam();
+    ManAI* m = Chaser({c.distance, 0.f, 0.f}, [&](ManAI& x) {
+        x.IsShooter = c.shooter;
+        x.IsPolice = c.police;
+        x.gangID = c.gangID;
+        x.IsGangsta = c.gangID >= 0;
+    });
+    m->IsChasingPlayer = true;
+    m->CancelInvoke();
+    gm->InTheCar = c.inTheCar;
+    HoldPlayer(Vector3::zero);
+    m->SetPoliceTarget();
+    EXPECT_EQ(m->agent->isStopped(), c.poses);
+    EXPECT_FLOAT_EQ(m->agent->speed, c.speed);
+    if (c.poses) EXPECT_NEAR(m->tarAngle.y, 270.f, 1e-3f) << "it turns to face the player";
+    m->transform()->SetPosition({100.f, 0.f, 0.f});
+    m->SetPoliceTarget();
+    EXPECT_FALSE(m->agent->isStopped()) << "out of range it chases again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChaseTest, testing::ValuesIn(kChase),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManAIChase, zombieModeZombiesHeadForThePlayerAndTheRestForThePoliceTarget) {
+    GameObject* search = GameObject::Create("Search Point");
+    search->transform()->SetPosition({-30.f, 0.f, 30.f});
+    gm->policeTarget = search->transform();
+    ManAI* zombie = Chaser({10.f, 0.f, 10.f}, [](ManAI& x) {
+        x.gangID = ManAI::kZombieMode;
+        x.IsGangsta = true;
+    });
+    ManAI* officer = Chaser({-10.f, 0.f, 10.f}, [](ManAI&) {});
+    HoldPlayer({5.f, 0.f, -5.f});
+    zombie->SetPoliceTarget();
+    officer->SetPoliceTarget();
+    EXPECT_NEAR(zombie->agent->destination().x, 5.f, 0.5f);
+    EXPECT_NEAR(zombie->agent->destination().z, -5.f, 0.5f);
+    EXPECT_NEAR(officer->agent->destination().x, -30.f, 0.5f);
+    EXPECT_NEAR(officer->agent->destination().z, 30.f, 0.5f);
+}
+
+// ---- the shot --------------------------------------------------------------------------------
+
+TEST_F(ManAIChase, aShotOnFootHurtsTwoToFiveAndMarksTheShooterForTwoSeconds) {
+    ManAI* m = Chaser({0.f, 0.f, 10.f}, [](ManAI& x) { x.IsShooter = true; });
+    int lost = 0;
+    for (int i = 0; i < 30; ++i) {
+        const int before = player->health;
+        player->health = 100;
+        m->Shoot();
+        const int got = 100 - player->health;
+        EXPECT_GE(got, 2);
+        EXPECT_LE(got, 5);
+        lost += got;
+        (void)before;
+    }
+    EXPECT_GT(lost, 30 * 2);
+    EXPECT_EQ(crowd->policeLooking.get(), m->transform());
+    Run(1.9f);
+    EXPECT_EQ(crowd->policeLooking.get(), m->transform());
+    Run(0.2f);
+    EXPECT_FALSE(crowd->policeLooking) << "cleared 2 s after the last shot";
+}
+
+TEST_F(ManAIChase, inACarOnlyTheDoorZoneIsHurt) {
+    ManAI* m = Chaser({0.f, 0.f, 10.f}, [](ManAI& x) { x.IsShooter = true; });
+    gm->InTheCar = true;
+    m->Shoot();
+    EXPECT_EQ(player->health, 100) << "the body tagged Player is not hit while driving";
+    GameObject* door = GameObject::Create("Door Zone");
+    door->SetTag("CDoor");
+    door->transform()->SetPosition({0.f, 0.6f, 3.f});
+    door->AddComponent<BoxCollider>()->SetSize({2.f, 2.f, 0.5f});
+    Run(0.05f);
+    m->Shoot();
+    EXPECT_GE(100 - player->health, 2);
+    EXPECT_LE(100 - player->health, 4);
+    EXPECT_FALSE(crowd->policeLooking);
+}
+
+TEST_F(ManAIChase, aPersonInTheLineTakesAHundred) {
+    ManAI* shooter = Chaser({0.f, 0.f, 10.f}, [](ManAI& x) { x.IsShooter = true; });
+    ManAI* inTheWay = Man({0.f, 0.f, 5.f}, [](ManAI& x) { x.health = 150; });
+    inTheWay->GetComponent<CapsuleCollider>()->SetIsTrigger(false);
+    inTheWay->GetComponent<CapsuleCollider>()->SetHeight(2.f);
+    inTheWay->GetComponent<CapsuleCollider>()->SetCenter({0.f, 1.f, 0.f});
+    Run(0.1f);
+    shooter->Shoot();
+    EXPECT_EQ(inTheWay->health, 50);
+    EXPECT_EQ(player->health, 100);
+}
+
+// ---- melee -----------------------------------------------------------------------------------
+
+struct BlowCase {
+    const char* name;
+    bool inTheCar, canHit;
+    float distance;
+    bool hurts;
+};
+
+const BlowCase kBlows[] = {
+    {"onFootInReach", false, true, 2.5f, true},
+    {"onFootOutOfReach", false, true, 3.5f, false},
+    {"onFootWithoutTheTrigger", false, false, 1.f, false},
+    {"inACarAtAnyDistance", true, false, 15.f, true},
+};
+
+class BlowTest : public ManAIChase, public testing::WithParamInterface<BlowCase> {};
+
+TEST_P(BlowTest, landsByReachAndTheTrigger) {
+    const BlowCase& c = GetParam();
+    ManAI* m = Chaser({c.distance, 0.f, 0.f}, [](ManAI& x) { x.damage = 10; });
+    m->CancelInvoke();
+    gm->InTheCar = c.inTheCar;
+    m->CanHit = c.canHit;
+    m->ApplyDamage(1);
+    EXPECT_EQ(player->health, c.hurts ? 90 : 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlowTest, testing::ValuesIn(kBlows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManAIChase, theMeleeTriggerStopsAChaserAndTripsAWalker) {
+    ManAI* chaser = Chaser({2.f, 0.f, 0.f}, [](ManAI&) {});
+    chaser->CancelInvoke();
+    chaser->StartHitting();
+    EXPECT_TRUE(chaser->CanHit);
+    EXPECT_TRUE(chaser->agent->isStopped());
+    chaser->StopHitting();
+    EXPECT_FALSE(chaser->CanHit);
+    EXPECT_FALSE(chaser->agent->isStopped());
+    ManAI* walker = Chaser({-2.f, 0.f, 0.f}, [](ManAI& x) { x.IsPolice = false; });
+    walker->StartHitting();
+    EXPECT_FALSE(walker->CanHit);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void AIManager::Start() {
     InvokeRepeating(&AIManager::ManagePeopleCount, kManagePeopleDelay, kManagePeoplePeriod);
     escapeTimer = totalEscapeTime;
     // The police culling job (OptimizePolice, every 0.3 s from 5 s) starts here with the police.
-    // The zombie gangs (gangCount times SpawnGang) are made here with the gangs.
+    for (int i = 0; i < gangCount; ++i) SpawnGang();
 
     const ProgressManager* pm = ProgressManager::Instance();
     if (pm && pm->qualityLevel == 1) {

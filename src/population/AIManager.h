@@ -15,9 +15,17 @@
 #include "engine/math/Vector3.h"
 
 class AnimatorController;
+class ManAI;
 class FollowAI;
 class Prefab;
 class Sprite;
+
+// A zombie gang standing round its gang point; its index in AIManager::Gangs is its members'
+// gangID.
+struct Gang {
+    std::vector<Ref<ManAI>> members;  // the living ones
+    Ref<Transform> point;
+};
 
 class AIManager final : public Singleton<AIManager> {
 public:
@@ -81,6 +89,7 @@ public:
 
     int gangCount = 2;
     int GangMin = 4, GangMax = 10;
+    std::vector<Gang> Gangs;  // index = gang id
     float renderDist = 0.f;   // the main camera's far clip; aeroplanes and police hide beyond it
     float totalEscapeTime = 30.f;
     bool CanCheckEscape = false;
@@ -111,6 +120,10 @@ public:
     static float PitchForScale(float scale);
     void ExplodeAIandPOPOCars();
     void MakePeople();
+    // Zombie gangs: one at a random free point; the whole gang turns hostile; a member's death.
+    void SpawnGang();
+    void AlertGang(int gangId);
+    void UpdateGang(ManAI* m);
 
     // Distance from the player's body, metres (0 with no player, so nothing hides).
     float DistanceFromPlayer(Vector3 pos) const;

@@ -643,8 +643,12 @@ void ManAI::GoAfterPlayer() {
 void ManAI::AlertGang() {
     Debug::Log("alertred");
     if (NavMeshAgent* ag = agent.get()) ag->speed = 0.f;
-    // The city gangs' alert (AIManager.AlertGang) and the story gang's (every member of the
-    // first story mission's gang) arrive with the zombie gangs and the story.
+    if (gangID != kStoryGang) {
+        if (AIManager* crowd = Crowd()) crowd->AlertGang(gangID);
+        return;
+    }
+    // The story gang's alert (every member under the first story mission's gang, its trigger
+    // off, the gang music) arrives with the story missions.
 }
 
 bool ManAI::GetScared() {
@@ -696,7 +700,7 @@ void ManAI::Die(Vector3 hitForce, bool callPolice, bool headHit) {
         if (progress && progress->SMKs && fx) fx->SloMoShort(0.2f, 0.3f);
     }
     RemoveFromAiList();
-    // City gangs (0..419) leave their gang here once the gangs exist.
+    if (gangID >= 0 && gangID < kStoryGang && crowd) crowd->UpdateGang(this);
     if (IsGangsta) {
         // The story gang's count goes down with the story (MissionControl.GangstaKilled).
         if (!IsPolice) AlertGang();

@@ -17,9 +17,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "online/match/MPAudioManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "online/match/MPAudioManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

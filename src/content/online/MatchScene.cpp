@@ -2,6 +2,7 @@
 
 #include "content/common/ShadedLabel.h"
 #include "content/online/MatchSounds.h"
+#include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +34,9 @@ void Build() {
 
 }  // namespace
 
-void Register() { SceneManager::RegisterScene(kBuildIndex, kName, &Build); }
+void Register() {
+    OnlineTemplates::Register();
+    SceneManager::RegisterScene(kBuildIndex, kName, &Build);
+}
 
 }  // namespace MatchScene

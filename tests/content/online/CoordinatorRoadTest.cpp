@@ -1,0 +1,167 @@
+// The room coordinator across four clients of one room: the wait's start mark, greetings,
+// the master's start for everybody, a late joiner, a forged start, and the master's steps
+// passing on when the master leaves.
+
+#include "online/match/LumoPlayerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "online/match/LumoFixture.h"
+#include "content/online/OnlineTemplates.h"
+#include "content/online/PlainMatch.h"
+#include "engine/core/Object.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetRoom.h"
+#include "platform/multiplayer/NetworkView.h"
+
+using namespace lumo_test;
+
+namespace {
+
+constexpr int kMap = 2;  // six players
+
+LumoPlayerManager* OwnCoordinator() {
+    for (LumoPlayerManager* c : Object::FindObjectsOfType<LumoPlayerManager>()) {
+        if (c->IsMine()) return c;
+    }
+    return nullptr;
+}
+int Coordinators() { return static_cast<int>(Object::FindObjectsOfType<LumoPlayerManager>().size()); }
+
+std::optional<std::int32_t> RoomInt(const char* key) {
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    if (!room) return std::nullopt;
+    auto it = room->CustomProperties().find(key);
+    if (it == room->CustomProperties().end()) return std::nullopt;
+    if (auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
+    return std::nullopt;
+}
+
+class CoordinatorRoad : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterScenes();
+        OnlineTemplates::Register();
+        SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
+                                    [] { GameObject::Create("Match")->AddComponent<PlainMatch>(); });
+        ASSERT_TRUE(server.started());
+    }
+    void TearDown() override { SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {}); }
+
+    std::unique_ptr<GameThread> Player(const std::string& name) {
+        auto g = StartClient(server, "coord-" + name);
+        EXPECT_TRUE(ConnectToLobby(*g));
+        g->Run([name] {
+            Lumo().SetNickName(name);
+            Lumo().selectedMapId = kMap;
+            return 0;
+        });
+        return g;
+    }
+    static bool InMatch(GameThread& g) {
+        return g.WaitFor([] { return NetworkClient::Get().InRoom() && OwnCoordinator() && OwnCoordinator()->roomStartTime != 0; });
+    }
+    static void Join(GameThread& g) {
+        g.Run([] {
+            Lumo().JoinRandomSelectedMap();
+            return 0;
+        });
+        ASSERT_TRUE(InMatch(g)) << g.name();
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLeaves) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    auto c = Player("Cid");
+    auto d = Player("Dee");
+
+    // A alone: the wait's start mark is written and read back by its own copy.
+    a->Run([] {
+        Lumo().CreateRoom();
+        return 0;
+    });
+    ASSERT_TRUE(InMatch(*a));
+    const std::int32_t waitMark = a->Run([] { return RoomInt("RoomStartTime").value_or(0); });
+    EXPECT_EQ(a->Run([] { return OwnCoordinator()->roomStartTime; }), waitMark);
+    EXPECT_EQ(a->Run([] { return Coordinators(); }), 1);
+
+    // Alone, a start only restarts the wait.
+    a->Run([] {
+        OwnCoordinator()->StartMatchEverywhere();
+        return 0;
+    });
+    EXPECT_FALSE(a->Run([] { return RoomInt("MatchStartTime").has_value(); }));
+    EXPECT_FALSE(a->Logged("StartMatch received"));
+
+    // B and C join: the master's own copy greets each once; every client holds three copies.
+    Join(*b);
+    Join(*c);
+    for (GameThread* g : {a.get(), b.get(), c.get()}) {
+        EXPECT_TRUE(g->WaitFor([] { return Coordinators() == 3; })) << g->name();
+    }
+    EXPECT_TRUE(a->WaitForLog("Bob has joined the game."));
+    EXPECT_TRUE(a->WaitForLog("Cid has joined the game."));
+    EXPECT_EQ(a->CountLogged("Bob has joined the game."), 1);
+    EXPECT_TRUE(b->WaitForLog("Cid has joined the game."));
+    // A non-master's copy neither starts nor ends anything.
+    c->Run([] {
+        OwnCoordinator()->EndMatchEveryWhere();
+        return 0;
+    });
+    b->Frames(30);
+    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_FALSE(g->Logged("EndMatch received")) << g->name();
+
+    // A starts the match: the mark for everybody, and "StartMatch" on every client once.
+    a->Run([] {
+        OwnCoordinator()->StartMatchEverywhere();
+        return 0;
+    });
+    const std::int32_t matchMark = a->Run([] { return RoomInt("MatchStartTime").value_or(0); });
+    ASSERT_NE(matchMark, 0);
+    EXPECT_TRUE(a->Logged("StartMatch received"));  // on the sender at once
+    for (GameThread* g : {b.get(), c.get()}) {
+        EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();
+        EXPECT_TRUE(g->WaitFor([matchMark] { return OwnCoordinator()->matchStartTime == matchMark; })) << g->name();
+    }
+
+    // D joins late: it reads the running match's mark and gets the buffered call once.
+    Join(*d);
+    EXPECT_TRUE(d->Logged("Joined a running match"));
+    EXPECT_EQ(d->Run([] { return OwnCoordinator()->matchStartTime; }), matchMark);
+    EXPECT_TRUE(d->WaitForLog("StartMatch received"));
+
+    // C forges a start on its own copy: the server refuses it and nobody else runs it again
+    // (the forger's own client runs its "all" call at once, as for any call).
+    const auto refusedBefore = server.server().stats().refused.load();
+    c->Run([] {
+        OwnCoordinator()->pv->RPC("StartMatch", RpcTarget::AllBuffered);
+        return 0;
+    });
+    d->Frames(60);
+    EXPECT_GT(server.server().stats().refused.load(), refusedBefore);
+    for (GameThread* g : {a.get(), b.get(), d.get()}) {
+        EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
+    }
+
+    // A leaves: B is master now, and B's own copy ends the match for everybody and closes the room.
+    a->Run([] {
+        NetworkClient::Get().LeaveRoom();
+        return 0;
+    });
+    ASSERT_TRUE(b->WaitFor([] { return NetworkClient::Get().IsMasterClient(); }));
+    EXPECT_TRUE(c->WaitForLog("Ann has left the game."));
+    b->Run([] {
+        OwnCoordinator()->EndMatchEveryWhere();
+        return 0;
+    });
+    for (GameThread* g : {b.get(), c.get(), d.get()}) EXPECT_TRUE(g->WaitForLog("EndMatch received")) << g->name();
+    EXPECT_TRUE(c->WaitFor([] { return !NetworkClient::Get().CurrentRoom()->IsOpen(); }));
+    for (GameThread* g : {c.get(), d.get()}) EXPECT_FALSE(g->Logged("only the master client")) << g->name();
+}
+
+}  // namespace

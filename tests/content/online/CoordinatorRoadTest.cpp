@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "online/match/LumoFixture.h"
@@ -71,7 +72,8 @@ protected:
         ASSERT_TRUE(InMatch(g)) << g.name();
     }
 
-    LoopbackServer server;
+    // The server clock starts just short of its wrap, so the room's marks straddle it.
+    LoopbackServer server{{"eu", "us"}, std::numeric_limits<std::int32_t>::max() - 3000};
 };
 
 TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLeaves) {
@@ -116,13 +118,20 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     b->Frames(30);
     for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_FALSE(g->Logged("EndMatch received")) << g->name();
 
-    // A starts the match: the mark for everybody, and "StartMatch" on every client once.
+    // A starts the match once the server clock has wrapped: the mark for everybody, and
+    // "StartMatch" on every client once.
+    ASSERT_TRUE(a->WaitFor([] { return NetworkClient::Get().ServerTimestamp() < 0; }, 20000));
     a->Run([] {
         OwnCoordinator()->StartMatchEverywhere();
         return 0;
     });
     const std::int32_t matchMark = a->Run([] { return RoomInt("MatchStartTime").value_or(0); });
     ASSERT_NE(matchMark, 0);
+    // The clock wrapped between the two marks; the wait still lasted a short, positive time.
+    EXPECT_GT(waitMark, 0);
+    EXPECT_LT(matchMark, 0);
+    EXPECT_GT(LumoPlayerManager::SecondsBetween(matchMark, waitMark), 0.0);
+    EXPECT_LT(LumoPlayerManager::SecondsBetween(matchMark, waitMark), 60.0);
     EXPECT_TRUE(a->Logged("StartMatch received"));  // on the sender at once
     for (GameThread* g : {b.get(), c.get()}) {
         EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();

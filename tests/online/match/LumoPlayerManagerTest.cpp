@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "online/match/MPAudioManager.h"
+#include "platform/multiplayer/CallSchema.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "support/EngineFixture.h"
@@ -147,6 +148,26 @@ TEST_P(ServerClock, differencesWrapAt32Bits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ServerClock, ::testing::ValuesIn(kClocks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the calls the server relays -------------------------------------------------------
+
+TEST(CoordinatorCalls, startAndEndAreMasterOnlyRowsOfTheGameSchema) {
+    const CallSchema schema = CallSchema::Game();
+    const CallRow* start = schema.Find("StartMatch");
+    const CallRow* end = schema.Find("EndMatch");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    for (const CallRow* r : {start, end}) {
+        EXPECT_TRUE(r->masterOnly) << r->name;
+        EXPECT_TRUE(r->ownView) << r->name;
+        EXPECT_TRUE(r->args.empty()) << r->name;
+    }
+    EXPECT_EQ(schema.Check("StartMatch", RpcTarget::AllBuffered, {}), "");
+    EXPECT_NE(schema.Check("StartMatch", RpcTarget::Others, {}), "");
+    EXPECT_NE(schema.Check("StartMatch", RpcTarget::AllBuffered, {NetValue{std::int32_t{1}}}), "");
+    EXPECT_EQ(schema.Check("EndMatch", RpcTarget::All, {}), "");
+    EXPECT_NE(schema.Check("EndMatch", RpcTarget::AllBuffered, {}), "");  // never buffered
+}
 
 // ---- the match's sound bank -------------------------------------------------------------
 

@@ -51,12 +51,14 @@ protected:
     }
     void TearDown() override { SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {}); }
 
-    std::unique_ptr<GameThread> Player(const std::string& name) {
+    // `roomSize`: the map's player limit on this client, 0 for the map's own.
+    std::unique_ptr<GameThread> Player(const std::string& name, std::uint8_t roomSize = 0) {
         auto g = StartClient(server, "coord-" + name);
         EXPECT_TRUE(ConnectToLobby(*g));
-        g->Run([name] {
+        g->Run([name, roomSize] {
             Lumo().SetNickName(name);
             Lumo().selectedMapId = kMap;
+            if (roomSize) Lumo().mapInfos[kMap].maxPlayers = roomSize;
             return 0;
         });
         return g;
@@ -171,6 +173,26 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     for (GameThread* g : {b.get(), c.get(), d.get()}) EXPECT_TRUE(g->WaitForLog("EndMatch received")) << g->name();
     EXPECT_TRUE(c->WaitFor([] { return !NetworkClient::Get().CurrentRoom()->IsOpen(); }));
     for (GameThread* g : {c.get(), d.get()}) EXPECT_FALSE(g->Logged("only the master client")) << g->name();
+}
+
+TEST_F(CoordinatorRoad, aRoomFilledDuringTheWaitStartsItsCountdownAtOnce) {
+    auto a = Player("Ann", 3);
+    auto b = Player("Bob", 3);
+    auto c = Player("Cid", 3);
+    a->Run([] {
+        Lumo().CreateRoom();
+        return 0;
+    });
+    ASSERT_TRUE(InMatch(*a));
+    Join(*b);
+    a->Frames(30);
+    EXPECT_FALSE(a->Run([] { return RoomInt("MatchStartTime").has_value(); }));  // two of three: still waiting
+    Join(*c);
+    EXPECT_TRUE(a->WaitFor([] { return RoomInt("MatchStartTime").has_value(); }));
+    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();
+    // Only the master's copy starts it: one call, seen once on each client.
+    c->Frames(30);
+    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ TEST_F(Players, scoreboardRanksByKillsAndEqualKillsKeepTheListOrder) {
     EXPECT_EQ(Names(LumoPlayerManager::RankByKills(list_)), (Order{"bob", "ann", "cid", "eve", "dee"}));
 }
 
+TEST_F(Players, aLongListKeepsItsOrderWithinEqualScores) {
+    // Long enough that a sort which is not stable shows it.
+    for (int i = 0; i < 60; ++i) Add("p" + std::to_string(i), KD(i % 3, i % 2));
+    Order kills, results;
+    for (int k = 2; k >= 0; --k) {
+        for (int i = 0; i < 60; ++i) {
+            if (i % 3 == k) kills.push_back("p" + std::to_string(i));
+        }
+        for (int d = 0; d < 2; ++d) {
+            for (int i = 0; i < 60; ++i) {
+                if (i % 3 == k && i % 2 == d) results.push_back("p" + std::to_string(i));
+            }
+        }
+    }
+    EXPECT_EQ(Names(LumoPlayerManager::RankByKills(list_)), kills);
+    EXPECT_EQ(Names(LumoPlayerManager::RankForResults(list_)), results);
+}
+
 TEST_F(Players, resultsOrderByKillsThenFewerDeathsThenListOrder) {
     Add("ann", KD(3, 9));
     Add("bob", KD(5, 4));

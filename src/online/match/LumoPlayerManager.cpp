@@ -70,12 +70,8 @@ void LumoPlayerManager::Start() {
 }
 
 void LumoPlayerManager::InitScoreBoard() {
-    for (NetPlayer* p : NetworkClient::Get().PlayerList()) {
-        const int score = GetValueFromPlayer(*p, "Kills");
-        static_cast<void>(score);
-        // One row per player (MPUIManager.AddScoreBlock, SetBlockColor for the local one)
-        // waits for the match HUD.
-    }
+    // One row per player in list order, scored by "Kills" (MPUIManager.AddScoreBlock, and
+    // SetBlockColor for the local player's row) waits for the match HUD.
 }
 
 void LumoPlayerManager::VerifyRoomStartTime() {
@@ -180,12 +176,8 @@ void LumoPlayerManager::OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const Ne
 }
 
 void LumoPlayerManager::DisplayRanking() {
-    const std::vector<NetPlayer*> ranked = RankByKills(NetworkClient::Get().PlayerList());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        static_cast<void>(i);
-        // Each rank's row (MPUIManager.UpdateScoreBoard with nickname, kills, rank, actor
-        // number and "KS") waits for the match HUD.
-    }
+    // Each rank's row of RankByKills(PlayerList()) (MPUIManager.UpdateScoreBoard with
+    // nickname, kills, rank, actor number and "KS") waits for the match HUD.
 }
 
 int LumoPlayerManager::GetValueFromPlayer(const NetPlayer& player, const std::string& key) {

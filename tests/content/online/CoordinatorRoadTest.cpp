@@ -9,73 +9,35 @@
 #include <limits>
 #include <optional>
 
-#include "online/match/LumoFixture.h"
-#include "content/online/OnlineTemplates.h"
-#include "content/online/PlainMatch.h"
-#include "engine/core/Object.h"
+#include "online/match/MatchBed.h"
 #include "platform/multiplayer/NetPlayer.h"
-#include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkView.h"
 
-using namespace lumo_test;
+using namespace match_bed;
 
 namespace {
 
 constexpr int kMap = 2;  // six players
 
-LumoPlayerManager* OwnCoordinator() {
-    for (LumoPlayerManager* c : Object::FindObjectsOfType<LumoPlayerManager>()) {
-        if (c->IsMine()) return c;
-    }
-    return nullptr;
-}
-int Coordinators() { return static_cast<int>(Object::FindObjectsOfType<LumoPlayerManager>().size()); }
-
-std::optional<std::int32_t> RoomInt(const char* key) {
-    const NetRoom* room = NetworkClient::Get().CurrentRoom();
-    if (!room) return std::nullopt;
-    auto it = room->CustomProperties().find(key);
-    if (it == room->CustomProperties().end()) return std::nullopt;
-    if (auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
-    return std::nullopt;
-}
+LumoPlayerManager* OwnCoordinator() { return Own<LumoPlayerManager>(); }
+int Coordinators() { return Copies<LumoPlayerManager>(); }
 
 class CoordinatorRoad : public testing::Test {
 protected:
-    void SetUp() override {
-        RegisterScenes();
-        OnlineTemplates::Register();
-        SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
-                                    [] { GameObject::Create("Match")->AddComponent<PlainMatch>(); });
-        ASSERT_TRUE(server.started());
-    }
-    void TearDown() override { SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {}); }
+    void SetUp() override { ASSERT_TRUE(bed.started()); }
 
     // `roomSize`: the map's player limit on this client, 0 for the map's own.
     std::unique_ptr<GameThread> Player(const std::string& name, std::uint8_t roomSize = 0) {
-        auto g = StartClient(server, "coord-" + name);
-        EXPECT_TRUE(ConnectToLobby(*g));
-        g->Run([name, roomSize] {
-            Lumo().SetNickName(name);
-            Lumo().selectedMapId = kMap;
-            if (roomSize) Lumo().mapInfos[kMap].maxPlayers = roomSize;
-            return 0;
-        });
+        auto g = bed.Connect(name);
+        EXPECT_TRUE(g) << name;
+        if (g) MatchBed::Pick(*g, kMap, LumoManager::kFreeForAll, roomSize);
         return g;
     }
-    static bool InMatch(GameThread& g) {
-        return g.WaitFor([] { return NetworkClient::Get().InRoom() && OwnCoordinator() && OwnCoordinator()->roomStartTime != 0; });
-    }
-    static void Join(GameThread& g) {
-        g.Run([] {
-            Lumo().JoinRandomSelectedMap();
-            return 0;
-        });
-        ASSERT_TRUE(InMatch(g)) << g.name();
-    }
+    static void Join(GameThread& g) { ASSERT_TRUE(MatchBed::Join(g)) << g.name(); }
+    static bool InMatch(GameThread& g) { return MatchBed::WaitForMatch(g); }
 
     // The server clock starts just short of its wrap, so the room's marks straddle it.
-    LoopbackServer server{{"eu", "us"}, std::numeric_limits<std::int32_t>::max() - 3000};
+    MatchBed bed;
 };
 
 TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLeaves) {
@@ -85,11 +47,7 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     auto d = Player("Dee");
 
     // A alone: the wait's start mark is written and read back by its own copy.
-    a->Run([] {
-        Lumo().CreateRoom();
-        return 0;
-    });
-    ASSERT_TRUE(InMatch(*a));
+    ASSERT_TRUE(MatchBed::Create(*a));
     const std::int32_t waitMark = a->Run([] { return RoomInt("RoomStartTime").value_or(0); });
     EXPECT_EQ(a->Run([] { return OwnCoordinator()->roomStartTime; }), waitMark);
     EXPECT_EQ(a->Run([] { return Coordinators(); }), 1);
@@ -148,13 +106,13 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
 
     // C forges a start on its own copy: the server refuses it and nobody else runs it again
     // (the forger's own client runs its "all" call at once, as for any call).
-    const auto refusedBefore = server.server().stats().refused.load();
+    const auto refusedBefore = bed.server().server().stats().refused.load();
     c->Run([] {
         OwnCoordinator()->pv->RPC("StartMatch", RpcTarget::AllBuffered);
         return 0;
     });
     d->Frames(60);
-    EXPECT_GT(server.server().stats().refused.load(), refusedBefore);
+    EXPECT_GT(bed.server().server().stats().refused.load(), refusedBefore);
     for (GameThread* g : {a.get(), b.get(), d.get()}) {
         EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
     }
@@ -179,11 +137,7 @@ TEST_F(CoordinatorRoad, aRoomFilledDuringTheWaitStartsItsCountdownAtOnce) {
     auto a = Player("Ann", 3);
     auto b = Player("Bob", 3);
     auto c = Player("Cid", 3);
-    a->Run([] {
-        Lumo().CreateRoom();
-        return 0;
-    });
-    ASSERT_TRUE(InMatch(*a));
+    ASSERT_TRUE(MatchBed::Create(*a));
     Join(*b);
     a->Frames(30);
     EXPECT_FALSE(a->Run([] { return RoomInt("MatchStartTime").has_value(); }));  // two of three: still waiting

@@ -33,10 +33,14 @@ void PlayJoinLeave(bool join) {
 
 void LumoPlayerManager::Declare(Declarations<LumoPlayerManager>& d) {
     // Sent by the master's own copy only; the server refuses anybody else's.
-    d.Remote("StartMatch", &LumoPlayerManager::StartMatch,
-             {.targets = {RpcTarget::AllBuffered}, .ownView = true, .masterOnly = true});
-    d.Remote("EndMatch", &LumoPlayerManager::EndMatch,
-             {.targets = {RpcTarget::All}, .ownView = true, .masterOnly = true});
+    auto masterToAll = [](RpcTarget target) {
+        RemoteRules rules;
+        rules.targets = {target};
+        rules.masterOnly = true;
+        return rules;
+    };
+    d.Remote("StartMatch", &LumoPlayerManager::StartMatch, masterToAll(RpcTarget::AllBuffered));
+    d.Remote("EndMatch", &LumoPlayerManager::EndMatch, masterToAll(RpcTarget::All));
     d.Method("InitScoreBoard", &LumoPlayerManager::InitScoreBoard);
     d.Method("StartMatchEverywhere", &LumoPlayerManager::StartMatchEverywhere);
     d.Method("EndMatchEveryWhere", &LumoPlayerManager::EndMatchEveryWhere);

@@ -52,11 +52,15 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     EXPECT_EQ(a->Run([] { return OwnCoordinator()->roomStartTime; }), waitMark);
     EXPECT_EQ(a->Run([] { return Coordinators(); }), 1);
 
-    // Alone, a start only restarts the wait.
+    // Alone, a start only restarts the wait: a later "RoomStartTime", read back by its own copy.
+    a->Frames(20);
     a->Run([] {
         OwnCoordinator()->StartMatchEverywhere();
         return 0;
     });
+    const std::int32_t renewed = a->Run([] { return RoomInt("RoomStartTime").value_or(0); });
+    EXPECT_GT(LumoPlayerManager::SecondsBetween(renewed, waitMark), 0.0);
+    EXPECT_TRUE(a->WaitFor([renewed] { return OwnCoordinator()->roomStartTime == renewed; }));
     EXPECT_FALSE(a->Run([] { return RoomInt("MatchStartTime").has_value(); }));
     EXPECT_FALSE(a->Logged("StartMatch received"));
 

@@ -1,6 +1,6 @@
 // korvath-server: the room server on its own, for play across machines.
 //
-//   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]
+//   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]
 //
 // Several --region flags host several regions in one process; or run one process per
 // region on different ports. Stops cleanly on SIGTERM or SIGINT.
@@ -25,12 +25,13 @@ void OnSignal(int) {
 void Usage(FILE* to) {
     std::fprintf(
         to,
-        "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
+        "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]\n"
         "  --port P        UDP port to listen on, 0 for any free one (default %u)\n"
         "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
         "  --region NAME   region to host; repeat for several (default eu)\n"
-        "  --max-rooms N   most rooms open at once (default 1000)\n",
-        static_cast<unsigned>(NetLimits::kDefaultPort));
+        "  --max-rooms N   most rooms open at once (default 1000)\n"
+        "  --max-clients N most connections at once; the next is refused as full (default %d)\n",
+        static_cast<unsigned>(NetLimits::kDefaultPort), ServerConfig{}.maxClients);
 }
 
 bool ParseNumber(std::string_view text, long min, long max, long& out) {
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
             config.rooms.regions.emplace_back(argv[++i]);
         } else if (arg == "--max-rooms" && hasValue && ParseNumber(argv[i + 1], 1, 1000000, n)) {
             config.rooms.maxRooms = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--max-clients" && hasValue && ParseNumber(argv[i + 1], 1, 4000, n)) {
+            // The transport numbers at most 4,095 peers, and the spare slots come on top.
+            config.maxClients = static_cast<int>(n);
             ++i;
         } else {
             std::fprintf(stderr, "korvath-server: bad argument: %s\n", argv[i]);

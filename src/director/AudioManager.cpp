@@ -16,11 +16,11 @@ void FadeTo(AudioSource* s, float target, float step) {
 }
 }  // namespace
 
-void AudioManager::RegisterMethods(MethodTable<AudioManager>& t) {
-    t.Add("PlayCarMeme", &AudioManager::PlayCarMeme);
-    t.Add("PlayBlip", &AudioManager::PlayBlip);
-    t.Add("PlayGrenadeSound", &AudioManager::PlayGrenadeSound);
-    t.Add("PlayZap", &AudioManager::PlayZap);
+void AudioManager::Declare(Declarations<AudioManager>& d) {
+    d.Method("PlayCarMeme", &AudioManager::PlayCarMeme);
+    d.Method("PlayBlip", &AudioManager::PlayBlip);
+    d.Method("PlayGrenadeSound", &AudioManager::PlayGrenadeSound);
+    d.Method("PlayZap", &AudioManager::PlayZap);
 }
 
 void AudioManager::Awake() {
@@ -58,7 +58,7 @@ void AudioManager::PlayCarMeme() { PlayGlobalAudio(GetRandomFromArray(carMemes))
 
 void AudioManager::PlayCarSalesman() {
     PlayGlobalAudio(thisCarCan);
-    Invoke("PlayCarMeme", kCarMemeDelay);
+    Invoke(&AudioManager::PlayCarMeme, kCarMemeDelay);
 }
 
 AudioManager::Clip AudioManager::GetRandomFromArray(std::span<const Clip> clips) {

@@ -58,7 +58,7 @@ public:
     Clip GetRandomThud() const;
     Clip GetRandomCollision() const;
 
-    static void RegisterMethods(MethodTable<AudioManager>& t);
+    static void Declare(Declarations<AudioManager>& d);
 
 protected:
     void Awake() override;

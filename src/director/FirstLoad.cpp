@@ -7,7 +7,7 @@
 void FirstLoad::Start() {
     GameManager* gm = GameManager::Instance();
     if (!gm) {
-        Debug::LogWarning("FirstLoad: no GameManager in the world scene");
+        Debug::LogError("FirstLoad: no GameManager in the world scene");
         return;
     }
     if (gm->firstLoad == 0) {

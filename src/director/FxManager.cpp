@@ -14,7 +14,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "interface/UIManager.h"
@@ -35,25 +34,22 @@ constexpr float kStartTimeOfDay = 0.375f;   // 9:00
 const Vector3 kFirstPersonRest{0.f, 0.8f, 0.f};
 }  // namespace
 
-void FxManager::RegisterMethods(MethodTable<FxManager>& t) {
-    t.Add("UpdateEnvironment", &FxManager::UpdateEnvironment);
-    t.Add("SpookySounds", &FxManager::SpookySounds);
-    t.Add("NormalMoShort", &FxManager::NormalMoShort);
-    t.Add("StartHelicopter", &FxManager::StartHelicopter);
-    t.Add("StopHelicopter", &FxManager::StopHelicopter);
-    t.Add("SloMoButton", &FxManager::SloMoButton);
-    t.Add("FreezePowButton", &FxManager::FreezePowButton);
-    t.Add("NormalMo", &FxManager::NormalMo);
-    t.Add("SwitchDay", &FxManager::SwitchDay);
-}
-
-void FxManager::RegisterProperties(PropertyTable<FxManager>& p) {
-    p.Add("MyTime", &FxManager::MyTime);
-    p.Add("ambientColor", &FxManager::ambientColor);
-    p.Add("treeTint", &FxManager::treeTint);
-    p.Add("eyeTint", &FxManager::eyeTint);
-    p.Add("skyTint", &FxManager::skyTint);
-    p.Add("IsDay", &FxManager::IsDay);
+void FxManager::Declare(Declarations<FxManager>& d) {
+    d.Method("UpdateEnvironment", &FxManager::UpdateEnvironment);
+    d.Method("SpookySounds", &FxManager::SpookySounds);
+    d.Method("NormalMoShort", &FxManager::NormalMoShort);
+    d.Method("StartHelicopter", &FxManager::StartHelicopter);
+    d.Method("StopHelicopter", &FxManager::StopHelicopter);
+    d.Method("SloMoButton", &FxManager::SloMoButton);
+    d.Method("FreezePowButton", &FxManager::FreezePowButton);
+    d.Method("NormalMo", &FxManager::NormalMo);
+    d.Method("SwitchDay", &FxManager::SwitchDay);
+    d.Property("MyTime", &FxManager::MyTime);
+    d.Property("ambientColor", &FxManager::ambientColor);
+    d.Property("treeTint", &FxManager::treeTint);
+    d.Property("eyeTint", &FxManager::eyeTint);
+    d.Property("skyTint", &FxManager::skyTint);
+    d.Property("IsDay", &FxManager::IsDay);
 }
 
 void FxManager::Awake() {
@@ -61,8 +57,8 @@ void FxManager::Awake() {
 }
 
 void FxManager::Start() {
-    InvokeRepeating("UpdateEnvironment", 0.1f, 0.1f);
-    Invoke("SpookySounds", static_cast<float>(Random::Range(60, 120)));
+    InvokeRepeating(&FxManager::UpdateEnvironment, 0.1f, 0.1f);
+    Invoke(&FxManager::SpookySounds, static_cast<float>(Random::Range(60, 120)));
     if (Camera* cam = Camera::main()) look = cam->GetComponent<Look>();
     SetTimeOfDay(kStartTimeOfDay);
     if (ParticleSystem* ps = hitPs.get()) defaultHitColor = ps->startColor;
@@ -70,8 +66,9 @@ void FxManager::Start() {
     const ProgressManager* pm = ProgressManager::Instance();
     if (GameObject* light = houseLight.get(); light && pm && !pm->shadowStatus) light->SetActive(false);
     showblood = pm && pm->enableBlood;
-    const Shader* shader =
-        Shader::Find(QualitySettings::GetQualityLevel() == kTopQuality ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
+    // The player's chosen quality decides, not the engine's current level.
+    const bool top = pm && pm->qualityLevel == kTopQuality;
+    const Shader* shader = Shader::Find(top ? "Mobile/Bumped Specular" : "Mobile/Diffuse");
     for (const auto& m : UltraMats) {
         if (m) m->SetShader(shader);
     }
@@ -186,7 +183,7 @@ void FxManager::RestoreTime() {
 void FxManager::SLowMo(float scale) {
     if (scale <= 0.f) return;  // a zero factor would stop the game and divide the look by zero
     // A short slow motion may still be pending: its end must not cut this one short.
-    CancelInvoke("NormalMoShort");
+    CancelInvoke(&FxManager::NormalMoShort);
     powerActive = true;
     IsSlowMo = true;
     ScaleTime(scale);
@@ -195,7 +192,7 @@ void FxManager::SLowMo(float scale) {
 }
 
 void FxManager::NormalMo() {
-    CancelInvoke("NormalMoShort");
+    CancelInvoke(&FxManager::NormalMoShort);
     powerActive = false;
     IsSlowMo = false;
     RestoreTime();
@@ -218,7 +215,7 @@ void FxManager::SloMoShort(float scale, float delay) {
     if (IsSlowMo || scale <= 0.f) return;
     IsSlowMo = true;
     ScaleTime(scale);
-    Invoke("NormalMoShort", delay);
+    Invoke(&FxManager::NormalMoShort, delay);
 }
 
 void FxManager::NormalMoShort() {

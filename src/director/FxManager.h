@@ -29,8 +29,6 @@ class Look;
 class Material;
 class ParticleSystem;
 class Texture2D;
-template <class T>
-class PropertyTable;
 
 class FxManager final : public Singleton<FxManager> {
 public:
@@ -106,8 +104,7 @@ public:
     // 100 m on.
     static float ShakeMagnitude(float dist);
 
-    static void RegisterMethods(MethodTable<FxManager>& t);
-    static void RegisterProperties(PropertyTable<FxManager>& p);
+    static void Declare(Declarations<FxManager>& d);  // calls by name and the day-night fields
 
 protected:
     void Awake() override;

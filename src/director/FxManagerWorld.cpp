@@ -92,7 +92,7 @@ void FxManager::SpookySounds() {
             bank->PlayRandomSpooky();
         }
     }
-    Invoke("SpookySounds", static_cast<float>(Random::Range(25, 75)));
+    Invoke(&FxManager::SpookySounds, static_cast<float>(Random::Range(25, 75)));
 }
 
 void FxManager::StartHelicopter() {
@@ -105,12 +105,12 @@ void FxManager::StartHelicopter() {
     Vector3 euler = heli->eulerAngles();
     heli->SetEulerAngles({0.f, euler.y, euler.z});
     heli->gameObject()->SetActive(true);
-    Invoke("StopHelicopter", kHeliShownFor);
+    Invoke(&FxManager::StopHelicopter, kHeliShownFor);
 }
 
 void FxManager::StopHelicopter() {
     if (Transform* heli = helicopter.get()) heli->gameObject()->SetActive(false);
-    Invoke("StartHelicopter", static_cast<float>(Random::Range(30, 120)));
+    Invoke(&FxManager::StartHelicopter, static_cast<float>(Random::Range(30, 120)));
 }
 
 void FxManager::MoveHelicopter() {

@@ -50,12 +50,17 @@ void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {
 }
 }  // namespace
 
-void GameManager::RegisterMethods(MethodTable<GameManager>& t) {
-    t.Add("StartSwitchCam", &GameManager::StartSwitchCam);
-    t.Add("TryStandUp", &GameManager::TryStandUp);
-    t.Add("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
-    t.Add("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
-    RegisterExplosionMethods(t);
+void GameManager::Declare(Declarations<GameManager>& d) {
+    d.Method("StartSwitchCam", &GameManager::StartSwitchCam);
+    d.Method("TryStandUp", &GameManager::TryStandUp);
+    d.Method("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
+    d.Method("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
+    d.Method("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
+    d.Method("EnableLastFence", &GameManager::EnableLastFence);
+    d.Method("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
+    d.Method("FreezeStuffAround", &GameManager::FreezeStuffAround);
+    d.Method("UnFreezeRBs", &GameManager::UnFreezeRBs);
+    d.Method("AllowRunMusic", &GameManager::AllowRunMusic);
 }
 
 void GameManager::Start() {
@@ -186,7 +191,7 @@ void GameManager::SwitchVrel(int vrelId) {
         if (UIManager* hud = Hud()) hud->UpdateHealthBar(p->health, 0);
     }
     SwitchCharacter();
-    StartCoroutine("StartSwitchCam");
+    StartCoroutine(&GameManager::StartSwitchCam);
 }
 
 void GameManager::SetMasterVolume(float db) {
@@ -261,7 +266,7 @@ void GameManager::StepSwitchFlight(float dt) {
             UIManager* hud = Hud();
             if (hud && hud->missionText && story->missionGoals.size() > 10) hud->missionText->text = story->missionGoals[10];
             if (!story->missions.empty() && story->missions[0]) story->missions[0]->gameObject()->SetActive(false);
-            StartCoroutine("SetWantedLevel_Max");
+            StartCoroutine(&GameManager::SetWantedLevel_Max);
             Debug::Log("YESSS ");
         }
     }
@@ -348,13 +353,13 @@ void GameManager::TryStandUp() {
     Transform* ragdoll = p ? p->PlayerRagdoll.get() : nullptr;
     Rigidbody* body = ragdoll && ragdoll->childCount() > 0 ? ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>() : nullptr;
     if (!body || body->velocity().magnitude() < 0.1f) StandUp();
-    else Invoke("TryStandUp", 1.f);
+    else Invoke(&GameManager::TryStandUp, 1.f);
     if (p) p->StopZapping();
 }
 
 void GameManager::StandUp() {
     // A forced stand-up (or the revive reward) must not be followed by a pending retry.
-    CancelInvoke("TryStandUp");
+    CancelInvoke(&GameManager::TryStandUp);
     PlayerController* p = player.get();
     if (!p) return;
     Transform* ragdoll = p->PlayerRagdoll.get();

@@ -188,8 +188,7 @@ public:
     // The damage an explosion deals the player `d` metres from its centre.
     static int PlayerBlastDamage(float d);
 
-    static void RegisterMethods(MethodTable<GameManager>& t);
-    static void RegisterExplosionMethods(MethodTable<GameManager>& t);
+    static void Declare(Declarations<GameManager>& d);
 
 protected:
     void Start() override;

@@ -50,15 +50,6 @@ FxManager* Fx() { return FxManager::Instance(); }
 AudioManager* Sound() { return AudioManager::Instance(); }
 }  // namespace
 
-void GameManager::RegisterExplosionMethods(MethodTable<GameManager>& t) {
-    t.Add("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
-    t.Add("EnableLastFence", &GameManager::EnableLastFence);
-    t.Add("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
-    t.Add("FreezeStuffAround", &GameManager::FreezeStuffAround);
-    t.Add("UnFreezeRBs", &GameManager::UnFreezeRBs);
-    t.Add("AllowRunMusic", &GameManager::AllowRunMusic);
-}
-
 // --- Explosions ------------------------------------------------------------------------------
 
 float GameManager::PedestrianPush(float d) const {
@@ -187,7 +178,7 @@ void GameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explode
         }
         thrown = Instantiate(*tpl, fakeNade->position(), fakeNade->rotation());
         activeGrenades.push_back(thrown->transform());
-        Invoke("ExplodeOldestGrenade", explodeDelay);
+        Invoke(&GameManager::ExplodeOldestGrenade, explodeDelay);
     } else {
         thrown = GetSnowBall();
         if (!thrown) return;
@@ -217,7 +208,7 @@ void GameManager::ExplodeOldestGrenade() {
 void GameManager::Hide(GameObject* broken) {
     fences.push_back(broken);
     broken->SetActive(false);
-    Invoke("EnableLastFence", kFenceComesBack);
+    Invoke(&GameManager::EnableLastFence, kFenceComesBack);
 }
 
 void GameManager::BreakFence(Transform* fence) {
@@ -265,16 +256,16 @@ void GameManager::SyncGrabRbs() {
                                        [&](const GrabRbClock& c) { return c.body.get() == body.get(); });
         if (!known) grabRbClocks.push_back({body, Time::time() + kFirstPropTest});
     }
-    if (grabRbClocks.empty()) CancelInvoke("DestroyLastRigidBody");
-    else if (!IsInvoking("DestroyLastRigidBody")) ScheduleGrabRbTest();
+    if (grabRbClocks.empty()) CancelInvoke(&GameManager::DestroyLastRigidBody);
+    else if (!IsInvoking(&GameManager::DestroyLastRigidBody)) ScheduleGrabRbTest();
 }
 
 void GameManager::ScheduleGrabRbTest() {
-    CancelInvoke("DestroyLastRigidBody");
+    CancelInvoke(&GameManager::DestroyLastRigidBody);
     if (grabRbClocks.empty()) return;
     float next = grabRbClocks.front().due;
     for (const GrabRbClock& c : grabRbClocks) next = std::min(next, c.due);
-    Invoke("DestroyLastRigidBody", std::max(next - Time::time(), 0.f));
+    Invoke(&GameManager::DestroyLastRigidBody, std::max(next - Time::time(), 0.f));
 }
 
 void GameManager::DestroyLastRigidBody() {
@@ -342,7 +333,7 @@ void GameManager::FreezeStuffAround() {
         fx->IsUsingFreezePow = true;
         fx->powRefillTime = fx->freezePowDrainTime;
     }
-    // The freeze button's highlight comes with the HUD's power buttons.
+    if (UIManager* ui = UIManager::Instance()) ui->HighlightPowBtn(ui->freezeBtn.get(), true);
 }
 
 void GameManager::UnFreezeRBs() {
@@ -352,6 +343,8 @@ void GameManager::UnFreezeRBs() {
     }
     if (UIManager* ui = UIManager::Instance()) {
         if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
+        // The power's caption goes with the power.
+        if (GameObject* caption = ui->slowMoTxt.get()) caption->SetActive(false);
     }
     for (std::size_t i = 0; i < frozenRBs.size(); ++i) {
         Rigidbody* body = frozenRBs[i].get();
@@ -379,7 +372,7 @@ void GameManager::ScarePeople(Vector3 pos, bool runMusic) {
     if (!runMusic || newlyRunning < 1 || !CanPlayRunMusic) return;
     if (AudioManager* sound = Sound()) sound->PlayGlobalAudio(sound->runMusic);
     CanPlayRunMusic = false;
-    Invoke("AllowRunMusic", kRunMusicPause);
+    Invoke(&GameManager::AllowRunMusic, kRunMusicPause);
 }
 
 void GameManager::SpawnCash(Vector3 pos) {

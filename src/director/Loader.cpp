@@ -18,6 +18,8 @@
 namespace {
 constexpr int kOnlineMenuScene = 10;
 constexpr int kPictureChoices = 3;
+// How much of the loading bar a load's delay fills before the scene itself starts loading.
+constexpr float kDelayShare = 0.3f;
 
 std::shared_ptr<Sprite> SpriteOfChild(Transform* parent, int index) {
     if (!parent || index >= parent->childCount()) return nullptr;
@@ -31,9 +33,9 @@ int PictureIndex(Transform* parent) {
 }
 }  // namespace
 
-void Loader::RegisterMethods(MethodTable<Loader>& t) {
-    t.Add("SelectScene", &Loader::SelectScene);
-    t.Add("DisableObjects", &Loader::DisableObjects);
+void Loader::Declare(Declarations<Loader>& d) {
+    d.Method("SelectScene", &Loader::SelectScene);
+    d.Method("DisableObjects", &Loader::DisableObjects);
 }
 
 void Loader::Awake() {
@@ -79,18 +81,29 @@ void Loader::StartLoading(int index, int delay) {
 }
 
 Sequence Loader::LoadAsyncScene(int index, int delay) {
-    if (Image* bar = progressBar.get()) bar->fillAmount = 0.f;
-    co_await WaitForSeconds(static_cast<float>(delay));
+    // The bar covers the whole wait the player sees: the delay fills its first part, the
+    // load's own progress the rest.
+    const float waitShare = delay > 0 ? kDelayShare : 0.f;
+    auto fill = [this](float f) {
+        if (Image* bar = progressBar.get()) bar->fillAmount = f;
+    };
+    fill(0.f);
+    const float wait = static_cast<float>(delay);
+    for (float waited = 0.f; waited < wait;) {
+        co_await NextFrame();
+        waited += Time::deltaTime();  // game time, so a paused game waits too
+        fill(waitShare * Mathf::Clamp01(waited / wait));
+    }
     std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(index, LoadSceneMode::Single);
     if (!op) {
         Debug::LogErrorF("Loader: there is no scene with build index ", index);
         co_return;
     }
     while (!op->isDone()) {
-        if (Image* bar = progressBar.get()) bar->fillAmount = op->progress();
+        fill(waitShare + (1.f - waitShare) * op->progress());
         co_await NextFrame();
     }
-    if (Image* bar = progressBar.get()) bar->fillAmount = 1.f;
+    fill(1.f);
 }
 
 void Loader::SelectScene() {

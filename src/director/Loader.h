@@ -54,7 +54,7 @@ public:
     // The panel: the loading screen proper.
     GameObject* panel() const;
 
-    static void RegisterMethods(MethodTable<Loader>& t);
+    static void Declare(Declarations<Loader>& d);
 
 protected:
     void Awake() override;

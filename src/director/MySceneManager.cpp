@@ -10,8 +10,8 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 
-void MySceneManager::RegisterMethods(MethodTable<MySceneManager>& t) {
-    t.Add("ManageScenes", &MySceneManager::ManageScenes);
+void MySceneManager::Declare(Declarations<MySceneManager>& d) {
+    d.Method("ManageScenes", &MySceneManager::ManageScenes);
 }
 
 bool MySceneManager::IsLoaded(int i) const {
@@ -53,7 +53,7 @@ void MySceneManager::ManageScenes() {
             }
         }
     }
-    Invoke("ManageScenes", gm && gm->InTheCar ? 0.1f : 1.f);
+    Invoke(&MySceneManager::ManageScenes, gm && gm->InTheCar ? 0.1f : 1.f);
 }
 
 void MySceneManager::IslandArrival() {
@@ -76,6 +76,6 @@ void MySceneManager::LoadClosestScene(Vector3 pos) {
 
 void MySceneManager::LoadSmallTown(float t) {
     if (!IsLoaded(kSmallTown)) Load(kSmallTown);
-    CancelInvoke("ManageScenes");
-    Invoke("ManageScenes", t);
+    CancelInvoke(&MySceneManager::ManageScenes);
+    Invoke(&MySceneManager::ManageScenes, t);
 }

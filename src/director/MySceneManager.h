@@ -27,7 +27,7 @@ public:
     void LoadClosestScene(Vector3 pos);
     void LoadSmallTown(float t);
 
-    static void RegisterMethods(MethodTable<MySceneManager>& t);
+    static void Declare(Declarations<MySceneManager>& d);
 
 protected:
     void Start() override { ManageScenes(); }

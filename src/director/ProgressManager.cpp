@@ -18,11 +18,11 @@ void AskLoader(int index, int delay) {
 }
 }  // namespace
 
-void ProgressManager::RegisterMethods(MethodTable<ProgressManager>& t) {
+void ProgressManager::Declare(Declarations<ProgressManager>& d) {
     // Buttons bound in scene data call these by name.
-    t.Add("Restart", &ProgressManager::Restart);
-    t.Add("LoadGameScene", &ProgressManager::LoadGameScene);
-    t.Add("LoadMenuScene", &ProgressManager::LoadMenuScene);
+    d.Method("Restart", &ProgressManager::Restart);
+    d.Method("LoadGameScene", &ProgressManager::LoadGameScene);
+    d.Method("LoadMenuScene", &ProgressManager::LoadMenuScene);
 }
 
 void ProgressManager::Start() {

@@ -56,7 +56,7 @@ public:
     void SetTouchSensitivity(float basicSens);
     void SetGyroSensitivity(float value);
 
-    static void RegisterMethods(MethodTable<ProgressManager>& t);
+    static void Declare(Declarations<ProgressManager>& d);
 
 protected:
     void Start() override;

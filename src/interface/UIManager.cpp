@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/analytics/RemoteSettings.h"
+#include "player/Grabber.h"
 
 namespace {
 
@@ -49,26 +50,33 @@ void SetText(const Ref<T>& t, const std::string& s) {
 
 }  // namespace
 
-void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
-    t.Add("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
-    t.Add("UpdateFPS", &UIManager::UpdateFPS);
-    t.Add("ResetRewardText", &UIManager::ResetRewardText);
-    t.Add("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
-    t.Add("ShowCarReset", &UIManager::ShowCarReset);
-    t.Add("DisableOtherChars", &UIManager::DisableOtherChars);
-    t.Add("ShowVrelName", &UIManager::ShowVrelName);
+void UIManager::Declare(Declarations<UIManager>& d) {
+    d.Method("CheckNearMiniGame", &UIManager::CheckNearMiniGame);
+    d.Method("UpdateFPS", &UIManager::UpdateFPS);
+    d.Method("ResetRewardText", &UIManager::ResetRewardText);
+    d.Method("ResetCrosshairColor", &UIManager::ResetCrosshairColor);
+    d.Method("ShowCarReset", &UIManager::ShowCarReset);
+    d.Method("DisableOtherChars", &UIManager::DisableOtherChars);
+    d.Method("ShowVrelName", &UIManager::ShowVrelName);
 }
 
 // --- Set-up -------------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    // The probe on the main camera comes with the player's body; until then `grabber` stays
-    // empty and the buttons that act on what the player looks at do nothing.
+    TakeGrabber();
     anim = GetComponent<Animator>();
 }
 
+// The probe lives on the main camera. The world builds the HUD before the player's camera,
+// so a HUD that found none at creation looks again at its start.
+void UIManager::TakeGrabber() {
+    if (grabber) return;
+    if (Camera* main = Camera::main()) grabber = main->GetComponent<Grabber>();
+}
+
 void UIManager::Start() {
-    InvokeRepeating("CheckNearMiniGame", 3.f, 1.f);
+    TakeGrabber();
+    InvokeRepeating(&UIManager::CheckNearMiniGame, 3.f, 1.f);
 
     if (Slider* zoom = mapZSlider.get()) {
         zoom->onValueChanged.AddListener([self = Ref<UIManager>(this)](float) {
@@ -94,7 +102,7 @@ void UIManager::Start() {
     const bool showFps = pm && pm->ShowFps;
     if (showFps) {
         const float period = 1.f / fpsUpdateFrequency;
-        InvokeRepeating("UpdateFPS", period, period);
+        InvokeRepeating(&UIManager::UpdateFPS, period, period);
     }
     if (Text* f = fps.get()) f->gameObject()->SetActive(showFps);
 
@@ -195,7 +203,7 @@ void UIManager::UpdateMoneyText(int amount, bool showCLT) {
 
 void UIManager::ShowEarnedText(int moneyEarned) {
     SetText(moneyAddedText, moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned));
-    Invoke("ResetRewardText", kEarnedTextSeconds);
+    Invoke(&UIManager::ResetRewardText, kEarnedTextSeconds);
 }
 
 void UIManager::ResetRewardText() { SetText(moneyAddedText, ""); }
@@ -236,7 +244,7 @@ void UIManager::SetCrosshairColour(Color c) {
 void UIManager::BlinkCrossHair(Color c) {
     if (Animator* a = anim.get()) a->SetTrigger("CrossHit");
     SetCrosshairColour(c);
-    Invoke("ResetCrosshairColor", kCrosshairBlinkSeconds);
+    Invoke(&UIManager::ResetCrosshairColor, kCrosshairBlinkSeconds);
 }
 
 void UIManager::ResetCrosshairColor() { SetCrosshairColour(Color::white); }

@@ -150,7 +150,7 @@ public:
     void RemoveMarker();
     void OnMapZoomed();
 
-    static void RegisterMethods(MethodTable<UIManager>& t);
+    static void Declare(Declarations<UIManager>& d);
 
 protected:
     void Awake() override;
@@ -158,6 +158,7 @@ protected:
     void Update() override;
 
 private:
+    void TakeGrabber();
     void HandleKeys();
     void StepHeroButtons(float dt);
     void StepRudder(float dt);

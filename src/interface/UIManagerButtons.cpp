@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
+#include "player/Grabber.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 
@@ -81,8 +82,9 @@ void UIManager::BuyAmmo() {
 }
 
 void UIManager::GrabStuff() {
-    // Empty-handed without a probe: the grab asks to pick up.
-    if (GameManager* gm = GameManager::Instance()) gm->GrabIt(true);
+    // One button both takes and lets go: the probe knows whether something is held.
+    const Grabber* g = grabber.get();
+    if (GameManager* gm = GameManager::Instance()) gm->GrabIt(!(g && g->IsGrabbing));
 }
 
 void UIManager::Interact() {

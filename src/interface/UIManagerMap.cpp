@@ -31,10 +31,11 @@ void UIManager::UpdateMiniMap() {
     const GameManager* gm = GameManager::Instance();
     const PlayerController* p = gm ? gm->player.get() : nullptr;
     if (!p) return;
-    // The ragdoll's camera takes over while the player lies as a ragdoll once the ragdoll
-    // has one; the body stands in for it until then (the director keeps the body at the
-    // driven vehicle, so the map follows vehicles too).
-    const Transform* source = p->transform();
+    // The ragdoll's camera takes over while the player lies as a ragdoll; otherwise the body
+    // (the director keeps the body at the driven vehicle, so the map follows vehicles too).
+    const Transform* ragdollCam = p->ragdollCam.get();
+    const Transform* source =
+        ragdollCam && ragdollCam->gameObject()->activeInHierarchy() ? ragdollCam : p->transform();
     const Vector3 pos = source->position();
     const float dt = Time::deltaTime();
 

@@ -75,7 +75,7 @@ void UIManager::ShowDialogue(bool show) {
         if (currDlg >= 0 && currDlg < static_cast<int>(dialogues.size())) {
             if (Text* t = dlgText.get()) t->text = dialogues[static_cast<std::size_t>(currDlg)];
         } else {
-            Debug::LogWarningF("UIManager: no dialogue line ", currDlg, " of ", dialogues.size());
+            Debug::LogErrorF("UIManager: no dialogue line ", currDlg, " of ", dialogues.size());
         }
         // The mission giver's talking animation comes with the story missions.
     } else {

@@ -8,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-void ExplodeOnCollision::RegisterMethods(MethodTable<ExplodeOnCollision>& m) {
-    m.Add("EnableColl", &ExplodeOnCollision::EnableColl);
+void ExplodeOnCollision::Declare(Declarations<ExplodeOnCollision>& d) {
+    d.Method("EnableColl", &ExplodeOnCollision::EnableColl);
 }
 
 void ExplodeOnCollision::Start() {
@@ -21,7 +21,7 @@ void ExplodeOnCollision::OnEnable() {
     // The first switch-on comes before Start: take the collider now so it is held off too.
     if (!collider) collider = GetComponent<Collider>();
     if (Collider* c = collider.get()) c->SetEnabled(false);
-    Invoke("EnableColl", kArmingSeconds);
+    Invoke(&ExplodeOnCollision::EnableColl, kArmingSeconds);
 }
 
 void ExplodeOnCollision::OnDisable() {

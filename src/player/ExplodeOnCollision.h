@@ -21,7 +21,7 @@ public:
 
     void EnableColl();
 
-    static void RegisterMethods(MethodTable<ExplodeOnCollision>& m);
+    static void Declare(Declarations<ExplodeOnCollision>& d);
 
 protected:
     void Start() override;

@@ -47,8 +47,8 @@ Vector3 FirstPersonController::HeadBob::DoHeadBob(float speed, float dt) {
 
 // ---- set-up and settings -------------------------------------------------------------------
 
-void FirstPersonController::RegisterMethods(MethodTable<FirstPersonController>& t) {
-    t.Add("LandingDip", &FirstPersonController::LandingDip);
+void FirstPersonController::Declare(Declarations<FirstPersonController>& d) {
+    d.Method("LandingDip", &FirstPersonController::LandingDip);
 }
 
 void FirstPersonController::Start() {

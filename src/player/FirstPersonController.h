@@ -81,7 +81,7 @@ public:
     float GetHeadBob() const { return m_HeadBob.HorizontalBobRange; }
 
     Sequence LandingDip();
-    static void RegisterMethods(MethodTable<FirstPersonController>& t);  // "LandingDip"
+    static void Declare(Declarations<FirstPersonController>& d);  // "LandingDip"
 
 protected:
     void Start() override;

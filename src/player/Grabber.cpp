@@ -22,9 +22,9 @@ GameObject* FirstHit(const Transform* from, float reach, int mask) {
 }
 }  // namespace
 
-void Grabber::RegisterMethods(MethodTable<Grabber>& t) { t.Add("CheckPickup", &Grabber::CheckPickup); }
+void Grabber::Declare(Declarations<Grabber>& d) { d.Method("CheckPickup", &Grabber::CheckPickup); }
 
-void Grabber::Start() { InvokeRepeating("CheckPickup", kProbeSeconds, kProbeSeconds); }
+void Grabber::Start() { InvokeRepeating(&Grabber::CheckPickup, kProbeSeconds, kProbeSeconds); }
 
 GameObject* Grabber::GetObjectInView() const {
     return FirstHit(transform(), static_cast<float>(grabDistance), grabLayer);

@@ -32,7 +32,7 @@ public:
 
     static Buttons ButtonsFor(const Collider& hit, const Weapon* w);
 
-    static void RegisterMethods(MethodTable<Grabber>& t);
+    static void Declare(Declarations<Grabber>& d);
 
 protected:
     void Start() override;

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -72,10 +73,10 @@ GameObject* ShockEffect(const Transform* ragdoll) {
 
 // ---- set-up and frame ------------------------------------------------------------------------
 
-void PlayerController::RegisterMethods(MethodTable<PlayerController>& t) {
-    t.Add("Heal", &PlayerController::Heal);
-    t.Add("StopZapping", &PlayerController::StopZapping);
-    t.Add("BeBrave", &PlayerController::BeBrave);
+void PlayerController::Declare(Declarations<PlayerController>& d) {
+    d.Method("Heal", &PlayerController::Heal);
+    d.Method("StopZapping", &PlayerController::StopZapping);
+    d.Method("BeBrave", &PlayerController::BeBrave);
 }
 
 void PlayerController::Awake() {
@@ -96,7 +97,7 @@ void PlayerController::Awake() {
     });
 }
 
-void PlayerController::Start() { InvokeRepeating("Heal", kHealDelay, kHealPeriod); }
+void PlayerController::Start() { InvokeRepeating(&PlayerController::Heal, kHealDelay, kHealPeriod); }
 
 void PlayerController::Update() {
     // The walk blend follows the stick; its damping steps 0.2 s a frame whatever the frame time.
@@ -154,7 +155,7 @@ void PlayerController::Die() {
         SpawnRagdoll(Vector3::zero, false);
     }
     if (gm) gm->GameOver();
-    CancelInvoke("Heal");
+    CancelInvoke(&PlayerController::Heal);
 }
 
 // ---- the ragdoll swap ------------------------------------------------------------------------
@@ -195,7 +196,7 @@ void PlayerController::Electrocute() {
     if (AudioManager* bank = SoundBank()) bank->PlayZap();
     if (GameObject* fx = ShockEffect(PlayerRagdoll.get())) fx->SetActive(true);
     SpawnRagdoll({0.f, 1.f, 0.f}, false);
-    Invoke("StopZapping", kShockTime);
+    Invoke(&PlayerController::StopZapping, kShockTime);
     if (Transform* ragdoll = PlayerRagdoll.get()) {
         if (::PlayerRagdoll* r = ragdoll->gameObject()->GetComponent<::PlayerRagdoll>()) r->GetShocks();
     }
@@ -208,10 +209,10 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 }
 
 // ---- trigger zones ---------------------------------------------------------------------------
-// The first matching row applies. Rows whose components are not in the world yet are held:
-// "Save" (saving), "Inter" and its exit (the crowd manager), "Spooky"'s scare (the jump
-// scare), "CLT" and "CutS" (the story's pickups and cut scenes), "GANG" (gang members), and
-// the car and helicopter door zones (vehicles).
+// The first matching row applies. Steps whose components are not in the world yet are held:
+// "Save"'s saving (the save files), "Inter" and its exit (the crowd manager), "Spooky"'s
+// scare (the jump scare), "CLT"'s pickup and "CutS" (the story), "GANG"'s gang members
+// turning hostile (the crowd), and the car and helicopter door zones (vehicles).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -226,7 +227,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         if (ui) Show(ui->driveButton, true);
     } else if (zone->CompareTag("Save")) {
-        // Saved and "Game Saved!" shown once saving exists and succeeds.
+        // Everything is written here once the save files exist.
+        if (ui) ui->ShowMessage("Game Saved!");
     } else if (zone->CompareTag("Inter")) {
         // The crowd shrinks its show distances once the crowd manager exists.
     } else if (zone->CompareTag("Finish")) {
@@ -238,12 +240,20 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         if (!scared) {
             // The zone's jump scare is called here once jump scares exist.
             scared = true;
-            Invoke("BeBrave", kScareTime);
+            Invoke(&PlayerController::BeBrave, kScareTime);
             Debug::Log("scared");
         }
         Debug::Log("triggerred spooked");
-    } else if (name == "CLT" || name == "GANG" || name == "CutS") {
-        // Story pickups, gang alerts and cut scenes come with the story and the gangs.
+    } else if (name == "CLT") {
+        // A story collectible: picked up by the story once it exists; the zone goes either way.
+        zone->SetActive(false);
+    } else if (name == "GANG") {
+        // The gang among the zone's children turns hostile once the crowd exists. The zone's
+        // box goes off, so each gang alerts once.
+        if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
+        if (BoxCollider* box = zone->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    } else if (name == "CutS") {
+        // The story's cut scene starts here once the story exists.
     } else if (name == "Electricity") {
         Electrocute();
     }

@@ -73,7 +73,7 @@ public:
     void BecomeJack();
     void BecomeMike();
 
-    static void RegisterMethods(MethodTable<PlayerController>& t);  // "Heal", "StopZapping", "BeBrave"
+    static void Declare(Declarations<PlayerController>& d);  // "Heal", "StopZapping", "BeBrave"
 
 protected:
     void Awake() override;

@@ -23,9 +23,9 @@ PlayerController* Player() {
 }
 }  // namespace
 
-void PlayerRagdoll::RegisterMethods(MethodTable<PlayerRagdoll>& t) {
-    t.Add("GetShocks", &PlayerRagdoll::GetShocks);
-    t.Add("ForceStand", &PlayerRagdoll::ForceStand);
+void PlayerRagdoll::Declare(Declarations<PlayerRagdoll>& d) {
+    d.Method("GetShocks", &PlayerRagdoll::GetShocks);
+    d.Method("ForceStand", &PlayerRagdoll::ForceStand);
 }
 
 void PlayerRagdoll::Awake() {
@@ -56,7 +56,7 @@ void PlayerRagdoll::OnEnable() {
         if (GameObject* w = weapons[static_cast<std::size_t>(id)].get()) w->SetActive(true);
     }
     const PlayerController* p = Player();
-    if (p && p->health > 0) Invoke("ForceStand", kForceStandDelay);
+    if (p && p->health > 0) Invoke(&PlayerRagdoll::ForceStand, kForceStandDelay);
 }
 
 void PlayerRagdoll::FixedUpdate() {
@@ -80,7 +80,7 @@ void PlayerRagdoll::FixedUpdate() {
 
 void PlayerRagdoll::OnDisable() {
     if (Transform* c = cam.get()) c->gameObject()->SetActive(false);
-    CancelInvoke("ForceStand");
+    CancelInvoke(&PlayerRagdoll::ForceStand);
     if (const int id = HeldWeapon(); id >= 0 && id < static_cast<int>(weapons.size())) {
         if (GameObject* w = weapons[static_cast<std::size_t>(id)].get()) w->SetActive(false);
     }
@@ -105,7 +105,7 @@ void PlayerRagdoll::GetShocks() {
                            static_cast<float>(Random::Range(-5, 5)));
         root->AddForce(kick * shockForce, ForceMode::Impulse);
     }
-    Invoke("GetShocks", kShockPeriod);
+    Invoke(&PlayerRagdoll::GetShocks, kShockPeriod);
 }
 
 void PlayerRagdoll::ForceStand() {

@@ -29,7 +29,7 @@ public:
     void ForceStand();
     void ResetRagdoll();
 
-    static void RegisterMethods(MethodTable<PlayerRagdoll>& t);  // "GetShocks", "ForceStand"
+    static void Declare(Declarations<PlayerRagdoll>& d);  // "GetShocks", "ForceStand"
 
 protected:
     void Awake() override;

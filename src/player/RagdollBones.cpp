@@ -12,7 +12,7 @@ constexpr float kHop = 10.f;        // N·s, upward
 constexpr float kBulgeTime = 0.3f;  // seconds
 }  // namespace
 
-void RagdollBones::RegisterMethods(MethodTable<RagdollBones>& t) { t.Add("ResizeBone", &RagdollBones::ResizeBone); }
+void RagdollBones::Declare(Declarations<RagdollBones>& d) { d.Method("ResizeBone", &RagdollBones::ResizeBone); }
 
 void RagdollBones::Scale(float factor) {
     Transform* t = transform();
@@ -28,7 +28,7 @@ void RagdollBones::OnCollisionEnter(const Collision& c) {
     Scale(kBulge);
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->AddForce(Vector3::up * kHop, ForceMode::Impulse);
     // Each bulge undoes itself, so overlapping ones end where they started.
-    Invoke("ResizeBone", kBulgeTime);
+    Invoke(&RagdollBones::ResizeBone, kBulgeTime);
 }
 
 void RagdollBones::ResizeBone() { Scale(1.f / kBulge); }

@@ -9,7 +9,7 @@ class RagdollBones final : public Behaviour {
 public:
     void ResizeBone();
 
-    static void RegisterMethods(MethodTable<RagdollBones>& t);  // "ResizeBone"
+    static void Declare(Declarations<RagdollBones>& d);  // "ResizeBone"
 
 protected:
     void OnCollisionEnter(const Collision& c) override;

@@ -28,7 +28,7 @@ constexpr int kMaxReward = 100;
 constexpr float kSlowMoScale = 0.25f, kSlowMoTime = 0.25f;
 }  // namespace
 
-void RagdollCollider::RegisterMethods(MethodTable<RagdollCollider>& t) { t.Add("EnableHit", &RagdollCollider::EnableHit); }
+void RagdollCollider::Declare(Declarations<RagdollCollider>& d) { d.Method("EnableHit", &RagdollCollider::EnableHit); }
 
 int RagdollCollider::Reward(int w) {
     const int reward = w > kBigImpact ? w / kImpulsePerBuck : Random::Range(1, 4);
@@ -37,7 +37,7 @@ int RagdollCollider::Reward(int w) {
 
 void RagdollCollider::OnEnable() {
     calculateHit = false;
-    Invoke("EnableHit", kFirstHitDelay);
+    Invoke(&RagdollCollider::EnableHit, kFirstHitDelay);
 }
 
 void RagdollCollider::OnCollisionEnter(const Collision& c) {
@@ -50,7 +50,7 @@ void RagdollCollider::OnCollisionEnter(const Collision& c) {
     if (AudioSource* s = aud.get(); s && bank) {
         if (auto thud = bank->GetRandomThud()) s->PlayOneShot(thud);
     }
-    Invoke("EnableHit", kNextHitDelay);
+    Invoke(&RagdollCollider::EnableHit, kNextHitDelay);
 }
 
 void RagdollCollider::PayReward(int w, Vector3 point) {

@@ -21,7 +21,7 @@ public:
     // The reward for an impact of whole impulse w: w / 7 above 10, else 1 to 3; at most 100.
     static int Reward(int w);
 
-    static void RegisterMethods(MethodTable<RagdollCollider>& t);  // "EnableHit"
+    static void Declare(Declarations<RagdollCollider>& d);  // "EnableHit"
 
 protected:
     void OnEnable() override;

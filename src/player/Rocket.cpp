@@ -17,10 +17,10 @@ constexpr float kAimReach = 200.f;
 constexpr float kTurnRate = 90.f;     // radians per second per unit of misalignment
 }  // namespace
 
-void Rocket::RegisterMethods(MethodTable<Rocket>& t) {
-    t.Add("SpeedUp", &Rocket::SpeedUp);
-    t.Add("ActivateGravity", &Rocket::ActivateGravity);
-    t.Add("Explode", &Rocket::Explode);
+void Rocket::Declare(Declarations<Rocket>& d) {
+    d.Method("SpeedUp", &Rocket::SpeedUp);
+    d.Method("ActivateGravity", &Rocket::ActivateGravity);
+    d.Method("Explode", &Rocket::Explode);
 }
 
 void Rocket::Awake() {
@@ -30,8 +30,8 @@ void Rocket::Awake() {
 void Rocket::Fire(float speedMul) {
     Rigidbody* body = rig.get();
     if (!body) return;
-    CancelInvoke("SpeedUp");
-    CancelInvoke("ActivateGravity");
+    CancelInvoke(&Rocket::SpeedUp);
+    CancelInvoke(&Rocket::ActivateGravity);
     body->SetVelocity(Vector3::zero);
     if (Transform* spawn = rocketSpawn.get()) {
         transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
@@ -53,9 +53,9 @@ void Rocket::Fire(float speedMul) {
     if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->rocketLaunch);
     body->SetUseGravity(false);
     if (!target) {
-        Invoke("SpeedUp", kBoostAfter);
+        Invoke(&Rocket::SpeedUp, kBoostAfter);
         body->SetUseGravity(true);
-        Invoke("ActivateGravity", kGravityAfter);
+        Invoke(&Rocket::ActivateGravity, kGravityAfter);
     }
 }
 
@@ -88,8 +88,8 @@ void Rocket::Explode() {
     GameManager* gm = GameManager::Instance();
     if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
     // The online match's networked blast comes with the online match director.
-    CancelInvoke("SpeedUp");
-    CancelInvoke("ActivateGravity");
+    CancelInvoke(&Rocket::SpeedUp);
+    CancelInvoke(&Rocket::ActivateGravity);
     gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
     if (DestroyOnCollision && gm) Destroy(gameObject());
 }

@@ -33,7 +33,7 @@ public:
     void SpeedUp();
     void ActivateGravity();
 
-    static void RegisterMethods(MethodTable<Rocket>& t);
+    static void Declare(Declarations<Rocket>& d);
 
 protected:
     void Awake() override;

@@ -59,11 +59,11 @@ void ShowObject(const Ref<GameObject>& go, bool show) {
 }
 }  // namespace
 
-void Shooter::RegisterMethods(MethodTable<Shooter>& t) {
-    t.Add("ResetTimer", &Shooter::ResetTimer);
-    t.Add("FindRocketTarget", &Shooter::FindRocketTarget);
-    t.Add("SetEndRecoil", &Shooter::SetEndRecoil);
-    t.Add("FovKick", &Shooter::FovKick);
+void Shooter::Declare(Declarations<Shooter>& d) {
+    d.Method("ResetTimer", &Shooter::ResetTimer);
+    d.Method("FindRocketTarget", &Shooter::FindRocketTarget);
+    d.Method("SetEndRecoil", &Shooter::SetEndRecoil);
+    d.Method("FovKick", &Shooter::FovKick);
 }
 
 // --- Set-up and frame ------------------------------------------------------------------------
@@ -77,7 +77,7 @@ void Shooter::Awake() {
 void Shooter::Start() {
     totalGrenades = PlayerPrefs::GetInt(MyPlayerPrefs::grenades, 6);
     totalBoogieNades = PlayerPrefs::GetInt(MyPlayerPrefs::boogieNade, 6);
-    InvokeRepeating("FindRocketTarget", 2.f, 0.1f);
+    InvokeRepeating(&Shooter::FindRocketTarget, 2.f, 0.1f);
 }
 
 void Shooter::Update() {
@@ -112,9 +112,9 @@ void Shooter::FireLoop(float dt) {
             }
         }
         spinTarget = 1.f;
-    } else if (timer != kIdle && !IsInvoking("ResetTimer")) {
+    } else if (timer != kIdle && !IsInvoking(&Shooter::ResetTimer)) {
         // Back to idle once the rest of the gap has passed: tapping never beats the gap.
-        Invoke("ResetTimer", gun->timeGap - timer);
+        Invoke(&Shooter::ResetTimer, gun->timeGap - timer);
     }
     rotTimer = Mathf::MoveTowards(rotTimer, spinTarget, kSpinRate * dt);
     if (Transform* barrel = gun->rotator.get()) barrel->Rotate(Vector3(0.f, 0.f, kBarrelDegrees * rotTimer));
@@ -155,14 +155,14 @@ void Shooter::Shoot() {
     const Vector3 dir = t->forward() + t->right() * r1 + t->up() * r2;
     if (const auto hit = Physics::Raycast(t->position(), dir, reach, layers)) HandleHit(*hit);
 
-    StartCoroutine("FovKick");
+    StartCoroutine(&Shooter::FovKick);
     if (gun->type != WeaponType::launcher) gun->ShootGunFx();
     if (gun->IsThrown()) {
         if (gun->explosionDelay == 1.5f) totalBoogieNades = gun->Carried();
         else if (gun->explosionDelay == 2.5f) totalGrenades = gun->Carried();
     }
     if (Look* l = look.get()) l->SetRecoil(gun->recoil);
-    Invoke("SetEndRecoil", 0.1f);
+    Invoke(&Shooter::SetEndRecoil, 0.1f);
     if (!slap) Scare();
     if (gun->type == WeaponType::launcher) FireRocket();
 }

@@ -70,7 +70,7 @@ public:
     // A short-range shotgun loses 4 per metre beyond 5 m, never below 0; a head hit doubles.
     static PersonHit DamageToPerson(const Weapon& gun, float distance, float hitHeight);
 
-    static void RegisterMethods(MethodTable<Shooter>& t);
+    static void Declare(Declarations<Shooter>& d);
 
 protected:
     void Awake() override;

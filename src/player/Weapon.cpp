@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/VirtualInput.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,15 +35,15 @@ void Show(const Ref<Transform>& t, bool show) {
 }
 }  // namespace
 
-void Weapon::RegisterMethods(MethodTable<Weapon>& t) {
-    t.Add("LoadMagazine", &Weapon::LoadMagazine);
-    t.Add("ResetMuzzle", &Weapon::ResetMuzzle);
-    t.Add("PlayShot", &Weapon::PlayShot);
-    t.Add("PlayReload", &Weapon::PlayReload);
-    t.Add("DropShell", &Weapon::DropShell);
-    t.Add("SpawnGrenade", &Weapon::SpawnGrenade);
-    t.Add("ShowHandGrenade", &Weapon::ShowHandGrenade);
-    t.Add("HideHandGrenade", &Weapon::HideHandGrenade);
+void Weapon::Declare(Declarations<Weapon>& d) {
+    d.Method("LoadMagazine", &Weapon::LoadMagazine);
+    d.Method("ResetMuzzle", &Weapon::ResetMuzzle);
+    d.Method("PlayShot", &Weapon::PlayShot);
+    d.Method("PlayReload", &Weapon::PlayReload);
+    d.Method("DropShell", &Weapon::DropShell);
+    d.Method("SpawnGrenade", &Weapon::SpawnGrenade);
+    d.Method("ShowHandGrenade", &Weapon::ShowHandGrenade);
+    d.Method("HideHandGrenade", &Weapon::HideHandGrenade);
 }
 
 void Weapon::Awake() {
@@ -141,7 +141,7 @@ void Weapon::ShootGunFx() {
 
 void Weapon::Muzzle() {
     Show(muzzle, true);
-    Invoke("ResetMuzzle", kMuzzleFlashSeconds);
+    Invoke(&Weapon::ResetMuzzle, kMuzzleFlashSeconds);
 }
 
 void Weapon::ResetMuzzle() {
@@ -206,7 +206,8 @@ void Weapon::SpawnGrenade() {
     }
     ShowHandItem(false);
     // Pushing the stick forward while throwing throws up to twice as hard.
-    const float push = Mathf::Clamp01(VirtualInput::GetAxis("Vertical"));
+    // The same axis the mover reads: the on-screen stick or the keyboard.
+    const float push = Mathf::Clamp01(Input::GetAxis("Vertical"));
     const float pow = static_cast<float>(throwPow);
     const Vector3 force = transform()->forward() * (pow + pow * push);
     if (GameManager* gm = GameManager::Instance(); gm && fakeGrenade) {

@@ -86,7 +86,7 @@ public:
     void ShowHandGrenade();
     void HideHandGrenade(bool hide);
 
-    static void RegisterMethods(MethodTable<Weapon>& t);
+    static void Declare(Declarations<Weapon>& d);
 
 protected:
     void Awake() override;

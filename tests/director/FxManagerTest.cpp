@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,9 +52,9 @@ public:
         fx->powerActive = false;
         fx->IsUsingFreezePow = false;
     }
-    static void RegisterMethods(MethodTable<FreezeProbe>& t) {
-        t.Add("FreezeStuffAround", &FreezeProbe::FreezeStuffAround);
-        t.Add("UnFreezeRBs", &FreezeProbe::UnFreezeRBs);
+    static void Declare(Declarations<FreezeProbe>& d) {
+        d.Method("FreezeStuffAround", &FreezeProbe::FreezeStuffAround);
+        d.Method("UnFreezeRBs", &FreezeProbe::UnFreezeRBs);
     }
 };
 
@@ -478,6 +479,42 @@ TEST_F(FxManagerStartUp, takesBloodShadowsAndQualityFromTheSettings) {
     EXPECT_TRUE(second->IsInvoking("SpookySounds"));
     EXPECT_TRUE(second->IsInvoking("UpdateEnvironment"));
 }
+
+struct ShaderCase {
+    const char* name;
+    int engineLevel;  // the engine's current quality level
+    int chosen;       // the player's setting, ProgressManager.qualityLevel
+    const char* shader;
+};
+
+const ShaderCase kShaders[] = {
+    {"theTopSettingGivesBumpSpecular", 0, 4, "Mobile/Bumped Specular"},
+    {"theEnginesTopLevelAloneKeepsDiffuse", 4, 2, "Mobile/Diffuse"},
+    {"bothAtTheTop", 4, 4, "Mobile/Bumped Specular"},
+    {"bothLow", 1, 1, "Mobile/Diffuse"},
+};
+
+class FxManagerShaders : public FxManagerTest, public testing::WithParamInterface<ShaderCase> {
+protected:
+    void TearDown() override {
+        QualitySettings::SetLevels({});
+        FxManagerTest::TearDown();
+    }
+};
+
+TEST_P(FxManagerShaders, theWorldMaterialsFollowTheChosenQuality) {
+    QualitySettings::SetLevels(std::vector<QualityLevel>(10));
+    QualitySettings::SetQualityLevel(GetParam().engineLevel);
+    const int chosen = GetParam().chosen;
+    GameObject::Create("boot")->AddComponent<ProgressManager>([chosen](ProgressManager& p) { p.qualityLevel = chosen; });
+    auto mat = Material::Create("Standard");
+    GameObject::Create("FxManager")->AddComponent<FxManager>([&](FxManager& f) { f.UltraMats = {mat}; });
+    Step();
+    EXPECT_EQ(mat->shader()->name, GetParam().shader);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FxManagerShaders, testing::ValuesIn(kShaders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FxManagerTest, theStarsStayAheadOfThePlayerHighInTheSky) {
     Build();

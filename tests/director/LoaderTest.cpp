@@ -227,6 +227,23 @@ TEST_F(LoaderTest, theProgressBarFillsFromTheLoadAndEndsFull) {
     EXPECT_EQ(fills.back(), 1.f);
 }
 
+TEST_F(LoaderTest, theBarMovesThroughTheDelayAsWellAsTheLoad) {
+    loader->StartLoading(1, 2);
+    std::vector<float> fills;
+    for (int i = 0; i < 240 && active() != 1; ++i) {
+        Step();
+        fills.push_back(bar->fillAmount);
+    }
+    ASSERT_EQ(active(), 1);
+    ASSERT_GT(fills.size(), 120u);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    for (int frame : {20, 60, 110}) EXPECT_GT(fills[static_cast<std::size_t>(frame)], 0.f) << "frame " << frame;
+    EXPECT_GT(fills[60], fills[20]);
+    EXPECT_LE(fills[110], 0.3f + 1e-4f) << "the delay fills only the bar's first part";
+    Step(2);
+    EXPECT_EQ(bar->fillAmount, 1.f);
+}
+
 TEST_F(LoaderTest, tipsComeFromTheRestartListOnlyForTheWorldAfterADeath) {
     struct Case {
         int index;
@@ -314,6 +331,19 @@ TEST_F(LoaderTest, inTheWorldTheFirstSubSceneToStartEndsTheLoadingScreen) {
     GameObject::Create("another")->AddComponent<FirstLoad>();
     Step();
     EXPECT_EQ(GameManager::Instance()->firstLoad, 2);
+    EXPECT_TRUE(loader->IsLoading);
+}
+
+TEST_F(LoaderTest, aSubSceneWithoutADirectorLogsOneErrorAndLeavesTheScreenUp) {
+    std::vector<LogType> kinds;
+    Debug::messageReceived().Add([&kinds](const std::string& text, LogType type) {
+        if (text.find("FirstLoad") != std::string::npos) kinds.push_back(type);
+    });
+    loader->IsLoading = true;
+    GameObject::Create("stray sub-scene")->AddComponent<FirstLoad>();
+    Step();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0], LogType::Error);
     EXPECT_TRUE(loader->IsLoading);
 }
 

@@ -415,6 +415,53 @@ TEST_F(HudFixture, miniGamePromptsFollowThePlayerAndTheWantedLevel) {
     EXPECT_TRUE(ui->sleepBtn->activeSelf()) << "2 m from a bed";
 }
 
+// --- Powers -------------------------------------------------------------------------------
+
+// The power buttons and their caption, and the effects manager that runs the powers.
+class PowerCaption : public HudFixture {
+protected:
+    void Build() {
+        BuildHud([this](UIManager& u) {
+            slowBtn = Picture("Slow Motion");
+            freezeBtn = Picture("Freeze");
+            caption = Rect("Power Caption");
+            caption->SetActive(false);
+            u.SlowMoBTN = slowBtn;
+            u.freezeBtn = freezeBtn;
+            u.slowMoTxt = caption;
+        });
+        fx = GameObject::Create("FxManager")->AddComponent<FxManager>();
+        Step();
+    }
+    static bool Yellow(const Image* i) { return i->color.r > 0.9f && i->color.g > 0.8f && i->color.b < 0.1f; }
+
+    Image* slowBtn = nullptr;
+    Image* freezeBtn = nullptr;
+    GameObject* caption = nullptr;
+    FxManager* fx = nullptr;
+};
+
+TEST_F(PowerCaption, theFreezeLightsItsButtonAndTheThawTakesTheCaptionAway) {
+    Build();
+    gm->FreezeStuffAround();
+    EXPECT_TRUE(Yellow(freezeBtn));
+    EXPECT_TRUE(caption->activeSelf());
+    Step(5);
+    gm->UnFreezeRBs();
+    EXPECT_EQ(freezeBtn->color, Color(1.f, 1.f, 1.f, 0.3f));
+    EXPECT_FALSE(caption->activeSelf());
+}
+
+TEST_F(PowerCaption, theGameOversSlowMotionCaptionGoesWhenItsMeterRunsOut) {
+    Build();
+    gm->GameOver();
+    EXPECT_TRUE(caption->activeSelf());
+    for (int i = 0; i < 20000 && fx->IsSlowMo; ++i) Step(1, 0.05f);
+    EXPECT_FALSE(fx->IsSlowMo);
+    EXPECT_FALSE(caption->activeSelf());
+    EXPECT_EQ(slowBtn->color, Color::white);
+}
+
 // --- Map ----------------------------------------------------------------------------------
 
 TEST_F(HudFixture, theMinimapFollowsTurnsAndZoomsOutWhileDriving) {
@@ -439,6 +486,32 @@ TEST_F(HudFixture, theMinimapFollowsTurnsAndZoomsOutWhileDriving) {
     gm->InTheCar = false;
     Step(300);
     EXPECT_NEAR(turn->localScale().x, 1.f, 1e-3f);
+}
+
+TEST_F(HudFixture, theMinimapFollowsTheRagdollsCameraWhileThePlayerLiesAsARagdoll) {
+    BuildHud();
+    GameObject* rag = GameObject::Create("Player Ragdoll", false);
+    GameObject* cam = GameObject::Create("Ragdoll Cam");
+    cam->transform()->SetParent(rag->transform(), false);
+    player->ragdollCam = cam->transform();
+    Step();
+    player->transform()->SetPosition({100.f, 0.f, -50.f});
+    player->transform()->SetEulerAngles({0.f, 90.f, 0.f});
+    cam->transform()->SetPosition({-20.f, 3.f, 40.f});
+    cam->transform()->SetEulerAngles({0.f, 180.f, 0.f});
+    Step(120);
+    EXPECT_NEAR(ui->miniMap->anchoredPosition().x, -128.5f, 1e-3f) << "a hidden ragdoll leaves the body the source";
+
+    rag->SetActive(true);
+    Step(120);
+    const Vector2 at = ui->miniMap->anchoredPosition();
+    EXPECT_NEAR(at.x, 25.7f, 1e-3f);
+    EXPECT_NEAR(at.y, -51.4f, 1e-3f);
+    EXPECT_NEAR(ui->miniMapRotAnchor->transform()->localEulerAngles().z, 180.f, 0.1f);
+
+    rag->SetActive(false);
+    Step(120);
+    EXPECT_NEAR(ui->miniMap->anchoredPosition().x, -128.5f, 1e-3f) << "standing up hands the map back to the body";
 }
 
 TEST_F(HudFixture, theIslandOverlayLivesWhileTheIslandIsLoaded) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "PlayerFixture.h"
+#include "director/AudioManager.h"
 #include "director/FxManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
@@ -186,11 +189,31 @@ TEST_F(PlayerControllerTest, theFirstMatchingRowWins) {
     Enter(*player, Zone(*this, "CDoor", "Electricity"));
     EXPECT_FALSE(Ragdolled());
     EXPECT_TRUE(ui->driveButton->activeSelf());
-    // A save point shows nothing until saving exists.
     Enter(*player, Zone(*this, "Save", "Save Point"));
-    EXPECT_EQ(ui->taskCompleteTxt->text, "");
+    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
     Enter(*player, Zone(*this, "Finish", "Drop Off"));
     EXPECT_EQ(ui->taskCompleteTxt->text, "Destination Reached");
+}
+
+TEST_F(PlayerControllerTest, aGangZoneAlertsOnceWithTheShockAndACollectiblesZoneGoes) {
+    BuildPlayer();
+    Settle();
+    AudioSystem::Get().UseSilent();
+    GameObject* bankObj = GameObject::Create("AudioManager");
+    bankObj->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    AudioManager* bank = bankObj->AddComponent<AudioManager>(
+        [](AudioManager& b) { b.shockSound = AudioClip::Create("shock", 22050, 1, 44100); });
+    Step(1, kDt);
+
+    GameObject* gang = Zone(*this, "Untagged", "GANG");
+    Enter(*player, gang);
+    EXPECT_TRUE(bank->aud->isPlaying());
+    EXPECT_FALSE(gang->GetComponent<BoxCollider>()->enabled()) << "each gang alerts once";
+    EXPECT_TRUE(gang->activeSelf());
+
+    GameObject* pickup = Zone(*this, "Untagged", "CLT");
+    Enter(*player, pickup);
+    EXPECT_FALSE(pickup->activeSelf());
 }
 
 TEST_F(PlayerControllerTest, aSecondSpookyZoneWithinThreeSecondsScaresNoMore) {

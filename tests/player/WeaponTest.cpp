@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "WeaponsFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/VirtualInput.h"
 
 namespace {
@@ -63,6 +66,24 @@ TEST_F(WeaponTest, pushingTheStickForwardThrowsTwiceAsHard) {
     EXPECT_NEAR(along[0], 10.f, 1e-4f);
     EXPECT_NEAR(along[1], 20.f, 1e-4f);
     VirtualInput::UnregisterAxis("Vertical");
+}
+
+TEST_F(WeaponTest, walkingForwardOnTheKeyboardThrowsAsHardAsTheStick) {
+    BuildGuns({{Weapon::kGrenadeRig, WeaponType::Grenade, false, 1.f, 0.f, 1, 6, 6, 2.5f}});
+    gm->grenade = Prefab::Register("Thrown Grenade", [] {
+        GameObject* g = GameObject::Create("Grenade");
+        g->AddComponent<Rigidbody>();
+        return g;
+    });
+    Step();
+    Weapon* nade = Gun(0);
+    InputFeed::Key(KeyCode::W, true);
+    Step(60);  // the keyboard axis eases up to full
+    ASSERT_NEAR(Input::GetAxis("Vertical"), 1.f, 1e-4f);
+    nade->SpawnGrenade();
+    InputFeed::Key(KeyCode::W, false);
+    Rigidbody* body = gm->activeGrenades.back()->gameObject()->GetComponent<Rigidbody>();
+    EXPECT_NEAR(Vector3::Dot(body->velocity(), nade->transform()->forward()), 20.f, 1e-3f);
 }
 
 TEST_F(WeaponTest, theMoneyThrowerClapsWhenBrokeAndPaysOneBuckPerSnowball) {

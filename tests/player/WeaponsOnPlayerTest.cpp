@@ -76,6 +76,30 @@ TEST_F(WeaponsOnPlayer, theGrabTakesWhatTheProbeSeesAndTheDropStartsItsClock) {
     EXPECT_FALSE(gm->IsInvoking("DestroyLastRigidBody"));
 }
 
+TEST_F(WeaponsOnPlayer, theGrabButtonTakesWhatIsInViewAndTheSameButtonDropsIt) {
+    Arm();
+    GameObject* button = Rect("Grab", ui->transform());
+    button->SetActive(false);
+    ui->grabBtn = button;
+    shooter->Guns[0]->gameObject()->SetName(Weapon::kSlapRig);  // bare hands grab
+    EXPECT_EQ(ui->grabber.get(), probe) << "the HUD takes the probe on the main camera";
+    GameObject* crate = Box("Crate", look->transform()->position() + look->transform()->forward() * 4.f, Vector3::one * 0.5f);
+    crate->SetTag("Phzx");
+    Step(10, kDt);
+    ASSERT_TRUE(button->activeSelf()) << "the probe shows the grab button for a loose prop";
+
+    ui->GrabStuff();
+    ASSERT_EQ(player->grabbedRB.get(), crate->GetComponent<Rigidbody>());
+    Step(10, kDt);
+    EXPECT_TRUE(button->activeSelf()) << "the button stays up while the prop is held";
+
+    ui->GrabStuff();
+    EXPECT_FALSE(probe->IsGrabbing);
+    Step(1, kDt);
+    EXPECT_EQ(crate->GetComponent<SpringJoint>(), nullptr);
+    EXPECT_EQ(gm->grabRbs.size(), 1u) << "the dropped prop starts its clock";
+}
+
 TEST_F(WeaponsOnPlayer, theRagdollHoldsTheWeaponInHand) {
     Arm();
     GameObject* copies[4];

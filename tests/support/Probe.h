@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/Time.h"
 
 struct Journal {
@@ -42,9 +42,9 @@ public:
     }
     void Take(float v) { lastArg = v; ++calls; }
 
-    static void RegisterMethods(MethodTable<Probe>& m) {
-        m.Add("Ping", &Probe::Ping);
-        m.Add("Take", &Probe::Take);
+    static void Declare(Declarations<Probe>& d) {
+        d.Method("Ping", &Probe::Ping);
+        d.Method("Take", &Probe::Take);
     }
 
 protected:

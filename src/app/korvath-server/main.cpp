@@ -45,28 +45,46 @@ bool ParseNumber(std::string_view text, long min, long max, long& out) {
     out = v;
     return true;
 }
+
+// Refuses one argument, saying what it needed.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "korvath-server: %s\n", why.c_str());
+    Usage(stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ServerConfig config;
     config.rooms.regions.clear();
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const std::string shown = value ? std::string(" (not \"") + value + "\")" : "";
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
-        } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
+        } else if (arg == "--port") {
+            if (!value || !ParseNumber(value, 0, 65535, n)) {
+                return Refuse("--port needs a UDP port from 0 to 65535, 0 for any free one" + shown);
+            }
             config.port = static_cast<std::uint16_t>(n);
             ++i;
-        } else if (arg == "--bind" && hasValue) {
+        } else if (arg == "--bind") {
+            if (!value) return Refuse("--bind needs an address to listen on, such as 0.0.0.0");
             config.bindAddress = argv[++i];
-        } else if (arg == "--region" && hasValue &&
-                   std::string_view(argv[i + 1]).size() <= NetLimits::kMaxAppField &&
-                   *argv[i + 1]) {
+        } else if (arg == "--region") {
+            if (!value || !*value || std::string_view(value).size() > NetLimits::kMaxAppField) {
+                return Refuse("--region needs a name of 1 to " + std::to_string(NetLimits::kMaxAppField) +
+                              " characters" + shown);
+            }
             config.rooms.regions.emplace_back(argv[++i]);
-        } else if (arg == "--max-rooms" && hasValue && ParseNumber(argv[i + 1], 1, 1000000, n)) {
+        } else if (arg == "--max-rooms") {
+            if (!value || !ParseNumber(value, 1, 1000000, n)) {
+                return Refuse("--max-rooms needs a number from 1 to 1000000" + shown);
+            }
             config.rooms.maxRooms = static_cast<int>(n);
             ++i;
         } else if (arg == "--max-clients" && hasValue && ParseNumber(argv[i + 1], 1, 4000, n)) {
@@ -74,13 +92,11 @@ int main(int argc, char** argv) {
             config.maxClients = static_cast<int>(n);
             ++i;
         } else {
-            std::fprintf(stderr, "korvath-server: bad argument: %s\n", argv[i]);
-            Usage(stderr);
-            return 2;
+            return Refuse("unknown argument " + arg);
         }
     }
     if (config.rooms.regions.empty()) config.rooms.regions = {"eu"};
-    // The remote calls the game registers; the server relays nothing else.
+    // The remote calls the game's components declare; the server relays nothing else.
     config.rooms.schema = CallSchema::Game();
 
     std::signal(SIGTERM, OnSignal);

@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessBackend.h"
+#include "engine/app/window/OffscreenBackend.h"
 #include "engine/app/window/SdlWindowBackend.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +21,10 @@ int main(int argc, char** argv) {
         std::printf("%s", AppOptions::Usage("korvath", Content::Flags()).c_str());
         return 0;
     }
+    // A headless run draws only when a screenshot is asked for, off-screen.
     std::unique_ptr<AppBackend> backend;
-    if (options->headless) backend = std::make_unique<HeadlessBackend>();
+    if (options->headless && !options->screenshot.empty()) backend = std::make_unique<OffscreenBackend>();
+    else if (options->headless) backend = std::make_unique<HeadlessBackend>();
     else backend = std::make_unique<SdlWindowBackend>();
     return RunApp(*backend, *options, &Content::Boot);
 }

@@ -132,6 +132,10 @@ void Build() {
     for (int i = 0; i < LoadingArt::kCharacters; ++i) characters.push_back(Sprite::FromTexture(LoadingArt::Character(i)));
     Transform* bgs = PictureHolder(boot, "Backgrounds", backgrounds);
     Transform* vrels = PictureHolder(boot, "Characters", characters);
+    // The boot scene is drawn once before anything in it starts: the first pictures stand in
+    // until the loader picks its own.
+    bg->sprite = backgrounds.front();
+    vrel->sprite = characters.front();
 
     boot->AddComponent<Loader>([&](Loader& l) {
         l.bg = bg;

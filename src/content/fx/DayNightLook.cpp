@@ -17,15 +17,15 @@ constexpr float kFlashLight = 1.6f;  // extra sun intensity at the peak of a fla
 const Color kFlashColor{0.8f, 0.85f, 1.f, 1.f};
 }  // namespace
 
-void DayNightLook::RegisterProperties(PropertyTable<DayNightLook>& p) {
-    p.Add("sunColor", &DayNightLook::sunColor);
-    p.Add("sunIntensity", &DayNightLook::sunIntensity);
-    p.Add("sunElevation", &DayNightLook::sunElevation);
-    p.Add("sunAzimuth", &DayNightLook::sunAzimuth);
-    p.Add("horizonColor", &DayNightLook::horizonColor);
-    p.Add("fogScale", &DayNightLook::fogScale);
-    p.Add("starAlpha", &DayNightLook::starAlpha);
-    p.Add("flash", &DayNightLook::flash);
+void DayNightLook::Declare(Declarations<DayNightLook>& d) {
+    d.Property("sunColor", &DayNightLook::sunColor);
+    d.Property("sunIntensity", &DayNightLook::sunIntensity);
+    d.Property("sunElevation", &DayNightLook::sunElevation);
+    d.Property("sunAzimuth", &DayNightLook::sunAzimuth);
+    d.Property("horizonColor", &DayNightLook::horizonColor);
+    d.Property("fogScale", &DayNightLook::fogScale);
+    d.Property("starAlpha", &DayNightLook::starAlpha);
+    d.Property("flash", &DayNightLook::flash);
 }
 
 void DayNightLook::Start() {

@@ -15,8 +15,6 @@ class FxManager;
 class Light;
 class Material;
 class ParticleSystem;
-template <class T>
-class PropertyTable;
 
 class DayNightLook final : public Behaviour {
 public:
@@ -35,7 +33,7 @@ public:
     Ref<ParticleSystem> stars;
     std::shared_ptr<Material> sky;
 
-    static void RegisterProperties(PropertyTable<DayNightLook>& p);
+    static void Declare(Declarations<DayNightLook>& d);
 
 protected:
     void Start() override;

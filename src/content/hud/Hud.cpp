@@ -242,7 +242,9 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
         tri->transform()->SetLocalEulerAngles({0.f, 0.f, side == 0 ? 90.f : -90.f});
         OnClick(arrow, &ui, [next = side == 1](UIManager& u) { u.ChangeWeapon(next); });
     }
-    Picture(w, "Gun", HudArt::Pistol(), Color::white, kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
+    // The gun slot holds one picture per rig; the weapons put theirs in and the gun handler
+    // shows the one in hand.
+    Group(w, "Gun", kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
                                kLeft, {-2.f, 0.f}, {76.f, 30.f}, true);
 }

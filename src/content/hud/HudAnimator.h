@@ -20,6 +20,7 @@ inline constexpr const char* kNotification = "Notification";
 inline constexpr const char* kNotificationTimer = "Notification/Timer/Fill";
 inline constexpr const char* kHurt = "Hurt";
 inline constexpr const char* kFlash = "Flash";
+inline constexpr const char* kWeaponIcons = "FPS Controls/Weapon Switch/Gun";
 // The notification card's resting and hidden x (anchored to the left edge).
 inline constexpr float kNotificationIn = 20.f, kNotificationOut = -320.f;
 }  // namespace HudPaths

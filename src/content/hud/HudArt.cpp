@@ -37,6 +37,209 @@ bool InStar(Vector2 p, float outer, float inner) {
     return side(q) * side(Vector2::zero) >= 0.f;
 }
 
+
+// The box test in a frame turned by `degrees` about the box's centre.
+bool InTurnedBox(Vector2 p, Vector2 c, Vector2 h, float r, float degrees) {
+    const float a = degrees * std::numbers::pi_v<float> / 180.f;
+    const Vector2 d = p - c;
+    const Vector2 local{d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a)};
+    return InRoundBox(local, Vector2::zero, h, r);
+}
+
+bool InEllipse(Vector2 p, Vector2 c, Vector2 radii) {
+    const float x = (p.x - c.x) / radii.x, y = (p.y - c.y) / radii.y;
+    return x * x + y * y <= 1.f;
+}
+
+bool InRing(Vector2 p, Vector2 c, float inner, float outer) {
+    const float d = (p - c).sqrMagnitude();
+    return d >= inner * inner && d <= outer * outer;
+}
+
+// The weapon pictures are drawn in square units: x runs -1.43..1.43 across the 160 x 112
+// picture, y -1..1, so round parts stay round. Guns point right, grips hang down.
+constexpr float kIconAspect = 160.f / 112.f;
+
+bool RevolverShape(Vector2 q) {
+    if (InRoundBox(q, {0.58f, 0.30f}, {0.48f, 0.07f}, 0.03f)) return true;   // barrel
+    if (InRoundBox(q, {0.50f, 0.19f}, {0.36f, 0.05f}, 0.03f)) return true;   // ejector rod under it
+    if (InRoundBox(q, {1.02f, 0.40f}, {0.03f, 0.05f}, 0.01f)) return true;   // front sight
+    const bool cylinder = InRoundBox(q, {-0.05f, 0.22f}, {0.24f, 0.18f}, 0.08f);
+    const bool flute = InRoundBox(q, {-0.05f, 0.22f}, {0.18f, 0.025f}, 0.02f);
+    if (cylinder && !flute) return true;
+    if (InRoundBox(q, {-0.42f, 0.25f}, {0.2f, 0.13f}, 0.04f)) return true;   // frame
+    if (InTurnedBox(q, {-0.6f, 0.43f}, {0.05f, 0.1f}, 0.03f, 35.f)) return true;  // hammer
+    if (InRing(q, {-0.24f, -0.02f}, 0.09f, 0.15f) && q.y < 0.08f) return true;    // trigger guard
+    return InTurnedBox(q, {-0.66f, -0.28f}, {0.17f, 0.42f}, 0.12f, -28.f);        // grip
+}
+
+bool RifleShape(Vector2 q) {
+    // The stock widens towards the shoulder.
+    if (q.x > -1.38f && q.x < -0.7f && std::fabs(q.y - 0.03f) < 0.1f + (-0.7f - q.x) * 0.22f) return true;
+    if (InRoundBox(q, {-0.22f, 0.12f}, {0.5f, 0.14f}, 0.04f)) return true;   // receiver
+    if (InRoundBox(q, {0.56f, 0.13f}, {0.3f, 0.1f}, 0.05f)) return true;     // handguard
+    if (InRoundBox(q, {1.08f, 0.14f}, {0.26f, 0.035f}, 0.02f)) return true;  // barrel
+    if (InRoundBox(q, {0.86f, 0.28f}, {0.03f, 0.09f}, 0.01f)) return true;   // front sight
+    if (InRoundBox(q, {-0.28f, 0.33f}, {0.24f, 0.05f}, 0.02f)) return true;  // carry handle
+    if (InTurnedBox(q, {0.08f, -0.26f}, {0.1f, 0.26f}, 0.04f, 16.f)) return true;  // curved magazine
+    return InTurnedBox(q, {-0.46f, -0.2f}, {0.08f, 0.2f}, 0.04f, -18.f);         // grip
+}
+
+bool SmgShape(Vector2 q) {
+    if (InRoundBox(q, {-0.05f, 0.15f}, {0.5f, 0.16f}, 0.05f)) return true;   // body
+    if (InRoundBox(q, {0.7f, 0.17f}, {0.28f, 0.045f}, 0.02f)) return true;   // barrel
+    if (InRoundBox(q, {0.05f, -0.32f}, {0.085f, 0.34f}, 0.03f)) return true; // long straight magazine
+    if (InTurnedBox(q, {-0.38f, -0.2f}, {0.085f, 0.22f}, 0.04f, -14.f)) return true;  // grip
+    // A folding wire stock: an open frame.
+    const bool frame = InRoundBox(q, {-0.86f, 0.08f}, {0.34f, 0.16f}, 0.06f);
+    const bool hole = InRoundBox(q, {-0.86f, 0.08f}, {0.27f, 0.09f}, 0.03f);
+    return frame && !hole;
+}
+
+bool ShotgunShape(Vector2 q) {
+    if (InRoundBox(q, {0.38f, 0.2f}, {0.98f, 0.055f}, 0.03f)) return true;   // barrel
+    if (InRoundBox(q, {0.3f, 0.07f}, {0.6f, 0.05f}, 0.03f)) return true;     // magazine tube
+    if (InRoundBox(q, {0.5f, 0.06f}, {0.26f, 0.1f}, 0.06f)) return true;     // pump
+    if (InRoundBox(q, {-0.5f, 0.12f}, {0.26f, 0.15f}, 0.04f)) return true;   // receiver
+    if (InTurnedBox(q, {-0.78f, -0.02f}, {0.1f, 0.14f}, 0.05f, -30.f)) return true;  // wrist
+    return q.x > -1.4f && q.x < -0.76f && q.y < 0.16f - (-0.76f - q.x) * 0.1f &&
+           q.y > -0.1f - (-0.76f - q.x) * 0.42f;                                   // stock
+}
+
+bool SniperShape(Vector2 q) {
+    if (InRoundBox(q, {0.66f, 0.1f}, {0.76f, 0.035f}, 0.02f)) return true;   // long barrel
+    if (InRoundBox(q, {1.36f, 0.1f}, {0.06f, 0.06f}, 0.02f)) return true;    // muzzle brake
+    if (InRoundBox(q, {-0.3f, 0.08f}, {0.45f, 0.11f}, 0.04f)) return true;   // body
+    const bool stock = InRoundBox(q, {-1.08f, 0.02f}, {0.32f, 0.18f}, 0.06f);
+    const bool cut = InRoundBox(q, {-1.04f, 0.04f}, {0.15f, 0.07f}, 0.04f);
+    if (stock && !cut) return true;
+    if (InRoundBox(q, {-0.22f, 0.38f}, {0.42f, 0.07f}, 0.05f)) return true;  // scope tube
+    if (InRoundBox(q, {0.28f, 0.38f}, {0.1f, 0.11f}, 0.03f)) return true;    // objective bell
+    if (InRoundBox(q, {-0.68f, 0.38f}, {0.08f, 0.095f}, 0.03f)) return true; // eyepiece
+    if (InRoundBox(q, {-0.42f, 0.26f}, {0.04f, 0.07f}, 0.01f) || InRoundBox(q, {0.02f, 0.26f}, {0.04f, 0.07f}, 0.01f)) {
+        return true;  // scope mounts
+    }
+    if (InTurnedBox(q, {-0.55f, -0.16f}, {0.08f, 0.2f}, 0.04f, -18.f)) return true;  // grip
+    return InTurnedBox(q, {0.72f, -0.24f}, {0.025f, 0.3f}, 0.01f, 22.f) ||
+           InTurnedBox(q, {0.92f, -0.24f}, {0.025f, 0.3f}, 0.01f, -22.f);         // bipod
+}
+
+bool MinigunShape(Vector2 q) {
+    for (float y : {0.22f, 0.08f, -0.06f}) {
+        if (InRoundBox(q, {0.52f, y}, {0.82f, 0.038f}, 0.02f)) return true;      // the barrels
+    }
+    if (InRoundBox(q, {0.3f, 0.08f}, {0.05f, 0.22f}, 0.02f)) return true;    // barrel clamps
+    if (InRoundBox(q, {1.1f, 0.08f}, {0.045f, 0.2f}, 0.02f)) return true;
+    if (InRoundBox(q, {-0.6f, 0.08f}, {0.44f, 0.25f}, 0.1f)) return true;    // motor housing
+    const bool handle = InRoundBox(q, {-0.6f, 0.46f}, {0.3f, 0.14f}, 0.06f) &&
+                        !InRoundBox(q, {-0.6f, 0.42f}, {0.22f, 0.09f}, 0.03f);
+    if (handle) return true;
+    return InRoundBox(q, {-0.72f, -0.42f}, {0.26f, 0.16f}, 0.04f);           // ammunition box
+}
+
+bool HeavyMgShape(Vector2 q) {
+    if (InRoundBox(q, {-0.4f, 0.12f}, {0.44f, 0.15f}, 0.04f)) return true;   // receiver
+    // The barrel's cooling jacket, with its holes.
+    if (InRoundBox(q, {0.46f, 0.13f}, {0.44f, 0.085f}, 0.04f)) {
+        for (int i = 0; i < 5; ++i) {
+            if (InDisc(q, {0.16f + 0.15f * i, 0.13f}, 0.035f)) return false;
+        }
+        return true;
+    }
+    if (InRoundBox(q, {1.08f, 0.13f}, {0.22f, 0.035f}, 0.02f)) return true;  // barrel tip
+    if (InRoundBox(q, {-1.1f, 0.06f}, {0.3f, 0.13f}, 0.05f)) return true;    // stock
+    if (InRoundBox(q, {-0.28f, -0.22f}, {0.18f, 0.18f}, 0.03f)) return true; // box magazine
+    if (InTurnedBox(q, {-0.7f, -0.18f}, {0.07f, 0.18f}, 0.03f, -16.f)) return true;  // grip
+    return InTurnedBox(q, {0.7f, -0.22f}, {0.025f, 0.3f}, 0.01f, 25.f) ||
+           InTurnedBox(q, {0.9f, -0.22f}, {0.025f, 0.3f}, 0.01f, -25.f);          // bipod
+}
+
+bool LauncherShape(Vector2 q) {
+    if (InRoundBox(q, {-0.3f, 0.12f}, {1.05f, 0.13f}, 0.05f)) return true;   // tube
+    if (InRoundBox(q, {-1.32f, 0.12f}, {0.08f, 0.19f}, 0.03f)) return true;  // rear flare
+    if (InEllipse(q, {0.95f, 0.12f}, {0.3f, 0.2f})) return true;              // warhead
+    if (q.x > 1.2f && q.x < 1.42f && std::fabs(q.y - 0.12f) < 0.12f * (1.42f - q.x) / 0.22f) return true;  // its nose
+    if (InRoundBox(q, {-0.2f, 0.34f}, {0.12f, 0.1f}, 0.03f)) return true;    // sight
+    if (InTurnedBox(q, {-0.35f, -0.2f}, {0.08f, 0.2f}, 0.04f, -14.f)) return true;  // grip
+    return InTurnedBox(q, {0.25f, -0.16f}, {0.07f, 0.16f}, 0.04f, -8.f);         // front grip
+}
+
+bool GrenadeShape(Vector2 q) {
+    const bool body = InEllipse(q, {0.f, -0.2f}, {0.52f, 0.72f});
+    if (body) {
+        // The segments' grooves.
+        for (float y : {-0.52f, -0.2f, 0.12f}) {
+            if (std::fabs(q.y - y) < 0.03f) return false;
+        }
+        return std::fabs(q.x) >= 0.03f;
+    }
+    if (InRoundBox(q, {0.f, 0.6f}, {0.2f, 0.1f}, 0.03f)) return true;        // fuse cap
+    if (InTurnedBox(q, {0.34f, 0.34f}, {0.06f, 0.32f}, 0.03f, 22.f)) return true;  // lever
+    return InRing(q, {-0.38f, 0.66f}, 0.12f, 0.19f);                          // pin ring
+}
+
+bool BoogieShape(Vector2 q) {
+    // A mirror ball on a short chain, with a sparkle.
+    const Vector2 c{-0.1f, -0.12f};
+    if (InDisc(q, c, 0.76f)) {
+        const Vector2 d = q - c;
+        // Tile seams: rings of latitude and meridians that bunch up towards the rim.
+        const float lat = d.y / 0.76f;
+        for (float k : {-0.6f, -0.3f, 0.f, 0.3f, 0.6f}) {
+            if (std::fabs(lat - k) < 0.035f) return false;
+        }
+        const float half = std::sqrt(std::max(0.f, 0.76f * 0.76f - d.y * d.y));
+        const float lon = half > 0.f ? d.x / half : 0.f;
+        for (float k : {-0.7f, -0.35f, 0.f, 0.35f, 0.7f}) {
+            if (std::fabs(lon - k) < 0.05f) return false;
+        }
+        return true;
+    }
+    if (InRoundBox(q, {-0.1f, 0.7f}, {0.08f, 0.07f}, 0.02f)) return true;    // cap
+    if (InRing(q, {-0.1f, 0.86f}, 0.05f, 0.1f)) return true;                  // loop
+    const Vector2 s = q - Vector2(0.98f, 0.58f);
+    const float ax = std::fabs(s.x), ay = std::fabs(s.y);
+    return (ax < 0.035f && ay < 0.26f) || (ay < 0.035f && ax < 0.26f) || (ax + ay < 0.1f);
+}
+
+bool MoneyShape(Vector2 q) {
+    // Three notes fanned out; each lower note shows only where the one above leaves a gap.
+    const Vector2 centres[3] = {{-0.22f, -0.32f}, {-0.04f, -0.1f}, {0.16f, 0.14f}};
+    const Vector2 half{0.92f, 0.46f};
+    constexpr float gap = 0.07f;
+    auto inNote = [&](int i, float grow) {
+        return InRoundBox(q, centres[i], {half.x + grow, half.y + grow}, 0.08f + grow);
+    };
+    if (inNote(2, 0.f)) {
+        const Vector2 c = centres[2];
+        if (InRing(q, c, 0.2f, 0.27f)) return false;        // the portrait's frame
+        const bool border = !InRoundBox(q, c, {half.x - 0.08f, half.y - 0.08f}, 0.05f);
+        const bool inset = !InRoundBox(q, c, {half.x - 0.12f, half.y - 0.12f}, 0.03f);
+        return !(inset && !border);                          // a thin line inside the edge
+    }
+    if (inNote(2, gap)) return false;
+    if (inNote(1, 0.f)) return true;
+    if (inNote(1, gap)) return false;
+    return inNote(0, 0.f);
+}
+
+bool SlapShape(Vector2 q) {
+    // An open hand, palm on, with the swing's speed lines behind it.
+    if (InRoundBox(q, {0.05f, -0.36f}, {0.4f, 0.38f}, 0.16f)) return true;   // palm
+    constexpr float kFingerX[4] = {-0.24f, -0.04f, 0.16f, 0.36f};
+    constexpr float kFingerTop[4] = {0.48f, 0.68f, 0.62f, 0.42f};
+    for (int i = 0; i < 4; ++i) {
+        const float bottom = -0.2f, top = kFingerTop[i];
+        if (InRoundBox(q, {kFingerX[i], (bottom + top) * 0.5f}, {0.085f, (top - bottom) * 0.5f}, 0.085f)) return true;
+    }
+    if (InTurnedBox(q, {-0.48f, -0.28f}, {0.1f, 0.28f}, 0.1f, -40.f)) return true;  // thumb
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.3f - 0.36f * i;
+        if (InRoundBox(q, {-1.0f + 0.08f * (i == 1), y}, {0.22f - 0.06f * (i != 1), 0.035f}, 0.035f)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Hero() {
@@ -73,6 +276,36 @@ std::shared_ptr<Sprite> Pistol() {
                            !InRoundBox(p, {-0.10f, 0.06f}, {0.14f, 0.14f}, 0.08f);
         return guard;
     });
+}
+
+std::shared_ptr<Sprite> Weapon(WeaponIcon icon) {
+    if (icon == WeaponIcon::Pistol) return Pistol();
+    struct Row {
+        WeaponIcon icon;
+        const char* key;
+        bool (*shape)(Vector2);
+    };
+    static constexpr Row kRows[] = {
+        {WeaponIcon::Slap, "hud slap", &SlapShape},
+        {WeaponIcon::Revolver, "hud revolver", &RevolverShape},
+        {WeaponIcon::Rifle, "hud rifle", &RifleShape},
+        {WeaponIcon::Smg, "hud smg", &SmgShape},
+        {WeaponIcon::Shotgun, "hud shotgun", &ShotgunShape},
+        {WeaponIcon::Sniper, "hud sniper", &SniperShape},
+        {WeaponIcon::Minigun, "hud minigun", &MinigunShape},
+        {WeaponIcon::HeavyMg, "hud heavy mg", &HeavyMgShape},
+        {WeaponIcon::Launcher, "hud launcher", &LauncherShape},
+        {WeaponIcon::Grenade, "hud grenade", &GrenadeShape},
+        {WeaponIcon::Boogie, "hud boogie bomb", &BoogieShape},
+        {WeaponIcon::Money, "hud money", &MoneyShape},
+    };
+    for (const Row& r : kRows) {
+        if (r.icon != icon) continue;
+        return SpriteFactory::Get().FromCoverage(r.key, 160, 112, [shape = r.shape](Vector2 p) {
+            return shape(Vector2(p.x * kIconAspect, p.y));
+        });
+    }
+    return Pistol();
 }
 
 std::shared_ptr<Sprite> Heart() {

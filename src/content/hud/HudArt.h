@@ -17,6 +17,9 @@ std::shared_ptr<Sprite> Scope();         // the aim button's sight
 std::shared_ptr<Sprite> Chevron();       // the jump button's arrow
 std::shared_ptr<Sprite> Hourglass();     // the slow-motion power
 std::shared_ptr<Sprite> Snowflake();     // the freeze power
+// The weapon panel's pictures, one per kind of rig (160 x 112, the panel's gun slot shape).
+enum class WeaponIcon { Slap, Pistol, Revolver, Rifle, Smg, Shotgun, Sniper, Minigun, HeavyMg, Launcher, Grenade, Boogie, Money };
+std::shared_ptr<Sprite> Weapon(WeaponIcon icon);
 // A frame fading from the screen's edges inwards (a fresh texture each call).
 std::shared_ptr<Sprite> Vignette();
 }  // namespace HudArt

@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+#include "content/hud/HudAnimator.h"
+#include "content/hud/HudArt.h"
+#include "content/hud/HudKit.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/weapons/WeaponTemplates.h"
@@ -16,7 +19,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "interface/TouchControls.h"
+#include "interface/UIManager.h"
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
 #include "player/Rocket.h"
@@ -253,6 +258,43 @@ std::shared_ptr<AnimatorController> Controller(WeaponType type, float timeGap, f
     return c;
 }
 
+HudArt::WeaponIcon IconOf(Look look) {
+    using I = HudArt::WeaponIcon;
+    switch (look) {
+        case Look::Slap: return I::Slap;
+        case Look::Pistol: return I::Pistol;
+        case Look::Revolver: return I::Revolver;
+        case Look::Rifle: return I::Rifle;
+        case Look::Shotgun: return I::Shotgun;
+        case Look::Minigun: return I::Minigun;
+        case Look::Grenade: return I::Grenade;
+        case Look::Boogie: return I::Boogie;
+        case Look::Money: return I::Money;
+        case Look::Launcher: return I::Launcher;
+        case Look::Smg: return I::Smg;
+        case Look::Sniper: return I::Sniper;
+        case Look::Heavy: return I::HeavyMg;
+    }
+    return I::Pistol;
+}
+
+// The HUD's gun slot, or null without a HUD (the HUD is built before the rigs).
+GameObject* IconSlot() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) ui = Object::FindObjectOfType<UIManager>(true);
+    Transform* slot = ui ? ui->transform()->Find(HudPaths::kWeaponIcons) : nullptr;
+    return slot ? slot->gameObject() : nullptr;
+}
+
+// The rig's picture in the gun slot, hidden until the rig is taken in hand.
+GameObject* Icon(GameObject* slot, const Rig& r) {
+    if (!slot) return nullptr;
+    Image* img = HudKit::Picture(slot, r.name, HudArt::Weapon(IconOf(r.look)), Color::white, HudKit::kCentre,
+                                 HudKit::kCentre, {}, {54.f, 38.f});
+    img->gameObject()->SetActive(false);
+    return img->gameObject();
+}
+
 }  // namespace
 
 // --- Build -----------------------------------------------------------------------------------
@@ -278,6 +320,7 @@ Shooter* Build() {
     for (const char* bare : {"Left Hand", "Right Hand"}) {
         if (Transform* hand = arms->Find(bare)) hand->gameObject()->SetActive(false);
     }
+    GameObject* iconSlot = IconSlot();
     std::vector<Ref<Weapon>> guns;
     for (std::size_t id = 0; id < kRigs.size(); ++id) {
         const Rig& r = kRigs[id];
@@ -304,6 +347,7 @@ Shooter* Build() {
             w.rotator = mdl.rotator;
             w.fakeGrenade = mdl.item;
             w.fakeRocket = mdl.rocket;
+            w.icon = Icon(iconSlot, r);
             const bool gun = r.type != WeaponType::Hand && r.type != WeaponType::Grenade;
             if (gun && mdl.muzzle) {
                 const float flash = r.type == WeaponType::launcher ? 0.35f : r.type == WeaponType::Pistol ? 0.12f : 0.18f;
@@ -331,6 +375,7 @@ Shooter* Build() {
         s.rocket = rocket;
     });
     guns[kStart]->gameObject()->SetActive(true);
+    if (GameObject* icon = guns[kStart]->icon.get()) icon->SetActive(true);
     player->gb = cam->gameObject()->AddComponent<Grabber>();
     gm->shooter = shooter;
     return shooter;

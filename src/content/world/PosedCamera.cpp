@@ -1,10 +1,14 @@
 #include "content/world/PosedCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "director/MySceneManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 
@@ -29,6 +33,35 @@ std::optional<CameraPose> PosedCamera::Parse(std::string_view text, std::string&
         return std::nullopt;
     }
     return CameraPose{{values[0], values[1], values[2]}, values[3], values[4]};
+}
+
+void PosedCamera::Start() {
+    StreamAroundThePose();
+    Apply();
+}
+
+void PosedCamera::StreamAroundThePose() const {
+    // The streamer has started (it was built first) and listed what it asked for around the
+    // player; the pose's sub-scenes join that list, so none is asked for twice.
+    MySceneManager* streamer = Object::FindObjectOfType<MySceneManager>();
+    if (!streamer) return;
+    streamer->CancelInvoke("ManageScenes");
+    for (int i = 0; i < static_cast<int>(streamer->distance.size()) && i < static_cast<int>(streamer->sceneNames.size());
+         ++i) {
+        const Transform* centre =
+            i < static_cast<int>(streamer->scenePositions.size()) ? streamer->scenePositions[i].get() : nullptr;
+        if (!centre) continue;
+        const Vector3 c = centre->position();
+        const float d = Vector3::Distance(pose.position, Vector3(c.x, pose.position.y, c.z));
+        auto& listed = streamer->loadedScenes;
+        if (d >= static_cast<float>(streamer->distance[i]) || std::find(listed.begin(), listed.end(), i) != listed.end()) {
+            continue;
+        }
+        listed.push_back(i);
+        if (!SceneManager::GetSceneByName(streamer->sceneNames[i]).isLoaded()) {
+            SceneManager::LoadScene(streamer->sceneNames[i], LoadSceneMode::Additive);
+        }
+    }
 }
 
 void PosedCamera::Apply() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 // A fixed camera pose for checks and screenshots (`--camera x,y,z,pitch,yaw`): holds the
-// main camera at the pose after every frame's movement, whoever else moves it.
+// main camera at the pose after every frame's movement, whoever else moves it. The player
+// stays where he starts; the sub-scenes around the pose are brought in as well as his, and
+// the streamer stops there, so nothing the camera looks at goes away.
 
 #include <optional>
 #include <string>
@@ -25,9 +27,10 @@ public:
     static std::optional<CameraPose> Parse(std::string_view text, std::string& error);
 
 protected:
-    void Start() override { Apply(); }
+    void Start() override;
     void LateUpdate() override { Apply(); }
 
 private:
     void Apply() const;
+    void StreamAroundThePose() const;
 };

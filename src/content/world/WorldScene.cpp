@@ -42,7 +42,6 @@ namespace {
 using namespace WorldLayout;
 
 ContextLocal<std::optional<CameraPose>> gPose;
-constexpr float kEyeHeight = 1.65f;  // the player camera above the body's origin
 
 constexpr Color kSkyTop{0.26f, 0.50f, 0.85f, 1.f};
 constexpr Color kHorizon{0.74f, 0.83f, 0.92f, 1.f};
@@ -154,12 +153,12 @@ void Ground() {
 
 // ---- the director --------------------------------------------------------------------------------
 
-// The director and its services, with the heroes at their standing points; a camera pose puts
-// the first hero under it, so the streamer brings in what the camera looks at.
-void Director(const std::optional<CameraPose>& pose) {
+// The director and its services, with the heroes at their standing points. A camera pose
+// leaves them there: the posed camera brings in the sub-scenes it looks at itself.
+void Director() {
     WorldDirector::Setup setup;
-    setup.heroPoints[0] = pose ? pose->position - Vector3(0, kEyeHeight, 0) : WorldAnchors::FirstStandingPoint();
-    setup.heroYaw[0] = pose ? pose->yaw : 20.f;
+    setup.heroPoints[0] = WorldAnchors::FirstStandingPoint();
+    setup.heroYaw[0] = 20.f;
     setup.heroPoints[1] = WorldAnchors::SecondStandingPoint();
     setup.heroYaw[1] = 270.f;
     for (const SubScene& sub : kSubScenes) setup.subScenes.push_back({sub.name, sub.centre, sub.radius});
@@ -212,7 +211,7 @@ void BuildBase() {
     Ground();
     WorldAnchors::Build();
     const std::optional<CameraPose>& pose = gPose.get();
-    Director(pose);
+    Director();
     Hud::Build();
     WeaponRigs::Build();
     WorldEffects::Build();

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Component.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/Transform.h"
 
 namespace {

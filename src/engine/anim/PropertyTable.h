@@ -1,24 +1,16 @@
 #pragma once
 
 // The named fields of a component type that animation curves may drive (a panel's alpha, a
-// tint colour, a clock value, a limb's local rotation). A type lists them once, the way it
-// lists its calls by name:
+// tint colour, a clock value, a limb's local rotation). A type declares them with its other
+// callables (see engine/core/Declarations.h):
 //
-//   class CanvasGroup : public Component {
-//   public:
-//       float alpha = 1;
-//       static void RegisterProperties(PropertyTable<CanvasGroup>& p);   // in the .cpp:
-//   };
-//   void CanvasGroup::RegisterProperties(PropertyTable<CanvasGroup>& p) {
-//       p.Add("alpha", &CanvasGroup::alpha);                    // a plain field
-//       p.Add("color", &Image::color, &Image::SetColor);        // getter + setter (on Image)
-//       p.Add<float>("fill", [](const Image& i) { return i.fillAmount; },
-//                    [](Image& i, float v) { i.SetFill(v); });   // any pair of functions
+//   void CanvasGroup::Declare(Declarations<CanvasGroup>& d) {
+//       d.Property("alpha", &CanvasGroup::alpha);                        // a plain field
+//       d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);  // getter + setter
 //   }
 //
-// A header only needs `template <class T> class PropertyTable;` to declare RegisterProperties;
-// this file is header-only, so a type outside engine/anim needs no link to it. Content then
-// binds curves by type: clip->AddCurve<CanvasGroup>("Pause", "alpha", curve).
+// The file that declares properties includes this header; a header only needs Declarations.h.
+// Content then binds curves by type: clip->AddCurve<CanvasGroup>("Pause", "alpha", curve).
 //
 // Kinds: float, int (rounded), bool (true from 0.5 up), Vector2, Vector3 and Color. A vector
 // or colour is animated channel by channel: "localPosition.x", "color.a"; channels no curve
@@ -193,18 +185,20 @@ public:
         return *this;
     }
 
-    // A view for registering a base class's properties into the same table.
-    template <class B>
-    requires std::is_base_of_v<B, T> PropertyTable<B> As() { return PropertyTable<B>(s_); }
+    PropertyTableStorage& storage() { return s_; }
 
 private:
     PropertyTableStorage& s_;
 };
 
-// How to fill a type's table: its own RegisterProperties, or one of the built-in lists below.
+// How to fill a type's table: the properties it declared, or one of the built-in lists below.
 template <class T>
 struct AnimatedProperties {
-    static void Register(PropertyTable<T>& p) { T::RegisterProperties(p); }
+    static void Register(PropertyTable<T>& p) {
+        if (const DeclarationTable* d = ComponentTraits<T>::Table()) {
+            for (const auto& add : d->properties) add(p.storage());
+        }
+    }
 };
 template <>
 struct AnimatedProperties<GameObject> {

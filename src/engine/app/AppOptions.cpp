@@ -82,6 +82,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
         }
     }
+    if (!o.help && !o.screenshot.empty() && o.frames < 1) {
+        error = "--screenshot needs --frames N (1 or more): the last of the N frames is saved";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -90,7 +94,8 @@ std::string AppOptions::Usage(const std::string& program, const std::vector<Game
            "  --headless          run with no window and no sound device\n"
            "  --frames N          stop after N frames (headless frames are 1/60 s)\n"
            "  --data DIR          keep saves and preferences in DIR\n"
-           "  --screenshot FILE   save the last frame to FILE (.png or .jpg)\n"
+           "  --screenshot FILE   with --frames N, save the last frame to FILE (.png or .jpg);\n"
+           "                      with --headless the frames are drawn off-screen\n"
            "  --script FILE       scripted input for headless runs\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --scene NAME        open only the scene NAME (for checks and screenshots)\n"

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/app/AppBackend.h"
@@ -22,10 +25,37 @@ void AddAppStartHook(void (*hook)(const AppOptions& options)) {
     if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
+namespace {
+// A script must be a file we can read; a folder or a missing file is a mistake on the
+// command line, not an empty script.
+bool CheckScript(const std::string& path) {
+    if (path.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        Debug::LogErrorF("--script ", path, " is a folder, not an input script");
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path)) {
+        Debug::LogErrorF("--script ", path, " cannot be read");
+        return false;
+    }
+    return true;
+}
+
+bool CheckScene(const std::string& name) {
+    if (name.empty() || SceneManager::BuildIndexOfName(name) >= 0) return true;
+    std::string known;
+    for (const std::string& n : SceneManager::sceneNames()) known += (known.empty() ? "" : ", ") + n;
+    Debug::LogErrorF("--scene ", name, ": there is no scene of that name (scenes: ", known, ")");
+    return false;
+}
+}  // namespace
+
 int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const AppOptions&)) {
     Engine engine;
     Engine::Scope scope(engine);
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+    if (!CheckScript(options.script)) return 2;
     if (!backend.Init(options)) return 1;
     for (auto hook : StartHooks()) hook(options);
     Application::pauseChanged().Add([&engine](bool paused) {
@@ -33,6 +63,12 @@ int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const Ap
     });
     try {
         if (boot) boot(options);
+        // Boot registers the scenes, so only now can the name be checked.
+        if (!CheckScene(options.scene)) {
+            engine.DestroyAllObjects();
+            backend.Shutdown();
+            return 2;
+        }
         // Asked for after boot's own load, so it is the one that stays.
         if (!options.scene.empty()) SceneManager::LoadScene(options.scene);
     } catch (const std::exception& e) {
@@ -41,14 +77,22 @@ int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const Ap
         return 1;
     }
     int exitCode = 0;
+    bool shot = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!backend.PumpEvents()) break;
         engine.Step(backend.FrameTime());
         if (!options.screenshot.empty() && options.frames >= 0 && frame == options.frames - 1) {
-            if (!backend.SaveScreenshot(options.screenshot)) exitCode = 1;
+            shot = backend.SaveScreenshot(options.screenshot);
         }
         backend.Present();
         if (Application::isQuitRequested()) break;
+    }
+    // An asked-for picture that is not there is a failed run, whatever stopped it.
+    if (!options.screenshot.empty() && !shot) {
+        Debug::LogErrorF("screenshot ", options.screenshot, " was not written");
+        exitCode = 1;
+    } else if (shot) {
+        Debug::LogF("screenshot written to ", options.screenshot);
     }
     engine.lifecycle().BroadcastApplicationQuit();
     Application::NotifyQuit();

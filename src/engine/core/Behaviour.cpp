@@ -3,7 +3,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/SequenceRunner.h"
 
 Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
@@ -25,12 +25,16 @@ Coroutine Behaviour::StartCoroutine(Sequence s) {
 }
 
 Coroutine Behaviour::StartCoroutine(std::string_view name, std::any arg) {
-    const MethodTableStorage::Entry* e = methods() ? methods()->Find(name) : nullptr;
+    const DeclarationTable::Entry* e = methods() ? methods()->Find(name) : nullptr;
     if (!e || !e->sequence) {
         Debug::LogErrorF("no sequence \"", name, "\" to start on ", this->name());
         return {};
     }
     return Engine::Get().sequences().Start(*this, e->sequence(*this, arg), std::string(name));
+}
+
+Coroutine Behaviour::StartSequence(Sequence s, std::string_view name) {
+    return Engine::Get().sequences().Start(*this, std::move(s), std::string(name));
 }
 
 void Behaviour::StopCoroutine(Coroutine c) { Engine::Get().sequences().Stop(c.id); }

@@ -6,6 +6,7 @@
 // component is enabled and its object active.
 
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
@@ -20,8 +21,20 @@ public:
 
     // Runs the sequence at once up to its first wait; it belongs to this component.
     Coroutine StartCoroutine(Sequence s);
-    // Starts the sequence method registered under `name` (see MethodTable).
+    // Starts the sequence method declared under `name` (see Declarations).
     Coroutine StartCoroutine(std::string_view name, std::any arg = {});
+    // Starts one of this class's sequence methods, StartCoroutine(&GameManager::StartSwitchCam),
+    // with any arguments. When the method is declared, the sequence runs under its name, so
+    // StopCoroutine("StartSwitchCam") stops it as if it was started by name.
+    template <class C, class... P, class... A>
+    Coroutine StartCoroutine(Sequence (C::*fn)(P...), A&&... args) {
+        C* self = dynamic_cast<C*>(this);
+        if (!self) {
+            DeclaredName(MemberKey::Of(fn), "StartCoroutine");
+            return {};
+        }
+        return StartSequence((self->*fn)(std::forward<A>(args)...), DeclaredName(MemberKey::Of(fn), nullptr));
+    }
     void StopCoroutine(Coroutine c);
     // Stops every running sequence started by name `name` on this component.
     void StopCoroutine(std::string_view name);
@@ -41,6 +54,7 @@ protected:
 
 private:
     friend class Lifecycle;
+    Coroutine StartSequence(Sequence s, std::string_view name);
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;

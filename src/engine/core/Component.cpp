@@ -4,7 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/InvokeScheduler.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Transform.h"
 
@@ -38,7 +38,7 @@ void Component::SendMessage(std::string_view name, std::any arg) const {
 }
 
 bool Component::CallMethod(std::string_view name, const std::any& arg) {
-    const MethodTableStorage::Entry* e = methods_ ? methods_->Find(name) : nullptr;
+    const DeclarationTable::Entry* e = methods_ ? methods_->Find(name) : nullptr;
     if (!e) {
         Debug::LogErrorF("no method \"", name, "\" to call on ", this->name());
         return false;
@@ -72,3 +72,9 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 bool Component::IsInvoking() const { return Engine::Get().invokes().IsInvoking(*this, {}); }
+
+std::string_view Component::DeclaredName(const MemberKey& key, const char* use) const {
+    const std::string_view n = methods_ ? methods_->NameOf(key) : std::string_view();
+    if (n.empty() && use) Debug::LogErrorF(use, ": ", name(), " has no declared method for that pointer");
+    return n;
+}

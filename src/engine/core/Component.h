@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MemberKey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 class GameObject;
 class Transform;
 class CloneMap;
-class MethodTableStorage;
+class DeclarationTable;
 class Collider;
 class Collision;
 class ControllerColliderHit;
@@ -43,10 +44,10 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    // Calls the method registered under `name` on every component of this object.
+    // Calls the method declared under `name` on every component of this object.
     void SendMessage(std::string_view name, std::any arg = {}) const;
 
-    // Calls by name on this component (see MethodTable). Delays count scaled seconds.
+    // Calls by name on this component (see Declarations). Delays count scaled seconds.
     void Invoke(std::string_view name, float delay);
     void InvokeRepeating(std::string_view name, float delay, float period);
     void CancelInvoke(std::string_view name);
@@ -54,9 +55,32 @@ public:
     bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
-    // The methods this component's type registered for calls by name; null if none.
-    const MethodTableStorage* methods() const { return methods_; }
-    // Runs a registered method now; false (and an error) when there is none.
+    // The same for a class's own declared methods, named by pointer:
+    // Invoke(&PlayerController::Heal, 3.f). They are the entries the names reach, so
+    // CancelInvoke("Heal") stops a typed Invoke and IsInvoking answers for both.
+    template <class M, class C>
+    void Invoke(M C::*fn, float delay) {
+        if (auto n = DeclaredName(MemberKey::Of(fn), "Invoke"); !n.empty()) Invoke(n, delay);
+    }
+    template <class M, class C>
+    void InvokeRepeating(M C::*fn, float delay, float period) {
+        if (auto n = DeclaredName(MemberKey::Of(fn), "InvokeRepeating"); !n.empty()) {
+            InvokeRepeating(n, delay, period);
+        }
+    }
+    template <class M, class C>
+    void CancelInvoke(M C::*fn) {
+        if (auto n = DeclaredName(MemberKey::Of(fn), "CancelInvoke"); !n.empty()) CancelInvoke(n);
+    }
+    template <class M, class C>
+    bool IsInvoking(M C::*fn) const {
+        auto n = DeclaredName(MemberKey::Of(fn), "IsInvoking");
+        return !n.empty() && IsInvoking(n);
+    }
+
+    // What this component's type declared (calls by name and the rest); null if nothing.
+    const DeclarationTable* methods() const { return methods_; }
+    // Runs a declared method now; false (and an error) when there is none.
     bool CallMethod(std::string_view name, const std::any& arg = {});
 
     bool isAwake() const { return awoken_; }
@@ -96,6 +120,10 @@ protected:
     // True for components that count as enabled (Behaviours override with their flag).
     virtual bool IsEnabledFlag() const { return true; }
 
+    // The name `key` was declared under; empty, with an error naming `use` when it was not
+    // declared (a null `use` asks quietly).
+    std::string_view DeclaredName(const MemberKey& key, const char* use) const;
+
 private:
     // Run by the engine just before Awake and just after OnDestroy; Singleton<T>
     // (Singleton.h) publishes and clears its instance here.
@@ -109,7 +137,7 @@ private:
     friend struct ComponentTraits;
 
     GameObject* gameObject_ = nullptr;
-    const MethodTableStorage* methods_ = nullptr;
+    const DeclarationTable* methods_ = nullptr;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
     int executionOrder_ = 0;
     bool awoken_ = false;

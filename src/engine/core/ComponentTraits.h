@@ -1,18 +1,19 @@
 #pragma once
 
-// What the engine learns about a component type when it is added: its call-by-name table,
-// how to copy it (for Instantiate of a live object) and its execution order, declared as
+// What the engine learns about a component type when it is added: its declarations (see
+// Declarations.h), how to copy it (for Instantiate of a live object) and its execution order,
+// declared as
 //   static constexpr int executionOrder = -100;   // lower runs earlier; default 0
 
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 
 class Component;
 
 template <class X>
-X MethodTableOwner(void (*)(MethodTable<X>&));
+X DeclarationsOwner(void (*)(Declarations<X>&));
 
 // Copies a component through its copy constructor (for Instantiate of a live object).
 template <class T, class Base>
@@ -31,13 +32,14 @@ struct ComponentTraits {
         if constexpr (requires { T::executionOrder; }) c.executionOrder_ = T::executionOrder;
     }
 
-    static const MethodTableStorage* Table() {
-        if constexpr (requires { &T::RegisterMethods; }) {
-            static const MethodTableStorage table = [] {
-                using Owner = decltype(MethodTableOwner(&T::RegisterMethods));
-                MethodTableStorage s;
-                MethodTable<Owner> view(s);
-                T::RegisterMethods(view);
+    // Null for a type that declares nothing (nor does any base).
+    static const DeclarationTable* Table() {
+        if constexpr (requires { &T::Declare; }) {
+            static const DeclarationTable table = [] {
+                using Owner = decltype(DeclarationsOwner(&T::Declare));
+                DeclarationTable s;
+                Declarations<Owner> view(s);
+                T::Declare(view);
                 return s;
             }();
             return &table;

@@ -5,7 +5,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/TimeState.h"
 
 void InvokeScheduler::Schedule(Component& target, std::string_view name, float delay, float period) {

@@ -57,6 +57,15 @@ std::string SceneManager::NameOfBuildIndex(int buildIndex) {
     return it == Registry().end() ? std::string() : it->second.name;
 }
 
+int SceneManager::BuildIndexOfName(std::string_view name) { return IndexOfName(name); }
+
+std::vector<std::string> SceneManager::sceneNames() {
+    std::lock_guard lock(gMutex);
+    std::vector<std::string> names;
+    for (const auto& [index, r] : Registry()) names.push_back(r.name);
+    return names;
+}
+
 // ---- SceneManager ---------------------------------------------------------------------------
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
@@ -24,6 +25,8 @@ public:
     static void RegisterScene(int buildIndex, std::string name, Builder build);
     static int sceneCountInBuildSettings();
     static std::string NameOfBuildIndex(int buildIndex);  // empty when unknown
+    static int BuildIndexOfName(std::string_view name);    // -1 when unknown
+    static std::vector<std::string> sceneNames();          // every registered scene, by build index
 
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

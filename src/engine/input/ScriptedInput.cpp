@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -219,8 +220,10 @@ ScriptedInput& Script() { return Engine::Get().Service<ScriptedInput>(); }
 ScriptedInput::ScriptedInput() : EngineSystem(InputState::kOrder - 1) {}
 
 bool ScriptedInput::Load(const std::string& path) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens like a file on Linux and reads as nothing.
+    if (!in || std::filesystem::is_directory(path, ec)) {
         Debug::LogErrorF("input script ", path, " cannot be read; no scripted input");
         LoadText("", path);
         return false;

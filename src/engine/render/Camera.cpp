@@ -169,7 +169,7 @@ bool CullingVolume::Sees(const Bounds& world, int layer) const {
     return true;
 }
 
-void Camera::RegisterProperties(PropertyTable<Camera>& p) {
-    p.Add("fieldOfView", &Camera::fieldOfView);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void Camera::Declare(Declarations<Camera>& d) {
+    d.Property("fieldOfView", &Camera::fieldOfView);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -33,8 +33,6 @@ struct CullingVolume {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-template <class T>
-class PropertyTable;
 
 class Camera final : public Behaviour {
 public:
@@ -42,7 +40,7 @@ public:
     Camera(const Camera& other);
 
     // Curves may drive "fieldOfView" (an aim zoom) and "enabled".
-    static void RegisterProperties(PropertyTable<Camera>& p);
+    static void Declare(Declarations<Camera>& d);
 
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -9,7 +9,7 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-void Button::RegisterProperties(PropertyTable<Button>& p) {
-    p.As<Selectable>().Add("interactable", &Selectable::interactable);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void Button::Declare(Declarations<Button>& d) {
+    d.Property("interactable", &Selectable::interactable);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

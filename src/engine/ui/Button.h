@@ -9,8 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
-template <class T>
-class PropertyTable;
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
@@ -21,5 +19,5 @@ public:
     // not interactable.
     void Press();
 
-    static void RegisterProperties(PropertyTable<Button>& p);  // "interactable", "enabled"
+    static void Declare(Declarations<Button>& d);  // "interactable", "enabled"
 };

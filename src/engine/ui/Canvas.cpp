@@ -71,7 +71,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { CanvasRegistry::Get().Remove(this); }
 
-void Canvas::RegisterProperties(PropertyTable<Canvas>& p) {
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
-    p.Add("sortingOrder", &Canvas::sortingOrder);
+void Canvas::Declare(Declarations<Canvas>& d) {
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    d.Property("sortingOrder", &Canvas::sortingOrder);
 }

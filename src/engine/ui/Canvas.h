@@ -13,8 +13,6 @@
 
 class Camera;
 class RectTransform;
-template <class T>
-class PropertyTable;
 
 class Canvas final : public Behaviour {
 public:
@@ -50,7 +48,7 @@ public:
     // Fits the root rectangle of an overlay canvas to the current screen.
     void UpdateRootRect();
 
-    static void RegisterProperties(PropertyTable<Canvas>& p);  // "enabled", "sortingOrder"
+    static void Declare(Declarations<Canvas>& d);  // "enabled", "sortingOrder"
 
 protected:
     void Awake() override;

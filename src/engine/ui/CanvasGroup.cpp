@@ -20,9 +20,9 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject* go) {
     return e;
 }
 
-void CanvasGroup::RegisterProperties(PropertyTable<CanvasGroup>& p) {
-    p.Add("alpha", &CanvasGroup::alpha);
-    p.Add("interactable", &CanvasGroup::interactable);
-    p.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void CanvasGroup::Declare(Declarations<CanvasGroup>& d) {
+    d.Property("alpha", &CanvasGroup::alpha);
+    d.Property("interactable", &CanvasGroup::interactable);
+    d.Property("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -9,8 +9,6 @@
 #include "engine/core/Behaviour.h"
 
 class GameObject;
-template <class T>
-class PropertyTable;
 
 class CanvasGroup final : public Behaviour {
 public:
@@ -28,5 +26,5 @@ public:
     static Effect Combined(const GameObject* go);
 
     // "alpha", "interactable", "blocksRaycasts", "enabled".
-    static void RegisterProperties(PropertyTable<CanvasGroup>& p);
+    static void Declare(Declarations<CanvasGroup>& d);
 };

@@ -47,7 +47,7 @@ void Graphic::PopulateMesh(UIMesh& mesh) const {
     mesh.AddRect(rectTransform()->rect(), Rect(0, 0, 1, 1), drawColor());
 }
 
-void Graphic::AddGraphicProperties(PropertyTable<Graphic> p) {
-    p.Add("color", &Graphic::color);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void Graphic::Declare(Declarations<Graphic>& d) {
+    d.Property("color", &Graphic::color);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -11,8 +11,6 @@
 #include "engine/math/Vector2.h"
 
 class Canvas;
-template <class T>
-class PropertyTable;
 class RectTransform;
 class Texture2D;
 class UIMesh;
@@ -44,8 +42,8 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
 
     // What animation curves may drive on every graphic: "color" (and "color.a" ...) and
-    // "enabled". Image, RawImage and Text add these to their own tables.
-    static void AddGraphicProperties(PropertyTable<Graphic> p);
+    // "enabled". Image, RawImage and Text inherit these into their own declarations.
+    static void Declare(Declarations<Graphic>& d);
 
 protected:
     Graphic() = default;

@@ -259,7 +259,7 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
     }
 }
 
-void Image::RegisterProperties(PropertyTable<Image>& p) {
-    AddGraphicProperties(p.As<Graphic>());
-    p.Add("fillAmount", &Image::fillAmount);
+void Image::Declare(Declarations<Image>& d) {
+    d.Inherit<Graphic>();
+    d.Property("fillAmount", &Image::fillAmount);
 }

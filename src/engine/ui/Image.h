@@ -10,8 +10,6 @@
 #include "engine/ui/Graphic.h"
 
 class Sprite;
-template <class T>
-class PropertyTable;
 
 class Image : public Graphic {
 public:
@@ -38,7 +36,7 @@ public:
     // Sizes the rectangle to the sprite's pixels at the canvas's reference scale.
     void SetNativeSize();
 
-    static void RegisterProperties(PropertyTable<Image>& p);  // graphic's, "fillAmount"
+    static void Declare(Declarations<Image>& d);  // graphic's, "fillAmount"
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::shared_ptr<Texture2D> mainTexture() const override;

@@ -19,6 +19,6 @@ void RawImage::PopulateMesh(UIMesh& mesh) const {
     mesh.AddRect(rectTransform()->rect(), uvRect, drawColor());
 }
 
-void RawImage::RegisterProperties(PropertyTable<RawImage>& p) {
-    AddGraphicProperties(p.As<Graphic>());
+void RawImage::Declare(Declarations<RawImage>& d) {
+    d.Inherit<Graphic>();
 }

@@ -8,8 +8,6 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
-template <class T>
-class PropertyTable;
 
 class RawImage : public Graphic {
 public:
@@ -19,7 +17,7 @@ public:
     // Sizes the rectangle to the texture's pixels times the uvRect's share of it.
     void SetNativeSize();
 
-    static void RegisterProperties(PropertyTable<RawImage>& p);  // graphic's
+    static void Declare(Declarations<RawImage>& d);  // graphic's
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::shared_ptr<Texture2D> mainTexture() const override { return texture; }

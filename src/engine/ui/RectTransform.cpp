@@ -237,10 +237,10 @@ void RectTransform::DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float 
     tracking_ = true;
 }
 
-void RectTransform::RegisterProperties(PropertyTable<RectTransform>& p) {
-    p.Add("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
-    p.Add("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
-    p.Add("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
-    p.Add("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
-    p.Add("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+void RectTransform::Declare(Declarations<RectTransform>& d) {
+    d.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+    d.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+    d.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+    d.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+    d.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
 }

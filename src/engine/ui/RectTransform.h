@@ -18,8 +18,6 @@
 
 class Canvas;
 class Transform;
-template <class T>
-class PropertyTable;
 
 class RectTransform final : public Component {
 public:
@@ -71,7 +69,7 @@ public:
     void SyncTransform();
 
     // "anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot" ("sizeDelta.x" ...).
-    static void RegisterProperties(PropertyTable<RectTransform>& p);
+    static void Declare(Declarations<RectTransform>& d);
 
 private:
     friend class Canvas;

@@ -133,8 +133,8 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     SetNormalizedValue(t + grabOffset_);
 }
 
-void Slider::RegisterProperties(PropertyTable<Slider>& p) {
-    p.Add("value", &Slider::value, &Slider::SetValue);
-    p.As<Selectable>().Add("interactable", &Selectable::interactable);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void Slider::Declare(Declarations<Slider>& d) {
+    d.Property("value", &Slider::value, &Slider::SetValue);
+    d.Property("interactable", &Selectable::interactable);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -11,8 +11,6 @@
 #include "engine/ui/UIEvent.h"
 
 class RectTransform;
-template <class T>
-class PropertyTable;
 
 class Slider : public Selectable,
                public IInitializePotentialDragHandler,
@@ -44,7 +42,7 @@ public:
     void UpdateVisuals();
 
     // "value" (fires onValueChanged as it moves), "interactable", "enabled".
-    static void RegisterProperties(PropertyTable<Slider>& p);
+    static void Declare(Declarations<Slider>& d);
 
 protected:
     void OnEnable() override;

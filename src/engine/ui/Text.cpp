@@ -101,7 +101,7 @@ void Text::PopulateMesh(UIMesh& mesh) const {
     }
 }
 
-void Text::RegisterProperties(PropertyTable<Text>& p) {
-    AddGraphicProperties(p.As<Graphic>());
-    p.Add("fontSize", &Text::fontSize);
+void Text::Declare(Declarations<Text>& d) {
+    d.Inherit<Graphic>();
+    d.Property("fontSize", &Text::fontSize);
 }

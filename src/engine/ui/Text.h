@@ -13,8 +13,6 @@
 #include "engine/ui/TextGenerator.h"
 
 class Font;
-template <class T>
-class PropertyTable;
 
 class Text : public Graphic, public ILayoutElement {
 public:
@@ -36,7 +34,7 @@ public:
     // The size best fit chose the last time the text was laid out.
     int cachedFontSizeUsed() const;
 
-    static void RegisterProperties(PropertyTable<Text>& p);  // graphic's, "fontSize"
+    static void Declare(Declarations<Text>& d);  // graphic's, "fontSize"
     // The layout as it would be drawn now (pens in pixels from the lower-left corner).
     const TextGenerator::Result& Generate() const;
 

@@ -43,8 +43,8 @@ void Toggle::OnPointerClick(PointerEventData& /*e*/) {
     SetIsOn(!isOn_);
 }
 
-void Toggle::RegisterProperties(PropertyTable<Toggle>& p) {
-    p.Add("isOn", &Toggle::isOn, &Toggle::SetIsOn);
-    p.As<Selectable>().Add("interactable", &Selectable::interactable);
-    p.As<Behaviour>().Add("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+void Toggle::Declare(Declarations<Toggle>& d) {
+    d.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
+    d.Property("interactable", &Selectable::interactable);
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

@@ -8,8 +8,6 @@
 #include "engine/ui/UIEvent.h"
 
 class ToggleGroup;
-template <class T>
-class PropertyTable;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
@@ -22,7 +20,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    static void RegisterProperties(PropertyTable<Toggle>& p);  // "isOn", "interactable", "enabled"
+    static void Declare(Declarations<Toggle>& d);  // "isOn", "interactable", "enabled"
 
     void OnPointerClick(PointerEventData& e) override;
 

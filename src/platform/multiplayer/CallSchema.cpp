@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/app/Debug.h"
+
 namespace {
 std::mutex gGameMutex;
 CallSchema& GameSchema() {
     static CallSchema schema;
     return schema;
+}
+// Rows are registered before main, when the log may not be up yet: clashes wait here
+// until the schema is first read.
+std::vector<std::string>& GameClashes() {
+    static std::vector<std::string> clashes;
+    return clashes;
 }
 
 std::size_t ArrayLength(const NetValue& v) {
@@ -76,11 +84,25 @@ std::string CallSchema::Check(const std::string& name, RpcTarget target,
 }
 
 CallSchema CallSchema::Game() {
-    std::lock_guard lock(gGameMutex);
-    return GameSchema();
+    std::vector<std::string> clashes;
+    CallSchema copy;
+    {
+        std::lock_guard lock(gGameMutex);
+        clashes.swap(GameClashes());
+        copy = GameSchema();
+    }
+    for (const std::string& name : clashes) {
+        Debug::LogErrorF("remote call \"", name,
+                         "\" is declared twice with different arguments or rules; the first stays");
+    }
+    return copy;
 }
 
 void CallSchema::RegisterGame(CallRow row) {
     std::lock_guard lock(gGameMutex);
+    if (const CallRow* had = GameSchema().Find(row.name)) {
+        if (!(*had == row)) GameClashes().push_back(row.name);
+        return;
+    }
     GameSchema().Register(std::move(row));
 }

@@ -2,8 +2,9 @@
 
 // The remote calls the room server will relay: one row per handler name with the targets
 // it may be sent to, its argument types and limits, and whether only the view's own
-// player may send it. The game registers its calls; a call that does not fit its row (or
-// has none) is dropped and logged by the server. Rows are looked up by name.
+// player may send it. The game's rows come from its components' remote-call declarations
+// (RemoteCalls.h); a call that does not fit its row (or has none) is dropped and logged by
+// the server. Rows are looked up by name.
 
 #include <cstdint>
 #include <initializer_list>
@@ -32,6 +33,8 @@ struct CallRow {
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
     std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set
+
+    bool operator==(const CallRow&) const = default;
 };
 
 class CallSchema {
@@ -47,8 +50,10 @@ public:
     std::string Check(const std::string& name, RpcTarget target,
                       const std::vector<NetValue>& args) const;
 
-    // The schema the game registers at start-up; the embedded server and korvath-server
-    // both run with it. Copied out under a lock, since servers start on other threads.
+    // The schema of the game's declared remote calls, filled before main; the embedded
+    // server and korvath-server both run with it. Copied out under a lock, since servers
+    // start on other threads. Two declarations of one name with different rows are
+    // logged, and the first one stays.
     static CallSchema Game();
     static void RegisterGame(CallRow row);
 

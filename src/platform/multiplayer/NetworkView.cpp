@@ -8,7 +8,7 @@
 #include "platform/multiplayer/NetworkClient.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 #include "platform/multiplayer/NetworkObservable.h"
-#include "platform/multiplayer/RemoteCallTable.h"
+#include "platform/multiplayer/RemoteCalls.h"
 
 namespace {
 const std::vector<NetValue> kNoData;
@@ -64,8 +64,15 @@ void NetworkView::Bind(std::shared_ptr<NetView> view) {
 
 void NetworkView::RefreshRemoteCalls() {
     if (!view_) return;
-    RemoteCallTable table(*view_);
-    for (NetworkBehaviour* b : gameObject()->GetComponents<NetworkBehaviour>()) b->RegisterRemoteCalls(table);
+    for (NetworkBehaviour* b : gameObject()->GetComponents<NetworkBehaviour>()) {
+        for (const RemoteCall& rc : RemoteCallsOf(*b)) {
+            // The declaration lives as long as the program; the component may go first.
+            view_->SetRpcHandler(rc.row.name, [ref = Ref<NetworkBehaviour>(b), call = &rc.call](
+                                                  const std::vector<NetValue>& args, const RpcInfo& info) {
+                if (NetworkBehaviour* target = ref.get()) (*call)(*target, args, info);
+            });
+        }
+    }
 }
 
 void NetworkView::OnDestroy() {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "content/director/WorldDirector.h"
 #include "content/hud/Hud.h"
+#include "content/hud/HudAnimator.h"
+#include "content/weapons/WeaponRigs.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "interface/TouchControls.h"
 #include "interface/UIManager.h"
+#include "player/Shooter.h"
+#include "player/Weapon.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -166,6 +172,35 @@ TEST_F(HudScene, thePowerButtonRunsTheSlowMotionAndShowsItsName) {
     EXPECT_FALSE(fx->IsSlowMo);
     EXPECT_FALSE(ui->slowMoTxt->activeSelf());
     EXPECT_FALSE(Part("FPS Controls/Freeze")->activeSelf()) << "the first hero has no freeze";
+}
+
+TEST_F(HudScene, eachRigShowsItsOwnPictureInTheWeaponPanel) {
+    Shooter* shooter = WeaponRigs::Build();
+    ASSERT_NE(shooter, nullptr);
+    Step(2);
+    GameObject* slot = Part(HudPaths::kWeaponIcons);
+    std::set<const Sprite*> pictures;
+    for (const Ref<Weapon>& gun : shooter->Guns) {
+        GameObject* icon = gun->icon.get();
+        ASSERT_NE(icon, nullptr) << gun->gameObject()->name();
+        EXPECT_EQ(icon->transform()->parent(), slot->transform());
+        pictures.insert(icon->GetComponent<Image>()->sprite.get());
+    }
+    // Rigs of one kind may share a picture; every kind has its own.
+    EXPECT_GE(pictures.size(), 13u);
+
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < slot->transform()->childCount(); ++i) {
+            GameObject* c = slot->transform()->GetChild(i)->gameObject();
+            if (c->activeSelf()) names.push_back(c->name());
+        }
+        return names;
+    };
+    ASSERT_EQ(shown(), std::vector<std::string>{shooter->CurrentGun->gameObject()->name()});
+    shooter->SwitchWeapon(true);
+    ASSERT_EQ(shown(), std::vector<std::string>{shooter->CurrentGun->gameObject()->name()});
+    EXPECT_NE(shown()[0], "Pistol_Rig");
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/world/PosedCamera.h"
+#include "content/world/WorldAnchors.h"
 #include "content/world/WorldScene.h"
+#include "director/GameManager.h"
+#include "player/PlayerController.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -84,6 +88,20 @@ TEST_F(CameraFlag, theCommandLinePoseHoldsTheWorldsCamera) {
     const Vector3 e = cam->transform()->eulerAngles();
     EXPECT_NEAR(e.x, 35, 0.01f);
     EXPECT_NEAR(e.y, 10, 0.01f);
+}
+
+TEST_F(CameraFlag, anAerialPoseLeavesThePlayerAtHisPointAndBringsInWhatItLooksAt) {
+    Run({"korvath", "--scene", "World", "--camera", "80,250,-2500,60,0"}, 5);
+    EXPECT_TRUE(SceneManager::GetSceneByName("Military_Island").isLoaded()) << "the island under the camera";
+    EXPECT_TRUE(SceneManager::GetSceneByName("City_Centre").isLoaded()) << "the player's own district";
+    const GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    const Vector3 at = gm->player->transform()->position();
+    const Vector3 stand = WorldAnchors::FirstStandingPoint();
+    EXPECT_LT(Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(stand.x, 0, stand.z)), 0.5f);
+    EXPECT_LT(std::fabs(at.y - stand.y), 2.f) << "on the ground, not under the camera";
+    Transform* cam = GameObject::FindWithTag("MainCamera")->transform();
+    EXPECT_LT(Vector3::Distance(cam->position(), {80, 250, -2500}), 1e-3f);
 }
 
 TEST_F(CameraFlag, aBadPoseIsLoggedAndTheWorldOpensAsUsual) {

@@ -147,7 +147,15 @@ TEST_F(WorldBase, aCameraPoseBringsInWhatIsAroundItAndHoldsTheCamera) {
     SceneManager::LoadScene(WorldScene::kName);
     Step(3);
     EXPECT_TRUE(SceneManager::GetSceneByName("Military_Island").isLoaded());
-    EXPECT_FALSE(SceneManager::GetSceneByName("City_West").isLoaded());
+    // The player stays at his point, so his districts come in too; nothing else does.
+    const Vector3 hero = WorldAnchors::FirstStandingPoint();
+    for (const auto& sub : kSubScenes) {
+        const auto within = [&](Vector3 p) {
+            return std::hypot(p.x - sub.centre.x, p.z - sub.centre.z) < static_cast<float>(sub.radius);
+        };
+        EXPECT_EQ(SceneManager::GetSceneByName(sub.name).isLoaded(), within(hero) || within({100, 4, -2400})) << sub.name;
+    }
+    EXPECT_FALSE(SceneManager::GetSceneByName("Small_Town").isLoaded());
     GameObject* cam = GameObject::FindWithTag("MainCamera");
     ASSERT_NE(cam, nullptr);
     EXPECT_LT(Vector3::Distance(cam->transform()->position(), {100, 4, -2400}), 1e-3f);

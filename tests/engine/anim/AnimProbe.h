@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/math/Color.h"
 
 class AnimProbe : public Behaviour {
@@ -41,18 +41,16 @@ public:
         return n;
     }
 
-    static void RegisterMethods(MethodTable<AnimProbe>& m) {
-        m.Add("Ping", &AnimProbe::Ping);
-        m.Add("TakeInt", &AnimProbe::TakeInt);
-        m.Add("TakeFloat", &AnimProbe::TakeFloat);
-        m.Add("TakeBool", &AnimProbe::TakeBool);
-        m.Add("TakeString", &AnimProbe::TakeString);
-        m.Add("OnAnimatorIK", &AnimProbe::OnAnimatorIK);
-    }
-    static void RegisterProperties(PropertyTable<AnimProbe>& p) {
-        p.Add("alpha", &AnimProbe::alpha);
-        p.Add("tint", &AnimProbe::tint);
-        p.Add("lit", &AnimProbe::lit);
-        p.Add("level", &AnimProbe::Level, &AnimProbe::SetLevel);
+    static void Declare(Declarations<AnimProbe>& d) {
+        d.Method("Ping", &AnimProbe::Ping);
+        d.Method("TakeInt", &AnimProbe::TakeInt);
+        d.Method("TakeFloat", &AnimProbe::TakeFloat);
+        d.Method("TakeBool", &AnimProbe::TakeBool);
+        d.Method("TakeString", &AnimProbe::TakeString);
+        d.Method("OnAnimatorIK", &AnimProbe::OnAnimatorIK);
+        d.Property("alpha", &AnimProbe::alpha);
+        d.Property("tint", &AnimProbe::tint);
+        d.Property("lit", &AnimProbe::lit);
+        d.Property("level", &AnimProbe::Level, &AnimProbe::SetLevel);
     }
 };

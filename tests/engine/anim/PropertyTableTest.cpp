@@ -92,6 +92,37 @@ TEST_F(PropertyTableTest, gameObjectsAndTransformsHaveBuiltInProperties) {
     EXPECT_EQ(go->transform()->localScale(), Vector3(1, 2, 1));
 }
 
+// A probe that adds a field of its own and an enabled flag from Behaviour, after its base's.
+class DimmerProbe final : public AnimProbe {
+public:
+    float dim = 0;
+    static void Declare(Declarations<DimmerProbe>& d) {
+        d.Inherit<AnimProbe>();
+        d.Property("dim", &DimmerProbe::dim);
+        d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    }
+};
+
+TEST_F(PropertyTableTest, aDerivedTypeKeepsItsBasesPropertiesAndMethodsInOrder) {
+    const auto& table = AnimatedTypeOf<DimmerProbe>().table;
+    int property = -1, channel = -1;
+    const char* paths[] = {"alpha", "tint.g", "lit", "level", "dim", "enabled"};
+    const int indices[] = {0, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(table.Resolve(paths[i], property, channel)) << paths[i];
+        EXPECT_EQ(property, indices[i]) << paths[i];
+    }
+    EXPECT_EQ(AnimatedTypeOf<AnimProbe>().table.size(), 4) << "the base's own table is untouched";
+
+    GameObject* go = GameObject::Create("Dimmer");
+    auto* probe = go->AddComponent<DimmerProbe>();
+    ASSERT_TRUE(table.Resolve("enabled", property, channel));
+    table.at(property).set(*probe, {0.f});
+    EXPECT_FALSE(probe->enabled()) << "through the base class's setter";
+    EXPECT_TRUE(probe->CallMethod("TakeInt", 5)) << "the base's calls by name came along";
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"TakeInt:5"});
+}
+
 TEST_F(PropertyTableTest, aCurveForAnUnknownPropertyIsLoggedAndDropped) {
     auto clip = AnimationClip::Create("clip", 1.f);
     clip->AddCurve<AnimProbe>("", "opacity", AnimationCurve::Constant(0, 1, 1));

@@ -24,6 +24,10 @@ const ArgsCase kArgs[] = {
     {"sizeNeedsAnX", {"korvath", "--size", "1600"}, false},
     {"sizeTooSmall", {"korvath", "--size", "10x10"}, false},
     {"unknownFlag", {"korvath", "--fly"}, false},
+    {"screenshotAfterFrames", {"korvath", "--screenshot", "a.png", "--frames", "3"}, true},
+    {"screenshotHeadless", {"korvath", "--headless", "--frames", "1", "--screenshot", "a.png"}, true},
+    {"screenshotWithoutFramesSavesNothing", {"korvath", "--screenshot", "a.png"}, false},
+    {"screenshotOfNoFrames", {"korvath", "--headless", "--frames", "0", "--screenshot", "a.png"}, false},
 };
 
 class ParseArgs : public testing::TestWithParam<ArgsCase> {};
@@ -37,6 +41,12 @@ TEST_P(ParseArgs, acceptsGoodCommandLinesAndExplainsBadOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseArgs, testing::ValuesIn(kArgs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseArgsValues, aScreenshotWithoutFramesSaysWhatItNeeds) {
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"k", "--screenshot", "a.png"}, error));
+    EXPECT_NE(error.find("--frames"), std::string::npos) << error;
+}
 
 TEST(ParseArgsValues, readsTheValues) {
     std::string error;

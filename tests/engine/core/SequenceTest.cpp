@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -48,7 +48,7 @@ public:
         co_await op;
         step = 40;
     }
-    static void RegisterMethods(MethodTable<Runner>& m) { m.Add("Steps", &Runner::Steps); }
+    static void Declare(Declarations<Runner>& d) { d.Method("Steps", &Runner::Steps); }
 };
 
 class Sequences : public EngineFixture {

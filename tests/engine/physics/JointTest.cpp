@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "engine/core/MethodTable.h"
+#include "engine/core/Declarations.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
@@ -17,8 +17,8 @@ class BreakListener : public Behaviour {
 public:
     std::vector<float> forces;
     void OnJointBreak(float force) { forces.push_back(force); }
-    static void RegisterMethods(MethodTable<BreakListener>& m) {
-        m.Add("OnJointBreak", &BreakListener::OnJointBreak);
+    static void Declare(Declarations<BreakListener>& d) {
+        d.Method("OnJointBreak", &BreakListener::OnJointBreak);
     }
 };
 

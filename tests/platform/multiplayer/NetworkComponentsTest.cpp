@@ -12,7 +12,7 @@
 #include "platform/multiplayer/NetworkObservable.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
-#include "platform/multiplayer/RemoteCallTable.h"
+#include "platform/multiplayer/RemoteCalls.h"
 
 namespace {
 // What the components of one client did, in order (each client runs on its own thread).
@@ -32,12 +32,14 @@ class ProbePlayer final : public NetworkBehaviour, public NetworkObservable {
 public:
     float health = 100;
 
-    void RegisterRemoteCalls(RemoteCallTable& t) override {
-        t.Add("TakeDmgMP", this, &ProbePlayer::TakeDmgMP);
-        t.Add("Jump", this, &ProbePlayer::Jump);
-        t.Add("Heal", this, &ProbePlayer::Heal);
-        t.Add("Costume", this, &ProbePlayer::Costume);
-        t.Add("Quote", this, &ProbePlayer::Quote);
+    static void Declare(Declarations<ProbePlayer>& d) {
+        const std::vector<RpcTarget> any = {RpcTarget::All, RpcTarget::Others, RpcTarget::Player,
+                                            RpcTarget::MasterClient};
+        d.Remote("TakeDmgMP", &ProbePlayer::TakeDmgMP, {.targets = any, .ownView = false});
+        d.Remote("Jump", &ProbePlayer::Jump, {.targets = any});
+        d.Remote("Heal", &ProbePlayer::Heal, {.targets = any, .ownView = false});
+        d.Remote("Costume", &ProbePlayer::Costume, {.targets = {RpcTarget::OthersBuffered}});
+        d.Remote("Quote", &ProbePlayer::Quote, {.targets = {RpcTarget::AllBuffered}});
     }
     void TakeDmgMP(int damage, int attackerView, Vector3 hitPos, int gunId, bool headShot, const RpcInfo& info) {
         health -= static_cast<float>(damage);
@@ -123,13 +125,13 @@ void RegisterTemplates() {
 TestServerOptions ProbeServer() {
     const std::vector<RpcTarget> any = {RpcTarget::All, RpcTarget::Others, RpcTarget::Player, RpcTarget::MasterClient};
     TestServerOptions o;
-    o.schema.Register({"TakeDmgMP", any, {NetType::Int, NetType::Int, NetType::Vector3, NetType::Int, NetType::Bool}, false});
-    o.schema.Register({"Jump", any, {}, true});
-    // The server lets a float through; the handler takes an int, so the client refuses it.
+    o.schema = {};
+    for (const CallRow& row : RemoteCallRows<ProbePlayer>()) o.schema.Register(row);
+    // A server with a stale row lets a float through; the handler takes an int, so the client
+    // refuses it.
     o.schema.Register({"Heal", any, {NetType::Float}, false});
+    // Relayed, but declared by no component: no client runs it.
     o.schema.Register({"NotCallable", any, {}, false});
-    o.schema.Register({"Costume", {RpcTarget::OthersBuffered}, {NetType::Int}, true});
-    o.schema.Register({"Quote", {RpcTarget::AllBuffered}, {NetType::Int}, true});
     return o;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/app/window/OffscreenBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputFeed.h"
@@ -119,6 +120,7 @@ struct SdlWindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderDevice> device;
+    std::unique_ptr<OffscreenBackend> offscreen;  // draws a limited run that found no display
     RenderSystem* renderSystem = nullptr;
     Engine* engine = nullptr;
     bool videoUp = false;
@@ -147,6 +149,16 @@ struct SdlWindowBackend::Impl {
             return false;
         }
         videoUp = true;
+        // With no display SDL settles for a driver whose windows nobody sees; unless that
+        // was asked for by name, there is no screen to play on.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+        if (!chosen && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+            Debug::LogErrorF("window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set, SDL "
+                             "offers only its ",
+                             driver, " driver)");
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -434,7 +446,19 @@ bool SdlWindowBackend::Init(const AppOptions& options) {
     Screen::ReportSize(options.width, options.height);
     if (!impl_->Open(options)) {
         impl_->Close();
-        if (options.frames < 0) return false;
+        if (options.frames < 0) {
+            Debug::LogError("window: nothing to show the game on; --headless --frames N runs it without a window");
+            return false;
+        }
+        if (!options.screenshot.empty()) {
+            // A limited run with a screenshot can still draw, off-screen.
+            impl_->offscreen = std::make_unique<OffscreenBackend>();
+            if (impl_->offscreen->Init(options)) {
+                Debug::LogError("window: running headless instead, drawn off-screen for the screenshot");
+                return true;
+            }
+            impl_->offscreen.reset();
+        }
         Debug::LogError("window: running headless instead; nothing is drawn");
         Application::SetHeadless(true);
         return true;
@@ -467,6 +491,7 @@ void SdlWindowBackend::Present() {
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
+    if (!impl_->device && impl_->offscreen) return impl_->offscreen->SaveScreenshot(path);
     if (!impl_->device) {
         Debug::LogErrorF("no screenshot without a window: ", path, " not written");
         return false;
@@ -480,7 +505,11 @@ bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
     return Texture2D::WriteImageFile(path, w, h, rgba);
 }
 
-void SdlWindowBackend::Shutdown() { impl_->Close(); }
+void SdlWindowBackend::Shutdown() {
+    if (impl_->offscreen) impl_->offscreen->Shutdown();
+    impl_->offscreen.reset();
+    impl_->Close();
+}
 
 bool SdlWindowBackend::hasWindow() const { return impl_->window != nullptr; }
 

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
@@ -121,6 +124,47 @@ TEST(SdlWindowWithoutDisplay, aLimitedRunFallsBackToHeadlessAndSaysSo) {
     EXPECT_FALSE(openEnded.Init(forever));
     Debug::SetEcho(true);
     unsetenv("SDL_VIDEODRIVER");
+}
+
+// Unsets an environment variable for one test and puts it back.
+class WithoutEnv {
+public:
+    explicit WithoutEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+        unsetenv(name);
+    }
+    ~WithoutEnv() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(SdlWindowWithoutDisplay, noDisplayIsToldApartFromAnInvisibleWindow) {
+    WithoutEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    Engine engine;
+    Engine::Scope scope(engine);
+    Debug::SetEcho(false);
+    std::vector<std::string> errors;
+    Debug::messageReceived().Add([&](const std::string& t, LogType type) {
+        if (type == LogType::Error) errors.push_back(t);
+    });
+    SdlWindowBackend openEnded;
+    EXPECT_FALSE(openEnded.Init(AppOptions{})) << "an endless run with nothing to show it on stops";
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("no display"), std::string::npos) << errors[0];
+    openEnded.Shutdown();
+
+    SdlWindowBackend limited;
+    AppOptions o;
+    o.frames = 3;
+    EXPECT_TRUE(limited.Init(o));
+    EXPECT_FALSE(limited.hasWindow());
+    EXPECT_TRUE(Application::isHeadless());
+    limited.Shutdown();
+    Debug::SetEcho(true);
 }
 
 }  // namespace

@@ -87,8 +87,11 @@ int main(int argc, char** argv) {
             }
             config.rooms.maxRooms = static_cast<int>(n);
             ++i;
-        } else if (arg == "--max-clients" && hasValue && ParseNumber(argv[i + 1], 1, 4000, n)) {
+        } else if (arg == "--max-clients") {
             // The transport numbers at most 4,095 peers, and the spare slots come on top.
+            if (!value || !ParseNumber(value, 1, 4000, n)) {
+                return Refuse("--max-clients needs a number from 1 to 4000" + shown);
+            }
             config.maxClients = static_cast<int>(n);
             ++i;
         } else {

@@ -7,7 +7,8 @@
 // 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw calls and
 // milliseconds per frame looking up the busiest street: the avenue through downtown past the
 // park, at eye height, at the game's default quality level, with the game thread's CPU
-// apart from the frame's wall time (the software renderer's own threads are not in it).
+// apart from the frame's wall time (the software renderer's own threads are not in it); and
+// that street by day beside the same street lit up at night.
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,11 @@
 #include <unistd.h>
 
 #include "content/GraphicsQuality.h"
+#include "content/fx/WorldEffects.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldScene.h"
 #include "engine/app/Application.h"
+#include "director/FxManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -284,5 +287,76 @@ void BM_BusiestStreet(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_BusiestStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same street by day and then lit up at night in one run: the game thread's share of a
+// frame (the engine step, which also issues the draws) and the whole frame with the GPU done.
+void BM_StreetDayAndNight(benchmark::State& state) {
+    OffscreenGlContext gl(kWidth, kHeight);
+    if (!gl.ok()) {
+        state.SkipWithError(("no OpenGL ES 3.0: " + gl.error()).c_str());
+        return;
+    }
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    Screen::ReportSize(kWidth, kHeight);
+    GlRenderDevice device(gl.framebuffer());
+    RenderSystem::Get().SetDevice(&device);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    WorldScene::SetCameraPose(CameraPose{{4.f, 1.7f, -440.f}, 2.f, 0.f});
+    WorldEffects::startHour = 12.f;
+    LoadWorld(engine);
+    WorldEffects::startHour = -1.f;
+    struct Cost {
+        double step = 0, frame = 0;
+        int lights = 0;
+    };
+    auto measure = [&](float hour, int frames) {
+        if (FxManager* fx = FxManager::Instance()) {
+            fx->SetTimeOfDay(hour / 24.f);
+            fx->UpdateEnvironment();
+        }
+        for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // settle: the lights follow the hour
+        device.Finish();
+        Cost c;
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.Step(kFrame);
+            const auto stepped = std::chrono::steady_clock::now();
+            device.Finish();
+            const auto done = std::chrono::steady_clock::now();
+            c.step += std::chrono::duration<double, std::milli>(stepped - start).count();
+            c.frame += std::chrono::duration<double, std::milli>(done - start).count();
+        }
+        c.step /= frames;
+        c.frame /= frames;
+        FrameData f;
+        RenderSystem::Get().BuildFrame(f);
+        c.lights = static_cast<int>(f.lighting.pointLights.size());
+        return c;
+    };
+    Cost day, night;
+    for (auto _ : state) {
+        measure(12.f, 30);  // warm-up: the streamer's last loads and the GPU's first uploads
+        day = measure(12.f, 60);
+        night = measure(22.f, 60);
+    }
+    state.counters["day_step_ms"] = day.step;
+    state.counters["night_step_ms"] = night.step;
+    state.counters["day_frame_ms"] = day.frame;
+    state.counters["night_frame_ms"] = night.frame;
+    state.counters["night_lights"] = night.lights;
+    std::printf("world: street by day %.1f ms game thread (%.1f ms with the GPU), at night %.1f ms (%.1f ms) with %d "
+                "lights in play: the night costs %+.0f %% on the game thread\n",
+                day.step, day.frame, night.step, night.frame, night.lights, (night.step / day.step - 1.0) * 100.0);
+    engine.DestroyAllObjects();
+    RenderSystem::Get().SetDevice(nullptr);
+    WorldScene::SetCameraPose(std::nullopt);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_StreetDayAndNight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -34,6 +35,7 @@ void RegisterScenes() {
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    GroundPreview::Register();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "player/PlayerRagdoll.h"
 
+#include <algorithm>
+
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +18,10 @@ constexpr float kForceStandDelay = 15.f;
 constexpr float kShockPeriod = 0.1f;
 constexpr float kCamShowBack = 3.f, kCamFollowBack = 4.f, kCamHeight = 1.f;  // metres
 constexpr float kCamMoveRate = 5.f, kCamTurnRate = 7.f;
+// However fast a blast throws the body, the camera stays within this of it and keeps it this
+// close to the middle of the view, from the first frame on.
+constexpr float kCamMaxBack = 7.f;          // metres
+constexpr float kCamMaxOffAxis = 12.f;      // degrees
 
 PlayerController* Player() {
     const GameManager* gm = GameManager::Instance();
@@ -46,7 +52,11 @@ void PlayerRagdoll::OnEnable() {
     Rigidbody* root = bodies.empty() ? nullptr : bodies[0].get();
     if (Transform* c = cam.get()) {
         c->gameObject()->SetActive(true);
-        if (root) c->SetPosition(root->transform()->position() - c->forward() * kCamShowBack + Vector3(0.f, kCamHeight, 0.f));
+        if (root) {
+            const Vector3 body = root->transform()->position();
+            c->SetPosition(body - c->forward() * kCamShowBack + Vector3(0.f, kCamHeight, 0.f));
+            c->SetRotation(Quaternion::LookRotation(body - c->position()));
+        }
     }
     const UIManager* ui = UIManager::Instance();
     const GameObject* selfie = ui ? ui->selfieUi.get() : nullptr;
@@ -62,20 +72,34 @@ void PlayerRagdoll::OnEnable() {
 void PlayerRagdoll::FixedUpdate() {
     Rigidbody* root = bodies.empty() ? nullptr : bodies[0].get();
     if (!root) return;
+    // The hidden body rides along, so it stands up where the ragdoll lies.
+    if (PlayerController* p = Player()) p->transform()->SetPosition(root->transform()->position());
+}
+
+// After the physics of the frame, so the camera sees where the body is now, not a step ago.
+void PlayerRagdoll::LateUpdate() {
+    Rigidbody* root = bodies.empty() ? nullptr : bodies[0].get();
+    Transform* c = cam.get();
+    if (!root || !c) return;
     const float dt = Time::deltaTime();
-    PlayerController* p = Player();
-    if (Transform* c = cam.get()) {
-        const Vector3 behind = root->transform()->position() - c->forward() * kCamFollowBack + Vector3(0.f, kCamHeight, 0.f);
-        c->SetPosition(Vector3::Lerp(c->position(), behind, kCamMoveRate * dt));
-        // The camera looks at the body, which still stands where the root was a step ago.
-        if (p) {
-            const Vector3 to = p->transform()->position() - c->position();
-            if (to.sqrMagnitude() > 1e-6f) {
-                c->SetRotation(Quaternion::Slerp(c->rotation(), Quaternion::LookRotation(to), kCamTurnRate * dt));
-            }
-        }
-    }
-    if (p) p->transform()->SetPosition(root->transform()->position());
+    const Vector3 body = root->transform()->position();
+    Vector3 flat = c->forward();
+    flat.y = 0.f;
+    flat = flat.sqrMagnitude() > 1e-4f ? flat.normalized() : Vector3::forward;
+    const Vector3 behind = body - flat * kCamFollowBack + Vector3(0.f, kCamHeight, 0.f);
+    Vector3 pos = Vector3::Lerp(c->position(), behind, kCamMoveRate * dt);
+    // A launched body drags the camera along rather than leaving it behind.
+    const Vector3 off = pos - body;
+    if (off.magnitude() > kCamMaxBack) pos = body + off.normalized() * kCamMaxBack;
+    c->SetPosition(pos);
+    const Vector3 to = body - pos;
+    if (to.sqrMagnitude() < 1e-6f) return;
+    const Quaternion look = Quaternion::LookRotation(to);
+    // Turn smoothly, but never let the body drift more than a few degrees off the middle.
+    const float apart = Quaternion::Angle(c->rotation(), look);
+    float t = kCamTurnRate * dt;
+    if (apart > kCamMaxOffAxis) t = std::max(t, 1.f - kCamMaxOffAxis / apart);
+    c->SetRotation(Quaternion::Slerp(c->rotation(), look, std::min(t, 1.f)));
 }
 
 void PlayerRagdoll::OnDisable() {

@@ -35,6 +35,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/fx/DayNightLook.h"
+#include "content/fx/NightLights.h"
 #include "content/fx/WorldEffects.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
@@ -120,6 +121,58 @@ TEST_F(WorldEffectsTest, theAmbientHelicopterFliesItsRoundAndLeaves) {
     Step(60 * 60);
     EXPECT_FALSE(heli->gameObject()->activeSelf());
     EXPECT_TRUE(fx->IsInvoking("StartHelicopter"));
+}
+
+// Lamps, lit windows and halos all follow the hour: off by day, on through the night.
+TEST_F(WorldEffectsTest, streetLightsAreOffByDayAndOnAtNight) {
+    Build(12.f);
+    GameObject* street = GameObject::Create("Street");
+    NightLights::Place(street->transform(), {NightLight{{0, 6, 0}, Color::white, 2.f, 15.f, 2.f}});
+    auto window = Material::Create("Standard");
+    NightLights::AddWindowMaterial(window);
+    Step(2);
+    Light* lamp = street->GetComponentInChildren<Light>(true);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->isActiveAndEnabled()) << "no lamp burns at noon";
+    EXPECT_EQ(Brightness(window->GetColor("_EmissionColor")), 0.f);
+    EXPECT_EQ(NightLights::GlowMaterial()->color().a, 0.f) << "no halo either";
+
+    fx->SetTimeOfDay(22.f / 24.f);
+    Step(2);
+    EXPECT_TRUE(lamp->isActiveAndEnabled());
+    EXPECT_NEAR(lamp->intensity, 2.f, 1e-3f);
+    EXPECT_GT(Brightness(window->GetColor("_EmissionColor")), 0.5f);
+    EXPECT_GT(NightLights::GlowMaterial()->color().a, 0.9f);
+}
+
+TEST(NightLightLevel, fadesInThroughDuskAndOutAtDawn) {
+    EXPECT_EQ(NightLights::LevelAt(12.f), 0.f);
+    EXPECT_EQ(NightLights::LevelAt(23.f), 1.f);
+    EXPECT_EQ(NightLights::LevelAt(3.f), 1.f);
+    const float dusk = NightLights::LevelAt(18.9f);
+    EXPECT_GT(dusk, 0.1f);
+    EXPECT_LT(dusk, 0.9f) << "the windows come on over a while, not at once";
+    EXPECT_LT(NightLights::LevelAt(6.3f), NightLights::LevelAt(5.6f));
+}
+
+// The blast's parts go off with it wherever the effects manager plays the shared system.
+TEST_F(WorldEffectsTest, aBlastThrowsSmokeSparksAndDebrisAndFlashes) {
+    Build();
+    ParticleSystem* blast = fx->explosionPs.get();
+    fx->PlayExplposionPs({3, 1, 4});
+    Step(2);
+    for (const char* part : {"Smoke", "Sparks", "Debris"}) {
+        Transform* t = blast->transform()->Find(part);
+        ASSERT_NE(t, nullptr) << part;
+        EXPECT_TRUE(t->GetComponent<ParticleSystem>()->isPlaying()) << part;
+    }
+    Light* flash = blast->transform()->Find("Flash")->GetComponent<Light>();
+    EXPECT_TRUE(flash->isActiveAndEnabled());
+    EXPECT_GT(flash->intensity, 1.f);
+    Step(60);
+    EXPECT_FALSE(flash->isActiveAndEnabled()) << "the flash lasts a moment";
+    EXPECT_GT(blast->transform()->Find("Smoke")->GetComponent<ParticleSystem>()->particleCount(), 0)
+        << "the smoke hangs on after the fireball";
 }
 
 }  // namespace

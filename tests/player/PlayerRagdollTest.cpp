@@ -94,6 +94,40 @@ TEST_F(PlayerRagdollTest, shocksKickTheRootEveryTenthOfASecondUntilStopped) {
     EXPECT_FALSE(ragdoll->IsInvoking("GetShocks"));
 }
 
+// A rocket at the feet throws the body high over the roofs; the ragdoll camera keeps it in
+// the middle of its view and close by from the very first frame.
+struct LaunchCase {
+    const char* name;
+    Vector3 velocity;
+};
+
+const LaunchCase kLaunches[] = {
+    {"aKnockOver", {0.f, 4.f, 2.f}},
+    {"aRocketAtTheFeet", {3.f, 30.f, 8.f}},
+    {"aBlastFromTheSide", {-18.f, 22.f, 0.f}},
+};
+
+class RagdollCameraTest : public PlayerFixture, public testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(RagdollCameraTest, keepsALaunchedBodyInViewFromTheFirstFrame) {
+    BuildPlayer();
+    Settle();
+    player->SpawnRagdoll(GetParam().velocity, false);
+    float worstAngle = 0.f, worstDistance = 0.f;
+    for (int frame = 0; frame < 90; ++frame) {
+        Step(1, kDt);
+        const Transform* c = ragCam->transform();
+        const Vector3 to = root->transform()->position() - c->position();
+        worstAngle = std::max(worstAngle, Vector3::Angle(c->forward(), to));
+        worstDistance = std::max(worstDistance, to.magnitude());
+    }
+    EXPECT_LT(worstAngle, 15.f);
+    EXPECT_LT(worstDistance, 7.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RagdollCameraTest, testing::ValuesIn(kLaunches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- impact rewards -----------------------------------------------------------------------------
 
 Collision Impact(float impulse) {

@@ -1,5 +1,6 @@
 #include "content/fx/DayNightLook.h"
 
+#include "content/fx/NightLights.h"
 #include "director/FxManager.h"
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/Transform.h"
@@ -53,6 +54,7 @@ void DayNightLook::LateUpdate() {
         sky->SetColor("_HorizonColor", Color::Lerp(horizonColor, kFlashColor, flash * 0.6f));
         sky->SetColor("_GroundColor", horizonColor * 0.75f);
     }
+    if (fx) NightLights::Apply(NightLights::LevelAt(fx->MyTime));
     // New stars take the sky's brightness; the ones up already live out their few seconds.
     if (ParticleSystem* s = stars.get()) s->startColor.a = starAlpha;
 }

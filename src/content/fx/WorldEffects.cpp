@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "content/fx/BlastLooks.h"
 #include "content/fx/DayNightLook.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/SoundLibrary.h"
@@ -48,8 +49,8 @@ constexpr Color C(float r, float g, float b) { return {r, g, b, 1.f}; }
 
 // Night light comes from the moon: the same light, cold, faint and high.
 constexpr std::array<Hour, 11> kDay = {{
-    {0.f, C(0.13f, 0.15f, 0.26f), C(0.01f, 0.02f, 0.07f), C(0.07f, 0.09f, 0.19f), C(0.55f, 0.64f, 0.9f), 0.3f, 55.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
-    {5.f, C(0.13f, 0.15f, 0.26f), C(0.02f, 0.03f, 0.09f), C(0.09f, 0.1f, 0.2f), C(0.55f, 0.64f, 0.9f), 0.28f, 40.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
+    {0.f, C(0.13f, 0.15f, 0.26f), C(0.03f, 0.06f, 0.17f), C(0.1f, 0.14f, 0.28f), C(0.55f, 0.64f, 0.9f), 0.3f, 55.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
+    {5.f, C(0.13f, 0.15f, 0.26f), C(0.04f, 0.07f, 0.19f), C(0.12f, 0.15f, 0.3f), C(0.55f, 0.64f, 0.9f), 0.28f, 40.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
     {6.f, C(0.36f, 0.31f, 0.34f), C(0.22f, 0.29f, 0.52f), C(0.96f, 0.62f, 0.42f), C(1.f, 0.62f, 0.36f), 0.55f, 6.f, C(0.8f, 0.72f, 0.7f), C(0.9f, 0.85f, 0.85f), 0.25f, 0.8f},
     {7.5f, C(0.5f, 0.5f, 0.53f), C(0.28f, 0.49f, 0.84f), C(0.82f, 0.82f, 0.86f), C(1.f, 0.86f, 0.7f), 0.9f, 22.f, C(0.95f, 0.95f, 0.92f), C(1.f, 1.f, 1.f), 0.f, 1.f},
     {12.f, C(0.6f, 0.63f, 0.68f), C(0.24f, 0.5f, 0.86f), C(0.7f, 0.81f, 0.92f), C(1.f, 0.97f, 0.9f), 1.1f, 62.f, C(1.f, 1.f, 1.f), C(1.f, 1.f, 1.f), 0.f, 1.f},
@@ -58,8 +59,8 @@ constexpr std::array<Hour, 11> kDay = {{
     {19.2f, C(0.24f, 0.21f, 0.3f), C(0.07f, 0.08f, 0.2f), C(0.42f, 0.24f, 0.3f), C(0.8f, 0.35f, 0.25f), 0.25f, 1.f, C(0.6f, 0.55f, 0.62f), C(0.7f, 0.65f, 0.7f), 0.4f, 0.5f},
     // The sun is down: its light becomes the moon's, faint and high, in the same step.
     {19.21f, C(0.24f, 0.21f, 0.3f), C(0.07f, 0.08f, 0.2f), C(0.42f, 0.24f, 0.3f), C(0.55f, 0.64f, 0.9f), 0.12f, 35.f, C(0.6f, 0.55f, 0.62f), C(0.7f, 0.65f, 0.7f), 0.4f, 0.5f},
-    {20.5f, C(0.13f, 0.15f, 0.26f), C(0.01f, 0.02f, 0.07f), C(0.07f, 0.09f, 0.19f), C(0.55f, 0.64f, 0.9f), 0.3f, 50.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
-    {24.f, C(0.13f, 0.15f, 0.26f), C(0.01f, 0.02f, 0.07f), C(0.07f, 0.09f, 0.19f), C(0.55f, 0.64f, 0.9f), 0.3f, 55.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
+    {20.5f, C(0.13f, 0.15f, 0.26f), C(0.03f, 0.06f, 0.17f), C(0.1f, 0.14f, 0.28f), C(0.55f, 0.64f, 0.9f), 0.3f, 50.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
+    {24.f, C(0.13f, 0.15f, 0.26f), C(0.03f, 0.06f, 0.17f), C(0.1f, 0.14f, 0.28f), C(0.55f, 0.64f, 0.9f), 0.3f, 55.f, C(0.45f, 0.5f, 0.65f), C(0.6f, 0.6f, 0.7f), 1.f, 0.2f},
 }};
 constexpr float kSunrise = 6.f, kSunset = 19.2f;  // IsDay between them, hours
 
@@ -179,6 +180,8 @@ void SharedSystems(FxManager& fx, Transform* parent) {
             p.simulationSpace = ParticleSystemSimulationSpace::World;
             p.SetSharedMaterial(s.blend == Blend::Additive ? additive : alpha);
         });
+        if (s.field == &FxManager::explosionPs) BlastLooks::DressExplosion(*(fx.*s.field));
+        if (s.field == &FxManager::treePs) BlastLooks::DressTreeBreak(*(fx.*s.field));
     }
 }
 
@@ -202,7 +205,12 @@ ParticleSystem* Stars(Transform* parent) {
         p.maxParticles = 1800;
         p.simulationSpace = ParticleSystemSimulationSpace::World;
         p.randomSeed = 42;
-        p.SetSharedMaterial(ParticleMaterial(Blend::Additive));
+        // Stars are background: roofs and hills in front of them always cover them, even
+        // seen from their own height.
+        auto mat = ParticleMaterial(Blend::Additive);
+        mat->name = "Stars";
+        mat->SetRenderQueue(1000);
+        p.SetSharedMaterial(mat);
     });
 }
 

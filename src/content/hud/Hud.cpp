@@ -13,6 +13,7 @@
 
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
+#include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
 #include "director/FxManager.h"
@@ -20,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -161,7 +163,9 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     HudMiniMap::Draw(picture);
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
     ui.miniMap = picture->GetComponent<RectTransform>();
-    // North rides the rotating parent, just inside the rim.
+    // North rides the rotating parent, just inside the rim, on a dark disc so it reads over roads.
+    Picture(turn, "North Backing", SpriteFactory::Get().Circle(64), Color(0.03f, 0.06f, 0.1f, 0.85f), kCentre, kCentre,
+            {0.f, 78.f}, {24.f, 24.f});
     Text* north = Label(turn, "North", "N", 16, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 78.f},
                         {22.f, 20.f}, true, kGold);
     Shade(north, 1.f, 0.8f);
@@ -643,6 +647,17 @@ UIManager* Build() {
         ScreenEffects(hud);
     });
     hud->GetComponent<Animator>()->SetRuntimeAnimatorController(HudAnimator::Create());
+    GameObject* foot = ui->FPSControls.get();
+    Transform* controls = foot ? foot->transform() : nullptr;
+    hud->AddComponent<HudAspect>([&](HudAspect& a) {
+        a.canvas = hud->GetComponent<Canvas>();
+        Transform* aim = controls ? controls->Find("Aim") : nullptr;
+        Transform* jump = controls ? controls->Find("Jump") : nullptr;
+        if (aim) a.aim = aim->GetComponent<RectTransform>();
+        if (jump) a.jump = jump->GetComponent<RectTransform>();
+        if (a.aim) a.aimWide = a.aim->anchoredPosition();
+        if (a.jump) a.jumpWide = a.jump->anchoredPosition();
+    });
     return ui;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +24,14 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
     DC::Place(t->gameObject(), anchor, pivot, pos, box);
     if (bold) t->fontStyle = FontStyle::Bold;
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    // Small labels get a thin dark rim so they read over a white sky, a lit wall or the
+    // minimap's roads alike; big ones are bold enough, and some get their own.
+    if (size <= kOutlinedUpTo) {
+        t->gameObject()->AddComponent<Outline>([](Outline& o) {
+            o.effectColor = Color(0.f, 0.f, 0.f, 0.7f);
+            o.effectDistance = {1.2f, 1.2f};
+        });
+    }
     return t;
 }
 

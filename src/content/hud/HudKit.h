@@ -34,6 +34,9 @@ inline constexpr Vector2 kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f
 
 // A soft drop shadow `distance` canvas units down and right.
 void Shade(Graphic* g, float distance = 1.5f, float alpha = 0.55f);
+// Labels up to this size get a dark outline.
+inline constexpr int kOutlinedUpTo = 24;
+
 // A one-line label (it never wraps; long text runs past its box) placed in its parent.
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, TextAnchor align,
             Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold = false,

@@ -148,6 +148,45 @@ protected:
     }
 };
 
+// A delivery van from primitives: a tall box body, a lower cab with its windscreen and side
+// windows, bumpers, lights and four wheels. One box collider (2 x 2.2 x 4.6 m) round it all;
+// the parts only show.
+GameObject* Van(Vector3 pos, Color paint) {
+    GameObject* van = GameObject::Create("Parked Van");
+    van->transform()->SetPosition(pos);
+    van->AddComponent<BoxCollider>([](BoxCollider& c) { c.SetSize({2.f, 2.2f, 4.6f}); });
+    Transform* t = van->transform();
+    const auto body = Paint(paint), dark = Paint(Color(0.1f, 0.1f, 0.11f, 1.f));
+    const auto glass = Paint(Color(0.2f, 0.28f, 0.36f, 1.f)), chrome = Paint(Color(0.75f, 0.76f, 0.78f, 1.f));
+    const auto lamp = Paint(Color(1.f, 0.95f, 0.8f, 1.f)), rear = Paint(Color(0.8f, 0.1f, 0.08f, 1.f));
+    auto part = [&](PrimitiveType type, const char* name, Vector3 at, Vector3 size, Vector3 euler,
+                    const std::shared_ptr<Material>& m) {
+        GameObject* p = WeaponParts::Part(type, name, t, at, size, euler, m);
+        p->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::On;
+    };
+    // The floor is 1.1 m below the centre; +z is the front.
+    part(PrimitiveType::Cube, "Box Body", {0.f, 0.15f, -0.55f}, {2.f, 1.9f, 3.3f}, Vector3::zero, body);
+    part(PrimitiveType::Cube, "Cab", {0.f, -0.15f, 1.6f}, {1.96f, 1.3f, 1.1f}, Vector3::zero, body);
+    part(PrimitiveType::Cube, "Bonnet", {0.f, -0.45f, 2.1f}, {1.94f, 0.7f, 0.4f}, Vector3::zero, body);
+    part(PrimitiveType::Cube, "Windscreen", {0.f, 0.12f, 2.06f}, {1.8f, 0.62f, 0.2f}, {-18.f, 0.f, 0.f}, glass);
+    for (float side : {-1.f, 1.f}) {
+        part(PrimitiveType::Cube, "Side Window", {side * 0.99f, 0.15f, 1.55f}, {0.04f, 0.5f, 0.8f}, Vector3::zero, glass);
+        for (float z : {-1.45f, 1.55f}) {
+            part(PrimitiveType::Cylinder, "Wheel", {side * 0.9f, -0.72f, z}, {0.76f, 0.14f, 0.76f}, {0.f, 0.f, 90.f}, dark);
+            part(PrimitiveType::Cylinder, "Hub", {side * 1.0f, -0.72f, z}, {0.36f, 0.02f, 0.36f}, {0.f, 0.f, 90.f},
+                 chrome);
+        }
+        part(PrimitiveType::Cube, "Headlight", {side * 0.7f, -0.4f, 2.31f}, {0.36f, 0.18f, 0.04f}, Vector3::zero, lamp);
+        part(PrimitiveType::Cube, "Tail Light", {side * 0.85f, -0.3f, -2.21f}, {0.16f, 0.4f, 0.04f}, Vector3::zero, rear);
+    }
+    part(PrimitiveType::Cube, "Front Bumper", {0.f, -0.78f, 2.32f}, {2.02f, 0.22f, 0.14f}, Vector3::zero, dark);
+    part(PrimitiveType::Cube, "Rear Bumper", {0.f, -0.8f, -2.24f}, {2.02f, 0.22f, 0.14f}, Vector3::zero, dark);
+    part(PrimitiveType::Cube, "Rear Doors Seam", {0.f, 0.1f, -2.21f}, {0.03f, 1.7f, 0.02f}, Vector3::zero, dark);
+    part(PrimitiveType::Cube, "Side Stripe", {0.f, 0.25f, -0.55f}, {2.02f, 0.25f, 3.1f}, Vector3::zero,
+         Paint(Color(0.97f, 0.97f, 0.95f, 1.f)));
+    return van;
+}
+
 void BuildRange() {
     SkyAndSun();
     Ground();
@@ -168,7 +207,7 @@ void BuildBlast() {
     Props::Tree({5.f, 0.f, 18.f}, Props::TreeKind::Broadleaf, 1.f, nullptr);
     Props::Tree({-9.f, 0.f, 19.f}, Props::TreeKind::Conifer, 1.1f, nullptr);
     // A parked van the blast flings.
-    GameObject* van = Block("Parked Van", {-4.f, 1.1f, 12.f}, {2.f, 2.2f, 4.6f}, Paint(Color(0.85f, 0.3f, 0.2f, 1.f)));
+    GameObject* van = Van({-4.f, 1.1f, 12.f}, Color(0.85f, 0.3f, 0.2f, 1.f));
     van->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(1500.f); });
     for (int i = 0; i < 4; ++i) {
         GameObject* crate = Block("Crate", {2.5f + 0.7f * static_cast<float>(i % 2), 0.3f + 0.6f * static_cast<float>(i / 2), 11.f},

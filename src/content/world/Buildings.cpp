@@ -88,6 +88,20 @@ void FlatRoof(GeometryBatch& g, float x0, float z0, float x1, float z1, float y,
     }
 }
 
+// Lit shop windows spill light onto the pavement in front of them after dark: one soft light
+// every two units along each front, out over the pavement.
+void ShopLights(GeometryBatch& g, const BuildingPlan& b, float y0) {
+    const Color warm(1.f, 0.88f, 0.68f, 1.f);
+    const float step = kShopUnit * 2.f, out = 1.6f, y = y0 + 2.4f;
+    auto along = [&](Vector3 a, Vector3 d, float len) {
+        for (float t = step * 0.5f; t < len; t += step) g.AddNightLight({a + d * t, warm, 0.f, 8.f, 1.1f});
+    };
+    along({b.x0, y, b.z0 - out}, Vector3::right, b.x1 - b.x0);
+    along({b.x0, y, b.z1 + out}, Vector3::right, b.x1 - b.x0);
+    along({b.x0 - out, y, b.z0}, Vector3::forward, b.z1 - b.z0);
+    along({b.x1 + out, y, b.z0}, Vector3::forward, b.z1 - b.z0);
+}
+
 }  // namespace
 
 void Add(GeometryBatch& g, const BuildingPlan& b, RandomGenerator& rng) {
@@ -102,6 +116,7 @@ void Add(GeometryBatch& g, const BuildingPlan& b, RandomGenerator& rng) {
         const float cx = (b.x0 + b.x1) * 0.5f, cz = (b.z0 + b.z1) * 0.5f;
         g.Block(Surface::Plain, {cx, wallFrom, cz}, {b.x1 - b.x0 + 0.6f, 0.3f, b.z1 - b.z0 + 0.6f}, b.wall * 0.75f,
                 false);
+        ShopLights(g, b, y0);
     }
     const float tierTop = b.setback > 0 ? std::min(top, y0 + b.setback) : top;
     Walls(g, b.facade, b.x0, b.z0, b.x1, b.z1, wallFrom, tierTop, b.wall, FacadeU(b.facade), FacadeV(b.facade),

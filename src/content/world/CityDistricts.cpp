@@ -331,15 +331,72 @@ void Crane(GeometryBatch& g, float x, float z, Color paint) {
     g.Beam(Surface::Metal, {x, legH, z - 22}, {x, 6, z - 22}, 0.08f, Color(0.15f, 0.15f, 0.15f));
 }
 
+// A face turned so that it looks away from `inside` (a point within the solid).
+void Outward(GeometryBatch& g, Surface s, std::array<Vector3, 4> p, Color c, Vector3 inside) {
+    const Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+    if (Vector3::Dot(n, (p[0] + p[2]) * 0.5f - inside) < 0) std::swap(p[1], p[3]);
+    g.Quad(s, p, {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}, c);
+}
+
+// A moored motor boat or yacht along z, bow to +z: a hull that narrows to a pointed bow and
+// in towards the keel, a white sheer line, a deck, a cabin with windows and a flying bridge,
+// and on some a mast with its boom.
 void Boat(GeometryBatch& g, Vector3 at, float length, Color hull, RandomGenerator& rng) {
-    const float w = length * 0.32f;
-    g.Block(Surface::Plain, at + Vector3(0, 0.6f, 0), {w, 2.2f, length}, hull, true);
-    g.Block(Surface::Plain, at + Vector3(0, 1.75f, 0), {w + 0.1f, 0.15f, length + 0.1f}, Color::white, false);
-    g.Block(Surface::Plain, at + Vector3(0, 2.9f, -length * 0.12f), {w * 0.7f, 2.2f, length * 0.35f},
-            Color(0.95f, 0.95f, 0.93f), false);
-    g.Block(Surface::Office, at + Vector3(0, 3.4f, -length * 0.12f + length * 0.18f), {w * 0.72f, 0.8f, 0.1f},
-            Color(0.6f, 0.7f, 0.8f), false);
-    if (rng.Range(0, 2)) g.Column(Surface::Metal, at + Vector3(0, 4.f, length * 0.1f), 0.1f, 6.f, 4, Color::white, false);
+    const float w = length * 0.32f, L = length;
+    const float deckY = 1.6f, keelY = -0.6f;
+    // The deck's outline and the keel's, stern left round by the bow to stern right.
+    const std::array<Vector2, 5> deck = {{{-w * 0.5f, -L * 0.5f}, {-w * 0.5f, L * 0.15f}, {0.f, L * 0.5f},
+                                          {w * 0.5f, L * 0.15f}, {w * 0.5f, -L * 0.5f}}};
+    const std::array<Vector2, 5> keel = {{{-w * 0.28f, -L * 0.47f}, {-w * 0.22f, L * 0.12f}, {0.f, L * 0.4f},
+                                          {w * 0.22f, L * 0.12f}, {w * 0.28f, -L * 0.47f}}};
+    auto top = [&](int i, float y) { return at + Vector3(deck[i].x, y, deck[i].y); };
+    auto low = [&](int i) { return at + Vector3(keel[i].x, keelY, keel[i].y); };
+    const Vector3 inside = at + Vector3(0, 0.5f, 0);
+    const float sheer = deckY - 0.3f;
+    for (int i = 0; i + 1 < 5; ++i) {
+        Outward(g, Surface::Plain, {low(i), top(i, sheer), top(i + 1, sheer), low(i + 1)}, hull, inside);
+        Outward(g, Surface::Plain, {top(i, sheer), top(i, deckY), top(i + 1, deckY), top(i + 1, sheer)}, Color::white,
+                inside);
+    }
+    // The transom, and the deck laid over the top.
+    Outward(g, Surface::Plain, {low(0), top(0, deckY), top(4, deckY), low(4)}, hull * 0.85f, inside);
+    const Color teak(0.72f, 0.58f, 0.4f);
+    Outward(g, Surface::Plain, {top(0, deckY), top(1, deckY), top(3, deckY), top(4, deckY)}, teak, at);
+    g.Triangle(Surface::Plain, {top(1, deckY), top(2, deckY), top(3, deckY)},
+               {Vector2(0, 0), Vector2(0.5f, 1), Vector2(1, 0)}, teak);
+    g.SolidBox(at + Vector3(0, (deckY + keelY) * 0.5f, 0), {w, deckY - keelY, L * 0.9f});
+    // Cabin with a window band all round and a flying bridge on its roof.
+    const float cz = -L * 0.08f, cl = L * 0.36f, cw = w * 0.72f;
+    const Color white(0.95f, 0.95f, 0.93f);
+    g.Block(Surface::Plain, at + Vector3(0, deckY + 0.7f, cz), {cw, 1.4f, cl}, white, false);
+    g.Block(Surface::Office, at + Vector3(0, deckY + 0.95f, cz), {cw + 0.04f, 0.5f, cl + 0.04f}, Color(0.55f, 0.65f, 0.75f),
+            false);
+    g.Block(Surface::Plain, at + Vector3(0, deckY + 1.45f, cz - 0.2f), {cw + 0.3f, 0.1f, cl + 0.6f}, white, false);
+    g.Block(Surface::Plain, at + Vector3(0, deckY + 1.75f, cz + cl * 0.15f), {cw * 0.6f, 0.5f, 0.15f},
+            Color(0.3f, 0.4f, 0.5f), false);  // the bridge's screen
+    // Rails round the foredeck.
+    for (int side : {1, 3}) {
+        const Vector3 a = top(side, deckY + 0.6f), b = top(2, deckY + 0.6f);
+        g.Beam(Surface::Metal, a, b, 0.04f, Color(0.85f, 0.86f, 0.88f));
+        g.Beam(Surface::Metal, a, top(side == 1 ? 0 : 4, deckY + 0.6f), 0.04f, Color(0.85f, 0.86f, 0.88f));
+    }
+    if (rng.Range(0, 2)) {
+        // A sailing yacht: mast, boom and the furled sail along it.
+        const Vector3 foot = at + Vector3(0, deckY + 1.5f, cz + cl * 0.5f + 0.4f);
+        g.Column(Surface::Metal, foot, 0.09f, L * 0.75f, 6, Color::white, false);
+        g.Beam(Surface::Metal, foot + Vector3(0, 0.9f, 0), foot + Vector3(0, 0.9f, -L * 0.38f), 0.08f, Color::white);
+        g.Beam(Surface::Plain, foot + Vector3(0, 1.05f, -0.2f), foot + Vector3(0, 1.05f, -L * 0.36f), 0.22f,
+               Color(0.2f, 0.3f, 0.55f));
+        g.Beam(Surface::Metal, foot + Vector3(0, L * 0.75f, 0), top(2, deckY), 0.02f, Color(0.7f, 0.7f, 0.7f));
+    } else {
+        // A motor boat: a radar arch over the cabin roof.
+        const Vector3 arch = at + Vector3(0, deckY + 1.5f, cz - cl * 0.3f);
+        for (float sx : {-1.f, 1.f}) g.Beam(Surface::Metal, arch + Vector3(sx * cw * 0.45f, 0, 0),
+                                            arch + Vector3(sx * cw * 0.3f, 1.2f, 0), 0.08f, Color::white);
+        g.Beam(Surface::Metal, arch + Vector3(-cw * 0.3f, 1.2f, 0), arch + Vector3(cw * 0.3f, 1.2f, 0), 0.08f,
+               Color::white);
+        g.Column(Surface::Plain, arch + Vector3(0, 1.25f, 0), 0.25f, 0.15f, 8, Color(0.2f, 0.2f, 0.22f), false);
+    }
 }
 
 void HarbourFront(GeometryBatch& g, RandomGenerator& rng, Transform* props) {

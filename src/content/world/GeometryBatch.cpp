@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMesh.h"
+#include "engine/render/CollisionMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -234,14 +235,12 @@ GameObject* Child(GameObject* parent, const char* name) {
 
 // The gathered triangles as a physics mesh (null when there are none), emptying the lists.
 std::shared_ptr<PhysicsMesh> Triangles(std::vector<Vector3>& v, std::vector<int>& t) {
-    if (t.empty()) return nullptr;
-    auto pm = std::make_shared<PhysicsMesh>();
-    pm->vertices = std::move(v);
-    pm->triangles = std::move(t);
-    return pm;
+    return CollisionMesh::FromTriangles(std::move(v), std::move(t));
 }
 
 }  // namespace
+
+void GeometryBatch::AddNightLight(const NightLight& light) { CellAt(light.position).lights.push_back(light); }
 
 GameObject* GeometryBatch::Emit(const std::string& rootName) {
     GameObject* root = GameObject::Create(rootName);
@@ -270,6 +269,7 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
         if (auto pm = Triangles(cell.navV, cell.navT)) {
             Child(cellObj, "Walkable")->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });
         }
+        NightLights::Place(cellObj->transform(), cell.lights);
     }
     cells_.clear();
     return root;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/fx/NightLights.h"
 #include "content/world/WorldPalette.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -61,6 +62,9 @@ public:
     // Walkable for the navigation bake only: ground that belongs to a neighbouring sub-scene,
     // laid under this one's bake so its mesh reaches the seam instead of stopping short.
     void NavQuad(const std::array<Vector3, 4>& p);
+    // A lamp, lit window or signal that glows after dark (and lights the ground when it has a
+    // range); placed with its cell.
+    void AddNightLight(const NightLight& light);
 
     int triangleCount() const;
     int solidTriangleCount() const;
@@ -86,6 +90,7 @@ private:
         std::vector<int> solidT;
         std::vector<Vector3> navV;
         std::vector<int> navT;
+        std::vector<NightLight> lights;
     };
     using CellKey = std::pair<int, int>;
 

@@ -6,14 +6,24 @@
 // parade ground (a little below it: the check is a plain distance within 70 m).
 
 #include <cmath>
+#include <string>
 
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 #include "content/world/WorldLayout.h"
+#include "content/art/Painter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 
@@ -53,7 +63,7 @@ Color IslandColour(float x, float z, float h) {
     const float r = ShoreRatio(x, z);
     const float n = 0.9f + Mathf::PerlinNoise(x * 0.05f, z * 0.05f) * 0.2f;
     const Color sand = Color(0.90f, 0.83f, 0.62f) * n, grass = Color(0.46f + h * 0.01f, 0.56f, 0.34f) * n;
-    return Color::Lerp(grass, sand, Terrain::Ramp(0.78f, 0.86f, r));
+    return Color::Lerp(grass, sand, HeightField::Ramp(0.78f, 0.86f, r));
 }
 
 void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
@@ -75,8 +85,31 @@ void Hangar(GeometryBatch& g, float cx, float z0, float z1, float radius) {
             else g.Triangle(Surface::Plain, {c, q1, q0}, {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0)}, end);
         }
     }
-    g.Block(Surface::Metal, {cx, radius * 0.35f, z1 + 0.1f}, {radius * 1.3f, radius * 0.7f, 0.2f}, Color(0.3f, 0.33f, 0.3f),
-            false);
+    // The mouth stands open: the doors slid aside, and inside a lit hall (a pale floor and
+    // back wall, rows of ceiling lamps and a parked jet's dark shape) instead of a black hole.
+    const float doorW = radius * 1.3f, doorH = radius * 0.7f, inner = z1 + 0.05f;
+    for (float side : {-1.f, 1.f}) {
+        g.Block(Surface::Metal, {cx + side * (doorW * 0.5f + 1.2f), doorH * 0.5f, z1 + 0.35f}, {2.6f, doorH, 0.25f},
+                Color(0.42f, 0.46f, 0.42f), false);
+    }
+    g.Block(Surface::Plain, {cx, doorH * 0.5f, inner}, {doorW, doorH, 0.1f}, Color(0.72f, 0.72f, 0.68f), false);
+    g.Block(Surface::Plain, {cx, doorH * 0.97f, inner + 0.1f}, {doorW, doorH * 0.1f, 0.1f}, Color(0.35f, 0.36f, 0.34f),
+            false);  // the roof beams' shadow along the top
+    for (int row = 0; row < 3; ++row) {
+        const float y = doorH * (0.62f + row * 0.1f);
+        for (int k = -2; k <= 2; ++k) {
+            g.Box(Surface::Glow, {cx + k * doorW * 0.18f, y, inner + 0.12f}, {doorW * 0.1f, 0.18f, 0.05f},
+                  Color(1.f, 0.97f, 0.88f), false);
+        }
+    }
+    // A jet inside, nose out: fuselage, wings and fin in dark grey against the lit wall.
+    const Color jet(0.28f, 0.3f, 0.32f);
+    g.Block(Surface::Plain, {cx, 1.8f, inner + 0.2f}, {2.2f, 1.6f, 0.1f}, jet, false);
+    g.Block(Surface::Plain, {cx, 1.7f, inner + 0.22f}, {doorW * 0.7f, 0.3f, 0.1f}, jet, false);
+    g.Block(Surface::Plain, {cx, 3.3f, inner + 0.22f}, {0.35f, 2.2f, 0.1f}, jet, false);
+    g.Box(Surface::Glow, {cx, 1.95f, inner + 0.28f}, {1.f, 0.35f, 0.05f}, Color(0.45f, 0.6f, 0.7f), false);
+    // The hall's light spills out onto the apron after dark.
+    g.AddNightLight({{cx, doorH * 0.8f, z1 + 3.f}, Color(1.f, 0.95f, 0.85f, 0.7f), 0.f, 22.f, 2.f});
     g.SolidBox({cx, radius * 0.5f, (z0 + z1) * 0.5f}, {radius * 2, radius, z1 - z0});
 }
 
@@ -143,7 +176,6 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     // The base's sign on the wall beside the gate: a dark board with a yellow panel.
     g.Box(Surface::Plain, {g0 - 6, 3.f, cz + H + 0.1f}, {8.f, 2.2f, 0.2f}, Color(0.2f, 0.2f, 0.2f), false);
     g.Box(Surface::Glow, {g0 - 6, 3.f, cz + H + 0.25f}, {7.4f, 1.6f, 0.1f}, Color(0.95f, 0.8f, 0.15f), false);
-    g.Box(Surface::Plain, {g0 - 6, 3.f, cz + H + 0.32f}, {5.6f, 0.4f, 0.05f}, Color(0.15f, 0.15f, 0.15f), false);
     // Sandbags either side of the road outside the gate.
     for (float side : {-1.f, 1.f}) {
         for (int k = 0; k < 6; ++k) {
@@ -213,13 +245,69 @@ void Runway(GeometryBatch& g) {
 
 }  // namespace
 
+// Paints `line` centred across the painter at baseline `y` (pixels from the top).
+void Letter(Painter& p, const std::string& line, float px, float y, Color c) {
+    const auto font = Font::Default(true);
+    if (!font) return;
+    float width = 0.f;
+    for (char ch : line) width += font->Advance(static_cast<unsigned char>(ch), px);
+    float pen = (p.width() - width) * 0.5f;
+    for (char ch : line) {
+        const char32_t code = static_cast<unsigned char>(ch);
+        const Font::Bitmap b = font->Render(code, px);
+        for (int row = 0; row < b.height; ++row) {
+            for (int col = 0; col < b.width; ++col) {
+                const float cover = b.coverage[static_cast<std::size_t>(row * b.width + col)] / 255.f;
+                if (cover <= 0.f) continue;
+                // The painter's rows run bottom up; the glyph's top down from its top.
+                const int x = static_cast<int>(pen) + b.left + col;
+                const int yy = p.height() - 1 - (static_cast<int>(y) - b.top + row);
+                if (x >= 0 && x < p.width() && yy >= 0 && yy < p.height()) p.Blend(x, yy, c, cover);
+            }
+        }
+        pen += font->Advance(code, px);
+    }
+}
+
+// The base's name on the yellow board beside the gate, facing the road in.
+void BaseSign(Transform* parent) {
+    // 640 x 140: the board's own shape (7.2 m by 1.55 m).
+    Painter p(640, 140, Color(0.95f, 0.8f, 0.15f, 1.f));
+    p.FillRect(0, 0, 640, 6, Color(0.12f, 0.12f, 0.12f));
+    p.FillRect(0, 134, 640, 140, Color(0.12f, 0.12f, 0.12f));
+    Letter(p, "KORVATH ISLAND BASE", 44.f, 66.f, Color(0.1f, 0.1f, 0.1f));
+    Letter(p, "MILITARY AREA - NO ENTRY", 26.f, 112.f, Color(0.55f, 0.08f, 0.05f));
+    auto tex = p.ToTexture();
+    tex->name = "Base Sign";
+    tex->filterMode = FilterMode::Trilinear;
+    tex->wrapMode = TextureWrapMode::Clamp;
+    tex->Apply();
+    auto mat = Material::Create("Unlit/Texture");
+    mat->name = "Base Sign";
+    mat->SetMainTexture(tex);
+    GameObject* sign = Primitives::CreatePrimitive(PrimitiveType::Quad, "Base Sign");
+    if (Collider* c = sign->GetComponent<Collider>()) Object::Destroy(c);
+    sign->transform()->SetParent(parent, false);
+    const float H = kBaseHalf, g0 = kBaseGateX - 10;
+    // On the board's face (the board's front is 0.3 m out from the wall); a quad faces -z, so
+    // it is turned round to face north, towards the bridge.
+    sign->transform()->SetPosition({g0 - 6, 3.f, kMilitaryBasePoint.z + H + 0.32f});
+    sign->transform()->SetRotation(Quaternion::Euler(0, 180.f, 0));
+    sign->transform()->SetLocalScale({7.2f, 1.55f, 1.f});
+    sign->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+}
+
 void MilitaryIsland() {
     GeometryBatch g;
     RandomGenerator rng(5005);
     GameObject* props = GameObject::Create("Trees And Fences");
     const float ex = kIslandRadiusX * 1.15f, ez = kIslandRadiusZ * 1.15f;
-    Terrain::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
-                         kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f);
+    // Finer ground along the beach so the waterline runs smooth, and surf along it.
+    const HeightField::ShoreDetail shore{kSeaLevel, 1.5f, 4};
+    HeightField::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
+                         kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f, &shore);
+    HeightField::ShoreFoam(g, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex, kIslandCentre.z + ez, 4.f,
+                       IslandHeight, kSeaLevel);
     // The road from the bridge's end to the gate and on to the parade ground.
     const float ry = kPaving + 0.02f;
     StreetKit::Road(g, {kBaseGateX, ry, kBridgeZ1}, {kBaseGateX, ry, kMilitaryBasePoint.z + kBaseHalf + 8}, kRoadWidth);
@@ -240,6 +328,7 @@ void MilitaryIsland() {
         if (ShoreRatio(p.x, p.z) > 0.8f || rng.Range(0, 3) == 0) continue;
         Props::Tree({p.x, IslandHeight(p.x, p.z), p.z}, Props::TreeKind::Palm, rng.Range(0.9f, 1.3f), props->transform());
     }
+    BaseSign(props->transform());
     g.Emit("Military Island");
 }
 

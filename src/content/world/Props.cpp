@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +25,7 @@ constexpr float kFenceHeight = 1.1f;
 struct Meshes {
     std::map<int, std::shared_ptr<Mesh>> trees;
     std::shared_ptr<Mesh> fence;
+    std::vector<Ref<GameObject>> placedTrees;  // so a broken one's look can be found
 };
 ContextLocal<Meshes> gMeshes;
 
@@ -108,6 +110,7 @@ GameObject* Tree(Vector3 pos, TreeKind kind, float scale, Transform* parent) {
     tree->transform()->SetRotation(Quaternion::Euler(0, std::fmod(pos.x * 37.f + pos.z * 91.f, 360.f), 0));
     tree->transform()->SetLocalScale(Vector3::one * scale);
     Look(tree, mesh);
+    gMeshes.get().placedTrees.emplace_back(tree);
     Child(tree, "Trunk")->AddComponent<BoxCollider>([](BoxCollider& c) {
         c.SetSize({0.5f, 4.f, 0.5f});
         c.SetCenter({0, 2.f, 0});
@@ -121,6 +124,18 @@ GameObject* Tree(Vector3 pos, TreeKind kind, float scale, Transform* parent) {
         c.SetIsTrigger(true);
     });
     return tree;
+}
+
+GameObject* TreeNear(Vector3 pos, float within) {
+    auto& placed = gMeshes.get().placedTrees;
+    std::erase_if(placed, [](const Ref<GameObject>& t) { return !t; });
+    GameObject* best = nullptr;
+    float bestSq = within * within;
+    for (const Ref<GameObject>& t : placed) {
+        const float sq = (t->transform()->position() - pos).sqrMagnitude();
+        if (sq <= bestSq) best = t.get(), bestSq = sq;
+    }
+    return best;
 }
 
 GameObject* FencePanel(Vector3 pos, float yaw, Color paint, Transform* parent) {
@@ -163,6 +178,8 @@ void Lamp(GeometryBatch& g, Vector3 foot, Vector3 facing) {
     g.Beam(Surface::Metal, top, end, 0.12f, pole);
     g.Block(Surface::Metal, end + Vector3(0, -0.05f, 0), {0.55f, 0.18f, 0.55f}, pole, false);
     g.Box(Surface::Glow, end + Vector3(0, -0.2f, 0), {0.42f, 0.1f, 0.42f}, Color(1.f, 0.93f, 0.75f), false);
+    // After dark: a halo round the head and a warm pool of light on the pavement below.
+    g.AddNightLight({end + Vector3(0, -0.35f, 0), Color(1.f, 0.82f, 0.55f, 0.85f), 2.6f, 16.f, 3.4f});
 }
 
 void Bench(GeometryBatch& g, Vector3 pos, float yaw) {

@@ -21,6 +21,8 @@ inline constexpr float kPropsCullDistance = 260.f;
 enum class TreeKind { Broadleaf, Birch, Conifer, Palm };
 
 GameObject* Tree(Vector3 pos, TreeKind kind, float scale, Transform* parent);
+// The tree standing (or broken and hidden) nearest `pos` within `within` metres, or null.
+GameObject* TreeNear(Vector3 pos, float within);
 // A 2.5 m picket panel from `pos` along the yaw (degrees).
 GameObject* FencePanel(Vector3 pos, float yaw, Color paint, Transform* parent);
 // Fence panels from a to b (on the ground, any direction); returns how many.

@@ -111,6 +111,10 @@ void TrafficLights(GeometryBatch& g, float cx, float cz, float width) {
             g.Box(Surface::Glow, box + face + Vector3(0, 0.3f, 0), {0.2f, 0.2f, 0.04f}, c.go ? off : red, false);
             g.Box(Surface::Glow, box + face, {0.2f, 0.2f, 0.04f}, amber, false);
             g.Box(Surface::Glow, box + face + Vector3(0, -0.3f, 0), {0.2f, 0.2f, 0.04f}, c.go ? green : off, false);
+            // The lit lamp glows after dark.
+            const Vector3 lit = box + face * 1.6f + Vector3(0, c.go ? -0.3f : 0.3f, 0);
+            const Color glow = c.go ? Color(0.2f, 1.f, 0.5f, 0.9f) : Color(1.f, 0.25f, 0.15f, 0.9f);
+            g.AddNightLight({lit, glow, 0.9f, 0.f, 0.f});
         }
         // A second head low on the pole for people on foot.
         const Vector3 walk = c.foot + Vector3(0, 2.6f, 0) - c.arm * 0.2f;

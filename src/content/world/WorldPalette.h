@@ -20,6 +20,7 @@ enum class Surface {
     Grass,     // mottled lawn, 8 m per repeat
     Glow,      // unlit: lamp heads, lit signs
     Metal,     // shiny painted metal: cranes, hangars, containers
+    Foam,      // blended surf along the shores; vertex alpha fades it
 };
 
 // Window cells: a facade texture repeat is 4 cells wide and 4 floors high.

@@ -3,15 +3,16 @@
 // Sections: atmosphere and sun; the mainland terrain, the sea and the seabed; the camera and
 // the director; the sub-scene table; Register.
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "content/world/CityDistricts.h"
-#include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
-#include "content/world/Terrain.h"
+#include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
+#include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
 #include "content/director/WorldDirector.h"
@@ -35,6 +36,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainData.h"
 
 namespace WorldScene {
 namespace {
@@ -112,24 +115,84 @@ float LandHeight(float x, float z) {
     return h;
 }
 
-// Meadows and fields in loose patches, sand by the sea, bare rock on the hill tops.
-Color LandColour(float x, float z, float h) {
-    if (h < 0.2f && h > -3.f) return Color(0.86f, 0.80f, 0.62f);
+// The mainland's ground layers, in the order of the terrain's splat map; surfaces (tyre
+// grip, footsteps) name them.
+enum LandLayer { kMeadow, kLushMeadow, kField, kRock, kBeach, kStreets, kLandLayers };
+
+const TerrainLayer kLandLayerLooks[kLandLayers] = {
+    {"Meadow", Color(0.62f, 0.72f, 0.50f)},  {"Lush Meadow", Color(0.48f, 0.60f, 0.42f)},
+    {"Field", Color(0.80f, 0.78f, 0.52f)},   {"Rock", Color(0.66f, 0.64f, 0.60f)},
+    {"Beach", Color(0.86f, 0.80f, 0.62f)},   {"Streets", Color(0.60f, 0.59f, 0.56f)},
+};
+
+// The mainland's rectangle, its height samples and its splat texels (metres).
+constexpr float kLandX0 = -1600, kLandZ0 = -820, kLandX1 = 2200, kLandZ1 = 1600;
+constexpr float kLandCell = 25.f, kLandTexel = 12.5f;
+
+// Meadows and fields in loose patches, sand by the sea, bare rock on the hill tops, and the
+// flat ground the towns stand on.
+std::array<float, kLandLayers> LandWeights(float x, float z) {
+    std::array<float, kLandLayers> w{};
+    float d = 1e9f;
+    for (const Box2& b : kUrban) d = std::min(d, b.Distance(x, z));
+    const float h = LandHeight(x, z);
+    const float streets = 1.f - HeightField::Ramp(0.f, 15.f, d);
+    const float beach = (h < 0.2f && h > -3.f) ? 1.f : 0.f;
+    const float rock = HeightField::Ramp(38.f, 55.f, h);
     const float patch = Mathf::PerlinNoise(x * 0.006f + 40.f, z * 0.006f - 7.f);
-    const float fine = Mathf::PerlinNoise(x * 0.04f, z * 0.04f);
-    Color c = Color::Lerp(Color(0.62f, 0.72f, 0.50f), Color(0.80f, 0.78f, 0.52f), Terrain::Ramp(0.45f, 0.75f, patch));
-    c = Color::Lerp(c, Color(0.48f, 0.60f, 0.42f), Terrain::Ramp(0.3f, 0.1f, patch));
-    c = c * (0.92f + fine * 0.16f);
-    c.a = 1.f;
-    const float rock = Terrain::Ramp(38.f, 55.f, h);
-    return Color::Lerp(c, Color(0.66f, 0.64f, 0.6f), rock);
+    const float field = HeightField::Ramp(0.45f, 0.75f, patch);
+    const float lush = HeightField::Ramp(0.3f, 0.1f, patch) * (1.f - field);
+    const float green = (1.f - streets) * (1.f - beach) * (1.f - rock);
+    w[kStreets] = streets;
+    w[kBeach] = (1.f - streets) * beach;
+    w[kRock] = (1.f - streets) * (1.f - beach) * rock;
+    w[kField] = green * field;
+    w[kLushMeadow] = green * lush;
+    w[kMeadow] = green * (1.f - field - lush);
+    return w;
+}
+
+std::shared_ptr<TerrainData> LandData() {
+    auto data = std::make_shared<TerrainData>();
+    const Vector2 size(kLandX1 - kLandX0, kLandZ1 - kLandZ0);
+    data->SetSize(size);
+    const int nx = static_cast<int>(size.x / kLandCell) + 1, nz = static_cast<int>(size.y / kLandCell) + 1;
+    std::vector<float> heights;
+    heights.reserve(static_cast<std::size_t>(nx) * nz);
+    for (int j = 0; j < nz; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            heights.push_back(LandHeight(kLandX0 + size.x * i / (nx - 1), kLandZ0 + size.y * j / (nz - 1)));
+        }
+    }
+    data->SetHeights(nx, nz, std::move(heights));
+    data->SetLayers(std::vector<TerrainLayer>(std::begin(kLandLayerLooks), std::end(kLandLayerLooks)));
+    const int tw = static_cast<int>(std::ceil(size.x / kLandTexel)), th = static_cast<int>(std::ceil(size.y / kLandTexel));
+    std::vector<float> weights;
+    weights.reserve(static_cast<std::size_t>(tw) * th * kLandLayers);
+    for (int j = 0; j < th; ++j) {
+        for (int i = 0; i < tw; ++i) {
+            const auto w = LandWeights(kLandX0 + size.x * (i + 0.5f) / tw, kLandZ0 + size.y * (j + 0.5f) / th);
+            weights.insert(weights.end(), w.begin(), w.end());
+        }
+    }
+    data->SetAlphamaps(tw, th, std::move(weights));
+    return data;
 }
 
 void Ground() {
-    GeometryBatch g;
-    Terrain::Heightfield(g, Surface::Grass, -1600, -820, 2200, 1600, 25.f, LandHeight, LandColour, kSeaLevel - 4.f,
-                         8.f);
-    g.Emit("Terrain");
+    GameObject* land = GameObject::Create("Terrain");
+    land->transform()->SetPosition({kLandX0, 0, kLandZ0});
+    land->AddComponent<Terrain>([](Terrain& t) {
+        t.material = WorldPalette::Get(Surface::Grass);
+        t.castShadows = SurfaceCastsShadows(Surface::Grass);
+        t.uvMetres = 8.f;
+        t.dropBelow = kSeaLevel - 4.f;
+        t.SetTerrainData(LandData());
+    });
+    // Surf along the coast where the land meets the sea.
+    GeometryBatch foam;
+    HeightField::ShoreFoam(foam, kLandX0, kLandZ0, kLandX1, kLandZ1, 6.f, LandHeight, kSeaLevel);
+    foam.Emit("Shore Foam");
 
     // The sea: one wide sheet with a gentle shine; no collider (the seabed catches falls).
     GameObject* sea = GameObject::Create("Sea");

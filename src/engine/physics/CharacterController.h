@@ -7,8 +7,10 @@
 // never climbed and is slid down; an edge above the step offset is a wall. The capsule keeps
 // `skinWidth` clear of everything, so it rests that far above the ground.
 //
-// Dynamic bodies are pushed out of the capsule by the physics step but never push it; it
-// hears triggers like a body does, and OnControllerColliderHit for what each Move ran into
+// Dynamic bodies are pushed out of the capsule by the physics step but never push it; such a
+// body hears OnCollisionEnter, Stay and Exit with the controller as the other collider and
+// the controller's last Move velocity in the relative velocity (a car running a man down),
+// while the controller's own object hears no collision for it. It hears triggers like a body does, and OnControllerColliderHit for what each Move ran into
 // (sent before the move's velocity and flags are stored, so those still read the move
 // before). A capsule found inside static or kinematic colliders at the start of a Move is
 // first pushed out of them. The capsule stays upright whatever its transform's rotation.

@@ -2,7 +2,9 @@
 
 // Contacts and triggers after a step: the touching collider pairs are read from Bullet's
 // manifolds, sorted by the colliders' creation order, compared with the last step's, and
-// sent as Exit, Enter or Stay, pair by pair, first to the lower-id side.
+// sent as Exit, Enter or Stay, pair by pair, first to the lower-id side. A dynamic body
+// against a character controller is heard by the body's side only: the controller learns of
+// what it walks into from its own moves (OnControllerColliderHit).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsAccess.h"
@@ -58,6 +61,9 @@ bool InWorld(const Collider* c) {
 // ---- reading the manifolds ---------------------------------------------------------------------
 
 Vector3 PhysicsWorld::VelocityAt(const PhysicsProxy& p, Vector3 point) const {
+    // A controller goes at the speed of its last Move.
+    if (p.kind == PhysicsProxy::Kind::Controller && p.collider)
+        return static_cast<const CharacterController*>(p.collider)->velocity();
     if (p.kind != PhysicsProxy::Kind::Body) return Vector3::zero;
     const Rigidbody& b = *p.body;
     if (b.isKinematic_) return b.GetPointVelocity(point);
@@ -77,11 +83,9 @@ std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
         if (!p0 || !p1) continue;
         using Kind = PhysicsProxy::Kind;
         const bool trigger = p0->kind == Kind::Trigger || p1->kind == Kind::Trigger;
-        if (trigger ? !(p0->Moves() || p1->Moves())
-                    : (!(p0->dynamic || p1->dynamic) || p0->kind == Kind::Controller ||
-                       p1->kind == Kind::Controller)) {
-            continue;
-        }
+        // Solid pairs need a dynamic body; a controller is never one, so controller pairs
+        // kept here are always a body running into it.
+        if (trigger ? !(p0->Moves() || p1->Moves()) : !(p0->dynamic || p1->dynamic)) continue;
         const std::size_t firstOfManifold = out.size();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -202,6 +206,8 @@ void SendPair(const PhysicsWorld::TouchingPair& p, Phase phase) {
         Collider* other = fromA ? p.b.Raw() : p.a.Raw();
         // A side that left the world (switched off, disabled, destroyed) hears nothing more.
         if (!InWorld(self) || !InWorld(other)) return;
+        if (!p.trigger && PhysicsAccess::Of(*self).proxy.kind == PhysicsProxy::Kind::Controller)
+            continue;
         if (p.trigger) {
             SendTrigger(*self, *other, phase);
         } else {

@@ -10,7 +10,7 @@
 namespace {
 
 struct Defaults {
-    std::shared_ptr<Material> particle, line;
+    std::shared_ptr<Material> particle, line, sprite, litSprite;
 };
 ContextLocal<Defaults> gDefaults;
 
@@ -48,6 +48,15 @@ std::shared_ptr<Material> DefaultMaterials::Line() {
     if (!m) {
         m = Material::Create("Particles/Alpha Blended");
         m->name = "Default Line";
+    }
+    return m;
+}
+
+std::shared_ptr<Material> DefaultMaterials::Sprite(bool lit) {
+    auto& m = lit ? gDefaults.get().litSprite : gDefaults.get().sprite;
+    if (!m) {
+        m = Material::Create(lit ? "Sprites/Diffuse" : "Sprites/Default");
+        m->name = lit ? "Default Lit Sprite" : "Default Sprite";
     }
     return m;
 }

@@ -11,4 +11,7 @@ class DefaultMaterials {
 public:
     static std::shared_ptr<Material> Particle();
     static std::shared_ptr<Material> Line();
+    // World sprites: blended, both sides drawn; unlit ("Sprites/Default") or lit by the sun
+    // and lamps ("Sprites/Diffuse").
+    static std::shared_ptr<Material> Sprite(bool lit);
 };

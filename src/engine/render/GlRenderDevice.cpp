@@ -3,8 +3,8 @@
 //   Shader sources ............ the lit surface, the shadow depth pass, the sky, the overlay,
 //                               the depth-of-field composite
 //   GPU caches ................ meshes and textures by id and version
-//   Frame ..................... shadow map, then per view: clear / sky, opaque, blended,
-//                               depth of field; then the overlay
+//   Frame ..................... shadow map, then per view: clear / sky, background, opaque,
+//                               blended, depth of field; the multisample resolve; the overlay
 
 #include "engine/render/GlRenderDevice.h"
 
@@ -37,6 +37,7 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 uniform mat4 uShadowVP;
+uniform vec3 uDeform;        // "_DeformNormal", world metres; zero for shaders that do not deform
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -44,8 +45,13 @@ out vec4 vColor;
 out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
+    float squash = length(uDeform);
+    if (squash > 0.0) {
+        float away = max(-dot(normalize(vNormal), uDeform / squash), 0.0);
+        world.xyz += uDeform * (away * away);
+    }
+    vWorld = world.xyz;
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = aColor;
     vShadow = uShadowVP * world;
@@ -63,6 +69,7 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uEmissionTex;  // "_EmissionMap": where the emission shows (white when none)
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;            // 0 unlit, 1 lit
@@ -143,7 +150,7 @@ void main() {
             color = mix(color, uOutline.rgb, smoothstep(0.55, 0.8, rim) * uOutline.a);
         }
     }
-    color += uEmission;
+    color += uEmission * texture(uEmissionTex, vUV).rgb;
     if (uFogMode != 0) {
         float dist = length(vWorld - uCamPos);
         float f;
@@ -236,13 +243,14 @@ uniform sampler2D uDepthTex;
 uniform vec2 uTexel;
 uniform vec3 uFocus;   // distance, range, max blur in pixels
 uniform vec2 uClip;    // near, far
+uniform vec4 uUvRect;  // where the view sits in the captured image: offset, scale
 out vec4 fragColor;
 float ViewDepth(vec2 uv) {
     float ndc = texture(uDepthTex, uv).r * 2.0 - 1.0;
     return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - ndc * (uClip.y - uClip.x));
 }
 void main() {
-    vec2 uv = vNdc * 0.5 + 0.5;
+    vec2 uv = uUvRect.xy + (vNdc * 0.5 + 0.5) * uUvRect.zw;
     float blur = clamp(abs(ViewDepth(uv) - uFocus.x) / uFocus.y, 0.0, 1.0) * uFocus.z;
     vec4 sum = texture(uColorTex, uv);
     float weight = 1.0;
@@ -366,6 +374,11 @@ struct GlRenderDevice::Impl {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
+    // The multisampled colour and depth the 3D views draw into before they are resolved.
+    struct MsaaTarget {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
 
     unsigned framebuffer = 0;
     bool ok = false;
@@ -375,6 +388,10 @@ struct GlRenderDevice::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
     OffscreenTarget dofTarget;
+    OffscreenTarget resolveTarget;
+    MsaaTarget msaa;
+    GLint maxSamples = 0;
+    GLuint sceneFbo = 0;  // where the views draw this frame: the multisampled target or the screen
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::uint64_t frameNo = 0;
@@ -437,6 +454,9 @@ struct GlRenderDevice::Impl {
                               reinterpret_cast<void*>(offsetof(OverlayGpuVertex, color)));
         glBindVertexArray(0);
 
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        sceneFbo = framebuffer;
+
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         description = std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
@@ -446,6 +466,8 @@ struct GlRenderDevice::Impl {
         for (auto& [id, m] : meshes) FreeMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.tex);
         FreeTarget(dofTarget);
+        FreeTarget(resolveTarget);
+        FreeMsaa(msaa);
         glDeleteTextures(1, &whiteTex);
         glDeleteTextures(1, &shadowTex);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -468,6 +490,46 @@ struct GlRenderDevice::Impl {
         if (t.color) glDeleteTextures(1, &t.color);
         if (t.depth) glDeleteTextures(1, &t.depth);
         t = OffscreenTarget();
+    }
+
+    static void FreeMsaa(MsaaTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteRenderbuffers(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = MsaaTarget();
+    }
+
+    // The multisampled target at the screen's size, or false for plain drawing (asked for
+    // none, the device offers none, or the target cannot be made).
+    bool PrepareMsaa(int w, int h, int asked) {
+        const int samples = std::min<int>(asked, maxSamples);
+        if (samples <= 1 || w < 1 || h < 1) {
+            FreeMsaa(msaa);
+            return false;
+        }
+        if (msaa.fbo && msaa.width == w && msaa.height == h && msaa.samples == samples) return true;
+        FreeMsaa(msaa);
+        msaa.width = w;
+        msaa.height = h;
+        msaa.samples = samples;
+        glGenRenderbuffers(1, &msaa.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msaa.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &msaa.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        if (!complete) {
+            Debug::LogErrorF("GL: no ", samples, "x multisampled target here; edges stay hard");
+            FreeMsaa(msaa);
+            maxSamples = 0;  // not asked again
+        }
+        return complete;
     }
 
     void Evict() {
@@ -620,37 +682,75 @@ struct GlRenderDevice::Impl {
         glUniform1i(surface["uFogMode"], L.fog ? static_cast<int>(L.fogMode) : 0);
         SetColor3(surface["uFogColor"], L.fogColor);
         glUniform3f(surface["uFogParams"], L.fogDensity, L.fogStart, L.fogEnd);
-        const int count = static_cast<int>(std::min<std::size_t>(L.pointLights.size(), 4));
-        glUniform1i(surface["uPointCount"], count);
-        for (int i = 0; i < count; ++i) {
-            const PointLightData& p = L.pointLights[i];
-            const std::string idx = "[" + std::to_string(i) + "]";
-            SetVec3(surface[("uPointPos" + idx).c_str()], p.position);
-            SetColor3(surface[("uPointColor" + idx).c_str()], p.color);
-            SetVec3(surface[("uPointDir" + idx).c_str()], p.direction.normalized());
-            glUniform1f(surface[("uPointRange" + idx).c_str()], std::max(p.range, 1e-3f));
-            glUniform1f(surface[("uPointCos" + idx).c_str()], p.spotCosine);
-        }
         SetMat4(surface["uShadowVP"], L.shadows ? L.shadowViewProj : Matrix4x4::identity);
         glUniform1f(surface["uShadowStrength"], L.shadowStrength);
         glUniform1i(surface["uTex"], 0);
         glUniform1i(surface["uShadowMap"], 1);
+        glUniform1i(surface["uEmissionTex"], 2);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
     }
 
+    // Sends the lights one item names; items in a row often share theirs, so this is skipped then.
+    void SetItemLights(const LightingData& L, const DrawItem& d) {
+        float pos[12], col[12], dir[12], range[4], cosine[4];
+        const int count = d.lightCount;
+        for (int i = 0; i < count; ++i) {
+            const PointLightData& p = L.pointLights[d.lights[i]];
+            const Vector3 n = p.direction.normalized();
+            pos[i * 3] = p.position.x, pos[i * 3 + 1] = p.position.y, pos[i * 3 + 2] = p.position.z;
+            col[i * 3] = p.color.r, col[i * 3 + 1] = p.color.g, col[i * 3 + 2] = p.color.b;
+            dir[i * 3] = n.x, dir[i * 3 + 1] = n.y, dir[i * 3 + 2] = n.z;
+            range[i] = std::max(p.range, 1e-3f);
+            cosine[i] = p.spotCosine;
+        }
+        glUniform1i(surface["uPointCount"], count);
+        if (count == 0) return;
+        glUniform3fv(surface["uPointPos"], count, pos);
+        glUniform3fv(surface["uPointColor"], count, col);
+        glUniform3fv(surface["uPointDir"], count, dir);
+        glUniform1fv(surface["uPointRange"], count, range);
+        glUniform1fv(surface["uPointCos"], count, cosine);
+    }
+
     void DrawItems(const LightingData& L, const ViewData& v) {
         SetFrameUniforms(L, v);
         const Material* lastMat = nullptr;
+        const Texture2D* boundTex = nullptr;
         const bool shadowsReady = L.shadows && shadowFbo;
+        bool background = false;
+        int lastLightCount = -1;
+        std::array<std::uint8_t, 4> lastLights{};
         for (const DrawItem& d : v.items) {
             GpuMesh* g = Upload(*d.mesh);
             if (!g) continue;
+            // The background sits behind everything: drawn first, it neither tests nor writes depth.
+            const bool behind = d.queue <= kBackgroundQueueEnd;
+            if (behind != background) {
+                if (behind) glDisable(GL_DEPTH_TEST);
+                else glEnable(GL_DEPTH_TEST);
+                background = behind;
+                lastMat = nullptr;  // the material's own depth writes come back after the background
+            }
             const Material& m = *d.material;
             if (&m != lastMat) {
                 ApplyMaterial(m);
                 lastMat = &m;
+                if (behind) glDepthMask(GL_FALSE);
+                boundTex = m.mainTexture().get();
+            }
+            const Texture2D* tex = d.mainTexture ? d.mainTexture : m.mainTexture().get();
+            if (tex != boundTex) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, Texture(tex));
+                boundTex = tex;
+            }
+            if (d.lightCount != lastLightCount ||
+                !std::equal(d.lights.begin(), d.lights.begin() + d.lightCount, lastLights.begin())) {
+                SetItemLights(L, d);
+                lastLightCount = d.lightCount;
+                lastLights = d.lights;
             }
             glUniform1i(surface["uShadowOn"], shadowsReady && d.receiveShadows ? 1 : 0);
             SetMat4(surface["uModel"], d.model);
@@ -659,6 +759,7 @@ struct GlRenderDevice::Impl {
             glBindVertexArray(g->vao);
             glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
         }
+        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
 
@@ -666,8 +767,10 @@ struct GlRenderDevice::Impl {
         const Shader& s = *m.shader();
         const Color c = m.color();
         glUniform4f(surface["uColor"], c.r, c.g, c.b, c.a);
-        const Color e = m.GetColor("_EmissionColor");
+        const Color e = m.ShaderReads("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::black;
         SetColor3(surface["uEmission"], e);
+        const Vector4 deform = s.deforms ? m.GetVector("_DeformNormal") : Vector4::zero;
+        glUniform3f(surface["uDeform"], deform.x, deform.y, deform.z);
         glUniform1i(surface["uLit"], s.lighting == ShaderLighting::Lit ? 1 : 0);
         glUniform1i(surface["uUseVertexColor"], s.vertexColors ? 1 : 0);
         glUniform1f(surface["uShininess"], s.specular ? std::max(0.03f, m.GetFloat("_Shininess") > 0 ? m.GetFloat("_Shininess") : 0.4f) : 0.f);
@@ -675,6 +778,8 @@ struct GlRenderDevice::Impl {
         glUniform4f(surface["uOutline"], o.r, o.g, o.b, s.outline ? 1.f : 0.f);
         const Vector2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
         glUniform4f(surface["uTexST"], sc.x, sc.y, of.x, of.y);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, Texture(e.r + e.g + e.b > 0.f ? m.GetTexture("_EmissionMap").get() : nullptr));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Texture(m.mainTexture().get()));
         if (s.cullBackFaces) glEnable(GL_CULL_FACE);
@@ -750,21 +855,25 @@ struct GlRenderDevice::Impl {
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         if (!complete) {
-            Debug::LogError("GL: the depth-of-field framebuffer is incomplete; the effect is off");
+            Debug::LogError("GL: an off-screen framebuffer is incomplete; its effect is off");
             FreeTarget(t);
         }
         return complete;
     }
 
-    void DrawView(const LightingData& L, const ViewData& v) {
+    void DrawView(const LightingData& L, const ViewData& v, int frameW, int frameH) {
+        const bool resolved = sceneFbo != framebuffer;
+        // Multisampled views are resolved into the blur's target at the same place on screen,
+        // so it then covers the whole screen.
         const bool dofOn = v.depthOfField.enabled && v.depthOfField.maxBlur > 0.f &&
-                           PrepareTarget(dofTarget, v.width, v.height);
-        if (dofOn) {
+                           (resolved ? PrepareTarget(dofTarget, frameW, frameH)
+                                     : PrepareTarget(dofTarget, v.width, v.height));
+        if (dofOn && !resolved) {
             glBindFramebuffer(GL_FRAMEBUFFER, dofTarget.fbo);
             glViewport(0, 0, v.width, v.height);
             glDisable(GL_SCISSOR_TEST);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
             glViewport(v.x, v.y, v.width, v.height);
             glEnable(GL_SCISSOR_TEST);
             glScissor(v.x, v.y, v.width, v.height);
@@ -788,12 +897,21 @@ struct GlRenderDevice::Impl {
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);
         DrawItems(L, v);
-        if (dofOn) Composite(v);
+        if (dofOn && resolved) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dofTarget.fbo);
+            const int x1 = v.x + v.width, y1 = v.y + v.height;
+            glBlitFramebuffer(v.x, v.y, x1, y1, v.x, v.y, x1, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        }
+        if (dofOn) Composite(v, resolved ? frameW : v.width, resolved ? frameH : v.height, resolved);
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void Composite(const ViewData& v) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    void Composite(const ViewData& v, int targetW, int targetH, bool placed) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(v.x, v.y, v.width, v.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(v.x, v.y, v.width, v.height);
@@ -807,7 +925,13 @@ struct GlRenderDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, dofTarget.depth);
         glUniform1i(dof["uColorTex"], 0);
         glUniform1i(dof["uDepthTex"], 1);
-        glUniform2f(dof["uTexel"], 1.f / v.width, 1.f / v.height);
+        glUniform2f(dof["uTexel"], 1.f / targetW, 1.f / targetH);
+        if (placed) {
+            glUniform4f(dof["uUvRect"], static_cast<float>(v.x) / targetW, static_cast<float>(v.y) / targetH,
+                        static_cast<float>(v.width) / targetW, static_cast<float>(v.height) / targetH);
+        } else {
+            glUniform4f(dof["uUvRect"], 0.f, 0.f, 1.f, 1.f);
+        }
         glUniform3f(dof["uFocus"], v.depthOfField.focusDistance, std::max(v.depthOfField.focusRange, 0.01f),
                     v.depthOfField.maxBlur);
         glUniform2f(dof["uClip"], std::max(v.nearClip, 1e-4f), v.farClip);
@@ -815,6 +939,23 @@ struct GlRenderDevice::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
+    }
+
+    // Each screen pixel takes the average of its samples. A multisampled resolve needs the
+    // same format on both sides, which a window's surface may not have: it goes through a
+    // plain RGBA target first, then onto the screen.
+    void Resolve(int w, int h) {
+        glDisable(GL_SCISSOR_TEST);
+        const bool staged = PrepareTarget(resolveTarget, w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, staged ? resolveTarget.fbo : framebuffer);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (staged) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
 
     void DrawOverlay(std::span<const OverlayQuad> quads, int width, int height) {
@@ -884,7 +1025,14 @@ struct GlRenderDevice::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (ok) {
             DrawShadowMap(frame.lighting);
-            for (const ViewData& v : frame.views) DrawView(frame.lighting, v);
+            sceneFbo = PrepareMsaa(frame.width, frame.height, frame.msaaSamples) ? msaa.fbo : framebuffer;
+            if (sceneFbo != framebuffer) {
+                glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+                glViewport(0, 0, frame.width, frame.height);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            for (const ViewData& v : frame.views) DrawView(frame.lighting, v, frame.width, frame.height);
+            if (sceneFbo != framebuffer) Resolve(frame.width, frame.height);
             DrawOverlay(frame.overlay, frame.width, frame.height);
         }
         glBindVertexArray(0);

@@ -3,7 +3,7 @@
 // A light: the sun (directional, shining along the object's forward axis), or a point or
 // spot light with a range. The renderer uses the brightest directional light as the sun
 // (or RenderSettings::sun when set), with hard shadows when the quality level allows, and
-// up to four point or spot lights nearest the camera.
+// up to four point or spot lights on each surface: those that reach it, nearest the camera first.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LayerMask.h"

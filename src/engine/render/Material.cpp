@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -118,8 +119,35 @@ void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
     textures_[std::string(Canonical(property))].offset = offset;
 }
 
+void Material::EnableKeyword(std::string_view keyword) { SetKeyword(keyword, true); }
+
+void Material::DisableKeyword(std::string_view keyword) { SetKeyword(keyword, false); }
+
+void Material::SetKeyword(std::string_view keyword, bool on) {
+    auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+    const bool present = it != keywords_.end() && *it == keyword;
+    if (on && !present && !keyword.empty()) keywords_.insert(it, std::string(keyword));
+    if (!on && present) keywords_.erase(it);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
+}
+
+bool Material::ShaderReads(std::string_view property) const {
+    return shader_->Reads(Canonical(property), keywords_);
+}
+
+std::vector<std::string> Material::shaderKeywords() const { return keywords_; }
+
+void Material::SetShaderKeywords(const std::vector<std::string>& keywords) {
+    keywords_.clear();
+    for (const std::string& k : keywords) EnableKeyword(k);
+}
+
 void Material::CopyPropertiesFromMaterial(const Material& other) {
     renderQueue_ = other.renderQueue_;
+    keywords_ = other.keywords_;
     colors_ = other.colors_;
     floats_ = other.floats_;
     vectors_ = other.vectors_;

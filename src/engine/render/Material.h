@@ -5,11 +5,17 @@
 // "_TintColor" and "_BaseColor" are the main colour, "_MainTex" and "_BaseMap" the main
 // texture. "_EmissionColor" is added unlit on top. Materials are shared by renderers through
 // std::shared_ptr; MeshRenderer::material() makes a private copy for one renderer.
+//
+// A shader reads only the properties it declares (Shader::properties): a tyre's
+// "_DeformNormal" squashes it under the tyre shader and does nothing once the material is
+// switched to "Mobile/Diffuse". Keywords switch a shader's optional parts: the rim shader
+// adds its "_EmissionColor" only while "_EMISSION" is on.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -64,7 +70,18 @@ public:
     Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
     void SetMainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
 
-    // Takes every property of `other`, keeping this material's shader.
+    // Keywords, by name (case matters); a keyword the shader does not read is kept and ignored.
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    void SetKeyword(std::string_view keyword, bool on);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    // The shader declares `property` and any keyword it ties to it is on: the renderer reads it.
+    bool ShaderReads(std::string_view property) const;
+    // The keywords on, sorted.
+    std::vector<std::string> shaderKeywords() const;
+    void SetShaderKeywords(const std::vector<std::string>& keywords);
+
+    // Takes every property and keyword of `other`, keeping this material's shader.
     void CopyPropertiesFromMaterial(const Material& other);
 
     // The canonical slot name a property name is stored under.
@@ -84,4 +101,5 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vector4, std::less<>> vectors_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
+    std::vector<std::string> keywords_;  // sorted, no repeats
 };

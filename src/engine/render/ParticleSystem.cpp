@@ -27,6 +27,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       startSize(other.startSize),
       startColor(other.startColor),
       fadeOut(other.fadeOut),
+      sizeOverLifetime(other.sizeOverLifetime),
+      colorOverLifetime(other.colorOverLifetime),
+      endColor(other.endColor),
       gravityModifier(other.gravityModifier),
       simulationSpace(other.simulationSpace),
       maxParticles(other.maxParticles),
@@ -145,9 +148,15 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
     v.reserve(particles_.size() * 4);
     for (const Particle& p : particles_) {
         const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
-        const float h = p.size * 0.5f;
+        const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+        const float h = p.size * (1.f + (sizeOverLifetime - 1.f) * life) * 0.5f;
         Color col = p.color;
-        if (fadeOut) col.a *= 1.f - p.age / p.lifetime;
+        if (colorOverLifetime) {
+            col.r += (endColor.r - col.r) * life;
+            col.g += (endColor.g - col.g) * life;
+            col.b += (endColor.b - col.b) * life;
+        }
+        if (fadeOut) col.a *= 1.f - life;
         const int base = static_cast<int>(v.size());
         v.insert(v.end(), {centre - right * h - up * h, centre - right * h + up * h,
                            centre + right * h + up * h, centre + right * h - up * h});
@@ -175,7 +184,7 @@ bool ParticleSystem::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     for (const Particle& p : particles_) {
         lo = Vector3::Min(lo, p.position);
         hi = Vector3::Max(hi, p.position);
-        size = std::max(size, p.size);
+        size = std::max(size, p.size * std::max(1.f, sizeOverLifetime));
     }
     local.SetMinMax(lo, hi);
     local.Expand(size);

@@ -3,7 +3,8 @@
 // CPU particles drawn as quads that face the camera: a cone emitter with a rate and timed
 // bursts, Emit(n) for one-off puffs, start colour, size, speed and lifetime (each a range
 // picked per particle), gravity, and world or local simulation (world: particles stay where
-// they were born when the emitter moves). Particles fade out over their life. Steps in
+// they were born when the emitter moves). Particles fade out over their life, and may grow
+// or shrink and change colour as they age. Steps in
 // Update with the scaled frame time; headless runs simulate the same.
 
 #include <cstdint>
@@ -43,6 +44,9 @@ public:
     ParticleRange startSize = 1.f;      // metres
     Color startColor = Color::white;
     bool fadeOut = true;                // alpha falls to 0 over each particle's life
+    float sizeOverLifetime = 1.f;       // size at the end of a particle's life, times its start
+    bool colorOverLifetime = false;     // the colour turns to endColor's over the life
+    Color endColor = Color::white;      // (its alpha is ignored: fadeOut handles alpha)
     float gravityModifier = 0.f;        // times 9.81 m/s^2 downwards
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     int maxParticles = 1000;

@@ -63,4 +63,10 @@ float QualitySettings::shadowDistance() { return Q().current.shadowDistance; }
 void QualitySettings::SetShadowDistance(float m) { Q().current.shadowDistance = std::max(0.f, m); }
 int QualitySettings::pixelLightCount() { return Q().current.pixelLightCount; }
 void QualitySettings::SetPixelLightCount(int n) { Q().current.pixelLightCount = std::clamp(n, 0, 4); }
+int QualitySettings::vSyncCount() { return Q().current.vSyncCount; }
+void QualitySettings::SetVSyncCount(int count) { Q().current.vSyncCount = std::clamp(count, 0, 2); }
 const QualityLevel& QualitySettings::current() { return Q().current; }
+int QualitySettings::antiAliasing() { return Q().current.antiAliasing; }
+void QualitySettings::SetAntiAliasing(int samples) {
+    Q().current.antiAliasing = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}

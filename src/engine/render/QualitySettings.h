@@ -2,7 +2,7 @@
 
 // Named quality levels and the current one. Content defines the levels (the menu picks
 // levels 5 to 9); each sets the level-of-detail bias, shadows, shadow distance and how many
-// point lights light a surface, which the renderer reads every frame. With no levels defined
+// point lights light a surface and the multisampling, which the renderer reads every frame. With no levels defined
 // there is one, "Default".
 
 #include <string>
@@ -17,6 +17,8 @@ struct QualityLevel {
     float shadowDistance = 60.f;  // metres from the camera that shadows reach
     int pixelLightCount = 4;      // point and spot lights per surface, 0..4
     float renderScale = 1.f;      // informational on desktops
+    int antiAliasing = 0;         // multisample count for the 3D view: 0 (off), 2, 4 or 8
+    int vSyncCount = 1;           // 0: frames not tied to the display; 1 or 2: every 1st / 2nd refresh
 };
 
 class QualitySettings {
@@ -42,5 +44,11 @@ public:
     static void SetShadowDistance(float metres);
     static int pixelLightCount();
     static void SetPixelLightCount(int n);
+    static int antiAliasing();
+    // 0 or 1 turn multisampling off; other counts round down to 2, 4 or 8.
+    static void SetAntiAliasing(int samples);
+    // Read by the window back end before each frame goes to the screen. Clamped to 0..2.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
     static const QualityLevel& current();
 };

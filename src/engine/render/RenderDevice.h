@@ -5,6 +5,7 @@
 // runs have no device (nothing is drawn; visibility still runs). Pointers in a frame are
 // valid for the DrawFrame call only.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 
 class Material;
 class Mesh;
+class Texture2D;
 struct OverlayQuad;
 
 struct DrawItem {
@@ -29,7 +31,17 @@ struct DrawItem {
     int sortingOrder = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // The point and spot lights that reach this item, as indices into the frame's lights,
+    // nearest the camera first; the renderer fills them in after collecting the items.
+    std::uint8_t lightCount = 0;
+    std::array<std::uint8_t, 4> lights{};
+    // Shown in place of the material's "_MainTex" (a sprite's sheet); null keeps the material's.
+    const Texture2D* mainTexture = nullptr;
 };
+
+// Items at or below this queue are the background (stars, far backdrops): they draw right
+// after the sky with no depth test and leave the depth untouched, so every surface covers them.
+constexpr int kBackgroundQueueEnd = 1500;
 
 struct PointLightData {
     Vector3 position;
@@ -50,7 +62,10 @@ struct LightingData {
     Color fogColor;
     FogMode fogMode = FogMode::ExponentialSquared;
     float fogDensity = 0, fogStart = 0, fogEnd = 0;
-    std::vector<PointLightData> pointLights;  // at most four
+    // The lights in play this frame (the nearest to the camera first, at most kMaxFrameLights);
+    // each item names the few of them that reach it.
+    std::vector<PointLightData> pointLights;
+    static constexpr std::size_t kMaxFrameLights = 64;
 
     bool shadows = false;          // hard shadows from the sun this frame
     Matrix4x4 shadowViewProj;      // world to the sun's shadow clip space
@@ -78,6 +93,7 @@ struct ViewData {
 
 struct FrameData {
     int width = 0, height = 0;  // the screen, pixels
+    int msaaSamples = 0;        // 0 or 1: no multisampling; the device clamps to what it offers
     LightingData lighting;
     std::vector<ViewData> views;
     std::span<const OverlayQuad> overlay;

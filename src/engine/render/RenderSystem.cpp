@@ -11,6 +11,7 @@
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
@@ -133,18 +134,19 @@ void RenderSystem::BuildLighting(FrameData& frame, const Camera* shadowCamera) {
 
     const Vector3 eye = shadowCamera ? shadowCamera->transform()->position() : Vector3::zero;
     std::vector<Light*> points;
-    for (Light* l : lights_) {
-        if (l->isActiveAndEnabled() && l->type != LightType::Directional && l->range > 0) {
-            points.push_back(l);
+    if (QualitySettings::pixelLightCount() > 0) {
+        for (Light* l : lights_) {
+            if (l->isActiveAndEnabled() && l->type != LightType::Directional && l->range > 0 && l->intensity > 0) {
+                points.push_back(l);
+            }
         }
     }
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return Vector3::Distance(a->transform()->position(), eye) - a->range <
                Vector3::Distance(b->transform()->position(), eye) - b->range;
     });
-    const int maxPoints = std::clamp(QualitySettings::pixelLightCount(), 0, 4);
     for (Light* l : points) {
-        if (static_cast<int>(L.pointLights.size()) >= maxPoints) break;
+        if (L.pointLights.size() >= LightingData::kMaxFrameLights) break;
         PointLightData p;
         p.position = l->transform()->position();
         p.direction = l->transform()->forward();
@@ -184,6 +186,37 @@ void RenderSystem::BuildLighting(FrameData& frame, const Camera* shadowCamera) {
     std::erase_if(L.shadowCasters, [](const DrawItem& d) { return !d.castShadows || d.queue >= 2500; });
 }
 
+// Each lit item takes the few lights whose reach touches its bounds, nearest the camera first
+// (the frame's list is in that order), so a street of lamps lights each stretch of pavement
+// with its own lamps and costs one short loop per item.
+void RenderSystem::AssignLights(FrameData& frame) {
+    const std::vector<PointLightData>& lights = frame.lighting.pointLights;
+    if (lights.empty()) return;
+    const std::size_t most = static_cast<std::size_t>(std::clamp(QualitySettings::pixelLightCount(), 0, 4));
+    for (ViewData& v : frame.views) {
+        for (DrawItem& d : v.items) {
+            if (d.queue <= kBackgroundQueueEnd) continue;
+            const Bounds& local = d.mesh->bounds();
+            const Matrix4x4& m = d.model;
+            const Vector3 centre = m.MultiplyPoint3x4(local.center);
+            const Vector3 e = local.extents;
+            Vector3 ext;
+            for (int r = 0; r < 3; ++r) {
+                ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+            }
+            for (std::size_t i = 0; i < lights.size() && d.lightCount < most; ++i) {
+                const PointLightData& p = lights[i];
+                float sq = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const float out = std::fabs(p.position[a] - centre[a]) - ext[a];
+                    if (out > 0) sq += out * out;
+                }
+                if (sq < p.range * p.range) d.lights[d.lightCount++] = static_cast<std::uint8_t>(i);
+            }
+        }
+    }
+}
+
 void RenderSystem::BuildFrame(FrameData& frame) {
     frame.width = Screen::width();
     frame.height = Screen::height();
@@ -220,6 +253,8 @@ void RenderSystem::BuildFrame(FrameData& frame) {
         ++viewIndex;
     }
     BuildLighting(frame, cams.empty() ? nullptr : (Camera::main() ? Camera::main() : cams.front()));
+    AssignLights(frame);
+    frame.msaaSamples = QualitySettings::antiAliasing();
 }
 
 void RenderSystem::Render() {

@@ -54,6 +54,7 @@ public:
 
 private:
     void BuildLighting(FrameData& frame, const Camera* shadowCamera);
+    void AssignLights(FrameData& frame);
     void WriteScreenshots();
 
     std::vector<Renderer*> renderers_;

@@ -174,6 +174,40 @@ TEST_F(HudScene, thePowerButtonRunsTheSlowMotionAndShowsItsName) {
     EXPECT_FALSE(Part("FPS Controls/Freeze")->activeSelf()) << "the first hero has no freeze";
 }
 
+float Width(GameObject* go) {
+    const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+    return c[2].x - c[0].x;
+}
+
+// The HUD keeps its size on the screen's shorter side and its corners on the screen's; on a
+// narrow screen the aim and jump buttons leave the gun's corner for the space above the
+// weapon switch, and come back on a wide one.
+TEST_F(HudScene, theLayoutFollowsTheScreensShape) {
+    const float fireWide = Width(Part("FPS Controls/Fire"));
+    struct Shape {
+        int w, h;
+        bool narrow;
+    };
+    for (const Shape s : {Shape{960, 720, true}, Shape{1680, 720, false}, Shape{1280, 720, false}}) {
+        Screen::ReportSize(s.w, s.h);
+        Step(2);
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        EXPECT_NEAR(Width(Part("FPS Controls/Fire")), fireWide, 1.f) << "the same size on every width";
+        const Vector2 fire = Centre("FPS Controls/Fire");
+        EXPECT_NEAR(fire.x, static_cast<float>(s.w) - 150.f, 2.f) << "the fire button keeps to the corner";
+        const float weaponTop = Centre("FPS Controls/Weapon Switch").y + 30.f;
+        for (const char* button : {"FPS Controls/Aim", "FPS Controls/Jump"}) {
+            const Vector2 c = Centre(button);
+            if (s.narrow) {
+                EXPECT_GT(c.y - Width(Part(button)) * 0.5f, weaponTop - 1.f) << button << " above the weapon switch";
+            } else {
+                EXPECT_LT(c.y, weaponTop) << button << " beside the fire button";
+                EXPECT_LT(c.x, fire.x - 100.f) << button;
+            }
+        }
+    }
+}
+
 TEST_F(HudScene, eachRigShowsItsOwnPictureInTheWeaponPanel) {
     Shooter* shooter = WeaponRigs::Build();
     ASSERT_NE(shooter, nullptr);

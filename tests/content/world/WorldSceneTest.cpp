@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/world/WorldAnchors.h"
@@ -18,6 +19,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TerrainData.h"
 #include "support/EngineFixture.h"
 #include "vehicles/VehicleWaypoint.h"
 
@@ -327,6 +330,55 @@ TEST_F(WholeWorld, trafficRoutesAreClosedChainsOnTheRoad) {
         EXPECT_EQ(at, chain.front()) << route->name();
     }
     EXPECT_GT(points, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The mainland is one terrain whose layers surfaces name: the ground the city stands on reads
+// as streets, the hill tops as rock, the strand between sea and land as beach, and meadows
+// and fields lie between.
+TEST_F(WorldBase, theMainlandIsATerrainWhoseLayersNameTheGround) {
+    LoadBaseOnly();
+    Terrain* land = Terrain::At(kCityCentre);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->GetDominantLayerName(kCityCentre), "Streets");
+    const Vector3 town(kTownX0 + kTownPitch * 1.5f, 0, kTownZ0 + kTownPitch);
+    EXPECT_EQ(land->GetDominantLayerName(town), "Streets");
+
+    // Every layer wins somewhere, and rock and beach win where their heights say.
+    const TerrainData& d = *land->terrainData();
+    std::set<std::string> seen;
+    int rockChecked = 0, beachChecked = 0;
+    const Vector3 corner = land->GetPosition();
+    for (float x = 0; x < d.size().x; x += 20.f) {
+        for (float z = 0; z < d.size().y; z += 20.f) {
+            const Vector3 p = corner + Vector3(x, 0, z);
+            const std::string name = land->GetDominantLayerName(p);
+            seen.insert(name);
+            const float h = land->SampleHeight(p);
+            if (h > 52.f) {
+                EXPECT_EQ(name, "Rock") << x << ", " << z;
+                ++rockChecked;
+            }
+            if (name == "Beach") {
+                // Where a cliff meets the sea the cell's far corner may be high; a near one is low.
+                float low = h;
+                for (Vector3 o : {Vector3(25, 0, 0), Vector3(-25, 0, 0), Vector3(0, 0, 25), Vector3(0, 0, -25)})
+                    low = std::min(low, land->SampleHeight(p + o));
+                EXPECT_LT(low, 2.f) << "sand lies by the sea, not at " << x << ", " << z;
+                ++beachChecked;
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Meadow", "Lush Meadow", "Field", "Rock", "Beach", "Streets"}));
+    EXPECT_GT(rockChecked, 0);
+    EXPECT_GT(beachChecked, 0);
+    // The terrain is what a ray down in the hills hits.
+    const auto hit = Physics::Raycast(corner + Vector3(d.size().x * 0.5f, 300, d.size().y * 0.9f), Vector3::down, 600.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->GetComponent<Terrain>(), land);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -319,5 +320,68 @@ TEST_F(CharacterControllerTest, movingASwitchedOffControllerWarnsAndDoesNothing)
     EXPECT_EQ(cc->Move({Mathf::Infinity, 0, 0}), CollisionFlags::None);
     EXPECT_EQ(errors.size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// A body thrown at a person standing (or walking) on the ground: what the body hears, and
+// that the person's own object hears no collision (it has its controller hits instead).
+struct ControllerContactCase {
+    const char* name;
+    Vector3 from;        // where the ball starts
+    Vector3 velocity;    // thrown at this, m/s
+    Vector3 walk;        // the person's walking speed, m/s
+    bool hits;           // the ball reaches the person
+};
+
+const ControllerContactCase kControllerContacts[] = {
+    {"ballThrownAtTheChest", {3, 1.2f, 0}, {-10, 0, 0}, {0, 0, 0}, true},
+    {"ballDroppedOnTheHead", {0, 2.9f, 0}, {0, -2, 0}, {0, 0, 0}, true},
+    {"ballThrownAtSomeoneWalkingIntoIt", {4, 1.2f, 0}, {-8, 0, 0}, {2, 0, 0}, true},
+    {"ballThrownPastMisses", {3, 1.2f, 2.f}, {-10, 0, 0}, {0, 0, 0}, false},
+};
+
+class ControllerContactTest : public CharacterControllerTest,
+                              public testing::WithParamInterface<ControllerContactCase> {};
+
+TEST_P(ControllerContactTest, theBodyHearsEnterStayAndExitWithTheControllerAsTheOtherSide) {
+    const ControllerContactCase& c = GetParam();
+    Ground();
+    GameObject* p = Person({0, 0.1f, 0});
+    auto* personLog = p->AddComponent<ContactLog>();
+    StepFixed(10);
+    WalkerOf(p)->speed = c.walk;
+    GameObject* ball = Ball("Ball", c.from, 0.25f);
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    BodyOf(ball)->SetVelocity(c.velocity);
+    BodyOf(ball)->SetUseGravity(false);
+    StepFixed(25);
+    // Then the person steps well away, so the pair ends.
+    WalkerOf(p)->speed = {0, 0, 6};
+    StepFixed(40);
+
+    EXPECT_TRUE(std::none_of(personLog->lines.begin(), personLog->lines.end(),
+                             [](const std::string& l) { return l.rfind("Collision", 0) == 0; }));
+    if (!c.hits) {
+        EXPECT_EQ(ballLog->Count("CollisionEnter:Person"), 0);
+        return;
+    }
+    EXPECT_EQ(ballLog->Count("CollisionEnter:Person"), 1);
+    EXPECT_EQ(ballLog->Count("CollisionExit:Person"), 1);
+    ASSERT_FALSE(ballLog->collisions.empty());
+    const Collision& first = ballLog->collisions.front();
+    EXPECT_EQ(first.collider.get(), ControllerOf(p));
+    EXPECT_EQ(first.rigidbody.get(), nullptr);
+    // Seen from the ball: the person's velocity minus its own, before the step resolved it.
+    const Vector3 expected = c.walk - c.velocity;
+    EXPECT_NEAR(first.relativeVelocity.x, expected.x, 0.5f);
+    EXPECT_NEAR(first.relativeVelocity.y, expected.y, 0.5f);
+    ASSERT_GT(first.contactCount(), 0);
+    EXPECT_GT(Vector3::Dot(first.GetContact(0).normal, first.relativeVelocity), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControllerContactTest, testing::ValuesIn(kControllerContacts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -251,4 +251,141 @@ TEST_F(GlRender, aSkyboxMaterialPaintsAGradientBehindEverything) {
     EXPECT_LT(top.r, low.r) << "whiter towards the horizon";
 }
 
+TEST_F(GlRender, backgroundStaysBehindARoofEvenWhenNearer) {
+    sun->SetEnabled(false);
+    // A star between the camera and the roof, as when the camera rises to the stars' height.
+    GameObject* roof = Box({0, 0, 3}, Color::blue, "Unlit/Color");
+    roof->transform()->SetLocalScale({6, 6, 1});
+    GameObject* star = Box({0, 0, 0}, Color::white, "Unlit/Color");
+    star->GetComponent<MeshRenderer>()->material()->SetRenderQueue(1000);
+    Step();
+    EXPECT_GT(Centre().b, 200);
+    EXPECT_LT(Centre().r, 20) << "the roof covers the star";
+    roof->SetActive(false);
+    Step();
+    EXPECT_GT(Centre().r, 200) << "with nothing in front the star shows";
+}
+
+TEST_F(GlRender, eachSurfaceTakesTheLightsThatReachIt) {
+    sun->SetEnabled(false);
+    QualitySettings::SetPixelLightCount(1);
+    // Two walls side by side, each with a lamp of its own a little in front of it: one light
+    // per surface lights both, where one nearest the camera for the whole frame lit only one.
+    auto wall = [](float x) {
+        GameObject* w = Primitives::CreatePrimitive(PrimitiveType::Quad);
+        w->transform()->SetPosition({x, 0, 0});
+        w->transform()->SetLocalScale({1.5f, 1.5f, 1});
+        return w;
+    };
+    wall(-1.f);
+    wall(1.f);
+    for (float x : {-1.f, 1.f}) {
+        GameObject* lamp = GameObject::Create("lamp");
+        lamp->transform()->SetPosition({x, 0, -0.6f});
+        lamp->AddComponent<Light>([](Light& l) {
+            l.type = LightType::Point;
+            l.range = 1.2f;
+            l.intensity = 2;
+        });
+    }
+    Step();
+    const int left = static_cast<int>(cam->WorldToScreenPoint({-1, 0, 0}).x);
+    const int right = static_cast<int>(cam->WorldToScreenPoint({1, 0, 0}).x);
+    EXPECT_GT(Brightness(Pixel(left, kHeight / 2)), 150);
+    EXPECT_GT(Brightness(Pixel(right, kHeight / 2)), 150);
+    QualitySettings::SetPixelLightCount(0);
+    Step();
+    EXPECT_EQ(Brightness(Pixel(left, kHeight / 2)), 0) << "the quality level allows no lights";
+}
+
+// Pixels that are neither the background nor the box: the blend along a slanted edge.
+int EdgePixels(const std::vector<std::uint8_t>& rgba) {
+    int n = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const int v = rgba[i];
+        n += v > 20 && v < 235;
+    }
+    return n;
+}
+
+TEST_F(GlRender, multisamplingSmoothsEdgesWhenTheQualityLevelAsks) {
+    sun->SetEnabled(false);
+    GameObject* b = Box({0, 0, 0}, Color::white, "Unlit/Color");
+    b->transform()->SetEulerAngles({0, 0, 30});
+    QualitySettings::SetAntiAliasing(0);
+    Step();
+    const int hard = EdgePixels(Frame());
+    QualitySettings::SetAntiAliasing(4);
+    Step();
+    const int smooth = EdgePixels(Frame());
+    EXPECT_LT(hard, 10) << "without multisampling an edge pixel is in or out";
+    EXPECT_GT(smooth, 40) << "four samples blend the pixels along the edges";
+    EXPECT_GT(Brightness(Centre()), 700) << "the box itself is drawn as before";
+    QualitySettings::SetAntiAliasing(0);
+}
+
+}  // namespace
+
+namespace {
+
+// One lit ball of radius 1 at the origin; each row sets a property or keyword on its material
+// and looks at one pixel: the centre (x 160, y 90) or low on the ball (y 60), which the
+// squashed tyre no longer covers.
+struct MaterialPixelCase {
+    const char* name;
+    const char* shader;
+    Color base;
+    float ambient;
+    Color emission;       // "_EmissionColor"
+    bool emissionKeyword;  // "_EMISSION"
+    Vector3 deform;       // "_DeformNormal"
+    bool blackTexture;    // "_MainTex" = a plain black texture
+    int pixelY;
+    bool bright;
+};
+
+constexpr Color kNoGlow{0, 0, 0, 1};
+constexpr Color kGreenGlow{0, 0.6f, 0, 1};
+
+const MaterialPixelCase kMaterialPixels[] = {
+    {"rimWithoutItsKeywordStaysDark", "Vehicle/Rim", Color::black, 0, kGreenGlow, false, {}, false, 90, false},
+    {"rimWithItsKeywordGlows", "Vehicle/Rim", Color::black, 0, kGreenGlow, true, {}, false, 90, true},
+    {"standardGlowsWithoutAKeyword", "Standard", Color::black, 0, kGreenGlow, false, {}, false, 90, true},
+    {"unlitColourReadsNoEmission", "Unlit/Color", Color::black, 0, kGreenGlow, true, {}, false, 90, false},
+    {"tyreAtRestCoversItsLowSide", "Vehicle/Tyre", Color::white, 1, kNoGlow, false, {}, false, 60, true},
+    {"tyreSquashedUpFromTheGround", "Vehicle/Tyre", Color::white, 1, kNoGlow, false, {0, 0.6f, 0}, false, 60, false},
+    {"diffuseIgnoresTheSquash", "Mobile/Diffuse", Color::white, 1, kNoGlow, false, {0, 0.6f, 0}, false, 60, true},
+    {"diffuseShowsItsMainTexture", "Mobile/Diffuse", Color::white, 1, kNoGlow, false, {}, true, 90, false},
+};
+
+class MaterialPixels : public GlRender, public testing::WithParamInterface<MaterialPixelCase> {};
+
+TEST_P(MaterialPixels, aPropertyReachesTheShadersThatDeclareIt) {
+    const MaterialPixelCase& c = GetParam();
+    sun->SetEnabled(false);
+    RenderSettings::current().ambientLight = Color(c.ambient, c.ambient, c.ambient);
+    GameObject* ball = Primitives::CreatePrimitive(PrimitiveType::Sphere);
+    ball->transform()->SetLocalScale({2, 2, 2});
+    Material* m = ball->GetComponent<MeshRenderer>()->material();
+    m->SetShader(Shader::Find(c.shader));
+    m->SetColor(c.base);
+    m->SetColor("_EmissionColor", c.emission);
+    m->SetKeyword("_EMISSION", c.emissionKeyword);
+    m->SetVector("_DeformNormal", {c.deform.x, c.deform.y, c.deform.z, 0});
+    if (c.blackTexture) {
+        auto black = std::make_shared<Texture2D>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) black->SetPixel(x, y, Color::black);
+        black->Apply();
+        m->SetMainTexture(black);
+    }
+    Step();
+    const int b = Brightness(Pixel(kWidth / 2, c.pixelY));
+    if (c.bright) EXPECT_GT(b, 120);
+    else EXPECT_LT(b, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MaterialPixels, testing::ValuesIn(kMaterialPixels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

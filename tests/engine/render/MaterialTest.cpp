@@ -76,3 +76,29 @@ TEST_F(Materials, aRenderersMaterialIsItsOwnCopyAndTheSharedOneStaysPut) {
 }
 
 }  // namespace
+
+TEST_F(Materials, keywordsAreASetThatCopiesAndSwitchesWhatTheShaderReads) {
+    auto rim = Material::Create("Vehicle/Rim");
+    EXPECT_FALSE(rim->ShaderReads("_EmissionColor")) << "the rim glows only with its keyword";
+    rim->EnableKeyword("_EMISSION");
+    rim->EnableKeyword("_EMISSION");
+    rim->EnableKeyword("_ALPHATEST_ON");
+    EXPECT_EQ(rim->shaderKeywords(), (std::vector<std::string>{"_ALPHATEST_ON", "_EMISSION"}));
+    EXPECT_TRUE(rim->ShaderReads("_EmissionColor"));
+    EXPECT_FALSE(rim->ShaderReads("_DeformNormal"));
+
+    auto own = Material::Instance(*rim);
+    own->DisableKeyword("_EMISSION");
+    EXPECT_TRUE(rim->IsKeywordEnabled("_EMISSION")) << "an instance's keywords are its own";
+    EXPECT_FALSE(own->IsKeywordEnabled("_EMISSION"));
+    own->CopyPropertiesFromMaterial(*rim);
+    EXPECT_TRUE(own->IsKeywordEnabled("_EMISSION"));
+
+    auto tyre = Material::Create("Vehicle/Tyre");
+    EXPECT_TRUE(tyre->HasProperty("_DeformNormal"));
+    tyre->SetShader(Shader::Find("Mobile/Diffuse"));
+    EXPECT_FALSE(tyre->HasProperty("_DeformNormal")) << "the cheap shader has no squash";
+    EXPECT_TRUE(Material::Create("Standard")->ShaderReads("_EmissionColor")) << "no keyword needed";
+    tyre->SetShaderKeywords({"B", "A", "B", ""});
+    EXPECT_EQ(tyre->shaderKeywords(), (std::vector<std::string>{"A", "B"}));
+}

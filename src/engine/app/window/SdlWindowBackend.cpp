@@ -24,6 +24,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
@@ -128,6 +129,7 @@ struct SdlWindowBackend::Impl {
     float frameTime = 1.f / 60.f;
     Uint64 lastCounter = 0;
     Uint64 presentCounter = 0;
+    int askedSwapInterval = -1;  // what was last asked of SDL; -1 before the context is up
     bool relativeMouse = false;
     bool cursorShown = true;
     bool grabbed = false;
@@ -181,7 +183,7 @@ struct SdlWindowBackend::Impl {
             return false;
         }
         SDL_GL_MakeCurrent(window, context);
-        SDL_GL_SetSwapInterval(1);
+        ApplyVSync();
         device = std::make_unique<GlRenderDevice>(0);
         if (!device->ok()) {
             Debug::LogError("window: the renderer could not start on this GPU");
@@ -256,6 +258,7 @@ struct SdlWindowBackend::Impl {
         sensors.clear();
         if (context) SDL_GL_DeleteContext(context);
         context = nullptr;
+        askedSwapInterval = -1;
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
         if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
@@ -414,6 +417,18 @@ struct SdlWindowBackend::Impl {
         }
     }
 
+    // The display sync the quality settings ask for, applied when it changes. A count the
+    // driver refuses is logged once and every refresh (or no sync) used instead.
+    void ApplyVSync() {
+        const int wanted = QualitySettings::vSyncCount();
+        if (wanted == askedSwapInterval) return;
+        askedSwapInterval = wanted;
+        if (SDL_GL_SetSwapInterval(wanted) == 0) return;
+        Debug::LogWarningF("window: the display sync every ", wanted, " refreshes is not offered (",
+                           SDL_GetError(), "); using ", wanted > 0 ? 1 : 0);
+        SDL_GL_SetSwapInterval(wanted > 0 ? 1 : 0);
+    }
+
     float MeasureFrame() {
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = 1.f / 60.f;
@@ -488,6 +503,7 @@ void SdlWindowBackend::Present() {
     if (!impl_->window) return;
     SDL_GL_SwapWindow(impl_->window);
     impl_->HoldFrameRate();
+    impl_->ApplyVSync();
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
@@ -512,6 +528,8 @@ void SdlWindowBackend::Shutdown() {
 }
 
 bool SdlWindowBackend::hasWindow() const { return impl_->window != nullptr; }
+
+int SdlWindowBackend::swapInterval() const { return impl_->window ? SDL_GL_GetSwapInterval() : 0; }
 
 std::string SdlWindowBackend::Describe() const { return impl_->device ? impl_->device->Describe() : ""; }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The window back end: an SDL2 window (resizable, 1280 x 720 unless --size says otherwise)
-// with an OpenGL ES 3.0 context and vsync, the GL renderer attached to the engine, and SDL's
+// with an OpenGL ES 3.0 context synced to the display as QualitySettings::vSyncCount says
+// (the frame-rate target still holds frames on top of it, as on phones), the GL renderer attached to the engine, and SDL's
 // window, mouse, touch, keyboard and text events fed to the input layer (positions flipped
 // to a bottom-left origin). Closing the window ends the run.
 //
@@ -30,6 +31,8 @@ public:
     bool hasWindow() const;
     // The GPU and API in use, for logs; empty without a window.
     std::string Describe() const;
+    // The display sync in force: 0 none, 1 every refresh, 2 every second one.
+    int swapInterval() const;
     // Puts a window-close request in the event queue, as the window manager does when the
     // user closes the window; the next PumpEvents reports it.
     void PushCloseRequest();

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "support/EngineFixture.h"
@@ -165,6 +166,28 @@ TEST(SdlWindowWithoutDisplay, noDisplayIsToldApartFromAnInvisibleWindow) {
     EXPECT_TRUE(Application::isHeadless());
     limited.Shutdown();
     Debug::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame-rate step of an online room turns the display sync off; the menu's setting may
+// turn it back on. The window follows at the next frame it shows.
+TEST_F(SdlWindow, theDisplaySyncFollowsTheQualitySettingsFromFrameToFrame) {
+    EXPECT_EQ(QualitySettings::vSyncCount(), 1);
+    QualitySettings::SetVSyncCount(0);
+    Frame();
+    backend.Present();
+    EXPECT_EQ(backend.swapInterval(), 0);
+    QualitySettings::SetVSyncCount(1);
+    Frame();
+    backend.Present();
+    // Some drivers under a virtual display offer no sync at all.
+    if (backend.swapInterval() != 1) GTEST_SKIP() << "this display offers no sync";
+    EXPECT_EQ(backend.swapInterval(), 1);
+    QualitySettings::SetVSyncCount(7);
+    EXPECT_EQ(QualitySettings::vSyncCount(), 2) << "clamped";
 }
 
 }  // namespace

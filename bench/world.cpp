@@ -232,6 +232,75 @@ void BM_IdleWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// One steady frame of the world headless (no renderer, no sound device), the way
+// `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's
+// sub-scenes in, after the loads have settled. Reports milliseconds per frame.
+void BM_SteadyWorldFrameHeadless(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    Application::SetHeadless(true);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    LoadWorld(engine);
+    for (int i = 0; i < 120; ++i) engine.Step(kFrame);  // let the streamed loads settle
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(kFrame);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ms = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = ms;
+    std::printf("world: steady headless frame %.2f ms\n", ms);
+    engine.DestroyAllObjects();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_SteadyWorldFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Memory: scene 2 loaded with its nearest sub-scenes and then replaced by an empty scene,
+// six times over. Each round should come back to the same count of live objects (made and
+// not yet freed) and the process should stop growing after the first round or two.
+long ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+void BM_WorldThenEmptySceneSixTimes(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    constexpr int kEmptyIndex = 99;
+    for (auto _ : state) {
+        Engine engine;
+        Engine::Scope scope(engine);
+        Application::SetPersistentDataPath(data);
+        Application::SetHeadless(true);
+        GraphicsQuality::Register();
+        WorldScene::Register();
+        SceneManager::RegisterScene(kEmptyIndex, "Empty", [] {});
+        for (int round = 1; round <= 6; ++round) {
+            LoadWorld(engine);
+            const auto loaded = engine.liveObjectCount();
+            SceneManager::LoadScene(kEmptyIndex);
+            engine.Step(kFrame);
+            engine.Step(kFrame);
+            std::printf("world: round %d, %lld live objects with the world, %lld after the empty scene, %ld MB\n",
+                        round, static_cast<long long>(loaded), static_cast<long long>(engine.liveObjectCount()),
+                        ResidentMegabytes());
+        }
+        state.counters["live_after"] = static_cast<double>(engine.liveObjectCount());
+        engine.DestroyAllObjects();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_WorldThenEmptySceneSixTimes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 void BM_BusiestStreet(benchmark::State& state) {
     OffscreenGlContext gl(kWidth, kHeight);
     if (!gl.ok()) {

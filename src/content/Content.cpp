@@ -7,6 +7,7 @@
 #include "content/GraphicsQuality.h"
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
+#include "content/characters/CharacterLineup.h"
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     GroundPreview::Register();
+    CharacterLineup::Register();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
-#include "online/interface/Costume.h"
+#include "shared/Costume.h"
 
 class ProgressManager final : public Singleton<ProgressManager> {
 public:

@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
-#include "interface/VehicleType.h"
+#include "shared/VehicleType.h"
 
 class Animator;
 class Camera;

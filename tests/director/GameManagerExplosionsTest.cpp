@@ -230,9 +230,9 @@ TEST_F(ExplosionTest, aGrenadeAndALaterBoogieBombGoOffOldestFirst) {
     gm->SpawnGrenade(hand->transform(), Vector3::zero, 2.5f, 10);
     gm->SpawnGrenade(hand->transform(), Vector3::zero, 1.5f, 10);
     ASSERT_EQ(gm->activeGrenades.size(), 2u);
-    GameObject* nade = gm->activeGrenades[0]->gameObject();
+    const Ref<GameObject> nade(gm->activeGrenades[0]->gameObject());
     Step(80, 0.02f);  // 1.6 s: the boogie bomb's fuse takes the oldest, the grenade: a real blast
-    EXPECT_TRUE(nade->IsDestroyed());
+    EXPECT_FALSE(nade);
     EXPECT_GT(crate->velocity().magnitude(), 1.f);
     crate->SetVelocity(Vector3::zero);
     Step(50, 0.02f);  // 2.6 s: the boogie bomb pushes nothing
@@ -280,6 +280,8 @@ TEST_F(ExplosionTest, eachDroppedPropKeepsItsOwnClock) {
     Rigidbody* a = Body(Box("Prop A", {2.f, 0.f, 0.f}));
     Rigidbody* b = Body(Box("Prop B", {-2.f, 0.f, 0.f}));
     Rigidbody* c = Body(Box("Prop C", {0.f, 0.f, 2.f}));
+    // Destroyed props are freed at the end of their frame: watch them through Refs.
+    const Ref<Rigidbody> ra(a), rb(b), rc(c);
     const float t0 = Time::time();
     const auto at = [&](float s) { Step(static_cast<int>((t0 + s - Time::time()) / 0.25f + 0.5f), 0.25f); };
     gm->AddGrabRb(a);
@@ -291,20 +293,20 @@ TEST_F(ExplosionTest, eachDroppedPropKeepsItsOwnClock) {
     at(7.f);
     a->transform()->SetPosition({100.f, 0.f, 0.f});
     at(7.75f);
-    EXPECT_FALSE(a->IsDestroyed());  // first test at 8 s
+    EXPECT_TRUE(ra);  // first test at 8 s
     at(8.25f);
-    EXPECT_TRUE(a->IsDestroyed());
+    EXPECT_FALSE(ra);
     EXPECT_EQ(gm->grabRbs.size(), 2u);
 
     gm->RemoveGrabRb(c);  // picked up again: only its own clock stops
     b->transform()->SetPosition({-100.f, 0.f, 0.f});
     at(11.75f);
-    EXPECT_FALSE(b->IsDestroyed());
+    EXPECT_TRUE(rb);
     at(12.5f);
-    EXPECT_TRUE(b->IsDestroyed());
+    EXPECT_FALSE(rb);
     c->transform()->SetPosition({0.f, 0.f, 100.f});
     at(30.f);
-    EXPECT_FALSE(c->IsDestroyed());
+    EXPECT_TRUE(rc);
     EXPECT_TRUE(gm->grabRbs.empty());
 }
 
@@ -313,13 +315,14 @@ TEST_F(ExplosionTest, aNearPropIsTestedAgainEveryThreeSeconds) {
     gm->SpawnPlayer(0);
     Rigidbody* a = Body(Box("Prop A", {2.f, 0.f, 0.f}));
     gm->AddGrabRb(a);
+    const Ref<Rigidbody> ra(a);  // freed at the end of the frame it is destroyed in
     Step(36, 0.25f);  // 9 s: kept at 8 s
-    EXPECT_FALSE(a->IsDestroyed());
+    EXPECT_TRUE(ra);
     a->transform()->SetPosition({0.f, 0.f, 41.f});
     Step(7, 0.25f);  // 10.75 s
-    EXPECT_FALSE(a->IsDestroyed());
+    EXPECT_TRUE(ra);
     Step(2, 0.25f);  // 11.25 s: tested at 11 s
-    EXPECT_TRUE(a->IsDestroyed());
+    EXPECT_FALSE(ra);
 }
 
 }  // namespace

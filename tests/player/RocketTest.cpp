@@ -99,8 +99,9 @@ TEST_F(RocketTest, aRocketExplodesOnItsFirstTriggerContactWhateverItTouches) {
     spent->DestroyOnCollision = true;
     copy->SetActive(true);
     spent->Fire(1.f);
+    const Ref<GameObject> kept(copy);
     Step(200, kDt);
-    EXPECT_TRUE(copy->IsDestroyed());
+    EXPECT_FALSE(kept);
 }
 
 TEST_F(RocketTest, aContactMissileCannotBlowUpInItsFirstInstantAndGoesBackToItsPool) {

@@ -50,3 +50,60 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     if (loop) return Mathf::Repeat(normalizedTime, 1.f) * length;
     return Mathf::Clamp01(normalizedTime) * length;
 }
+
+namespace {
+// The key pair around `t` and the blend between them.
+std::size_t KeyAt(const std::vector<float>& times, float t, float& f) {
+    if (times.size() < 2 || t <= times.front()) {
+        f = 0;
+        return 0;
+    }
+    if (t >= times.back()) {
+        f = 1;
+        return times.size() - 2;
+    }
+    const auto it = std::upper_bound(times.begin(), times.end(), t);
+    const std::size_t i = static_cast<std::size_t>(it - times.begin()) - 1;
+    const float span = times[i + 1] - times[i];
+    f = span > 0 ? (t - times[i]) / span : 0.f;
+    return i;
+}
+}  // namespace
+
+Quaternion BoneTrack::SampleRotation(float seconds) const {
+    if (rotations.empty()) return Quaternion::identity;
+    if (rotations.size() == 1) return rotations[0];
+    float f = 0;
+    const std::size_t i = KeyAt(times, seconds, f);
+    return Quaternion::Slerp(rotations[i], rotations[i + 1], f);
+}
+
+Vector3 BoneTrack::SamplePosition(float seconds) const {
+    if (positions.empty()) return Vector3::zero;
+    if (positions.size() == 1) return positions[0];
+    float f = 0;
+    const std::size_t i = KeyAt(times, seconds, f);
+    return Vector3::LerpUnclamped(positions[i], positions[i + 1], f);
+}
+
+AnimationClip& AnimationClip::AddBoneTrack(BoneTrack track) {
+    const bool countsMatch = !track.times.empty() && track.rotations.size() == track.times.size() &&
+                             (track.positions.empty() || track.positions.size() == track.times.size());
+    const bool ascending = std::is_sorted(track.times.begin(), track.times.end());
+    if (!countsMatch || !ascending || track.bone.empty()) {
+        Debug::LogErrorF("animation clip \"", name, "\": the keys of bone \"", track.bone,
+                         "\" do not line up; the bone is left out");
+        return *this;
+    }
+    for (Quaternion& q : track.rotations) q = Quaternion::Normalize(q);
+    // Neighbouring keys on the same side of the sphere, so each blend takes the short way.
+    for (std::size_t i = 1; i < track.rotations.size(); ++i) {
+        if (Quaternion::Dot(track.rotations[i - 1], track.rotations[i]) < 0) {
+            Quaternion& q = track.rotations[i];
+            q = Quaternion(-q.x, -q.y, -q.z, -q.w);
+        }
+    }
+    std::erase_if(boneTracks_, [&](const BoneTrack& b) { return b.bone == track.bone; });
+    boneTracks_.push_back(std::move(track));
+    return *this;
+}

@@ -19,6 +19,8 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/PropertyTable.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 // One curve of a clip, bound by path, type and property name.
 struct ClipCurve {
@@ -28,6 +30,25 @@ struct ClipCurve {
     int propertyIndex = 0;  // into type->table
     int channel = 0;
     AnimationCurve curve;  // value by clip time in seconds
+};
+
+// Keys of one bone of a skinned character: its local rotation (and, for the hips, its local
+// position) at clip times. The bone is found by name anywhere below the animator. Between
+// keys rotations are spherically blended and positions linearly; before the first key and
+// after the last the end key holds (a looping clip keys both ends alike).
+struct BoneTrack {
+    std::string bone;
+    std::vector<float> times;           // seconds, ascending
+    std::vector<Quaternion> rotations;  // one per time
+    std::vector<Vector3> positions;     // one per time, or empty: the bone keeps its position
+    // Positions as offsets from the bone's rest position, so one clip fits rigs of several
+    // sizes: with a reference length the offsets are scaled by the rest position's length
+    // over it (a hips drop keyed for a 0.98 m hip height halves on a child of half the size).
+    bool positionsFromRest = false;
+    float referenceLength = 0;
+
+    Quaternion SampleRotation(float seconds) const;
+    Vector3 SamplePosition(float seconds) const;
 };
 
 class AnimationClip {
@@ -57,6 +78,11 @@ public:
                         AnimationEventArg(std::string(text)));
     }
 
+    // Adds the keys of one bone (replacing an earlier track of that bone). A track whose
+    // counts do not match, or whose times do not ascend, is logged and dropped.
+    AnimationClip& AddBoneTrack(BoneTrack track);
+    const std::vector<BoneTrack>& boneTracks() const { return boneTracks_; }
+
     const std::vector<ClipCurve>& curves() const { return curves_; }
     const std::vector<AnimationEvent>& events() const { return events_; }
     bool isLooping() const { return loop; }
@@ -66,4 +92,5 @@ public:
 private:
     std::vector<ClipCurve> curves_;
     std::vector<AnimationEvent> events_;
+    std::vector<BoneTrack> boneTracks_;
 };

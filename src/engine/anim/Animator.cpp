@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 
-Animator::Animator() : binder_(*this) {}
+Animator::Animator() : binder_(*this), bones_(*this) {}
 
 Animator::Animator(const Animator& other)
     : Behaviour(other),
@@ -18,7 +18,10 @@ Animator::Animator(const Animator& other)
       layers_(other.layers_),
       binder_(*this),
       lookAt_(other.lookAt_),
-      goals_(other.goals_) {}
+      goals_(other.goals_),
+      hints_(other.hints_),
+      avatar_(other.avatar_),
+      bones_(*this) {}
 
 int Animator::StringToHash(std::string_view name) {
     // 32-bit FNV-1a: stable across runs and machines, so hashes may be kept in tables.
@@ -49,12 +52,25 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
     CompileParameters(false);
     CompileLayers();
     binder_.Reset();
+    // The rig keeps its rest pose across controllers (an officer's new graph starts from the
+    // pose the first one bound, not from wherever the last frame left the bones).
+    bones_.ForgetClips();
 }
 
 void Animator::Rebind() {
     CompileParameters(true);
     CompileLayers();
     binder_.Reset();
+    bones_.ForgetClips();
+}
+
+void Animator::SetAvatar(std::shared_ptr<Avatar> avatar) {
+    avatar_ = std::move(avatar);
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
+    if (!avatar_ || bone == HumanBodyBones::LastBone) return nullptr;
+    return bones_.FindBone(avatar_->Name(bone));
 }
 
 void Animator::CompileParameters(bool keepValues) {
@@ -204,14 +220,19 @@ void Animator::Tick(float deltaTime) {
     due_.clear();
     binder_.SetApplyRootMotion(applyRootMotion);
     binder_.BeginFrame();
+    bones_.BeginFrame();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         Layer& layer = layers_[i];
         StepLayer(layer, dt);
         binder_.BeginLayer();
+        bones_.BeginLayer();
         SampleLayer(layer);
-        binder_.EndLayer(i == 0 ? 1.f : layer.weight);
+        const float weight = i == 0 ? 1.f : layer.weight;
+        binder_.EndLayer(weight);
+        bones_.EndLayer(weight, layer.def->avatarMask.get());
     }
     binder_.Commit();
+    bones_.Commit();
     // Handlers run after the pose is written and may change this animator freely.
     if (fireEvents && !due_.empty()) {
         std::vector<ClipBinder::DueEvent> events;
@@ -219,4 +240,5 @@ void Animator::Tick(float deltaTime) {
         binder_.Dispatch(events);
     }
     RunIKPass();
+    ApplyIK();
 }

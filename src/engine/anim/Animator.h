@@ -13,8 +13,13 @@
 //   anim->Play("NTimer", 11, 0.99f);
 //   if (anim->GetCurrentAnimatorStateInfo(0).IsName("Idle")) anim->SetTrigger("Talk2");
 //
+// Clips that key bones (BoneTrack) pose a skinned rig below the animator; with an Avatar the
+// IK pass then turns the head toward the look-at goal and bends arms and legs onto their
+// goals, after OnAnimatorIK has set them.
+//
 // Sections of Animator.cpp: controller and parameters; AnimatorStates.cpp: layers, states,
-// transitions and the frame step; AnimatorIK.cpp: the IK pass and its goals.
+// transitions and the frame step; AnimatorIK.cpp: the IK pass and its goals;
+// AnimatorIKSolve.cpp: look-at and two-bone limbs applied to the bones.
 
 #include <array>
 #include <limits>
@@ -27,7 +32,9 @@
 #include "engine/anim/AnimatorClipInfo.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
+#include "engine/anim/Avatar.h"
 #include "engine/anim/AvatarIKGoal.h"
+#include "engine/anim/BonePose.h"
 #include "engine/anim/ClipBinder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Quaternion.h"
@@ -149,8 +156,20 @@ public:
     float GetIKRotationWeight(AvatarIKGoal goal) const { return Goal(goal).rotationWeight; }
     const LookAt& lookAt() const { return lookAt_; }
     // Name of the method each IK-pass layer sends to the object's enabled components, with
-    // the layer index as its int argument: m.Add("OnAnimatorIK", &AvatarIk::OnAnimatorIK).
+    // the layer index as its int argument: d.Method("OnAnimatorIK", &AvatarIk::OnAnimatorIK).
     static constexpr const char* kIKMethod = "OnAnimatorIK";
+
+    // Which transforms are the humanoid's head, arms and legs (for IK and GetBoneTransform).
+    const std::shared_ptr<Avatar>& avatar() const { return avatar_; }
+    void SetAvatar(std::shared_ptr<Avatar> avatar);
+    bool isHuman() const { return avatar_ != nullptr; }
+    // The bone of that body part below this animator; null without an avatar or that bone.
+    Transform* GetBoneTransform(HumanBodyBones bone);
+    // Where an elbow or knee should point while its limb is bent onto a goal.
+    void SetIKHintPosition(AvatarIKHint hint, Vector3 position);
+    void SetIKHintPositionWeight(AvatarIKHint hint, float weight);
+    Vector3 GetIKHintPosition(AvatarIKHint hint) const { return hints_[static_cast<std::size_t>(hint) & 3u].position; }
+    float GetIKHintPositionWeight(AvatarIKHint hint) const { return hints_[static_cast<std::size_t>(hint) & 3u].weight; }
 
     // Advances the animator by `deltaTime` seconds now, as the frame loop does (scaled by
     // `speed`): transitions, curves, events, then the IK pass.
@@ -239,6 +258,10 @@ private:
                                               float weight) const;
     // AnimatorIK.cpp
     void RunIKPass();
+    // AnimatorIKSolve.cpp
+    void ApplyIK();
+    void ApplyLookAt();
+    void ApplyLimb(AvatarIKGoal goal);
     IKGoal& Goal(AvatarIKGoal goal);
     const IKGoal& Goal(AvatarIKGoal goal) const;
 
@@ -249,5 +272,12 @@ private:
     std::vector<ClipBinder::DueEvent> due_;
     LookAt lookAt_;
     std::array<IKGoal, 4> goals_{};
+    struct Hint {
+        Vector3 position;
+        float weight = 0;
+    };
+    std::array<Hint, 4> hints_{};
+    std::shared_ptr<Avatar> avatar_;
+    BonePoseBinder bones_;
     mutable std::set<int> reported_;  // names already logged as unknown
 };

@@ -99,6 +99,11 @@ AnimatorControllerLayer& AnimatorControllerLayer::Weight(float w) {
     defaultWeight = w;
     return *this;
 }
+AnimatorControllerLayer& AnimatorControllerLayer::Mask(std::shared_ptr<AvatarMask> mask) {
+    avatarMask = std::move(mask);
+    return *this;
+}
+
 AnimatorControllerLayer& AnimatorControllerLayer::IKPass(bool on) {
     iKPass = on;
     return *this;

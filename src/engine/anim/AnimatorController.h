@@ -23,6 +23,7 @@
 #include <vector>
 
 class AnimationClip;
+class AvatarMask;
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
@@ -91,6 +92,7 @@ struct AnimatorControllerLayer {
     std::string name;
     float defaultWeight = 1.f;  // the first layer always plays at weight 1
     bool iKPass = false;        // sends OnAnimatorIK(layer) to the animated object
+    std::shared_ptr<AvatarMask> avatarMask;  // bones this layer may move; null: all
     std::string defaultState;   // empty: the first state added
     std::deque<AnimatorState> states;
     std::deque<AnimatorStateTransition> anyStateTransitions;  // checked before the state's
@@ -100,6 +102,7 @@ struct AnimatorControllerLayer {
     AnimatorControllerLayer& DefaultState(std::string stateName);
     AnimatorControllerLayer& Weight(float w);
     AnimatorControllerLayer& IKPass(bool on = true);
+    AnimatorControllerLayer& Mask(std::shared_ptr<AvatarMask> mask);
 };
 
 class AnimatorController {

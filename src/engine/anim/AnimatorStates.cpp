@@ -289,10 +289,12 @@ void Animator::SampleLayer(const Layer& layer) {
     const float blend = layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
     if (const AnimationClip* clip = ClipOf(layer, layer.current)) {
         binder_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
+        bones_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
     }
     if (!layer.inTransition) return;
     if (const AnimationClip* clip = ClipOf(layer, layer.next)) {
         binder_.Sample(*clip, clip->ClipTime(layer.next.time), blend);
+        bones_.Sample(*clip, clip->ClipTime(layer.next.time), blend);
     }
 }
 

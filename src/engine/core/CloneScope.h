@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,7 +19,7 @@ public:
 
 private:
     friend class CloneScope;
-    std::unordered_map<const Object*, std::shared_ptr<Object>> map_;
+    std::unordered_map<const Object*, Object*> map_;
 };
 
 // Open while Instantiate copies a live tree: every Ref made on this thread meanwhile is
@@ -32,7 +31,7 @@ public:
     CloneScope(const CloneScope&) = delete;
     CloneScope& operator=(const CloneScope&) = delete;
 
-    void Add(const Object* source, std::shared_ptr<Object> copy);
+    void Add(const Object* source, Object* copy);
     void Remap();
     const CloneMap& map() const { return map_; }
 

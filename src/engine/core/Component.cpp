@@ -10,6 +10,7 @@
 
 Component::Component(const Component& other)
     : Object(other),
+      type_(other.type_),
       methods_(other.methods_),
       cloner_(other.cloner_),
       executionOrder_(other.executionOrder_) {}
@@ -27,11 +28,6 @@ const std::string& Component::tag() const {
 }
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
-
-std::shared_ptr<Object> Component::SharedHandle() {
-    // A component shares its object's lifetime: a Ref to it keeps the whole object.
-    return std::shared_ptr<Object>(gameObject_->SharedHandle(), static_cast<Object*>(this));
-}
 
 void Component::SendMessage(std::string_view name, std::any arg) const {
     if (gameObject_) gameObject_->SendMessage(name, std::move(arg));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/MemberKey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -26,7 +27,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    // The owner stays readable after destroy (a kept Ref holds it too).
+    // The owner; freed with it (a component never outlives its object).
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -85,7 +86,9 @@ public:
 
     bool isAwake() const { return awoken_; }
 
-    std::shared_ptr<Object> SharedHandle() override;
+    // The concrete class's type id (see ComponentType.h); null only for a component made
+    // outside AddComponent.
+    const ComponentType* componentType() const { return type_; }
 
 protected:
     Component(const Component& other);
@@ -137,6 +140,7 @@ private:
     friend struct ComponentTraits;
 
     GameObject* gameObject_ = nullptr;
+    const ComponentType* type_ = nullptr;
     const DeclarationTable* methods_ = nullptr;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
     int executionOrder_ = 0;

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the engine learns about a component type when it is added: its declarations (see
-// Declarations.h), how to copy it (for Instantiate of a live object) and its execution order,
-// declared as
+// What the engine learns about a component type when it is added: its type id (for
+// GetComponent, see ComponentType.h), its declarations (see Declarations.h), how to copy it
+// (for Instantiate of a live object) and its execution order, declared as
 //   static constexpr int executionOrder = -100;   // lower runs earlier; default 0
 
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Declarations.h"
 
 class Component;
@@ -25,6 +26,8 @@ template <class T>
 struct ComponentTraits {
     template <class C>
     static void Prepare(C& c) {
+        component_type::AssignIndex(kComponentType<T>);
+        c.type_ = &kComponentType<T>;
         c.methods_ = Table();
         if constexpr (std::is_copy_constructible_v<T>) {
             c.cloner_ = &CloneComponent<T, Component>;

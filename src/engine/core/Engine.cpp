@@ -62,6 +62,12 @@ Engine* Engine::SetCurrent(Engine* e) {
 
 std::uint64_t Engine::NextInstanceId() { return gNextInstanceId.fetch_add(1); }
 
+bool Engine::CountObject(int delta) {
+    if (!tCurrent) return false;
+    tCurrent->liveObjects_ += delta;
+    return true;
+}
+
 void Engine::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
     auto at = std::upper_bound(systems_.begin(), systems_.end(), s,

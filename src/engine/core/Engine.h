@@ -82,6 +82,11 @@ public:
 
     // Instance ids are unique across all contexts of the process.
     static std::uint64_t NextInstanceId();
+    // Game objects and components of this context whose memory is still held: made and
+    // not yet freed (destroyed ones count until the end of their frame). For leak checks.
+    std::int64_t liveObjectCount() const { return liveObjects_; }
+    // Counts an object made (+1) or freed (-1) in the current context; false if none.
+    static bool CountObject(int delta);
 
     Lifecycle& lifecycle() { return *lifecycle_; }
     InvokeScheduler& invokes() { return *invokes_; }
@@ -110,6 +115,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
     std::unordered_map<const void*, std::shared_ptr<void>> locals_;
+    std::int64_t liveObjects_ = 0;
 };
 
 // A value that exists once per engine context, for state a subsystem keeps per device:

@@ -14,7 +14,23 @@
 GameObject::GameObject(std::string name, int sceneHandle)
     : name_(std::move(name)), sceneHandle_(sceneHandle) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Refs read null before anything goes; then the components go newest first and the
+    // Transform last, so a component's destructor may still reach the ones before it.
+    ReleaseNode();
+    for (auto& c : components_) c->ReleaseNode();
+    FreeRemoved();
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::FreeRemoved() {
+    for (auto& c : removed_) c->ReleaseNode();
+    while (!removed_.empty()) removed_.pop_back();
+}
+
+const std::vector<std::unique_ptr<GameObject>>& GameObject::AllObjects() {
+    return Engine::Get().lifecycle().objects();
+}
 
 GameObject* GameObject::Create(std::string name, bool active) {
     return Engine::Get().lifecycle().CreateObject(std::move(name), active);
@@ -54,36 +70,6 @@ std::vector<Component*> GameObject::components() const {
     out.reserve(components_.size());
     for (const auto& c : components_) out.push_back(c.get());
     return out;
-}
-
-void GameObject::ForEachComponent(const std::function<bool(Component&)>& fn, bool children,
-                                  bool includeInactive, bool parents) const {
-    if (IsDestroyed()) return;
-    for (const auto& c : components_) {
-        if (!fn(*c)) return;
-    }
-    if (children) {
-        // Depth first, stopping as soon as fn says so.
-        std::function<bool(const Transform&)> walk = [&](const Transform& t) {
-            for (Transform* child : t.children()) {
-                GameObject* go = child->gameObject();
-                if (!includeInactive && !go->activeInHierarchy()) continue;
-                for (const auto& c : go->components_) {
-                    if (!fn(*c)) return false;
-                }
-                if (!walk(*child)) return false;
-            }
-            return true;
-        };
-        walk(*transform_);
-    }
-    if (parents) {
-        for (Transform* p = transform_->parent(); p; p = p->parent()) {
-            for (const auto& c : p->gameObject()->components_) {
-                if (!fn(*c)) return;
-            }
-        }
-    }
 }
 
 void GameObject::SendMessage(std::string_view name, std::any arg) const {

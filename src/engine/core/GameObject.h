@@ -84,8 +84,6 @@ public:
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    std::shared_ptr<Object> SharedHandle() override { return shared_from_this(); }
-
     GameObject(std::string name, int sceneHandle);
     ~GameObject() override;
 
@@ -93,10 +91,22 @@ private:
     friend class Lifecycle;
     friend class Transform;
     friend class Component;
+    friend class Object;
 
     Component* Attach(std::unique_ptr<Component> c, const std::function<void(Component&)>& init);
-    void ForEachComponent(const std::function<bool(Component&)>& fn, bool children,
-                          bool includeInactive, bool parents) const;
+    // The lookups' walks: this object's own components, then its children depth first.
+    template <class T>
+    T* FirstHere() const;
+    template <class T>
+    void AllHere(std::vector<T*>& out) const;
+    template <class T>
+    T* FirstInChildren(bool includeInactive) const;
+    template <class T>
+    void AllInChildren(std::vector<T*>& out, bool includeInactive) const;
+    // Every object the current context holds, in creation order, destroyed ones included.
+    static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
+    // Frees the components removed from this object (Destroy of a component).
+    void FreeRemoved();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -107,7 +117,8 @@ private:
     bool destroying_ = false;  // OnDestroy is running for it
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    // Removed components stay here until the object goes, so Refs to them stay readable.
+    // Components removed this frame stay here until its end, so Refs to them stay readable
+    // through the frame; the engine frees them then.
     std::vector<std::unique_ptr<Component>> removed_;
 };
 
@@ -130,61 +141,84 @@ T* GameObject::AddComponent(Init&& init) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    T* found = nullptr;
-    ForEachComponent([&](Component& c) {
-        found = dynamic_cast<T*>(&c);
-        return found == nullptr;
-    }, false, true, false);
-    return found;
+    if (IsDestroyed()) return nullptr;
+    return FirstHere<T>();
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    ForEachComponent([&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
-        return true;
-    }, false, true, false);
+    if (!IsDestroyed()) AllHere<T>(out);
     return out;
 }
 
 template <class T>
+T* GameObject::FirstHere() const {
+    for (const auto& c : components_) {
+        if (T* t = MatchComponent<T>(c.get(), c->type_)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::AllHere(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+        if (T* t = MatchComponent<T>(c.get(), c->type_)) out.push_back(t);
+    }
+}
+
+template <class T>
+T* GameObject::FirstInChildren(bool includeInactive) const {
+    // Depth first: each child's components, then its own children.
+    for (Transform* child : transform_->children()) {
+        const GameObject* go = child->gameObject();
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        if (T* t = go->FirstHere<T>()) return t;
+        if (T* t = go->FirstInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::AllInChildren(std::vector<T*>& out, bool includeInactive) const {
+    for (Transform* child : transform_->children()) {
+        const GameObject* go = child->gameObject();
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        go->AllHere<T>(out);
+        go->AllInChildren<T>(out, includeInactive);
+    }
+}
+
+template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachComponent([&](Component& c) {
-        found = dynamic_cast<T*>(&c);
-        return found == nullptr;
-    }, true, includeInactive, false);
-    return found;
+    if (IsDestroyed()) return nullptr;
+    if (T* t = FirstHere<T>()) return t;
+    return FirstInChildren<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    ForEachComponent([&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
-        return true;
-    }, true, includeInactive, false);
+    if (IsDestroyed()) return out;
+    AllHere<T>(out);
+    AllInChildren<T>(out, includeInactive);
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-    T* found = nullptr;
-    ForEachComponent([&](Component& c) {
-        found = dynamic_cast<T*>(&c);
-        return found == nullptr;
-    }, false, true, true);
-    return found;
+    if (IsDestroyed()) return nullptr;
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        if (T* found = t->gameObject()->template FirstHere<T>()) return found;
+    }
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInParent() const {
     std::vector<T*> out;
-    ForEachComponent([&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
-        return true;
-    }, false, true, true);
+    if (IsDestroyed()) return out;
+    for (const Transform* t = transform_; t; t = t->parent()) t->gameObject()->template AllHere<T>(out);
     return out;
 }
 
@@ -200,9 +234,11 @@ T* Object::FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    ForEachGameObject([&](GameObject& go) {
-        for (T* t : go.GetComponents<T>()) out.push_back(t);
-    }, includeInactive);
+    for (const auto& go : GameObject::AllObjects()) {
+        if (go->IsDestroyed() || go->destroying_) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        go->AllHere<T>(out);
+    }
     return out;
 }
 

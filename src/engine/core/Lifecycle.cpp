@@ -22,14 +22,14 @@ Lifecycle::~Lifecycle() = default;
 // ---- creation and attaching ---------------------------------------------------------
 
 GameObject* Lifecycle::CreateObject(std::string name, bool active) {
-    auto go = std::make_shared<GameObject>(std::move(name), creationScene);
-    objects_.push_back(go);
+    objects_.push_back(std::make_unique<GameObject>(std::move(name), creationScene));
+    GameObject* go = objects_.back().get();
     auto t = std::make_unique<Transform>();
     ComponentTraits<Transform>::Prepare(*t);
     go->activeSelf_ = active;
     go->activeInHierarchy_ = active;
     Attach(*go, std::move(t), {});
-    return go.get();
+    return go;
 }
 
 void Lifecycle::ForEachObject(const std::function<void(GameObject&)>& fn,
@@ -52,10 +52,10 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
                              const std::function<void(Component&)>& init) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
-    if (auto* t = dynamic_cast<Transform*>(raw)) go.transform_ = t;
+    if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
     if (init) init(*raw);
     go.components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) newBehaviours_.push_back(b);
+    if (auto* b = MatchComponent<Behaviour>(raw, raw->type_)) newBehaviours_.push_back(b);
     if (go.activeInHierarchy()) ActivateComponent(*raw);
     return raw;
 }
@@ -78,7 +78,7 @@ void Lifecycle::ActivateComponent(Component& c) {
     if (c.IsEnabledFlag() && !c.enabledNotified_) {
         c.enabledNotified_ = true;
         c.OnEnable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+        if (auto* b = MatchComponent<Behaviour>(&c, c.type_); b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             pendingStart_.emplace_back(b);
         }
@@ -112,7 +112,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
                 ActivateComponent(*c);
             } else {
                 DeactivateComponent(*c);
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (auto* b = MatchComponent<Behaviour>(c, c->type_)) {
                     Engine::Get().sequences().StopAll(*b);
                 }
             }
@@ -187,7 +187,7 @@ GameObject* Lifecycle::Clone(const GameObject& original) {
             GameObject* go = CreateObject(src.name_, src.activeSelf_);
             go->tag_ = src.tag_;
             go->layer_ = src.layer_;
-            scope.Add(&src, go->SharedHandle());
+            scope.Add(&src, go);
             if (parent) {
                 go->transform_->ApplyParentChange(parent);
             }
@@ -197,7 +197,7 @@ GameObject* Lifecycle::Clone(const GameObject& original) {
                     go->transform_->localPosition_ = t->localPosition_;
                     go->transform_->localRotation_ = t->localRotation_;
                     go->transform_->localScale_ = t->localScale_;
-                    scope.Add(t, go->transform_->SharedHandle());
+                    scope.Add(t, go->transform_);
                     continue;
                 }
                 if (!c->cloner_) {
@@ -207,7 +207,7 @@ GameObject* Lifecycle::Clone(const GameObject& original) {
                 }
                 std::unique_ptr<Component> copy = c->cloner_(*c);
                 Component* raw = Attach(*go, std::move(copy), {});
-                scope.Add(c.get(), raw->SharedHandle());
+                scope.Add(c.get(), raw);
                 copies.emplace_back(c.get(), raw);
             }
             for (Transform* child : src.transform_->children()) {
@@ -321,7 +321,7 @@ void Lifecycle::QueueDestroy(Object* obj, float delay) {
         return;
     }
     const double now = Engine::Get().time().time;
-    destroyQueue_.push_back({RefBase(obj->SharedHandle()), now + std::max(0.f, delay)});
+    destroyQueue_.push_back({RefBase(obj), now + std::max(0.f, delay)});
 }
 
 void Lifecycle::ProcessDestroyQueue() {
@@ -343,8 +343,8 @@ void Lifecycle::DestroyNow(Object* obj) {
         DestroyTree(*go, gone);
         go->transform_->ApplyParentChange(nullptr);
         for (GameObject* g : gone) {
-            g->destroyed_ = true;
-            for (auto& c : g->components_) c->destroyed_ = true;
+            g->MarkDestroyed();
+            for (auto& c : g->components_) c->MarkDestroyed();
             // Unlink so no destroyed transform points at freed memory later.
             g->transform_->parent_ = nullptr;
             g->transform_->children_.clear();
@@ -367,7 +367,7 @@ void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
     for (Component* c : list) {
         if (c->destroyed_) continue;
         DeactivateComponent(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) e.sequences().StopAll(*b);
+        if (auto* b = MatchComponent<Behaviour>(c, c->type_)) e.sequences().StopAll(*b);
     }
     for (Component* c : list) {
         if (!c->destroyed_ && c->awoken_) {
@@ -382,12 +382,12 @@ void Lifecycle::DestroyTree(GameObject& go, std::vector<GameObject*>& gone) {
 void Lifecycle::DestroyComponent(Component& c) {
     GameObject* go = c.gameObject_;
     DeactivateComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) Engine::Get().sequences().StopAll(*b);
+    if (auto* b = MatchComponent<Behaviour>(&c, c.type_)) Engine::Get().sequences().StopAll(*b);
     if (c.awoken_) {
         c.OnDestroy();
         c.AfterDestroy();
     }
-    c.destroyed_ = true;
+    c.MarkDestroyed();
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [&c](const auto& p) { return p.get() == &c; });
     if (it != go->components_.end()) {
@@ -423,5 +423,13 @@ void Lifecycle::Compact() {
     needsCompact_ = false;
     std::erase_if(behaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
     std::erase_if(newBehaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
-    std::erase_if(objects_, [](const auto& o) { return o->IsDestroyed(); });
+    // Take the dead out of the list before freeing any, so a destructor that walks the
+    // objects never meets one half freed; children (made later) go before their parents.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    for (auto& o : objects_) {
+        if (o->IsDestroyed()) dead.push_back(std::move(o));
+        else o->FreeRemoved();
+    }
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+    while (!dead.empty()) dead.pop_back();
 }

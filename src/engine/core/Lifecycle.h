@@ -25,6 +25,8 @@ public:
     GameObject* CreateObject(std::string name, bool active);
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
     std::size_t liveObjectCount() const;
+    // Every object held, in creation order; destroyed ones stay until Compact frees them.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     Component* Attach(GameObject& go, std::unique_ptr<Component> c,
                       const std::function<void(Component&)>& init);
@@ -51,7 +53,8 @@ public:
     void DestroyScene(int sceneHandle);
     void DestroyAll();
     void MoveToScene(GameObject& root, int sceneHandle);
-    // End of frame: forget destroyed objects (their memory lives on while Refs hold it).
+    // End of frame: frees destroyed objects and removed components; Refs to them read
+    // null from then on.
     void Compact();
 
     void BroadcastApplicationPause(bool paused);
@@ -62,7 +65,7 @@ public:
 
 private:
     struct PendingDestroy {
-        RefBase target;
+        RefBase target;  // weak: a queued destroy keeps nothing alive
         double due;
     };
 
@@ -75,7 +78,7 @@ private:
     template <class F>
     void ForEachRunnable(F&& fn);
 
-    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // owns every object of every scene
     std::vector<Behaviour*> behaviours_;      // by execution order, then creation
     std::vector<Behaviour*> newBehaviours_;
     std::vector<Ref<Behaviour>> pendingStart_;

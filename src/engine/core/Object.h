@@ -1,10 +1,12 @@
 #pragma once
 
 // Base of everything that lives in a scene: game objects and their components.
-// Objects are shared-owned so that a kept reference can still read a destroyed object's
-// fields; "destroyed" is a flag, and every engine walk skips flagged objects. The static
-// helpers here (Instantiate, Destroy, the finders) are callable unqualified from any
-// component, the way the game's code is written.
+// The scene owns game objects and a game object owns its components; "destroyed" is a
+// flag set at the end of the frame Destroy was called in, every engine walk skips flagged
+// objects, and the engine frees them once that frame's end-of-frame work is done (Refs
+// are weak handles through the object's node). The static helpers here (Instantiate,
+// Destroy, the finders) are callable unqualified from any component, the way the game's
+// code is written.
 
 #include <cstdint>
 #include <memory>
@@ -17,19 +19,28 @@
 class GameObject;
 class Transform;
 class Prefab;
+class Object;
 
-class Object : public std::enable_shared_from_this<Object> {
+// What every Ref to one object shares: made with the first Ref, it outlives the object,
+// and the engine clears it when the object is destroyed (alive) and when it is freed
+// (object).
+struct ObjectNode {
+    Object* object = nullptr;
+    bool alive = false;
+};
+
+class Object {
 public:
     Object();
-    virtual ~Object() = default;
+    virtual ~Object();
 
     // Unique across the process; also the creation order.
     std::uint64_t GetInstanceID() const { return instanceId_; }
     // Set when the object is really gone (at the end of the frame Destroy was called in).
     bool IsDestroyed() const { return destroyed_; }
 
-    // The owning handle a Ref keeps; components share their game object's.
-    virtual std::shared_ptr<Object> SharedHandle() { return shared_from_this(); }
+    // The node every Ref to this object shares (made on first use).
+    const std::shared_ptr<ObjectNode>& Node() const;
 
     // Builds a copy of a prefab, or deep-copies a live object with its children; the copy
     // is named "<name>(Clone)" and lands in the active scene (or under `parent`).
@@ -62,6 +73,13 @@ protected:
 
 private:
     friend class Lifecycle;
+    friend class GameObject;
+    void MarkDestroyed();
+    // Refs read null from now on; called just before the engine frees the object.
+    void ReleaseNode();
+
     std::uint64_t instanceId_;
     bool destroyed_ = false;
+    bool counted_ = false;  // made with a context current; counted in its live objects
+    mutable std::shared_ptr<ObjectNode> node_;
 };

@@ -6,20 +6,20 @@ namespace {
 thread_local CloneScope* tActiveClone = nullptr;
 }
 
-RefBase::RefBase(std::shared_ptr<Object> p) : p_(std::move(p)) { Track(); }
+RefBase::RefBase(const Object* p) : node_(p ? p->Node() : nullptr) { Track(); }
 
-RefBase::RefBase(const RefBase& o) : p_(o.p_) { Track(); }
+RefBase::RefBase(const RefBase& o) : node_(o.node_) { Track(); }
 
-RefBase::RefBase(RefBase&& o) noexcept : p_(std::move(o.p_)) { Track(); }
+RefBase::RefBase(RefBase&& o) noexcept : node_(std::move(o.node_)) { Track(); }
 
 RefBase& RefBase::operator=(const RefBase& o) {
-    p_ = o.p_;
+    node_ = o.node_;
     Track();
     return *this;
 }
 
 RefBase& RefBase::operator=(RefBase&& o) noexcept {
-    p_ = std::move(o.p_);
+    node_ = std::move(o.node_);
     Track();
     return *this;
 }
@@ -27,7 +27,7 @@ RefBase& RefBase::operator=(RefBase&& o) noexcept {
 RefBase::~RefBase() { Untrack(); }
 
 void RefBase::Track() {
-    if (tActiveClone && p_) tActiveClone->refs_.insert(this);
+    if (tActiveClone && node_) tActiveClone->refs_.insert(this);
 }
 
 void RefBase::Untrack() {
@@ -36,7 +36,7 @@ void RefBase::Untrack() {
 
 Object* CloneMap::Map(Object* source) const {
     auto it = map_.find(source);
-    return it == map_.end() ? source : it->second.get();
+    return it == map_.end() ? source : it->second;
 }
 
 bool CloneMap::Contains(const Object* source) const { return map_.count(source) != 0; }
@@ -47,14 +47,12 @@ CloneScope::~CloneScope() { tActiveClone = previous_; }
 
 CloneScope* CloneScope::Active() { return tActiveClone; }
 
-void CloneScope::Add(const Object* source, std::shared_ptr<Object> copy) {
-    map_.map_[source] = std::move(copy);
-}
+void CloneScope::Add(const Object* source, Object* copy) { map_.map_[source] = copy; }
 
 void CloneScope::Remap() {
     for (RefBase* r : refs_) {
-        auto it = map_.map_.find(r->p_.get());
-        if (it != map_.map_.end()) r->p_ = it->second;
+        auto it = map_.map_.find(r->RawObject());
+        if (it != map_.map_.end()) r->node_ = it->second->Node();
     }
     refs_.clear();
 }

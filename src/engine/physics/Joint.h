@@ -91,7 +91,11 @@ private:
         btGeneric6DofSpring2Constraint* constraint = nullptr;
         btJointFeedback* feedback = nullptr;
         Built built;
-        Rigidbody* restOther = nullptr;  // the connection the rest pose was taken for
+        Rigidbody* restOther = nullptr;  // the connection the rest pose was taken for (compared only)
+        // Where the connected anchor stood in the world when `leftBody` left the world (a
+        // destroyed body is freed at the end of its frame, so this is kept beforehand).
+        const Rigidbody* leftBody = nullptr;
+        Vector3 leftAnchorWorld;
         bool autoAnchored = false;       // connectedAnchor worked out for `autoAnchor`
         Vector3 autoAnchor;
         bool restTaken = false;

@@ -91,6 +91,10 @@ void PhysicsWorld::DropConstraint(Joint& j) {
 
 void PhysicsWorld::DropJointsOf(const Rigidbody& b) {
     for (Joint* j : joints_) {
+        if (j->connectedBody.Raw() == &b) {
+            j->rt_.leftBody = &b;
+            j->rt_.leftAnchorWorld = b.transform()->TransformPoint(j->connectedAnchor);
+        }
         if (j->rt_.built.own == &b || j->rt_.built.other == &b) DropConstraint(*j);
     }
 }
@@ -139,9 +143,10 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     // to the world where its anchor last was.
     const bool reconnect = !rt.restTaken || rt.restOther != other;
     if (reconnect && !other && rt.restOther && !j.autoConfigureConnectedAnchor &&
-        j.connectedBody.Raw() == rt.restOther) {
-        j.connectedAnchor = rt.restOther->transform()->TransformPoint(j.connectedAnchor);
+        rt.leftBody == rt.restOther && (j.connectedBody.Raw() == rt.restOther || j.connectedBody.IsFreed())) {
+        j.connectedAnchor = rt.leftAnchorWorld;
     }
+    if (reconnect) rt.leftBody = nullptr;
     // Worked out once per connection and anchor: a joint coming back (its object switched on
     // again) holds its bodies as they were joined, not as they now stand.
     if (!j.autoConfigureConnectedAnchor) {

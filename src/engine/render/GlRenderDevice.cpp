@@ -23,9 +23,29 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
+#define KORVATH_STR2(x) #x
+#define KORVATH_STR(x) KORVATH_STR2(x)
+// Bones one skinned draw may use on the GPU (a phone guarantees 256 vertex uniform vectors;
+// these take 128). A mesh with more bones is skinned on the CPU instead.
+#define KORVATH_GPU_BONES 32
+
 namespace {
 
 // ---- Shader sources -------------------------------------------------------------------------
+
+// GPU skinning, shared by the surface and shadow passes: up to four bones per vertex blend
+// their matrices (world from mesh space, bind pose included). Unskinned draws set
+// uSkinned 0 and read the identity.
+#define SKINNING_GLSL \
+    "layout(location = 4) in vec4 aBoneIndex;\n" \
+    "layout(location = 5) in vec4 aBoneWeight;\n" \
+    "uniform int uSkinned;\n" \
+    "uniform mat4 uBones[" KORVATH_STR(KORVATH_GPU_BONES) "];\n" \
+    "mat4 SkinMatrix() {\n" \
+    "    if (uSkinned == 0) return mat4(1.0);\n" \
+    "    return uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +\n" \
+    "           uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w;\n" \
+    "}\n"
 
 constexpr const char* kSurfaceVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -38,14 +58,16 @@ uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 uniform mat4 uShadowVP;
 uniform vec3 uDeform;        // "_DeformNormal", world metres; zero for shaders that do not deform
+)" SKINNING_GLSL R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMat * aNormal;
+    mat4 skin = SkinMatrix();
+    vec4 world = uModel * (skin * vec4(aPos, 1.0));
+    vNormal = uNormalMat * (mat3(skin) * aNormal);
     float squash = length(uDeform);
     if (squash > 0.0) {
         float away = max(-dot(normalize(vNormal), uDeform / squash), 0.0);
@@ -167,7 +189,8 @@ constexpr const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)" SKINNING_GLSL R"(
+void main() { gl_Position = uViewProj * uModel * (SkinMatrix() * vec4(aPos, 1.0)); }
 )";
 
 constexpr const char* kDepthFs = R"(#version 300 es
@@ -361,6 +384,7 @@ constexpr int kShadowMapSize = 2048;
 struct GlRenderDevice::Impl {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint skinVbo = 0;  // bone indices and weights, skinned meshes only
         std::uint64_t version = 0;
         GLsizei indexCount = 0;
         std::uint64_t lastUsed = 0;
@@ -483,6 +507,7 @@ struct GlRenderDevice::Impl {
     static void FreeMesh(GpuMesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
         glDeleteVertexArrays(1, &m.vao);
     }
 
@@ -607,12 +632,56 @@ struct GlRenderDevice::Impl {
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
                      verts.data(), GL_DYNAMIC_DRAW);
+        UploadSkin(g, mesh, valid);
         std::vector<std::uint32_t> idx;
         if (valid) idx.assign(mesh.triangles().begin(), mesh.triangles().end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
                      GL_DYNAMIC_DRAW);
         g.indexCount = static_cast<GLsizei>(idx.size());
         return g.indexCount ? &g : nullptr;
+    }
+
+    // Bone indices and weights go in a second buffer, so unskinned meshes carry none.
+    static void UploadSkin(GpuMesh& g, const Mesh& mesh, bool valid) {
+        const auto& w = mesh.boneWeights();
+        if (!valid || w.empty() || w.size() != mesh.vertices().size()) {
+            glDisableVertexAttribArray(4);
+            glDisableVertexAttribArray(5);
+            return;
+        }
+        struct SkinVertex {
+            float index[4];
+            float weight[4];
+        };
+        std::vector<SkinVertex> skin(w.size());
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const BoneWeight& b = w[i];
+            skin[i] = {{float(b.boneIndex0), float(b.boneIndex1), float(b.boneIndex2), float(b.boneIndex3)},
+                       {b.weight0, b.weight1, b.weight2, b.weight3}};
+        }
+        if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)),
+                     skin.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex), nullptr);
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, weight)));
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+
+    // The bone palette of a skinned draw (uSkinned 0 for the rest), then the draw itself.
+    static void DrawMesh(Program& p, const GpuMesh& g, const DrawItem& d) {
+        const bool skinned = d.bones && d.boneCount > 0 && g.skinVbo;
+        glUniform1i(p["uSkinned"], skinned ? 1 : 0);
+        if (skinned) {
+            glUniformMatrix4fv(p["uBones"], std::min(d.boneCount, KORVATH_GPU_BONES), GL_FALSE, d.bones[0].m);
+        }
+        glBindVertexArray(g.vao);
+        const GLsizei count = d.indexCount < 0 ? g.indexCount : std::min<GLsizei>(d.indexCount, g.indexCount);
+        const std::size_t start = d.indexCount < 0 ? 0 : static_cast<std::size_t>(d.indexStart);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(start * 4));
     }
 
     GLuint Texture(const Texture2D* t) {
@@ -655,14 +724,27 @@ struct GlRenderDevice::Impl {
         glPolygonOffset(1.5f, 4.f);
         glUseProgram(depth.id);
         SetMat4(depth["uViewProj"], L.shadowViewProj);
-        for (const DrawItem& d : L.shadowCasters) {
+        const auto& casters = L.shadowCasters;
+        for (std::size_t i = 0; i < casters.size(); ++i) {
+            DrawItem d = casters[i];
             GpuMesh* g = Upload(*d.mesh);
             if (!g) continue;
+            // The depth pass needs no materials: a renderer's sub-meshes that follow one
+            // another in the index list go down as one draw (a character's four, as one).
+            while (d.indexCount >= 0 && i + 1 < casters.size()) {
+                const DrawItem& n = casters[i + 1];
+                if (n.mesh != d.mesh || n.bones != d.bones || n.indexStart != d.indexStart + d.indexCount ||
+                    n.material->shader()->cullBackFaces != d.material->shader()->cullBackFaces ||
+                    std::memcmp(n.model.m, d.model.m, sizeof d.model.m) != 0) {
+                    break;
+                }
+                d.indexCount += n.indexCount;
+                ++i;
+            }
             if (!d.material->shader()->cullBackFaces) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             SetMat4(depth["uModel"], d.model);
-            glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(depth, *g, d);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -757,8 +839,7 @@ struct GlRenderDevice::Impl {
             SetMat4(surface["uModel"], d.model);
             const auto nm = NormalMatrix(d.model);
             glUniformMatrix3fv(surface["uNormalMat"], 1, GL_FALSE, nm.data());
-            glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(surface, *g, d);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);

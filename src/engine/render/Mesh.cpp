@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/app/Debug.h"
@@ -18,6 +19,11 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       colors_(other.colors_),
       triangles_(other.triangles_),
+      subTriangles_(other.subTriangles_),
+      subMeshes_(other.subMeshes_),
+      boneWeights_(other.boneWeights_),
+      bindposes_(other.bindposes_),
+      boneCount_(other.boneCount_),
       bounds_(other.bounds_),
       id_(gNextMeshId.fetch_add(1)) {}
 
@@ -29,6 +35,11 @@ Mesh& Mesh::operator=(const Mesh& other) {
     uv_ = other.uv_;
     colors_ = other.colors_;
     triangles_ = other.triangles_;
+    subTriangles_ = other.subTriangles_;
+    subMeshes_ = other.subMeshes_;
+    boneWeights_ = other.boneWeights_;
+    bindposes_ = other.bindposes_;
+    boneCount_ = other.boneCount_;
     bounds_ = other.bounds_;
     Touch();
     return *this;
@@ -54,20 +65,82 @@ void Mesh::SetColors(std::vector<Color> c) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::vector<int> t) {
+bool Mesh::CheckTriangles(const std::vector<int>& t) const {
     if (t.size() % 3 != 0) {
         Debug::LogErrorF("Mesh ", name, ": triangle list of ", t.size(), " indices is not whole triangles");
-        return;
+        return false;
     }
     const int n = vertexCount();
     for (int i : t) {
         if (i < 0 || i >= n) {
             Debug::LogErrorF("Mesh ", name, ": triangle index ", i, " outside ", n, " vertices");
-            return;
+            return false;
         }
     }
-    triangles_ = std::move(t);
+    return true;
+}
+
+void Mesh::JoinSubMeshes() {
+    triangles_.clear();
+    subMeshes_.resize(subTriangles_.size());
+    for (std::size_t i = 0; i < subTriangles_.size(); ++i) {
+        subMeshes_[i].indexStart = static_cast<int>(triangles_.size());
+        subMeshes_[i].indexCount = static_cast<int>(subTriangles_[i].size());
+        triangles_.insert(triangles_.end(), subTriangles_[i].begin(), subTriangles_[i].end());
+    }
+}
+
+void Mesh::SetTriangles(std::vector<int> t) {
+    if (!CheckTriangles(t)) return;
+    subTriangles_.assign(1, std::move(t));
+    JoinSubMeshes();
     RecalculateBounds();
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<int> t, int subMesh) {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        Debug::LogErrorF("Mesh ", name, ": no sub-mesh ", subMesh, " of ", subMeshCount());
+        return;
+    }
+    if (!CheckTriangles(t)) return;
+    subTriangles_[static_cast<std::size_t>(subMesh)] = std::move(t);
+    JoinSubMeshes();
+    RecalculateBounds();
+    Touch();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subTriangles_.resize(static_cast<std::size_t>(std::max(count, 1)));
+    JoinSubMeshes();
+    Touch();
+}
+
+SubMeshDescriptor Mesh::GetSubMesh(int index) const {
+    if (index < 0 || index >= subMeshCount()) return {};
+    return subMeshes_[static_cast<std::size_t>(index)];
+}
+
+std::vector<int> Mesh::GetTriangles(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        Debug::LogErrorF("Mesh ", name, ": no sub-mesh ", subMesh, " of ", subMeshCount());
+        return {};
+    }
+    return subTriangles_[static_cast<std::size_t>(subMesh)];
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+    boneWeights_ = std::move(w);
+    boneCount_ = 0;
+    for (const BoneWeight& b : boneWeights_) {
+        boneCount_ = std::max({boneCount_, b.boneIndex0 + 1, b.boneIndex1 + 1, b.boneIndex2 + 1,
+                               b.boneIndex3 + 1});
+    }
+    Touch();
+}
+
+void Mesh::SetBindposes(std::vector<Matrix4x4> b) {
+    bindposes_ = std::move(b);
     Touch();
 }
 
@@ -77,6 +150,11 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     triangles_.clear();
+    subTriangles_.assign(1, {});
+    subMeshes_.assign(1, {});
+    boneWeights_.clear();
+    bindposes_.clear();
+    boneCount_ = 0;
     bounds_ = Bounds();
     Touch();
 }
@@ -116,6 +194,7 @@ bool Mesh::IsValid() const {
     if (!normals_.empty() && normals_.size() != n) return false;
     if (!uv_.empty() && uv_.size() != n) return false;
     if (!colors_.empty() && colors_.size() != n) return false;
+    if (!boneWeights_.empty() && boneWeights_.size() != n) return false;
     for (int i : triangles_) {
         if (i < 0 || static_cast<std::size_t>(i) >= n) return false;
     }

@@ -22,6 +22,10 @@ class Mesh;
 class Texture2D;
 struct OverlayQuad;
 
+// Bones a skinned draw may hand the device; the GL ES back end blends that many in its vertex
+// shader. Renderers skin larger rigs on the CPU.
+constexpr int kMaxGpuBones = 32;
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
@@ -31,6 +35,13 @@ struct DrawItem {
     int sortingOrder = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // The part of the mesh's index list to draw (one sub-mesh); a count of -1 draws it all.
+    int indexStart = 0;
+    int indexCount = -1;
+    // Skinned draws: world matrices of the bones (each already times its bind pose), which
+    // the vertex shader blends by the mesh's bone weights; `model` is then identity.
+    const Matrix4x4* bones = nullptr;
+    int boneCount = 0;
     // The point and spot lights that reach this item, as indices into the frame's lights,
     // nearest the camera first; the renderer fills them in after collecting the items.
     std::uint8_t lightCount = 0;

@@ -197,7 +197,8 @@ void RenderSystem::AssignLights(FrameData& frame) {
         for (DrawItem& d : v.items) {
             if (d.queue <= kBackgroundQueueEnd) continue;
             const Bounds& local = d.mesh->bounds();
-            const Matrix4x4& m = d.model;
+            // A skinned item's model is identity; its first bone (a character's hips) places it.
+            const Matrix4x4& m = d.bones && d.boneCount > 0 ? d.bones[0] : d.model;
             const Vector3 centre = m.MultiplyPoint3x4(local.center);
             const Vector3 e = local.extents;
             Vector3 ext;

@@ -123,17 +123,36 @@ Mesh& Renderer::TransientMesh(int viewIndex) {
 }
 
 void Renderer::EmitMesh(const Mesh& mesh, const Matrix4x4& model, const Camera& camera,
-                        std::vector<DrawItem>& out) const {
+                        std::vector<DrawItem>& out, const Matrix4x4* bones, int boneCount) const {
     if (mesh.triangles().empty()) return;
-    const Material* mat = materials_.empty() || !materials_[0] ? &DefaultMaterial() : materials_[0].get();
-    DrawItem d;
-    d.mesh = &mesh;
-    d.material = mat;
-    d.model = model;
-    d.distance = Vector3::Distance(model.GetPosition(), camera.transform()->position());
-    d.queue = mat->renderQueue();
-    d.sortingOrder = sortingOrder;
-    d.castShadows = shadowCastingMode != ShadowCastingMode::Off;
-    d.receiveShadows = receiveShadows;
-    out.push_back(d);
+    const int subMeshes = mesh.subMeshCount();
+    const float distance = Vector3::Distance(bones ? transform()->position() : model.GetPosition(),
+                                             camera.transform()->position());
+    for (int i = 0; i < subMeshes; ++i) {
+        const SubMeshDescriptor sub = mesh.GetSubMesh(i);
+        if (sub.indexCount == 0) continue;
+        const Material* mat = nullptr;
+        if (materials_.empty()) {
+            mat = &DefaultMaterial();
+        } else if (i < static_cast<int>(materials_.size())) {
+            mat = materials_[static_cast<std::size_t>(i)] ? materials_[static_cast<std::size_t>(i)].get()
+                                                          : &DefaultMaterial();
+        } else {
+            continue;
+        }
+        DrawItem d;
+        d.mesh = &mesh;
+        d.material = mat;
+        d.model = model;
+        d.distance = distance;
+        d.queue = mat->renderQueue();
+        d.sortingOrder = sortingOrder;
+        d.castShadows = shadowCastingMode != ShadowCastingMode::Off;
+        d.receiveShadows = receiveShadows;
+        d.indexStart = sub.indexStart;
+        d.indexCount = subMeshes == 1 ? -1 : sub.indexCount;
+        d.bones = bones;
+        d.boneCount = boneCount;
+        out.push_back(d);
+    }
 }

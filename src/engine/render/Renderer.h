@@ -60,9 +60,12 @@ protected:
 
     // A mesh this renderer rebuilds per view (camera-facing geometry).
     Mesh& TransientMesh(int viewIndex);
-    // Adds one draw per material slot of `mesh` (one slot is used per mesh here).
+    // Adds one draw per sub-mesh of `mesh`, sub-mesh i with material slot i (a sub-mesh
+    // past the last slot is not drawn; with no material at all each draws in the default).
+    // Skinned meshes pass their bone matrices, which must live until the frame is drawn.
     void EmitMesh(const Mesh& mesh, const Matrix4x4& model, const Camera& camera,
-                  std::vector<DrawItem>& out) const;
+                  std::vector<DrawItem>& out, const Matrix4x4* bones = nullptr,
+                  int boneCount = 0) const;
 
 private:
     friend class RenderSystem;

@@ -166,6 +166,27 @@ TEST_F(WorldBase, aCameraPoseBringsInWhatIsAroundItAndHoldsTheCamera) {
     WorldScene::SetCameraPose(std::nullopt);
 }
 
+// Scene 2 builds rings of objects that refer to each other (traffic routes, the player and
+// his own parts, the HUD, the effects manager): none of it may outlive the scene. Each
+// load of the world followed by an empty scene comes back to the same live count.
+TEST_F(WorldBase, loadingTheWorldAndThenAnEmptySceneFiveTimesLeavesNothingBehind) {
+    constexpr int kEmptyIndex = 99;
+    SceneManager::RegisterScene(kEmptyIndex, "Empty", [] {});
+    std::vector<std::int64_t> afterEach;
+    for (int round = 0; round < 5; ++round) {
+        SceneManager::LoadScene(WorldScene::kName);
+        Step(10);  // the streamer brings in the sub-scenes round the first hero
+        ASSERT_TRUE(SceneManager::GetSceneByName("City_Centre").isLoaded());
+        const auto loaded = engine().liveObjectCount();
+        SceneManager::LoadScene(kEmptyIndex);
+        Step(2);
+        EXPECT_LT(engine().liveObjectCount(), loaded / 10) << "round " << round;
+        afterEach.push_back(engine().liveObjectCount());
+    }
+    for (std::size_t i = 1; i < afterEach.size(); ++i) EXPECT_EQ(afterEach[i], afterEach[0]) << "round " << i;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // ---- the whole world, loaded once for the checks that walk all of it --------------------------
 
 class WholeWorld : public testing::Test {

@@ -65,17 +65,21 @@ TEST_F(Invoke, aNegativeDelayRunsAtTheNextFrame) {
 }
 
 TEST_F(Invoke, stopsWhenTheComponentIsDestroyedAndIgnoresDestroyedTargets) {
+    // The component is freed at the end of its frame: count its calls in a journal.
+    Journal j;
+    p->journal = &j;
+    p->id = "p";
     Ref<Probe> ref(p);
     p->InvokeRepeating("Ping", 0.f, 0.05f);
     Step(3);
-    const int before = p->calls;
-    Object::Destroy(p);
-    Step(30);
-    EXPECT_LE(ref.Raw()->calls, before + 1);
-    const int after = ref.Raw()->calls;
+    const int before = j.Count("p.Ping");
+    Object::DestroyImmediate(p);
+    // Destroyed but still readable this frame: scheduling on it does nothing.
     ref.Raw()->Invoke("Ping", 0.f);
-    Step(3);
-    EXPECT_EQ(ref.Raw()->calls, after);
+    EXPECT_FALSE(ref.Raw()->IsInvoking("Ping"));
+    Step(30);
+    EXPECT_EQ(ref.Raw(), nullptr);
+    EXPECT_EQ(j.Count("p.Ping"), before);
 }
 
 TEST_F(Invoke, timeScaleZeroFreezesDelays) {

@@ -120,9 +120,10 @@ TEST_F(Lifecycle, destroyTakesEffectAtTheEndOfTheFrame) {
     Step();
     EXPECT_EQ(j.Count("victim.OnDestroy"), 1);
     EXPECT_TRUE(kept == nullptr);
-    const int updates = kept->updates;  // fields stay readable through a kept Ref
+    EXPECT_EQ(kept.Raw(), nullptr);  // freed at the end of that frame
+    const int updates = j.Count("victim.Update");
     Step(2);
-    EXPECT_EQ(kept.Raw()->updates, updates);
+    EXPECT_EQ(j.Count("victim.Update"), updates);
     EXPECT_EQ(j.Count("victim.OnDestroy"), 1);
 }
 

@@ -16,13 +16,18 @@ public:
     int step = 0;
     bool flag = false;
     int fixedSeen = -1;
+    int* stepsSeen = nullptr;  // where Steps also writes, for tests that outlive the runner
 
     Sequence Steps() {
-        step = 1;
+        SetStep(1);
         co_await WaitForSeconds(1);
-        step = 2;
+        SetStep(2);
         co_await NextFrame();
-        step = 3;
+        SetStep(3);
+    }
+    void SetStep(int s) {
+        step = s;
+        if (stepsSeen) *stepsSeen = s;
     }
     Sequence Realtime() {
         co_await WaitForSecondsRealtime(0.5f);
@@ -98,11 +103,12 @@ TEST_F(Sequences, stopWhenTheObjectIsDeactivatedButNotWhenTheComponentIsDisabled
 }
 
 TEST_F(Sequences, stopWhenTheObjectIsDestroyed) {
-    Ref<Runner> ref(r);
+    int seen = 0;
+    r->stepsSeen = &seen;
     r->StartCoroutine(r->Steps());
     Object::Destroy(r->gameObject());
     Step(120);
-    EXPECT_EQ(ref.Raw()->step, 1);
+    EXPECT_EQ(seen, 1);
     EXPECT_EQ(engine().sequences().count(), 0u);
 }
 

@@ -164,8 +164,10 @@ TEST_F(ContactTest, destroyingABodyInItsOwnCollisionCallbackIsSafe) {
     log->onCollisionEnter = [](ContactLog& self, const Collision&) {
         Object::DestroyImmediate(self.gameObject());
     };
+    const Ref<ContactLog> kept(log);
     StepFixed(80);
-    EXPECT_TRUE(log->IsDestroyed());
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.Raw(), nullptr);  // freed at the end of the frame it went in
     EXPECT_EQ(engine().Service<PhysicsWorld>().bodyCount(), 1);
     EXPECT_NEAR(other->transform()->position().y, 0.5f, 0.05f);
     EXPECT_GE(otherLog->Count("CollisionEnter:Ground"), 1);

@@ -479,4 +479,22 @@ TEST_F(JointTest, destroyingTheConnectedBodyLeavesTheJointHeldWhereItWas) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(JointTest, destroyingTheConnectedBodyKeepsAHandSetAnchorWhereItStood) {
+    GameObject* hook = Box("Hook", {0, 3, 0});
+    hook->AddComponent<FixedJoint>();
+    GameObject* box = Box("Box", {0, 1.5f, 0});
+    box->AddComponent<FixedJoint>([hook](FixedJoint& j) {
+        j.connectedBody = BodyOf(hook);
+        j.autoConfigureConnectedAnchor = false;
+        j.connectedAnchor = {0, -1.5f, 0};  // the box's centre, in the hook's frame
+    });
+    StepFixed(5);
+    GameObject::Destroy(hook);
+    StepFixed(30);
+    // The hook is freed at the end of its frame; the anchor it left stays in the world.
+    EXPECT_NEAR(box->transform()->position().y, 1.5f, 0.02f);
+    EXPECT_LT(Vector3::Distance(box->GetComponent<FixedJoint>()->connectedAnchor, {0, 1.5f, 0}), 0.02f);
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

@@ -1,0 +1,174 @@
+#include "engine/anim/BonePose.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AvatarMask.h"
+#include "engine/app/Debug.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+Transform* FindByName(Transform* t, std::string_view name) {
+    for (Transform* c : t->children()) {
+        if (c->name() == name) return c;
+    }
+    for (Transform* c : t->children()) {
+        if (Transform* deeper = FindByName(c, name)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BonePoseBinder::Reset() {
+    slots_.clear();
+    byName_.clear();
+    clipMaps_.clear();
+    layerSlots_.clear();
+}
+
+void BonePoseBinder::ForgetClips() {
+    clipMaps_.clear();
+    layerSlots_.clear();
+    std::erase_if(byName_, [](const auto& e) { return e.second < 0; });
+}
+
+int BonePoseBinder::SlotFor(std::string_view name) {
+    const std::string key(name);
+    if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+    Transform* t = owner_->transform()->name() == name ? owner_->transform()
+                                                        : FindByName(owner_->transform(), name);
+    int index = -1;
+    if (!t) {
+        Debug::LogErrorF("animation on ", owner_->name(), ": no bone named \"", name, "\"");
+    } else {
+        Slot s;
+        s.bone = Ref<Transform>(t);
+        s.name = key;
+        s.rest = t->localRotation();
+        s.restPos = t->localPosition();
+        s.value = s.rest;
+        s.pos = s.restPos;
+        index = static_cast<int>(slots_.size());
+        slots_.push_back(std::move(s));
+    }
+    byName_.emplace(key, index);
+    return index;
+}
+
+Transform* BonePoseBinder::FindBone(std::string_view name, bool forIK) {
+    if (name.empty()) return nullptr;
+    const int i = SlotFor(name);
+    if (i < 0) return nullptr;
+    Slot& s = slots_[static_cast<std::size_t>(i)];
+    s.ik = s.ik || forIK;
+    return s.bone.get();
+}
+
+const std::vector<int>& BonePoseBinder::Map(const AnimationClip& clip) {
+    auto it = clipMaps_.find(&clip);
+    if (it != clipMaps_.end()) return it->second;
+    std::vector<int> map;
+    map.reserve(clip.boneTracks().size());
+    for (const BoneTrack& t : clip.boneTracks()) map.push_back(SlotFor(t.bone));
+    return clipMaps_.emplace(&clip, std::move(map)).first->second;
+}
+
+void BonePoseBinder::BeginFrame() {
+    for (Slot& s : slots_) {
+        s.value = s.rest;
+        s.pos = s.restPos;
+        s.touched = s.ik || s.drivenLast;
+        s.posTouched = s.posLast;
+        s.drivenNow = s.posNow = false;
+    }
+}
+
+void BonePoseBinder::BeginLayer() { layerSlots_.clear(); }
+
+void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float weight) {
+    if (clip.boneTracks().empty() || weight <= 0.f) return;
+    const std::vector<int>& map = Map(clip);
+    const auto& tracks = clip.boneTracks();
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        const int si = map[k];
+        if (si < 0) continue;
+        Slot& s = slots_[static_cast<std::size_t>(si)];
+        if (!s.inLayer) {
+            s.inLayer = true;
+            s.sum[0] = s.sum[1] = s.sum[2] = s.sum[3] = 0;
+            s.weight = 0;
+            s.posSum = Vector3::zero;
+            s.posWeight = 0;
+            layerSlots_.push_back(si);
+        }
+        Quaternion q = tracks[k].SampleRotation(clipSeconds);
+        // Sum on one side of the sphere (the side of what is summed so far, or of the pose).
+        const Quaternion ref = s.weight > 0 ? Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]) : s.value;
+        if (Quaternion::Dot(ref, q) < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w);
+        s.sum[0] += q.x * weight;
+        s.sum[1] += q.y * weight;
+        s.sum[2] += q.z * weight;
+        s.sum[3] += q.w * weight;
+        s.weight += weight;
+        if (!tracks[k].positions.empty()) {
+            Vector3 p = tracks[k].SamplePosition(clipSeconds);
+            if (tracks[k].positionsFromRest) {
+                const float scale = tracks[k].referenceLength > 0
+                                        ? s.restPos.magnitude() / tracks[k].referenceLength
+                                        : 1.f;
+                p = s.restPos + p * scale;
+            }
+            s.posSum += p * weight;
+            s.posWeight += weight;
+        }
+    }
+}
+
+void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
+    for (int si : layerSlots_) {
+        Slot& s = slots_[static_cast<std::size_t>(si)];
+        s.inLayer = false;
+        if (mask && !mask->Has(s.name)) continue;
+        if (s.weight > 0) {
+            const Quaternion layerPose =
+                Quaternion::Normalize(Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]));
+            s.value = Quaternion::Slerp(s.value, layerPose, layerWeight * std::min(s.weight, 1.f));
+            s.touched = s.drivenNow = true;
+        }
+        if (s.posWeight > 0) {
+            s.pos = Vector3::Lerp(s.pos, s.posSum / s.posWeight, layerWeight * std::min(s.posWeight, 1.f));
+            s.posTouched = s.posNow = true;
+        }
+    }
+    layerSlots_.clear();
+}
+
+void BonePoseBinder::Commit() {
+    for (Slot& s : slots_) {
+        s.drivenLast = s.drivenNow;
+        s.posLast = s.posNow;
+        if (!s.touched && !s.posTouched) continue;
+        Transform* t = s.bone.get();
+        if (!t) continue;
+        if (s.posTouched) t->SetLocalPosition(s.pos);
+        if (s.touched) t->SetLocalRotation(s.value);
+    }
+}
+
+Quaternion BonePoseBinder::RestRotationToOwner(const Transform* bone) const {
+    Quaternion q = Quaternion::identity;
+    for (const Transform* t = bone; t && t != owner_->transform(); t = t->parent()) {
+        Quaternion local = t->localRotation();
+        for (const Slot& s : slots_) {
+            if (s.bone.Raw() == t) {
+                local = s.rest;
+                break;
+            }
+        }
+        q = local * q;
+    }
+    return q;
+}

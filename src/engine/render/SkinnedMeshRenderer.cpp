@@ -1,0 +1,224 @@
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+
+namespace {
+
+// The box around a box moved by `m`.
+Bounds MovedBox(const Bounds& b, const Matrix4x4& m) {
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(b.center);
+    for (int row = 0; row < 3; ++row) {
+        out.extents[row] = std::fabs(m(row, 0)) * b.extents.x + std::fabs(m(row, 1)) * b.extents.y +
+                           std::fabs(m(row, 2)) * b.extents.z;
+    }
+    return out;
+}
+
+Matrix4x4 Blend(const std::vector<Matrix4x4>& palette, const BoneWeight& w) {
+    Matrix4x4 out = Matrix4x4::zero;
+    const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+    const float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+    for (int k = 0; k < 4; ++k) {
+        if (wt[k] == 0.f || idx[k] < 0 || idx[k] >= static_cast<int>(palette.size())) continue;
+        const Matrix4x4& b = palette[static_cast<std::size_t>(idx[k])];
+        for (int i = 0; i < 16; ++i) out.m[i] += b.m[i] * wt[k];
+    }
+    return out;
+}
+
+}  // namespace
+
+SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
+    : Renderer(other),
+      bones(other.bones),
+      rootBone(other.rootBone),
+      boundsPadding(other.boundsPadding),
+      mesh_(other.mesh_) {}
+
+void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    boxesFor_ = 0;
+}
+
+void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
+    const std::size_t n = bones.size();
+    std::vector<const Transform*> raw(n);
+    for (std::size_t i = 0; i < n; ++i) raw[i] = bones[i].get();
+    if (raw != parentsFor_) {
+        parentsFor_ = raw;
+        parentIndex_.assign(n, -1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!raw[i]) continue;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (raw[j] && raw[i]->parent() == raw[j]) parentIndex_[i] = static_cast<int>(j);
+            }
+        }
+    }
+    out.resize(n);
+    std::vector<bool> done(n, false);
+    // Parents first: a bone whose parent is a bone waits for it (at most n passes).
+    for (std::size_t pass = 0, left = n; pass < n && left > 0; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (done[i]) continue;
+            const Transform* bone = raw[i];
+            const int p = parentIndex_[i];
+            if (!bone) {
+                done[i] = true;
+                --left;
+                continue;
+            }
+            if (p >= 0 && !done[static_cast<std::size_t>(p)]) continue;
+            const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
+            out[i] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
+            done[i] = true;
+            --left;
+        }
+    }
+}
+
+std::uint64_t SkinnedMeshRenderer::BonesVersion() const {
+    std::uint64_t v = transform()->version();
+    for (const Ref<Transform>& b : bones) {
+        if (const Transform* t = b.get()) v = std::max(v, t->version());
+    }
+    return v;
+}
+
+std::vector<Matrix4x4> SkinnedMeshRenderer::BoneMatrices() const {
+    std::vector<Matrix4x4> out;
+    if (!mesh_) return out;
+    const auto& bind = mesh_->bindposes();
+    const std::size_t n = std::max<std::size_t>(bind.size(), static_cast<std::size_t>(mesh_->boneCount()));
+    std::vector<Matrix4x4> worlds;
+    BoneWorlds(worlds);
+    out.resize(n);
+    // A bone that is gone holds its vertices where the mesh was bound, placed by this object.
+    const Matrix4x4 self = transform()->localToWorldMatrix();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
+        if (bone && i < bind.size()) out[i] = worlds[i] * bind[i];
+        else out[i] = self;
+    }
+    return out;
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
+    out = Mesh(mesh_ ? *mesh_ : Mesh());
+    if (!mesh_ || mesh_->boneWeights().size() != mesh_->vertices().size()) return;
+    const std::vector<Matrix4x4> palette = BoneMatrices();
+    const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+    std::vector<Vector3> pos = mesh_->vertices();
+    std::vector<Vector3> nrm = mesh_->normals();
+    const bool hasNormals = nrm.size() == pos.size();
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        const Matrix4x4 skin = toLocal * Blend(palette, mesh_->boneWeights()[i]);
+        pos[i] = skin.MultiplyPoint3x4(pos[i]);
+        if (hasNormals) {
+            const Vector3 n = nrm[i];
+            nrm[i] = Vector3(skin(0, 0) * n.x + skin(0, 1) * n.y + skin(0, 2) * n.z,
+                             skin(1, 0) * n.x + skin(1, 1) * n.y + skin(1, 2) * n.z,
+                             skin(2, 0) * n.x + skin(2, 1) * n.y + skin(2, 2) * n.z)
+                         .normalized();
+        }
+    }
+    out.SetVertices(std::move(pos));
+    if (hasNormals) out.SetNormals(std::move(nrm));
+    out.RecalculateBounds();
+}
+
+void SkinnedMeshRenderer::BuildBoneBoxes() {
+    if (boxesFor_ == mesh_->version()) return;
+    boxesFor_ = mesh_->version();
+    const auto& bind = mesh_->bindposes();
+    boneBoxes_.assign(bind.size(), Bounds());
+    boneUsed_.assign(bind.size(), false);
+    const auto& w = mesh_->boneWeights();
+    const auto& v = mesh_->vertices();
+    if (w.size() != v.size()) return;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const int idx[4] = {w[i].boneIndex0, w[i].boneIndex1, w[i].boneIndex2, w[i].boneIndex3};
+        const float wt[4] = {w[i].weight0, w[i].weight1, w[i].weight2, w[i].weight3};
+        for (int k = 0; k < 4; ++k) {
+            if (wt[k] <= 0.f || idx[k] < 0 || idx[k] >= static_cast<int>(bind.size())) continue;
+            const std::size_t b = static_cast<std::size_t>(idx[k]);
+            const Vector3 p = bind[b].MultiplyPoint3x4(v[i]);
+            if (!boneUsed_[b]) {
+                boneBoxes_[b].center = p;
+                boneBoxes_[b].extents = Vector3::zero;
+                boneUsed_[b] = true;
+            } else {
+                boneBoxes_[b].Encapsulate(p);
+            }
+        }
+    }
+}
+
+bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
+    if (!mesh_ || mesh_->vertexCount() == 0) return false;
+    toWorld = Matrix4x4::identity;
+    if (mesh_->boneWeights().size() != mesh_->vertices().size()) {
+        local = MovedBox(mesh_->bounds(), transform()->localToWorldMatrix());
+        return true;
+    }
+    // The boxes are a cache of the mesh; building them does not change what is drawn.
+    const std::uint64_t meshVersion = boxesFor_;
+    const_cast<SkinnedMeshRenderer*>(this)->BuildBoneBoxes();
+    const std::uint64_t version = BonesVersion();
+    std::vector<const Transform*> raw(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) raw[i] = bones[i].get();
+    if (version == boundsVersion_ && meshVersion == boxesFor_ && raw == boundsBones_ &&
+        boundsPadding == boundsPaddingUsed_) {
+        local = boundsCache_;
+        return true;
+    }
+    std::vector<Matrix4x4> worlds;
+    BoneWorlds(worlds);
+    const Matrix4x4 self = transform()->localToWorldMatrix();
+    bool any = false;
+    for (std::size_t b = 0; b < boneBoxes_.size(); ++b) {
+        if (!boneUsed_[b]) continue;
+        const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
+        const Bounds box = bone ? MovedBox(boneBoxes_[b], worlds[b])
+                                : MovedBox(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
+        if (!any) local = box;
+        else local.Encapsulate(box);
+        any = true;
+    }
+    if (!any) local = MovedBox(mesh_->bounds(), self);
+    local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
+    boundsVersion_ = version;
+    boundsCache_ = local;
+    boundsBones_ = std::move(raw);
+    boundsPaddingUsed_ = boundsPadding;
+    return true;
+}
+
+void SkinnedMeshRenderer::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
+    if (!mesh_) return;
+    const bool skinned = mesh_->boneWeights().size() == mesh_->vertices().size() &&
+                         !mesh_->boneWeights().empty();
+    if (!skinned) {
+        EmitMesh(*mesh_, transform()->localToWorldMatrix(), camera, out);
+        return;
+    }
+    // The draws keep a pointer into the palette until the frame is drawn, and the render
+    // system may gather more than once a frame (shadow casters, several cameras): refill it
+    // in place, so earlier pointers stay valid and see this frame's pose.
+    const std::vector<Matrix4x4> now = BoneMatrices();
+    if (palette_.size() != now.size()) palette_.resize(now.size());
+    std::copy(now.begin(), now.end(), palette_.begin());
+    if (static_cast<int>(palette_.size()) <= kMaxGpuBones) {
+        EmitMesh(*mesh_, Matrix4x4::identity, camera, out, palette_.data(),
+                 static_cast<int>(palette_.size()));
+        return;
+    }
+    Mesh& posed = TransientMesh(viewIndex);
+    BakeMesh(posed);
+    EmitMesh(posed, transform()->localToWorldMatrix(), camera, out);
+}

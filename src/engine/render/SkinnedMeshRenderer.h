@@ -1,0 +1,73 @@
+#pragma once
+
+// Draws a mesh bent by a hierarchy of bones: each vertex follows up to four bones by its
+// weights, relative to the pose the mesh was bound in (the mesh's bind poses). The GL ES
+// back end blends the bones in its vertex shader; rigs past kMaxGpuBones are blended here.
+// Bounds follow the bones, so a character waving its arms is culled by where the arms are.
+//
+//   auto* smr = body->AddComponent<SkinnedMeshRenderer>();
+//   smr->SetSharedMesh(mesh);                    // with bone weights and bind poses
+//   smr->bones = {hips, spine, head};            // bone i of the weights
+//   smr->SetSharedMaterials({skin, shirt, trousers, shoes});   // one per sub-mesh
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Renderer.h"
+
+class Mesh;
+
+class SkinnedMeshRenderer final : public Renderer {
+public:
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
+
+    std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> m);
+
+    // Bone i moves the vertices whose weights name index i. A missing bone (never set, or
+    // destroyed) holds its vertices where they were bound.
+    std::vector<Ref<Transform>> bones;
+    // The bone the bounds are reported around (the hips of a character); may be empty.
+    Ref<Transform> rootBone;
+    // Extra room around the bones' boxes, metres (clothes and hair stand off the bones).
+    float boundsPadding = 0.05f;
+
+    // The posed mesh in this object's local space, skinned on the CPU: positions and
+    // normals moved by the bones, everything else copied. For tests, hit checks and baking.
+    void BakeMesh(Mesh& out) const;
+    // Mesh space to world for each bone this frame (bone's localToWorld times its bind pose).
+    std::vector<Matrix4x4> BoneMatrices() const;
+
+    void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
+    bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
+
+private:
+    // Per bone, the box (in the bone's space at bind time) of the vertices it moves.
+    void BuildBoneBoxes();
+    // World matrices of the bones, each parent's reused for its children (a rig of 24
+    // bones costs 24 products, not one walk to the root per bone).
+    void BoneWorlds(std::vector<Matrix4x4>& out) const;
+    // The newest transform version among the bones (they move with their ancestors).
+    std::uint64_t BonesVersion() const;
+
+    std::shared_ptr<Mesh> mesh_;
+    std::uint64_t boxesFor_ = 0;  // mesh version the boxes were built from
+    std::vector<Bounds> boneBoxes_;
+    std::vector<bool> boneUsed_;
+    std::vector<Matrix4x4> palette_;  // this frame's bone matrices for the draws
+    // Bounds are worked out again only when a bone moved (a switched-off animator's people
+    // cost their culling test and no more).
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable Bounds boundsCache_;
+    mutable std::vector<const Transform*> boundsBones_;
+    mutable float boundsPaddingUsed_ = -1;
+    // Index in `bones` of each bone's parent (-1 when its parent is not a bone), for the
+    // bone list it was made from.
+    mutable std::vector<const Transform*> parentsFor_;
+    mutable std::vector<int> parentIndex_;
+};

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// A bar two metres tall on two bones: the lower bone at the foot, the upper one at 1 m.
+// Vertices (one per 0.5 m, x = ±0.1) below 1 m follow the lower bone, above it the upper,
+// and the row at 1.5 m is shared half and half.
+std::shared_ptr<Mesh> Bar() {
+    auto m = std::make_shared<Mesh>("bar");
+    std::vector<Vector3> v;
+    std::vector<BoneWeight> w;
+    for (int row = 0; row <= 4; ++row) {
+        for (float x : {-0.1f, 0.1f}) {
+            v.push_back({x, row * 0.5f, 0});
+            BoneWeight b;
+            b.boneIndex0 = 0;
+            b.boneIndex1 = 1;
+            b.weight0 = row < 2 ? 1.f : (row == 3 ? 0.5f : 0.f);
+            b.weight1 = 1.f - b.weight0;
+            w.push_back(b);
+        }
+    }
+    m->SetVertices(v);
+    std::vector<int> t;
+    for (int row = 0; row < 4; ++row) {
+        const int a = row * 2;
+        t.insert(t.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    m->SetTriangles(t);
+    m->SetBoneWeights(w);
+    m->SetBindposes({Matrix4x4::Translate({0, 0, 0}), Matrix4x4::Translate({0, -1, 0})});
+    return m;
+}
+
+class SkinnedBar : public EngineFixture {
+protected:
+    GameObject* root = nullptr;
+    Transform* lower = nullptr;
+    Transform* upper = nullptr;
+    SkinnedMeshRenderer* smr = nullptr;
+    void SetUp() override {
+        root = GameObject::Create("root");
+        GameObject* l = GameObject::Create("lower");
+        l->transform()->SetParent(root->transform(), false);
+        GameObject* u = GameObject::Create("upper");
+        u->transform()->SetParent(l->transform(), false);
+        u->transform()->SetLocalPosition({0, 1, 0});
+        lower = l->transform();
+        upper = u->transform();
+        smr = root->AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
+            r.SetSharedMesh(Bar());
+            r.bones = {lower, upper};
+            r.boundsPadding = 0;
+        });
+    }
+    Vector3 Baked(int vertex) const {
+        Mesh m;
+        smr->BakeMesh(m);
+        return m.vertices()[static_cast<std::size_t>(vertex)];
+    }
+};
+
+struct BendCase {
+    const char* name;
+    float upperRoll;  // degrees about z
+    int vertex;
+    Vector3 expected;
+};
+
+// Rolling the upper bone 90 degrees about z turns +y into -x about the pivot at (0, 1, 0).
+const BendCase kBends[] = {
+    {"restKeepsTheTop", 0, 9, {0.1f, 2, 0}},
+    {"fullWeightTopFollowsTheUpperBone", 90, 9, {-1, 1.1f, 0}},
+    {"lowerVerticesStayWithTheLowerBone", 90, 1, {0.1f, 0, 0}},
+    {"thePivotRowTurnsAboutThePivot", 90, 5, {0.f, 1.1f, 0}},
+    {"aHalfWeightVertexGoesHalfway", 90, 7, {(0.1f - 0.5f) * 0.5f, (1.5f + 1.1f) * 0.5f, 0}},
+};
+
+
+class SkinnedBend : public SkinnedBar, public testing::WithParamInterface<BendCase> {};
+
+TEST_P(SkinnedBend, verticesFollowTheirBonesByWeight) {
+    upper->SetLocalEulerAngles({0, 0, GetParam().upperRoll});
+    EXPECT_LT(Vector3::Distance(Baked(GetParam().vertex), GetParam().expected), 1e-4f)
+        << Baked(GetParam().vertex).x << ", " << Baked(GetParam().vertex).y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkinnedBend, testing::ValuesIn(kBends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinnedBar, bakingIsInTheRenderersOwnSpace) {
+    root->transform()->SetPosition({5, 0, 0});
+    upper->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_LT(Vector3::Distance(Baked(9), {-1, 1.1f, 0}), 1e-4f);
+}
+
+TEST_F(SkinnedBar, boundsFollowTheBonesNotTheBindPose) {
+    Bounds b = smr->bounds();
+    EXPECT_NEAR(b.max().y, 2.f, 1e-4f);
+    EXPECT_NEAR(b.min().x, -0.1f, 1e-4f);
+    upper->SetLocalEulerAngles({0, 0, 90});
+    b = smr->bounds();
+    EXPECT_LT(b.min().x, -0.99f);
+    EXPECT_LT(b.max().y, 1.51f);
+    lower->SetPosition({0, 0, 30});
+    EXPECT_NEAR(smr->bounds().center.z, 30.f, 1e-3f);
+}
+
+TEST_F(SkinnedBar, aDestroyedBoneHoldsItsVerticesWhereTheyWereBound) {
+    upper->SetLocalEulerAngles({0, 0, 90});
+    GameObject::DestroyImmediate(upper->gameObject());
+    EXPECT_LT(Vector3::Distance(Baked(9), {0.1f, 2, 0}), 1e-4f);
+}
+
+TEST_F(SkinnedBar, bonesMovingOutOfViewMakeTheRendererInvisible) {
+    Screen::ReportSize(1280, 720);
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({0, 1, -6});
+    c->AddComponent<Camera>();
+    Step();
+    EXPECT_TRUE(smr->isVisible());
+    // The object stays put; only the bones go, and the renderer's bounds go with them.
+    lower->SetLocalPosition({0, 0, -50});
+    Step();
+    EXPECT_FALSE(smr->isVisible());
+}
+
+TEST_F(SkinnedBar, drawsCarryTheBonePaletteAndOneDrawPerSubMesh) {
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({0, 1, -6});
+    c->AddComponent<Camera>();
+    upper->SetLocalEulerAngles({0, 0, 90});
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    ASSERT_EQ(frame.views[0].items.size(), 1u);
+    const DrawItem& d = frame.views[0].items[0];
+    ASSERT_EQ(d.boneCount, 2);
+    const Vector3 top = d.bones[1].MultiplyPoint3x4({0.1f, 2, 0});
+    EXPECT_LT(Vector3::Distance(top, {-1, 1.1f, 0}), 1e-4f);
+}
+
+TEST_F(SkinnedBar, aLampBesideTheBonesLightsTheBarWhereverTheRootStands) {
+    root->transform()->SetPosition({40, 0, 0});
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({40, 1, -6});
+    c->AddComponent<Camera>();
+    GameObject* lamp = GameObject::Create("lamp");
+    lamp->transform()->SetPosition({41, 1, 0});
+    lamp->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Point;
+        l.range = 3;
+    });
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    ASSERT_EQ(frame.views[0].items.size(), 1u);
+    EXPECT_EQ(frame.views[0].items[0].lightCount, 1);
+}
+
+}  // namespace

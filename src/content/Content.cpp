@@ -11,8 +11,11 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/online/LobbyScene.h"
+#include "content/online/MatchScene.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -30,12 +33,12 @@ void RegisterScenes() {
     BootScene::Register();
     MenuScene::Register();
     WorldScene::Register();
-    // The online match and the online menu come with the online game.
-    SceneManager::RegisterScene(9, "OnlineMatch", [] {});
-    SceneManager::RegisterScene(10, "OnlineMenu", [] {});
+    MatchScene::Register();
+    LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();
     WeaponsRange::Register();
+    VehiclePreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
 }

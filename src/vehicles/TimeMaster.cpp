@@ -9,10 +9,16 @@ void TimeMaster::Awake() {
     if (!destroyOnLoad) Object::DontDestroyOnLoad(gameObject());
 }
 
-void TimeMaster::FixedUpdate() {
-    Time::SetFixedDeltaTime(Time::timeScale() * initialFixedTime);
-    fixedTimeFactor = 0.01f / initialFixedTime;
-    inverseFixedTimeFactor = 1.f / fixedTimeFactor.get();
+void TimeMaster::FixedUpdate() { ScaleStep(); }
+
+void TimeMaster::ScaleStep() {
+    // A paused game (time scale 0) keeps the last real step: scaled time stands still anyway,
+    // and a zero step would only upset the physics.
+    const float step = Time::timeScale() * initialFixedTime;
+    if (step > 0.f) Time::SetFixedDeltaTime(step);
+    Factors& f = factors_.get();
+    f.fixedTimeFactor = 0.01f / initialFixedTime;
+    f.inverseFixedTimeFactor = 1.f / f.fixedTimeFactor;
 }
 
 void TimeMaster::Update() {

@@ -61,6 +61,12 @@ TEST_F(ProgressManagerTest, startsWithItsDefaultsAndAFreshCostume) {
     EXPECT_EQ(pm->grenadeWeapon, 2);
     ASSERT_NE(pm->myCostume, nullptr);
     EXPECT_EQ(*pm->myCostume, Costume{});
+    // The online flags: offline, no menu advert owed, the online menu not yet opened, no events.
+    EXPECT_FALSE(pm->OnlineMode);
+    EXPECT_FALSE(pm->show_menu_ad);
+    EXPECT_EQ(pm->multiplayerMenuLoaded, 0);
+    EXPECT_FALSE(pm->event_april_fools);
+    EXPECT_FALSE(pm->event_zuder_gta);
 }
 
 TEST_F(ProgressManagerTest, atStartTakesTheScreenAsksFor60FpsAndLoadsTheGyroSensitivity) {

@@ -28,7 +28,7 @@ void Usage(FILE* to) {
         "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]\n"
         "  --port P        UDP port to listen on, 0 for any free one (default %u)\n"
         "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
-        "  --region NAME   region to host; repeat for several (default eu)\n"
+        "  --region NAME   region to host; repeat for several (default eu and us)\n"
         "  --max-rooms N   most rooms open at once (default 1000)\n"
         "  --max-clients N most connections at once; the next is refused as full (default %d)\n",
         static_cast<unsigned>(NetLimits::kDefaultPort), ServerConfig{}.maxClients);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
             return Refuse("unknown argument " + arg);
         }
     }
-    if (config.rooms.regions.empty()) config.rooms.regions = {"eu"};
+    if (config.rooms.regions.empty()) config.rooms.regions = {"eu", "us"};
     // The remote calls the game's components declare; the server relays nothing else.
     config.rooms.schema = CallSchema::Game();
 

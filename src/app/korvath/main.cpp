@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/window/OffscreenBackend.h"
 #include "engine/app/window/SdlWindowBackend.h"
+#include "engine/ui/UiScriptCommands.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::printf("%s", AppOptions::Usage("korvath", Content::Flags()).c_str());
         return 0;
     }
+    UiScriptCommands::Register();  // "press" and "type" for --script
     // A headless run draws only when a screenshot is asked for, off-screen.
     std::unique_ptr<AppBackend> backend;
     if (options->headless && !options->screenshot.empty()) backend = std::make_unique<OffscreenBackend>();

@@ -6,6 +6,7 @@
 
 #include "content/art/LoadingArt.h"
 #include "content/common/ShadedLabel.h"
+#include "content/online/OnlineMaps.h"
 #include "director/DDOL.h"
 #include "director/Loader.h"
 #include "director/ProgressManager.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "online/match/LumoManager.h"
 #include "services/AdManager.h"
 
 namespace BootScene {
@@ -151,6 +153,12 @@ void Build() {
     });
     boot->AddComponent<ProgressManager>();
     boot->AddComponent<AdManager>();
+    // The connection client wakes here, before any menu, so it hears the service first.
+    boot->AddComponent<LumoManager>([](LumoManager& l) {
+        l.selectedMapId = static_cast<int>(MapName::NoobTown);
+        l.selected_game_mode = LumoManager::kFreeForAll;
+        l.mapInfos = OnlineMaps::Settings();
+    });
     boot->AddComponent<DDOL>();
 }
 

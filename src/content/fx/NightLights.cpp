@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraQuads.h"
 #include "engine/render/DefaultMaterials.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -37,30 +38,10 @@ void SetLight(Light& l, float full, float level) {
 
 void GlowSprites::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
     if (glows.empty()) return;
-    const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
-    const Vector3 facing = -camera.transform()->forward();
-    std::vector<Vector3> v, n;
-    std::vector<Vector2> uv;
-    std::vector<Color> c;
-    std::vector<int> t;
-    v.reserve(glows.size() * 4);
-    for (const Glow& g : glows) {
-        const float h = g.size * 0.5f;
-        const int base = static_cast<int>(v.size());
-        v.insert(v.end(), {g.position - right * h - up * h, g.position - right * h + up * h,
-                           g.position + right * h + up * h, g.position + right * h - up * h});
-        n.insert(n.end(), {facing, facing, facing, facing});
-        uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
-        c.insert(c.end(), {g.color, g.color, g.color, g.color});
-        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
+    CameraQuads quads(camera, glows.size());
+    for (const Glow& g : glows) quads.Add(g.position, g.size * 0.5f, g.color);
     Mesh& mesh = TransientMesh(viewIndex);
-    mesh.Clear();
-    mesh.SetVertices(std::move(v));
-    mesh.SetNormals(std::move(n));
-    mesh.SetUVs(std::move(uv));
-    mesh.SetColors(std::move(c));
-    mesh.SetTriangles(std::move(t));
+    quads.MoveInto(mesh);
     EmitMesh(mesh, Matrix4x4::identity, camera, out);
 }
 

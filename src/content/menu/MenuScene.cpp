@@ -81,7 +81,19 @@ void Build() {
     Label(canvas, "Play Hint", "Single player: the city, its missions and its police", 16, TextAnchor::UpperLeft,
           kTopLeft, kTopLeft, {66.f, -404.f}, {460.f, 24.f}, false, Color(1.f, 1.f, 1.f, 0.7f));
 
-    GameObject::Create("Main Menu")->AddComponent<PlainMenu>([play](PlainMenu& m) { m.playButton = play; });
+    Button* online = DC::CreateButton(canvas, "Online", "ONLINE", DC::kControlColor, 18.f);
+    DC::Place(online->gameObject(), kTopLeft, kTopLeft, {64.f, -450.f}, {340.f, 80.f});
+    if (Text* label = online->gameObject()->GetComponentInChildren<Text>()) label->fontSize = 34;
+    Label(canvas, "Online Hint", "Free-for-all and team matches against other players", 16, TextAnchor::UpperLeft,
+          kTopLeft, kTopLeft, {66.f, -542.f}, {460.f, 24.f}, false, Color(1.f, 1.f, 1.f, 0.7f));
+    Text* status = Label(canvas, "Connection", "", 20, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {66.f, -590.f},
+                         {600.f, 60.f}, true, kGold);
+
+    GameObject::Create("Main Menu")->AddComponent<PlainMenu>([play, online, status](PlainMenu& m) {
+        m.playButton = play;
+        m.onlineButton = online;
+        m.connectionTxt = status;
+    });
 }
 
 }  // namespace

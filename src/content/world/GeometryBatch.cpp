@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/vehicles/SurfaceTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "vehicles/GroundSurfaceInstance.h"
 
 GeometryBatch::Cell& GeometryBatch::CellAt(Vector3 p) {
     const CellKey key{static_cast<int>(std::floor(p.x / cellSize_ + 0.5f)),
@@ -19,10 +21,40 @@ GeometryBatch::Cell& GeometryBatch::CellAt(Vector3 p) {
     return cells_[key];
 }
 
-void GeometryBatch::AddSolid(Cell& cell, const Vector3* p, int count) {
-    const int base = static_cast<int>(cell.solidV.size());
-    for (int i = 0; i < count; ++i) cell.solidV.push_back(p[i]);
-    for (int i = 1; i + 1 < count; ++i) cell.solidT.insert(cell.solidT.end(), {base, base + i, base + i + 1});
+namespace {
+
+// The ground kind a surface is for tyres; everything that is not road, pavement, grass or
+// steel shares the plain solid.
+Surface GroundOf(Surface s) {
+    switch (s) {
+        case Surface::Road:
+        case Surface::Asphalt: return Surface::Road;
+        case Surface::Sidewalk: return Surface::Sidewalk;
+        case Surface::Grass: return Surface::Grass;
+        case Surface::Metal: return Surface::Metal;
+        default: return Surface::Plain;
+    }
+}
+
+struct GroundRow {
+    Surface ground;
+    const char* name;
+    int surfaceType;
+};
+constexpr GroundRow kGroundRows[] = {
+    {Surface::Road, "Solid Road", SurfaceTable::kAsphalt},
+    {Surface::Sidewalk, "Solid Pavement", SurfaceTable::kPavement},
+    {Surface::Grass, "Solid Grass", SurfaceTable::kGrass},
+    {Surface::Metal, "Solid Metal", SurfaceTable::kMetal},
+};
+
+}  // namespace
+
+void GeometryBatch::AddSolid(Cell& cell, Surface s, const Vector3* p, int count) {
+    Cell::Solid& solid = cell.solids[GroundOf(s)];
+    const int base = static_cast<int>(solid.v.size());
+    for (int i = 0; i < count; ++i) solid.v.push_back(p[i]);
+    for (int i = 1; i + 1 < count; ++i) solid.t.insert(solid.t.end(), {base, base + i, base + i + 1});
 }
 
 void GeometryBatch::Quad(Surface s, const std::array<Vector3, 4>& p, const std::array<Vector2, 4>& uv,
@@ -59,7 +91,7 @@ void GeometryBatch::Face(Surface s, const Vector3* p, const Vector2* uv, const C
     }
     // A fan from the first corner.
     for (int i = 1; i + 1 < count; ++i) part.t.insert(part.t.end(), {base, base + i, base + i + 1});
-    if (solid) AddSolid(cell, p, count);
+    if (solid) AddSolid(cell, s, p, count);
 }
 
 void GeometryBatch::BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw,
@@ -88,7 +120,7 @@ void GeometryBatch::BoxFaces(Surface s, Vector3 centre, Vector3 size, Color c, b
         Quad(s, {at(-h.x, -h.y, -h.z), at(h.x, -h.y, -h.z), at(h.x, -h.y, h.z), at(-h.x, -h.y, h.z)},
              {Vector2(0, 0), Vector2(size.x * k, 0), Vector2(size.x * k, size.z * k), Vector2(0, size.z * k)}, c);
     }
-    if (solid) SolidBox(centre, size, yaw);
+    if (solid) SolidBox(centre, size, yaw, s);
 }
 
 void GeometryBatch::Box(Surface s, Vector3 centre, Vector3 size, Color c, bool solid, float yaw, float uvMetres) {
@@ -165,7 +197,7 @@ void GeometryBatch::Beam(Surface s, Vector3 a, Vector3 b, float thickness, Color
     }
 }
 
-void GeometryBatch::SolidBox(Vector3 centre, Vector3 size, float yaw) {
+void GeometryBatch::SolidBox(Vector3 centre, Vector3 size, float yaw, Surface ground) {
     const Quaternion q = Quaternion::Euler(0, yaw, 0);
     const Vector3 h = size * 0.5f;
     auto at = [&](float x, float y, float z) { return centre + q * Vector3(x, y, z); };
@@ -178,7 +210,7 @@ void GeometryBatch::SolidBox(Vector3 centre, Vector3 size, float yaw) {
         {at(-h.x, h.y, -h.z), at(-h.x, h.y, h.z), at(h.x, h.y, h.z), at(h.x, h.y, -h.z)},
         {at(-h.x, -h.y, -h.z), at(h.x, -h.y, -h.z), at(h.x, -h.y, h.z), at(-h.x, -h.y, h.z)},
     }};
-    for (const auto& f : faces) AddSolid(cell, f.data(), 4);
+    for (const auto& f : faces) AddSolid(cell, ground, f.data(), 4);
 }
 
 void GeometryBatch::NavQuad(const std::array<Vector3, 4>& p) {
@@ -198,7 +230,9 @@ int GeometryBatch::triangleCount() const {
 
 int GeometryBatch::solidTriangleCount() const {
     int n = 0;
-    for (const auto& [key, cell] : cells_) n += static_cast<int>(cell.solidT.size() / 3);
+    for (const auto& [key, cell] : cells_) {
+        for (const auto& [ground, solid] : cell.solids) n += static_cast<int>(solid.t.size() / 3);
+    }
     return n;
 }
 
@@ -263,8 +297,16 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
                 if (!SurfaceCastsShadows(surface)) r.shadowCastingMode = ShadowCastingMode::Off;
             });
         }
-        if (auto pm = Triangles(cell.solidV, cell.solidT)) {
-            Child(cellObj, "Solid")->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
+        for (auto& [ground, solid] : cell.solids) {
+            auto pm = Triangles(solid.v, solid.t);
+            if (!pm) continue;
+            const GroundRow* row = nullptr;
+            for (const GroundRow& r : kGroundRows) {
+                if (r.ground == ground) row = &r;
+            }
+            GameObject* go = Child(cellObj, row ? row->name : "Solid");
+            go->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
+            if (row) go->AddComponent<GroundSurfaceInstance>([&](GroundSurfaceInstance& g) { g.surfaceType = row->surfaceType; });
         }
         if (auto pm = Triangles(cell.navV, cell.navT)) {
             Child(cellObj, "Walkable")->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });

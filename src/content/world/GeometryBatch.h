@@ -58,7 +58,8 @@ public:
     // A square beam of `thickness` from a to b, in any direction.
     void Beam(Surface s, Vector3 a, Vector3 b, float thickness, Color c, bool solid = false);
     // Collider only: a box nobody sees (kerbs under merged faces, invisible walls).
-    void SolidBox(Vector3 centre, Vector3 size, float yaw = 0.f);
+    // `ground` is the kind of ground its top is for tyres (Plain: none in particular).
+    void SolidBox(Vector3 centre, Vector3 size, float yaw = 0.f, Surface ground = Surface::Plain);
     // Walkable for the navigation bake only: ground that belongs to a neighbouring sub-scene,
     // laid under this one's bake so its mesh reaches the seam instead of stopping short.
     void NavQuad(const std::array<Vector3, 4>& p);
@@ -73,7 +74,9 @@ public:
     std::shared_ptr<Mesh> TakeMesh(Surface s, const std::string& name);
 
     // Makes one object per cell under a new root named `rootName`: a child per surface with
-    // a mesh renderer, a child "Solid" with the cell's mesh collider and a child "Walkable"
+    // a mesh renderer, a child "Solid" with the cell's mesh collider (road, pavement, grass and
+    // steel in colliders of their own, "Solid Road" and so on, marked with their ground kind
+    // for tyres) and a child "Walkable"
     // with its bake-only ground. Returns the root.
     GameObject* Emit(const std::string& rootName);
 
@@ -86,8 +89,11 @@ private:
     };
     struct Cell {
         std::map<Surface, Part> parts;
-        std::vector<Vector3> solidV;
-        std::vector<int> solidT;
+        struct Solid {
+            std::vector<Vector3> v;
+            std::vector<int> t;
+        };
+        std::map<Surface, Solid> solids;  // by ground kind (GroundOf)
         std::vector<Vector3> navV;
         std::vector<int> navT;
         std::vector<NightLight> lights;
@@ -95,7 +101,7 @@ private:
     using CellKey = std::pair<int, int>;
 
     Cell& CellAt(Vector3 p);
-    void AddSolid(Cell& cell, const Vector3* p, int count);
+    void AddSolid(Cell& cell, Surface s, const Vector3* p, int count);
     // One flat face of `count` corners (a fan from the first) in the cell holding `centre`.
     void Face(Surface s, const Vector3* p, const Vector2* uv, const Color* c, int count, Vector3 normal, Vector3 centre,
               bool solid);

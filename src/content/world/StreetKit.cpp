@@ -152,7 +152,9 @@ void Block(GeometryBatch& g, float x0, float z0, float x1, float z1, float sidew
     g.Quad(Surface::Plain, {Vector3(x0, 0, z0), Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, 0, z0)}, uv, kerb);
     g.Quad(Surface::Plain, {Vector3(x1, 0, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x1, 0, z1)}, uv, kerb);
     g.Quad(Surface::Plain, {Vector3(x0, 0, z1), Vector3(x0, y, z1), Vector3(x0, y, z0), Vector3(x0, 0, z0)}, uv, kerb);
-    g.SolidBox({(x0 + x1) * 0.5f, (y - 1.f) * 0.5f, (z0 + z1) * 0.5f}, {x1 - x0, 1.f + y, z1 - z0});
+    // One solid for the whole block: tyres read it as pavement, or as grass on a park.
+    g.SolidBox({(x0 + x1) * 0.5f, (y - 1.f) * 0.5f, (z0 + z1) * 0.5f}, {x1 - x0, 1.f + y, z1 - z0}, 0.f,
+               interior == Surface::Grass ? Surface::Grass : Surface::Sidewalk);
 }
 
 void Furnish(GeometryBatch& g, float x0, float z0, float x1, float z1, float spacing, bool trees, bool benches,

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/SurfaceTable.h"
+#include "content/vehicles/VehicleGlobals.h"
 #include "content/world/Props.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
@@ -15,6 +17,7 @@
 #include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
+#include "vehicles/TerrainSurface.h"
 #include "content/director/WorldDirector.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
@@ -189,6 +192,16 @@ void Ground() {
         t.dropBelow = kSeaLevel - 4.f;
         t.SetTerrainData(LandData());
     });
+    // What tyres feel on each layer.
+    land->AddComponent<TerrainSurface>([](TerrainSurface& s) {
+        s.surfaceTypes.resize(kLandLayers);
+        s.surfaceTypes[kMeadow] = SurfaceTable::kGrass;
+        s.surfaceTypes[kLushMeadow] = SurfaceTable::kGrass;
+        s.surfaceTypes[kField] = SurfaceTable::kDirt;
+        s.surfaceTypes[kRock] = SurfaceTable::kDirt;
+        s.surfaceTypes[kBeach] = SurfaceTable::kSand;
+        s.surfaceTypes[kStreets] = SurfaceTable::kPavement;
+    });
     // Surf along the coast where the land meets the sea.
     GeometryBatch foam;
     HeightField::ShoreFoam(foam, kLandX0, kLandZ0, kLandX1, kLandZ1, 6.f, LandHeight, kSeaLevel);
@@ -269,6 +282,8 @@ void SetCameraPose(std::optional<CameraPose> pose) { gPose = pose; }
 
 void BuildBase() {
     LayerMask::SetLayerName(Props::kPropsLayer, Props::kPropsLayerName);
+    // The vehicle set's globals and surface table (the director brings the TimeMaster).
+    VehicleGlobals::Build(false);
     Atmosphere();
     Sun();
     Ground();

@@ -51,6 +51,12 @@ void GameObject::SetLayer(int layer) {
 
 std::uint64_t GameObject::layerChanges() { return gLayerChanges.load(std::memory_order_relaxed); }
 
+const std::vector<Transform*>& GameObject::ChildTransforms() const { return transform_->children(); }
+
+const GameObject* GameObject::ObjectOf(const Transform* t) { return t->gameObject(); }
+
+const Transform* GameObject::ParentOf(const Transform* t) { return t->parent(); }
+
 Scene GameObject::scene() const { return Scene(sceneHandle_); }
 
 void GameObject::SetActive(bool active) { Engine::Get().lifecycle().SetActive(*this, active); }

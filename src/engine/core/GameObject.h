@@ -107,6 +107,11 @@ private:
     static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
     // Frees the components removed from this object (Destroy of a component).
     void FreeRemoved();
+    // The walks' steps through the hierarchy, kept out of line: this header is read while
+    // Transform is still incomplete (Transform.h includes it through Component.h).
+    const std::vector<Transform*>& ChildTransforms() const;
+    static const GameObject* ObjectOf(const Transform* t);
+    static const Transform* ParentOf(const Transform* t);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -170,8 +175,8 @@ void GameObject::AllHere(std::vector<T*>& out) const {
 template <class T>
 T* GameObject::FirstInChildren(bool includeInactive) const {
     // Depth first: each child's components, then its own children.
-    for (Transform* child : transform_->children()) {
-        const GameObject* go = child->gameObject();
+    for (Transform* child : ChildTransforms()) {
+        const GameObject* go = ObjectOf(child);
         if (!includeInactive && !go->activeInHierarchy()) continue;
         if (T* t = go->FirstHere<T>()) return t;
         if (T* t = go->FirstInChildren<T>(includeInactive)) return t;
@@ -181,8 +186,8 @@ T* GameObject::FirstInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::AllInChildren(std::vector<T*>& out, bool includeInactive) const {
-    for (Transform* child : transform_->children()) {
-        const GameObject* go = child->gameObject();
+    for (Transform* child : ChildTransforms()) {
+        const GameObject* go = ObjectOf(child);
         if (!includeInactive && !go->activeInHierarchy()) continue;
         go->AllHere<T>(out);
         go->AllInChildren<T>(out, includeInactive);
@@ -208,8 +213,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 T* GameObject::GetComponentInParent() const {
     if (IsDestroyed()) return nullptr;
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (T* found = t->gameObject()->template FirstHere<T>()) return found;
+    for (const Transform* t = transform_; t; t = ParentOf(t)) {
+        if (T* found = ObjectOf(t)->template FirstHere<T>()) return found;
     }
     return nullptr;
 }
@@ -218,7 +223,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInParent() const {
     std::vector<T*> out;
     if (IsDestroyed()) return out;
-    for (const Transform* t = transform_; t; t = t->parent()) t->gameObject()->template AllHere<T>(out);
+    for (const Transform* t = transform_; t; t = ParentOf(t)) ObjectOf(t)->template AllHere<T>(out);
     return out;
 }
 

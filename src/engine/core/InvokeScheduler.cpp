@@ -37,6 +37,12 @@ bool InvokeScheduler::IsInvoking(const Component& target, std::string_view name)
     });
 }
 
+int InvokeScheduler::PendingCount(const Component& target, std::string_view name) const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.cancelled && e.key == &target && (name.empty() || e.name == name) && e.target;
+    }));
+}
+
 void InvokeScheduler::RunDue() {
     const TimeState& t = Engine::Get().time();
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled || !e.target; });

@@ -21,6 +21,8 @@ public:
     void CancelAll(const Component& target);
     // Empty name: any call of this component.
     bool IsInvoking(const Component& target, std::string_view name) const;
+    // How many calls of that name are pending on the component (empty name: all of them).
+    int PendingCount(const Component& target, std::string_view name) const;
 
     // After Update: runs every call that is due.
     void RunDue();

@@ -4,13 +4,17 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <sstream>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputState.h"
@@ -188,6 +192,11 @@ std::optional<Action> ParseAccel(Args a) {
     return [v = Vector3{(*v)[0], (*v)[1], (*v)[2]}] { InputFeed::Accelerometer(v); };
 }
 
+std::optional<Action> ParseQuit(Args a) {
+    if (!a.empty()) return std::nullopt;
+    return [] { Application::Quit(); };
+}
+
 std::optional<Action> ParseRelease(Args a) {
     if (!a.empty()) return std::nullopt;
     return [] { InputFeed::ReleaseAll(); };
@@ -198,6 +207,33 @@ struct Command {
     std::optional<Action> (*parse)(Args);
     std::string_view usage;
 };
+
+ScriptedInput& Script();
+
+std::optional<ScriptedInput::Parsed> ParseWait(Args a) {
+    if (a.size() != 2) return std::nullopt;
+    if (a[0] == "scene") {
+        return ScriptedInput::Parsed{{}, [name = a[1]] {
+                                         const Scene active = SceneManager::GetActiveScene();
+                                         return active.isLoaded() && active.name() == name;
+                                     }};
+    }
+    if (a[0] == "log") {
+        return ScriptedInput::Parsed{{}, [text = a[1]] { return Script().LoggedSinceLastStep(text); }};
+    }
+    return std::nullopt;
+}
+
+struct ExtraCommand {
+    std::string name, usage;
+    ScriptedInput::Parser parse;
+};
+std::mutex gExtraMutex;
+std::vector<ExtraCommand>& ExtraCommands() {
+    static std::vector<ExtraCommand> commands;
+    return commands;
+}
+constexpr std::size_t kKeptLogLines = 4096;
 
 constexpr Command kCommands[] = {
     {"key", &ParseKey, "key NAME down|up"},
@@ -210,6 +246,7 @@ constexpr Command kCommands[] = {
     {"gyro", &ParseGyro, "gyro available 0|1, gyro attitude X Y Z W, or gyro rate|unbiased|gravity|user X Y Z"},
     {"accel", &ParseAccel, "accel X Y Z, or accel available 0|1"},
     {"release", &ParseRelease, "release"},
+    {"quit", &ParseQuit, "quit"},
 };
 
 ScriptedInput& Script() { return Engine::Get().Service<ScriptedInput>(); }
@@ -217,7 +254,40 @@ ScriptedInput& Script() { return Engine::Get().Service<ScriptedInput>(); }
 }  // namespace
 
 // Just ahead of InputState, so scripted events land in the frame they name.
-ScriptedInput::ScriptedInput() : EngineSystem(InputState::kOrder - 1) {}
+ScriptedInput::ScriptedInput() : EngineSystem(InputState::kOrder - 1) {
+    logEvent_ = &Debug::messageReceived();
+    logToken_ = logEvent_->Add([this](const std::string& text, LogType) {
+        if (steps_.empty()) return;
+        if (logLines_.size() >= kKeptLogLines) {
+            // Forget the oldest half; what a wait may still look at stays.
+            const std::size_t drop = std::min(markLine_, logLines_.size() / 2);
+            logLines_.erase(logLines_.begin(), logLines_.begin() + static_cast<std::ptrdiff_t>(drop));
+            markLine_ -= drop;
+            matchedLine_ = matchedLine_ > drop ? matchedLine_ - drop : 0;
+        }
+        logLines_.push_back(text);
+    });
+}
+
+// The context's log event outlives its systems.
+ScriptedInput::~ScriptedInput() { logEvent_->Remove(logToken_); }
+
+void ScriptedInput::AddCommand(std::string name, std::string usage, Parser parse) {
+    std::lock_guard lock(gExtraMutex);
+    auto& extra = ExtraCommands();
+    std::erase_if(extra, [&](const ExtraCommand& c) { return c.name == name; });
+    extra.push_back({std::move(name), std::move(usage), std::move(parse)});
+}
+
+bool ScriptedInput::LoggedSinceLastStep(std::string_view text) {
+    for (std::size_t i = markLine_; i < logLines_.size(); ++i) {
+        if (logLines_[i].find(text) == std::string::npos) continue;
+        matchedLine_ = i + 1;
+        matched_ = true;
+        return true;
+    }
+    return false;
+}
 
 bool ScriptedInput::Load(const std::string& path) {
     std::error_code ec;
@@ -240,6 +310,9 @@ void ScriptedInput::LoadText(std::string_view text, std::string_view sourceName)
     ScriptedInput& s = Script();
     s.steps_.clear();
     s.next_ = 0;
+    s.shift_ = 0;
+    s.logLines_.clear();
+    s.markLine_ = 0;
     s.Parse(text, sourceName);
 }
 
@@ -278,29 +351,63 @@ void ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
             continue;
         }
         const std::string& name = (*tokens)[1];
-        const Command* cmd = nullptr;
+        const Args args = Args(*tokens).subspan(2);
+        std::optional<Parsed> parsed;
+        std::string usage;
+        bool known = false;
         for (const Command& c : kCommands) {
-            if (c.name == name) cmd = &c;
+            if (c.name != name) continue;
+            known = true;
+            usage = c.usage;
+            if (auto action = c.parse(args)) parsed = Parsed{std::move(*action), {}};
         }
-        if (!cmd) {
+        if (name == "wait") {
+            known = true;
+            usage = "wait scene NAME, or wait log \"TEXT\"";
+            parsed = ParseWait(args);
+        }
+        if (!known) {
+            std::lock_guard lock(gExtraMutex);
+            for (const ExtraCommand& c : ExtraCommands()) {
+                if (c.name != name) continue;
+                known = true;
+                usage = c.usage;
+                parsed = c.parse(args);
+            }
+        }
+        if (!known) {
             fail("unknown command \"" + name + "\"");
             continue;
         }
-        auto action = cmd->parse(Args(*tokens).subspan(2));
-        if (!action) {
-            fail("expected " + std::string(cmd->usage));
+        if (!parsed) {
+            fail("expected " + usage);
             continue;
         }
-        steps_.push_back({*frame, std::move(*action)});
+        steps_.push_back({*frame, std::move(parsed->action), std::move(parsed->until)});
     }
     std::stable_sort(steps_.begin(), steps_.end(),
                      [](const Step& a, const Step& b) { return a.frame < b.frame; });
 }
 
+void ScriptedInput::RunStep(Step& step) {
+    if (step.action) step.action();
+    // A log wait leaves the lines after its own for the next one: a scene that logs two
+    // things in one frame can be waited for line by line.
+    markLine_ = matched_ ? matchedLine_ : logLines_.size();
+    matched_ = false;
+}
+
 void ScriptedInput::BeginFrame() {
     const int frame = Time::frameCount();
     // Steps for frames already gone (a script loaded late) run now rather than never.
-    while (next_ < steps_.size() && steps_[next_].frame <= frame) {
-        steps_[next_++].action();
+    while (next_ < steps_.size() && steps_[next_].frame + shift_ <= frame) {
+        Step& step = steps_[next_];
+        if (step.until) {
+            if (!step.until()) return;  // held; asked again next frame
+            // Later lines keep their distance from the wait, counted from now.
+            shift_ = frame - step.frame;
+        }
+        ++next_;
+        RunStep(step);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraQuads.h"
 #include "engine/render/DefaultMaterials.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
@@ -139,13 +140,7 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
     if (particles_.empty()) return;
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4 toWorld = transform()->localToWorldMatrix();
-    const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
-    const Vector3 facing = -camera.transform()->forward();
-    std::vector<Vector3> v, n;
-    std::vector<Vector2> uv;
-    std::vector<Color> c;
-    std::vector<int> t;
-    v.reserve(particles_.size() * 4);
+    CameraQuads quads(camera, particles_.size());
     for (const Particle& p : particles_) {
         const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
         const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
@@ -157,21 +152,10 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
             col.b += (endColor.b - col.b) * life;
         }
         if (fadeOut) col.a *= 1.f - life;
-        const int base = static_cast<int>(v.size());
-        v.insert(v.end(), {centre - right * h - up * h, centre - right * h + up * h,
-                           centre + right * h + up * h, centre + right * h - up * h});
-        n.insert(n.end(), {facing, facing, facing, facing});
-        uv.insert(uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
-        c.insert(c.end(), {col, col, col, col});
-        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        quads.Add(centre, h, col);
     }
     Mesh& mesh = TransientMesh(viewIndex);
-    mesh.Clear();
-    mesh.SetVertices(std::move(v));
-    mesh.SetNormals(std::move(n));
-    mesh.SetUVs(std::move(uv));
-    mesh.SetColors(std::move(c));
-    mesh.SetTriangles(std::move(t));
+    quads.MoveInto(mesh);
     const std::size_t before = out.size();
     EmitMesh(mesh, Matrix4x4::identity, camera, out);
     if (out.size() > before) out.back().distance = Vector3::Distance(transform()->position(), camera.transform()->position());

@@ -29,4 +29,5 @@ constexpr int NameTaken = 6;
 constexpr int TooManyRooms = 7;
 constexpr int InvalidArguments = 8;
 constexpr int NotConnected = 9;
+constexpr int TooManyAttempts = 10;  // joins by name faster than the server allows
 }  // namespace NetErrorCode

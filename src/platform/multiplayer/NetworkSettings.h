@@ -20,8 +20,8 @@ struct NetworkSettings {
     std::string appVersion = "1.0";
     std::string region = "best";
     std::string serverAddress;  // "host:port"; empty: embedded server on loopback
-    std::vector<NetworkRegion> regions = {
-        {"us", ""}, {"eu", ""}, {"asia", ""}, {"ru", ""}, {"in", ""}};
+    // The game's two regions; "best" takes the first. Both on the one server by default.
+    std::vector<NetworkRegion> regions = {{"eu", ""}, {"us", ""}};
     std::uint32_t timeoutMs =
         10000;  // connect attempt, and silence before a connection counts as lost
     std::string nickname;

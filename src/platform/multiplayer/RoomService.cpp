@@ -46,7 +46,9 @@ bool RoomService::OnConnect(std::uint32_t client, std::string_view address) {
     Client c;
     c.id = client;
     c.tokens = config_.floodBurst;
+    c.joinTokens = config_.joinByNameBurst;
     c.lastRefill = clock_();
+    c.joinRefill = c.lastRefill;
     c.address = std::string(address);
     c.connectedAt = c.lastRefill;
     strangers_[client] = c.connectedAt;
@@ -121,6 +123,17 @@ bool RoomService::TakeToken(Client& c) {
     c.lastRefill = now;
     if (c.tokens < 1) return false;
     c.tokens -= 1;
+    return true;
+}
+
+bool RoomService::TakeJoinToken(Client& c) {
+    const std::int64_t now = clock_();
+    c.joinTokens = std::min(config_.joinByNameBurst,
+                            c.joinTokens + static_cast<double>(now - c.joinRefill) *
+                                               config_.joinByNameRate / 1000.0);
+    c.joinRefill = now;
+    if (c.joinTokens < 1) return false;
+    c.joinTokens -= 1;
     return true;
 }
 

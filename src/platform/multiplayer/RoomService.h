@@ -29,7 +29,7 @@
 #include "platform/multiplayer/NetMessages.h"
 
 struct RoomServiceConfig {
-    std::vector<std::string> regions = {"eu"};
+    std::vector<std::string> regions = {"eu", "us"};
     int maxRooms = 1000;
     std::int32_t clockStart = 0;  // server time at start, ms; tests start near 2^31
     CallSchema schema;
@@ -40,12 +40,17 @@ struct RoomServiceConfig {
     // and one address may hold at most this many connections that are not in a room.
     std::int64_t helloDeadlineMs = 5000;
     int maxWaitingPerAddress = 32;
+    // Joins by name a client may try: on average this many a second, and this many at once.
+    // Private rooms are found only by name, so their six-letter codes cannot be walked.
+    double joinByNameRate = 1;
+    double joinByNameBurst = 5;
 };
 
 struct RoomServiceStats {
     std::atomic<std::uint64_t> malformed{0};  // failed the table or the parse
     std::atomic<std::uint64_t> refused{0};    // well-formed but not allowed
     std::atomic<std::uint64_t> throttled{0};  // over the client's message budget
+    std::atomic<std::uint64_t> joinsThrottled{0};  // joins by name over the client's budget
     std::atomic<std::uint64_t> relayed{0};    // messages delivered to room members
     std::atomic<std::uint64_t> silent{0};     // connections dropped for saying no hello in time
     std::atomic<std::uint64_t> turnedAway{0}; // connections refused at the door or reclaimed
@@ -121,6 +126,8 @@ private:
         double tokens = 0;
         std::int64_t lastRefill = 0;
         std::uint64_t drops = 0;
+        double joinTokens = 0;      // joins by name left (see joinByNameRate)
+        std::int64_t joinRefill = 0;
         std::string address;        // the peer's host, for the per-address cap
         std::int64_t connectedAt = 0;
     };
@@ -135,6 +142,7 @@ private:
                    std::int32_t except);
     void Drop(Client& c, bool malformed, const std::string& why);
     bool TakeToken(Client& c);
+    bool TakeJoinToken(Client& c);
     void Log(const std::string& line) const;
 
     void Handle(Client& c, const Msg::Hello& m);

@@ -59,6 +59,10 @@ void RoomService::Handle(Client& c, const Msg::CreateRoom& m) {
 void RoomService::Handle(Client& c, const Msg::JoinRoom& m) {
     using Op = Msg::RoomOp;
     if (c.room) return Fail(c, Op::Join, NetErrorCode::InvalidOperation, "already in a room");
+    if (!TakeJoinToken(c)) {
+        ++stats_.joinsThrottled;
+        return Fail(c, Op::Join, NetErrorCode::TooManyAttempts, "too many joins by name; wait a moment");
+    }
     Room* room = FindRoom(c.lobbyPrefix, m.name);
     if (!room) return Fail(c, Op::Join, NetErrorCode::RoomMissing, "no room of that name");
     if (!room->open) return Fail(c, Op::Join, NetErrorCode::RoomClosed, "room is closed");

@@ -8,6 +8,8 @@
 
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/app/Debug.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -59,6 +61,10 @@ const BadLine kBadLines[] = {
     {"unclosedQuote", "3 key \"left shift down"},
     {"gyroUnknownReading", "3 gyro spin 1 2 3"},
     {"textTwoWords", "3 text two words"},
+    {"waitForNothing", "3 wait"},
+    {"waitForAnUnknownThing", "3 wait player Jack"},
+    {"waitSceneTwoNames", "3 wait scene Main Menu"},
+    {"quitWithAnArgument", "3 quit now"},
 };
 
 class ScriptBadLine : public EngineFixture, public testing::WithParamInterface<BadLine> {};
@@ -75,6 +81,66 @@ TEST_P(ScriptBadLine, isLoggedWithItsLineNumberAndSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptBadLine, testing::ValuesIn(kBadLines),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Script, aWaitForALogLineHoldsLaterLinesAndKeepsTheirSpacing) {
+    ScriptedInput::LoadText(
+        "2 wait log \"door open\"\n"
+        "4 key a down\n"   // two frames after the wait is met
+        "5 key a up\n");
+    Step(5);
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_EQ(ScriptedInput::pendingCount(), 3);
+    Debug::Log("the door open at last");  // written during frame 6's gap
+    const int metAt = Time::frameCount() + 1;
+    while (Time::frameCount() < metAt + 1) Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    Step();
+    EXPECT_EQ(Time::frameCount(), metAt + 2);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Script, aWaitForALogLineIgnoresLinesFromBeforeTheStepAheadOfIt) {
+    Debug::Log("ready");  // before the script: never counts
+    ScriptedInput::LoadText(
+        "1 key b down\n"
+        "2 wait log ready\n"
+        "3 key a down\n");
+    Step(6);
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    Debug::Log("ready");
+    Step(3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+}
+
+TEST_F(Script, logWaitsTakeLinesOfOneFrameInTheirOrder) {
+    ScriptedInput::LoadText(
+        "1 wait log second\n"
+        "1 wait log third\n"   // written after "second" in the same frame: still ahead
+        "2 key a down\n"
+        "3 wait log first\n"   // written before "second": already behind
+        "3 key b down\n");
+    Step(2);
+    Debug::Log("first");
+    Debug::Log("second");
+    Debug::Log("third");
+    Step(6);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::B));
+    Debug::Log("first");
+    Step(3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::B));
+}
+
+TEST_F(Script, quitEndsTheRunAfterItsFrame) {
+    ScriptedInput::LoadText("2 quit\n");
+    Step();
+    EXPECT_FALSE(Application::isQuitRequested());
+    Step();
+    EXPECT_TRUE(Application::isQuitRequested());
+}
 
 TEST_F(Script, aMissingFileIsOneErrorAndNoInput) {
     EXPECT_FALSE(ScriptedInput::Load("/nonexistent/korvath/input.script"));

@@ -137,6 +137,27 @@ const BadPacket kBadPackets[] = {
          m.name = std::string(NetLimits::kMaxRoomName + 1, 'x');
          return Valid(m);
      }},
+    {"createdRoomNameOverCap",
+     [] {
+         Msg::CreateRoom m;
+         m.name = std::string(NetLimits::kMaxRoomName + 1, 'x');
+         return Valid(m);
+     }},
+    {"nicknameOverCap",
+     [] {
+         Msg::SetNickname m;
+         m.nickname = std::string(NetLimits::kMaxNickname + 1, 'x');
+         return Valid(m);
+     }},
+    {"helloNicknameOverCap",
+     [] {
+         Msg::Hello m;
+         m.appId = "a";
+         m.appVersion = "1";
+         m.region = "eu";
+         m.nickname = std::string(NetLimits::kMaxNickname + 1, 'x');
+         return Valid(m);
+     }},
     {"stringLengthPastEnd",
      [] {
          return PropsUpdate([](WireWriter& w) {

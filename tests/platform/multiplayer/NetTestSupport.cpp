@@ -66,6 +66,8 @@ TestServer::TestServer(TestServerOptions options) {
     config.rooms.floodBurst = options.floodBurst;
     config.rooms.helloDeadlineMs = options.helloDeadlineMs;
     config.rooms.maxWaitingPerAddress = options.maxWaitingPerAddress;
+    config.rooms.joinByNameRate = options.joinByNameRate;
+    config.rooms.joinByNameBurst = options.joinByNameBurst;
     config.maxClients = options.maxClients;
     config.spareSlots = options.spareSlots;
     server_ = std::make_unique<RoomServer>(std::move(config));

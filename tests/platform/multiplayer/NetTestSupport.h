@@ -38,6 +38,7 @@ struct TestServerOptions {
     double floodRate = 200, floodBurst = 400;
     std::int64_t helloDeadlineMs = 5000;
     int maxWaitingPerAddress = 32;
+    double joinByNameRate = 1, joinByNameBurst = 5;
     int maxClients = 1024, spareSlots = 32;
 };
 

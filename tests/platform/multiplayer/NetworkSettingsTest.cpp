@@ -18,18 +18,18 @@ struct SettingsCase {
 };
 
 const SettingsCase kSettings[] = {
-    {"missingFileGivesLoopbackDefaults", std::nullopt, "1.0", "us,eu,asia,ru,in", "", false},
-    {"emptyObjectGivesDefaults", "{}", "1.0", "us,eu,asia,ru,in", "", false},
+    {"missingFileGivesLoopbackDefaults", std::nullopt, "1.0", "eu,us", "", false},
+    {"emptyObjectGivesDefaults", "{}", "1.0", "eu,us", "", false},
     {"fullFileIsRead",
      R"({"appVersion":"2.1","serverAddress":"10.0.0.5:4000","regions":[{"code":"eu","address":"eu.example:5000"},{"code":"us"}]})",
      "2.1", "eu,us", "eu.example:5000", false},
     {"regionWithoutAddressUsesTheServerAddress", R"({"serverAddress":"10.0.0.5","regions":[{"code":"eu"}]})", "1.0",
      "eu", "10.0.0.5", false},
-    {"damagedFileGivesDefaults", R"({"appVersion": "2.1", )", "1.0", "us,eu,asia,ru,in", "", true},
-    {"notAnObjectGivesDefaults", "[1,2]", "1.0", "us,eu,asia,ru,in", "", true},
-    {"wrongTypeKeepsThatDefaultOnly", R"({"appVersion":7,"serverAddress":"h:1"})", "1.0", "us,eu,asia,ru,in", "h:1",
+    {"damagedFileGivesDefaults", R"({"appVersion": "2.1", )", "1.0", "eu,us", "", true},
+    {"notAnObjectGivesDefaults", "[1,2]", "1.0", "eu,us", "", true},
+    {"wrongTypeKeepsThatDefaultOnly", R"({"appVersion":7,"serverAddress":"h:1"})", "1.0", "eu,us", "h:1",
      true},
-    {"badRegionListKeepsTheDefaultList", R"({"regions":[{"address":"x"}]})", "1.0", "us,eu,asia,ru,in", "", true},
+    {"badRegionListKeepsTheDefaultList", R"({"regions":[{"address":"x"}]})", "1.0", "eu,us", "", true},
 };
 
 class NetworkSettingsTest : public EngineFixture, public testing::WithParamInterface<SettingsCase> {};

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "NetTestRoom.h"
 #include "RawActor.h"
@@ -191,4 +194,52 @@ TEST(ServerAuthority, aFloodingClientIsThrottledWithoutHurtingOthers) {
     });
     EXPECT_TRUE(room[1].WaitForLog("Rpc Note view=1001 from=1 5"));
     EXPECT_LT(Lines(room[1].Log(), "RoomProps").size(), static_cast<std::size_t>(kFlood / 2));
+}
+
+// Private rooms are found by their code only: a client that tries codes one after another
+// gets a few tries at once and then so many a second, so the codes cannot be walked.
+TEST(ServerAuthority, joinsByNameAreRateLimitedPerClient) {
+    TestServerOptions o;
+    o.joinByNameRate = 2;
+    o.joinByNameBurst = 3;
+    TestServer server(o);
+    TestClient owner("owner", SettingsFor(server));
+    ASSERT_TRUE(owner.ConnectAndWait());
+    RoomOptions hidden;
+    hidden.isVisible = false;
+    ASSERT_TRUE(owner.CreateAndWait("QZXKPA", hidden));
+
+    RawActor walker;
+    ASSERT_TRUE(walker.Hello(server));
+    auto failures = [&walker] {
+        std::vector<int> codes;
+        for (const ServerMessage& m : walker.received()) {
+            if (auto* f = std::get_if<Msg::OpFailed>(&m)) codes.push_back(f->code);
+        }
+        return codes;
+    };
+    for (const char* code : {"AAAAAA", "AAAAAB", "AAAAAC", "AAAAAD", "AAAAAE", "QZXKPA"}) {
+        walker.Send(Msg::JoinRoom{code, {}});
+    }
+    ASSERT_TRUE(walker.PumpUntil([&] { return failures().size() == 6; }));
+    const std::vector<int> codes = failures();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), NetErrorCode::RoomMissing), 3);
+    // Even the right code waits its turn once the budget is spent.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), NetErrorCode::TooManyAttempts), 3);
+    EXPECT_EQ(codes.back(), NetErrorCode::TooManyAttempts);
+    EXPECT_EQ(server.stats().joinsThrottled.load(), 3u);
+
+    // Another client's budget is its own.
+    TestClient other("other", SettingsFor(server));
+    ASSERT_TRUE(other.ConnectAndWait());
+    EXPECT_TRUE(other.JoinAndWait("QZXKPA"));
+    // Given time, the walker has a try again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    walker.Send(Msg::JoinRoom{"QZXKPA", {}});
+    EXPECT_TRUE(walker.PumpUntil([&] {
+        for (const ServerMessage& m : walker.received()) {
+            if (std::holds_alternative<Msg::JoinedRoom>(m)) return true;
+        }
+        return false;
+    }));
 }

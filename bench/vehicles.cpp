@@ -1,0 +1,73 @@
+// Vehicle physics cost: 1, 20 and 50 saloons driving on a plain with every wheel casting for
+// ground each step, and the same with the wheels' checks in two alternating groups. Reports
+// milliseconds per physics step in the Time column (engine step included: root, steering, springs, wheels and
+// the physics world).
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "content/vehicles/Saloon.h"
+#include "content/vehicles/VehicleGlobals.h"
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "vehicles/DriveForce.h"
+#include "vehicles/Suspension.h"
+#include "vehicles/VehicleParent.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmSteps = 100;
+
+void BM_VehicleStep(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const bool grouped = state.range(1) != 0;
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({2000, 1, 2000}); });
+    std::vector<DriveForce*> drives;
+    std::vector<VehicleParent*> roots;
+    for (int i = 0; i < cars; ++i) {
+        // Rows 8 m apart, each car on its own lane heading north.
+        GameObject* car = Saloon::Build({(i % 10) * 8.f - 40.f, 0.8f, (i / 10) * 30.f - 75.f}, 0.f,
+                                        {.groupedChecks = grouped});
+        roots.push_back(car->GetComponent<VehicleParent>());
+        for (Suspension* s : car->GetComponentsInChildren<Suspension>()) drives.push_back(s->gameObject()->GetComponent<DriveForce>());
+    }
+    auto step = [&](int n) {
+        for (int s = 0; s < n; ++s) {
+            for (DriveForce* d : drives) {
+                d->rpm = 1200.f;
+                d->torque = 0.05f;
+            }
+            for (VehicleParent* v : roots) v->SetSteer(0.3f);
+            engine.Step(kStep);
+        }
+    };
+    step(kWarmSteps);  // settle and get rolling
+    for (auto _ : state) step(1);
+    state.counters["cars"] = cars;
+    Debug::SetEcho(true);
+}
+
+BENCHMARK(BM_VehicleStep)
+    ->ArgNames({"cars", "grouped"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

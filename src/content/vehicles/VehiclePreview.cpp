@@ -1,0 +1,104 @@
+#include "content/vehicles/VehiclePreview.h"
+
+#include "content/vehicles/Saloon.h"
+#include "content/vehicles/VehicleGlobals.h"
+#include "content/world/GeometryBatch.h"
+#include "content/world/StreetKit.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "vehicles/VehicleParent.h"
+
+namespace VehiclePreview {
+namespace {
+
+// Holds the wheel turned so the steering shows.
+class HoldSteer final : public Behaviour {
+public:
+    Ref<VehicleParent> vp;
+    float steer = -0.7f;
+
+protected:
+    void FixedUpdate() override {
+        if (VehicleParent* v = vp.get()) v->SetSteer(steer);
+    }
+};
+
+void SkyAndSun() {
+    RenderSettings& rs = RenderSettings::current();
+    rs.ambientMode = AmbientMode::Trilight;
+    rs.ambientSkyColor = Color(0.52f, 0.6f, 0.72f);
+    rs.ambientEquatorColor = Color(0.46f, 0.47f, 0.48f);
+    rs.ambientGroundColor = Color(0.3f, 0.28f, 0.25f);
+    auto sky = Material::Create("Skybox/Gradient");
+    sky->SetColor("_Tint", Color(0.26f, 0.5f, 0.85f));
+    sky->SetColor("_HorizonColor", Color(0.74f, 0.83f, 0.92f));
+    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
+    sky->SetFloat("_Exponent", 0.5f);
+    rs.skybox = sky;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(-0.5f, -0.75f, 0.45f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.95f, 0.86f);
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.55f;
+    });
+    rs.sun = sun->GetComponent<Light>();
+}
+
+// An east-west street between two kerbed blocks, with a crossing to the east.
+void Street() {
+    GeometryBatch g;
+    StreetKit::Road(g, {-80, 0, 0}, {34, 0, 0}, 12.f);
+    StreetKit::Crossing(g, 40, 0, 12.f);
+    StreetKit::Road(g, {46, 0, 0}, {120, 0, 0}, 12.f);
+    StreetKit::Road(g, {40, 0, 6}, {40, 0, 80}, 12.f);
+    StreetKit::Road(g, {40, 0, -80}, {40, 0, -6}, 12.f);
+    StreetKit::Block(g, -80, 6, 34, 60, 4.f, Surface::Grass);
+    StreetKit::Block(g, -80, -60, 34, -6, 4.f, Surface::Sidewalk);
+    StreetKit::Block(g, 46, 6, 120, 60, 4.f, Surface::Sidewalk);
+    StreetKit::Block(g, 46, -60, 120, -6, 4.f, Surface::Grass);
+    StreetKit::Furnish(g, -80, 6, 34, 60, 16.f, true, false, nullptr, 7);
+    StreetKit::Furnish(g, -80, -60, 34, -6, 16.f, true, false, nullptr, 9);
+    g.Emit("Preview Street");
+}
+
+}  // namespace
+
+void Build(bool closeUp) {
+    SkyAndSun();
+    VehicleGlobals::Build(true);
+    Street();
+    GameObject* car = Saloon::Build({0.f, 0.7f, -2.8f}, 90.f);
+    car->AddComponent<HoldSteer>([&](HoldSteer& h) { h.vp = car->GetComponent<VehicleParent>(); });
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    if (closeUp) {
+        // Low beside the front right wheel, looking into its arch past the turned tyre.
+        cam->transform()->SetPosition({3.2f, 0.32f, -4.9f});
+        cam->transform()->LookAt(Vector3(1.3f, 0.3f, -3.3f));
+    } else {
+        cam->transform()->SetPosition({4.4f, 0.85f, -6.4f});
+        cam->transform()->LookAt(Vector3(0.7f, 0.35f, -3.f));
+    }
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 50.f;
+        c.nearClipPlane = 0.1f;
+        c.farClipPlane = 400.f;
+        c.clearFlags = CameraClearFlags::Skybox;
+    });
+}
+
+void Register() {
+    SceneManager::RegisterScene(kSaloonIndex, kSaloonName, [] { Build(false); });
+    SceneManager::RegisterScene(kSaloonWheelIndex, kSaloonWheelName, [] { Build(true); });
+}
+
+}  // namespace VehiclePreview

@@ -1,0 +1,18 @@
+#pragma once
+
+// Scenes for looking at the saloon as it stands on its springs on a city street
+// (`korvath --scene NAME --screenshot F --frames N`), its front wheels steered to the left:
+//   "Saloon Preview"        the whole car from the front right
+//   "Saloon Wheel Preview"  low by the front right wheel: hub, wishbone and damper in the arch
+
+namespace VehiclePreview {
+
+inline constexpr int kSaloonIndex = 44;
+inline constexpr const char* kSaloonName = "Saloon Preview";
+inline constexpr int kSaloonWheelIndex = 45;
+inline constexpr const char* kSaloonWheelName = "Saloon Wheel Preview";
+
+void Register();
+void Build(bool closeUp);
+
+}  // namespace VehiclePreview

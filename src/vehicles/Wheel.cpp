@@ -1,0 +1,370 @@
+#include "vehicles/Wheel.h"
+
+// Sections: start, the physics step, ground contact, wheel speed (raw rpm and drive), slip
+// and friction, placing and turning the rim.
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "vehicles/DriveForce.h"
+#include "vehicles/F.h"
+#include "vehicles/GlobalControl.h"
+#include "vehicles/GroundSurfaceInstance.h"
+#include "vehicles/Suspension.h"
+#include "vehicles/TerrainSurface.h"
+#include "vehicles/VehicleParent.h"
+
+namespace {
+// The integer sign: 0 for 0.
+float IntSign(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
+constexpr float kSmall = 1e-6f;
+bool NearZero(float v) { return std::fabs(v) < kSmall; }
+}  // namespace
+
+// --- start ------------------------------------------------------------------------------
+
+void Wheel::Start() {
+    tr = transform();
+    rb = F::GetTopmostParentComponent<Rigidbody>(tr.get());
+    vp = F::GetTopmostParentComponent<VehicleParent>(tr.get());
+    if (Transform* p = tr->parent()) suspensionParent = p->gameObject()->GetComponent<Suspension>();
+    if (Suspension* s = suspensionParent.get()) travelDist = s->targetCompression;
+    canDetach = std::isfinite(detachForce);
+    initialTirePressure = tirePressure;
+    if (tr->childCount() > 0) {
+        rim = tr->GetChild(0);
+        // The rim's glow material and the detached copy come with the wheel's looks and
+        // tyre damage.
+        if (rim->childCount() > 0) tire = rim->GetChild(0);
+    }
+    if (generateHardCollider) {
+        GameObject* go = GameObject::Create("Rim Collider");
+        go->SetLayer(GlobalControl::statics().ignoreWheelCastLayer);
+        go->transform()->SetParent(tr.get(), false);
+        const float radius = std::min(rimWidth * 0.5f, rimRadius * 0.5f);
+        sphereCol = go->AddComponent<SphereCollider>([&](SphereCollider& c) {
+            c.SetRadius(std::max(radius, 0.001f));
+            c.SetMaterial(GlobalControl::statics().frictionlessMatStatic);
+        });
+        sphereColTr = go->transform();
+    }
+    targetDrive = gameObject()->GetComponent<DriveForce>();
+    currentRPM = 0.f;
+}
+
+void Wheel::FixTire() {
+    popped = false;
+    airLeakTime = -1.f;
+    tirePressure = initialTirePressure;
+}
+
+// --- the physics step -------------------------------------------------------------------
+
+void Wheel::FixedUpdate() {
+    Suspension* s = suspensionParent.get();
+    Rigidbody* body = rb.get();
+    VehicleParent* root = vp.get();
+    if (!s || !body || !root) return;
+    const float dt = Time::fixedDeltaTime();
+    upDir = tr->up();
+    actualRadius = popped ? rimRadius : Mathf::Lerp(rimRadius, tireRadius, tirePressure);
+    circumference = 2.f * Mathf::PI * actualRadius;
+    localVel = body->GetPointVelocity(forceApplicationPoint);
+
+    DriveForce* drive = targetDrive.get();
+    actualEbrake = s->ebrakeEnabled ? s->ebrakeForce : 0.f;
+    actualTargetRPM = drive ? (s->driveInverted ? -drive->rpm : drive->rpm) : 0.f;
+    actualTorque = drive && s->driveEnabled ? Mathf::Lerp(drive->torque, std::fabs(root->accelInput), root->burnout)
+                                            : 0.f;
+
+    if (getContact) {
+        GetWheelContact();
+    } else if (grounded) {
+        contactPoint.point = contactPoint.point + localVel * dt;
+    }
+    airTime = grounded ? 0.f : airTime + dt;
+    forceApplicationPoint = applyForceAtGroundContact ? contactPoint.point : tr->position();
+
+    if (connected) {
+        GetRawRPM();
+        GetDrive();
+    } else {
+        currentRPM = 0.f;
+        rawRPM = 0.f;
+        if (drive) drive->feedbackRPM = 0.f;
+    }
+
+    // The wheel drops at extendSpeed when lifted but follows compression at once.
+    if (s->compression < travelDist || grounded) {
+        travelDist = s->compression;
+    } else {
+        travelDist = Mathf::Lerp(travelDist, s->compression, s->extendSpeed * dt);
+    }
+    PositionWheel();
+
+    if (connected) {
+        if (generateHardCollider) UpdateHardColliderSize();
+        GetSlip();
+        ApplyFriction();
+        ApplyBurnoutSpin();
+        // The burst display and the air leak come with tyre damage.
+    }
+    RotateWheel();
+}
+
+void Wheel::UpdateHardColliderSize() {
+    setTireWidth = tireWidth;
+    setTireRadius = tireRadius;
+    setRimWidth = rimWidth;
+    setRimRadius = rimRadius;
+    setTirePressure = tirePressure;
+    if (setRimWidth != rimWidthPrev || setRimRadius != rimRadiusPrev) {
+        if (SphereCollider* c = sphereCol.get()) c->SetRadius(std::max(0.001f, std::min(rimWidth * 0.5f, rimRadius * 0.5f)));
+        updatedSize = true;
+    } else {
+        updatedSize = setTireWidth != tireWidthPrev || setTireRadius != tireRadiusPrev ||
+                      setTirePressure != tirePressurePrev;
+    }
+    tireWidthPrev = setTireWidth;
+    tireRadiusPrev = setTireRadius;
+    rimWidthPrev = setRimWidth;
+    rimRadiusPrev = setRimRadius;
+    tirePressurePrev = setTirePressure;
+}
+
+// --- ground contact ---------------------------------------------------------------------
+
+void Wheel::GetWheelContact() {
+    Suspension* s = suspensionParent.get();
+    const float dt = Time::fixedDeltaTime();
+    const float length = std::max(0.001f, s->suspensionDistance * std::max(0.001f, s->targetCompression) + actualRadius);
+    const Transform* rootTr = vp->transform();
+    const RaycastHit* best = nullptr;
+    std::vector<RaycastHit> hits;
+    if (connected) {
+        hits = Physics::RaycastAll(s->maxCompressPoint, s->springDirection, length,
+                                   GlobalControl::statics().wheelCastMaskStatic);
+        for (const RaycastHit& h : hits) {
+            const Transform* ht = h.transform.get();
+            if (!ht || ht->IsChildOf(rootTr)) continue;
+            if (!best || h.distance < best->distance) best = &h;
+        }
+    }
+    if (!best) {
+        grounded = false;
+        contactPoint.distance = s->suspensionDistance;
+        contactPoint.point = Vector3::zero;
+        contactPoint.grounded = false;
+        contactPoint.normal = upDir;
+        contactPoint.relativeVelocity = Vector3::zero;
+        contactPoint.col = nullptr;
+        contactVelocity = Vector3::zero;
+        contactPoint.surfaceFriction = 0.f;
+        contactPoint.surfaceType = 0;
+        return;
+    }
+    if (!grounded) PlayLanding();
+    grounded = true;
+    contactPoint.distance = best->distance - actualRadius;
+    contactPoint.point = best->point + localVel * dt;
+    contactPoint.grounded = true;
+    contactPoint.normal = best->normal;
+    contactPoint.relativeVelocity = tr->InverseTransformDirection(localVel);
+    contactPoint.col = best->collider;
+    Collider* col = best->collider.get();
+    Rigidbody* ground = col ? col->attachedRigidbody() : nullptr;
+    if (ground) {
+        contactVelocity = ground->GetPointVelocity(best->point);
+        contactPoint.relativeVelocity = contactPoint.relativeVelocity - tr->InverseTransformDirection(contactVelocity);
+    } else {
+        contactVelocity = Vector3::zero;
+    }
+
+    GameObject* groundObj = col ? col->gameObject() : nullptr;
+    if (const GroundSurfaceInstance* gs = groundObj ? groundObj->GetComponent<GroundSurfaceInstance>() : nullptr) {
+        contactPoint.surfaceFriction = gs->friction;
+        contactPoint.surfaceType = gs->surfaceType;
+    } else if (const TerrainSurface* ts = groundObj ? groundObj->GetComponent<TerrainSurface>() : nullptr) {
+        contactPoint.surfaceType = ts->GetDominantSurfaceTypeAtPoint(contactPoint.point);
+        contactPoint.surfaceFriction = ts->GetFriction(contactPoint.surfaceType);
+    } else {
+        contactPoint.surfaceFriction = col ? col->material().dynamicFriction * 2.f : 0.f;
+        contactPoint.surfaceType = 0;
+    }
+    // Spike strips ("Pop Tire") come with tyre damage.
+}
+
+void Wheel::PlayLanding() {
+    AudioSource* snd = impactSnd.get();
+    if (!snd) return;
+    std::shared_ptr<AudioClip> clip;
+    if (!popped && !tireHitClips.empty()) {
+        // Every clip of the list takes part in the draw.
+        clip = tireHitClips[Random::Range(0, static_cast<int>(tireHitClips.size()))];
+    } else if (popped && rimHitClip) {
+        clip = rimHitClip;
+    }
+    if (!clip) return;
+    // Louder and higher the longer the fall: full after a second in the air.
+    snd->pitch = Mathf::Clamp(0.8f + 0.2f * airTime, 0.8f, 1.f);
+    snd->PlayOneShot(clip, Mathf::Clamp01(airTime * airTime));
+}
+
+// --- wheel speed ------------------------------------------------------------------------
+
+void Wheel::GetRawRPM() {
+    const Suspension* s = suspensionParent.get();
+    if (grounded) {
+        rawRPM = contactPoint.relativeVelocity.x / circumference * (Mathf::PI * -100.f) * s->flippedSideFactor;
+    } else {
+        const VehicleParent* root = vp.get();
+        rawRPM = Mathf::Lerp(rawRPM, actualTargetRPM,
+                             (actualTorque + s->brakeForce * root->brakeInput + actualEbrake * root->ebrakeInput) *
+                                 Time::timeScale());
+    }
+}
+
+float Wheel::EvaluateTorque(float t) const {
+    // A target of 0 counts as forwards: dividing by its sign would give infinities.
+    return Mathf::Lerp(rpmBiasCurve.Evaluate(t), t,
+                       Mathf::Clamp01(rawRPM / (rpmBiasCurveLimit * Mathf::Sign(actualTargetRPM))));
+}
+
+void Wheel::GetDrive() {
+    const Suspension* s = suspensionParent.get();
+    const VehicleParent* root = vp.get();
+    DriveForce* drive = targetDrive.get();
+    const float tested = s->skidSteerBrake ? root->localAngularVel.y : root->localVelocity.z;
+    float b;
+    if (root->brakeIsReverse) {
+        // Rolling backwards, the throttle is the brake.
+        b = tested > 0.f ? s->brakeForce * root->brakeInput : s->brakeForce * Mathf::Clamp01(root->accelInput);
+    } else {
+        b = s->brakeForce * root->brakeInput;
+    }
+    if (NearZero(actualTorque)) b += axleFriction * 0.1f;
+    if (drive && drive->rpm != 0.f) b *= 1.f - root->burnout;
+
+    if (s->jammed || !connected) {
+        currentRPM = 0.f;
+        if (drive) drive->feedbackRPM = 0.f;
+        return;
+    }
+    const float e = actualEbrake * root->ebrakeInput;
+    const bool valid = (!(NearZero(actualTorque) && std::fabs(actualTargetRPM) < 0.01f) && !NearZero(actualTargetRPM)) ||
+                       b + e > 0.f;
+    auto T = [&](float x) { return valid ? EvaluateTorque(x) : x; };
+    // Torques and brake forces act as per-step blend rates.
+    currentRPM = Mathf::Lerp(rawRPM,
+                             Mathf::Lerp(Mathf::Lerp(rawRPM, actualTargetRPM, T(actualTorque)), 0.f, std::max(b, e)),
+                             T(actualTorque + b + e));
+    if (drive) drive->feedbackRPM = Mathf::Lerp(currentRPM, rawRPM, feedbackRpmBias);
+}
+
+// --- slip and friction ------------------------------------------------------------------
+
+std::pair<float, float> Wheel::SlipFactors(SlipDependenceMode mode, float forward, float sideways) {
+    switch (mode) {
+        case SlipDependenceMode::dependent: return {forward - sideways, sideways - forward};
+        case SlipDependenceMode::forward: return {forward - sideways, sideways};
+        case SlipDependenceMode::sideways: return {forward, sideways - forward};
+        case SlipDependenceMode::independent: break;
+    }
+    return {forward, sideways};
+}
+
+void Wheel::GetSlip() {
+    if (grounded) {
+        forwardSlip = (rawRPM - currentRPM) * 0.01f / forwardCurveStretch;
+        sidewaysSlip = contactPoint.relativeVelocity.z * 0.1f / sidewaysCurveStretch;
+    } else {
+        forwardSlip = 0.f;
+        sidewaysSlip = 0.f;
+    }
+}
+
+void Wheel::ApplyFriction() {
+    if (!grounded) return;
+    const Suspension* s = suspensionParent.get();
+    const VehicleParent* root = vp.get();
+    const DriveForce* drive = targetDrive.get();
+    const auto [forwardFactor, sidewaysFactor] = SlipFactors(slipDependence, forwardSlip, sidewaysSlip);
+    const float fd = Mathf::Clamp01(forwardSlipDependence - Mathf::Clamp01(std::fabs(sidewaysSlip)));
+    const float sd = Mathf::Clamp01(sidewaysSlipDependence - Mathf::Clamp01(std::fabs(forwardSlip)));
+    const bool burning = root->burnout > 0.f && drive && drive->rpm != 0.f &&
+                         actualEbrake * root->ebrakeInput == 0.f && grounded;
+    const float k = burning ? (1.f - root->burnout) * (1.f - std::fabs(root->accelInput)) : 1.f;
+
+    const float x = -(forwardFrictionCurve.Evaluate(std::fabs(forwardFactor)) * -IntSign(forwardSlip) *
+                      (popped ? forwardRimFriction : forwardFriction) * fd * s->flippedSideFactor);
+    const float z = sidewaysFrictionCurve.Evaluate(std::fabs(sidewaysFactor)) * -IntSign(sidewaysSlip) *
+                    (popped ? sidewaysRimFriction : sidewaysFriction) * sd *
+                    normalFrictionCurve.Evaluate(Mathf::Clamp01(Vector3::Dot(contactPoint.normal, GlobalControl::worldUpDir()))) *
+                    k;
+    const float sideSpeed = std::fabs(s->transform()->InverseTransformDirection(localVel).z);
+    const Vector3 force = tr->TransformDirection(Vector3(x, 0.f, z)) *
+                          (0.5f + (1.f - s->compression) * 0.5f * Mathf::Clamp01(sideSpeed * 10.f)) *
+                          contactPoint.surfaceFriction;
+    frictionForce = Vector3::Lerp(frictionForce, force, 1.f - frictionSmoothness);
+    rb->AddForceAtPosition(frictionForce, forceApplicationPoint, ForceMode::Acceleration);
+    // A wheel on another moving body pushes it back.
+    Collider* col = contactPoint.col.get();
+    if (Rigidbody* ground = col ? col->attachedRigidbody() : nullptr) {
+        ground->AddForceAtPosition(-frictionForce, contactPoint.point, ForceMode::Acceleration);
+    }
+}
+
+void Wheel::ApplyBurnoutSpin() {
+    const Suspension* s = suspensionParent.get();
+    const VehicleParent* root = vp.get();
+    const DriveForce* drive = targetDrive.get();
+    if (!(root->burnout > 0.f && drive && drive->rpm != 0.f && actualEbrake * root->ebrakeInput == 0.f && grounded)) {
+        return;
+    }
+    const Vector3 push = s->forwardDir * -s->flippedSideFactor * root->steerInput * root->burnoutSpin * currentRPM *
+                         std::min(0.1f, drive->torque) * 0.001f * root->burnout * (popped ? 0.5f : 1.f) *
+                         contactPoint.surfaceFriction;
+    rb->AddForceAtPosition(push, s->transform()->position(), ForceMode::Acceleration);
+}
+
+// --- placing and turning the rim ----------------------------------------------------------
+
+void Wheel::PositionWheel() {
+    const Suspension* s = suspensionParent.get();
+    const float yaw = tr->localEulerAngles().y * Mathf::Deg2Rad;
+    const float tilt = std::max(std::fabs(std::sin(s->sideAngle * Mathf::Deg2Rad)),
+                                std::fabs(std::sin(s->casterAngle * Mathf::Deg2Rad)));
+    const Vector3 pos = s->maxCompressPoint + s->springDirection * s->suspensionDistance * travelDist +
+                        s->upDir * tilt * tilt * actualRadius +
+                        s->transform()->TransformDirection(Vector3(std::sin(yaw), 0.f, std::cos(yaw))) * s->pivotOffset -
+                        s->forwardDir * s->pivotOffset;
+    if (std::isnan(pos.x) || std::isnan(pos.y) || std::isnan(pos.z)) return;
+    tr->SetPosition(pos);
+}
+
+void Wheel::RotateWheel() {
+    const Suspension* s = suspensionParent.get();
+    if (!s) return;
+    const float f = s->flippedSideFactor;
+    const float a = Mathf::Sign(s->steerAngle) == f ? 1.f + s->ackermannFactor : 1.f - s->ackermannFactor;
+    tr->SetLocalEulerAngles({s->camberAngle + s->casterAngle * s->steerAngle * f,
+                             -s->toeAngle * f + s->steerDegrees * a, 0.f});
+    Transform* r = rim.get();
+    if (!r) return;
+    const float z = r->localEulerAngles().z + currentRPM * f * Time::fixedDeltaTime();
+    if (damage > 0.f) {
+        const float w = std::min(damage, 10.f);
+        r->SetLocalEulerAngles({std::sin(-z * Mathf::Deg2Rad) * w, std::cos(-z * Mathf::Deg2Rad) * w, z});
+    } else {
+        r->SetLocalEulerAngles({0.f, 0.f, z});
+    }
+}

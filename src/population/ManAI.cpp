@@ -571,7 +571,8 @@ void ManAI::TakeDamage(const Hit& hit) { TakeDamage(hit.damage, hit.force, hit.h
 
 void ManAI::TakeDamage(int dmg, Vector3 hitForce, bool headHit) {
     if (IsAlive && !IsFrozen && Random::Range(0, 100) < 30) SetRandomTarget();
-    if (!IsPolice) {
+    // A corpse hit by a car at full health is not brought back on its feet by a later shot.
+    if (!IsPolice && IsAlive) {
         // A pedestrian decides once, on its first wound, between running and fighting back.
         if (health == 100 && !IsFrozen) {
             if (danceId > 0) {
@@ -771,6 +772,7 @@ void ManAI::HitByProp(Collider& other) {
 // ---- the boogie, the freeze and the arrest ---------------------------------------------------
 
 void ManAI::StartDancing() {
+    if (!IsAlive) return;  // a corpse's delayed return to its feet would wake its agent
     Animator* a = anim.get();
     if (a) a->SetTrigger("Dance" + std::to_string(Random::Range(1, 3)));
     currentSpeed = (IsChasingPlayer || RunningForLife) ? runSpeed : walkSpeed;

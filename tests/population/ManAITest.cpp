@@ -322,6 +322,18 @@ TEST_P(CarContactTest, decidesByWeightAndSpeed) {
 INSTANTIATE_TEST_SUITE_P(Table, CarContactTest, testing::ValuesIn(kCars),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ManAIContacts, aCorpseLeftAtFullHealthNeitherRunsNorDances) {
+    ManAI* m = Man();
+    Run(0.1f);
+    m->OnTriggerEnter(*Car({3.f, 0.f, 5.f}, 10.f));
+    ASSERT_FALSE(m->IsAlive);
+    m->TakeDamage(5, Vector3::zero, false);
+    m->StartDancing();
+    EXPECT_FALSE(m->RunningForLife);
+    EXPECT_FALSE(m->IsChasingPlayer);
+    EXPECT_FALSE(m->IsInvoking("DanceToNormal"));
+}
+
 TEST_F(ManAIContacts, debrisTaggedCarWithoutARootIsIgnored) {
     ManAI* m = Man();
     Run(0.1f);

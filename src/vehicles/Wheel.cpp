@@ -15,7 +15,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "director/FxManager.h"
+#include "director/ProgressManager.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/DriveForce.h"
+#include "vehicles/GroundSurfaceMaster.h"
+#include "vehicles/TimeMaster.h"
 #include "vehicles/F.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/GroundSurfaceInstance.h"
@@ -42,10 +51,11 @@ void Wheel::Start() {
     initialTirePressure = tirePressure;
     if (tr->childCount() > 0) {
         rim = tr->GetChild(0);
-        // The rim's glow material and the detached copy come with the wheel's looks and
-        // tyre damage.
         if (rim->childCount() > 0) tire = rim->GetChild(0);
+        // The detached copies come with wheel detaching.
+        SetupMaterials();
     }
+    RegisterHitRoute();
     if (generateHardCollider) {
         GameObject* go = GameObject::Create("Rim Collider");
         go->SetLayer(GlobalControl::statics().ignoreWheelCastLayer);
@@ -59,6 +69,45 @@ void Wheel::Start() {
     }
     targetDrive = gameObject()->GetComponent<DriveForce>();
     currentRPM = 0.f;
+}
+
+void Wheel::SetupMaterials() {
+    Renderer* rimRenderer = rimGlow > 0.f ? rim->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (Renderer* r = rimRenderer && rimRenderer->sharedMaterial() ? rimRenderer : nullptr) {
+        rimMat = std::make_shared<Material>(*r->sharedMaterial());
+        rimMat->EnableKeyword("_EMISSION");
+        r->SetSharedMaterial(rimMat);
+    }
+    Renderer* tireRenderer = tire ? tire->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (tireRenderer && deformAmount > 0.f && tireRenderer->sharedMaterial()) {
+        tireMat = std::make_shared<Material>(*tireRenderer->sharedMaterial());
+        tireRenderer->SetSharedMaterial(tireMat);
+    }
+    const ProgressManager* progress = ProgressManager::Instance();
+    if (tireMat && progress && progress->qualityLevel == 1) {
+        // The low quality level draws tyres flat black: no squash, no tread.
+        tireMat->SetShader(Shader::Find("Mobile/Diffuse"));
+        if (const FxManager* fx = FxManager::Instance()) tireMat->SetMainTexture(fx->black2x2);
+    }
+}
+
+void Wheel::RegisterHitRoute() {
+    // The shot meets the wheel's trigger sphere, tagged "Wheel", on the wheel or under it.
+    HitRoutes::Get().Receive(HitSource::Gun, HitKey::Tag("Wheel"), "Wheel", [](const Hit& h) {
+        Wheel* w = h.receiver ? h.receiver->gameObject()->GetComponentInParent<Wheel>() : nullptr;
+        if (!w) return false;
+        w->Deflate();
+        return true;
+    });
+}
+
+void Wheel::Deflate() {
+    airLeakTime = 0.f;
+    AudioSource* snd = impactSnd.get();
+    if (snd && tireAirClip) {
+        snd->PlayOneShot(tireAirClip);
+        snd->pitch = 1.f;
+    }
 }
 
 void Wheel::FixTire() {
@@ -116,7 +165,8 @@ void Wheel::FixedUpdate() {
         GetSlip();
         ApplyFriction();
         ApplyBurnoutSpin();
-        // The burst display and the air leak come with tyre damage.
+        UpdateBurstDisplay();
+        if (airLeakTime >= 0.f) LeakAir(dt);
     }
     RotateWheel();
 }
@@ -139,6 +189,66 @@ void Wheel::UpdateHardColliderSize() {
     rimWidthPrev = setRimWidth;
     rimRadiusPrev = setRimRadius;
     tirePressurePrev = setTirePressure;
+}
+
+void Wheel::UpdateBurstDisplay() {
+    setPopped = popped;
+    if (setPopped != poppedPrev) {
+        if (Transform* t = tire.get()) t->gameObject()->SetActive(!popped);
+        updatedPopped = true;
+    } else {
+        updatedPopped = false;
+    }
+    poppedPrev = setPopped;
+}
+
+void Wheel::LeakAir(float dt) {
+    // Flat in 2 s; it bursts only once it has rolled on long enough flat.
+    tirePressure = Mathf::Clamp01(tirePressure - dt * 0.5f);
+    if (grounded) {
+        airLeakTime += std::max(std::fabs(currentRPM) * 0.001f, localVel.magnitude() * 0.1f) * Time::timeScale() *
+                       TimeMaster::inverseFixedTimeFactor();
+    }
+    if (airLeakTime > 1000.f && tirePressure == 0.f) {
+        airLeakTime = -1.f;
+        popped = true;
+        AudioSource* snd = impactSnd.get();
+        if (snd && tirePopClip) {
+            snd->PlayOneShot(tirePopClip);
+            snd->pitch = 1.f;
+        }
+    }
+}
+
+// --- looks, every frame ------------------------------------------------------------------
+
+void Wheel::Update() {
+    const Suspension* s = suspensionParent.get();
+    if (deformAmount > 0.f && tireMat && connected && s && tireMat->HasProperty("_DeformNormal")) {
+        Vector3 n = Vector3::zero;
+        if (grounded) {
+            n = contactPoint.normal *
+                std::max(s->penetration * (1.f - s->compression) * -10.f, 1.f - tirePressure) * deformAmount;
+        }
+        tireMat->SetVector("_DeformNormal", Vector4(n.x, n.y, n.z, 0.f));
+    }
+    if (rimMat && rimMat->HasProperty("_EmissionColor")) {
+        float target = 0.f;
+        const std::vector<GroundSurface>& surfaces = GroundSurfaceMaster::surfaceTypesStatic();
+        if (connected && contactPoint.surfaceType >= 0 &&
+            contactPoint.surfaceType < static_cast<int>(surfaces.size()) &&
+            surfaces[static_cast<size_t>(contactPoint.surfaceType)].leaveSparks) {
+            target = std::fabs(std::fabs(forwardSlip) >= std::fabs(sidewaysSlip) ? forwardSlip : sidewaysSlip);
+        }
+        if (popped) {
+            glowAmount = Mathf::Lerp(glowAmount, target, Time::deltaTime() * (target > glowAmount ? 2.f : 0.2f));
+        } else {
+            glowAmount = 0.f;
+        }
+        glowColor = Color(glowAmount, glowAmount * 0.5f, 0.f);
+        rimMat->SetColor("_EmissionColor",
+                         popped ? Color::Lerp(Color::black, glowColor, glowAmount * rimGlow) : Color::black);
+    }
 }
 
 // --- ground contact ---------------------------------------------------------------------
@@ -200,7 +310,7 @@ void Wheel::GetWheelContact() {
         contactPoint.surfaceFriction = col ? col->material().dynamicFriction * 2.f : 0.f;
         contactPoint.surfaceType = 0;
     }
-    // Spike strips ("Pop Tire") come with tyre damage.
+    if (groundObj && groundObj->CompareTag("Pop Tire") && canPop && airLeakTime == -1.f && !popped) Deflate();
 }
 
 void Wheel::PlayLanding() {

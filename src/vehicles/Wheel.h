@@ -16,6 +16,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
@@ -23,6 +24,7 @@ class AudioClip;
 class AudioSource;
 class Collider;
 class DriveForce;
+class Material;
 class Rigidbody;
 class SphereCollider;
 class Suspension;
@@ -82,8 +84,18 @@ public:
     float initialTirePressure = 1.f;
     bool popped = false;
     bool setPopped = false, poppedPrev = false;
-    float airLeakTime = -1.f;  // leaks and bursts come with tyre damage
+    bool canPop = false;       // spike strips ("Pop Tire") can burst it
+    float airLeakTime = -1.f;  // -1: no leak; from 0 it grows with the distance rolled
     bool updatedSize = false, updatedPopped = false;
+
+    // Looks: per-wheel copies of the rim and tyre materials, the tyre squashed under load
+    // ("_DeformNormal" of the tyre shader) and the popped rim glowing where it scrapes
+    // ("_EmissionColor" of the rim shader).
+    std::shared_ptr<Material> rimMat, tireMat;
+    float deformAmount = 0.f;
+    float rimGlow = 0.f;
+    float glowAmount = 0.f;
+    Color glowColor;
 
     float currentRPM = 0.f;  // wheel speed used for friction and spin
     Ref<DriveForce> targetDrive;
@@ -116,10 +128,15 @@ public:
     // friction curves are read at.
     static std::pair<float, float> SlipFactors(SlipDependenceMode mode, float forward, float sideways);
     void FixTire();
+    // Starts the air leak (a shot, a spike strip) with a hiss.
+    void Deflate();
+    // Registers the tyre-shot receiver on the "Wheel" hit row (idempotent).
+    static void RegisterHitRoute();
 
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
 
 private:
     void GetWheelContact();
@@ -132,4 +149,7 @@ private:
     void PositionWheel();
     void RotateWheel();
     void UpdateHardColliderSize();
+    void UpdateBurstDisplay();
+    void LeakAir(float dt);
+    void SetupMaterials();
 };

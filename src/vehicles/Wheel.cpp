@@ -18,13 +18,20 @@
 #include "director/FxManager.h"
 #include "director/ProgressManager.h"
 #include "engine/math/Vector4.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/CollisionMesh.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/DriveForce.h"
 #include "vehicles/GroundSurfaceMaster.h"
 #include "vehicles/TimeMaster.h"
+#include "vehicles/VehicleLayers.h"
 #include "vehicles/F.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/GroundSurfaceInstance.h"
@@ -52,8 +59,8 @@ void Wheel::Start() {
     if (tr->childCount() > 0) {
         rim = tr->GetChild(0);
         if (rim->childCount() > 0) tire = rim->GetChild(0);
-        // The detached copies come with wheel detaching.
         SetupMaterials();
+        if (canDetach) MakeDetachedWheel();
     }
     RegisterHitRoute();
     if (generateHardCollider) {
@@ -89,6 +96,96 @@ void Wheel::SetupMaterials() {
         tireMat->SetShader(Shader::Find("Mobile/Diffuse"));
         if (const FxManager* fx = FxManager::Instance()) tireMat->SetMainTexture(fx->black2x2);
     }
+}
+
+// The tyre's vertices in the rim's space, the radius across the axle scaled (a popped or
+// leaking wheel rolls on its rim).
+std::vector<Vector3> Wheel::HullPoints(float radiusScale) const {
+    std::vector<Vector3> points;
+    const Transform* t = tire.get();
+    const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr;
+    if (!f || !f->sharedMesh()) return points;
+    const Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    for (Vector3 v : f->sharedMesh()->vertices()) {
+        Vector3 p = m.MultiplyPoint3x4(v);
+        points.push_back({p.x * radiusScale, p.y * radiusScale, p.z});
+    }
+    return points;
+}
+
+void Wheel::MakeDetachedWheel() {
+    const VehicleParent* root = vp.get();
+    GameObject* go = GameObject::Create((root ? root->gameObject()->name() : std::string("Vehicle")) + "'s Detached Wheel");
+    go->SetLayer(VehicleLayers::kDetachablePart);
+    go->SetActive(false);
+    detachedWheel = go;
+    if (const MeshFilter* f = rim->gameObject()->GetComponent<MeshFilter>()) {
+        go->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+        if (const Renderer* r = rim->gameObject()->GetComponent<Renderer>()) {
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(rimMat ? rimMat : r->sharedMaterial());
+        }
+    }
+    if (Transform* t = tire.get()) {
+        GameObject* copy = GameObject::Create("Detached Tire");
+        copy->transform()->SetParent(go->transform(), false);
+        copy->transform()->SetLocalPosition(t->localPosition());
+        copy->transform()->SetLocalRotation(t->localRotation());
+        copy->transform()->SetLocalScale(t->localScale());
+        if (const MeshFilter* f = t->gameObject()->GetComponent<MeshFilter>()) {
+            copy->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+            const Renderer* r = t->gameObject()->GetComponent<Renderer>();
+            copy->AddComponent<MeshRenderer>()->SetSharedMaterial(tireMat ? tireMat : (r ? r->sharedMaterial() : nullptr));
+        }
+        detachedTire = copy;
+    }
+    detachedCol = go->AddComponent<MeshCollider>([](MeshCollider& c) { c.SetConvex(true); });
+    detachedBody = go->AddComponent<Rigidbody>([&](Rigidbody& b) { b.SetMass(mass); });
+}
+
+void Wheel::Detach() {
+    if (!connected || !canDetach) return;
+    connected = false;
+    GameObject* go = detachedWheel.get();
+    if (!go) return;
+    go->transform()->SetPositionAndRotation(rim->position(), rim->rotation());
+    const bool rimOnly = popped || airLeakTime >= 0.f;
+    if (MeshCollider* c = detachedCol.get()) {
+        c->SetMaterial(popped ? detachedRimMaterial : detachedTireMaterial);
+        const float scale = rimOnly && tireRadius > 0.f ? rimRadius / tireRadius : 1.f;
+        std::vector<Vector3> points = HullPoints(scale);
+        if (!points.empty()) {
+            std::vector<int> tris;
+            const Transform* t = tire.get();
+            if (const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr) {
+                tris = f->sharedMesh()->triangles();
+            }
+            c->SetSharedMesh(CollisionMesh::FromTriangles(std::move(points), std::move(tris)));
+        }
+    }
+    if (GameObject* t = detachedTire.get()) t->SetActive(!popped);
+    go->SetActive(true);
+    if (Rigidbody* body = rb.get()) {
+        body->SetMass(body->mass() - mass);
+        if (Rigidbody* d = detachedBody.get()) {
+            d->SetVelocity(body->GetPointVelocity(rim->position()));
+            d->SetAngularVelocity(body->angularVelocity());
+        }
+    }
+    rim->gameObject()->SetActive(false);
+    if (Transform* c = sphereColTr.get()) c->gameObject()->SetActive(false);
+}
+
+void Wheel::Reattach() {
+    if (connected) return;
+    connected = true;
+    if (GameObject* go = detachedWheel.get()) go->SetActive(false);
+    if (Rigidbody* body = rb.get()) body->SetMass(body->mass() + mass);
+    rim->gameObject()->SetActive(true);
+    if (Transform* c = sphereColTr.get()) c->gameObject()->SetActive(true);
+}
+
+void Wheel::OnDestroy() {
+    if (GameObject* go = detachedWheel.get()) Object::Destroy(go);
 }
 
 void Wheel::RegisterHitRoute() {

@@ -19,12 +19,15 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
 
 class AudioClip;
 class AudioSource;
 class Collider;
 class DriveForce;
 class Material;
+class MeshCollider;
+class GameObject;
 class Rigidbody;
 class SphereCollider;
 class Suspension;
@@ -116,11 +119,21 @@ public:
     std::vector<std::shared_ptr<AudioClip>> tireHitClips;
     std::shared_ptr<AudioClip> rimHitClip, tireAirClip, tirePopClip;
 
-    float detachForce = Mathf::Infinity;  // detaching comes with tyre damage
+    float detachForce = Mathf::Infinity;  // crash force that knocks it off; infinite: never
     float damage = 0.f;                   // rim wobble, set by crash damage
     float mass = 0.05f;
     bool canDetach = false;
     bool connected = true;
+    // The knocked-off copy, made at start when the wheel can detach: inactive until Detach.
+    Ref<GameObject> detachedWheel, detachedTire;
+    Ref<MeshCollider> detachedCol;
+    Ref<Rigidbody> detachedBody;
+    PhysicMaterial detachedTireMaterial, detachedRimMaterial;
+
+    // Knocks the wheel off: its copy flies on with the body's motion at the rim, and its mass
+    // leaves the body. Reattach puts it back.
+    void Detach();
+    void Reattach();
 
     // The torque shaping at low wheel speed, fading out by rpmBiasCurveLimit.
     float EvaluateTorque(float t) const;
@@ -137,6 +150,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void GetWheelContact();
@@ -152,4 +166,6 @@ private:
     void UpdateBurstDisplay();
     void LeakAir(float dt);
     void SetupMaterials();
+    void MakeDetachedWheel();
+    std::vector<Vector3> HullPoints(float radiusScale) const;
 };

@@ -8,11 +8,15 @@
 #include "director/ProgressManager.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/GroundSurfaceMaster.h"
+#include "vehicles/VehicleLayers.h"
 
 namespace {
 
@@ -134,6 +138,67 @@ TEST_P(SpikeStripTest, startsOneLeakOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SpikeStripTest, testing::ValuesIn(kStrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- detaching ------------------------------------------------------------------------------
+
+TEST_F(TyreFixture, detachingMovesTheWheelsMassOffTheBodyAndBack) {
+    Ground();
+    TestCar car = Car({.pos = {0, 0.5f, 0}});
+    Wheel* w = car.wheels[0];
+    w->detachForce = 100.f;
+    w->mass = 20.f;
+    GameObject* tyre = w->transform()->GetChild(0)->GetChild(0)->gameObject();
+    tyre->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(PrimitiveType::Cylinder));
+    tyre->transform()->SetLocalScale({0.6f, 0.1f, 0.6f});
+    StepFixed(30);
+    ASSERT_TRUE(w->detachedWheel);
+    EXPECT_EQ(w->detachedWheel->name(), "Test Car's Detached Wheel");
+    EXPECT_FALSE(w->detachedWheel->activeSelf());
+    car.rb->SetVelocity({0, 0, 4});
+    w->Detach();
+    EXPECT_FALSE(w->connected);
+    EXPECT_NEAR(car.rb->mass(), 980.f, 1e-3f);
+    EXPECT_TRUE(w->detachedWheel->activeSelf());
+    EXPECT_EQ(w->detachedWheel->layer(), VehicleLayers::kDetachablePart);
+    EXPECT_NEAR(w->detachedBody->velocity().z, 4.f, 0.1f);
+    EXPECT_FALSE(w->rim->gameObject()->activeSelf());
+    w->Detach();
+    EXPECT_NEAR(car.rb->mass(), 980.f, 1e-3f) << "only once";
+    w->Reattach();
+    EXPECT_TRUE(w->connected);
+    EXPECT_NEAR(car.rb->mass(), 1000.f, 1e-3f);
+    EXPECT_FALSE(w->detachedWheel->activeSelf());
+    EXPECT_TRUE(w->rim->gameObject()->activeSelf());
+    w->Reattach();
+    EXPECT_NEAR(car.rb->mass(), 1000.f, 1e-3f) << "only once";
+}
+
+TEST_F(TyreFixture, aWheelThatCannotDetachStaysOn) {
+    TestCar car = Car({.pos = {0, 50, 0}});
+    StepFixed();
+    car.wheels[0]->Detach();
+    EXPECT_TRUE(car.wheels[0]->connected);
+    EXPECT_FALSE(car.wheels[0]->detachedWheel);
+    EXPECT_EQ(car.rb->mass(), 1000.f);
+}
+
+TEST_F(TyreFixture, aFeedbackBiasOfOneReportsTheRawRpm) {
+    Ground();
+    TestCar car = Car({.pos = {0, 0.5f, 0}});
+    for (Wheel* w : car.wheels) w->feedbackRpmBias = 1.f;
+    car.wheels[1]->feedbackRpmBias = 0.f;
+    StepFixed(30);
+    for (int i = 0; i < 10; ++i) {
+        for (Suspension* s : car.sus) {  // what the transmission writes
+            s->targetDrive->rpm = 3000.f;
+            s->targetDrive->torque = 0.05f;
+        }
+        Roll(car, 2.f, 1);
+    }
+    EXPECT_NEAR(car.wheels[0]->targetDrive->feedbackRPM, car.wheels[0]->rawRPM, 1e-3f);
+    EXPECT_NEAR(car.wheels[1]->targetDrive->feedbackRPM, car.wheels[1]->currentRPM, 1e-3f);
+    EXPECT_GT(std::fabs(car.wheels[1]->currentRPM - car.wheels[1]->rawRPM), 1.f) << "driven, it spins ahead of the ground";
+}
 
 // ---- looks -------------------------------------------------------------------------------
 

@@ -1,12 +1,18 @@
 // Navigation speed: the bake of a 1 km x 1 km block city (400 blocks of buildings on a grid of
-// 10 m streets, baked from its colliders at the default settings, every tile from scratch),
-// reading that bake back from its cache file (every tile checked), the cost of one frame with
-// 100 agents walking that city to random corners, and of one SetDestination to a random
-// corner (the path is planned in the call).
+// 10 m streets, baked from its colliders at the default settings, every tile from scratch; wall
+// time and the CPU of every thread the bake runs on), reading that bake back from its cache
+// file (every tile checked), the cost of one frame with 100 agents walking that city, each to
+// a corner a block or so away and on to another once there (so the frames include arrivals
+// and re-planning), and of one SetDestination to a random corner (the path is planned in the
+// call).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,10 +58,29 @@ void BuildBlockCity() {
         }
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A street corner of the city, at random.
 Vector3 RandomCorner() {
     const int bx = Random::Range(0, kBlocks), bz = Random::Range(0, kBlocks);
     return {bx * kBlock + 2.f, 0, bz * kBlock + 2.f};
+}
+
+// A corner one block from the one nearest `from` (across, along or diagonally), inside the city.
+Vector3 CornerNear(Vector3 from) {
+    const int bx = static_cast<int>(std::lround((from.x - 2.f) / kBlock));
+    const int bz = static_cast<int>(std::lround((from.z - 2.f) / kBlock));
+    int dx = 0, dz = 0;
+    while (dx == 0 && dz == 0) {
+        dx = Random::Range(-1, 2);
+        dz = Random::Range(-1, 2);
+    }
+    const int x = std::clamp(bx + dx, 0, kBlocks - 1), z = std::clamp(bz + dz, 0, kBlocks - 1);
+    return {x * kBlock + 2.f, 0, z * kBlock + 2.f};
 }
 
 void BM_BakeBlockCity(benchmark::State& state) {
@@ -65,11 +90,17 @@ void BM_BakeBlockCity(benchmark::State& state) {
     BuildBlockCity();
     const auto sources = NavMeshBuilder::CollectSources(SceneManager::GetActiveScene());
     std::size_t tiles = 0;
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = ProcessCpuSeconds();
         auto data = NavMeshBuilder::Build({}, sources);
+        cpu += ProcessCpuSeconds() - before;
         tiles = data->tiles.size();
         benchmark::DoNotOptimize(data);
     }
+    const double cpuMs = cpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_all_threads"] = cpuMs;
+    std::printf("nav: bake of %zu tiles: %.0f ms CPU over all threads\n", tiles, cpuMs);
     state.counters["tiles"] = static_cast<double>(tiles);
     state.counters["sources"] = static_cast<double>(sources.size());
 }
@@ -106,7 +137,7 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
         g->transform()->SetPosition(RandomCorner());
         agents.push_back(g->AddComponent<NavMeshAgent>([](NavMeshAgent& a) { a.speed = 3; }));
     }
-    for (NavMeshAgent* a : agents) a->SetDestination(RandomCorner());
+    for (NavMeshAgent* a : agents) a->SetDestination(CornerNear(a->transform()->position()));
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);  // paths planned, everyone walking
     int arrivals = 0;
     int frame = 0;
@@ -116,10 +147,11 @@ void BM_HundredAgentsWalking(benchmark::State& state) {
         if (++frame % 3 != 0) continue;
         for (NavMeshAgent* a : agents)
             if (!a->pathPending() && a->remainingDistance() < 1.f) {
-                a->SetDestination(RandomCorner());
+                a->SetDestination(CornerNear(a->transform()->position()));
                 ++arrivals;
             }
     }
+    std::printf("nav: %d walkers, %d arrivals and re-plans in %d frames\n", kAgents, arrivals, frame);
     int walking = 0;
     for (NavMeshAgent* a : agents) walking += a->velocity().magnitude() > 0.5f;
     state.counters["walking"] = walking;

@@ -1,7 +1,9 @@
 // Room relay load: N rooms of 10 simulated players, each streaming its state 10 times a
-// second over loopback, as a match does. Reports messages relayed per second, the server
-// thread's CPU use and the p50/p99 relay latency (sender to each receiver); then the same
-// load against a bare ENet echo, the ceiling for the transport alone.
+// second over loopback, as a match does. Reports the stream updates the players received per
+// second, the server thread's CPU use and the p50/p99 relay latency (sender to each
+// receiver); then the same load through a bare ENet relay (rooms of 10 by arrival, every
+// packet to the other nine as it is: the ceiling of the fan-out alone), run beside the server
+// at 500 and 2,000 players, with the ratio of the two.
 //
 //   build/bench/bench_rooms            (or --benchmark_filter=Rooms/20)
 
@@ -12,12 +14,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/app/Debug.h"
-#include "platform/multiplayer/EnetEchoServer.h"
+#include "platform/multiplayer/EnetRelayServer.h"
 #include "platform/multiplayer/EnetLibrary.h"
 #include "platform/multiplayer/MessageCodec.h"
 #include "platform/multiplayer/RawConnection.h"
@@ -153,104 +156,138 @@ void Drive(std::vector<std::unique_ptr<Player>>& players, bool reliable, OnPacke
     }
 }
 
+struct Load {
+    double streams = 0;  // stream updates the players received
+    double cpu = 0;      // server thread, seconds
+    std::vector<double> latencies;
+    bool ok = true;
+};
+
+// The room server with `rooms` rooms of ten, each player streaming one object.
+Load RunRooms(int rooms) {
+    Load load;
+    ServerConfig config;
+    config.bindAddress = "127.0.0.1";
+    config.port = 0;
+    config.maxClients = std::max(config.maxClients, rooms * kPlayersPerRoom);
+    config.rooms.logTraffic = false;
+    // Every simulated player connects from loopback before any joins a room; a real
+    // server sees one address per device. The hello deadline and the slot rules stay on.
+    config.rooms.maxWaitingPerAddress = rooms * kPlayersPerRoom;
+    RoomServer server(config);
+    if (!server.Start()) {
+        load.ok = false;
+        return load;
+    }
+    ServerThread<RoomServer> thread(server);
+    auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
+    for (auto& p : players)
+        p->conn.Send(MessageCodec::Encode(Msg::Hello{NetLimits::kProtocolVersion, "bench", "1", "eu", "sim"}));
+    PumpUntil(players, [&] {
+        return std::all_of(players.begin(), players.end(), [](auto& p) { return Has<Msg::Welcome>(*p); });
+    });
+    for (int r = 0; r < rooms; ++r) {
+        const std::string name = "R" + std::to_string(r);
+        Player& host = *players[static_cast<std::size_t>(r * kPlayersPerRoom)];
+        host.conn.Send(MessageCodec::Encode(Msg::CreateRoom{name, true, true, kPlayersPerRoom, {}, {}, {}}));
+        host.conn.Flush();
+        PumpUntil(players, [&] { return Has<Msg::JoinedRoom>(host); });
+        for (int k = 1; k < kPlayersPerRoom; ++k) {
+            players[static_cast<std::size_t>(r * kPlayersPerRoom + k)]->conn.Send(
+                MessageCodec::Encode(Msg::JoinRoom{name, {}}));
+        }
+    }
+    PumpUntil(players, [&] {
+        return std::all_of(players.begin(), players.end(), [](auto& p) { return Has<Msg::JoinedRoom>(*p); });
+    });
+    for (auto& p : players) {
+        for (auto& m : p->inbox) {
+            if (auto* j = std::get_if<Msg::JoinedRoom>(&m)) p->actor = j->localActor;
+        }
+        p->conn.Send(MessageCodec::Encode(
+            Msg::Instantiate{p->actor * NetLimits::kViewsPerActor + 1, "MP_Player_Controller", {}, {}, 0, false, {}}));
+    }
+    PumpAll(players);
+    Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
+        if (auto m = MessageCodec::DecodeServer(bytes)) {
+            if (auto* s = std::get_if<Msg::StreamEvent>(&*m)) {
+                Record(load.latencies, AsInt(s->values[0]));
+                ++load.streams;
+            }
+        }
+    });
+    load.cpu = thread.Stop();
+    players.clear();
+    server.Stop();
+    return load;
+}
+
+// The bare relay with the same players and updates.
+Load RunRawRelay(int rooms) {
+    Load load;
+    EnetRelayServer server(kPlayersPerRoom);
+    if (!server.Start(0, rooms * kPlayersPerRoom + 32)) {
+        load.ok = false;
+        return load;
+    }
+    ServerThread<EnetRelayServer> thread(server);
+    auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
+    for (std::size_t i = 0; i < players.size(); ++i) players[i]->actor = static_cast<std::int32_t>(i) + 1;
+    Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
+        if (auto m = MessageCodec::DecodeClient(bytes)) {
+            if (auto* s = std::get_if<Msg::Stream>(&*m)) {
+                Record(load.latencies, AsInt(s->values[0]));
+                ++load.streams;
+            }
+        }
+    });
+    load.cpu = thread.Stop();
+    return load;
+}
+
 void Rooms(benchmark::State& state) {
     Debug::SetEcho(false);
     const int rooms = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        ServerConfig config;
-        config.bindAddress = "127.0.0.1";
-        config.port = 0;
-        config.rooms.logTraffic = false;
-        // Every simulated player connects from loopback before any joins a room; a real
-        // server sees one address per device. The hello deadline and the slot rules stay on.
-        config.rooms.maxWaitingPerAddress = rooms * kPlayersPerRoom;
-        RoomServer server(config);
-        if (!server.Start()) {
+        Load load = RunRooms(rooms);
+        if (!load.ok) {
             state.SkipWithError("server did not start");
             return;
         }
-        ServerThread<RoomServer> thread(server);
-        auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
-        for (auto& p : players)
-            p->conn.Send(MessageCodec::Encode(
-                Msg::Hello{NetLimits::kProtocolVersion, "bench", "1", "eu", "sim"}));
-        PumpUntil(players, [&] {
-            return std::all_of(players.begin(), players.end(),
-                               [](auto& p) { return Has<Msg::Welcome>(*p); });
-        });
-        for (int r = 0; r < rooms; ++r) {
-            const std::string name = "R" + std::to_string(r);
-            Player& host = *players[static_cast<std::size_t>(r * kPlayersPerRoom)];
-            host.conn.Send(MessageCodec::Encode(
-                Msg::CreateRoom{name, true, true, kPlayersPerRoom, {}, {}, {}}));
-            host.conn.Flush();
-            PumpUntil(players, [&] { return Has<Msg::JoinedRoom>(host); });
-            for (int k = 1; k < kPlayersPerRoom; ++k) {
-                players[static_cast<std::size_t>(r * kPlayersPerRoom + k)]->conn.Send(
-                    MessageCodec::Encode(Msg::JoinRoom{name, {}}));
-            }
-        }
-        PumpUntil(players, [&] {
-            return std::all_of(players.begin(), players.end(),
-                               [](auto& p) { return Has<Msg::JoinedRoom>(*p); });
-        });
-        for (auto& p : players) {
-            for (auto& m : p->inbox) {
-                if (auto* j = std::get_if<Msg::JoinedRoom>(&m)) p->actor = j->localActor;
-            }
-            p->conn.Send(
-                MessageCodec::Encode(Msg::Instantiate{p->actor * NetLimits::kViewsPerActor + 1,
-                                                      "MP_Player_Controller",
-                                                      {},
-                                                      {},
-                                                      0,
-                                                      false,
-                                                      {}}));
-        }
-        PumpAll(players);
-        const std::uint64_t relayedBefore = server.stats().relayed;
-        std::vector<double> latencies;
-        Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
-            if (auto m = MessageCodec::DecodeServer(bytes)) {
-                if (auto* s = std::get_if<Msg::StreamEvent>(&*m))
-                    Record(latencies, AsInt(s->values[0]));
-            }
-        });
-        const double delivered = static_cast<double>(server.stats().relayed - relayedBefore);
-        const double cpu = thread.Stop();
-        Report(state, delivered, cpu, latencies);
-        players.clear();
-        server.Stop();
+        Report(state, load.streams, load.cpu, load.latencies);
     }
 }
 
-void EnetEcho(benchmark::State& state) {
+// The server and the bare relay under one load, one after the other (the relay first in
+// even rounds), and the ratio of the stream updates each got through.
+void RoomsBesideRawRelay(benchmark::State& state) {
+    Debug::SetEcho(false);
     const int rooms = static_cast<int>(state.range(0));
+    Load server, raw;
+    int round = 0;
     for (auto _ : state) {
-        EnetEchoServer server;
-        if (!server.Start()) {
-            state.SkipWithError("echo server did not start");
+        if (round % 2 == 0) raw = RunRawRelay(rooms);
+        server = RunRooms(rooms);
+        if (round++ % 2 == 1) raw = RunRawRelay(rooms);
+        if (!server.ok || !raw.ok) {
+            state.SkipWithError("a server did not start");
             return;
         }
-        ServerThread<EnetEchoServer> thread(server);
-        auto players = ConnectPlayers(rooms * kPlayersPerRoom, server.port());
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            players[i]->actor = static_cast<std::int32_t>(i) + 1;
-        }
-        const std::uint64_t echoedBefore = server.echoed();
-        std::vector<double> latencies;
-        Drive(players, false, [&](const std::vector<std::uint8_t>& bytes) {
-            if (auto m = MessageCodec::DecodeClient(bytes)) {
-                if (auto* s = std::get_if<Msg::Stream>(&*m)) Record(latencies, AsInt(s->values[0]));
-            }
-        });
-        const double cpu = thread.Stop();
-        Report(state, static_cast<double>(server.echoed() - echoedBefore), cpu, latencies);
     }
+    const double expected = rooms * kPlayersPerRoom * (kPlayersPerRoom - 1) * kUpdatesPerSecond * kSeconds;
+    Report(state, server.streams, server.cpu, server.latencies);
+    state.counters["raw_relayed_per_s"] = raw.streams / kSeconds;
+    state.counters["raw_cpu_pct"] = 100.0 * raw.cpu / kSeconds;
+    state.counters["ratio"] = raw.streams > 0 ? server.streams / raw.streams : 0;
+    std::printf("rooms: %d players: server %.0f stream updates/s (CPU %.0f %%), raw relay %.0f/s (CPU %.0f %%), "
+                "%.2fx of the raw relay; %.0f/s offered\n",
+                rooms * kPlayersPerRoom, server.streams / kSeconds, 100.0 * server.cpu / kSeconds,
+                raw.streams / kSeconds, 100.0 * raw.cpu / kSeconds, raw.streams > 0 ? server.streams / raw.streams : 0,
+                expected / kSeconds);
 }
 }  // namespace
 
 // Each size runs once for a fixed two seconds of load; the counters are the result.
 #define KORVATH_LOAD_SIZES ->Arg(1)->Arg(5)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(Rooms) KORVATH_LOAD_SIZES;
-BENCHMARK(EnetEcho) KORVATH_LOAD_SIZES;
+BENCHMARK(RoomsBesideRawRelay)->Arg(50)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

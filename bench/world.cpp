@@ -1,18 +1,27 @@
 // The single-player world: how long scene 2 takes to come up with the sub-scenes the
-// streamer brings in around the first hero (their geometry, colliders and navigation tiles;
-// the first run bakes the tiles, later runs read them from the cache), and, on the GL ES
-// renderer at 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw
-// calls and milliseconds per frame looking up the busiest street: the avenue through
-// downtown past the park, at eye height, at the game's default quality level; and that street
-// by day beside the same street lit up at night.
+// streamer brings in around the first hero (their geometry, colliders and navigation tiles),
+// cold (an empty data folder: the tiles are baked) and cached (the tiles read back), in wall
+// time and in CPU over every thread; the CPU a whole launch of the game spends up to its
+// tenth world frame (a child process, cold and cached); the game thread's cost of a steady
+// frame with the player standing idle (headless, no renderer); and, on the GL ES renderer at
+// 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw calls and
+// milliseconds per frame looking up the busiest street: the avenue through downtown past the
+// park, at eye height, at the game's default quality level, with the game thread's CPU
+// apart from the frame's wall time (the software renderer's own threads are not in it); and
+// that street by day beside the same street lit up at night.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "content/GraphicsQuality.h"
@@ -43,6 +52,19 @@ std::filesystem::path ScratchData() {
     return dir;
 }
 
+// CPU seconds of this thread, and of the whole process (every thread).
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int LoadedSubScenes() {
     int n = 0;
     for (const auto& sub : WorldLayout::kSubScenes) n += SceneManager::GetSceneByName(sub.name).isLoaded();
@@ -55,31 +77,160 @@ void LoadWorld(Engine& engine) {
     for (int i = 0; i < 10; ++i) engine.Step(kFrame);
 }
 
-void BM_LoadWorldWithNearestSubScenes(benchmark::State& state) {
+// One load of the world in a fresh context; prints and returns the wall and CPU milliseconds.
+struct LoadCost {
+    double wallMs = 0, cpuMs = 0;
+    int subScenes = 0, tiles = 0;
+};
+
+LoadCost LoadOnce(const std::filesystem::path& data) {
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpu();
+    LoadWorld(engine);
+    LoadCost c;
+    c.cpuMs = (ProcessCpu() - cpu) * 1e3;
+    c.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    c.subScenes = LoadedSubScenes();
+    c.tiles = NavMeshWorld::Get().tileCount();
+    engine.DestroyAllObjects();
+    return c;
+}
+
+void ReportLoad(benchmark::State& state, const char* kind, double wallMs, double cpuMs, const LoadCost& last) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["wall_ms"] = wallMs / n;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["sub_scenes"] = last.subScenes;
+    state.counters["nav_tiles"] = last.tiles;
+    std::printf("world: %s load with %d sub-scenes and %d navigation tiles: %.0f ms, %.0f ms CPU on all threads\n",
+                kind, last.subScenes, last.tiles, wallMs / n, cpuMs / n);
+}
+
+// Cold: every load starts from an empty data folder, so the tiles are baked.
+void BM_LoadWorldCold(benchmark::State& state) {
+    Debug::SetEcho(false);
+    double wall = 0, cpu = 0;
+    LoadCost c;
+    for (auto _ : state) {
+        const auto data = ScratchData();
+        c = LoadOnce(data);
+        wall += c.wallMs;
+        cpu += c.cpuMs;
+        std::filesystem::remove_all(data);
+    }
+    ReportLoad(state, "cold", wall, cpu, c);
+}
+BENCHMARK(BM_LoadWorldCold)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// Cached: one untimed load bakes the tiles, the timed ones read them back.
+void BM_LoadWorldCached(benchmark::State& state) {
     Debug::SetEcho(false);
     const auto data = ScratchData();
-    int subScenes = 0, tiles = 0;
-    int run = 0;
+    LoadOnce(data);
+    double wall = 0, cpu = 0;
+    LoadCost c;
     for (auto _ : state) {
-        Engine engine;
-        Engine::Scope scope(engine);
-        Application::SetPersistentDataPath(data);
-        GraphicsQuality::Register();
-        WorldScene::Register();
-        const auto start = std::chrono::steady_clock::now();
-        LoadWorld(engine);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        subScenes = LoadedSubScenes();
-        tiles = NavMeshWorld::Get().tileCount();
-        std::printf("world: loaded with %d sub-scenes and %d navigation tiles in %.0f ms (%s)\n", subScenes, tiles, ms,
-                    run++ == 0 ? "baking the tiles" : "tiles from the cache");
-        engine.DestroyAllObjects();
+        c = LoadOnce(data);
+        wall += c.wallMs;
+        cpu += c.cpuMs;
     }
-    state.counters["sub_scenes"] = subScenes;
-    state.counters["nav_tiles"] = tiles;
+    ReportLoad(state, "cached", wall, cpu, c);
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_LoadWorldWithNearestSubScenes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadWorldCached)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The game binary beside the benches (build/korvath next to build/bench/).
+std::filesystem::path GameBinary() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (const char* env = std::getenv("KORVATH_BIN")) return env;
+    return self.parent_path().parent_path() / "korvath";
+}
+
+// Runs the game headless into the world for ten frames; CPU of the child over all its
+// threads, in milliseconds, or a negative number when it could not run.
+double LaunchCpuMs(const std::filesystem::path& game, const std::filesystem::path& data) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execl(game.c_str(), game.c_str(), "--headless", "--scene", WorldScene::kName, "--frames", "10", "--data",
+              data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+// Launch to the tenth world frame, from an empty data folder (cold) and from one a previous
+// launch filled (cached), CPU over all the game's threads.
+void BM_LaunchToWorldFrame(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    const auto game = GameBinary();
+    if (!std::filesystem::exists(game)) {
+        state.SkipWithError(("no game binary at " + game.string()).c_str());
+        return;
+    }
+    const auto data = ScratchData();
+    if (!cold && LaunchCpuMs(game, data) < 0) {
+        state.SkipWithError("the game did not run");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        if (cold) std::filesystem::remove_all(data);
+        const double ms = LaunchCpuMs(game, data);
+        if (ms < 0) {
+            state.SkipWithError("the game did not run");
+            break;
+        }
+        total += ms;
+    }
+    const double ms = total / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = ms;
+    std::printf("world: launch to the tenth world frame, %s: %.0f ms CPU on all threads\n", cold ? "cold" : "cached", ms);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LaunchToWorldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The game thread's CPU for one steady frame with the player standing idle in the world,
+// headless (no render device): what the HUD, the scripts, physics and culling cost.
+void BM_IdleWorldFrame(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto data = ScratchData();
+    Engine engine;
+    Engine::Scope scope(engine);
+    Application::SetPersistentDataPath(data);
+    Screen::ReportSize(kWidth, kHeight);
+    GraphicsQuality::Register();
+    WorldScene::Register();
+    LoadWorld(engine);
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
+    double cpu = 0;
+    for (auto _ : state) {
+        const double t = ThreadCpu();
+        engine.Step(kFrame);
+        cpu += ThreadCpu() - t;
+    }
+    const double ms = cpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["game_thread_ms"] = ms;
+    std::printf("world: idle frame %.3f ms on the game thread (headless)\n", ms);
+    engine.DestroyAllObjects();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // One steady frame of the world headless (no renderer, no sound device), the way
 // `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's
@@ -178,22 +329,27 @@ void BM_BusiestStreet(benchmark::State& state) {
         for (const DrawItem& d : v.items) props += d.mesh && (d.mesh->name == "Tree" || d.mesh->name == "Fence Panel");
     }
     const std::size_t shadowDraws = frame.lighting.shadowCasters.size();
-    double totalMs = 0;
+    double totalMs = 0, gameCpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpu();
         engine.Step(kFrame);
         device.Finish();
+        gameCpu += ThreadCpu() - cpu;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const double ms = totalMs / static_cast<double>(state.iterations());
+    const double gameMs = gameCpu * 1e3 / static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = ms;
+    state.counters["game_thread_ms"] = gameMs;
     state.counters["draw_calls"] = static_cast<double>(draws);
     state.counters["shadow_draws"] = static_cast<double>(shadowDraws);
     state.counters["prop_draws"] = static_cast<double>(props);
     state.SetLabel(device.Describe());
-    std::printf("world: busiest street %.1f ms per frame, %zu draw calls (%zu of them trees and fences) + %zu shadow "
+    std::printf("world: busiest street %.1f ms per frame, %.2f ms of it CPU on the game thread (the rest is the "
+                "renderer's threads and waiting on them), %zu draw calls (%zu of them trees and fences) + %zu shadow "
                 "draws (%d x %d, %s)\n",
-                ms, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
+                ms, gameMs, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
     engine.DestroyAllObjects();
     RenderSystem::Get().SetDevice(nullptr);
     WorldScene::SetCameraPose(std::nullopt);

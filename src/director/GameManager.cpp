@@ -26,6 +26,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
+#include "population/AIManager.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
@@ -191,6 +192,7 @@ void GameManager::SwitchVrel(int vrelId) {
         if (UIManager* hud = Hud()) hud->UpdateHealthBar(p->health, 0);
     }
     SwitchCharacter();
+    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
     StartCoroutine(&GameManager::StartSwitchCam);
 }
 

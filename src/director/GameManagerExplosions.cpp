@@ -28,8 +28,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "population/ManAI.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "population/ManAI.h"
 #include "shared/HitRoutes.h"
 
 namespace {
@@ -303,7 +305,10 @@ void GameManager::FreezeStuffAround() {
         Collider* c = ref.get();
         if (!c) continue;
         if (c->CompareTag("PPL")) {
-            // The person's ManAI freezes (and joins frozenPeeps) once the crowd is in the world.
+            if (ManAI* man = c->gameObject()->GetComponent<ManAI>()) {
+                man->Freeze();
+                frozenPeeps.push_back(man->gameObject());
+            }
             Debug::Log("PPL");
         } else if (c->CompareTag("NPC")) {
             add(c->gameObject()->GetComponent<Rigidbody>());
@@ -357,18 +362,27 @@ void GameManager::UnFreezeRBs() {
     }
     frozenRBs.clear();
     RBForces.clear();
-    // Frozen people unfreeze and traffic drivers come back on with their components.
+    for (const Ref<GameObject>& peep : frozenPeeps) {
+        if (ManAI* man = peep ? peep->GetComponent<ManAI>() : nullptr) man->UnFreeze();
+    }
     frozenPeeps.clear();
+    // Traffic drivers come back on with their components once cars have drivers.
     frozenAiCars.clear();
 }
 
 // --- Fright and cash -------------------------------------------------------------------------
 
 void GameManager::ScarePeople(Vector3 pos, bool runMusic) {
-    // Every unfrozen person ("PPL") within reach on the scare layers is scared through its
-    // ManAI, which tells whether it was running already, once the crowd is in the world.
-    const int newlyRunning = 0;
-    (void)pos;
+    // Every unfrozen person ("PPL") within reach on the scare layers runs; the music needs
+    // at least one who was not running already.
+    int newlyRunning = 0;
+    for (const Ref<Collider>& ref : Physics::OverlapSphere(pos, kScareReach, scareMask)) {
+        const Collider* c = ref.get();
+        if (!c || !c->CompareTag("PPL")) continue;
+        ManAI* man = c->gameObject()->GetComponent<ManAI>();
+        if (!man || man->IsFrozen) continue;
+        if (!man->GetScared()) ++newlyRunning;
+    }
     if (!runMusic || newlyRunning < 1 || !CanPlayRunMusic) return;
     if (AudioManager* sound = Sound()) sound->PlayGlobalAudio(sound->runMusic);
     CanPlayRunMusic = false;

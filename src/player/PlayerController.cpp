@@ -33,6 +33,8 @@
 #include "player/PlayerRagdoll.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
+#include "population/AIManager.h"
+#include "population/ManAI.h"
 #include "shared/HitRoutes.h"
 
 namespace {
@@ -210,9 +212,8 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 
 // ---- trigger zones ---------------------------------------------------------------------------
 // The first matching row applies. Steps whose components are not in the world yet are held:
-// "Save"'s saving (the save files), "Inter" and its exit (the crowd manager), "Spooky"'s
-// scare (the jump scare), "CLT"'s pickup and "CutS" (the story), "GANG"'s gang members
-// turning hostile (the crowd), and the car and helicopter door zones (vehicles).
+// "Save"'s saving (the save files), "Spooky"'s scare (the jump scare), "CLT"'s pickup and
+// "CutS" (the story), and the car and helicopter door zones (vehicles).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -230,7 +231,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         // Everything is written here once the save files exist.
         if (ui) ui->ShowMessage("Game Saved!");
     } else if (zone->CompareTag("Inter")) {
-        // The crowd shrinks its show distances once the crowd manager exists.
+        if (AIManager* crowd = AIManager::Instance()) crowd->MinimizeDist();
     } else if (zone->CompareTag("Finish")) {
         if (ui) {
             ui->RemoveMarker();
@@ -248,8 +249,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         // A story collectible: picked up by the story once it exists; the zone goes either way.
         zone->SetActive(false);
     } else if (name == "GANG") {
-        // The gang among the zone's children turns hostile once the crowd exists. The zone's
-        // box goes off, so each gang alerts once.
+        // The gang among the zone's children turns hostile. The zone's box goes off, so each
+        // gang alerts once.
+        for (ManAI* man : zone->GetComponentsInChildren<ManAI>()) man->BecomePolice();
         if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
         if (BoxCollider* box = zone->GetComponent<BoxCollider>()) box->SetEnabled(false);
     } else if (name == "CutS") {
@@ -261,7 +263,11 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 
 void PlayerController::OnTriggerExit(Collider& other) {
     GameObject* zone = other.gameObject();
-    if (!zone->CompareTag("CDoor")) return;  // "Inter" restores the crowd with the crowd manager
+    if (zone->CompareTag("Inter")) {
+        if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
+        return;
+    }
+    if (!zone->CompareTag("CDoor")) return;
     if (GameManager* gm = Director()) {
         gm->carToDrive = {};
         gm->heliToDrive = {};

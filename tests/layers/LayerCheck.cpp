@@ -127,7 +127,11 @@ std::optional<LayerRule> Broken(std::string_view includerRel, Layer from, Layer 
                                 std::string_view targetRel) {
     if (to == Layer::Library) {
         const bool wrapper = (from == Layer::Engine || from == Layer::Platform) && IsCpp(includerRel);
-        return wrapper ? std::nullopt : std::optional(LayerRule::LibraryHeader);
+        // bench/raw/ holds the benches' baselines written on the libraries alone (the same
+        // workloads on raw Bullet), which is all they are for; the benches themselves still
+        // see only the engine.
+        const bool baseline = StartsWith(includerRel, "bench/raw/") && IsCpp(includerRel);
+        return wrapper || baseline ? std::nullopt : std::optional(LayerRule::LibraryHeader);
     }
     if (from == Layer::Engine && (to == Layer::Platform || to == Layer::Game ||
                                   to == Layer::Content || to == Layer::App))

@@ -85,6 +85,8 @@ const IncludeCase kIncludes[] = {
     {"contentIncludesBareRecast", "src/content/world/City.cpp", "\"Recast.h\"", true, LayerRule::LibraryHeader},
     {"testIncludesSdl", "tests/engine/input/KeysTest.cpp", "<SDL.h>", true, LayerRule::LibraryHeader},
     {"benchIncludesBullet", "bench/physics.cpp", "<btBulletDynamicsCommon.h>", true, LayerRule::LibraryHeader},
+    {"rawBaselineCppIncludesBullet", "bench/raw/RawBullet.cpp", "<btBulletDynamicsCommon.h>", false, {}},
+    {"rawBaselineHeaderIncludesBullet", "bench/raw/RawBullet.h", "<btBulletDynamicsCommon.h>", true, LayerRule::LibraryHeader},
     {"gameIncludesTheStandardLibrary", "src/player/Shooter.h", "<vector>", false, {}},
     {"gameIncludesJson", "src/services/Shop.cpp", "<nlohmann/json.hpp>", false, {}},
     // The engine sees only itself.

@@ -1,6 +1,6 @@
 // korvath-server: the room server on its own, for play across machines.
 //
-//   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]
+//   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]
 //
 // Several --region flags host several regions in one process; or run one process per
 // region on different ports. Stops cleanly on SIGTERM or SIGINT.
@@ -25,12 +25,13 @@ void OnSignal(int) {
 void Usage(FILE* to) {
     std::fprintf(
         to,
-        "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N]\n"
+        "usage: korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]\n"
         "  --port P        UDP port to listen on, 0 for any free one (default %u)\n"
         "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
         "  --region NAME   region to host; repeat for several (default eu and us)\n"
-        "  --max-rooms N   most rooms open at once (default 1000)\n",
-        static_cast<unsigned>(NetLimits::kDefaultPort));
+        "  --max-rooms N   most rooms open at once (default 1000)\n"
+        "  --max-clients N most connections at once; the next is refused as full (default %d)\n",
+        static_cast<unsigned>(NetLimits::kDefaultPort), ServerConfig{}.maxClients);
 }
 
 bool ParseNumber(std::string_view text, long min, long max, long& out) {
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
                 return Refuse("--max-rooms needs a number from 1 to 1000000" + shown);
             }
             config.rooms.maxRooms = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--max-clients") {
+            // The transport numbers at most 4,095 peers, and the spare slots come on top.
+            if (!value || !ParseNumber(value, 1, 4000, n)) {
+                return Refuse("--max-clients needs a number from 1 to 4000" + shown);
+            }
+            config.maxClients = static_cast<int>(n);
             ++i;
         } else {
             return Refuse("unknown argument " + arg);

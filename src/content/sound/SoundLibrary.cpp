@@ -117,7 +117,11 @@ std::vector<Recipe> Recipes() {
 
 std::vector<Entry> Make() {
     std::vector<Entry> out;
-    for (Recipe& r : Recipes()) out.push_back({r.name, r.use, r.minSeconds, r.maxSeconds, Synth::ToClip(r.name, r.make())});
+    // Only the table is built here; each clip synthesises itself when it is first played or
+    // preloaded (the music and ambience loops alone are most of a launch otherwise).
+    for (Recipe& r : Recipes()) {
+        out.push_back({r.name, r.use, r.minSeconds, r.maxSeconds, Synth::ToDeferredClip(r.name, std::move(r.make))});
+    }
     return out;
 }
 

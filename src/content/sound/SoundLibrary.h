@@ -1,8 +1,9 @@
 #pragma once
 
-// Every synthesised sound of the game by name, made once per run on first use and shared
-// by every scene and engine context. Takes of one sound are numbered: "scream_1",
-// "scream_2", ... and Group("scream") returns them in order.
+// Every synthesised sound of the game by name, each made the first time it is played or
+// preloaded (AudioClip::LoadAudioData) and shared by every scene and engine context for the
+// run. Takes of one sound are numbered: "scream_1", "scream_2", ... and Group("scream")
+// returns them in order.
 
 #include <memory>
 #include <string>

@@ -343,10 +343,22 @@ Curve Keys(std::vector<float> tv) {
     };
 }
 
-std::shared_ptr<AudioClip> ToClip(std::string_view name, Wave w) {
+namespace {
+
+Wave Cleaned(Wave w) {
     for (float& s : w) s = std::clamp(std::isfinite(s) ? s : 0.f, -1.f, 1.f);
     if (w.empty()) w.assign(1, 0.f);
-    return AudioClip::Create(name, w, 1, kRate);
+    return w;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> ToClip(std::string_view name, Wave w) {
+    return AudioClip::Create(name, Cleaned(std::move(w)), 1, kRate);
+}
+
+std::shared_ptr<AudioClip> ToDeferredClip(std::string_view name, std::function<Wave()> make) {
+    return AudioClip::CreateDeferred(name, [make = std::move(make)] { return Cleaned(make()); }, 1, kRate);
 }
 
 }  // namespace Synth

@@ -106,5 +106,7 @@ Wave Voice(const VoiceRecipe& recipe, Rng& rng);
 Curve Keys(std::vector<float> timeValuePairs);
 
 std::shared_ptr<AudioClip> ToClip(std::string_view name, Wave w);
+// The same clip made from `make` the first time it is played or preloaded, not now.
+std::shared_ptr<AudioClip> ToDeferredClip(std::string_view name, std::function<Wave()> make);
 
 }  // namespace Synth

@@ -21,7 +21,9 @@
 #include "content/director/WorldDirector.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponRigs.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "player/PlayerController.h"
 #include "engine/core/Engine.h"
@@ -292,7 +294,8 @@ void BuildBase() {
     Director();
     Hud::Build();
     WeaponRigs::Build();
-    WorldEffects::Build();
+    if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
+    Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "engine/app/Debug.h"
 
@@ -46,6 +48,46 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string_view name, int lengthSa
     return clip;
 }
 
+struct AudioClip::Deferred {
+    std::once_flag once;
+    std::function<std::vector<float>()> make;
+    std::atomic<bool> done{false};
+};
+
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string_view name,
+                                                     std::function<std::vector<float>()> make,
+                                                     int channels, int frequency) {
+    if (!ValidFormat(name, channels, frequency) || !make) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, 0, channels, frequency));
+    clip->deferred_ = std::make_shared<Deferred>();
+    clip->deferred_->make = std::move(make);
+    return clip;
+}
+
+void AudioClip::MakeDeferred() const {
+    Deferred& d = *deferred_;
+    if (d.done.load(std::memory_order_acquire)) return;
+    std::call_once(d.once, [&] {
+        // Samples are the clip's contents, not its identity: filling them in on first read
+        // is invisible to every reader, hence the const_cast.
+        auto* self = const_cast<AudioClip*>(this);
+        std::vector<float> made = d.make();
+        d.make = nullptr;
+        if (made.empty() || made.size() % static_cast<std::size_t>(channels_) != 0) {
+            Debug::LogErrorF("audio clip \"", name_, "\": made ", made.size(),
+                             " samples, not whole ", channels_, "-channel frames; silent");
+            made.assign(static_cast<std::size_t>(channels_), 0.f);
+        }
+        self->frames_ = static_cast<int>(made.size() / static_cast<std::size_t>(channels_));
+        self->samples_ = std::move(made);
+        d.done.store(true, std::memory_order_release);
+    });
+}
+
+bool AudioClip::loadedAudioData() const {
+    return !deferred_ || deferred_->done.load(std::memory_order_acquire);
+}
+
 std::shared_ptr<AudioClip> AudioClip::CreateRecording(std::string_view name, int lengthSamples,
                                                       int frequency, int ringSamples) {
     if (!ValidFormat(name, 1, frequency) || lengthSamples < 1 || ringSamples < 1) return nullptr;
@@ -56,6 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::CreateRecording(std::string_view name, int
 }
 
 std::span<const float> AudioClip::data() const {
+    Made();
     if (recording_) return {};
     return samples_;
 }
@@ -88,6 +131,7 @@ float AudioClip::RecordingSample(int frame) const {
 }
 
 bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
+    Made();
     if (offsetSamples < 0 || offsetSamples >= std::max(frames_, 1)) return false;
     if (frames_ == 0) return out.empty();
     if (recording_) {
@@ -106,6 +150,7 @@ bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
+    Made();
     if (recording_ || frames_ == 0 || offsetSamples < 0 || offsetSamples >= frames_) {
         Debug::LogErrorF("audio clip \"", name_, "\": cannot write at sample ", offsetSamples);
         return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,12 +31,24 @@ public:
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
     static std::shared_ptr<AudioClip> FromWavBytes(std::span<const std::uint8_t> bytes,
                                                    std::string_view name);
+    // A clip whose samples `make` produces (interleaved, whole frames) the first time anyone
+    // reads them: its length, its data, or LoadAudioData. Synthesised sounds are made this
+    // way, so a run pays only for the sounds it plays. Safe to read from several threads;
+    // `make` runs once. A result that is not whole frames reads as one silent frame.
+    static std::shared_ptr<AudioClip> CreateDeferred(std::string_view name,
+                                                     std::function<std::vector<float>()> make,
+                                                     int channels, int frequency);
 
     const std::string& name() const { return name_; }
-    int samples() const { return frames_; }        // frames: samples per channel
+    int samples() const { Made(); return frames_; }  // frames: samples per channel
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+    float length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+
+    // Makes a deferred clip's samples now (a loading screen's time is a good moment); does
+    // nothing for a clip that has them. loadedAudioData() is false until they exist.
+    void LoadAudioData() const { Made(); }
+    bool loadedAudioData() const;
 
     // Copies interleaved samples starting at frame `offsetSamples` into `out`, wrapping
     // around the end of the clip. False (and nothing copied) for an offset outside the clip.
@@ -60,6 +73,10 @@ private:
     AudioClip(std::string_view name, int frames, int channels, int frequency);
     static bool ValidFormat(std::string_view name, int channels, int frequency);
     float RecordingSample(int frame) const;
+    void Made() const {
+        if (deferred_) MakeDeferred();
+    }
+    void MakeDeferred() const;
 
     std::string name_;
     int frames_ = 0;
@@ -70,4 +87,8 @@ private:
     // Recordings only: the ring of the newest samples and the total written so far.
     bool recording_ = false;
     std::int64_t written_ = 0;
+    // Deferred clips only: the maker and the flag that runs it once. frames_ and samples_
+    // are written inside that one run, before any reader past Made() sees them.
+    struct Deferred;
+    std::shared_ptr<Deferred> deferred_;
 };

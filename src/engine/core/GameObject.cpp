@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
+
 #include "engine/app/Debug.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -34,13 +36,20 @@ GameObject* GameObject::Create(std::string name, bool active) {
     return Engine::Get().lifecycle().CreateObject(std::move(name), active);
 }
 
+namespace {
+std::atomic<std::uint64_t> gLayerChanges{0};
+}  // namespace
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Debug::LogErrorF("layer ", layer, " is outside 0..31 on ", name_);
         return;
     }
+    if (layer != layer_) gLayerChanges.fetch_add(1, std::memory_order_relaxed);
     layer_ = layer;
 }
+
+std::uint64_t GameObject::layerChanges() { return gLayerChanges.load(std::memory_order_relaxed); }
 
 const std::vector<Transform*>& GameObject::ChildTransforms() const { return transform_->children(); }
 

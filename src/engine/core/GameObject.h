@@ -34,6 +34,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Bumped by every layer change of any object (of any context): while it stays the same,
+    // no object changed layer, and physics need not look.
+    static std::uint64_t layerChanges();
 
     Transform* transform() const { return transform_; }
     Scene scene() const;

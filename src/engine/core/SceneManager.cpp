@@ -42,8 +42,19 @@ constexpr int kAsyncLoadFrames = 3;
 }  // namespace
 
 void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build) {
-    std::lock_guard lock(gMutex);
-    Registry()[buildIndex] = {std::move(name), std::move(build)};
+    std::string clash;
+    {
+        std::lock_guard lock(gMutex);
+        auto it = Registry().find(buildIndex);
+        // Registering a scene again under its own name is normal (each boot, each test);
+        // another scene at a taken index would quietly lose the first.
+        if (it != Registry().end() && it->second.name != name) clash = it->second.name;
+        Registry()[buildIndex] = {std::move(name), std::move(build)};
+    }
+    if (!clash.empty()) {
+        Debug::LogErrorF("scene index ", buildIndex, " held \"", clash, "\" and is now given to \"",
+                         NameOfBuildIndex(buildIndex), "\"; give one of them another index");
+    }
 }
 
 int SceneManager::sceneCountInBuildSettings() {

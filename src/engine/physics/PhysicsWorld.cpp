@@ -84,6 +84,9 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
                                                        solver_.get(), config_.get());
     // Gravity and drag are integrated by Integrate(), so Bullet sees none.
     world_->setGravity(btVector3(0, 0, 0));
+    // Bullet would recompute every static collider's box each step; ours are refreshed where
+    // they are moved (PlaceStandalone, the body pose sync), and awake bodies by Bullet.
+    world_->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PhysicsFilter>();
     filter->world = this;
     world_->getPairCache()->setOverlapFilterCallback(filter.get());

@@ -195,6 +195,7 @@ private:
     Vector3 gravity_{0.f, -9.81f, 0.f};
     bool queriesHitTriggers_ = true;
     std::uint64_t syncedTransforms_ = 0;  // Transform::latestVersion() at the last sync
+    std::uint64_t syncedLayers_ = 0;      // GameObject::layerChanges() at the last sync
     bool dirty_ = true;                   // something besides a transform changed
     bool attachDirty_ = false;
     bool orderDirty_ = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,14 +31,19 @@ bool LayerIn(const Collider& c, int mask) {
     return (static_cast<std::uint32_t>(mask) >> c.gameObject()->layer()) & 1u;
 }
 
-// Broadphase test: bodies pass (their colliders are checked one by one), standalone colliders
-// by their own layer and the trigger rule; query probes never.
+// Broadphase test. The proxy's filter group holds the layer bits of its colliders (see
+// AddStandalone and BuildBody), so most candidates are turned away without touching the
+// object. Bodies that pass have their colliders checked one by one; standalone colliders go
+// by the trigger rule; query probes never pass.
 bool ProxyPasses(const btBroadphaseProxy* proxy, int mask, bool triggers) {
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & static_cast<std::uint32_t>(mask)) == 0) {
+        return false;
+    }
     const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p) return false;
     if (p->kind == PhysicsProxy::Kind::Body) return true;
     if (p->kind == PhysicsProxy::Kind::Trigger && !triggers) return false;
-    return p->collider && LayerIn(*p->collider, mask);
+    return p->collider != nullptr;
 }
 
 // The collider hit: a compound reports the child, anything else is its own collider.
@@ -60,15 +66,21 @@ struct RawHit {
 
 // Keeps one hit of a cast when its collider's layer is in the mask. `info` tells the compound
 // child or the mesh triangle; the normal is turned into world space when Bullet gave it local.
+std::optional<RawHit> HitIfKept(int mask, const btCollisionObject* obj,
+                                const btCollisionWorld::LocalShapeInfo* info, btVector3 normal,
+                                bool normalInWorld, float fraction, Vector3 point) {
+    const int index = info ? info->m_triangleIndex : -1;
+    Collider* c = ColliderHit(obj, index);
+    if (!c || !LayerIn(*c, mask)) return std::nullopt;
+    if (!normalInWorld) normal = obj->getWorldTransform().getBasis() * normal;
+    const bool onMesh = ProxyOf(obj)->kind != PhysicsProxy::Kind::Body && info;
+    return RawHit{c, fraction, FromBt(normal).normalized(), point, onMesh ? index : -1};
+}
+
 void KeepHit(std::vector<RawHit>& hits, int mask, const btCollisionObject* obj,
              const btCollisionWorld::LocalShapeInfo* info, btVector3 normal, bool normalInWorld,
              float fraction, Vector3 point) {
-    const int index = info ? info->m_triangleIndex : -1;
-    Collider* c = ColliderHit(obj, index);
-    if (!c || !LayerIn(*c, mask)) return;
-    if (!normalInWorld) normal = obj->getWorldTransform().getBasis() * normal;
-    const bool onMesh = ProxyOf(obj)->kind != PhysicsProxy::Kind::Body && info;
-    hits.push_back({c, fraction, FromBt(normal).normalized(), point, onMesh ? index : -1});
+    if (auto h = HitIfKept(mask, obj, info, normal, normalInWorld, fraction, point)) hits.push_back(*h);
 }
 
 // Both casts keep every hit (returning the unchanged closest fraction lets Bullet go on).
@@ -83,6 +95,38 @@ struct AllRayHits final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         KeepHit(hits, mask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
                 normalInWorld, r.m_hitFraction, Vector3::zero);
+        return m_closestHitFraction;
+    }
+};
+
+// Raycast's callback: only the nearest hit, so Bullet shortens the ray as it goes. Hits at
+// the very start are kept apart (a ray starting inside a collider must not report it, which
+// the full cast sorts out); ties at one distance go to the older collider, as in RaycastAll.
+struct NearestRayHit final : btCollisionWorld::RayResultCallback {
+    int mask = 0;
+    bool triggers = true;
+    std::optional<RawHit> nearest;
+    bool startHits = false;  // something was hit where the ray starts
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ProxyPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const auto h = HitIfKept(mask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
+                                 normalInWorld, r.m_hitFraction, Vector3::zero);
+        if (!h) return m_closestHitFraction;
+        if (h->fraction <= 0.f) {
+            startHits = true;
+            return m_closestHitFraction;
+        }
+        if (!nearest || h->fraction < nearest->fraction ||
+            (h->fraction == nearest->fraction &&
+             h->collider->GetInstanceID() < nearest->collider->GetInstanceID())) {
+            nearest = h;
+            m_collisionObject = r.m_collisionObject;
+        }
+        // Just past the nearest, so a hit at exactly the same distance still reaches us.
+        m_closestHitFraction = std::nextafter(nearest->fraction, 2.f);
         return m_closestHitFraction;
     }
 };
@@ -207,9 +251,24 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, int layerMask,
                                                 bool hitTriggers) {
-    auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
-    if (all.empty()) return std::nullopt;
-    return std::move(all.front());
+    const Vector3 dir = direction.normalized();
+    const float length = CastLength(maxDistance);
+    if (dir == Vector3::zero || !(length > 0.f)) return std::nullopt;
+    Sync();
+    NearestRayHit cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    if (cb.startHits) {
+        // Rare: the ray starts inside something; the full cast drops what holds the origin.
+        auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+        if (all.empty()) return std::nullopt;
+        return std::move(all.front());
+    }
+    if (!cb.nearest) return std::nullopt;
+    const RawHit& h = *cb.nearest;
+    const float d = h.fraction * length;
+    return MakeHit(h, origin + dir * d, d, dir);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,

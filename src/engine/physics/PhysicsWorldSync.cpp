@@ -67,13 +67,15 @@ struct WakeCallback final : btBroadphaseAabbCallback {
 
 void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestVersion();
-    if (!dirty_ && latest == syncedTransforms_) return;
+    const std::uint64_t layers = GameObject::layerChanges();
+    if (!dirty_ && latest == syncedTransforms_ && layers == syncedLayers_) return;
     dirty_ = false;
     SyncAttachments();
     SyncColliders();
     SyncBodies();
     SyncBodyPoses();
     syncedTransforms_ = latest;
+    syncedLayers_ = layers;
 }
 
 // ---- attachments ---------------------------------------------------------------------------
@@ -170,7 +172,12 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     const Pose pose = ShapePose(c);
     obj->setWorldTransform(ToBt(pose.position, pose.rotation));
     rt.object = obj;
-    world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The filter group carries the layer bits, so queries turn away other layers in the
+    // broadphase without reading the object (our pair filter decides contacts, not Bullet's).
+    world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
+    // Bullet's first box leaves out the contact margin that every later refresh adds; with
+    // no refresh of resting objects each step, give it the margin now.
+    world_->updateSingleAabb(obj);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*obj);
 }
 
@@ -375,7 +382,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     rt.proxy.kind = PhysicsProxy::Kind::Body;
     rt.proxy.body = &b;
     b.ApplySettings();
-    world_->addRigidBody(rt.rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Filter group: the layer bits of the body's colliders, as for standalone colliders.
+    world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
+    world_->updateSingleAabb(rt.rigid);  // with the contact margin, as for standalone colliders
     rt.rigid->setGravity(btVector3(0, 0, 0));
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
     if (!b.isKinematic_) {

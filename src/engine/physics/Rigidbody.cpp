@@ -12,9 +12,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
-// Bodies slower than this for two seconds go to sleep (m/s, rad/s).
-constexpr float kSleepLinear = 0.05f;
-constexpr float kSleepAngular = 0.05f;
+// Bodies slower than this for two seconds go to sleep (m/s, rad/s). A settled pile must get
+// there: at 0.05 the jitter of boxes resting on each other kept half of a toppled pile awake.
+// A force or a torque wakes a sleeping body, and so does a moving body that reaches its pile.
+constexpr float kSleepLinear = 0.4f;
+constexpr float kSleepAngular = 0.5f;
 }  // namespace
 
 Rigidbody::Rigidbody() = default;

@@ -419,6 +419,7 @@ struct GlRenderDevice::Impl {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::uint64_t frameNo = 0;
+    std::size_t overlayDraws = 0;  // draw calls the last frame's overlay took
     int lastWidth = 0, lastHeight = 0;
     std::string description;
 
@@ -1040,6 +1041,7 @@ struct GlRenderDevice::Impl {
     }
 
     void DrawOverlay(std::span<const OverlayQuad> quads, int width, int height) {
+        overlayDraws = 0;
         if (quads.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, width, height);
@@ -1055,16 +1057,54 @@ struct GlRenderDevice::Impl {
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
 
+        // Quads are grouped into draws by texture and clip. A quad joins an earlier draw of
+        // its kind when it overlaps nothing drawn between (so moving it earlier changes no
+        // pixel); otherwise, or past a few draws back, it starts a new one. Text over panels
+        // over text ends up as one draw per texture instead of one per widget.
+        struct Batch {
+            const Texture2D* texture;
+            std::optional<Rect> clip;
+            Rect box;                            // union of its quads, screen pixels
+            std::vector<std::size_t> quads;
+        };
+        constexpr std::size_t kLookBack = 8;
+        auto boxOf = [](const OverlayQuad& q) {
+            Vector2 lo = q.corners[0].position, hi = lo;
+            for (const OverlayVertex& c : q.corners) {
+                lo = Vector2::Min(lo, c.position);
+                hi = Vector2::Max(hi, c.position);
+            }
+            return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+        };
+        auto overlaps = [](const Rect& a, const Rect& b) {
+            return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+        };
+        std::vector<Batch> batches;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const OverlayQuad& q = quads[i];
+            const Rect box = boxOf(q);
+            Batch* into = nullptr;
+            for (std::size_t back = 0; back < std::min(kLookBack, batches.size()); ++back) {
+                Batch& b = batches[batches.size() - 1 - back];
+                if (b.texture == q.texture.get() && b.clip == q.clip) {
+                    into = &b;
+                    break;
+                }
+                if (overlaps(b.box, box)) break;  // it must stay above this one
+            }
+            if (!into) {
+                batches.push_back({q.texture.get(), q.clip, box, {}});
+                into = &batches.back();
+            } else {
+                into->box = Rect::MinMaxRect(std::min(into->box.xMin(), box.xMin()), std::min(into->box.yMin(), box.yMin()),
+                                             std::max(into->box.xMax(), box.xMax()), std::max(into->box.yMax(), box.yMax()));
+            }
+            into->quads.push_back(i);
+        }
         std::vector<OverlayGpuVertex> verts;
         verts.reserve(quads.size() * 6);
-        // Runs of quads with the same texture and clip go out as one draw, in order.
-        std::size_t i = 0;
-        while (i < quads.size()) {
-            const Texture2D* tex = quads[i].texture.get();
-            const std::optional<Rect> clip = quads[i].clip;
-            verts.clear();
-            std::size_t j = i;
-            for (; j < quads.size() && quads[j].texture.get() == tex && quads[j].clip == clip; ++j) {
+        for (const Batch& b : batches) {
+            for (std::size_t j : b.quads) {
                 static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
                 for (int k : kOrder) {
                     const OverlayVertex& c = quads[j].corners[k];
@@ -1072,6 +1112,13 @@ struct GlRenderDevice::Impl {
                                      {c.color.r, c.color.g, c.color.b, c.color.a}});
                 }
             }
+        }
+        // One upload for the whole overlay, one draw per batch.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(OverlayGpuVertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        GLint first = 0;
+        for (const Batch& b : batches) {
+            const std::optional<Rect>& clip = b.clip;
             if (clip) {
                 const int x0 = static_cast<int>(std::floor(clip->xMin()));
                 const int y0 = static_cast<int>(std::floor(clip->yMin()));
@@ -1082,12 +1129,12 @@ struct GlRenderDevice::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, Texture(tex));
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(OverlayGpuVertex)),
-                         verts.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-            i = j;
+            glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+            const auto count = static_cast<GLsizei>(b.quads.size() * 6);
+            glDrawArrays(GL_TRIANGLES, first, count);
+            first += count;
         }
+        overlayDraws = batches.size();
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
@@ -1153,3 +1200,5 @@ bool GlRenderDevice::ReadPixels(int& width, int& height, std::vector<std::uint8_
 void GlRenderDevice::Finish() { glFinish(); }
 
 std::string GlRenderDevice::Describe() const { return impl_->description; }
+
+std::size_t GlRenderDevice::lastOverlayDraws() const { return impl_->overlayDraws; }

@@ -27,6 +27,8 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgbaTopDown) override;
     void Finish() override;
     std::string Describe() const override;
+    // Draw calls the last frame's overlay (the HUD) took.
+    std::size_t lastOverlayDraws() const;
 
 private:
     struct Impl;

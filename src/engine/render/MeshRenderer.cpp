@@ -5,14 +5,21 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderDevice.h"
 
+const MeshFilter* MeshRenderer::Filter() const {
+    if (const MeshFilter* f = filter_.get()) return f;
+    MeshFilter* found = GetComponent<MeshFilter>();
+    filter_ = found;
+    return found;
+}
+
 void MeshRenderer::CollectDraws(const Camera& camera, int /*viewIndex*/, std::vector<DrawItem>& out) {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (!filter || !filter->sharedMesh()) return;
     EmitMesh(*filter->sharedMesh(), transform()->localToWorldMatrix(), camera, out);
 }
 
 bool MeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) return false;
     local = filter->sharedMesh()->bounds();
     toWorld = transform()->localToWorldMatrix();

@@ -2,7 +2,10 @@
 
 // Draws the mesh of the MeshFilter on the same object with this renderer's materials.
 
+#include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+
+class MeshFilter;
 
 class MeshRenderer final : public Renderer {
 public:
@@ -11,4 +14,10 @@ public:
 
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
+
+private:
+    // The sibling MeshFilter, looked up once and again only after it is gone (culling asks
+    // for the bounds of every renderer every frame).
+    const MeshFilter* Filter() const;
+    mutable Ref<MeshFilter> filter_;
 };

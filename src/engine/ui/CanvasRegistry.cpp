@@ -17,12 +17,23 @@
 CanvasRegistry& CanvasRegistry::Get() { return Engine::Get().Service<CanvasRegistry>(); }
 
 void CanvasRegistry::Add(Canvas* c) {
-    Remove(c);
+    Remove(c);  // marks the layout changed
     canvases_.emplace_back(c);
 }
 
 void CanvasRegistry::Remove(Canvas* c) {
     std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
+    changed_ = true;
+}
+
+void CanvasRegistry::AddController(Behaviour* c) {
+    RemoveController(c);
+    controllers_.emplace_back(c);
+}
+
+void CanvasRegistry::RemoveController(Behaviour* c) {
+    std::erase_if(controllers_, [c](const Ref<Behaviour>& r) { return !r || r.get() == c; });
+    changed_ = true;
 }
 
 std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
@@ -123,12 +134,34 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
 }  // namespace
 
 void CanvasRegistry::UpdateLayouts() {
+    // The root canvases that hold an enabled layout group or fitter; only their trees need
+    // the layout passes (a tree without one has nothing that moves a rectangle).
+    std::vector<const Canvas*> withControllers;
+    for (const Ref<Behaviour>& r : controllers_) {
+        const Behaviour* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const Canvas* root = nullptr;
+        for (const Transform* t = c->transform(); t; t = t->parent()) {
+            if (const auto* canvas = t->gameObject()->GetComponent<Canvas>()) root = canvas;
+        }
+        if (root && std::find(withControllers.begin(), withControllers.end(), root) == withControllers.end()) {
+            withControllers.push_back(root);
+        }
+    }
     for (Canvas* root : RootCanvases()) {
         RectTransform* rt = root->rectTransform();
         root->UpdateRootRect();
-        LayoutRebuilder::Rebuild(*rt);
+        if (std::find(withControllers.begin(), withControllers.end(), root) != withControllers.end()) {
+            LayoutRebuilder::Rebuild(*rt);
+        }
         SyncTree(root->transform());
     }
+    changed_ = false;
+    laidOutScreen_ = ScreenSize();
+}
+
+void CanvasRegistry::UpdateLayoutsIfChanged() {
+    if (changed_ || ScreenSize() != laidOutScreen_) UpdateLayouts();
 }
 
 std::vector<CanvasRegistry::Element> CanvasRegistry::Collect(const Canvas& root) const {

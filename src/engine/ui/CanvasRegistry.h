@@ -5,6 +5,12 @@
 // date, and list each tree's graphics in draw order with what their canvas groups and masks
 // do to them. The event system and the renderer both work from that list, so what is drawn
 // on top is what a touch finds first.
+//
+// Layout runs once a frame, just before the HUD is drawn. The event system at the start of
+// the next frame finds touches in what was drawn, and lays out again only when something
+// was changed in between (a rectangle's setter, a canvas switched on or off, the screen
+// resized: what a test does between two frames). The layout groups and size fitters of a
+// tree run only in trees that have one enabled; the others are only fitted and synced.
 
 #include <functional>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
+class Behaviour;
 class Canvas;
 class Graphic;
 
@@ -37,9 +44,16 @@ public:
     // view), then overlays, each by ascending sortingOrder, then by when they were enabled.
     std::vector<Canvas*> RootCanvases() const;
 
-    // Fits, lays out and syncs every enabled tree. Run before touches are looked up and
-    // before drawing.
+    // Fits, lays out and syncs every enabled tree. The renderer runs it before drawing.
     void UpdateLayouts();
+    // The same, only when something changed since the last layout. Run before touches are
+    // looked up.
+    void UpdateLayoutsIfChanged();
+    // Called by rectangle setters and canvases: the next UpdateLayoutsIfChanged lays out.
+    void MarkChanged() { changed_ = true; }
+    // Layout groups and size fitters while they are enabled.
+    void AddController(Behaviour* c);
+    void RemoveController(Behaviour* c);
 
     // The graphics of `root`'s tree in draw order (parents first, siblings in order).
     std::vector<Element> Collect(const Canvas& root) const;
@@ -49,4 +63,7 @@ public:
 
 private:
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Behaviour>> controllers_;
+    bool changed_ = true;
+    Vector2 laidOutScreen_;
 };

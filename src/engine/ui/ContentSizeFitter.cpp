@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,3 +15,7 @@ void ContentSizeFitter::Fit(int axis) {
     const auto a = axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical;
     if (rt->rect().size()[axis] != size) rt->SetSizeWithCurrentAnchors(a, size);
 }
+
+void ContentSizeFitter::OnEnable() { CanvasRegistry::Get().AddController(this); }
+
+void ContentSizeFitter::OnDisable() { CanvasRegistry::Get().RemoveController(this); }

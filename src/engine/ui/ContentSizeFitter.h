@@ -17,6 +17,11 @@ public:
     void SetLayoutVertical() override { Fit(1); }
     bool controlsOwnSize() const override { return true; }
 
+protected:
+    // Lets the canvases know a tree has a layout to run.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void Fit(int axis);
 };

@@ -121,7 +121,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 // ---- pointers ------------------------------------------------------------------------
 
 void EventSystem::BeginFrame() {
-    CanvasRegistry::Get().UpdateLayouts();
+    CanvasRegistry::Get().UpdateLayoutsIfChanged();
     Process(SamplesFromInput());
     SendUpdateSelected();
 }

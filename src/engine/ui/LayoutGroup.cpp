@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
@@ -60,3 +61,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     p[axis] = axis == 0 ? pos + size * pivot.x : -pos - size * (1.f - pivot.y);
     if (child.anchoredPosition() != p) child.SetAnchoredPosition(p);
 }
+
+void LayoutGroup::OnEnable() { CanvasRegistry::Get().AddController(this); }
+
+void LayoutGroup::OnDisable() { CanvasRegistry::Get().RemoveController(this); }

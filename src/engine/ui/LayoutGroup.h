@@ -30,6 +30,9 @@ public:
 
 protected:
     LayoutGroup() = default;
+    // Lets the canvases know a tree has a layout to run.
+    void OnEnable() override;
+    void OnDisable() override;
     LayoutGroup(const LayoutGroup&) = default;
 
     RectTransform* ownRect() const;

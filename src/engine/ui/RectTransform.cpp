@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 
 namespace {
 Vector2 LerpAnchors(Vector2 a, Vector2 b, Vector2 t) {
@@ -17,26 +18,26 @@ Vector2 LerpAnchors(Vector2 a, Vector2 b, Vector2 t) {
 void RectTransform::SetAnchorMin(Vector2 v) {
     AbsorbTransformWrites();
     anchorMin_ = v;
-    SyncTransform();
+    Changed();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     AbsorbTransformWrites();
     anchorMax_ = v;
-    SyncTransform();
+    Changed();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     AbsorbTransformWrites();
     anchorMin_ = min;
     anchorMax_ = max;
-    SyncTransform();
+    Changed();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     AbsorbTransformWrites();
     pivot_ = v;
-    SyncTransform();
+    Changed();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -56,7 +57,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
         const Vector3 local = transform()->localPosition();
         written_ = {local.x, local.y};
     }
-    SyncTransform();
+    Changed();
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
@@ -74,7 +75,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
     AbsorbTransformWrites();
     sizeDelta_ = v;
-    SyncTransform();
+    Changed();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -87,7 +88,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     AbsorbTransformWrites();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one - pivot_);
-    SyncTransform();
+    Changed();
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -99,7 +100,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     AbsorbTransformWrites();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
-    SyncTransform();
+    Changed();
 }
 
 // ---- geometry ------------------------------------------------------------------------
@@ -141,7 +142,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const float parentSize = parent ? parent->rect().size()[i] : 0.f;
     AbsorbTransformWrites();
     sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
-    SyncTransform();
+    Changed();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -153,7 +154,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax_[i] = anchor;
     sizeDelta_[i] = size;
     anchoredPosition_[i] = fromEnd ? -inset - size * (1.f - pivot_[i]) : inset + size * pivot_[i];
-    SyncTransform();
+    Changed();
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -192,6 +193,11 @@ void RectTransform::AbsorbTransformWrites() {
     }
     anchoredPosition_ = anchoredPosition();
     written_ = xy;
+}
+
+void RectTransform::Changed() {
+    CanvasRegistry::Get().MarkChanged();
+    SyncTransform();
 }
 
 void RectTransform::SyncTransform() {

@@ -81,6 +81,8 @@ private:
     Vector2 AnchorReference() const;
     void SyncSelf();
     void AbsorbTransformWrites();
+    // After a setter: the layout is out of date, and this rectangle's Transform follows now.
+    void Changed();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -103,10 +103,15 @@ void RoomServer::Admit(ENetPeer* peer) {
     if (static_cast<int>(peers_.size()) <= config_.maxClients) return;
     // Full: free a slot held by someone who has not said hello, never a player's.
     const std::uint32_t stranger = service_->OldestStranger(id);
-    const std::uint32_t out = stranger ? stranger : id;
-    service_->NoteTurnedAway(out, stranger ? "server full; reclaimed for a newcomer"
-                                           : "server full of players");
-    DropNow(out);
+    if (stranger) {
+        service_->NoteTurnedAway(stranger, "server full; reclaimed for a newcomer");
+        DropNow(stranger);
+        return;
+    }
+    // Every slot holds a player: the newcomer hears why (its client reports ServerFull)
+    // instead of waiting on silence; its spare slot is freed once the refusal is out.
+    service_->NoteTurnedAway(id, "server full of players");
+    service_->Refuse(id, DisconnectCause::ServerFull, "server full");
 }
 
 void RoomServer::DropNow(std::uint32_t client) {

@@ -96,6 +96,11 @@ void RoomService::NoteTurnedAway(std::uint32_t client, const char* why) {
     }
 }
 
+void RoomService::Refuse(std::uint32_t client, DisconnectCause cause, const std::string& text) {
+    Send(client, Msg::Refused{static_cast<std::uint8_t>(cause), text});
+    kick_(client);
+}
+
 void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
     auto it = clients_.find(client);
     if (it == clients_.end()) return;

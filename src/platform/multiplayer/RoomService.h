@@ -82,6 +82,9 @@ public:
     std::uint32_t OldestStranger(std::uint32_t except) const;
     // Counts and logs (the first few, then every hundredth) a connection turned away.
     void NoteTurnedAway(std::uint32_t client, const char* why);
+    // Tells a connection why it is not let in (a Refused message on the reliable channel)
+    // and asks the transport to close it once that is sent.
+    void Refuse(std::uint32_t client, DisconnectCause cause, const std::string& text);
 
     std::int32_t ServerTime() const;
     const RoomServiceStats& stats() const { return stats_; }

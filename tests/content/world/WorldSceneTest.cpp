@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
@@ -44,11 +46,17 @@ SceneCount Count(Scene scene) {
 }
 
 // The scene of the first collider a ray straight down from 100 m meets at (x, z).
+// People walking about (tagged "PPL", limbs included) are not ground.
 std::string GroundSceneAt(float x, float z, float* height = nullptr) {
-    const auto hit = Physics::Raycast({x, 100.f, z}, Vector3::down, 200.f);
-    if (!hit || !hit->collider) return "";
-    if (height) *height = hit->point.y;
-    return hit->collider->gameObject()->scene().name();
+    std::vector<RaycastHit> hits = Physics::RaycastAll({x, 100.f, z}, Vector3::down, 200.f);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& hit : hits) {
+        const Collider* c = hit.collider.get();
+        if (!c || c->transform()->root()->gameObject()->CompareTag("PPL")) continue;
+        if (height) *height = hit.point.y;
+        return c->gameObject()->scene().name();
+    }
+    return "";
 }
 
 // Navigation bakes are cached in the data folder: one scratch folder for this test run,

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -37,6 +39,43 @@ TEST_F(Clips, setDataWritesInPlaceAndBumpsTheVersion) {
     std::vector<float> out(4);
     clip->GetData(out, 0);
     EXPECT_EQ(out, (std::vector<float>{0.5f, 0.f, 0.f, 1.f}));
+}
+
+TEST_F(Clips, aDeferredClipIsMadeOnceWhenFirstReadFromAnyThread) {
+    std::atomic<int> made{0};
+    auto clip = AudioClip::CreateDeferred("hum", [&] {
+        ++made;
+        return std::vector<float>{0.25f, 0.5f, 0.75f};
+    }, 1, 8000);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(made, 0) << "nothing is made until someone reads the clip";
+    EXPECT_FALSE(clip->loadedAudioData());
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_EQ(made, 0) << "the format is known without the samples";
+
+    std::vector<std::thread> readers;
+    std::vector<int> lengths(4);
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&, i] { lengths[i] = clip->samples(); });
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(lengths, (std::vector<int>{3, 3, 3, 3}));
+    EXPECT_TRUE(clip->loadedAudioData());
+    std::vector<float> out(2);
+    ASSERT_TRUE(clip->GetData(out, 2));
+    EXPECT_EQ(out, (std::vector<float>{0.75f, 0.25f}));
+    clip->LoadAudioData();
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(Clips, aDeferredClipWhoseMakerGivesPartFramesReadsAsOneSilentFrame) {
+    auto clip = AudioClip::CreateDeferred("half", [] { return std::vector<float>{0.1f, 0.2f, 0.3f}; }, 2, 8000);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(errors.empty());
+    clip->LoadAudioData();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(clip->samples(), 1);
+    EXPECT_EQ(std::vector<float>(clip->data().begin(), clip->data().end()), (std::vector<float>{0.f, 0.f}));
 }
 
 struct BadClip {

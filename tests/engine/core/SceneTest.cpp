@@ -114,3 +114,16 @@ TEST_F(Scenes, unknownScenesAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, aSecondSceneAtATakenIndexIsReported) {
+    SceneManager::RegisterScene(41, "City", [] {});
+    EXPECT_TRUE(errors.empty());
+    SceneManager::RegisterScene(41, "Harbour", [] {});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Harbour"), std::string::npos);
+    EXPECT_NE(errors[0].find("City"), std::string::npos);
+}
+
+}  // namespace

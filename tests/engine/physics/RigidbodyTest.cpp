@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -250,6 +251,23 @@ TEST_F(RigidbodyTest, aSleepingBodyWakesWhenPushed) {
     EXPECT_FALSE(rb->IsSleeping());
     StepFixed(1);
     EXPECT_GT(rb->velocity().y, 0.f);
+}
+
+TEST_F(RigidbodyTest, aToppledPileOfBoxesSettlesAndFallsAsleep) {
+    // Stacks offset every other level so they topple into each other, as a crash or a blast
+    // leaves props; a pile left alone must stop costing a step.
+    Ground();
+    std::vector<Rigidbody*> bodies;
+    for (int stack = 0; stack < 4; ++stack) {
+        for (int level = 0; level < 12; ++level) {
+            const Vector3 at{(stack % 2) * 1.5f + (level % 2) * 0.1f, 0.5f + level * 1.02f, (stack / 2) * 1.5f};
+            bodies.push_back(BodyOf(Box("Box", at)));
+        }
+    }
+    StepFixed(750);  // 15 s
+    int awake = 0;
+    for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
+    EXPECT_EQ(awake, 0);
 }
 
 TEST_F(RigidbodyTest, frozenAxesDoNotMove) {

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OverlayBatch.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -387,5 +388,35 @@ TEST_P(MaterialPixels, aPropertyReachesTheShadersThatDeclareIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MaterialPixels, testing::ValuesIn(kMaterialPixels),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two one-colour textures, as the HUD's sprites and its glyph atlas alternate.
+std::shared_ptr<Texture2D> Plain(Color c) {
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->SetPixel(0, 0, c);
+    t->Apply();
+    return t;
+}
+
+TEST_F(GlRender, overlayQuadsOfOneTextureGoOutTogetherUnlessSomethingBetweenCoversThem) {
+    sun->SetEnabled(false);
+    const auto red = Plain(Color::red), blue = Plain(Color::blue);
+    // Apart: red, blue, red, blue side by side take one draw per texture.
+    for (int i = 0; i < 4; ++i) {
+        OverlayBatch::AddRect({10.f + i * 30.f, 10, 20, 20}, Color::white, i % 2 ? blue : red);
+    }
+    Step();
+    EXPECT_EQ(device_->lastOverlayDraws(), 2u);
+    EXPECT_EQ(Pixel(20, 20), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(50, 20), Color32(0, 0, 255, 255));
+    EXPECT_EQ(Pixel(80, 20), Color32(255, 0, 0, 255));
+    // Overlapping: the second red must stay above the blue it covers.
+    OverlayBatch::AddRect({10, 60, 40, 20}, Color::white, red);
+    OverlayBatch::AddRect({30, 60, 40, 20}, Color::white, blue);
+    OverlayBatch::AddRect({60, 60, 40, 20}, Color::white, red);
+    Step();
+    EXPECT_EQ(device_->lastOverlayDraws(), 3u);
+    EXPECT_EQ(Pixel(40, 70), Color32(0, 0, 255, 255)) << "blue above the first red";
+    EXPECT_EQ(Pixel(65, 70), Color32(255, 0, 0, 255)) << "the last red above the blue";
+}
 
 }  // namespace

@@ -137,4 +137,23 @@ TEST(Admission, aServerFullOfPlayersTurnsTheNewcomerAwayAndKeepsThePlayers) {
     EXPECT_EQ(server.stats().clients, 3);
 }
 
+TEST(Admission, aGameClientTurnedAwayByAFullServerHearsItIsFullNotSilence) {
+    TestServerOptions o;
+    o.maxClients = 2;
+    o.spareSlots = 1;
+    TestServer server(o);
+    std::vector<std::unique_ptr<RawActor>> players;
+    for (int i = 0; i < 2; ++i) {
+        players.push_back(std::make_unique<RawActor>());
+        ASSERT_TRUE(players.back()->Hello(server));
+    }
+    const NetworkSettings settings = SettingsFor(server);
+    TestClient late("late", settings);
+    late.Run([&](NetworkClient& c, ClientRecorder&) { return c.Connect(settings); });
+    EXPECT_TRUE(late.WaitForLog("Disconnected ServerFull", 2000));
+    PumpAll(players, [] { return false; }, 200);
+    for (auto& p : players) EXPECT_FALSE(p->connection().IsClosed());
+    EXPECT_EQ(server.stats().clients, 2);
+}
+
 }  // namespace

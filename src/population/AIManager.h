@@ -1,0 +1,123 @@
+#pragma once
+
+// The world's crowd (and, later, police) manager: the recycled pool of walking pedestrians,
+// the registers of idle people, shopkeepers, traffic cars and aeroplanes, shown and hidden by
+// their distance from the player on repeating timers; pooled pedestrians come back on a ring
+// around the player. One per world scene, published through Instance.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Declarations.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+
+class AnimatorController;
+class FollowAI;
+class Prefab;
+class Sprite;
+
+class AIManager final : public Singleton<AIManager> {
+public:
+    // Timers of the crowd jobs, seconds: first run, then the period.
+    static constexpr float kOptimizePeopleDelay = 0.1f, kOptimizePeoplePeriod = 0.1f;
+    static constexpr float kPeopleZeroDelay = 0.5f;
+    static constexpr float kOptimizeCarsDelay = 1.f, kOptimizeCarsPeriod = 0.25f;
+    static constexpr float kManagePeopleDelay = 2.f, kManagePeoplePeriod = 2.f;
+    static constexpr float kOptimizePoliceDelay = 5.f, kOptimizePolicePeriod = 0.3f;
+    // The ring's inner edge as a share of the people's show distance.
+    static constexpr float kRingInner = 0.75f;
+    // Indoors everything but the room itself goes.
+    static constexpr int kInterDrivablesDist = 30, kInterAiCarDist = 5, kInterAiPeopleDist = 10;
+    // The lowest quality level's distances (kept as tuned, though the traffic one grows).
+    static constexpr int kLowAiCarDist = 120, kLowAiPeopleDist = 50;
+    static constexpr float kNoCameraRenderDist = 200.f;
+
+    // Templates.
+    const Prefab* man = nullptr;
+    const Prefab* popo = nullptr;
+    const Prefab* popoHeavy = nullptr;
+    const Prefab* popoCar = nullptr;
+    const Prefab* policeCarBig = nullptr;
+    const Prefab* policeHeli = nullptr;
+    const Prefab* zombie = nullptr;
+    std::shared_ptr<AnimatorController> popoAnimController;
+
+    int manCountAtStart = 25;     // the pool's size
+    int maxManCount = 15;         // wanted number of switched-on people
+    int AlivePolice = 0;
+    int ActivePeopleCount = 0;    // switched-on people (ManAI raises and lowers it)
+    int extraPolice = 10;
+    int escapeDistance = 150;     // metres
+
+    std::vector<Ref<Transform>> manTargets;  // pedestrian spawn and walk points
+    std::vector<Ref<Transform>> policeAreas, areaOneTargets, areaTwoTargets, areaThreeTargets;
+    std::vector<Ref<Transform>> carTargets;
+    std::vector<Ref<Transform>> gangPoints;
+
+    std::vector<Ref<Transform>> alivePeople;  // the pool, in creation order
+    std::vector<Ref<Transform>> idlePeople;
+    std::vector<Ref<Transform>> shopPeople;
+    std::vector<Ref<Transform>> alivePolice;
+    std::vector<Ref<Transform>> planes;
+    std::vector<Ref<Transform>> aiCars;
+
+    // Show distances, metres; hiding needs strictly more than the limit.
+    int drivablesDist = 100;
+    int aiCarDist = 100;
+    int aiPeopleDist = 150;   // also the ring's outer edge
+    int idleDist = 100;
+    int shopDist = 40;
+    int ini_drivablesDist = 0, ini_aiCarDist = 0, ini_aiPeopleDist = 0;
+
+    Ref<Transform> popoCarIdleTarget;
+    Ref<Transform> taxiSpawnPoint;
+    std::vector<Ref<FollowAI>> popoCars;
+    std::vector<Ref<Transform>> activeHelis;
+    std::shared_ptr<Sprite> angryEyes;
+    Ref<Transform> popoTarTr;  // made at creation
+
+    int gangCount = 2;
+    int GangMin = 4, GangMax = 10;
+    float renderDist = 0.f;   // the main camera's far clip; aeroplanes and police hide beyond it
+    float totalEscapeTime = 30.f;
+    bool CanCheckEscape = false;
+    float escapeTimer = 0.f;
+    Ref<Transform> policeDirUi;
+    Ref<Transform> policeLooking;
+    float bustedTimer = 0.f;
+    int maxPopos = 6, maxPopoCars = 4;
+    int activePopos = 0, activePopoCars = 0;
+
+    void SpawnAIMan(Vector3 pos);
+    void SpawnAIManRandomPos();
+    void SpawnAIManClosestPos();
+    Transform* GetClosestAiPointTarget() const;  // the first ring point, else a random target
+    Transform* GetDeActivatedMan() const;        // the first hidden pool member, or null
+    Transform* GetRandomTarget() const;          // null only with no targets at all
+    Transform* GetNextCarTarget(int currentTar) const;
+
+    void ManagePeopleCount();
+    void PeopleZero();
+    void OptimizePeople();
+    void OptimizeCars();
+    void OptimizePlanes();
+
+    void MinimizeDist();
+    void ResetDist();
+    void ScalePeople(float scale);
+    static float PitchForScale(float scale);
+    void ExplodeAIandPOPOCars();
+    void MakePeople();
+
+    // Distance from the player's body, metres (0 with no player, so nothing hides).
+    float DistanceFromPlayer(Vector3 pos) const;
+
+    static void Declare(Declarations<AIManager>& d);
+
+protected:
+    void Awake() override;
+    void Start() override;
+};

@@ -133,7 +133,9 @@ TEST_P(SpikeStripTest, startsOneLeakOnly) {
         last = w->airLeakTime;
     }
     EXPECT_EQ(starts, c.expectLeakStarted ? 1 : 0);
-    if (c.expectLeakStarted) EXPECT_GT(w->airLeakTime, 0.f) << "the strip does not restart it";
+    if (c.expectLeakStarted) {
+        EXPECT_GT(w->airLeakTime, 0.f) << "the strip does not restart it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpikeStripTest, testing::ValuesIn(kStrips),

@@ -17,7 +17,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "vehicles/BasicInput.h"
+#include "engine/physics/SphereCollider.h"
 #include "vehicles/DriveForce.h"
+#include "vehicles/VehicleLayers.h"
 #include "vehicles/GasMotor.h"
 #include "vehicles/GearboxTransmission.h"
 #include "vehicles/PropertyToggleSetter.h"
@@ -188,8 +190,18 @@ Corner MakeCorner(Transform* root, const char* name, float side, float z, bool f
         w.forwardFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.12f, 5.f}, {0.5f, 6.f}, {2.f, 4.5f}});
         w.sidewaysFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.1f, 5.f}, {0.4f, 6.f}, {1.f, 4.5f}});
         w.axleFriction = 0.02f;
+        w.canPop = true;
     });
     c.suspension->wheel = c.wheel;
+    // What a shot at the tyre meets: the guns' "Wheel" row deflates it.
+    GameObject* target = GameObject::Create("Wheel Target");
+    target->SetTag("Wheel");
+    target->SetLayer(VehicleLayers::kIgnoreWheelCast);
+    target->transform()->SetParent(wheel->transform(), false);
+    target->AddComponent<SphereCollider>([&](SphereCollider& col) {
+        col.SetRadius(t.tireRadius);
+        col.SetIsTrigger(true);
+    });
 
     // Linkage: a hub on the rim, a lower wishbone from the subframe and a damper from the
     // turret, both stretching to the hub as the wheel travels.

@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/DriveForce.h"
 #include "vehicles/GearboxTransmission.h"
 #include "vehicles/GroundSurfaceInstance.h"
@@ -277,6 +278,27 @@ TEST_F(SaloonEngineScenario, boostGetsThereSooner) {
     std::printf("saloon: 20 m/s in %.2f s, %.2f s boosting\n", plain, boosted);
     ASSERT_GT(boosted, 0.f);
     EXPECT_LT(boosted, plain);
+}
+
+}  // namespace
+
+namespace {
+
+class SaloonTyres : public EngineFixture {};
+
+TEST_F(SaloonTyres, aShotAtAWheelTargetDeflatesThatTyreOnly) {
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* car = Saloon::Build({0, 50, 0}, 0.f);
+    Engine::Get().Step(kStep);
+    std::vector<Wheel*> wheels = car->GetComponentsInChildren<Wheel>();
+    ASSERT_EQ(wheels.size(), 4u);
+    GameObject* target = wheels[2]->transform()->Find("Wheel Target")->gameObject();
+    ASSERT_TRUE(target->CompareTag("Wheel"));
+    Hit h;
+    h.target = target;
+    EXPECT_EQ(HitRoutes::Get().Deliver(HitRoutes::Get().Find(HitSource::Gun, *target), h), 1);
+    for (size_t i = 0; i < wheels.size(); ++i) EXPECT_EQ(wheels[i]->airLeakTime, i == 2 ? 0.f : -1.f) << i;
 }
 
 }  // namespace

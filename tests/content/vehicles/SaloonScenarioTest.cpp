@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/vehicles/Saloon.h"
+#include "content/vehicles/SpikeStrip.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/WorldLayout.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -299,6 +301,32 @@ TEST_F(SaloonTyres, aShotAtAWheelTargetDeflatesThatTyreOnly) {
     h.target = target;
     EXPECT_EQ(HitRoutes::Get().Deliver(HitRoutes::Get().Find(HitSource::Gun, *target), h), 1);
     for (size_t i = 0; i < wheels.size(); ++i) EXPECT_EQ(wheels[i]->airLeakTime, i == 2 ? 0.f : -1.f) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaloonTyres, rollingOverASpikeStripStartsALeakInEachTyreOnce) {
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+    SpikeStrip::Build({0, 0, 10}, 0.f);
+    GameObject* car = Saloon::Build({0, 0.8f, 0}, 0.f, {.drivetrain = false});
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    std::vector<Wheel*> wheels = car->GetComponentsInChildren<Wheel>();
+    for (int i = 0; i < 50; ++i) Engine::Get().Step(kStep);
+    for (int i = 0; i < 150; ++i) {
+        rb->SetVelocity({0, rb->velocity().y, 6.f});
+        Engine::Get().Step(kStep);
+    }
+    ASSERT_GT(car->transform()->position().z, 14.f) << "past the strip";
+    for (Wheel* w : wheels) {
+        EXPECT_GT(w->airLeakTime, 0.f) << w->gameObject()->name();
+        EXPECT_LT(w->tirePressure, 1.f) << w->gameObject()->name();
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // and friction, placing and turning the rim.
 
 #include <cmath>
+#include <optional>
 
+#include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -186,6 +188,52 @@ void Wheel::Reattach() {
 
 void Wheel::OnDestroy() {
     if (GameObject* go = detachedWheel.get()) Object::Destroy(go);
+}
+
+namespace {
+struct Extent {
+    float radius = 0.f, width = 0.f;
+};
+
+// Largest distance from the axle (the rim's z) and largest |z| of a mesh on `obj`, in the
+// rim's space and scale.
+std::optional<Extent> Measure(const Transform* obj, const Transform* rimTr) {
+    const MeshFilter* f = obj ? obj->gameObject()->GetComponent<MeshFilter>() : nullptr;
+    if (!f || !f->sharedMesh()) return std::nullopt;
+    const Matrix4x4 m = obj == rimTr ? Matrix4x4::identity
+                                     : Matrix4x4::TRS(obj->localPosition(), obj->localRotation(), obj->localScale());
+    const Vector3 scale = rimTr->localScale();
+    Extent e;
+    for (Vector3 v : f->sharedMesh()->vertices()) {
+        Vector3 p = m.MultiplyPoint3x4(v);
+        p = Vector3(p.x * scale.x, p.y * scale.y, p.z * scale.z);
+        e.radius = std::max(e.radius, std::sqrt(p.x * p.x + p.y * p.y));
+        e.width = std::max(e.width, std::fabs(p.z));
+    }
+    return e;
+}
+}  // namespace
+
+bool Wheel::GetWheelDimensions(float radiusMargin, float widthMargin) {
+    Transform* rimTr = rim ? rim.get() : (transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr);
+    Transform* tireTr = tire ? tire.get() : (rimTr && rimTr->childCount() > 0 ? rimTr->GetChild(0) : nullptr);
+    const std::optional<Extent> tyreMesh = rimTr ? Measure(tireTr, rimTr) : std::nullopt;
+    const std::optional<Extent> rimMesh = rimTr ? Measure(rimTr, rimTr) : std::nullopt;
+    const std::optional<Extent> outer = tyreMesh ? tyreMesh : rimMesh;
+    if (!outer) {
+        Debug::LogError("No rim or tire meshes found for getting wheel dimensions.");
+        return false;
+    }
+    tireRadius = outer->radius + radiusMargin;
+    tireWidth = outer->width + widthMargin;
+    if (tyreMesh && rimMesh) {
+        rimRadius = rimMesh->radius + radiusMargin;
+        rimWidth = rimMesh->width + widthMargin;
+    } else {
+        rimRadius = outer->radius * 0.5f + radiusMargin;
+        rimWidth = outer->width * 0.5f + widthMargin;
+    }
+    return true;
 }
 
 void Wheel::RegisterHitRoute() {

@@ -135,6 +135,11 @@ public:
     void Detach();
     void Reattach();
 
+    // Editing aid: measures the tyre mesh (else the rim's) round the axle for tireRadius and
+    // tireWidth, and the rim mesh for rimRadius and rimWidth (half the tyre's without one),
+    // each plus the margin. False, with one logged error, when there is no mesh to measure.
+    bool GetWheelDimensions(float radiusMargin, float widthMargin);
+
     // The torque shaping at low wheel speed, fading out by rpmBiasCurveLimit.
     float EvaluateTorque(float t) const;
     // The forward and sideways slips after the mode lets each reduce the other: what the

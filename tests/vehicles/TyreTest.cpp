@@ -202,6 +202,24 @@ TEST_F(TyreFixture, aFeedbackBiasOfOneReportsTheRawRpm) {
     EXPECT_GT(std::fabs(car.wheels[1]->currentRPM - car.wheels[1]->rawRPM), 1.f) << "driven, it spins ahead of the ground";
 }
 
+TEST_F(TyreFixture, wheelDimensionsAreMeasuredFromTheMeshesPlusTheMargins) {
+    TestCar car = Car({.pos = {0, 50, 0}});
+    Wheel* w = car.wheels[0];
+    EXPECT_FALSE(w->GetWheelDimensions(0.f, 0.f));
+    EXPECT_TRUE(Logged("No rim or tire meshes found for getting wheel dimensions."));
+    // A tyre disc of radius 0.3 and half-width 0.1 across the axle (the cylinder's axis is y,
+    // turned onto the rim's z).
+    GameObject* tyre = w->transform()->GetChild(0)->GetChild(0)->gameObject();
+    tyre->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(PrimitiveType::Cylinder));
+    tyre->transform()->SetLocalScale({0.6f, 0.1f, 0.6f});
+    tyre->transform()->SetLocalEulerAngles({90.f, 0, 0});
+    ASSERT_TRUE(w->GetWheelDimensions(0.01f, 0.02f));
+    EXPECT_NEAR(w->tireRadius, 0.31f, 2e-3f);
+    EXPECT_NEAR(w->tireWidth, 0.12f, 2e-3f);
+    EXPECT_NEAR(w->rimRadius, 0.16f, 2e-3f) << "half the tyre without a rim mesh";
+    EXPECT_NEAR(w->rimWidth, 0.07f, 2e-3f);
+}
+
 // ---- looks -------------------------------------------------------------------------------
 
 struct LookedWheel {

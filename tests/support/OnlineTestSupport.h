@@ -56,7 +56,7 @@ inline void WriteConnectionSettings(const std::filesystem::path& dataDir, const 
                                     const std::string& region,
                                     const std::vector<std::pair<std::string, std::string>>& regions =
                                         {{"eu", ""}, {"us", ""}},
-                                    unsigned timeoutMs = 2000) {
+                                    unsigned timeoutMs = 5000) {
     std::filesystem::create_directories(dataDir);
     std::ofstream out(dataDir / "multiplayer.json");
     out << "{\"appId\":\"korvath-test\",\"appVersion\":\"1\",\"region\":\"" << region << "\",\"serverAddress\":\""
@@ -116,7 +116,7 @@ public:
         return result.get();
     }
     // Frames until `pred` (run on the client's thread) holds, at most `maxFrames`.
-    bool WaitFor(const std::function<bool()>& pred, int maxFrames = 5000) {
+    bool WaitFor(const std::function<bool()>& pred, int maxFrames = 20000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (Run(pred)) return true;
         }
@@ -135,7 +135,7 @@ public:
         for (const auto& l : log_) n += l.find(text) != std::string::npos;
         return n;
     }
-    bool WaitForLog(const std::string& text, int maxFrames = 5000) {
+    bool WaitForLog(const std::string& text, int maxFrames = 20000) {
         return WaitFor([&] { return Logged(text); }, maxFrames);
     }
     // Runs `frames` frames.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -76,6 +77,35 @@ void LoadWorld(Engine& engine) {
     SceneManager::LoadScene(WorldScene::kName);
     for (int i = 0; i < 10; ++i) engine.Step(kFrame);
 }
+
+// One bench's world: a fresh engine context with the world's scenes registered and a scratch
+// data folder, optionally drawing into an off-screen GL target. The world is loaded by the
+// caller; everything is taken down again when it goes.
+struct WorldBench {
+    std::filesystem::path data = ScratchData();
+    Engine engine;
+    Engine::Scope scope{engine};
+    std::unique_ptr<GlRenderDevice> device;
+
+    explicit WorldBench(bool headless = false) {
+        Debug::SetEcho(false);
+        Application::SetPersistentDataPath(data);
+        if (headless) Application::SetHeadless(true);
+        Screen::ReportSize(kWidth, kHeight);
+        GraphicsQuality::Register();
+        WorldScene::Register();
+    }
+    void DrawInto(const OffscreenGlContext& gl) {
+        device = std::make_unique<GlRenderDevice>(gl.framebuffer());
+        RenderSystem::Get().SetDevice(device.get());
+    }
+    ~WorldBench() {
+        engine.DestroyAllObjects();
+        if (device) RenderSystem::Get().SetDevice(nullptr);
+        WorldScene::SetCameraPose(std::nullopt);
+        std::filesystem::remove_all(data);
+    }
+};
 
 // One load of the world in a fresh context; prints and returns the wall and CPU milliseconds.
 struct LoadCost {
@@ -208,14 +238,8 @@ BENCHMARK(BM_LaunchToWorldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 // The game thread's CPU for one steady frame with the player standing idle in the world,
 // headless (no render device): what the HUD, the scripts, physics and culling cost.
 void BM_IdleWorldFrame(benchmark::State& state) {
-    Debug::SetEcho(false);
-    const auto data = ScratchData();
-    Engine engine;
-    Engine::Scope scope(engine);
-    Application::SetPersistentDataPath(data);
-    Screen::ReportSize(kWidth, kHeight);
-    GraphicsQuality::Register();
-    WorldScene::Register();
+    WorldBench w;
+    Engine& engine = w.engine;
     LoadWorld(engine);
     for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
     double cpu = 0;
@@ -227,8 +251,6 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     const double ms = cpu * 1e3 / static_cast<double>(state.iterations());
     state.counters["game_thread_ms"] = ms;
     std::printf("world: idle frame %.3f ms on the game thread (headless)\n", ms);
-    engine.DestroyAllObjects();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -236,14 +258,8 @@ BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 // `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's
 // sub-scenes in, after the loads have settled. Reports milliseconds per frame.
 void BM_SteadyWorldFrameHeadless(benchmark::State& state) {
-    Debug::SetEcho(false);
-    const auto data = ScratchData();
-    Engine engine;
-    Engine::Scope scope(engine);
-    Application::SetPersistentDataPath(data);
-    Application::SetHeadless(true);
-    GraphicsQuality::Register();
-    WorldScene::Register();
+    WorldBench w(true);
+    Engine& engine = w.engine;
     LoadWorld(engine);
     for (int i = 0; i < 120; ++i) engine.Step(kFrame);  // let the streamed loads settle
     double totalMs = 0;
@@ -255,8 +271,6 @@ void BM_SteadyWorldFrameHeadless(benchmark::State& state) {
     const double ms = totalMs / static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = ms;
     std::printf("world: steady headless frame %.2f ms\n", ms);
-    engine.DestroyAllObjects();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_SteadyWorldFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -307,16 +321,10 @@ void BM_BusiestStreet(benchmark::State& state) {
         state.SkipWithError(("no OpenGL ES 3.0: " + gl.error()).c_str());
         return;
     }
-    Debug::SetEcho(false);
-    const auto data = ScratchData();
-    Engine engine;
-    Engine::Scope scope(engine);
-    Application::SetPersistentDataPath(data);
-    Screen::ReportSize(kWidth, kHeight);
-    GlRenderDevice device(gl.framebuffer());
-    RenderSystem::Get().SetDevice(&device);
-    GraphicsQuality::Register();
-    WorldScene::Register();
+    WorldBench w;
+    w.DrawInto(gl);
+    Engine& engine = w.engine;
+    GlRenderDevice& device = *w.device;
     // North up the main avenue from the harbour end of downtown, at eye height.
     WorldScene::SetCameraPose(CameraPose{{4.f, 1.7f, -440.f}, 2.f, 0.f});
     LoadWorld(engine);
@@ -350,10 +358,6 @@ void BM_BusiestStreet(benchmark::State& state) {
                 "renderer's threads and waiting on them), %zu draw calls (%zu of them trees and fences) + %zu shadow "
                 "draws (%d x %d, %s)\n",
                 ms, gameMs, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
-    engine.DestroyAllObjects();
-    RenderSystem::Get().SetDevice(nullptr);
-    WorldScene::SetCameraPose(std::nullopt);
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_BusiestStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -365,16 +369,10 @@ void BM_StreetDayAndNight(benchmark::State& state) {
         state.SkipWithError(("no OpenGL ES 3.0: " + gl.error()).c_str());
         return;
     }
-    Debug::SetEcho(false);
-    const auto data = ScratchData();
-    Engine engine;
-    Engine::Scope scope(engine);
-    Application::SetPersistentDataPath(data);
-    Screen::ReportSize(kWidth, kHeight);
-    GlRenderDevice device(gl.framebuffer());
-    RenderSystem::Get().SetDevice(&device);
-    GraphicsQuality::Register();
-    WorldScene::Register();
+    WorldBench w;
+    w.DrawInto(gl);
+    Engine& engine = w.engine;
+    GlRenderDevice& device = *w.device;
     WorldScene::SetCameraPose(CameraPose{{4.f, 1.7f, -440.f}, 2.f, 0.f});
     WorldEffects::startHour = 12.f;
     LoadWorld(engine);
@@ -421,10 +419,6 @@ void BM_StreetDayAndNight(benchmark::State& state) {
     std::printf("world: street by day %.1f ms game thread (%.1f ms with the GPU), at night %.1f ms (%.1f ms) with %d "
                 "lights in play: the night costs %+.0f %% on the game thread\n",
                 day.step, day.frame, night.step, night.frame, night.lights, (night.step / day.step - 1.0) * 100.0);
-    engine.DestroyAllObjects();
-    RenderSystem::Get().SetDevice(nullptr);
-    WorldScene::SetCameraPose(std::nullopt);
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_StreetDayAndNight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

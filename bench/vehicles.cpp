@@ -1,7 +1,8 @@
 // Vehicle physics cost: 1, 20 and 50 saloons driving on a plain with every wheel casting for
-// ground each step, and the same with the wheels' checks in two alternating groups. Reports
-// milliseconds per physics step in the Time column (engine step included: root, steering, springs, wheels and
-// the physics world).
+// ground each step, and the same with the wheels' checks in two alternating groups, their drive
+// records written by the bench. Then 20 saloons driven by the throttle through their own engines
+// and automatic gearboxes. Reports milliseconds per physics step in the Time column (engine
+// step included: root, steering, engine, gearbox, springs, wheels and the physics world).
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ void BM_VehicleStep(benchmark::State& state) {
     for (int i = 0; i < cars; ++i) {
         // Rows 8 m apart, each car on its own lane heading north.
         GameObject* car = Saloon::Build({(i % 10) * 8.f - 40.f, 0.8f, (i / 10) * 30.f - 75.f}, 0.f,
-                                        {.groupedChecks = grouped});
+                                        {.groupedChecks = grouped, .drivetrain = false});
         roots.push_back(car->GetComponent<VehicleParent>());
         for (Suspension* s : car->GetComponentsInChildren<Suspension>()) drives.push_back(s->gameObject()->GetComponent<DriveForce>());
     }
@@ -59,6 +60,38 @@ void BM_VehicleStep(benchmark::State& state) {
     state.counters["cars"] = cars;
     Debug::SetEcho(true);
 }
+
+void BM_VehicleStepWithEngines(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({4000, 1, 4000}); });
+    std::vector<VehicleParent*> roots;
+    for (int i = 0; i < cars; ++i) {
+        GameObject* car = Saloon::Build({(i % 10) * 8.f - 40.f, 0.8f, (i / 10) * 30.f - 75.f}, 0.f);
+        roots.push_back(car->GetComponent<VehicleParent>());
+    }
+    auto step = [&](int n) {
+        for (int s = 0; s < n; ++s) {
+            for (VehicleParent* v : roots) {
+                v->SetAccel(0.6f);
+                v->SetSteer(0.3f);
+            }
+            engine.Step(kStep);
+        }
+    };
+    step(kWarmSteps);  // settle, pull away and shift up a gear or two
+    for (auto _ : state) step(1);
+    state.counters["cars"] = cars;
+    Debug::SetEcho(true);
+}
+
+BENCHMARK(BM_VehicleStepWithEngines)->ArgNames({"cars"})->Args({20})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_VehicleStep)
     ->ArgNames({"cars", "grouped"})

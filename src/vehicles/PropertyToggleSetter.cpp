@@ -3,13 +3,14 @@
 #include "engine/input/Input.h"
 #include "vehicles/SteeringControl.h"
 #include "vehicles/SuspensionPropertyToggle.h"
+#include "vehicles/Transmission.h"
 
 void PropertyToggleSetter::ChangePreset(int preset) {
     if (presets.empty() || preset < 0) return;
     currentPreset = preset % static_cast<int>(presets.size());
     const PropertyTogglePreset& p = presets[currentPreset];
     if (SteeringControl* s = steerer.get()) s->limitSteer = p.limitSteer;
-    // The transmission's skidSteerDrive = p.skidSteerTransmission once the transmission exists.
+    if (Transmission* t = transmission.get()) t->skidSteerDrive = p.skidSteerTransmission;
     for (size_t i = 0; i < suspensionProperties.size() && i < p.wheels.size(); ++i) {
         SuspensionPropertyToggle* toggle = suspensionProperties[i].get();
         if (!toggle) continue;

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 class SteeringControl;
+class Transmission;
 class SuspensionPropertyToggle;
 
 struct IndividualPreset {
@@ -25,7 +26,7 @@ struct PropertyTogglePreset {
 class PropertyToggleSetter final : public Behaviour {
 public:
     Ref<SteeringControl> steerer;
-    // The transmission's skid-steer drive waits for the transmission component.
+    Ref<Transmission> transmission;
     std::vector<Ref<SuspensionPropertyToggle>> suspensionProperties;
     std::vector<PropertyTogglePreset> presets;
     int currentPreset = 0;

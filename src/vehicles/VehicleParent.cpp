@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/GlobalControl.h"
+#include "vehicles/Motor.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/Wheel.h"
 
@@ -174,7 +175,7 @@ void VehicleParent::UpdateBurnout(float dt) {
     } else {
         burnout = 0.f;
     }
-    // × the engine's health once the engine component exists.
+    if (const Motor* m = engine.get()) burnout *= m->health;
 }
 
 void VehicleParent::UpdateReversing() {

@@ -23,6 +23,7 @@ class Rigidbody;
 class Transform;
 class Wheel;
 class HoverWheel;
+class Motor;
 
 class VehicleParent final : public Behaviour {
 public:
@@ -54,8 +55,7 @@ public:
     float burnout = 0.f;            // 0..1
     float burnoutSpin = 5.f;
     float burnoutSmoothness = 0.5f;  // 0..1, higher changes slower
-    // The engine (Motor) and its health multiplier wait for the engine component; until then
-    // the burnout is not scaled by engine health.
+    Ref<Motor> engine;  // its health scales the burnout
 
     bool stopUpshift = false;
     bool stopDownShift = false;

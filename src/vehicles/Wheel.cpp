@@ -4,7 +4,9 @@
 // and friction, placing and turning the rim.
 
 #include <cmath>
+#include <optional>
 
+#include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,7 +17,23 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "director/FxManager.h"
+#include "director/ProgressManager.h"
+#include "engine/math/Vector4.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/CollisionMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/DriveForce.h"
+#include "vehicles/GroundSurfaceMaster.h"
+#include "vehicles/TimeMaster.h"
+#include "vehicles/VehicleLayers.h"
 #include "vehicles/F.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/GroundSurfaceInstance.h"
@@ -42,10 +60,11 @@ void Wheel::Start() {
     initialTirePressure = tirePressure;
     if (tr->childCount() > 0) {
         rim = tr->GetChild(0);
-        // The rim's glow material and the detached copy come with the wheel's looks and
-        // tyre damage.
         if (rim->childCount() > 0) tire = rim->GetChild(0);
+        SetupMaterials();
+        if (canDetach) MakeDetachedWheel();
     }
+    RegisterHitRoute();
     if (generateHardCollider) {
         GameObject* go = GameObject::Create("Rim Collider");
         go->SetLayer(GlobalControl::statics().ignoreWheelCastLayer);
@@ -59,6 +78,181 @@ void Wheel::Start() {
     }
     targetDrive = gameObject()->GetComponent<DriveForce>();
     currentRPM = 0.f;
+}
+
+void Wheel::SetupMaterials() {
+    Renderer* rimRenderer = rimGlow > 0.f ? rim->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (Renderer* r = rimRenderer && rimRenderer->sharedMaterial() ? rimRenderer : nullptr) {
+        rimMat = std::make_shared<Material>(*r->sharedMaterial());
+        rimMat->EnableKeyword("_EMISSION");
+        r->SetSharedMaterial(rimMat);
+    }
+    Renderer* tireRenderer = tire ? tire->gameObject()->GetComponent<Renderer>() : nullptr;
+    if (tireRenderer && deformAmount > 0.f && tireRenderer->sharedMaterial()) {
+        tireMat = std::make_shared<Material>(*tireRenderer->sharedMaterial());
+        tireRenderer->SetSharedMaterial(tireMat);
+    }
+    const ProgressManager* progress = ProgressManager::Instance();
+    if (tireMat && progress && progress->qualityLevel == 1) {
+        // The low quality level draws tyres flat black: no squash, no tread.
+        tireMat->SetShader(Shader::Find("Mobile/Diffuse"));
+        if (const FxManager* fx = FxManager::Instance()) tireMat->SetMainTexture(fx->black2x2);
+    }
+}
+
+// The tyre's vertices in the rim's space, the radius across the axle scaled (a popped or
+// leaking wheel rolls on its rim).
+std::vector<Vector3> Wheel::HullPoints(float radiusScale) const {
+    std::vector<Vector3> points;
+    const Transform* t = tire.get();
+    const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr;
+    if (!f || !f->sharedMesh()) return points;
+    const Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    for (Vector3 v : f->sharedMesh()->vertices()) {
+        Vector3 p = m.MultiplyPoint3x4(v);
+        points.push_back({p.x * radiusScale, p.y * radiusScale, p.z});
+    }
+    return points;
+}
+
+void Wheel::MakeDetachedWheel() {
+    const VehicleParent* root = vp.get();
+    GameObject* go = GameObject::Create((root ? root->gameObject()->name() : std::string("Vehicle")) + "'s Detached Wheel");
+    go->SetLayer(VehicleLayers::kDetachablePart);
+    go->SetActive(false);
+    detachedWheel = go;
+    if (const MeshFilter* f = rim->gameObject()->GetComponent<MeshFilter>()) {
+        go->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+        if (const Renderer* r = rim->gameObject()->GetComponent<Renderer>()) {
+            go->AddComponent<MeshRenderer>()->SetSharedMaterial(rimMat ? rimMat : r->sharedMaterial());
+        }
+    }
+    if (Transform* t = tire.get()) {
+        GameObject* copy = GameObject::Create("Detached Tire");
+        copy->transform()->SetParent(go->transform(), false);
+        copy->transform()->SetLocalPosition(t->localPosition());
+        copy->transform()->SetLocalRotation(t->localRotation());
+        copy->transform()->SetLocalScale(t->localScale());
+        if (const MeshFilter* f = t->gameObject()->GetComponent<MeshFilter>()) {
+            copy->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+            const Renderer* r = t->gameObject()->GetComponent<Renderer>();
+            copy->AddComponent<MeshRenderer>()->SetSharedMaterial(tireMat ? tireMat : (r ? r->sharedMaterial() : nullptr));
+        }
+        detachedTire = copy;
+    }
+    detachedCol = go->AddComponent<MeshCollider>([](MeshCollider& c) { c.SetConvex(true); });
+    detachedBody = go->AddComponent<Rigidbody>([&](Rigidbody& b) { b.SetMass(mass); });
+}
+
+void Wheel::Detach() {
+    if (!connected || !canDetach) return;
+    connected = false;
+    GameObject* go = detachedWheel.get();
+    if (!go) return;
+    go->transform()->SetPositionAndRotation(rim->position(), rim->rotation());
+    const bool rimOnly = popped || airLeakTime >= 0.f;
+    if (MeshCollider* c = detachedCol.get()) {
+        c->SetMaterial(popped ? detachedRimMaterial : detachedTireMaterial);
+        const float scale = rimOnly && tireRadius > 0.f ? rimRadius / tireRadius : 1.f;
+        std::vector<Vector3> points = HullPoints(scale);
+        if (!points.empty()) {
+            std::vector<int> tris;
+            const Transform* t = tire.get();
+            if (const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr) {
+                tris = f->sharedMesh()->triangles();
+            }
+            c->SetSharedMesh(CollisionMesh::FromTriangles(std::move(points), std::move(tris)));
+        }
+    }
+    if (GameObject* t = detachedTire.get()) t->SetActive(!popped);
+    go->SetActive(true);
+    if (Rigidbody* body = rb.get()) {
+        body->SetMass(body->mass() - mass);
+        if (Rigidbody* d = detachedBody.get()) {
+            d->SetVelocity(body->GetPointVelocity(rim->position()));
+            d->SetAngularVelocity(body->angularVelocity());
+        }
+    }
+    rim->gameObject()->SetActive(false);
+    if (Transform* c = sphereColTr.get()) c->gameObject()->SetActive(false);
+}
+
+void Wheel::Reattach() {
+    if (connected) return;
+    connected = true;
+    if (GameObject* go = detachedWheel.get()) go->SetActive(false);
+    if (Rigidbody* body = rb.get()) body->SetMass(body->mass() + mass);
+    rim->gameObject()->SetActive(true);
+    if (Transform* c = sphereColTr.get()) c->gameObject()->SetActive(true);
+}
+
+void Wheel::OnDestroy() {
+    if (GameObject* go = detachedWheel.get()) Object::Destroy(go);
+}
+
+namespace {
+struct Extent {
+    float radius = 0.f, width = 0.f;
+};
+
+// Largest distance from the axle (the rim's z) and largest |z| of a mesh on `obj`, in the
+// rim's space and scale.
+std::optional<Extent> Measure(const Transform* obj, const Transform* rimTr) {
+    const MeshFilter* f = obj ? obj->gameObject()->GetComponent<MeshFilter>() : nullptr;
+    if (!f || !f->sharedMesh()) return std::nullopt;
+    const Matrix4x4 m = obj == rimTr ? Matrix4x4::identity
+                                     : Matrix4x4::TRS(obj->localPosition(), obj->localRotation(), obj->localScale());
+    const Vector3 scale = rimTr->localScale();
+    Extent e;
+    for (Vector3 v : f->sharedMesh()->vertices()) {
+        Vector3 p = m.MultiplyPoint3x4(v);
+        p = Vector3(p.x * scale.x, p.y * scale.y, p.z * scale.z);
+        e.radius = std::max(e.radius, std::sqrt(p.x * p.x + p.y * p.y));
+        e.width = std::max(e.width, std::fabs(p.z));
+    }
+    return e;
+}
+}  // namespace
+
+bool Wheel::GetWheelDimensions(float radiusMargin, float widthMargin) {
+    Transform* rimTr = rim ? rim.get() : (transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr);
+    Transform* tireTr = tire ? tire.get() : (rimTr && rimTr->childCount() > 0 ? rimTr->GetChild(0) : nullptr);
+    const std::optional<Extent> tyreMesh = rimTr ? Measure(tireTr, rimTr) : std::nullopt;
+    const std::optional<Extent> rimMesh = rimTr ? Measure(rimTr, rimTr) : std::nullopt;
+    const std::optional<Extent> outer = tyreMesh ? tyreMesh : rimMesh;
+    if (!outer) {
+        Debug::LogError("No rim or tire meshes found for getting wheel dimensions.");
+        return false;
+    }
+    tireRadius = outer->radius + radiusMargin;
+    tireWidth = outer->width + widthMargin;
+    if (tyreMesh && rimMesh) {
+        rimRadius = rimMesh->radius + radiusMargin;
+        rimWidth = rimMesh->width + widthMargin;
+    } else {
+        rimRadius = outer->radius * 0.5f + radiusMargin;
+        rimWidth = outer->width * 0.5f + widthMargin;
+    }
+    return true;
+}
+
+void Wheel::RegisterHitRoute() {
+    // The shot meets the wheel's trigger sphere, tagged "Wheel", on the wheel or under it.
+    HitRoutes::Get().Receive(HitSource::Gun, HitKey::Tag("Wheel"), "Wheel", [](const Hit& h) {
+        Wheel* w = h.receiver ? h.receiver->gameObject()->GetComponentInParent<Wheel>() : nullptr;
+        if (!w) return false;
+        w->Deflate();
+        return true;
+    });
+}
+
+void Wheel::Deflate() {
+    airLeakTime = 0.f;
+    AudioSource* snd = impactSnd.get();
+    if (snd && tireAirClip) {
+        snd->PlayOneShot(tireAirClip);
+        snd->pitch = 1.f;
+    }
 }
 
 void Wheel::FixTire() {
@@ -116,7 +310,8 @@ void Wheel::FixedUpdate() {
         GetSlip();
         ApplyFriction();
         ApplyBurnoutSpin();
-        // The burst display and the air leak come with tyre damage.
+        UpdateBurstDisplay();
+        if (airLeakTime >= 0.f) LeakAir(dt);
     }
     RotateWheel();
 }
@@ -139,6 +334,66 @@ void Wheel::UpdateHardColliderSize() {
     rimWidthPrev = setRimWidth;
     rimRadiusPrev = setRimRadius;
     tirePressurePrev = setTirePressure;
+}
+
+void Wheel::UpdateBurstDisplay() {
+    setPopped = popped;
+    if (setPopped != poppedPrev) {
+        if (Transform* t = tire.get()) t->gameObject()->SetActive(!popped);
+        updatedPopped = true;
+    } else {
+        updatedPopped = false;
+    }
+    poppedPrev = setPopped;
+}
+
+void Wheel::LeakAir(float dt) {
+    // Flat in 2 s; it bursts only once it has rolled on long enough flat.
+    tirePressure = Mathf::Clamp01(tirePressure - dt * 0.5f);
+    if (grounded) {
+        airLeakTime += std::max(std::fabs(currentRPM) * 0.001f, localVel.magnitude() * 0.1f) * Time::timeScale() *
+                       TimeMaster::inverseFixedTimeFactor();
+    }
+    if (airLeakTime > 1000.f && tirePressure == 0.f) {
+        airLeakTime = -1.f;
+        popped = true;
+        AudioSource* snd = impactSnd.get();
+        if (snd && tirePopClip) {
+            snd->PlayOneShot(tirePopClip);
+            snd->pitch = 1.f;
+        }
+    }
+}
+
+// --- looks, every frame ------------------------------------------------------------------
+
+void Wheel::Update() {
+    const Suspension* s = suspensionParent.get();
+    if (deformAmount > 0.f && tireMat && connected && s && tireMat->HasProperty("_DeformNormal")) {
+        Vector3 n = Vector3::zero;
+        if (grounded) {
+            n = contactPoint.normal *
+                std::max(s->penetration * (1.f - s->compression) * -10.f, 1.f - tirePressure) * deformAmount;
+        }
+        tireMat->SetVector("_DeformNormal", Vector4(n.x, n.y, n.z, 0.f));
+    }
+    if (rimMat && rimMat->HasProperty("_EmissionColor")) {
+        float target = 0.f;
+        const std::vector<GroundSurface>& surfaces = GroundSurfaceMaster::surfaceTypesStatic();
+        if (connected && contactPoint.surfaceType >= 0 &&
+            contactPoint.surfaceType < static_cast<int>(surfaces.size()) &&
+            surfaces[static_cast<size_t>(contactPoint.surfaceType)].leaveSparks) {
+            target = std::fabs(std::fabs(forwardSlip) >= std::fabs(sidewaysSlip) ? forwardSlip : sidewaysSlip);
+        }
+        if (popped) {
+            glowAmount = Mathf::Lerp(glowAmount, target, Time::deltaTime() * (target > glowAmount ? 2.f : 0.2f));
+        } else {
+            glowAmount = 0.f;
+        }
+        glowColor = Color(glowAmount, glowAmount * 0.5f, 0.f);
+        rimMat->SetColor("_EmissionColor",
+                         popped ? Color::Lerp(Color::black, glowColor, glowAmount * rimGlow) : Color::black);
+    }
 }
 
 // --- ground contact ---------------------------------------------------------------------
@@ -200,7 +455,7 @@ void Wheel::GetWheelContact() {
         contactPoint.surfaceFriction = col ? col->material().dynamicFriction * 2.f : 0.f;
         contactPoint.surfaceType = 0;
     }
-    // Spike strips ("Pop Tire") come with tyre damage.
+    if (groundObj && groundObj->CompareTag("Pop Tire") && canPop && airLeakTime == -1.f && !popped) Deflate();
 }
 
 void Wheel::PlayLanding() {

@@ -16,13 +16,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
 
 class AudioClip;
 class AudioSource;
 class Collider;
 class DriveForce;
+class Material;
+class MeshCollider;
+class GameObject;
 class Rigidbody;
 class SphereCollider;
 class Suspension;
@@ -82,8 +87,18 @@ public:
     float initialTirePressure = 1.f;
     bool popped = false;
     bool setPopped = false, poppedPrev = false;
-    float airLeakTime = -1.f;  // leaks and bursts come with tyre damage
+    bool canPop = false;       // spike strips ("Pop Tire") can burst it
+    float airLeakTime = -1.f;  // -1: no leak; from 0 it grows with the distance rolled
     bool updatedSize = false, updatedPopped = false;
+
+    // Looks: per-wheel copies of the rim and tyre materials, the tyre squashed under load
+    // ("_DeformNormal" of the tyre shader) and the popped rim glowing where it scrapes
+    // ("_EmissionColor" of the rim shader).
+    std::shared_ptr<Material> rimMat, tireMat;
+    float deformAmount = 0.f;
+    float rimGlow = 0.f;
+    float glowAmount = 0.f;
+    Color glowColor;
 
     float currentRPM = 0.f;  // wheel speed used for friction and spin
     Ref<DriveForce> targetDrive;
@@ -104,11 +119,26 @@ public:
     std::vector<std::shared_ptr<AudioClip>> tireHitClips;
     std::shared_ptr<AudioClip> rimHitClip, tireAirClip, tirePopClip;
 
-    float detachForce = Mathf::Infinity;  // detaching comes with tyre damage
+    float detachForce = Mathf::Infinity;  // crash force that knocks it off; infinite: never
     float damage = 0.f;                   // rim wobble, set by crash damage
     float mass = 0.05f;
     bool canDetach = false;
     bool connected = true;
+    // The knocked-off copy, made at start when the wheel can detach: inactive until Detach.
+    Ref<GameObject> detachedWheel, detachedTire;
+    Ref<MeshCollider> detachedCol;
+    Ref<Rigidbody> detachedBody;
+    PhysicMaterial detachedTireMaterial, detachedRimMaterial;
+
+    // Knocks the wheel off: its copy flies on with the body's motion at the rim, and its mass
+    // leaves the body. Reattach puts it back.
+    void Detach();
+    void Reattach();
+
+    // Editing aid: measures the tyre mesh (else the rim's) round the axle for tireRadius and
+    // tireWidth, and the rim mesh for rimRadius and rimWidth (half the tyre's without one),
+    // each plus the margin. False, with one logged error, when there is no mesh to measure.
+    bool GetWheelDimensions(float radiusMargin, float widthMargin);
 
     // The torque shaping at low wheel speed, fading out by rpmBiasCurveLimit.
     float EvaluateTorque(float t) const;
@@ -116,10 +146,16 @@ public:
     // friction curves are read at.
     static std::pair<float, float> SlipFactors(SlipDependenceMode mode, float forward, float sideways);
     void FixTire();
+    // Starts the air leak (a shot, a spike strip) with a hiss.
+    void Deflate();
+    // Registers the tyre-shot receiver on the "Wheel" hit row (idempotent).
+    static void RegisterHitRoute();
 
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
     void GetWheelContact();
@@ -132,4 +168,9 @@ private:
     void PositionWheel();
     void RotateWheel();
     void UpdateHardColliderSize();
+    void UpdateBurstDisplay();
+    void LeakAir(float dt);
+    void SetupMaterials();
+    void MakeDetachedWheel();
+    std::vector<Vector3> HullPoints(float radiusScale) const;
 };

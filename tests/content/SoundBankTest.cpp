@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/online/MatchSounds.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/SoundLibrary.h"
 #include "director/AudioManager.h"
@@ -18,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "online/match/MPAudioManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -164,6 +166,32 @@ TEST_F(SoundBankScene, theBankHasEveryClipAndItsLoopsReady) {
     EXPECT_FALSE(b->gangMusic->isPlaying());
     EXPECT_FLOAT_EQ(b->dayAmb->volume, AudioManager::kAmbFadeRate / 60.f);  // on its way up to 0.03
     EXPECT_TRUE(built.mixer->SetFloat("MyPitch", 0.7f));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SoundBankScene, theMatchBankHasEveryClipAndItsLoopsReady) {
+    AudioSystem::Get().UseSilent();
+    MPAudioManager* b = MatchSounds::Build();
+    Step();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(MPAudioManager::Instance(), b);
+    for (const auto* clip : {&b->grenadeSound, &b->slap, &b->woosh, &b->DigiButton, &b->shoot, &b->machineGunStart,
+                             &b->machineGunEnd, &b->rocketLaunch, &b->RocketLockBlip, &b->blip, &b->Dun, &b->crickets,
+                             &b->runMusic, &b->shockSound, &b->pickup, &b->switchGunSound, &b->fleshHit,
+                             &b->badgeSound, &b->danceClip, &b->join, &b->leave, &b->missionComplete, &b->cash,
+                             &b->oof}) {
+        EXPECT_NE(*clip, nullptr);
+    }
+    EXPECT_GE(b->manScream.size(), 3u);
+    EXPECT_GE(b->happyCheers.size(), 3u);
+    EXPECT_NE(b->join, b->leave);
+    EXPECT_EQ(b->aud.get(), b->gameObject()->GetComponent<AudioSource>());
+    EXPECT_TRUE(b->dayAmb->isPlaying());
+    for (AudioSource* music : {b->driftMusic.get(), b->danceMusic.get(), b->gangMusic.get()}) {
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->loop);
+        EXPECT_FALSE(music->isPlaying());
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -27,8 +27,10 @@
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::vector<std::string> regions = {"eu", "us"}) {
+    // `clockStart`: the server time at start, ms (near 2^31 to cross the wrap soon).
+    explicit LoopbackServer(std::vector<std::string> regions = {"eu", "us"}, std::int32_t clockStart = 0) {
         ServerConfig config;
+        config.rooms.clockStart = clockStart;
         config.bindAddress = "127.0.0.1";
         config.port = 0;
         config.rooms.regions = std::move(regions);

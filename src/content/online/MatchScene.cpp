@@ -1,6 +1,8 @@
 #include "content/online/MatchScene.h"
 
 #include "content/common/ShadedLabel.h"
+#include "content/online/MatchSounds.h"
+#include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -27,10 +29,14 @@ void Build() {
     DC::Place(leave->gameObject(), kTopRight, kTopRight, {-40.f, -40.f}, {200.f, 70.f});
     PlainMatch* match = GameObject::Create("Match")->AddComponent<PlainMatch>([room](PlainMatch& m) { m.roomTxt = room; });
     leave->onClick.AddPersistentListener(match, "Leave");
+    MatchSounds::Build();
 }
 
 }  // namespace
 
-void Register() { SceneManager::RegisterScene(kBuildIndex, kName, &Build); }
+void Register() {
+    OnlineTemplates::Register();
+    SceneManager::RegisterScene(kBuildIndex, kName, &Build);
+}
 
 }  // namespace MatchScene

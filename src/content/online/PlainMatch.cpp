@@ -19,6 +19,8 @@ void PlainMatch::Start() {
     if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = true;
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     if (lumo) Debug::LogF("Match scene in room ", lumo->GetRoomName(), " ", lumo->GetMapName());
+    // This client's room coordinator, as the match director makes it.
+    if (lumo) lumo->SpawnPlayerManager();
     ShowRoom();
 }
 

@@ -103,6 +103,14 @@ std::vector<Recipe> Recipes() {
     takes("gesture", 3, 0.25f, 1.2f, Gesture);
     takes("cop_shout", 3, 0.3f, 1.5f, CopShout);
 
+    one("join", 0.4f, 2.f, JoinChime);
+    one("leave", 0.4f, 2.f, LeaveChime);
+    one("flesh_hit", 0.1f, 0.8f, FleshHit);
+    one("pickup", 0.15f, 1.f, Pickup);
+    one("switch_gun", 0.2f, 1.f, SwitchGun);
+    one("badge", 0.4f, 2.f, BadgeSting);
+    one("oof", 0.2f, 1.f, Oof);
+
     loop("music_run", 5.f, 20.f, RunMusic);
     loop("music_gang", 5.f, 20.f, GangMusic);
     loop("music_drift", 5.f, 20.f, DriftMusic);

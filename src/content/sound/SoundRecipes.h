@@ -69,6 +69,15 @@ Wave Cheer(int variant);
 Wave Gesture(int variant);
 Wave CopShout(int variant);
 
+// The online match (SoundOnline.cpp).
+Wave JoinChime();
+Wave LeaveChime();
+Wave FleshHit();
+Wave Pickup();
+Wave SwitchGun();
+Wave BadgeSting();
+Wave Oof();
+
 // Music and ambience loops (SoundMusic.cpp).
 Wave RunMusic();
 Wave GangMusic();

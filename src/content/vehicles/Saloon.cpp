@@ -17,7 +17,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "vehicles/BasicInput.h"
+#include "engine/physics/SphereCollider.h"
 #include "vehicles/DriveForce.h"
+#include "vehicles/VehicleLayers.h"
+#include "vehicles/GasMotor.h"
+#include "vehicles/GearboxTransmission.h"
 #include "vehicles/PropertyToggleSetter.h"
 #include "vehicles/SteeringControl.h"
 #include "vehicles/Suspension.h"
@@ -186,8 +190,18 @@ Corner MakeCorner(Transform* root, const char* name, float side, float z, bool f
         w.forwardFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.12f, 5.f}, {0.5f, 6.f}, {2.f, 4.5f}});
         w.sidewaysFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.1f, 5.f}, {0.4f, 6.f}, {1.f, 4.5f}});
         w.axleFriction = 0.02f;
+        w.canPop = true;
     });
     c.suspension->wheel = c.wheel;
+    // What a shot at the tyre meets: the guns' "Wheel" row deflates it.
+    GameObject* target = GameObject::Create("Wheel Target");
+    target->SetTag("Wheel");
+    target->SetLayer(VehicleLayers::kIgnoreWheelCast);
+    target->transform()->SetParent(wheel->transform(), false);
+    target->AddComponent<SphereCollider>([&](SphereCollider& col) {
+        col.SetRadius(t.tireRadius);
+        col.SetIsTrigger(true);
+    });
 
     // Linkage: a hub on the rim, a lower wishbone from the subframe and a damper from the
     // turret, both stretching to the hub as the wheel travels.
@@ -240,6 +254,35 @@ SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension
     });
 }
 
+// Engine and automatic gearbox behind the dashboard: reverse, neutral and five forward gears,
+// driving all four wheels.
+Motor* Drivetrain(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
+    GameObject* box = GameObject::Create("Transmission");
+    box->transform()->SetParent(root, false);
+    box->AddComponent<DriveForce>();
+    GearboxTransmission* gearbox = box->AddComponent<GearboxTransmission>([&](GearboxTransmission& g) {
+        g.gears = {{-4.f}, {0.f}, {4.2f}, {2.6f}, {1.9f}, {1.45f}, {1.15f}};
+        g.startGear = 1;
+        g.automatic = true;
+        g.shiftDelay = t.shiftDelay;
+        g.shiftThreshold = t.shiftThreshold;
+        g.driveDividePower = t.driveDividePower;
+        for (const Corner& c : corners) g.outputDrives.push_back(c.suspension->gameObject()->GetComponent<DriveForce>());
+    });
+    GameObject* motor = GameObject::Create("Engine");
+    motor->transform()->SetParent(root, false);
+    motor->transform()->SetLocalPosition({0, 0.3f, 1.6f});
+    motor->AddComponent<DriveForce>();
+    return motor->AddComponent<GasMotor>([&](GasMotor& e) {
+        e.power = t.power;
+        e.inertia = t.inertia;
+        // Pulls from idle, strongest in the middle, tails off toward the limiter.
+        e.torqueCurve = WeaponParts::Curve({{0.f, 0.6f}, {4.f, 1.f}, {t.topRPM, 0.7f}});
+        e.outputDrives = {box->GetComponent<DriveForce>()};
+        e.transmission = gearbox;
+    });
+}
+
 }  // namespace
 
 GameObject* Build(Vector3 pos, float yaw, const Options& options) {
@@ -274,7 +317,9 @@ GameObject* Build(Vector3 pos, float yaw, const Options& options) {
         skid.wheels = {{{false, true, true}}, {{false, true, true}}, {{false, true, true}}, {{false, true, true}}};
         p.presets = {normal, skid};
     });
+    Motor* engine = options.drivetrain ? Drivetrain(root, corners, t) : nullptr;
     car->AddComponent<VehicleParent>([&](VehicleParent& v) {
+        v.engine = engine;
         for (const Corner& c : corners) v.wheels.push_back(c.wheel);
         if (options.groupedChecks) {
             // Diagonal pairs, so each step one wheel of each axle checks.

@@ -14,6 +14,7 @@ namespace Saloon {
 struct Options {
     bool basicInput = false;     // keyboard driving, for tests and tools only
     bool groupedChecks = false;  // wheels check for ground in two alternating groups
+    bool drivetrain = true;      // engine and gearbox; off, whoever tests writes the drive records
 };
 
 // Metres and the per-wheel tuning every copy starts from.
@@ -30,6 +31,14 @@ struct Tuning {
     float ebrakeForce = 0.6f;
     float steerRange = 34.f;  // degrees each way
     float ackermann = 0.15f;
+
+    // Engine and gearbox. Torques are the wheels' per-step blend rates; rpm in thousands.
+    float power = 0.2f;
+    float topRPM = 7.f;
+    float inertia = 0.3f;
+    float driveDividePower = 1.f;  // the four wheels share the gearbox's torque evenly
+    float shiftDelay = 20.f;       // hundredths of a second
+    float shiftThreshold = 0.6f;
 };
 
 inline constexpr Tuning kTuning{};

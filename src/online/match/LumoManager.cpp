@@ -28,6 +28,9 @@ void LumoManager::Declare(Declarations<LumoManager>& d) {
     d.Method("CreateRoom", &LumoManager::CreateRoom);
     d.Method("CreatePrivateRoom", &LumoManager::CreatePrivateRoom);
     d.Method("SetNickName", &LumoManager::SetNickName);
+    d.Method("LoadMpGame", &LumoManager::LoadMpGame);
+    d.Method("CloseRoom", &LumoManager::CloseRoom);
+    d.Method("DebugProps", &LumoManager::DebugProps);
 }
 
 Color LumoManager::PingColor(int pingMs) {

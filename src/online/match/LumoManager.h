@@ -89,6 +89,13 @@ public:
     std::string GetRoomName() const;
     GameObject* SpawnPlayerManager();
 
+    // ---- developer actions (LumoManagerRooms.cpp) ----
+    // Loads the match scene through the service's level load, as a joined room does.
+    void LoadMpGame();
+    void CloseRoom();
+    // Logs the local player's "Kills", "Deaths", "KS" and the room's "mp".
+    void DebugProps();
+
     // Six letters A to Z without W, drawn from the game's random generator.
     static std::string MakePrivateRoomCode();
     // "Noob Town", "Jack's Street", "Parkour Playground"; empty for any other id.

@@ -189,3 +189,35 @@ std::string LumoManager::GetRoomName() const {
 GameObject* LumoManager::SpawnPlayerManager() {
     return NetworkObjectFactory::Instantiate("LUMO_PLAYER_MANAGER", Vector3::zero, Quaternion::identity);
 }
+
+// ---- developer actions ---------------------------------------------------------------
+
+void LumoManager::LoadMpGame() {
+    // The match scene reads the room when it is built: outside a room there is nothing to load.
+    if (!NetworkClient::Get().CurrentRoom()) {
+        Debug::LogError("LumoManager: the match scene loads only inside a room");
+        return;
+    }
+    NetworkClient::Get().LoadLevel(kMatchScene);
+    if (Loader* loader = Loader::Instance()) loader->IsLoading = true;
+}
+
+void LumoManager::CloseRoom() {
+    NetRoom* room = NetworkClient::Get().CurrentRoom();
+    if (!room) {
+        Debug::LogError("LumoManager: no room to close");
+        return;
+    }
+    room->SetIsOpen(false);
+}
+
+void LumoManager::DebugProps() {
+    const NetProperties& mine = NetworkClient::Get().LocalPlayer().CustomProperties();
+    auto show = [](const NetProperties& props, const char* key) {
+        auto v = IntOf(props, key);
+        return v ? std::to_string(*v) : std::string("none");
+    };
+    Debug::LogF("Kills : ", show(mine, "Kills"), " Deaths : ", show(mine, "Deaths"), " KS : ", show(mine, "KS"));
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    Debug::LogF("Map : ", room ? show(room->CustomProperties(), MAP_PROP_KEY) : std::string("no room"));
+}

@@ -30,6 +30,7 @@ struct CallRow {
     std::vector<RpcTarget> targets;  // allowed target forms; a buffered form allows buffering
     std::vector<NetType> args;       // exact types, in order
     bool ownView = true;             // only the view's owner (the master for room objects) sends it
+    bool masterOnly = false;         // only the room's master client sends it
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
     std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set

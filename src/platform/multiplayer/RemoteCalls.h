@@ -35,6 +35,7 @@ class Component;
 struct RemoteRules {
     std::vector<RpcTarget> targets;  // allowed target forms; a buffered form allows buffering
     bool ownView = true;             // only the view's owner (the master for room objects) sends it
+    bool masterOnly = false;         // only the room's master client sends it
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
     std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set
@@ -94,6 +95,7 @@ struct RemoteCallHook {
         rc.row.name = name;
         rc.row.targets = std::move(rules.targets);
         rc.row.ownView = rules.ownView;
+        rc.row.masterOnly = rules.masterOnly;
         rc.row.maxStringLength = rules.maxStringLength;
         rc.row.maxArrayLength = rules.maxArrayLength;
         rc.row.minInt = rules.minInt;

@@ -76,6 +76,9 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
                     "call " + name + " on view " + std::to_string(m.viewId) +
                         " that the sender does not own");
     }
+    if (config_.schema.Find(m.method)->masterOnly && c.actor != room.master) {
+        return Drop(c, false, "call " + name + " from a player who is not the master client");
+    }
     auto bytes = MessageCodec::Encode(Msg::RpcEvent{c.actor, m.viewId, m.method, m.args});
     switch (target) {
         case RpcTarget::MasterClient: {

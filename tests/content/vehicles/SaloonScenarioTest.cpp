@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "content/vehicles/Saloon.h"
+#include "content/vehicles/SpikeStrip.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/WorldLayout.h"
@@ -14,11 +16,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/DriveForce.h"
+#include "vehicles/GearboxTransmission.h"
 #include "vehicles/GroundSurfaceInstance.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/VehicleParent.h"
@@ -46,7 +51,7 @@ public:
         VehicleGlobals::Build(true);
         CityDistricts::Build(CityDistricts::District::Centre);
         CityDistricts::Build(CityDistricts::District::Harbour);
-        car = Saloon::Build(kStart, 0.f, {.groupedChecks = grouped});
+        car = Saloon::Build(kStart, 0.f, {.groupedChecks = grouped, .drivetrain = false});
         vp = car->GetComponent<VehicleParent>();
         rb = car->GetComponent<Rigidbody>();
         for (Suspension* s : car->GetComponentsInChildren<Suspension>()) {
@@ -212,6 +217,116 @@ TEST_F(SaloonScenario, aThousandStepsFromASeedEndInTheRecordedState) {
     std::printf("saloon state hash after 1000 steps: %llu\n", static_cast<unsigned long long>(hashes[0]));
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(hashes[0], kRecordedHash);
+}
+
+}  // namespace
+
+namespace {
+
+// The saloon driven by its own engine and automatic gearbox: full throttle from rest, then the
+// brake, on the avenue's right-hand lane.
+class SaloonEngineScenario : public EngineFixture {
+protected:
+    struct Run {
+        float secondsTo20 = -1.f;
+        std::vector<int> gears;
+        float brakeDistance = -1.f;
+    };
+
+    Run Drive(bool boost) {
+        Time::SetFixedDeltaTime(kStep);
+        VehicleGlobals::Build(true);
+        CityDistricts::Build(CityDistricts::District::Centre);
+        CityDistricts::Build(CityDistricts::District::Harbour);
+        GameObject* car = Saloon::Build(kStart, 0.f);
+        VehicleParent* vp = car->GetComponent<VehicleParent>();
+        GearboxTransmission* box = car->GetComponentInChildren<GearboxTransmission>();
+        for (int i = 0; i < 50; ++i) Engine::Get().Step(kStep);
+        Run r;
+        vp->SetAccel(1.f);
+        for (int i = 0; i < 1000 && vp->localVelocity.z < 20.f; ++i) {
+            Engine::Get().Step(kStep);
+            vp->SetBoost(boost);  // pressed after the first step: a held button needs a fresh press
+            if (r.gears.empty() || r.gears.back() != box->currentGear) r.gears.push_back(box->currentGear);
+            if (vp->localVelocity.z >= 20.f) r.secondsTo20 = static_cast<float>(i + 1) * kStep;
+        }
+        vp->SetAccel(0.f);
+        vp->SetBoost(false);
+        vp->SetBrake(1.f);
+        const Vector3 from = car->transform()->position();
+        for (int i = 0; i < 1000 && std::fabs(vp->localVelocity.z) > 0.15f; ++i) Engine::Get().Step(kStep);
+        r.brakeDistance = (car->transform()->position() - from).magnitude();
+        return r;
+    }
+};
+
+TEST_F(SaloonEngineScenario, fullThrottleReachesTwentyShiftingUpInOrderAndBrakesWithinForty) {
+    const Run r = Drive(false);
+    std::string gears;
+    for (int g : r.gears) gears += std::to_string(g) + " ";
+    std::printf("saloon: 20 m/s in %.2f s, gears %s, braked in %.1f m\n", r.secondsTo20, gears.c_str(), r.brakeDistance);
+    ASSERT_GT(r.secondsTo20, 0.f) << gears;
+    EXPECT_LT(r.secondsTo20, 8.f);
+    EXPECT_TRUE(std::is_sorted(r.gears.begin(), r.gears.end())) << gears;
+    EXPECT_GE(r.gears.size(), 3u) << gears;
+    EXPECT_LT(r.brakeDistance, 40.f);
+}
+
+TEST_F(SaloonEngineScenario, boostGetsThereSooner) {
+    const float plain = Drive(false).secondsTo20;
+    engine().DestroyAllObjects();
+    Step();
+    const float boosted = Drive(true).secondsTo20;
+    std::printf("saloon: 20 m/s in %.2f s, %.2f s boosting\n", plain, boosted);
+    ASSERT_GT(boosted, 0.f);
+    EXPECT_LT(boosted, plain);
+}
+
+}  // namespace
+
+namespace {
+
+class SaloonTyres : public EngineFixture {};
+
+TEST_F(SaloonTyres, aShotAtAWheelTargetDeflatesThatTyreOnly) {
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* car = Saloon::Build({0, 50, 0}, 0.f);
+    Engine::Get().Step(kStep);
+    std::vector<Wheel*> wheels = car->GetComponentsInChildren<Wheel>();
+    ASSERT_EQ(wheels.size(), 4u);
+    GameObject* target = wheels[2]->transform()->Find("Wheel Target")->gameObject();
+    ASSERT_TRUE(target->CompareTag("Wheel"));
+    Hit h;
+    h.target = target;
+    EXPECT_EQ(HitRoutes::Get().Deliver(HitRoutes::Get().Find(HitSource::Gun, *target), h), 1);
+    for (size_t i = 0; i < wheels.size(); ++i) EXPECT_EQ(wheels[i]->airLeakTime, i == 2 ? 0.f : -1.f) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaloonTyres, rollingOverASpikeStripStartsALeakInEachTyreOnce) {
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+    SpikeStrip::Build({0, 0, 10}, 0.f);
+    GameObject* car = Saloon::Build({0, 0.8f, 0}, 0.f, {.drivetrain = false});
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    std::vector<Wheel*> wheels = car->GetComponentsInChildren<Wheel>();
+    for (int i = 0; i < 50; ++i) Engine::Get().Step(kStep);
+    for (int i = 0; i < 150; ++i) {
+        rb->SetVelocity({0, rb->velocity().y, 6.f});
+        Engine::Get().Step(kStep);
+    }
+    ASSERT_GT(car->transform()->position().z, 14.f) << "past the strip";
+    for (Wheel* w : wheels) {
+        EXPECT_GT(w->airLeakTime, 0.f) << w->gameObject()->name();
+        EXPECT_LT(w->tirePressure, 1.f) << w->gameObject()->name();
+    }
 }
 
 }  // namespace

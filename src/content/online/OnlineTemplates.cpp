@@ -1,0 +1,20 @@
+#include "content/online/OnlineTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "online/match/LumoPlayerManager.h"
+#include "platform/multiplayer/NetworkView.h"
+
+namespace OnlineTemplates {
+
+void Register() {
+    static const Prefab* coordinator = Prefab::Register(LumoPlayerManager::kTemplate, [] {
+        GameObject* go = GameObject::Create(LumoPlayerManager::kTemplate);
+        go->AddComponent<NetworkView>();
+        go->AddComponent<LumoPlayerManager>();
+        return go;
+    });
+    static_cast<void>(coordinator);
+}
+
+}  // namespace OnlineTemplates

@@ -1,0 +1,261 @@
+#include "online/match/LumoPlayerManager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "online/match/LumoManager.h"
+#include "online/match/MPAudioManager.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetRoom.h"
+#include "platform/multiplayer/NetTeams.h"
+#include "platform/multiplayer/NetworkClient.h"
+#include "platform/multiplayer/NetworkView.h"
+#include "platform/multiplayer/RemoteCalls.h"
+
+namespace {
+// Properties are ints on the wire; a byte (or a float) from another client reads as the
+// same number.
+std::optional<std::int32_t> IntOf(const NetProperties& props, const std::string& key) {
+    auto it = props.find(key);
+    if (it == props.end()) return std::nullopt;
+    if (auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
+    if (auto* b = std::get_if<std::uint8_t>(&it->second)) return *b;
+    if (auto* f = std::get_if<float>(&it->second)) return static_cast<std::int32_t>(*f);
+    return std::nullopt;
+}
+
+void PlayJoinLeave(bool join) {
+    if (MPAudioManager* audio = MPAudioManager::Instance()) audio->PlayGlobalAudio(join ? audio->join : audio->leave);
+}
+}  // namespace
+
+void LumoPlayerManager::Declare(Declarations<LumoPlayerManager>& d) {
+    // Sent by the master's own copy only; the server refuses anybody else's.
+    auto masterToAll = [](RpcTarget target) {
+        RemoteRules rules;
+        rules.targets = {target};
+        rules.masterOnly = true;
+        return rules;
+    };
+    d.Remote("StartMatch", &LumoPlayerManager::StartMatch, masterToAll(RpcTarget::AllBuffered));
+    d.Remote("EndMatch", &LumoPlayerManager::EndMatch, masterToAll(RpcTarget::All));
+    d.Method("InitScoreBoard", &LumoPlayerManager::InitScoreBoard);
+    d.Method("StartMatchEverywhere", &LumoPlayerManager::StartMatchEverywhere);
+    d.Method("EndMatchEveryWhere", &LumoPlayerManager::EndMatchEveryWhere);
+    d.Method("DisplayRanking", &LumoPlayerManager::DisplayRanking);
+    d.Method("Debuggg", &LumoPlayerManager::Debuggg);
+    d.Method("pp", &LumoPlayerManager::pp);
+}
+
+bool LumoPlayerManager::IsOwnCopy() const { return IsMine(); }
+
+void LumoPlayerManager::Awake() {
+    pv = gameObject()->GetComponent<NetworkView>();
+    if (!IsOwnCopy()) return;
+    // The networked player (MPPlayerController, template "MP_Player_Controller") is not built
+    // yet: the own copy makes no local player.
+}
+
+void LumoPlayerManager::Start() {
+    if (!IsOwnCopy()) return;
+    NetworkClient& net = NetworkClient::Get();
+    if (net.IsMasterClient()) {
+        if (NetRoom* room = net.CurrentRoom()) {
+            room->SetCustomProperties({{kRoomStartTimeKey, net.ServerTimestamp()}});
+        }
+        // The local scoreboard row (MPUIManager.AddScoreBlock, SetBlockColor) waits for the
+        // match HUD.
+    } else {
+        InitScoreBoard();
+    }
+    VerifyRoomStartTime();
+}
+
+void LumoPlayerManager::InitScoreBoard() {
+    // One row per player in list order, scored by "Kills" (MPUIManager.AddScoreBlock, and
+    // SetBlockColor for the local player's row) waits for the match HUD.
+}
+
+void LumoPlayerManager::VerifyRoomStartTime() {
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    if (!room) return;
+    if (auto t = IntOf(room->CustomProperties(), kRoomStartTimeKey)) roomStartTime = *t;
+    if (auto t = IntOf(room->CustomProperties(), kMatchStartTimeKey)) {
+        matchStartTime = *t;
+        Debug::Log("Joined a running match");
+        // Joining the running match (MPGameManager.SpawnDuringMatch) waits for the match director.
+    }
+}
+
+void LumoPlayerManager::OnRoomPropertiesUpdate(const NetProperties& changed) {
+    if (auto t = IntOf(changed, kRoomStartTimeKey)) roomStartTime = *t;
+    if (auto t = IntOf(changed, kMatchStartTimeKey)) matchStartTime = *t;
+}
+
+void LumoPlayerManager::OnPlayerEnteredRoom(NetPlayer& newPlayer) {
+    if (!IsOwnCopy()) return;
+    Debug::LogF(newPlayer.NickName(), " has joined the game.");
+    // The notice (MPUIManager.ShowNotification) and the newcomer's row (AddScoreBlock) wait
+    // for the match HUD.
+    PlayJoinLeave(true);
+    // Handing the gun to the newcomer (MPPlayerController.InitializeGunToPlayer) waits for
+    // the networked player.
+    NetworkClient& net = NetworkClient::Get();
+    const NetRoom* room = net.CurrentRoom();
+    LumoManager* lumo = LumoManager::Instance();
+    const bool gameStarted = false;  // MPGameManager.gameStarted, once the match director exists
+    if (net.IsMasterClient() && !gameStarted && room && lumo &&
+        room->PlayerCount() == static_cast<int>(lumo->GetMaxPlayerInMap())) {
+        StartMatchEverywhere();
+    }
+}
+
+void LumoPlayerManager::StartMatchEverywhere() {
+    NetworkClient& net = NetworkClient::Get();
+    NetRoom* room = net.CurrentRoom();
+    if (!room) return;
+    if (net.PlayerList().size() >= 2) {
+        room->SetCustomProperties({{kMatchStartTimeKey, net.ServerTimestamp()}});
+        if (NetworkView* v = pv.get()) v->RPC("StartMatch", RpcTarget::AllBuffered);
+    } else {
+        room->SetCustomProperties({{kRoomStartTimeKey, net.ServerTimestamp()}});
+    }
+}
+
+void LumoPlayerManager::StartMatch() {
+    Debug::Log("StartMatch received");
+    // Starting the local match unless it runs (MPGameManager.gameStarted, StartMatch) waits
+    // for the match director.
+}
+
+void LumoPlayerManager::EndMatchEveryWhere() {
+    if (!NetworkClient::Get().IsMasterClient()) return;
+    if (NetworkView* v = pv.get()) v->RPC("EndMatch", RpcTarget::All);
+}
+
+void LumoPlayerManager::EndMatch() {
+    NetworkClient& net = NetworkClient::Get();
+    // Only the master may change the room; the server refuses anybody else.
+    if (net.IsMasterClient()) {
+        if (NetRoom* room = net.CurrentRoom(); room && room->IsOpen()) room->SetIsOpen(false);
+    }
+    Debug::Log("EndMatch received");
+    // Ending the local match (MPGameManager.EndMatch) waits for the match director.
+}
+
+void LumoPlayerManager::OnPlayerLeftRoom(NetPlayer& otherPlayer) {
+    if (!IsOwnCopy()) return;
+    Debug::LogF(otherPlayer.NickName(), " has left the game.");
+    // The notice and removing the leaver's row (MPUIManager.ShowNotification,
+    // RemoveOtherPlayerScoreBlock) wait for the match HUD.
+    PlayJoinLeave(false);
+
+    // Walk-over end in team deathmatch. The director's gameStarted, gameEnded and
+    // localTeam_Id are read once MPGameManager exists; until then no match is running.
+    const bool gameStarted = false, gameEnded = false;
+    const int localTeam = 0;
+    LumoManager* lumo = LumoManager::Instance();
+    if (!gameStarted || gameEnded || !NetworkClient::Get().IsMasterClient() || !lumo ||
+        lumo->selected_game_mode != LumoManager::kTeamDeathMatch) {
+        return;
+    }
+    for (NetPlayer* p : NetworkClient::Get().PlayerList()) {
+        const int team = TeamOfAvatar(*p);
+        if (team == 0) continue;  // no live avatar: nobody to fight for either side
+        if (team != localTeam) {
+            Debug::Log("Enemy is fighting");
+            return;
+        }
+    }
+    EndMatchEveryWhere();
+    // The message "Enemy chickened out lol" (MPUIManager.ShowMessage) waits for the match HUD.
+    Debug::Log("Enemy chickened out");
+}
+
+void LumoPlayerManager::OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const NetProperties& /*changed*/) {
+    if (!IsOwnCopy()) return;
+    DisplayRanking();
+}
+
+void LumoPlayerManager::DisplayRanking() {
+    // Each rank's row of RankByKills(PlayerList()) (MPUIManager.UpdateScoreBoard with
+    // nickname, kills, rank, actor number and "KS") waits for the match HUD.
+}
+
+int LumoPlayerManager::GetValueFromPlayer(const NetPlayer& player, const std::string& key) {
+    return ValueOf(player.CustomProperties(), key);
+}
+
+int LumoPlayerManager::ValueOf(const NetProperties& props, const std::string& key) {
+    return IntOf(props, key).value_or(0);
+}
+
+int LumoPlayerManager::TeamOfAvatar(const NetPlayer& /*player*/) {
+    // The player record's attached object and its root's MPPlayerController.myteamId are
+    // read once the networked player exists; a missing or destroyed avatar counts as team 0.
+    return 0;
+}
+
+std::vector<PlayerScore> LumoPlayerManager::GetSortedPlayerScores() {
+    const std::vector<NetPlayer*> ranked = RankForResults(NetworkClient::Get().PlayerList());
+    const LumoManager* lumo = LumoManager::Instance();
+    const bool teams = lumo && lumo->selected_game_mode == LumoManager::kTeamDeathMatch;
+    std::vector<PlayerScore> rows;
+    rows.reserve(ranked.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const NetPlayer& p = *ranked[i];
+        rows.push_back({static_cast<int>(i) + 1, p.NickName(), GetValueFromPlayer(p, "Kills"),
+                        GetValueFromPlayer(p, "Deaths"), teams ? TeamOfAvatar(p) : 0});
+    }
+    // The first row becomes the match winner (MPGameManager.winner) once the match director exists.
+    return rows;
+}
+
+std::uint8_t LumoPlayerManager::ChooseTeam(int roomPlayers, int members1, int members2, int score1, int score2) {
+    if (roomPlayers <= 1) {
+        Debug::Log("TeamToSelect: alone in the room, team 1");
+        return 1;
+    }
+    if (members1 > members2) {
+        Debug::Log("TeamToSelect: team 1 has more players, team 2");
+        return 2;
+    }
+    if (members2 > members1) {
+        Debug::Log("TeamToSelect: team 2 has more players, team 1");
+        return 1;
+    }
+    if (score1 > score2) {
+        Debug::Log("TeamToSelect: players are equal and team 1 is ahead, team 2");
+        return 2;
+    }
+    if (score2 > score1) {
+        Debug::Log("TeamToSelect: players are equal and team 2 is ahead, team 1");
+        return 1;
+    }
+    Debug::Log("TeamToSelect: players are equal and team scores are equal, team 1");
+    return 1;
+}
+
+std::uint8_t LumoPlayerManager::TeamToSelect() {
+    NetTeams::Get().RefreshMembers();
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    // The member counts and team scores (MPGameManager.team_1_player_count,
+    // team_2_player_count, score_team_1, score_team_2) are the match director's; until it
+    // exists they read 0 and the chosen team's count is not raised.
+    return ChooseTeam(room ? room->PlayerCount() : 0, 0, 0, 0, 0);
+}
+
+double LumoPlayerManager::SecondsBetween(std::int32_t later, std::int32_t earlier) {
+    const auto diff = static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+    return diff / 1000.0;
+}
+
+void LumoPlayerManager::Debuggg() {
+    const NetworkClient& net = NetworkClient::Get();
+    Debug::LogF("Time : ", net.ServerTime());
+    Debug::LogF("Time Stamp : ", net.ServerTimestamp());
+}
+
+void LumoPlayerManager::pp() { GetSortedPlayerScores(); }

@@ -12,6 +12,8 @@
 #include "engine/core/Declarations.h"
 
 class Component;
+class Collider;
+class Collision;
 
 template <class X>
 X DeclarationsOwner(void (*)(Declarations<X>&));
@@ -27,12 +29,33 @@ struct ComponentTraits {
     template <class C>
     static void Prepare(C& c) {
         component_type::AssignIndex(kComponentType<T>);
+        if constexpr (HearsContacts()) {
+            kComponentType<T>.hearsContacts.store(true, std::memory_order_relaxed);
+        }
         c.type_ = &kComponentType<T>;
         c.methods_ = Table();
         if constexpr (std::is_copy_constructible_v<T>) {
             c.cloner_ = &CloneComponent<T, Component>;
         }
         if constexpr (requires { T::executionOrder; }) c.executionOrder_ = T::executionOrder;
+    }
+
+    // Whether T (or a class between it and Component) overrides a collision or trigger
+    // callback. An inherited callback names Component's own member; an override names the
+    // overriding class's, which may also be out of reach from here (declared private or
+    // protected there): both count as listening.
+    static constexpr bool HearsContacts() {
+        using C = Component;
+        using OnCollision = void (C::*)(const Collision&);
+        using OnTrigger = void (C::*)(Collider&);
+        constexpr bool inheritsAll =
+            requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>; } &&
+            requires { requires std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>; } &&
+            requires { requires std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>; } &&
+            requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger>; } &&
+            requires { requires std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>; } &&
+            requires { requires std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>; };
+        return !inheritsAll;
     }
 
     // Null for a type that declares nothing (nor does any base).

@@ -18,6 +18,10 @@ struct ComponentType {
     // Dense number of the concrete type (1, 2, ...), given when its first component is
     // made; indexes the per-target tables. 0 until then.
     std::atomic<std::uint32_t> index{0};
+    // The type overrides a collision or trigger callback (OnCollisionEnter/Stay/Exit,
+    // OnTriggerEnter/Stay/Exit): set when its first component is made, from the type alone.
+    // Physics builds contact records only for pairs where one side has such a component.
+    std::atomic<bool> hearsContacts{false};
 };
 
 template <class T>

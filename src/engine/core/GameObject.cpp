@@ -78,6 +78,15 @@ std::vector<Component*> GameObject::components() const {
     return out;
 }
 
+bool GameObject::HearsContacts() const {
+    for (const auto& c : components_) {
+        // A component made outside AddComponent has no type to ask: it may listen.
+        const ComponentType* t = c->componentType();
+        if (!t || t->hearsContacts.load(std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
+
 void GameObject::SendMessage(std::string_view name, std::any arg) const {
     for (Component* c : components()) {
         if (c->methods() && c->methods()->Find(name)) c->CallMethod(name, arg);

@@ -70,6 +70,9 @@ public:
 
     // Every live component, the Transform first.
     std::vector<Component*> components() const;
+    // Some component here overrides a collision or trigger callback (see ComponentType.h);
+    // physics keeps contact records only for pairs where a side does.
+    bool HearsContacts() const;
 
     // Calls the named method on every component here that registered it.
     void SendMessage(std::string_view name, std::any arg = {}) const;

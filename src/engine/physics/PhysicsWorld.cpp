@@ -262,6 +262,12 @@ void PhysicsWorld::ColliderShapeChanged(Collider& c) {
 void PhysicsWorld::ForgetCollider(const Collider& c) {
     const auto id = c.GetInstanceID();
     std::erase_if(ignoredPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
+    for (auto* pairs : {&touching_, &previous_}) {
+        for (TouchingPair& p : *pairs) {
+            if (p.a == &c) p.a = nullptr;
+            if (p.b == &c) p.b = nullptr;
+        }
+    }
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {

@@ -84,14 +84,25 @@ public:
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
     int standaloneCount() const;
+    // Touching pairs kept from the last step: only those where a side hears contacts.
+    int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 
-    // A pair of colliders touching (or overlapping, for triggers) in the last step; `a` has
-    // the lower instance id. Points are seen from `a`: normals point towards it.
+    // A pair of colliders touching (or overlapping, for triggers) in the last step, kept
+    // only when a side hears contacts (GameObject::HearsContacts); `a` has the lower
+    // instance id. Points are seen from `a`: normals point towards it. The colliders are
+    // plain pointers, nulled when a collider is destroyed (ForgetCollider), so a pair kept
+    // from the last step never reaches a freed one; the ids stay for the ordering.
+    struct TouchingPoint {
+        Vector3 point, normal;
+        float separation = 0.f;
+    };
     struct TouchingPair {
         std::uint64_t idA = 0, idB = 0;
         bool trigger = false;
-        Ref<Collider> a, b;
-        std::vector<ContactPoint> points;
+        bool hearsA = false, hearsB = false;  // that side has a listener
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        std::vector<TouchingPoint> points;
         Vector3 impulseOnA;
         Vector3 velocityA, velocityB;  // at the first point, before the step
     };
@@ -167,7 +178,7 @@ private:
     void Integrate(float dt);
     void StopFastBodies();
     void WriteBack();
-    std::vector<TouchingPair> CollectPairs() const;
+    void CollectPairs(std::vector<TouchingPair>& out) const;
     Vector3 VelocityAt(const PhysicsProxy& p, Vector3 point) const;
     void DispatchContacts();
 
@@ -189,7 +200,8 @@ private:
         float force;
     };
     std::vector<JointBreak> breaks_;  // found in this step, sent after the contacts
-    std::vector<TouchingPair> touching_;
+    std::vector<TouchingPair> touching_;  // this step's pairs
+    std::vector<TouchingPair> previous_;  // the last step's, while they are dispatched
     std::array<std::uint32_t, 32> layerMatrix_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;
     Vector3 gravity_{0.f, -9.81f, 0.f};

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
-// Contacts and triggers after a step: the touching collider pairs are read from Bullet's
+// Contacts and triggers after a step: the touching collider pairs where a side hears
+// contacts (a component overriding a collision or trigger callback) are read from Bullet's
 // manifolds, sorted by the colliders' creation order, compared with the last step's, and
 // sent as Exit, Enter or Stay, pair by pair, first to the lower-id side. A dynamic body
 // against a character controller is heard by the body's side only: the controller learns of
@@ -56,6 +57,25 @@ bool InWorld(const Collider* c) {
     return c && !c->IsDestroyed() && PhysicsAccess::Of(*c).registered;
 }
 
+GameObject* BodyObject(const Collider& c) {
+    const auto& rt = PhysicsAccess::Of(c);
+    const Rigidbody* body = rt.body ? rt.body : rt.proxy.body;
+    return body ? body->gameObject() : nullptr;
+}
+
+bool Hears(const GameObject* go) {
+    return go && go->HearsContacts();
+}
+
+// Whether `self`'s side of a pair would hear anything: the objects its callbacks go to
+// (see SendCollision and SendTrigger) have a component that listens.
+bool SideHears(const Collider& self, const PhysicsProxy& proxy, bool trigger) {
+    GameObject* body = BodyObject(self);
+    if (trigger) return Hears(self.gameObject()) || (body != self.gameObject() && Hears(body));
+    if (proxy.kind == PhysicsProxy::Kind::Controller) return false;
+    return Hears(body ? body : self.gameObject());
+}
+
 }  // namespace
 
 // ---- reading the manifolds ---------------------------------------------------------------------
@@ -71,8 +91,8 @@ Vector3 PhysicsWorld::VelocityAt(const PhysicsProxy& p, Vector3 point) const {
     return b.rt_.preVelocity + Vector3::Cross(b.rt_.preAngularVelocity, arm);
 }
 
-std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
-    std::vector<TouchingPair> out;
+void PhysicsWorld::CollectPairs(std::vector<TouchingPair>& out) const {
+    out.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -87,6 +107,11 @@ std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
         // kept here are always a body running into it.
         if (trigger ? !(p0->Moves() || p1->Moves()) : !(p0->dynamic || p1->dynamic)) continue;
         const std::size_t firstOfManifold = out.size();
+        // Whether anyone hears the last collider pair seen in this manifold (a compound
+        // body's manifold may pair several of its children).
+        const Collider* heardA = nullptr;
+        const Collider* heardB = nullptr;
+        bool hears0 = false, hears1 = false;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             const bool touching =
@@ -99,16 +124,25 @@ std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
             const bool zeroIsA = c0->GetInstanceID() < c1->GetInstanceID();
             Collider* a = zeroIsA ? c0 : c1;
             Collider* b = zeroIsA ? c1 : c0;
+            if (a != heardA || b != heardB) {
+                heardA = a;
+                heardB = b;
+                hears0 = SideHears(*c0, *p0, trigger);
+                hears1 = SideHears(*c1, *p1, trigger);
+            }
+            if (!hears0 && !hears1) continue;
             // Bullet's normal points from body 1 towards body 0.
             const Vector3 normalOnA = FromBt(pt.m_normalWorldOnB) * (zeroIsA ? 1.f : -1.f);
             auto it = std::find_if(
                 out.begin() + static_cast<std::ptrdiff_t>(firstOfManifold), out.end(),
-                [a, b](const TouchingPair& x) { return x.a.Raw() == a && x.b.Raw() == b; });
+                [a, b](const TouchingPair& x) { return x.a == a && x.b == b; });
             if (it == out.end()) {
                 TouchingPair pair;
                 pair.idA = a->GetInstanceID();
                 pair.idB = b->GetInstanceID();
                 pair.trigger = trigger;
+                pair.hearsA = zeroIsA ? hears0 : hears1;
+                pair.hearsB = zeroIsA ? hears1 : hears0;
                 pair.a = a;
                 pair.b = b;
                 out.push_back(std::move(pair));
@@ -120,14 +154,13 @@ std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
                 it->velocityA = VelocityAt(zeroIsA ? *p0 : *p1, point);
                 it->velocityB = VelocityAt(zeroIsA ? *p1 : *p0, point);
             }
-            it->points.push_back({point, normalOnA, pt.getDistance(), a, b});
+            it->points.push_back({point, normalOnA, pt.getDistance()});
             it->impulseOnA += normalOnA * pt.getAppliedImpulse();
         }
     }
     std::sort(out.begin(), out.end(), [](const TouchingPair& x, const TouchingPair& y) {
         return Key(x.idA, x.idB, x.trigger) < Key(y.idA, y.idB, y.trigger);
     });
-    return out;
 }
 
 // ---- sending
@@ -135,15 +168,9 @@ std::vector<PhysicsWorld::TouchingPair> PhysicsWorld::CollectPairs() const {
 
 namespace {
 
-GameObject* BodyObject(const Collider& c) {
-    const auto& rt = PhysicsAccess::Of(c);
-    const Rigidbody* body = rt.body ? rt.body : rt.proxy.body;
-    return body ? body->gameObject() : nullptr;
-}
-
 Collision Seen(const PhysicsWorld::TouchingPair& p, bool fromA, bool withContacts) {
-    Collider* self = fromA ? p.a.Raw() : p.b.Raw();
-    Collider* other = fromA ? p.b.Raw() : p.a.Raw();
+    Collider* self = fromA ? p.a : p.b;
+    Collider* other = fromA ? p.b : p.a;
     Collision c;
     c.collider = other;
     Rigidbody* body = PhysicsAccess::Of(*other).body;
@@ -153,7 +180,7 @@ Collision Seen(const PhysicsWorld::TouchingPair& p, bool fromA, bool withContact
     if (!withContacts) return c;
     c.impulse = fromA ? p.impulseOnA : -p.impulseOnA;
     c.contacts.reserve(p.points.size());
-    for (const ContactPoint& pt : p.points) {
+    for (const PhysicsWorld::TouchingPoint& pt : p.points) {
         c.contacts.push_back(
             {pt.point, fromA ? pt.normal : -pt.normal, pt.separation, self, other});
     }
@@ -200,10 +227,23 @@ void SendTrigger(Collider& self, Collider& other, Phase phase) {
     if (body && body != self.gameObject() && InWorld(&self)) send(body);
 }
 
-void SendPair(const PhysicsWorld::TouchingPair& p, Phase phase) {
+// Sends `p` (touching now, or null when the pair came apart) to each side. A side hears
+// Stay when it heard the pair last step (`before`) and Enter when it starts to, so a
+// listener added while its object already touches something hears that touch begin; a
+// pair that came apart sends Exit to the sides that heard it.
+void SendPair(const PhysicsWorld::TouchingPair* now, const PhysicsWorld::TouchingPair* before) {
+    const PhysicsWorld::TouchingPair& p = now ? *now : *before;
     for (bool fromA : {true, false}) {
-        Collider* self = fromA ? p.a.Raw() : p.b.Raw();
-        Collider* other = fromA ? p.b.Raw() : p.a.Raw();
+        const bool heardBefore = before && (fromA ? before->hearsA : before->hearsB);
+        Phase phase = Phase::Exit;
+        if (now) {
+            if (!(fromA ? now->hearsA : now->hearsB)) continue;
+            phase = heardBefore ? Phase::Stay : Phase::Enter;
+        } else if (!heardBefore) {
+            continue;
+        }
+        Collider* self = fromA ? p.a : p.b;
+        Collider* other = fromA ? p.b : p.a;
         // A side that left the world (switched off, disabled, destroyed) hears nothing more.
         if (!InWorld(self) || !InWorld(other)) return;
         if (!p.trigger && PhysicsAccess::Of(*self).proxy.kind == PhysicsProxy::Kind::Controller)
@@ -211,7 +251,10 @@ void SendPair(const PhysicsWorld::TouchingPair& p, Phase phase) {
         if (p.trigger) {
             SendTrigger(*self, *other, phase);
         } else {
-            SendCollision(*self, Seen(p, fromA, phase != Phase::Exit), phase);
+            // The record seen from a side is built only when someone there listens.
+            GameObject* target = BodyObject(*self);
+            if (!target) target = self->gameObject();
+            if (Hears(target)) SendCollision(*self, Seen(p, fromA, phase != Phase::Exit), phase);
         }
     }
 }
@@ -219,9 +262,12 @@ void SendPair(const PhysicsWorld::TouchingPair& p, Phase phase) {
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-    std::vector<TouchingPair> now = CollectPairs();
-    std::vector<TouchingPair> before = std::move(touching_);
-    touching_ = now;
+    // The last step's pairs and this step's stay in the world's two lists while they are
+    // sent, so a collider destroyed from a callback is nulled in both (ForgetCollider).
+    std::swap(previous_, touching_);
+    CollectPairs(touching_);
+    const std::vector<TouchingPair>& before = previous_;
+    const std::vector<TouchingPair>& now = touching_;
     dispatching_ = true;
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
@@ -230,14 +276,14 @@ void PhysicsWorld::DispatchContacts() {
             (i < before.size() && Key(before[i].idA, before[i].idB, before[i].trigger) <
                                       Key(now[j].idA, now[j].idB, now[j].trigger));
         if (takeOld) {
-            SendPair(before[i++], Phase::Exit);
+            SendPair(nullptr, &before[i++]);
             continue;
         }
         const bool both =
             i < before.size() && Key(before[i].idA, before[i].idB, before[i].trigger) ==
                                      Key(now[j].idA, now[j].idB, now[j].trigger);
-        SendPair(now[j++], both ? Phase::Stay : Phase::Enter);
-        if (both) ++i;
+        SendPair(&now[j++], both ? &before[i++] : nullptr);
     }
     dispatching_ = false;
+    previous_.clear();
 }

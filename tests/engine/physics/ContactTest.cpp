@@ -212,4 +212,112 @@ TEST_F(ContactTest, bouncyMaterialsBounceAndFrictionlessOnesSlide) {
     EXPECT_LT(BodyOf(brick)->velocity().x, 1.f);
 }
 
+// ---- who listens -------------------------------------------------------------------------------
+
+// Overrides one trigger callback, publicly.
+class ExitWatcher : public Behaviour {
+public:
+    int exits = 0;
+    void OnTriggerExit(Collider& /*other*/) override { ++exits; }
+};
+// Adds nothing to a listener: still a listener.
+class QuietLog : public ContactLog {};
+// A behaviour with no physics callback.
+class Idler : public Behaviour {};
+
+struct ListenerRow {
+    const char* name;
+    void (*add)(GameObject&);
+    bool hears;
+};
+
+class ContactListenerTest : public PhysicsFixture,
+                            public ::testing::WithParamInterface<ListenerRow> {};
+
+TEST_P(ContactListenerTest, anObjectHearsContactsOnlyWithACallbackOverridden) {
+    GameObject* go = Box("Crate", {0, 5, 0});
+    EXPECT_FALSE(go->HearsContacts()) << "a body and its collider listen to nothing";
+    GetParam().add(*go);
+    EXPECT_EQ(go->HearsContacts(), GetParam().hears);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ContactListenerTest,
+    ::testing::Values(
+        ListenerRow{"ContactLog", [](GameObject& g) { g.AddComponent<ContactLog>(); }, true},
+        ListenerRow{"OneTriggerCallback", [](GameObject& g) { g.AddComponent<ExitWatcher>(); },
+                    true},
+        ListenerRow{"DerivedFromAListener", [](GameObject& g) { g.AddComponent<QuietLog>(); },
+                    true},
+        ListenerRow{"NoCallbacks", [](GameObject& g) { g.AddComponent<Idler>(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, aRestingPairNobodyHearsKeepsNoRecordUntilAListenerArrives) {
+    GameObject* ground = Ground();
+    GameObject* crate = Box("Crate", {0, 0.5f, 0});
+    Box("Barrel", {3, 0.5f, 0});
+    ground->AddComponent<Idler>();
+    StepFixed(10);
+    PhysicsWorld& world = engine().Service<PhysicsWorld>();
+    EXPECT_EQ(world.touchingPairCount(), 0);
+
+    // The crate starts hearing: Enter on the next step, then Stay, as for a fresh touch.
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    StepFixed(1);
+    EXPECT_EQ(world.touchingPairCount(), 1);
+    ASSERT_EQ(crateLog->lines, std::vector<std::string>{"CollisionEnter:Ground"});
+    ASSERT_EQ(crateLog->collisions.size(), 1u);
+    EXPECT_GE(crateLog->collisions[0].contactCount(), 1);
+    StepFixed(1);
+    EXPECT_EQ(crateLog->lines.back(), "CollisionStay:Ground");
+
+    // A static side that listens keeps its pairs too, and hears each body once.
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    StepFixed(1);
+    EXPECT_EQ(world.touchingPairCount(), 2);
+    EXPECT_EQ(groundLog->Count("CollisionEnter:Crate"), 1);
+    EXPECT_EQ(groundLog->Count("CollisionEnter:Barrel"), 1);
+    EXPECT_EQ(crateLog->Count("CollisionEnter:Ground"), 1);
+
+    // Lifted off, both sides hear the exit.
+    crate->transform()->SetPosition({0, 5, 0});
+    StepFixed(1);
+    EXPECT_EQ(crateLog->lines.back(), "CollisionExit:Ground");
+    EXPECT_EQ(groundLog->Count("CollisionExit:Crate"), 1);
+    EXPECT_EQ(groundLog->Count("CollisionExit:Barrel"), 0);
+}
+
+TEST_F(ContactTest, aTriggerNobodyHearsKeepsNoRecordUntilAListenerArrives) {
+    GameObject* zone = TriggerZone();
+    Ball("Ball", {0, 4, 0}, 0.25f);
+    PhysicsWorld& world = engine().Service<PhysicsWorld>();
+    // Falling from 4 m, the ball is inside the slab at y = 2 from about step 27 to 36.
+    StepFixed(30);
+    EXPECT_EQ(world.touchingPairCount(), 0);
+    auto* log = zone->AddComponent<ContactLog>();
+    StepFixed(30);
+    ASSERT_FALSE(log->lines.empty());
+    EXPECT_EQ(log->lines.front(), "TriggerEnter:Ball");
+    EXPECT_EQ(log->Count("TriggerEnter:Ball"), 1);
+    EXPECT_EQ(log->lines.back(), "TriggerExit:Ball");
+    EXPECT_EQ(log->Count("TriggerExit:Ball"), 1);
+    EXPECT_EQ(world.touchingPairCount(), 0);
+}
+
+TEST_F(ContactTest, destroyingAListenerWhileItTouchesForgetsItsPairs) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 0.5f, 0});
+    GameObject* top = Box("Top", {0, 1.5f, 0});
+    crate->AddComponent<ContactLog>();
+    auto* topLog = top->AddComponent<ContactLog>();
+    StepFixed(10);
+    PhysicsWorld& world = engine().Service<PhysicsWorld>();
+    EXPECT_EQ(world.touchingPairCount(), 2);  // crate on ground, top on crate
+    Object::Destroy(crate);
+    StepFixed(40);
+    EXPECT_EQ(topLog->Count("CollisionExit:Crate"), 0);
+    EXPECT_EQ(topLog->Count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(world.touchingPairCount(), 1);
+}
+
 }  // namespace

@@ -13,19 +13,19 @@ namespace {
 
 TEST_F(VehicleFixture, aChassisDroppedFromHalfAMetreSettlesAtItsRideHeight) {
     Ground();
-    const TestCarSpec spec;
+    const TestCarShape shape;
     // Free wheel centre height plus half a metre.
-    TestCar car = Car({.pos = {0, spec.radius + spec.suspensionDistance + 0.5f, 0}});
+    TestCar car = Car({.pos = {0, shape.radius + shape.suspensionDistance + 0.5f, 0}});
     StepFixed(250);
     // At rest the four springs carry gravity: 4 × springForce × (1 − compression) = g.
-    const float compression = 1.f - 9.81f / (4.f * spec.springForce);
+    const float compression = 1.f - 9.81f / (4.f * shape.springForce);
     for (Suspension* s : car.sus) EXPECT_NEAR(s->compression, compression, 0.03f);
-    const float rideHeight = spec.radius + spec.suspensionDistance * compression;
+    const float rideHeight = shape.radius + shape.suspensionDistance * compression;
     EXPECT_NEAR(car.root->transform()->position().y, rideHeight, 0.02f);
     EXPECT_LT(car.rb->velocity().magnitude(), 0.02f);
     EXPECT_EQ(car.vp->groundedWheels, 4);
     // The rim rides with the spring: its centre one tyre radius above the ground.
-    EXPECT_NEAR(car.wheels[0]->transform()->position().y, spec.radius, 0.03f);
+    EXPECT_NEAR(car.wheels[0]->transform()->position().y, shape.radius, 0.03f);
 }
 
 struct ExtendCase {
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtendTest, testing::ValuesIn(kExtends),
 TEST_F(VehicleFixture, aBottomedWheelWithoutAHardColliderGetsTheHardPush) {
     Ground();
     // Springs far too soft for the car: both bottom out; only one may push back hard.
-    TestCarSpec soft{.springForce = 0.5f, .hardColliders = false};
+    TestCarShape soft{.springForce = 0.5f, .hardColliders = false};
     soft.pos = {-5, 0.8f, 0};
     TestCar pushed = Car(soft);
     soft.pos = {5, 0.8f, 0};

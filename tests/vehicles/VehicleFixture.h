@@ -33,7 +33,7 @@ struct TestCar {
     SteeringControl* steering = nullptr;
 };
 
-struct TestCarSpec {
+struct TestCarShape {
     Vector3 pos{0, 1, 0};
     float yaw = 0.f;
     float mass = 1000.f;
@@ -64,11 +64,11 @@ protected:
         return go;
     }
 
-    TestCar Car(const TestCarSpec& spec = {}) {
+    TestCar Car(const TestCarShape& shape = {}) {
         TestCar c;
         c.root = GameObject::Create("Test Car");
-        c.root->transform()->SetPositionAndRotation(spec.pos, Quaternion::Euler(0, spec.yaw, 0));
-        c.rb = c.root->AddComponent<Rigidbody>([&](Rigidbody& r) { r.SetMass(spec.mass); });
+        c.root->transform()->SetPositionAndRotation(shape.pos, Quaternion::Euler(0, shape.yaw, 0));
+        c.rb = c.root->AddComponent<Rigidbody>([&](Rigidbody& r) { r.SetMass(shape.mass); });
         GameObject* body = GameObject::Create("Body");
         body->transform()->SetParent(c.root->transform(), false);
         body->transform()->SetLocalPosition({0, 0.3f, 0});
@@ -82,33 +82,33 @@ protected:
             s->transform()->SetLocalEulerAngles({0, corners[i].x > 0 ? 90.f : -90.f, 0});
             s->AddComponent<DriveForce>();
             c.sus[i] = s->AddComponent<Suspension>([&](Suspension& su) {
-                su.suspensionDistance = spec.suspensionDistance;
-                su.springForce = spec.springForce;
-                su.springDampening = spec.springDampening;
+                su.suspensionDistance = shape.suspensionDistance;
+                su.springForce = shape.springForce;
+                su.springDampening = shape.springDampening;
                 su.brakeForce = 0.3f;
                 su.steerRangeMin = -30.f;
                 su.steerRangeMax = 30.f;
-                su.generateHardCollider = spec.hardColliders;
+                su.generateHardCollider = shape.hardColliders;
             });
             GameObject* w = GameObject::Create("Wheel " + std::to_string(i));
             w->transform()->SetParent(s->transform(), false);
-            w->transform()->SetLocalPosition({0, -spec.suspensionDistance, 0});
+            w->transform()->SetLocalPosition({0, -shape.suspensionDistance, 0});
             w->AddComponent<DriveForce>();
             GameObject* rim = GameObject::Create("Rim");
             rim->transform()->SetParent(w->transform(), false);
             GameObject::Create("Tire")->transform()->SetParent(rim->transform(), false);
             c.wheels[i] = w->AddComponent<Wheel>([&](Wheel& wh) {
-                wh.tireRadius = spec.radius;
-                wh.rimRadius = spec.radius * 0.65f;
+                wh.tireRadius = shape.radius;
+                wh.rimRadius = shape.radius * 0.65f;
                 wh.tireWidth = 0.2f;
                 wh.rimWidth = 0.18f;
-                wh.generateHardCollider = spec.hardColliders;
+                wh.generateHardCollider = shape.hardColliders;
                 wh.forwardFrictionCurve = AnimationCurve::Linear(0, 0, 0.2f, 5.f);
                 wh.sidewaysFrictionCurve = AnimationCurve::Linear(0, 0, 0.2f, 5.f);
             });
             c.sus[i]->wheel = c.wheels[i];
         }
-        if (spec.steering) {
+        if (shape.steering) {
             GameObject* column = GameObject::Create("Steering Wheel");
             column->transform()->SetParent(c.root->transform(), false);
             c.steering = column->AddComponent<SteeringControl>([&](SteeringControl& s) {
@@ -117,8 +117,8 @@ protected:
         }
         c.vp = c.root->AddComponent<VehicleParent>([&](VehicleParent& v) {
             for (Wheel* w : c.wheels) v.wheels.push_back(w);
-            v.wheelGroups.resize(spec.groups);
-            for (int i = 0; i < 4 && spec.groups > 0; ++i) v.wheelGroups[i % spec.groups].wheels.push_back(c.wheels[i]);
+            v.wheelGroups.resize(shape.groups);
+            for (int i = 0; i < 4 && shape.groups > 0; ++i) v.wheelGroups[i % shape.groups].wheels.push_back(c.wheels[i]);
         });
         return c;
     }

@@ -10,17 +10,9 @@ EnetEchoServer::~EnetEchoServer() {
 }
 
 bool EnetEchoServer::Start(std::uint16_t port, int maxClients) {
-    if (host_ || !EnetLibrary::Initialize()) return false;
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = port;
-    host_ = enet_host_create(&address, static_cast<size_t>(maxClients),
-                             static_cast<size_t>(NetChannel::Count), 0, 0);
-    if (!host_) return false;
-    ENetAddress bound{};
-    enet_socket_get_address(host_->socket, &bound);
-    port_ = bound.port;
-    return true;
+    if (host_) return false;
+    host_ = EnetLibrary::ListenOnLoopback(port, maxClients, port_);
+    return host_ != nullptr;
 }
 
 void EnetEchoServer::Service(int timeoutMs) {

@@ -2,11 +2,13 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 
 #include "engine/app/Debug.h"
+#include "platform/multiplayer/MessageCodec.h"
 
 bool EnetLibrary::Initialize() {
     static std::once_flag once;
@@ -45,4 +47,18 @@ bool EnetLibrary::SplitAddress(const std::string& address, std::uint16_t default
     if (p == 0 || p > 65535) return false;
     port = static_cast<std::uint16_t>(p);
     return true;
+}
+
+_ENetHost* EnetLibrary::ListenOnLoopback(std::uint16_t port, int peers, std::uint16_t& boundPort) {
+    if (!Initialize()) return nullptr;
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+    ENetHost* host = enet_host_create(&address, static_cast<size_t>(std::max(peers, 1)),
+                                      static_cast<size_t>(NetChannel::Count), 0, 0);
+    if (!host) return nullptr;
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+    boundPort = bound.port;
+    return host;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct _ENetHost;
+
 class EnetLibrary {
 public:
     static bool Initialize();
@@ -14,4 +16,7 @@ public:
     // "host:port" or "host" (then `defaultPort`) into its parts; false on a bad port.
     static bool SplitAddress(const std::string& address, std::uint16_t defaultPort,
                              std::string& host, std::uint16_t& port);
+    // A host listening on 127.0.0.1:`port` (0 picks a free one) for `peers` peers with the
+    // game's channels; `boundPort` gets the port it took. Null when ENet or the port fails.
+    static _ENetHost* ListenOnLoopback(std::uint16_t port, int peers, std::uint16_t& boundPort);
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/DemoOrbit.h"
+#include "content/common/GradientSky.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
@@ -57,21 +58,18 @@ std::shared_ptr<Texture2D> GrassTexture() {
 
 void Atmosphere() {
     RenderSettings& rs = RenderSettings::current();
-    rs.ambientMode = AmbientMode::Trilight;
-    rs.ambientSkyColor = Color(0.46f, 0.55f, 0.68f);
-    rs.ambientEquatorColor = Color(0.40f, 0.42f, 0.44f);
-    rs.ambientGroundColor = Color(0.24f, 0.22f, 0.19f);
+    ApplyGradientSky({.ambientSky = Color(0.46f, 0.55f, 0.68f),
+                      .ambientEquator = Color(0.40f, 0.42f, 0.44f),
+                      .ambientGround = Color(0.24f, 0.22f, 0.19f),
+                      .top = kSkyTop,
+                      .horizon = kHorizon,
+                      .below = Color(0.55f, 0.62f, 0.66f),
+                      .exponent = 0.55f,
+                      .name = "Sky"});
     rs.fog = true;
     rs.fogColor = kHorizon;
     rs.fogMode = FogMode::ExponentialSquared;
     rs.fogDensity = 0.018f;
-    auto sky = Material::Create("Skybox/Gradient");
-    sky->name = "Sky";
-    sky->SetColor("_Tint", kSkyTop);
-    sky->SetColor("_HorizonColor", kHorizon);
-    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
-    sky->SetFloat("_Exponent", 0.55f);
-    rs.skybox = sky;
 }
 
 void Sun() {

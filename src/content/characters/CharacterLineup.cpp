@@ -4,6 +4,7 @@
 
 #include "content/characters/HeadLook.h"
 #include "content/characters/Humanoid.h"
+#include "content/common/GradientSky.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -86,15 +87,12 @@ GameObject* Place(const Member& m, Proportions p, float x) {
 
 void Build() {
     RenderSettings& rs = RenderSettings::current();
-    rs.ambientMode = AmbientMode::Trilight;
-    rs.ambientSkyColor = Color(0.5f, 0.57f, 0.68f);
-    rs.ambientEquatorColor = Color(0.42f, 0.43f, 0.44f);
-    rs.ambientGroundColor = Color(0.26f, 0.24f, 0.2f);
-    auto sky = Material::Create("Skybox/Gradient");
-    sky->SetColor("_Tint", Color(0.33f, 0.55f, 0.86f));
-    sky->SetColor("_HorizonColor", Color(0.78f, 0.85f, 0.92f));
-    sky->SetColor("_GroundColor", Color(0.6f, 0.65f, 0.66f));
-    rs.skybox = sky;
+    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
+                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
+                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
+                      .top = Color(0.33f, 0.55f, 0.86f),
+                      .horizon = Color(0.78f, 0.85f, 0.92f),
+                      .below = Color(0.6f, 0.65f, 0.66f)});
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));

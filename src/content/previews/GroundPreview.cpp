@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/common/GradientSky.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -219,15 +220,11 @@ void Marker() {
 // ---- the camera and the light -------------------------------------------------------------------
 
 void CameraAndLight() {
-    RenderSettings& rs = RenderSettings::current();
-    rs.ambientMode = AmbientMode::Trilight;
-    rs.ambientSkyColor = Color(0.55f, 0.6f, 0.7f);
-    rs.ambientEquatorColor = Color(0.45f, 0.45f, 0.45f);
-    rs.ambientGroundColor = Color(0.3f, 0.28f, 0.25f);
-    auto sky = Material::Create("Skybox/Gradient");
-    sky->SetColor("_Tint", Color(0.3f, 0.52f, 0.85f));
-    sky->SetColor("_HorizonColor", Color(0.78f, 0.85f, 0.92f));
-    rs.skybox = sky;
+    ApplyGradientSky({.ambientSky = Color(0.55f, 0.6f, 0.7f),
+                      .ambientEquator = Color(0.45f, 0.45f, 0.45f),
+                      .ambientGround = Color(0.3f, 0.28f, 0.25f),
+                      .top = Color(0.3f, 0.52f, 0.85f),
+                      .horizon = Color(0.78f, 0.85f, 0.92f)});
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.4f, -0.75f, 0.5f)));
     sun->AddComponent<Light>([](Light& l) {

@@ -4,6 +4,7 @@
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/StreetKit.h"
+#include "content/common/GradientSky.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -32,16 +33,13 @@ protected:
 
 void SkyAndSun() {
     RenderSettings& rs = RenderSettings::current();
-    rs.ambientMode = AmbientMode::Trilight;
-    rs.ambientSkyColor = Color(0.52f, 0.6f, 0.72f);
-    rs.ambientEquatorColor = Color(0.46f, 0.47f, 0.48f);
-    rs.ambientGroundColor = Color(0.3f, 0.28f, 0.25f);
-    auto sky = Material::Create("Skybox/Gradient");
-    sky->SetColor("_Tint", Color(0.26f, 0.5f, 0.85f));
-    sky->SetColor("_HorizonColor", Color(0.74f, 0.83f, 0.92f));
-    sky->SetColor("_GroundColor", Color(0.55f, 0.62f, 0.66f));
-    sky->SetFloat("_Exponent", 0.5f);
-    rs.skybox = sky;
+    ApplyGradientSky({.ambientSky = Color(0.52f, 0.6f, 0.72f),
+                      .ambientEquator = Color(0.46f, 0.47f, 0.48f),
+                      .ambientGround = Color(0.3f, 0.28f, 0.25f),
+                      .top = Color(0.26f, 0.5f, 0.85f),
+                      .horizon = Color(0.74f, 0.83f, 0.92f),
+                      .below = Color(0.55f, 0.62f, 0.66f),
+                      .exponent = 0.5f});
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(-0.5f, -0.75f, 0.45f)));
     sun->AddComponent<Light>([](Light& l) {

@@ -26,6 +26,7 @@
 #include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "player/PlayerController.h"
+#include "content/common/GradientSky.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -58,21 +59,18 @@ constexpr Color kHorizon{0.74f, 0.83f, 0.92f, 1.f};
 
 void Atmosphere() {
     RenderSettings& rs = RenderSettings::current();
-    rs.ambientMode = AmbientMode::Trilight;
-    rs.ambientSkyColor = Color(0.50f, 0.58f, 0.70f);
-    rs.ambientEquatorColor = Color(0.46f, 0.47f, 0.48f);
-    rs.ambientGroundColor = Color(0.30f, 0.28f, 0.25f);
+    ApplyGradientSky({.ambientSky = Color(0.50f, 0.58f, 0.70f),
+                      .ambientEquator = Color(0.46f, 0.47f, 0.48f),
+                      .ambientGround = Color(0.30f, 0.28f, 0.25f),
+                      .top = kSkyTop,
+                      .horizon = kHorizon,
+                      .below = kHorizon,  // below the horizon only fogged sea shows
+                      .exponent = 0.5f,
+                      .name = "World Sky"});
     rs.fog = true;
     rs.fogColor = kHorizon;
     rs.fogMode = FogMode::ExponentialSquared;
     rs.fogDensity = 0.0014f;
-    auto sky = Material::Create("Skybox/Gradient");
-    sky->name = "World Sky";
-    sky->SetColor("_Tint", kSkyTop);
-    sky->SetColor("_HorizonColor", kHorizon);
-    sky->SetColor("_GroundColor", kHorizon);  // below the horizon only fogged sea shows
-    sky->SetFloat("_Exponent", 0.5f);
-    rs.skybox = sky;
 }
 
 void Sun() {

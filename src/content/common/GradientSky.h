@@ -1,0 +1,23 @@
+#pragma once
+
+// The three-colour ambient light and the gradient sky that every outdoor scene sets up, in
+// one call: a scene gives its colours and leaves the rest of its look (fog, sun) to itself.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/Color.h"
+
+class Material;
+
+struct GradientSkyLook {
+    Color ambientSky, ambientEquator, ambientGround;
+    Color top, horizon;
+    std::optional<Color> below;      // under the horizon; the shader's own when unset
+    std::optional<float> exponent;   // how fast the top colour gives way to the horizon
+    std::string name;                // the material's name, when the scene wants one
+};
+
+// Sets the current render settings' trilight ambient and skybox; returns the sky material.
+std::shared_ptr<Material> ApplyGradientSky(const GradientSkyLook& look);

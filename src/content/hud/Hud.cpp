@@ -163,6 +163,17 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     HudMiniMap::Draw(picture);
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
     ui.miniMap = picture->GetComponent<RectTransform>();
+    // Each officer on foot puts a copy of this icon on the picture (the holder keeps the
+    // original out of sight): a blue dot in a red and white ring.
+    GameObject* templates = Group(frame->gameObject(), "Map Icons", kCentre, kCentre, {}, {0.f, 0.f});
+    templates->SetActive(false);
+    Image* officer = Picture(templates, "Police Icon", SpriteFactory::Get().Circle(64), Color(0.9f, 0.12f, 0.12f, 1.f),
+                             kCentre, kCentre, {}, {13.f, 13.f});
+    Picture(officer->gameObject(), "Ring", SpriteFactory::Get().Circle(64), Color::white, kCentre, kCentre, {},
+            {10.f, 10.f});
+    Picture(officer->gameObject(), "Dot", SpriteFactory::Get().Circle(64), Color(0.12f, 0.3f, 0.95f, 1.f), kCentre,
+            kCentre, {}, {7.f, 7.f});
+    ui.policeLocater = officer->gameObject();
     // North rides the rotating parent, just inside the rim, on a dark disc so it reads over roads.
     Picture(turn, "North Backing", SpriteFactory::Get().Circle(64), Color(0.03f, 0.06f, 0.1f, 0.85f), kCentre, kCentre,
             {0.f, 78.f}, {24.f, 24.f});

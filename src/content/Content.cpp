@@ -13,6 +13,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/FightersPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/VehiclePreview.h"
@@ -41,6 +42,7 @@ void RegisterScenes() {
     VehiclePreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
+    FightersPreview::Register();
 }
 
 }  // namespace

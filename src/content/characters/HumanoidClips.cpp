@@ -338,8 +338,8 @@ void AimPistol(float p, Pose& P, std::initializer_list<float> shots) {
     P[B::RightHand] = {-6.f * kick, 0.f, 0.f};
     // The left hand cups the right under the grip.
     P[B::LeftShoulder].z = 6.f;
-    P[B::LeftUpperArm] = {-72.f - 10.f * kick, -20.f, 38.f};
-    P[B::LeftLowerArm] = {-48.f, 0.f, 0.f};
+    P[B::LeftUpperArm] = {-64.f - 10.f * kick, -20.f, 32.f};
+    P[B::LeftLowerArm] = {-30.f, 0.f, 0.f};
     P[B::LeftHand] = {0.f, 0.f, 20.f};
 }
 
@@ -481,19 +481,25 @@ void Lurk(float p, Pose& P) {
     P[B::RightHand].x = 25.f;
 }
 
-// A gangster on his corner: weight on one hip, arms folded, the chin up.
+// A gangster on his corner: feet wide, weight rocking from hip to hip, the chin up, the
+// bat hanging from a bent right arm and the left thumb in the pocket.
 void Swagger(float p, Pose& P) {
     Idle(p, P);
-    P.hips.x = 0.03f;
-    P[B::Hips].z = 4.f;
-    P[B::Spine].z = -3.f;
-    P[B::LeftUpperLeg].z = -9.f;
-    P[B::RightLowerLeg].x = 14.f;
-    P[B::Head] = {-7.f, 12.f * Sin(p, 0.1f), -3.f};
-    P[B::LeftUpperArm] = {-38.f, -30.f, 28.f};
-    P[B::LeftLowerArm] = {-115.f, 0.f, 0.f};
-    P[B::RightUpperArm] = {-34.f, 30.f, -28.f};
-    P[B::RightLowerArm] = {-112.f, 0.f, 0.f};
+    const float s = Sin(p);
+    P.hips = {0.035f * s, -0.015f, 0.f};
+    P[B::Hips].z = 5.f * s;
+    P[B::Spine].z = -4.f * s;
+    P[B::Chest].x = -4.f;
+    P[B::LeftUpperLeg] = {-4.f, 8.f, -9.f};
+    P[B::RightUpperLeg] = {2.f, -8.f, 9.f};
+    P[B::LeftLowerLeg].x = 6.f + 8.f * Pos(-s);
+    P[B::RightLowerLeg].x = 6.f + 8.f * Pos(s);
+    P[B::Head] = {-9.f, 14.f * Sin(p, 0.15f), -4.f * s};
+    P[B::RightUpperArm] = {-12.f, 0.f, 14.f};
+    P[B::RightLowerArm] = {-38.f, 0.f, 0.f};
+    P[B::LeftUpperArm] = {12.f, 0.f, -16.f};
+    P[B::LeftLowerArm] = {-25.f, 0.f, 0.f};
+    P[B::LeftHand] = {0.f, 0.f, 15.f};
 }
 
 // Down on the heels behind cover, arms over the head, for a moment.

@@ -470,10 +470,10 @@ std::vector<Placement> CityPeople() {
 }
 
 // The crew's corner: the north-east sidewalk corner where the street at x = -200 meets the
-// one at z = -75, and where each of them stands.
-constexpr Vector3 kGangCorner{-190.f, 1.5f, -65.f};
+// one at z = -75, and where each of them stands (off the corner's pedestrian target).
+constexpr Vector3 kGangCorner{-189.f, 1.5f, -64.f};
 constexpr Vector3 kGangCrew[] = {
-    {-192.f, 0.15f, -67.f}, {-191.5f, 0.15f, -62.f}, {-187.f, 0.15f, -67.5f}, {-183.5f, 0.15f, -66.5f}};
+    {-190.8f, 0.15f, -63.2f}, {-192.6f, 0.15f, -59.5f}, {-186.f, 0.15f, -66.2f}, {-182.5f, 0.15f, -67.6f}};
 
 AIManager* Build(const std::vector<Vector3>& manTargets) {
     Template();

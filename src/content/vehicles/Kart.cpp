@@ -63,14 +63,16 @@ Saloon::Tuning Tune() {
     t.steeringWheel = {0, 0.24f, 0.18f};
     t.steeringWheelSize = 0.28f;
     t.power = 0.25f;
-    t.topRPM = 9.f;
+    t.topRPM = 8.f;
     t.peakRPM = 6.f;
     t.idleTorque = 0.4f;
     t.inertia = 0.15f;
-    // A belt drive: from 3.5 at rest up to 1.2 as the rear wheels speed up.
+    // A belt drive: from 2 at rest to 0.9 as the rear wheels speed up. The ratio follows the
+    // wheels' speed over the top rpm, so a low ratio much above 2 would hold the kart at the
+    // speed where the belt's wheel target meets the wheels.
     t.gears = {};
-    t.lowRatio = 3.5f;
-    t.highRatio = 1.2f;
+    t.lowRatio = 2.f;
+    t.highRatio = 0.9f;
     return t;
 }
 

@@ -75,13 +75,13 @@ Saloon::Tuning Tune() {
     t.brakeForce = 0.45f;
     t.ebrakeForce = 0.7f;
     t.steerRange = 30.f;
-    t.grip = 1.15f;
+    t.grip = 1.3f;
     t.frontDrive = false;
     t.detachForce = 35.f;
     t.centerOfMassOffset = {0, 0.f, -0.05f};
     t.steeringWheel = {-0.36f, 0.42f, 0.24f};
     t.steeringWheelSize = 0.34f;
-    t.power = 0.3f;
+    t.power = 0.2f;
     t.topRPM = 8.f;
     t.peakRPM = 5.5f;
     t.idleTorque = 0.5f;

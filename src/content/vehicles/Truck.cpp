@@ -84,7 +84,7 @@ Saloon::Tuning Tune() {
     t.centerOfMassOffset = {0, 0.1f, 0.2f};
     t.steeringWheel = {-0.5f, 1.12f, 2.55f};
     t.steeringWheelSize = 0.46f;
-    t.power = 0.16f;
+    t.power = 0.1f;
     t.topRPM = 4.5f;
     t.peakRPM = 1.8f;
     t.idleTorque = 0.8f;

@@ -1,5 +1,6 @@
 #include "content/vehicles/CarParts.h"
 
+#include <cmath>
 #include <vector>
 
 #include "content/weapons/WeaponParts.h"
@@ -86,6 +87,24 @@ std::shared_ptr<Mesh> RimMesh(const RimStyle& s) {
     return mesh;
 }
 
-std::shared_ptr<Material> RimPaint() { return WeaponParts::Paint(Color::white); }
+std::shared_ptr<Material> RimPaint() {
+    // The rim shader: lit with a shine, and able to glow where a bare rim scrapes.
+    static std::shared_ptr<Material> rim;
+    if (!rim) {
+        rim = Material::Create("Vehicle/Rim");
+        rim->SetColor(Color::white);
+    }
+    return rim;
+}
+
+Transform* Exhaust(Transform* root, Vector3 tip, Vector3 blowing, float radius) {
+    GameObject* pipe = GameObject::Create("Exhaust");
+    pipe->transform()->SetParent(root, false);
+    pipe->transform()->SetLocalPosition(tip);
+    pipe->transform()->SetLocalRotation(Quaternion::LookRotation(blowing, std::fabs(blowing.y) > 0.9f ? Vector3::forward : Vector3::up));
+    Piece(PrimitiveType::Cylinder, "Tailpipe", pipe->transform(), {0, 0, -0.1f}, {radius * 2.f, 0.12f, radius * 2.f},
+          {90.f, 0, 0}, WeaponParts::Paint(kChrome), false);
+    return pipe->transform();
+}
 
 }  // namespace CarParts

@@ -45,7 +45,12 @@ struct RimStyle {
 // white material draws it. A new mesh each call.
 std::shared_ptr<Mesh> RimMesh(const RimStyle& style);
 
-// The white material the vertex-coloured rim is drawn with.
+// The white rim material the vertex-coloured rim is drawn with (it can glow).
 std::shared_ptr<Material> RimPaint();
+
+// A tailpipe whose tip is at `tip` (root space), blowing along `blowing`: an object named
+// "Exhaust" facing that way, where the exhaust flames come out, with a short chrome pipe
+// behind the tip.
+Transform* Exhaust(Transform* root, Vector3 tip, Vector3 blowing, float radius = 0.05f);
 
 }  // namespace CarParts

@@ -37,7 +37,7 @@ void Body(Transform* root, const Saloon::Tuning&) {
     Piece(P::Cube, "Seat Base", root, {0, 0.0f, -0.3f}, {0.4f, 0.1f, 0.4f}, {}, trim);
     Piece(P::Cube, "Seat Back", root, {0, 0.2f, -0.52f}, {0.4f, 0.42f, 0.08f}, {-20.f, 0, 0}, trim);
     Piece(P::Cube, "Engine", root, {0.3f, 0.1f, -0.62f}, {0.22f, 0.22f, 0.26f}, {}, WeaponParts::Paint(CarParts::kSteel));
-    Piece(P::Cylinder, "Exhaust", root, {0.3f, 0.12f, -0.86f}, {0.06f, 0.12f, 0.06f}, {90.f, 0, 0}, chrome, false);
+    CarParts::Exhaust(root, {0.3f, 0.12f, -0.92f}, Vector3::back, 0.03f);
 
     CarParts::BoxCollider(root, "Body Collider", {0, 0.02f, 0}, {1.1f, 0.2f, 1.9f});
 }

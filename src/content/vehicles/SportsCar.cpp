@@ -20,7 +20,6 @@ void Body(Transform* root, const Saloon::Tuning&) {
     auto paint = WeaponParts::Paint(kPaint);
     auto stripe = WeaponParts::Paint(kStripe);
     auto trim = WeaponParts::Paint(CarParts::kTrim);
-    auto chrome = WeaponParts::Paint(CarParts::kChrome);
     auto glass = CarParts::Glass();
     Piece(P::Cube, "Waist", root, {0, 0.04f, 0}, {1.84f, 0.46f, 1.78f}, {}, paint);
     Piece(P::Cube, "Nose", root, {0, -0.04f, 2.0f}, {1.8f, 0.3f, 0.62f}, {-5.f, 0, 0}, paint);
@@ -44,8 +43,7 @@ void Body(Transform* root, const Saloon::Tuning&) {
         Piece(P::Cube, "Side Intake", root, {side * 0.925f, 0.02f, -0.65f}, {0.02f, 0.2f, 0.5f}, {}, trim, false);
         Piece(P::Cube, "Mirror", root, {side * 0.95f, 0.4f, 0.45f}, {0.12f, 0.07f, 0.08f}, {}, paint);
         Piece(P::Cube, "Door Line", root, {side * 0.922f, 0.08f, 0.55f}, {0.01f, 0.4f, 0.015f}, {}, trim, false);
-        Piece(P::Cylinder, "Exhaust", root, {side * 0.32f, -0.12f, -2.3f}, {0.1f, 0.06f, 0.1f}, {90.f, 0, 0}, chrome,
-              false);
+        CarParts::Exhaust(root, {side * 0.32f, -0.12f, -2.36f}, Vector3::back, 0.05f);
         Piece(P::Cube, "Wing Post", root, {side * 0.6f, 0.43f, -2.05f}, {0.05f, 0.2f, 0.12f}, {}, trim);
         Piece(P::Cube, "Seat", root, {side * 0.36f, 0.34f, -0.35f}, {0.46f, 0.5f, 0.1f}, {-18.f, 0, 0}, trim, false);
     }

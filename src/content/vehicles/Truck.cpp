@@ -48,7 +48,9 @@ void Body(Transform* root, const Saloon::Tuning&) {
         Piece(P::Cube, "Tail Light", root, {side * 0.95f, 0.2f, -3.12f}, {0.24f, 0.14f, 0.03f}, {},
               WeaponParts::Paint(CarParts::kTailLight), false);
     }
-    Piece(P::Cylinder, "Exhaust Stack", root, {1.02f, 1.7f, 1.32f}, {0.14f, 0.75f, 0.14f}, {}, chrome);
+    // The stack behind the cab, blowing straight up from its top.
+    Piece(P::Cylinder, "Exhaust Stack", root, {1.02f, 1.6f, 1.32f}, {0.14f, 0.75f, 0.14f}, {}, chrome);
+    CarParts::Exhaust(root, {1.02f, 2.45f, 1.32f}, Vector3::up, 0.07f);
     Piece(P::Cube, "Seat", root, {-0.5f, 0.98f, 1.75f}, {0.55f, 0.6f, 0.12f}, {-10.f, 0, 0}, trim, false);
     Piece(P::Cube, "Dashboard", root, {0, 0.92f, 2.8f}, {2.f, 0.16f, 0.3f}, {}, trim, false);
     // The cargo box, its floor above the rear tyres, doors at the back.

@@ -502,7 +502,8 @@ TEST_F(SaloonCorner, takesATwentyMetreBendAtTenMetresASecondInsideItsLane) {
     ASSERT_GT(bendSteps, 140);  // the 31 m of arc take about 3 s
     EXPECT_GT(minBendSpeed, 9.f);
     EXPECT_LT(maxBendSpeed, 11.f);
-    EXPECT_LT(worstLateral + halfWidth, kLane) << "the body crossed a lane line";
+    // Held to a lane 3 m wide, the narrowest the street's markings give a lane.
+    EXPECT_LT(worstLateral + halfWidth, 1.5f) << "the body crossed a lane line";
     EXPECT_GT(car->transform()->position().x, street.centre().x + 30.f) << "out of the bend heading east";
     EXPECT_NEAR(car->transform()->eulerAngles().y, 90.f, 10.f);
     EXPECT_GT(car->transform()->up().y, 0.95f);

@@ -53,7 +53,7 @@ Saloon::Tuning Tune() {
     t.springDampening = 0.8f;
     t.brakeForce = 0.4f;
     t.ebrakeForce = 0.7f;
-    t.steerRange = 28.f;
+    t.steerRange = 12.f;  // a short wheelbase turns quickly enough on little lock
     t.ackermann = 0.1f;
     t.grip = 1.1f;
     t.frontDrive = false;

@@ -382,9 +382,12 @@ TEST_F(SaloonTyres, rollingOverASpikeStripStartsALeakInEachTyreOnce) {
 namespace {
 
 // A street of the world's road width and surface running north from z = 0 for `straight`
-// metres, then bending right round a right-hand lane of radius kBendRadius into a street east.
-// The path the driver follows is the right-hand lane's centre line, kLane right of the middle.
+// metres, then bending right round a kerb-side lane of radius kBendRadius into a street east.
+// Each half of the road holds two 3 m lanes between the centre line and the dashed line 3 m
+// out; the driver follows the kerb-side lane's centre line, kKerbLane right of the middle.
 constexpr float kBendRadius = 20.f;
+constexpr float kKerbLane = 4.5f;
+constexpr float kLaneHalfWidth = 1.5f;
 
 class TestStreet {
 public:
@@ -395,7 +398,7 @@ public:
         }
         // The bend in 3-degree slices, inner and outer edges shared between slices.
         const Vector3 c = centre();
-        const float rMid = kBendRadius + kLane, half = kRoadWidth * 0.5f;
+        const float rMid = kBendRadius + kKerbLane, half = kRoadWidth * 0.5f;
         for (int i = 0; i < 30; ++i) {
             auto at = [&](float r, int k) {
                 const float a = static_cast<float>(k) * (Mathf::PI * 0.5f / 30.f);
@@ -408,7 +411,7 @@ public:
         StreetKit::Road(g, {c.x, 0, eastZ}, {c.x + 120.f, 0, eastZ}, kRoadWidth);
         g.Emit("Test Street");
         // The lane's centre line, every 0.25 m.
-        for (float s = -20.f; s < straight; s += 0.25f) path.push_back({kLane, 0, s});
+        for (float s = -20.f; s < straight; s += 0.25f) path.push_back({kKerbLane, 0, s});
         for (int k = 0; k <= 400; ++k) {
             const float a = static_cast<float>(k) / 400.f * Mathf::PI * 0.5f;
             path.push_back(c + Vector3(-std::cos(a) * kBendRadius, 0, std::sin(a) * kBendRadius));
@@ -417,7 +420,7 @@ public:
     }
 
     // Where the bend turns about: kBendRadius right of the lane where the straight ends.
-    Vector3 centre() const { return {kLane + kBendRadius, 0, straight_}; }
+    Vector3 centre() const { return {kKerbLane + kBendRadius, 0, straight_}; }
     bool InBend(Vector3 p) const { return p.z > straight_ && p.x < centre().x; }
 
     std::vector<Vector3> path;
@@ -470,19 +473,34 @@ private:
     size_t index_ = 0;
 };
 
-class SaloonCorner : public EngineFixture {};
+// Each car of the family, driven through its engine and transmission, comes up the straight
+// to 10 m/s and takes the 20 m bend without its body crossing out of the lane.
+struct CornerCase {
+    const char* name;
+    const Saloon::Variant& (*variant)();
+    float halfWidth;  // of the body, metres
+};
 
-// The saloon, driven through its engine and gearbox, comes up the straight to 10 m/s and takes
-// the 20 m bend without its body crossing out of the lane.
-TEST_F(SaloonCorner, takesATwentyMetreBendAtTenMetresASecondInsideItsLane) {
+const CornerCase kCorners[] = {
+    {"saloon", &Saloon::SaloonVariant, 0.88f},
+    {"sportsCar", &SportsCar::Variant, 0.94f},
+    {"truck", &Truck::Variant, 1.16f},
+    {"kart", &Kart::Variant, 0.55f},
+};
+
+class SaloonCorner : public EngineFixture, public testing::WithParamInterface<CornerCase> {};
+
+TEST_P(SaloonCorner, takesATwentyMetreBendAtTenMetresASecondInsideItsLane) {
+    const CornerCase& c = GetParam();
     Time::SetFixedDeltaTime(kStep);
     VehicleGlobals::Build(true);
     const TestStreet street(80.f);
-    GameObject* car = Saloon::Build({kLane, Saloon::SpawnHeight(Saloon::SaloonVariant().tuning), 0.f}, 0.f);
+    const Saloon::Variant& v = c.variant();
+    GameObject* car = Saloon::BuildVariant(v, {kKerbLane, Saloon::SpawnHeight(v.tuning), 0.f}, 0.f);
     VehicleParent* vp = car->GetComponent<VehicleParent>();
     LaneDriver driver(street, vp);
     for (int i = 0; i < 50; ++i) Engine::Get().Step(kStep);
-    float worstLateral = 0.f, minBendSpeed = 1e9f, maxBendSpeed = 0.f, turned = 0.f;
+    float worstLateral = 0.f, minBendSpeed = 1e9f, maxBendSpeed = 0.f, minUp = 1.f;
     int bendSteps = 0;
     for (int i = 0; i < 2500 && car->transform()->position().x < street.centre().x + 40.f; ++i) {
         driver.Drive();
@@ -490,24 +508,25 @@ TEST_F(SaloonCorner, takesATwentyMetreBendAtTenMetresASecondInsideItsLane) {
         if (street.InBend(car->transform()->position())) {
             ++bendSteps;
             worstLateral = std::max(worstLateral, driver.lateral);
-            const float v = car->GetComponent<Rigidbody>()->velocity().magnitude();
-            minBendSpeed = std::min(minBendSpeed, v);
-            maxBendSpeed = std::max(maxBendSpeed, v);
-            turned = std::max(turned, car->transform()->eulerAngles().y);
+            const float speed = car->GetComponent<Rigidbody>()->velocity().magnitude();
+            minBendSpeed = std::min(minBendSpeed, speed);
+            maxBendSpeed = std::max(maxBendSpeed, speed);
+            minUp = std::min(minUp, car->transform()->up().y);
         }
     }
-    const float halfWidth = 0.88f;
-    std::printf("saloon bend: %d steps, %.1f..%.1f m/s, worst %.2f m off the lane's centre, turned %.0f deg\n",
-                bendSteps, minBendSpeed, maxBendSpeed, worstLateral, turned);
+    std::printf("%s bend: %d steps, %.1f..%.1f m/s, worst %.2f m off the lane's centre, leaning to %.3f\n", v.name,
+                bendSteps, minBendSpeed, maxBendSpeed, worstLateral, minUp);
     ASSERT_GT(bendSteps, 140);  // the 31 m of arc take about 3 s
     EXPECT_GT(minBendSpeed, 9.f);
     EXPECT_LT(maxBendSpeed, 11.f);
-    // Held to a lane 3 m wide, the narrowest the street's markings give a lane.
-    EXPECT_LT(worstLateral + halfWidth, 1.5f) << "the body crossed a lane line";
+    EXPECT_LT(worstLateral + c.halfWidth, kLaneHalfWidth) << "the body crossed a lane line";
     EXPECT_GT(car->transform()->position().x, street.centre().x + 30.f) << "out of the bend heading east";
     EXPECT_NEAR(car->transform()->eulerAngles().y, 90.f, 10.f);
-    EXPECT_GT(car->transform()->up().y, 0.95f);
+    EXPECT_GT(minUp, 0.95f) << "no more than a lean";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SaloonCorner, testing::ValuesIn(kCorners),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the family at full throttle ------------------------------------------------------------
 
@@ -536,7 +555,7 @@ TEST_P(CarFamily, reachesASensibleTopSpeedThroughItsRatiosAndBrakes) {
     VehicleGlobals::Build(true);
     const TestStreet street(2000.f);
     const Saloon::Variant& v = c.variant();
-    GameObject* car = Saloon::BuildVariant(v, {kLane, Saloon::SpawnHeight(v.tuning), 0.f}, 0.f);
+    GameObject* car = Saloon::BuildVariant(v, {kKerbLane, Saloon::SpawnHeight(v.tuning), 0.f}, 0.f);
     VehicleParent* vp = car->GetComponent<VehicleParent>();
     auto* box = car->GetComponentInChildren<GearboxTransmission>();
     auto* cvt = car->GetComponentInChildren<ContinuousTransmission>();
@@ -604,8 +623,9 @@ namespace {
 
 class WorldSpikeStrips : public EngineFixture {};
 
-// The strip a block east of the start lies where the city puts it, and the saloon driven up
-// that lane over it leaks all four tyres flat and, rolling on, bursts them.
+// The strip a block east of the start lies where the city puts it, across the dashed line,
+// and the saloon driven up the kerb-side lane over it leaks its two left tyres flat and,
+// rolling on, bursts them; the right ones pass beside the strip.
 TEST_F(WorldSpikeStrips, aStripInTheCityPopsTheTyresOfACarDrivenOverIt) {
     Time::SetFixedDeltaTime(kStep);
     VehicleGlobals::Build(true);
@@ -616,12 +636,17 @@ TEST_F(WorldSpikeStrips, aStripInTheCityPopsTheTyresOfACarDrivenOverIt) {
     const auto hit = Physics::Raycast(spot + Vector3(0, 5, 0), Vector3::down, 10.f);
     ASSERT_TRUE(hit);
     ASSERT_TRUE(hit->collider->gameObject()->CompareTag("Pop Tire")) << hit->collider->gameObject()->name();
-    // Up the lane from the crossing below it to the next-but-one crossing above.
+    // Up the kerb-side lane from the crossing below it to the next-but-one crossing above.
+    const float laneX = spot.x - 3.f + kKerbLane;
     std::vector<Vector3> lane;
-    for (float z = spot.z - 40.f; z < spot.z + 260.f; z += 0.25f) lane.push_back({spot.x, 0, z});
-    GameObject* car = Saloon::Build({spot.x, Saloon::SpawnHeight(Saloon::SaloonVariant().tuning), spot.z - 38.f}, 0.f);
+    for (float z = spot.z - 40.f; z < spot.z + 260.f; z += 0.25f) lane.push_back({laneX, 0, z});
+    GameObject* car = Saloon::Build({laneX, Saloon::SpawnHeight(Saloon::SaloonVariant().tuning), spot.z - 38.f}, 0.f);
     VehicleParent* vp = car->GetComponent<VehicleParent>();
-    std::vector<Wheel*> wheels = car->GetComponentsInChildren<Wheel>();
+    std::vector<Wheel*> wheels, spared;
+    for (Wheel* w : car->GetComponentsInChildren<Wheel>()) {
+        (w->gameObject()->name().find("Left") != std::string::npos ? wheels : spared).push_back(w);
+    }
+    ASSERT_EQ(wheels.size(), 2u);
     LaneDriver driver(lane, vp);
     driver.targetSpeed = 14.f;
     for (int i = 0; i < 50; ++i) Engine::Get().Step(kStep);
@@ -636,7 +661,7 @@ TEST_F(WorldSpikeStrips, aStripInTheCityPopsTheTyresOfACarDrivenOverIt) {
         if (flatAt < 0.f && allOf([](Wheel* w) { return w->tirePressure == 0.f; })) flatAt = t;
     }
     Engine::Get().Step(kStep);  // the burst shows from the step after it
-    std::printf("over the strip at %.1f s, four flat tyres at %.1f s, all burst at %.1f s, %.0f m past it\n", passedAt,
+    std::printf("over the strip at %.1f s, two flat tyres at %.1f s, all burst at %.1f s, %.0f m past it\n", passedAt,
                 flatAt, steps * kStep, car->transform()->position().z - spot.z);
     ASSERT_GT(passedAt, 0.f);
     EXPECT_GT(flatAt, passedAt);
@@ -645,7 +670,11 @@ TEST_F(WorldSpikeStrips, aStripInTheCityPopsTheTyresOfACarDrivenOverIt) {
         EXPECT_TRUE(w->popped) << w->gameObject()->name();
         EXPECT_FALSE(w->tire->gameObject()->activeSelf()) << "a burst tyre leaves its rim showing";
     }
-    EXPECT_LT(driver.lateral, 2.f) << "still in its lane on four rims";
+    for (Wheel* w : spared) {
+        EXPECT_EQ(w->airLeakTime, -1.f) << w->gameObject()->name();
+        EXPECT_FALSE(w->popped) << w->gameObject()->name();
+    }
+    EXPECT_LT(driver.lateral, 1.f) << "still in its lane on two rims";
 }
 
 }  // namespace

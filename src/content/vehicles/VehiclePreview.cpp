@@ -98,8 +98,9 @@ void Build(bool closeUp) {
     });
 }
 
-// The four cars nose to tail in the street's south lane, seen from the far pavement.
-void BuildFamily() {
+// The four cars nose to tail in the street's south lane, seen from the far pavement, or
+// close up from low on the road ahead of the sports car and the kart.
+void BuildFamily(bool closeUp) {
     SkyAndSun();
     VehicleGlobals::Build(true);
     Street();
@@ -112,8 +113,13 @@ void BuildFamily() {
     }
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({-2.2f, 3.2f, 12.5f});
-    cam->transform()->LookAt(Vector3(-2.2f, 0.7f, -3.2f));
+    if (closeUp) {
+        cam->transform()->SetPosition({13.5f, 1.1f, 1.2f});
+        cam->transform()->LookAt(Vector3(4.f, 0.35f, -3.4f));
+    } else {
+        cam->transform()->SetPosition({-2.2f, 3.2f, 12.5f});
+        cam->transform()->LookAt(Vector3(-2.2f, 0.7f, -3.2f));
+    }
     cam->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 55.f;
         c.nearClipPlane = 0.1f;
@@ -170,7 +176,8 @@ void BuildLooseWheel() {
 void Register() {
     SceneManager::RegisterScene(kSaloonIndex, kSaloonName, [] { Build(false); });
     SceneManager::RegisterScene(kSaloonWheelIndex, kSaloonWheelName, [] { Build(true); });
-    SceneManager::RegisterScene(kFamilyIndex, kFamilyName, &BuildFamily);
+    SceneManager::RegisterScene(kFamilyIndex, kFamilyName, [] { BuildFamily(false); });
+    SceneManager::RegisterScene(kFamilyCloseIndex, kFamilyCloseName, [] { BuildFamily(true); });
     SceneManager::RegisterScene(kLooseWheelIndex, kLooseWheelName, &BuildLooseWheel);
 }
 

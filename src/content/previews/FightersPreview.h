@@ -8,8 +8,8 @@
 
 namespace FightersPreview {
 
-inline constexpr int kLineupIndex = 46;
-inline constexpr int kChargeIndex = 47;
+inline constexpr int kLineupIndex = 60;
+inline constexpr int kChargeIndex = 61;
 inline constexpr const char* kLineupName = "Fighters Preview";
 inline constexpr const char* kChargeName = "Gang Charge Preview";
 

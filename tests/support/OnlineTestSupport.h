@@ -4,8 +4,6 @@
 // the game's call schema, the connection settings file a client context reads, and a game
 // client that runs its own engine context on a thread of its own.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -133,6 +131,20 @@ public:
             }
         }
         return result.get();
+    }
+    // Starts `fn` on the client's thread between two frames and returns at once; the future
+    // gives its result.
+    template <class F>
+    auto Post(F&& fn) -> std::future<decltype(fn())> {
+        auto task = std::make_shared<std::packaged_task<decltype(fn())()>>(std::forward<F>(fn));
+        auto result = task->get_future();
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back([task] { (*task)(); });
+            pending_.store(true, std::memory_order_release);
+        }
+        cv_.notify_all();
+        return result;
     }
     // Frames until `pred` (run on the client's thread) holds, at most `maxFrames`.
     bool WaitFor(const std::function<bool()>& pred, int maxFrames = 20000) {

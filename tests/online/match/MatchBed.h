@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -315,14 +316,19 @@ private:
             if (round > 4) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
+    // Every client at once: a pump sends only what the transport itself owes (acknowledgements,
+    // resends), never a game message, so the order the server hears them in changes nothing.
     NetTraffic PumpClients() {
-        NetTraffic t;
+        std::vector<std::future<NetTraffic>> pumps;
+        pumps.reserve(clients_.size());
         for (auto& c : clients_) {
-            t += c->Run([] {
+            pumps.push_back(c->Post([] {
                 NetworkClient::Get().Pump();
                 return NetworkClient::Get().Traffic();
-            });
+            }));
         }
+        NetTraffic t;
+        for (auto& p : pumps) t += p.get();
         return t;
     }
 

@@ -7,13 +7,13 @@
 // game's stand-in (PlainMatch), which makes each client's room coordinator. Helpers run on
 // a client's thread (inside GameThread::Run) to find that client's networked objects.
 //
-// In lockstep (the default) nothing moves on its own. One bed frame moves the test clock
+// The room runs in lockstep: nothing moves on its own. One bed frame moves the test clock
 // behind every NowMs (the server's time and every client's) on by one frame, steps every
 // client one frame in the order they came, then pumps the network until it is quiet: the
 // server serviced, every client's arrivals taken in for its next frame, until no datagram
 // is in flight and nothing waits for an acknowledgement. A client's waits (WaitFor, Frames,
-// WaitForLog) run bed frames, so a 480 s round takes a few seconds and every run sees the
-// same order of events.
+// WaitForLog) run bed frames, so a 480 s round takes a few seconds, and the server hears the
+// clients' messages of a frame in the same order every run.
 //
 // Sections: client-side helpers; scripted input; the bed (clients, lockstep, losses).
 
@@ -133,7 +133,6 @@ private:
 
 class MatchBed {
 public:
-    enum class Stepping { Lockstep, Free };
     // The test clock's reading when the bed starts, ms; any value does, far from 0 keeps
     // the clients' first pings and deadlines ordinary.
     static constexpr std::int64_t kClockOrigin = 1'000'000;
@@ -141,12 +140,9 @@ public:
     // ENet resends a lost datagram after its round-trip timeout).
     static constexpr std::chrono::milliseconds kSettleLimit{3000};
 
-    explicit MatchBed(std::int32_t clockStart = kNearWrap, Stepping stepping = Stepping::Lockstep,
-                      float frameSeconds = GameThread::kFrameSeconds)
-        : stepping_(stepping),
-          frameSeconds_(frameSeconds),
-          clockHook_(stepping == Stepping::Lockstep ? &clockMs_ : nullptr),
-          server_({"eu", "us"}, clockStart, stepping == Stepping::Free) {
+    // `frameSeconds`: the game time of one bed frame on every client.
+    explicit MatchBed(std::int32_t clockStart = kNearWrap, float frameSeconds = GameThread::kFrameSeconds)
+        : frameSeconds_(frameSeconds), clockHook_(&clockMs_), server_({"eu", "us"}, clockStart, false) {
         lumo_test::RegisterScenes();
         OnlineTemplates::Register();
         SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
@@ -162,22 +158,19 @@ public:
     bool started() const { return server_.started(); }
     LoopbackServer& server() { return server_; }
     RoomServer& room() { return server_.server(); }
-    bool lockstep() const { return stepping_ == Stepping::Lockstep; }
 
     // ---- clients ----
 
     // A client connected and in the online menu, its nickname `name`; null when it cannot
-    // connect. The bed keeps it until the bed goes.
+    // connect. The bed keeps every client it made (one that failed too: the server's side of
+    // the wire still counts what it sent it) until the bed goes.
     GameThread* Connect(const std::string& name) {
         lumo_test::ClientOptions o;
-        if (lockstep()) o.stepping = GameThread::Stepping::Manual;
+        o.stepping = GameThread::Stepping::Manual;
         clients_.push_back(lumo_test::StartClient(server_, "bed-" + name, o));
         GameThread* g = clients_.back().get();
-        if (lockstep()) g->SetStepper([this] { Frame(); });
-        if (!lumo_test::ConnectToLobby(*g)) {
-            clients_.pop_back();
-            return nullptr;
-        }
+        g->SetStepper([this] { Frame(); });
+        if (!lumo_test::ConnectToLobby(*g)) return nullptr;
         g->Run([name] {
             Lumo().SetNickName(name);
             return 0;
@@ -238,7 +231,6 @@ public:
     // One frame of the room: the clock moves on a frame, every client steps it, the network
     // is pumped until quiet. False when the network would not settle in kSettleLimit.
     bool Frame() {
-        if (!lockstep()) return true;
         ++frames_;
         clockMs_.store(kClockOrigin + static_cast<std::int64_t>(std::llround(frames_ * frameMs())));
         NetTraffic clients;
@@ -316,8 +308,10 @@ private:
             if (round > 4) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
-    // Every client at once: a pump sends only what the transport itself owes (acknowledgements,
-    // resends), never a game message, so the order the server hears them in changes nothing.
+    // Every client at once. Within a frame a pump sends only what the transport owes
+    // (acknowledgements, resends, pings): the game's messages went out with each client's
+    // step, one client after another. So the order the server hears the pumps in changes
+    // nothing.
     NetTraffic PumpClients() {
         std::vector<std::future<NetTraffic>> pumps;
         pumps.reserve(clients_.size());
@@ -334,17 +328,11 @@ private:
 
     // Points NowMs at the bed's clock for the bed's life.
     struct ClockHook {
-        explicit ClockHook(const std::atomic<std::int64_t>* clock) : set(clock != nullptr) {
-            if (set) EnetLibrary::SetTestClock(clock);
-        }
-        ~ClockHook() {
-            if (set) EnetLibrary::SetTestClock(nullptr);
-        }
-        bool set;
+        explicit ClockHook(const std::atomic<std::int64_t>* clock) { EnetLibrary::SetTestClock(clock); }
+        ~ClockHook() { EnetLibrary::SetTestClock(nullptr); }
     };
     double frameMs() const { return static_cast<double>(frameSeconds_) * 1000.0; }
 
-    const Stepping stepping_;
     const float frameSeconds_;
     std::atomic<std::int64_t> clockMs_{kClockOrigin};
     ClockHook clockHook_;  // after the clock, before the server that reads it

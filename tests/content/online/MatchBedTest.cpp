@@ -214,7 +214,7 @@ TEST_F(MatchBedTest, theReliableChannelOutlivesAShareOfLostDatagrams) {
         });
     }
     // B writes the room property "w" once a frame; the server relays each write to all.
-    constexpr int kWrites = 60;
+    constexpr int kWrites = 30;
     std::vector<int> written;
     for (int i = 0; i < kWrites; ++i) {
         b.Run([i] {

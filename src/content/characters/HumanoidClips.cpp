@@ -740,9 +740,9 @@ const Hook kHooks[] = {
     {"Bite", 0.8f, "HitPlayer", {}},           // the shove after the bite
     {"Roar", 0.02f, "StopAgent", true},        // howls on the spot, then sets off
     {"Roar", 0.97f, "StopAgent", false},
-    {"Fall", 0.03f, "StopAgentAnim", 1},       // down: the agent waits
-    {"Fall", 0.9f, "StopAgentAnim", 0},        // back up and on the way again
-    {"Fall", 0.96f, "BecomeIdle", {}},
+    {"Tumble", 0.03f, "StopAgentAnim", 1},     // down: the agent waits
+    {"Tumble", 0.9f, "StopAgentAnim", 0},      // back up and on the way again
+    {"Tumble", 0.96f, "BecomeIdle", {}},
 };
 
 void PlaceEvents(std::map<std::string, std::shared_ptr<AnimationClip>>& lib) {
@@ -768,6 +768,7 @@ std::map<std::string, std::shared_ptr<AnimationClip>> BuildLibrary() {
     add(Make("Fight", 1.4f, true, 24.f, Fight));
     add(Make("Hit", 0.6f, false, 30.f, Hit));
     add(Make("Fall", 1.2f, false, 24.f, Fall));
+    add(Make("Tumble", 1.2f, false, 24.f, Fall));  // the fall with the people's hooks on it
     add(Make("Die", 1.5f, false, 24.f, Die));
     for (int n = 1; n <= 10; ++n) {
         add(Make("Dance" + std::to_string(n), 4.f, true, 16.f, [n](float p, Pose& P) { Dance(n, p, P); }));

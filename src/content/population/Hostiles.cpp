@@ -74,7 +74,7 @@ std::shared_ptr<AnimatorController> BuildGraph(Graph g) {
     AnimatorState& run = base.AddState("Run", Clip(k.move));
     base.AddState("Melee", Clip(k.melee)).AddTransition("Run").IfNot("Hit_1").Duration(0.15f);
     base.AddState("Melee2", Clip(k.melee2)).AddTransition("Run").IfNot("Hit_2").Duration(0.15f);
-    base.AddState("Fall", Clip("Fall")).AddTransition("Run").ExitTime(1.f).Duration(0.3f);
+    base.AddState("Fall", Clip("Tumble")).AddTransition("Run").ExitTime(1.f).Duration(0.3f);
     AnimatorState& duck = base.AddState("Duck", Clip("Duck"));
     for (const char* b : {"Boogie1", "Boogie2"}) base.AddState(b, Clip(b)).AddTransition("Rest").ExitTime(kBoogieLoops);
     if (k.attack) base.AddState("Attack", Clip(k.attack)).AddTransition("Run").ExitTime(1.f).Duration(0.2f);

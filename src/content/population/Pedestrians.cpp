@@ -137,7 +137,7 @@ std::shared_ptr<AnimatorController> BuildController() {
     base.AddState("Run", Clip("Run"));
     base.AddState("Fight", Clip("Fight"));
     base.AddState("Hit", Clip("Baton"));  // the blow of a person who fights back (its hook lands it)
-    base.AddState("Fall", Clip("Fall"));
+    base.AddState("Fall", Clip("Tumble"));
     base.AddState("Duck", Clip("Duck"));
     base.AddState("Boogie1", Clip("Boogie1"));
     base.AddState("Boogie2", Clip("Boogie2"));

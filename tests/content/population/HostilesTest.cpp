@@ -9,6 +9,7 @@
 
 #include "content/characters/Humanoid.h"
 #include "content/director/WorldDirector.h"
+#include "content/hud/Hud.h"
 #include "content/population/Hostiles.h"
 #include "content/population/Pedestrians.h"
 #include "director/GameManager.h"
@@ -20,6 +21,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/RectTransform.h"
+#include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "support/EngineFixture.h"
@@ -114,6 +117,25 @@ TEST_P(OfficerArms, theDispatchsChoiceBeforeTheStartPicksTheGraphAndTheHandsItem
 
 INSTANTIATE_TEST_SUITE_P(Table, OfficerArms, testing::ValuesIn(kArms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An officer on foot shows on the minimap where it stands, until it dies.
+class OfficerIcon : public EngineFixture {};
+
+TEST_F(OfficerIcon, followsTheOfficerOnTheMinimapAndGoesAtItsDeath) {
+    UIManager* ui = Hud::Build();
+    Step(2, kDt);
+    GameObject* go = Object::Instantiate(*Hostiles::Officer(), Vector3(30.f, 0.f, -40.f), Quaternion::identity);
+    ManAI* m = go->GetComponent<ManAI>();
+    Step(2, kDt);
+    Transform* icon = m->policeLocator.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->parent(), ui->miniMap->transform());
+    EXPECT_TRUE(icon->gameObject()->activeInHierarchy()) << "the copy shows though the original is kept hidden";
+    EXPECT_LT(Vector3::Distance(icon->localPosition(), Vector3(30.f, -40.f, 0.f) * 1.285f), 0.5f);
+    m->TakeDamage(500, Vector3::zero, false);
+    Step(2, kDt);
+    EXPECT_FALSE(m->policeLocator);
+}
 
 // ---- the hooks -------------------------------------------------------------------------------
 

@@ -452,8 +452,9 @@ void ZombieRun(float p, Pose& P) {
     P[B::Chest].x = 6.f;
     P[B::Neck].x = -14.f;
     P[B::Head] = {-16.f, 6.f * s, 12.f};
-    P[B::LeftUpperArm] = {-78.f + 14.f * s, 0.f, 4.f};
-    P[B::RightUpperArm] = {-70.f - 14.f * s, 0.f, -2.f};
+    // Reaching out level in front though the body leans into the run.
+    P[B::LeftUpperArm] = {-104.f + 10.f * s, 0.f, 6.f};
+    P[B::RightUpperArm] = {-96.f - 10.f * s, 0.f, -4.f};
     P[B::LeftLowerArm] = {-14.f, 0.f, 0.f};
     P[B::RightLowerArm] = {-22.f, 0.f, 0.f};
     P[B::LeftHand].x = 30.f;

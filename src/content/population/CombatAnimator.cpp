@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "population/ManAI.h"
 
@@ -27,4 +28,5 @@ void CombatAnimator::Update() {
     const NavMeshAgent* agent = GetComponent<NavMeshAgent>();
     const float speed = agent && agent->isActiveAndEnabled() ? agent->velocity().magnitude() : 0.f;
     anim->SetFloat("Speed", speed, speedDamping, Time::deltaTime());
+    anim->SetFloat(kPace, Mathf::Clamp(speed / kRunClipSpeed, kSlowestPace, kFastestPace));
 }

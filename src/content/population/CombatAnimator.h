@@ -18,6 +18,10 @@ class ManAI;
 
 class CombatAnimator final : public Behaviour {
 public:
+    static constexpr const char* kPace = "Pace";
+    // The speed the run clips are drawn for, m/s, and the rates the pace stays within.
+    static constexpr float kRunClipSpeed = 6.5f, kSlowestPace = 0.7f, kFastestPace = 1.8f;
+
     std::shared_ptr<AnimatorController> armed, unarmed;
     Ref<GameObject> baton;      // an officer's; hidden when it carries the gun
     bool showsGun = false;      // an officer shows its pistol when armed (gangsters' is ManAI's)

@@ -60,7 +60,7 @@ constexpr float kBoogieLoops = 2.5f;  // four-second loops: the bomb's ten secon
 std::shared_ptr<AnimatorController> BuildGraph(Graph g) {
     const Kit& k = kKits[static_cast<std::size_t>(g)];
     auto c = std::make_shared<AnimatorController>(std::string("Fighter ") + std::to_string(static_cast<int>(g)));
-    c->AddFloat("Speed").AddInt("Walk").AddInt("Dance");
+    c->AddFloat("Speed").AddFloat(CombatAnimator::kPace, 1.f).AddInt("Walk").AddInt("Dance");
     for (const char* t : {"UseMobile", "SitNAim", "Angry", "Talk", "Dance1", "Dance2", "Run1", "Run2", "Run3",
                           "Tumble", "Idle", "Duck", "Fight", "Attack"}) {
         c->AddTrigger(t);
@@ -71,7 +71,7 @@ std::shared_ptr<AnimatorController> BuildGraph(Graph g) {
     using Humanoid::Clip;
     auto& base = c->AddLayer("Base Layer").IKPass();
     AnimatorState& rest = base.AddState("Rest", Clip(k.rest));
-    AnimatorState& run = base.AddState("Run", Clip(k.move));
+    AnimatorState& run = base.AddState("Run", Clip(k.move)).SpeedParameter(CombatAnimator::kPace);
     base.AddState("Melee", Clip(k.melee)).AddTransition("Run").IfNot("Hit_1").Duration(0.15f);
     base.AddState("Melee2", Clip(k.melee2)).AddTransition("Run").IfNot("Hit_2").Duration(0.15f);
     base.AddState("Fall", Clip("Tumble")).AddTransition("Run").ExitTime(1.f).Duration(0.3f);

@@ -31,7 +31,8 @@ inline constexpr int kShooterZombieOneIn = 4;
 
 // Which graph a fighter plays.
 enum class Graph { OfficerBaton, OfficerGun, HeavyGun, Zombie, ZombieGun, Gangster };
-// Every graph has the pedestrians' parameters and a float "Speed" (m/s); it rests, runs
+// Every graph has the pedestrians' parameters, a float "Speed" (m/s) and "Pace" (the run
+// clip's rate, so the feet keep up with a sprint at 12 m/s); it rests, runs
 // while "Speed" is above 1, plays its blow on "Hit_1" ("Hit_2" the zombie-mode bite),
 // tumbles on "Tumble", ducks on "Duck", dances the boogie on "Dance1"/"Dance2" and stands
 // on "Idle". The gun graphs aim and fire (events "Shoot") on "Stand" once the agent has

@@ -7,13 +7,17 @@
 #include <cmath>
 #include <string>
 
+#include "content/vehicles/EngineFx.h"
 #include "content/weapons/WeaponParts.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "vehicles/BasicInput.h"
@@ -130,19 +134,42 @@ struct Corner {
     Wheel* wheel = nullptr;
 };
 
-// The wheel: tyre and rim discs with a hub cap and five spokes so its turning shows.
+// The steel wheel is the rim object's own mesh (the wheel's rim glow and its detached copy
+// use it): a drum of the rim's radius across the axle, its faces just proud of the tyre's
+// sidewalls so they show inside the tyre and carry a popped wheel.
+void RimDrum(GameObject* rim, float radius, float halfWidth) {
+    auto mesh = Primitives::Build(P::Cylinder);
+    // The cylinder stands 2 m tall along y and 1 m across: scale it, then turn y onto the axle.
+    const Vector3 scale(radius * 2.f, halfWidth, radius * 2.f);
+    std::vector<Vector3> v = mesh->vertices(), n = mesh->normals();
+    for (Vector3& p : v) p = Vector3(p.x * scale.x, -p.z * scale.z, p.y * scale.y);
+    for (Vector3& d : n) d = Vector3(d.x / scale.x, -d.z / scale.z, d.y / scale.y).normalized();
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->RecalculateBounds();
+    rim->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    static ContextLocal<std::shared_ptr<Material>> steel;
+    if (!steel.get()) {
+        steel.get() = Material::Create("Vehicle/Rim");
+        steel.get()->SetColor(kSteel);
+    }
+    rim->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.SetSharedMaterial(steel.get());
+        r.shadowCastingMode = ShadowCastingMode::On;
+    });
+}
+
+// The wheel: tyre and rim with a hub cap and five spokes so its turning shows.
 void WheelLooks(Transform* wheel, const Tuning& t) {
     GameObject* rim = GameObject::Create("Rim");
     rim->transform()->SetParent(wheel, false);
     // The tyre is the rim's first child; its disc lies across the axle (local z).
     Piece(P::Cylinder, "Tire", rim->transform(), {}, {t.tireRadius * 2.f, t.tireWidth * 0.5f, t.tireRadius * 2.f},
           {90.f, 0, 0}, WeaponParts::Paint(kRubber));
-    auto steel = WeaponParts::Paint(kSteel);
     // The wheel's local z is the axle; it points out of the car on both sides (the left
     // suspension is turned the other way).
     const float out = t.tireWidth * 0.5f + 0.005f;
-    Piece(P::Cylinder, "Rim Face", rim->transform(), {0, 0, out}, {t.rimRadius * 2.f, 0.01f, t.rimRadius * 2.f},
-          {90.f, 0, 0}, steel, false);
+    RimDrum(rim, t.rimRadius, out);
     Piece(P::Cylinder, "Hub Cap", rim->transform(), {0, 0, out * 1.05f}, {0.09f, 0.012f, 0.09f}, {90.f, 0, 0},
           WeaponParts::Paint(kChrome), false);
     auto dark = WeaponParts::Paint(kTrim);
@@ -341,6 +368,7 @@ GameObject* Build(Vector3 pos, float yaw, const Options& options) {
             b.yawAxis = "Yaw";
         });
     }
+    EngineFx::Attach(car, EngineFx::Kind::Saloon);
     return car;
 }
 

@@ -15,6 +15,7 @@
 #include "content/online/MatchScene.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -39,6 +40,7 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     VehiclePreview::Register();
+    EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
 }

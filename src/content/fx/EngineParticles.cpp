@@ -54,25 +54,25 @@ Flame ExhaustFlame(Transform* pipe, float length) {
     Flame f;
     f.tongue = Child(pipe, "Boost Flame", Vector3::zero, Vector3::zero, [&](ParticleSystem& s) {
         common(s);
-        s.rateOverTime = 140.f;
-        s.maxParticles = 80;
-        s.startLifetime = {0.09f * length, 0.16f * length};
-        s.startSpeed = {5.f, 7.5f};
-        s.startSize = {0.16f * length, 0.26f * length};
+        s.rateOverTime = 220.f;
+        s.maxParticles = 120;
+        s.startLifetime = {0.1f * length, 0.18f * length};
+        s.startSpeed = {7.f, 10.f};
+        s.startSize = {0.2f * length, 0.32f * length};
         s.sizeOverLifetime = 0.35f;
         s.startColor = Color(1.f, 0.62f, 0.22f, 0.9f);
         s.endColor = Color(0.9f, 0.18f, 0.04f);
-        s.shapeAngle = 6.f;
+        s.shapeAngle = 4.f;
         s.shapeRadius = 0.03f;
         s.sortingOrder = 1;
     });
     f.core = Child(pipe, "Boost Flame Core", Vector3::zero, Vector3::zero, [&](ParticleSystem& s) {
         common(s);
-        s.rateOverTime = 110.f;
-        s.maxParticles = 40;
-        s.startLifetime = {0.05f * length, 0.08f * length};
-        s.startSpeed = {4.f, 6.f};
-        s.startSize = {0.09f * length, 0.14f * length};
+        s.rateOverTime = 160.f;
+        s.maxParticles = 60;
+        s.startLifetime = {0.05f * length, 0.09f * length};
+        s.startSpeed = {5.f, 7.f};
+        s.startSize = {0.12f * length, 0.18f * length};
         s.sizeOverLifetime = 0.5f;
         s.startColor = Color(0.75f, 0.85f, 1.f, 1.f);
         s.endColor = Color(1.f, 0.75f, 0.4f);

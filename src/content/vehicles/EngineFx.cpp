@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/fx/EngineParticles.h"
+#include "content/fx/RimGlowLight.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
@@ -161,6 +163,22 @@ void WheelSounds(Wheel& wheel, const KindFx& k) {
     wheel.tireAirClip = SoundLibrary::Get("tyre_hiss");
     wheel.tirePopClip = SoundLibrary::Get("tyre_burst");
     wheel.rimGlow = k.rimGlow;
+    // The glow's light sits at the hub, on the rim so it travels with the wheel (after the
+    // tyre: the rim's first child stays the tyre).
+    Transform* rim = wheel.transform()->childCount() > 0 ? wheel.transform()->GetChild(0) : wheel.transform();
+    GameObject* go = GameObject::Create("Rim Glow Light");
+    go->transform()->SetParent(rim, false);
+    Light* light = go->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Point;
+        l.color = Color(1.f, 0.5f, 0.12f);
+        l.intensity = 0.f;
+        l.range = 5.f;
+    });
+    light->SetEnabled(false);
+    go->AddComponent<RimGlowLight>([&](RimGlowLight& r) {
+        r.wheel = &wheel;
+        r.light = light;
+    });
 }
 
 }  // namespace

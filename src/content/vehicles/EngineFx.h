@@ -4,7 +4,7 @@
 // made (before its first frame): the engine loop on the engine's own source with the pitch
 // range of its kind, the boost loop with its start and end clips and the exhaust flames,
 // the engine smoke, and every wheel's hiss, burst and landing clips on a source of its own
-// with the rim glow of a bare rim.
+// with the rim glow of a bare rim and the light it throws.
 //
 // The flames come out of every descendant named "Exhaust" (blowing along its forward axis);
 // a car without one gets a tailpipe under the right of its rear bumper, found from its

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/fx/EngineParticles.h"
+#include "content/fx/RimGlowLight.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/vehicles/EngineFx.h"
 #include "content/vehicles/Saloon.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
@@ -114,6 +116,12 @@ const Slot kSlots[] = {
          return w.rimGlow > 0.f && w.rimMat && w.rimMat->IsKeywordEnabled("_EMISSION") &&
                 w.rimMat->HasProperty("_EmissionColor");
      }},
+    {"rimGlowLightDarkWhileWhole",
+     [](const GasMotor&, const Wheel& w) {
+         const Transform* t = w.transform()->GetChild(0)->Find("Rim Glow Light");
+         const Light* l = t ? t->GetComponent<Light>() : nullptr;
+         return t && t->GetComponent<RimGlowLight>() && l && !l->enabled() && w.transform()->GetChild(0)->GetChild(0)->name() == "Tire";
+     }},
 };
 
 class EngineFxSlots : public EngineFxScene, public testing::WithParamInterface<Slot> {};
@@ -163,6 +171,36 @@ TEST_F(EngineFxScene, boostingThrowsFlamesAndRunsTheLoopUntilReleased) {
     for (const auto& p : motor->boostParticles) {
         EXPECT_FALSE(p->isPlaying());
         EXPECT_EQ(p->particleCount(), 0) << "the last flames have died";
+    }
+}
+
+// ---- a burst rim at night ----------------------------------------------------------------------
+
+TEST_F(EngineFxScene, aBurstRimScrapingRoundATurnGlowsAndLightsTheRoad) {
+    Wheel* burst = nullptr;
+    for (Wheel* w : wheels) {
+        if (w->gameObject()->name() == "Front Right Wheel") burst = w;
+    }
+    ASSERT_NE(burst, nullptr);
+    burst->popped = true;
+    Step(2, kStep);
+    vp->SetAccel(0.7f);
+    vp->SetSteer(1.f);
+    Run(4.f);
+    for (const Wheel* w : wheels) {
+        SCOPED_TRACE(w->gameObject()->name());
+        const Light* l = w->transform()->GetChild(0)->Find("Rim Glow Light")->GetComponent<Light>();
+        const Color e = w->rimMat->GetColor("_EmissionColor");
+        if (w == burst) {
+            EXPECT_GT(w->glowAmount, 0.2f);
+            EXPECT_GT(e.r, 0.2f);
+            EXPECT_NEAR(e.g, e.r * 0.5f, 1e-3f);  // orange
+            EXPECT_TRUE(l->enabled());
+            EXPECT_GT(l->intensity, 0.5f);
+        } else {
+            EXPECT_EQ(e.r, 0.f);
+            EXPECT_FALSE(l->enabled());
+        }
     }
 }
 

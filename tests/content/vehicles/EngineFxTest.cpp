@@ -11,7 +11,10 @@
 #include "content/fx/RimGlowLight.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/vehicles/EngineFx.h"
+#include "content/vehicles/Kart.h"
 #include "content/vehicles/Saloon.h"
+#include "content/vehicles/SportsCar.h"
+#include "content/vehicles/Truck.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -135,6 +138,48 @@ TEST_P(EngineFxSlots, theSaloonComesWithItWired) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineFxSlots, testing::ValuesIn(kSlots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every kind of car --------------------------------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    GameObject* (*build)(Vector3, float, const Saloon::Options&);
+    SoundRecipes::EngineKind engine;
+    int pipes;  // "Exhaust" objects the builder places (the saloon gets one made for it)
+};
+
+const KindCase kKinds[] = {
+    {"saloon", &Saloon::Build, SoundRecipes::EngineKind::Saloon, 1},
+    {"sportsCar", &SportsCar::Build, SoundRecipes::EngineKind::Sports, 2},
+    {"truck", &Truck::Build, SoundRecipes::EngineKind::Truck, 1},
+    {"kart", &Kart::Build, SoundRecipes::EngineKind::Kart, 1},
+};
+
+class EngineFxKinds : public EngineFxScene, public testing::WithParamInterface<KindCase> {
+protected:
+    bool BuildAtSetUp() const override { return false; }
+};
+
+TEST_P(EngineFxKinds, eachCarGetsItsOwnEngineAndFlamesAtItsPipes) {
+    GameObject* built = GetParam().build({0.f, 1.5f, 0.f}, 0.f, {});
+    Step(2, kStep);
+    const GasMotor* m = built->GetComponentInChildren<GasMotor>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->snd->clip, SoundLibrary::EngineLoop(GetParam().engine));
+    EXPECT_LT(m->minPitch, 1.f);
+    EXPECT_GT(m->maxPitch, 1.f);
+    // Two flame layers at each pipe, every one under an "Exhaust".
+    EXPECT_EQ(m->boostParticles.size(), 2u * static_cast<std::size_t>(GetParam().pipes));
+    for (const auto& p : m->boostParticles) EXPECT_EQ(p->transform()->parent()->gameObject()->name(), "Exhaust");
+    EXPECT_TRUE(m->boostLoopSnd && m->smoke);
+    const auto wheels = built->GetComponentsInChildren<Wheel>();
+    ASSERT_FALSE(wheels.empty());
+    for (const Wheel* w : wheels) EXPECT_TRUE(w->impactSnd && w->tirePopClip && w->rimMat) << w->gameObject()->name();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EngineFxKinds, testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- boosting --------------------------------------------------------------------------------

@@ -47,9 +47,9 @@ constexpr float kEngineLoopSeconds = 1.f;
 // and the crank's turn both come round exactly at the seam.
 constexpr std::array<EngineVoice, 4> kEngines = {{
     //  seed   fires cyl  cylinder strengths                               ring  decay kick body crank comb  combHz intake lowPass highPass drive jitter
-    {5100u, 80, 4, {1.f, 0.93f, 0.97f, 0.9f}, 4.5f, 4.f, 0.7f, 0.2f, 0.1f, 0.12f, 1400.f, 0.05f, 1700.f, 40.f, 1.4f, 0.06f},
-    {5200u, 168, 6, {1.f, 0.92f, 0.97f, 0.9f, 0.98f, 0.93f}, 3.5f, 3.5f, 0.9f, 0.15f, 0.1f, 0.22f, 2400.f, 0.07f, 3000.f, 60.f, 2.f, 0.05f},
-    {5300u, 54, 6, {1.f, 0.95f, 0.9f, 1.f, 0.92f, 0.96f}, 6.f, 4.5f, 0.9f, 0.3f, 0.08f, 0.35f, 2600.f, 0.04f, 1600.f, 28.f, 1.6f, 0.08f},
+    {5100u, 80, 4, {1.f, 0.93f, 0.97f, 0.9f}, 4.5f, 4.f, 0.9f, 0.15f, 0.1f, 0.2f, 1400.f, 0.05f, 2600.f, 40.f, 1.6f, 0.06f},
+    {5200u, 168, 6, {1.f, 0.92f, 0.97f, 0.9f, 0.98f, 0.93f}, 3.5f, 3.5f, 0.9f, 0.15f, 0.05f, 0.22f, 2400.f, 0.07f, 3800.f, 60.f, 2.f, 0.05f},
+    {5300u, 54, 6, {1.f, 0.95f, 0.9f, 1.f, 0.92f, 0.96f}, 6.f, 4.5f, 0.9f, 0.25f, 0.08f, 0.4f, 2600.f, 0.04f, 2200.f, 28.f, 1.6f, 0.08f},
     {5400u, 110, 1, {1.f}, 5.f, 3.f, 1.f, 0.1f, 0.f, 0.3f, 3200.f, 0.06f, 3600.f, 110.f, 2.4f, 0.12f},
 }};
 
@@ -75,7 +75,7 @@ Wave Engine(const EngineVoice& v) {
         const float g = gain[static_cast<std::size_t>(k)];
         // The exhaust pulse: a kick that rings in the pipe and dies before the next firing.
         const float pulse = (std::exp(-u * v.ringDecay) * std::sin(kTwoPi * v.ring * u) +
-                             v.kick * (std::exp(-u * 25.f) - 0.04f)) * (1.f - u);
+                             v.kick * (std::exp(-u * 50.f) - 0.02f)) * (1.f - u);
         const float fundamental = std::sin(kTwoPi * firings);
         const float crankTurn = v.cylinders > 1 ? std::sin(kTwoPi * firings * 2.f / static_cast<float>(v.cylinders)) : 0.f;
         tone[static_cast<std::size_t>(i)] = g * pulse + v.body * fundamental * (0.8f + 0.2f * g) + v.crank * crankTurn;
@@ -202,14 +202,15 @@ Wave TyreHiss() {
 Wave TyreBurst() {
     Rng r(5610u);
     // The bang of the carcass giving way, the boom of the air, then the flap of rubber.
-    Wave w = Burst(r, 0.3f, Filter::LowPass, 3500.f, 0.7f, 0.03f, 0.0005f);
-    Mix(w, Thump(0.35f, 55.f, 0.08f), 0.f, 1.1f);
+    Wave w = Burst(r, 0.35f, Filter::LowPass, 4500.f, 0.7f, 0.045f, 0.0005f);
+    Mix(w, Burst(r, 0.2f, Filter::BandPass, 700.f, 0.8f, 0.03f, 0.0005f), 0.f, 0.8f);
+    Mix(w, Thump(0.35f, 85.f, 0.07f), 0.f, 0.45f);
     Wave rush = Rush(r, 0.5f, Keys({0.f, 2500.f, 0.5f, 700.f}), 0.9f);
     Perc(rush, 0.003f, 0.12f);
-    Mix(w, rush, 0.005f, 0.6f);
+    Mix(w, rush, 0.005f, 0.8f);
     for (int i = 0; i < 5; ++i) {
         Wave flap = Burst(r, 0.05f, Filter::BandPass, 380.f, 1.5f, 0.012f);
-        Mix(w, flap, 0.16f + 0.075f * static_cast<float>(i), 0.35f * std::exp(-0.4f * static_cast<float>(i)));
+        Mix(w, flap, 0.16f + 0.075f * static_cast<float>(i), 0.5f * std::exp(-0.4f * static_cast<float>(i)));
     }
     Reverb(w, 0.45f, 0.2f, 0.4f);
     Normalize(w, 0.9f);
@@ -220,11 +221,13 @@ Wave TyreBurst() {
 Wave TyreLanding(int variant) {
     Rng r(5700u + static_cast<unsigned>(variant) * 13u);
     const float v = 1.f + 0.08f * static_cast<float>(variant - 1);
-    // Rubber meeting the road: a round, low thump with the springs knocking in the body.
-    Wave w = Thump(0.4f, 62.f * v, 0.07f);
-    Mix(w, Burst(r, 0.1f, Filter::BandPass, 260.f * v, 1.1f, 0.025f, 0.002f), 0.f, 0.6f);
-    Mix(w, Burst(r, 0.06f, Filter::BandPass, 1200.f * v, 1.4f, 0.01f), 0.03f + 0.01f * static_cast<float>(variant), 0.25f);
-    Apply(w, Filter::LowPass, 2500.f);
+    // Rubber meeting the road: a round thump with the springs knocking in the body.
+    Wave w = Thump(0.3f, 95.f * v, 0.035f);
+    Gain(w, 0.35f);
+    Mix(w, Burst(r, 0.14f, Filter::BandPass, 240.f * v, 1.f, 0.035f, 0.002f), 0.f, 2.f);
+    Mix(w, Burst(r, 0.08f, Filter::BandPass, 520.f * v, 1.2f, 0.02f, 0.002f), 0.005f, 1.4f);
+    Mix(w, Burst(r, 0.06f, Filter::BandPass, 1300.f * v, 1.4f, 0.012f), 0.03f + 0.01f * static_cast<float>(variant), 0.35f);
+    Apply(w, Filter::LowPass, 3000.f);
     Reverb(w, 0.25f, 0.1f, 0.15f);
     Normalize(w, 0.85f);
     Fade(w, 0.f, 0.03f);
@@ -237,7 +240,7 @@ Wave RimLanding() {
     Wave w = Partials(0.9f, {420.f, 1130.f, 1790.f, 2630.f, 3410.f}, {0.25f, 0.16f, 0.1f, 0.07f, 0.05f},
                       {0.6f, 0.45f, 0.35f, 0.2f, 0.12f});
     Perc(w, 0.0008f, 0.5f);
-    Mix(w, Thump(0.3f, 70.f, 0.05f), 0.f, 0.9f);
+    Mix(w, Thump(0.3f, 90.f, 0.05f), 0.f, 0.5f);
     Wave scrape = Crackle(0.35f, 1800.f, r);
     Mix(scrape, WhiteNoise(0.35f, r), 0.f, 0.2f);
     Apply(scrape, Filter::BandPass, 3200.f, 0.8f);

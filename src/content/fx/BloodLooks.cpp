@@ -186,6 +186,16 @@ void BloodLook::LateUpdate() {
     if (playing && (!wasPlaying_ || Vector3::Distance(at, lastAt_) > 0.01f)) Go();
     wasPlaying_ = playing;
     lastAt_ = at;
+    // The spatter shows where the drops come down, a moment after the wound.
+    const float now = Time::time();
+    for (std::size_t i = 0; i < falling_.size();) {
+        if (falling_[i].landsAt > now) {
+            ++i;
+            continue;
+        }
+        Spatter(falling_[i].from, falling_[i].heading);
+        falling_.erase(falling_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void BloodLook::Go() {
@@ -199,21 +209,22 @@ void BloodLook::Go() {
         dir = dir.normalized();
     }
     transform()->SetRotation(Quaternion::LookRotation(dir));
+    const bool sideways = std::fabs(dir.x) + std::fabs(dir.z) > 0.05f;
+    const float heading = sideways ? Quaternion::LookRotation({dir.x, 0.f, dir.z}).eulerAngles().y : Random::Range(0.f, 360.f);
     for (const Spray& s : kSprays) {
         ParticleSystem* p = s.name == kSprays[0].name ? GetComponent<ParticleSystem>() : PartOf(transform(), s.name);
         if (p) p->Emit(s.count);
     }
-    Spatter(at);
+    falling_.push_back({at, heading, Time::time() + landDelay});
     PoolUnderCorpse(at);
 }
 
-void BloodLook::Spatter(Vector3 at) {
+void BloodLook::Spatter(Vector3 at, float heading) {
     const DecalMats& mats = Decals();
-    const float away = Random::Range(0.f, 360.f);
     for (int i = 0; i < splatsPerBurst; ++i) {
-        // The largest right under the wound, smaller ones thrown further off to one side.
+        // The largest right under the wound, smaller ones thrown further off the way the spray went.
         const float spread = i == 0 ? 0.f : 0.25f + 0.3f * static_cast<float>(i);
-        const Quaternion turn = Quaternion::Euler(0.f, away + Random::Range(-40.f, 40.f), 0.f);
+        const Quaternion turn = Quaternion::Euler(0.f, heading + Random::Range(-35.f, 35.f), 0.f);
         const Vector3 from = at + turn * Vector3(0.f, 0.f, spread) + Vector3(0.f, 0.2f, 0.f);
         const auto ground = GroundBelow(from, groundReach + 0.2f);
         if (!ground) continue;

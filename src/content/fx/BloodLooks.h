@@ -8,6 +8,7 @@
 // lies still, and goes when the corpse is cleared away.
 
 #include <deque>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -28,6 +29,7 @@ public:
     float splatSize = 0.7f;   // metres across, the largest of a burst
     float splatLife = 45.f;    // seconds a splat stays
     float groundReach = 3.f;   // metres below the wound the ground may lie
+    float landDelay = 0.3f;    // seconds from the wound to the drops reaching the ground
 
     int splatCount() const { return static_cast<int>(splats_.size()); }
 
@@ -36,11 +38,17 @@ protected:
 
 private:
     void Go();
-    void Spatter(Vector3 at);
+    void Spatter(Vector3 at, float heading);
     void PoolUnderCorpse(Vector3 at) const;
 
+    struct Falling {
+        Vector3 from;
+        float heading;  // degrees: the way the spray flew
+        float landsAt;  // Time::time
+    };
     bool wasPlaying_ = false;
     Vector3 lastAt_;
+    std::vector<Falling> falling_;
     std::deque<Ref<GameObject>> splats_;
 };
 

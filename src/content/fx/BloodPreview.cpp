@@ -3,6 +3,7 @@
 #include "content/population/Pedestrians.h"
 #include "content/world/WorldScene.h"
 #include "director/FxManager.h"
+#include "director/GameManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -22,7 +23,7 @@ namespace {
 class Director final : public Behaviour {
 public:
     static constexpr float kPlaceAt = 3.f, kWoundAt = 5.f, kKillAt = 5.6f;  // seconds
-    static constexpr float kAhead = 6.5f, kAside = -1.2f;                       // metres from the camera
+    static constexpr float kAhead = 4.5f, kAside = -0.7f;                       // metres from the camera
 
 protected:
     void Update() override {
@@ -67,6 +68,8 @@ private:
         const Vector3 dir = (wound - shotFrom_).normalized();
         m->TakeDamage(damage, dir * push + Vector3(0.f, push * 0.15f, 0.f), false);
         if (FxManager* fx = FxManager::Instance()) fx->PlayBloodPs(wound);
+        // The shot frightens the people round about, as the player's gunfire does.
+        if (GameManager* gm = GameManager::Instance()) gm->ScarePeople(shotFrom_, false);
     }
 
     float clock_ = 0.f;

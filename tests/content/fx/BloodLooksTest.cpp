@@ -27,6 +27,7 @@ protected:
         GameObject* street = GameObject::Create("Street");
         street->transform()->SetPosition({0.f, -0.5f, 0.f});
         street->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({60.f, 1.f, 60.f}); });
+        playerCam->gameObject()->SetTag("MainCamera");  // the onlooker, at the origin
         Run(0.1f);
         fx->showblood = true;
     }
@@ -57,11 +58,14 @@ TEST_F(BloodLooksTest, aWoundSpraysDropsAndMistAndSpattersTheGroundUnderIt) {
         ASSERT_NE(Part(part), nullptr) << part;
         EXPECT_GT(Part(part)->particleCount(), 4) << part;
     }
+    EXPECT_EQ(Look()->splatCount(), 0) << "the drops are still in the air";
+    Run(0.35f);
     EXPECT_EQ(Look()->splatCount(), 3);
     for (GameObject* s : Named("Blood Splat")) {
         const Vector3 p = s->transform()->position();
         EXPECT_NEAR(p.y, 0.02f, 0.02f) << "it lies on the street";
         EXPECT_LT(Vector3::Distance({p.x, 0.f, p.z}, {wound.x, 0.f, wound.z}), 1.3f);
+        EXPECT_GT(p.z, wound.z - 0.05f) << "thrown the way the spray flew, away from the onlooker";
     }
     Run(1.5f);
     EXPECT_EQ(Part("Drops")->particleCount(), 0) << "the drops have fallen";
@@ -71,7 +75,7 @@ TEST_F(BloodLooksTest, aWoundSpraysDropsAndMistAndSpattersTheGroundUnderIt) {
 TEST_F(BloodLooksTest, withBloodOffAWoundLeavesNothing) {
     fx->showblood = false;
     fx->PlayBloodPs({0.f, 1.3f, 5.f});
-    Run(0.2f);
+    Run(0.5f);
     EXPECT_EQ(Part("Mist")->particleCount(), 0);
     EXPECT_TRUE(Named("Blood Splat").empty());
 }
@@ -80,12 +84,13 @@ TEST_F(BloodLooksTest, woundsInQuickSuccessionEachBleedAndOldSplatsGo) {
     fx->PlayBloodPs({0.f, 1.3f, 5.f});
     Run(kFrame);
     fx->PlayBloodPs({4.f, 1.3f, 5.f});  // while the first burst still plays
-    Run(kFrame);
+    Run(0.4f);
     EXPECT_EQ(Look()->splatCount(), 6);
     for (int i = 0; i < 20; ++i) {
         fx->PlayBloodPs({-10.f + i, 1.3f, -5.f});
         Run(kFrame);
     }
+    Run(0.4f);
     EXPECT_EQ(Look()->splatCount(), BloodLook::kMaxSplats) << "a long fight does not pile up decals";
     Run(46.f);
     EXPECT_TRUE(Named("Blood Splat").empty()) << "splats dry up and go";

@@ -7,7 +7,7 @@
 
 namespace BloodPreview {
 
-inline constexpr int kBuildIndex = 61;
+inline constexpr int kBuildIndex = 63;
 inline constexpr const char* kName = "Blood Preview";
 
 void Register();

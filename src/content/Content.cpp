@@ -8,6 +8,7 @@
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
 #include "content/characters/CharacterLineup.h"
+#include "content/fx/BloodPreview.h"
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
@@ -43,6 +44,7 @@ void RegisterScenes() {
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
+    BloodPreview::Register();
 }
 
 }  // namespace

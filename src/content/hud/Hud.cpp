@@ -260,8 +260,13 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
     // The gun slot holds one picture per rig; the weapons put theirs in and the gun handler
     // shows the one in hand.
     Group(w, "Gun", kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
+    // The count sits between the gun and the right arrow; long counts ("over Million", a
+    // fortune in the money rig) shrink to fit instead of running under the arrow.
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
-                               kLeft, {-2.f, 0.f}, {76.f, 30.f}, true);
+                               kLeft, {-4.f, 0.f}, {70.f, 30.f}, true);
+    ui.bulletCountText->resizeTextForBestFit = true;
+    ui.bulletCountText->resizeTextMinSize = 10;
+    ui.bulletCountText->resizeTextMaxSize = 19;
 }
 
 // The hero's power: the first hero's slow motion or the second's freeze on one spot, with

@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "population/AIManager.h"
 #include "population/ManAI.h"
+#include "population/PoliceTrigger.h"
 
 namespace Hostiles {
 namespace {
@@ -174,7 +175,7 @@ void MeleeTrigger(GameObject* who) {
         s.SetRadius(kMeleeReach);
         s.SetCenter({0.f, 1.f, 0.55f});
     });
-    // The melee trigger component (PoliceTrigger) goes on this object once it exists.
+    t->AddComponent<PoliceTrigger>();
 }
 
 constexpr Color kSkins[] = {{0.95f, 0.78f, 0.65f}, {0.85f, 0.65f, 0.5f}, {0.7f, 0.5f, 0.36f}, {0.5f, 0.34f, 0.24f},

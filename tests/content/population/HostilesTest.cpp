@@ -18,6 +18,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -25,6 +27,7 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
+#include "population/PoliceTrigger.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -73,6 +76,8 @@ TEST_P(HostileTemplate, carriesItsMarksAGunWithAFlashAndAMeleeTriggerShotsPass) 
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isTrigger());
     EXPECT_EQ(t->gameObject()->layer(), Physics::kIgnoreRaycastLayer) << "a bullet would stop at the sphere";
+    EXPECT_NE(t->gameObject()->GetComponent<PoliceTrigger>(), nullptr);
+    if (c.police) EXPECT_TRUE(m->popoTrigger) << "an officer holds its trigger from the start";
     EXPECT_TRUE(m->rig) << "the ragdoll waits under the rig";
     EXPECT_FALSE(m->bodies.empty());
     for (const std::string& e : errors) ADD_FAILURE() << e;  // an unknown parameter or hook
@@ -193,6 +198,29 @@ protected:
     GameManager* gm = nullptr;
     GameObject* zone = nullptr;
 };
+
+// A hostile zombie that reaches the player on foot steps into reach and claws him: the melee
+// trigger stops it, the claw plays, and its blow lands on the clip's beat.
+TEST_F(GangCorner, aChargingZombieThatReachesThePlayerStopsAndClawsHim) {
+    GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
+    GameObject* go = Hostiles::MakeZombie(false);
+    go->transform()->SetPosition({0.f, 0.f, -8.f});
+    ManAI* z = go->GetComponent<ManAI>();
+    PlayerController* p = gm->player.get();
+    Step(5, kDt);
+    z->BecomePolice();
+    const int health = p->health;
+    bool clawed = false;
+    for (float t = 0.f; t < 10.f && p->health == health; t += kDt) {
+        p->transform()->SetPosition({0.f, 1.f, 0.f});
+        Step(1, kDt);
+        clawed = clawed || z->anim->GetCurrentAnimatorStateInfo(0).IsName("Melee");
+    }
+    EXPECT_TRUE(z->CanHit) << "the player is inside its melee trigger";
+    EXPECT_TRUE(z->agent->isStopped());
+    EXPECT_TRUE(clawed);
+    EXPECT_EQ(p->health, health - z->damage) << "one blow, on the clip's beat";
+}
 
 TEST_F(GangCorner, walkingInTurnsTheWholeCrewOnThePlayerOnce) {
     const auto crew = zone->GetComponentsInChildren<ManAI>();

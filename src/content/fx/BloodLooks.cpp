@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "content/fx/SprayLook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -135,17 +136,15 @@ GameObject* Decal(const char* name, const RaycastHit& ground, float lift, const 
 
 struct Spray {
     const char* name;
-    Color start, end;
     int count;
-    ParticleRange speed, lifetime, size;
-    float grow, gravity, angle, radius;
+    SprayLook look;
 };
 
 // Emitted at every burst. The drops are the system's own (first row).
 const Spray kSprays[] = {
-    {"Drops", {0.66f, 0.02f, 0.04f, 1.f}, {0.32f, 0.f, 0.01f, 1.f}, 30, {2.f, 6.f}, {0.4f, 0.8f}, {0.05f, 0.12f}, 0.7f, 1.6f, 28.f, 0.05f},
-    {"Mist", {0.75f, 0.06f, 0.07f, 0.6f}, {0.45f, 0.02f, 0.03f, 1.f}, 14, {0.8f, 2.2f}, {0.3f, 0.55f}, {0.2f, 0.4f}, 2.5f, 0.15f, 40.f, 0.08f},
-    {"Heavy Drops", {0.5f, 0.01f, 0.02f, 1.f}, {0.28f, 0.f, 0.01f, 1.f}, 10, {3.f, 6.f}, {0.6f, 1.1f}, {0.08f, 0.15f}, 0.8f, 2.2f, 18.f, 0.04f},
+    {"Drops", 30, {{0.66f, 0.02f, 0.04f, 1.f}, {0.32f, 0.f, 0.01f, 1.f}, {2.f, 6.f}, {0.4f, 0.8f}, {0.05f, 0.12f}, 0.7f, 1.6f, 28.f, 0.05f}},
+    {"Mist", 14, {{0.75f, 0.06f, 0.07f, 0.6f}, {0.45f, 0.02f, 0.03f, 1.f}, {0.8f, 2.2f}, {0.3f, 0.55f}, {0.2f, 0.4f}, 2.5f, 0.15f, 40.f, 0.08f}},
+    {"Heavy Drops", 10, {{0.5f, 0.01f, 0.02f, 1.f}, {0.28f, 0.f, 0.01f, 1.f}, {3.f, 6.f}, {0.6f, 1.1f}, {0.08f, 0.15f}, 0.8f, 2.2f, 18.f, 0.04f}},
 };
 
 void Dress(ParticleSystem& s, const Spray& p) {
@@ -154,18 +153,8 @@ void Dress(ParticleSystem& s, const Spray& p) {
     s.duration = 0.1f;
     s.rateOverTime = 0.f;
     s.bursts.clear();  // the look emits each burst itself, so shots in quick succession all bleed
-    s.startSpeed = p.speed;
-    s.startLifetime = p.lifetime;
-    s.startSize = p.size;
-    s.startColor = p.start;
-    s.colorOverLifetime = true;
-    s.endColor = p.end;
-    s.sizeOverLifetime = p.grow;
-    s.gravityModifier = p.gravity;
-    s.shapeAngle = p.angle;
-    s.shapeRadius = p.radius;
     s.maxParticles = 200;
-    s.simulationSpace = ParticleSystemSimulationSpace::World;
+    p.look.ApplyTo(s);
 }
 
 ParticleSystem* PartOf(const Transform* t, const char* name) {

@@ -225,6 +225,16 @@ TEST_F(DriveTrainFixture, skippingNeutralShiftsFromReverseStraightToFirstAndBack
     car.vp->PressDownshift();
     StepFixed();
     EXPECT_EQ(box->currentGear, 0);
+
+    // A box with neutral at its bottom, asked below it, stays in it.
+    box->gears = {{0.f}, {3.f}, {2.f}};
+    box->currentGear = 0;
+    box->Shift(-1);
+    EXPECT_EQ(box->currentGear, 0);
+    box->gears = {{3.f}, {0.f}};
+    box->currentGear = 1;
+    box->Shift(1);
+    EXPECT_EQ(box->currentGear, 1);
 }
 
 TEST_F(DriveTrainFixture, automaticRangesGiveNeutralNothingAndFirstGearAWindowFromZero) {

@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
                                                        solver_.get(), config_.get());
     // Gravity and drag are integrated by Integrate(), so Bullet sees none.
     world_->setGravity(btVector3(0, 0, 0));
+    placeholder_ = std::make_unique<btEmptyShape>();
     // Bullet would recompute every static collider's box each step; ours are refreshed where
     // they are moved (PlaceStandalone, the body pose sync), and awake bodies by Bullet.
     world_->setForceUpdateAllAabbs(false);
@@ -216,9 +218,12 @@ bool PhysicsWorld::ProxiesMayPair(const PhysicsProxy& a, const PhysicsProxy& b) 
         layersOk = (layerMatrix_[static_cast<std::size_t>(layer)] & b.layers) != 0;
     }
     if (!layersOk) return false;
-    if (a.collider && b.collider && !ignoredPairs_.empty()) {
-        return !ignoredPairs_.count(PairKey(*a.collider, *b.collider));
-    }
+    if (ignoredPairs_.empty()) return true;
+    // A body shaped by its one collider has no compound children for Bullet to ask about,
+    // so its ignored pairs are turned away here, as for standalone colliders.
+    const Collider* ca = a.kind == Kind::Body ? PhysicsAccess::SoleCollider(*a.body) : a.collider;
+    const Collider* cb = b.kind == Kind::Body ? PhysicsAccess::SoleCollider(*b.body) : b.collider;
+    if (ca && cb) return !ignoredPairs_.count(PairKey(*ca, *cb));
     return true;
 }
 
@@ -303,6 +308,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     rt.rigid = nullptr;
     rt.motion = nullptr;
     rt.shape = nullptr;
+    rt.plain = rt.offsetSeen = false;
     rt.registered = false;
     rt.movePosition.reset();
     rt.moveRotation.reset();
@@ -424,24 +430,23 @@ struct FastBodySweep final : btCollisionWorld::ClosestConvexResultCallback {
         const auto* p = static_cast<const PhysicsProxy*>(r.m_hitCollisionObject->getUserPointer());
         if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        const auto& children = PhysicsAccess::Of(*p->body).children;
-        if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
-        return children[static_cast<std::size_t>(index)];
+        return PhysicsAccess::ColliderOfPart(*p->body, index);
     }
 };
 
-// Bullet sweeps only bodies made of one convex shape, and ours are compounds: the continuous
-// modes are done here, after the step. A body that went further than its sweep threshold is
-// put back where its sweep sphere first met something; the contact there stops it next step.
+// Bullet sweeps only bodies made of one convex shape, and many of ours are compounds: the
+// continuous modes are done here, after the step, for every body. A body that went further
+// than its sweep threshold is put back where its sweep sphere first met something; the
+// contact there stops it next step.
 void PhysicsWorld::StopFastBodies() {
     for (Rigidbody* b : bodies_) {
         auto& rt = b->rt_;
         if (!rt.rigid || !rt.awake || b->detection_ == CollisionDetectionMode::Discrete) continue;
         const btVector3 from = ToBt(rt.preCentre);
         const btVector3 to = rt.rigid->getCenterOfMassPosition();
-        const float threshold = rt.rigid->getCcdMotionThreshold();
+        const float threshold = rt.ccdThreshold;
         if ((to - from).length2() <= threshold * threshold) continue;
-        btSphereShape sphere(rt.rigid->getCcdSweptSphereRadius());
+        btSphereShape sphere(rt.ccdRadius);
         FastBodySweep cb(from, to);
         cb.world = this;
         cb.self = rt.rigid;

@@ -191,6 +191,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    // Held by a body that lost its only collider until the body is rebuilt.
+    std::unique_ptr<btCollisionShape> placeholder_;
 
     std::vector<Collider*> colliders_;  // registered, in registration order
     std::vector<Rigidbody*> bodies_;    // registered; write-back order (parents first)

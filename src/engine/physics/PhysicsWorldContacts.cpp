@@ -32,9 +32,7 @@ const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
 
 Collider* ColliderAt(const PhysicsProxy& p, int childIndex) {
     if (p.kind != PhysicsProxy::Kind::Body) return p.collider;
-    const auto& children = PhysicsAccess::Of(*p.body).children;
-    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
-    return children[static_cast<std::size_t>(childIndex)];
+    return PhysicsAccess::ColliderOfPart(*p.body, childIndex);
 }
 
 auto Key(std::uint64_t a, std::uint64_t b, bool trigger) {

@@ -51,9 +51,7 @@ Collider* ColliderHit(const btCollisionObject* o, int childIndex) {
     const PhysicsProxy* p = ProxyOf(o);
     if (!p) return nullptr;
     if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
-    const auto& children = PhysicsAccess::Of(*p->body).children;
-    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
-    return children[static_cast<std::size_t>(childIndex)];
+    return PhysicsAccess::ColliderOfPart(*p->body, childIndex);
 }
 
 struct RawHit {

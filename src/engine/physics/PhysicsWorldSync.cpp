@@ -122,6 +122,13 @@ void PhysicsWorld::SyncAttachments() {
 void PhysicsWorld::Detach(Collider& c) {
     auto& rt = c.rt_;
     if (rt.body) {
+        auto& brt = rt.body->rt_;
+        if (brt.plain && brt.rigid) {
+            // The body goes on with this collider's shape until it is rebuilt, and the shape
+            // may be freed before then: it holds an empty stand-in meanwhile.
+            brt.rigid->setCollisionShape(placeholder_.get());
+            brt.plain = false;
+        }
         std::erase(rt.body->rt_.colliders, &c);
         rt.body->rt_.rebuild = true;
         dirty_ = true;
@@ -248,8 +255,16 @@ void PhysicsWorld::PlaceChild(Collider& c) {
     auto& rt = c.rt_;
     auto& brt = rt.body->rt_;
     if (!brt.rigid || rt.childIndex < 0) return;
-    auto* compound = static_cast<btCompoundShape*>(brt.shape);
     const btTransform frame = ChildFrame(c, *rt.body->transform(), brt.com);
+    if (brt.plain) {
+        if (SameFrame(frame, btTransform::getIdentity())) return;
+        // Moved off the centre of mass: from now on the body is a compound, so a collider
+        // that keeps moving is placed in it rather than rebuilding the body each time.
+        brt.offsetSeen = true;
+        brt.rebuild = true;
+        return;
+    }
+    auto* compound = static_cast<btCompoundShape*>(brt.shape);
     if (SameFrame(frame, compound->getChildTransform(rt.childIndex))) return;
     compound->updateChildTransform(rt.childIndex, frame, true);
     brt.rigid->activate(true);
@@ -342,18 +357,27 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     rt.com = b.comSet_ ? b.com_ : (totalVolume > 0 ? centroid / totalVolume : Vector3::zero);
 
     btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (std::size_t i = 0; i < rt.children.size(); ++i) {
+        frames[i].setOrigin(frames[i].getOrigin() - ToBt(rt.com));
+        rt.children[i]->rt_.childIndex = static_cast<int>(i);
+        const float m = b.mass_ * volumes[i] / totalVolume;
+        inertia += ChildInertia(*rt.children[i]->rt_.shape, frames[i], m);
+    }
+    // One collider at the centre of mass, turned as the body: Bullet gets its shape as it is.
+    // A second collider, a centre of mass set elsewhere or a collider that once moved off it
+    // (PlaceChild) makes a compound.
+    rt.plain = rt.children.size() == 1 && !rt.offsetSeen &&
+               SameFrame(frames[0], btTransform::getIdentity());
+    btCollisionShape* shape = nullptr;
     if (rt.children.empty()) {
-        rt.shape = new btEmptyShape();
+        rt.shape = shape = new btEmptyShape();
+    } else if (rt.plain) {
+        shape = rt.children[0]->rt_.shape;
     } else {
         auto* compound = new btCompoundShape(true, static_cast<int>(rt.children.size()));
-        for (std::size_t i = 0; i < rt.children.size(); ++i) {
-            frames[i].setOrigin(frames[i].getOrigin() - ToBt(rt.com));
+        for (std::size_t i = 0; i < rt.children.size(); ++i)
             compound->addChildShape(frames[i], rt.children[i]->rt_.shape);
-            rt.children[i]->rt_.childIndex = static_cast<int>(i);
-            const float m = b.mass_ * volumes[i] / totalVolume;
-            inertia += ChildInertia(*rt.children[i]->rt_.shape, frames[i], m);
-        }
-        rt.shape = compound;
+        rt.shape = shape = compound;
     }
     if (b.inertiaSet_) {
         rt.inertia = b.inertia_;
@@ -367,13 +391,13 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     const btTransform frame = ToBt(t.position() + t.rotation() * rt.com, t.rotation());
     if (!rt.rigid) {
         rt.motion = new btDefaultMotionState(frame);
-        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, rt.shape,
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, shape,
                                                       ToBt(rt.inertia));
         info.m_linearDamping = 0;
         info.m_angularDamping = 0;
         rt.rigid = new btRigidBody(info);
     } else {
-        rt.rigid->setCollisionShape(rt.shape);
+        rt.rigid->setCollisionShape(shape);
     }
     rt.rigid->setWorldTransform(frame);
     rt.rigid->setInterpolationWorldTransform(frame);

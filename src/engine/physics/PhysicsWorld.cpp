@@ -131,6 +131,11 @@ int PhysicsWorld::standaloneCount() const {
                                           [](const Collider* c) { return c->rt_.object; }));
 }
 
+bool PhysicsWorld::ShapedAsCompound(const Rigidbody& b) {
+    Sync();
+    return b.rt_.rigid && !b.rt_.plain && !b.rt_.children.empty();
+}
+
 // ---- layers and ignored pairs ------------------------------------------------------------------
 
 namespace {

@@ -84,6 +84,9 @@ public:
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
     int standaloneCount() const;
+    // Whether Bullet holds the body as a compound of its colliders: not for one collider at
+    // its centre of mass (Bullet gets that collider's shape), nor for a body with none.
+    bool ShapedAsCompound(const Rigidbody& b);
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 

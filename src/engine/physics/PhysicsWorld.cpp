@@ -304,6 +304,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         if (c->rt_.proxy.body == &b) ReattachCollider(*c);
     }
     if (rt.rigid) {
+        std::erase(newObjects_, rt.rigid);
         world_->removeRigidBody(rt.rigid);
         WakeAround(*rt.rigid);
     }

@@ -200,6 +200,7 @@ private:
     std::vector<Collider*> colliders_;  // registered, in registration order
     std::vector<Rigidbody*> bodies_;    // registered; write-back order (parents first)
     std::vector<Joint*> joints_;        // registered, in registration order
+    std::vector<btCollisionObject*> newObjects_;  // added in this sync, boxes not yet refreshed
     struct JointBreak {
         Ref<Joint> joint;
         float force;

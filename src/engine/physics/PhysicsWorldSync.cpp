@@ -74,6 +74,8 @@ void PhysicsWorld::Sync() {
     SyncColliders();
     SyncBodies();
     SyncBodyPoses();
+    for (btCollisionObject* obj : newObjects_) world_->updateSingleAabb(obj);
+    newObjects_.clear();
     syncedTransforms_ = latest;
     syncedLayers_ = layers;
 }
@@ -183,14 +185,17 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     // broadphase without reading the object (our pair filter decides contacts, not Bullet's).
     world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
     // Bullet's first box leaves out the contact margin that every later refresh adds; with
-    // no refresh of resting objects each step, give it the margin now.
-    world_->updateSingleAabb(obj);
+    // no refresh of resting objects each step, it gets the margin at the end of this sync,
+    // all new objects together (the broadphase tree comes out as it does for a world filled
+    // in one go).
+    newObjects_.push_back(obj);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*obj);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
     auto& rt = c.rt_;
     if (!rt.object) return;
+    std::erase(newObjects_, rt.object);
     world_->removeCollisionObject(rt.object);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
     delete rt.object;
@@ -325,6 +330,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     if (rt.rigid) {
         linear = rt.rigid->getLinearVelocity();
         angular = rt.rigid->getAngularVelocity();
+        std::erase(newObjects_, rt.rigid);
         world_->removeRigidBody(rt.rigid);
     }
     delete rt.shape;
@@ -408,7 +414,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b.ApplySettings();
     // Filter group: the layer bits of the body's colliders, as for standalone colliders.
     world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
-    world_->updateSingleAabb(rt.rigid);  // with the contact margin, as for standalone colliders
+    newObjects_.push_back(rt.rigid);  // its box gets the contact margin, as standalone ones do
     rt.rigid->setGravity(btVector3(0, 0, 0));
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
     if (!b.isKinematic_) {

@@ -383,8 +383,11 @@ void PhysicsWorld::Integrate(float dt) {
         Vector3 dv = rt.force / b->mass_ + rt.acceleration;
         if (b->useGravity_) dv += g;
         v += Vector3::Scale(dv * dt, b->LinearFactor());
-        w += Vector3::Scale((b->InverseInertiaTimes(rt.torque) + rt.angularAcceleration) * dt,
-                            b->AngularFactor());
+        if (rt.torque != Vector3::zero || rt.angularAcceleration != Vector3::zero) {
+            // Most bodies are only falling: no turn through the inertia for them.
+            w += Vector3::Scale((b->InverseInertiaTimes(rt.torque) + rt.angularAcceleration) * dt,
+                                b->AngularFactor());
+        }
         v *= 1.f / (1.f + b->drag_ * dt);
         w *= 1.f / (1.f + b->angularDrag_ * dt);
         const float spin = w.magnitude();

@@ -348,6 +348,9 @@ void PhysicsWorld::HierarchyChanged(GameObject& go) {
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
     SyncJoints();
+    // Nothing moved since the sync but what the step writes back (see below).
+    const bool inSync = !dirty_ && syncedTransforms_ == Transform::latestVersion() &&
+                        syncedLayers_ == GameObject::layerChanges();
     Integrate(dt);
     PullSprings(dt);
     ClearJointFeedback();
@@ -355,8 +358,14 @@ void PhysicsWorld::FixedStep(float dt) {
     StopFastBodies();
     WriteBack();
     CheckJointBreaks();
-    // Places triggers riding on bodies and kinematic children of bodies that just moved.
-    Sync();
+    if (inSync && !dirty_ && riders_ == 0 && !nestedBodies_) {
+        // The write-back kept every body and its colliders in sync, and nothing rides on
+        // them: the scene is as Bullet has it.
+        syncedTransforms_ = Transform::latestVersion();
+    } else {
+        // Places triggers riding on bodies and kinematic children of bodies that just moved.
+        Sync();
+    }
     DispatchContacts();
     SendJointBreaks();
 }

@@ -218,4 +218,8 @@ private:
     bool attachDirty_ = false;
     bool orderDirty_ = false;
     bool dispatching_ = false;
+    // What the sync after a step has to place: colliders riding on a body (triggers,
+    // controllers) and bodies below other objects (kinematic children of moving bodies).
+    int riders_ = 0;
+    bool nestedBodies_ = false;
 };

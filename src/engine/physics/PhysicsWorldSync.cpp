@@ -181,6 +181,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     const Pose pose = ShapePose(c);
     obj->setWorldTransform(ToBt(pose.position, pose.rotation));
     rt.object = obj;
+    if (rider) ++riders_;
     // The filter group carries the layer bits, so queries turn away other layers in the
     // broadphase without reading the object (our pair filter decides contacts, not Bullet's).
     world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
@@ -196,6 +197,7 @@ void PhysicsWorld::RemoveStandalone(Collider& c) {
     auto& rt = c.rt_;
     if (!rt.object) return;
     std::erase(newObjects_, rt.object);
+    if (rt.proxy.body) --riders_;
     world_->removeCollisionObject(rt.object);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
     delete rt.object;
@@ -282,7 +284,11 @@ void PhysicsWorld::PlaceChild(Collider& c) {
 void PhysicsWorld::SyncBodies() {
     if (orderDirty_) {
         orderDirty_ = false;
-        for (Rigidbody* b : bodies_) b->rt_.depth = Depth(b->transform());
+        nestedBodies_ = false;
+        for (Rigidbody* b : bodies_) {
+            b->rt_.depth = Depth(b->transform());
+            nestedBodies_ = nestedBodies_ || b->rt_.depth > 0;
+        }
         std::stable_sort(bodies_.begin(), bodies_.end(),
                          [](const Rigidbody* x, const Rigidbody* y) {
                              if (x->rt_.depth != y->rt_.depth) return x->rt_.depth < y->rt_.depth;

@@ -184,7 +184,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     if (rider) ++riders_;
     // The filter group carries the layer bits, so queries turn away other layers in the
     // broadphase without reading the object (our pair filter decides contacts, not Bullet's).
-    world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
     // Bullet's first box leaves out the contact margin that every later refresh adds; with
     // no refresh of resting objects each step, it gets the margin at the end of this sync,
     // all new objects together (the broadphase tree comes out as it does for a world filled
@@ -419,7 +419,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     rt.proxy.body = &b;
     b.ApplySettings();
     // Filter group: the layer bits of the body's colliders, as for standalone colliders.
-    world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
     newObjects_.push_back(rt.rigid);  // its box gets the contact margin, as standalone ones do
     rt.rigid->setGravity(btVector3(0, 0, 0));
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/vehicles/CarParts.h"
+#include "content/vehicles/EngineFx.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -318,6 +319,17 @@ Motor* Drivetrain(Transform* root, const std::array<Corner, 4>& corners, const T
     });
 }
 
+// Which engine and tyre effects a variant's sound kind gets.
+EngineFx::Kind FxKind(SoundKind sound) {
+    switch (sound) {
+        case SoundKind::Sports: return EngineFx::Kind::SportsCar;
+        case SoundKind::Truck: return EngineFx::Kind::Truck;
+        case SoundKind::Kart: return EngineFx::Kind::Kart;
+        case SoundKind::Saloon: break;
+    }
+    return EngineFx::Kind::Saloon;
+}
+
 }  // namespace
 
 const Variant& SaloonVariant() {
@@ -350,8 +362,7 @@ GameObject* BuildVariant(const Variant& v, Vector3 pos, float yaw, const Options
     SteeringControl* steering = SteeringWheel(root, {corners[0].suspension, corners[1].suspension}, t);
     Presets(car, steering, corners, t);
     Motor* engine = options.drivetrain ? Drivetrain(root, corners, t) : nullptr;
-    // The engine loop, boost and tyre clips for v.sound, the exhaust flames and the engine
-    // smoke wait for the engine sound set.
+    EngineFx::Attach(car, FxKind(v.sound));
     car->AddComponent<VehicleParent>([&](VehicleParent& vp) {
         vp.engine = engine;
         for (const Corner& c : corners) vp.wheels.push_back(c.wheel);

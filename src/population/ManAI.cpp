@@ -558,7 +558,9 @@ void ManAI::Optimize(bool activateStuff) {
 void ManAI::BecomePolice() {
     if (!IsAlive || IsPolice) return;
     IsPolice = true;
-    // The story's count of hostile gang members goes up here with the story.
+    // The story's count of hostile gang members (MissionControl.aliveGangstas, which the story
+    // missions add) goes up here for story-gang members (420) only, and only while a story
+    // controller exists: only their deaths bring it down again.
     if (gangID != kStoryGang) {
         if (Animator* a = anim.get()) a->SetTrigger("Attack");
     } else if (AIManager* crowd = Crowd(); crowd && crowd->popoAnimController) {

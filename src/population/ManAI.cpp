@@ -291,7 +291,10 @@ void ManAI::SetPoliceTarget() {
     const Transform* goal = gangID == kZombieMode ? p->transform() : gm->policeTarget.get();
     if (!goal) goal = p->transform();
     NavMeshAgent* a = agent.get();
-    if (a && !IsFrozen) a->speed = d > kFarChase ? kFarChaseSpeed : runSpeed;
+    // A frozen or dancing chaser keeps its zero speed: the dance's end brings back the speed
+    // it saved, and a decision a second must not cut the ten seconds short.
+    const bool dancing = IsInvoking(&ManAI::DanceToNormal);
+    if (a && !IsFrozen && !dancing) a->speed = d > kFarChase ? kFarChaseSpeed : runSpeed;
     const Vector3 g = goal->position();
     SetTarget({g.x, 2.f, g.z});
     float range = kShootRange;

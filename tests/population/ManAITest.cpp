@@ -1,7 +1,10 @@
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CrowdFixture.h"
 #include "director/Bank.h"
+#include "engine/app/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -410,6 +413,7 @@ TEST_F(ManAIDamage, theBustedStopSwitchesThePersonOff) {
     m->DisableWalking();
     EXPECT_FALSE(m->enabled());
     EXPECT_TRUE(m->IsAlive);
+    EXPECT_FALSE(m->IsInvoking("SetPoliceTarget")) << "switching off ends the chase decision";
 }
 
 // ---- the chase -------------------------------------------------------------------------------
@@ -856,5 +860,38 @@ TEST_P(ScreamTest, picksTheVoiceByKindAndGang) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreamTest, testing::ValuesIn(kScreams),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the dance and the clip hooks ------------------------------------------------------------
+
+TEST_F(ManAIChase, aDancingChaserHoldsStillForTheWholeDanceThenRunsOn) {
+    ManAI* m = Chaser({30.f, 0.f, 0.f}, [](ManAI&) {});
+    m->StartDancing();
+    Run(3.f);
+    EXPECT_FLOAT_EQ(m->agent->speed, 0.f) << "the chase decision does not cut the dance short";
+    EXPECT_TRUE(m->IsInvoking("SetPoliceTarget")) << "it still takes its goal";
+    Run(7.1f);
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed);
+    Run(1.f);
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed) << "and the decision sets it again";
+}
+
+TEST_F(ManAIChase, theClipHooksStopAndFreeTheAgent) {
+    ManAI* m = Chaser({10.f, 0.f, 0.f}, [](ManAI&) {});
+    m->CancelInvoke();
+    auto log = std::make_shared<std::vector<std::string>>();
+    Debug::messageReceived().Add([log](const std::string& s, LogType) { log->push_back(s); });
+    m->StopAgentAnim(1);
+    EXPECT_TRUE(m->agent->isStopped());
+    EXPECT_EQ(*log, (std::vector<std::string>{"1"}));
+    m->StopAgentAnim(0);
+    EXPECT_FALSE(m->agent->isStopped());
+    EXPECT_EQ(*log, (std::vector<std::string>{"1", "start", "0"}));
+    m->StopAgent(true);
+    EXPECT_TRUE(m->agent->isStopped());
+    m->StopAgent(false);
+    EXPECT_FALSE(m->agent->isStopped());
+    m->Duck();
+    EXPECT_FLOAT_EQ(m->agent->speed, 0.f);
+}
 
 }  // namespace

@@ -45,20 +45,6 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
     return !w || w->MayTouch(*ca, *cb);
 }
 
-// Friction anchors for a body that has stayed below its sleep speeds for a while: a contact
-// that holds within its friction cone then keeps its first point instead of following each
-// refresh, and the solver pulls back what it slid. Without them a resting pile creeps a few
-// centimetres a second below the sleep speeds until a leaning box tips over, which wakes its
-// whole island again; moving bodies go without, as anchors cost solver time.
-constexpr float kAnchorAfter = 0.5f;  // seconds below the sleep speeds
-
-void AnchorWhenCalm(btRigidBody& rb) {
-    const int flags = rb.getCollisionFlags();
-    const int anchor = btCollisionObject::CF_HAS_FRICTION_ANCHOR;
-    const int wanted = rb.getDeactivationTime() > kAnchorAfter ? flags | anchor : flags & ~anchor;
-    if (wanted != flags) rb.setCollisionFlags(wanted);
-}
-
 // Friction and bounce of each new contact point, combined from the two materials.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
@@ -401,7 +387,6 @@ void PhysicsWorld::Integrate(float dt) {
             rt.rigid->activate(true);
         }
         rt.awake = true;
-        AnchorWhenCalm(*rt.rigid);
         Vector3 v = FromBt(rt.rigid->getLinearVelocity());
         Vector3 w = FromBt(rt.rigid->getAngularVelocity());
         Vector3 dv = rt.force / b->mass_ + rt.acceleration;

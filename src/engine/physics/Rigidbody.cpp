@@ -256,8 +256,12 @@ void Rigidbody::ApplySettings() {
         rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb->setMassProps(mass_, ToBt(rt_.inertia));
-        // Friction anchors come and go with the body's calm (PhysicsWorld::Integrate).
-        rb->setCollisionFlags((rb->getCollisionFlags() | flags) &
+        // Friction anchors: a contact that holds within its friction cone keeps its first
+        // point instead of moving with each refresh, and the solver pulls back what it slid.
+        // Without them resting piles creep a few centimetres a second below the sleep
+        // thresholds, until a leaning box tips over and wakes its whole island.
+        rb->setCollisionFlags((rb->getCollisionFlags() | flags |
+                               btCollisionObject::CF_HAS_FRICTION_ANCHOR) &
                               ~btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
         rb->activate(true);

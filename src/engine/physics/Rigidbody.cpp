@@ -250,18 +250,13 @@ void Rigidbody::ApplySettings() {
         // Not static: Bullet must keep reading its pose from the motion state every step.
         rb->setCollisionFlags(
             (rb->getCollisionFlags() | flags | btCollisionObject::CF_KINEMATIC_OBJECT) &
-            ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_HAS_FRICTION_ANCHOR));
+            ~btCollisionObject::CF_STATIC_OBJECT);
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb->setMassProps(mass_, ToBt(rt_.inertia));
-        // Friction anchors: a contact that holds within its friction cone keeps its first
-        // point instead of moving with each refresh, and the solver pulls back what it slid.
-        // Without them resting piles creep a few centimetres a second below the sleep
-        // thresholds, until a leaning box tips over and wakes its whole island.
-        rb->setCollisionFlags((rb->getCollisionFlags() | flags |
-                               btCollisionObject::CF_HAS_FRICTION_ANCHOR) &
+        rb->setCollisionFlags((rb->getCollisionFlags() | flags) &
                               ~btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
         rb->activate(true);

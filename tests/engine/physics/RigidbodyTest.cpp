@@ -306,6 +306,28 @@ TEST_F(RigidbodyTest, aPileToppledByAPushFallsAsleepAndStaysPut) {
     }
 }
 
+TEST_F(RigidbodyTest, stacksOffsetEveryOtherLevelStandAndFallAsleep) {
+    // Each box's centre is over the one below, so the stacks stand: whatever helps piles sleep
+    // must not tip them over (friction anchors in the contacts did).
+    Ground();
+    std::vector<Rigidbody*> bodies;
+    for (int stack = 0; stack < 4; ++stack) {
+        for (int level = 0; level < 16; ++level) {
+            const Vector3 at{stack * 1.5f + (level % 2) * 0.1f, 0.5f + level * 1.02f, 0};
+            bodies.push_back(BodyOf(Box("Box", at)));
+        }
+    }
+    StepFixed(300);  // 6 s
+    int awake = 0;
+    float highest = 0;
+    for (Rigidbody* rb : bodies) {
+        awake += !rb->IsSleeping();
+        highest = std::max(highest, rb->position().y);
+    }
+    EXPECT_GT(highest, 15.f);
+    EXPECT_EQ(awake, 0);
+}
+
 TEST_F(RigidbodyTest, aBoxAsleepOnTheGroundIsWokenByAHit) {
     Ground();
     GameObject* box = Box("Box", {0, 0.5f, 0});

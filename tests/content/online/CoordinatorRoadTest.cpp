@@ -110,6 +110,10 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     EXPECT_TRUE(a->WaitForLog("Cid has joined the game."));
     EXPECT_EQ(a->CountLogged("Bob has joined the game."), 1);
     EXPECT_TRUE(b->WaitForLog("Cid has joined the game."));
+    // Only the master marks the wait: the newcomers' own copies leave it as A renewed it.
+    for (GameThread* g : {a, b, c}) {
+        EXPECT_EQ(g->Run([] { return RoomInt("RoomStartTime").value_or(0); }), renewed) << g->name();
+    }
     // A non-master's copy neither starts nor ends anything.
     c->Run([] {
         OwnCoordinator()->EndMatchEveryWhere();
@@ -164,13 +168,21 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     });
     ASSERT_TRUE(b->WaitFor([] { return NetworkClient::Get().IsMasterClient(); }));
     EXPECT_TRUE(c->WaitForLog("Ann has left the game."));
+    // D never hears that the room closed, so the call finds it open there: still only the
+    // master closes it, and nobody tries what the server would refuse.
+    bed.DropTo(MatchBed::ActorOf(*d), [](const ServerMessage& m) { return std::holds_alternative<Msg::RoomFlagsChanged>(m); });
+    const auto refusedBeforeEnd = bed.server().server().stats().refused.load();
     b->Run([] {
         OwnCoordinator()->EndMatchEveryWhere();
         return 0;
     });
     for (GameThread* g : {b, c, d}) EXPECT_TRUE(g->WaitForLog("EndMatch received")) << g->name();
     EXPECT_TRUE(c->WaitFor([] { return !NetworkClient::Get().CurrentRoom()->IsOpen(); }));
+    d->Frames(30);
+    EXPECT_TRUE(d->Run([] { return NetworkClient::Get().CurrentRoom()->IsOpen(); }));
     for (GameThread* g : {c, d}) EXPECT_FALSE(g->Logged("only the master client")) << g->name();
+    EXPECT_EQ(bed.server().server().stats().refused.load(), refusedBeforeEnd);
+    bed.StopDropping();
 }
 
 TEST_F(CoordinatorRoad, aRoomFilledDuringTheWaitStartsItsCountdownAtOnce) {

@@ -1,6 +1,7 @@
 // The room coordinator across four clients of one room: the wait's start mark, greetings,
 // the master's start for everybody, a late joiner, a forged start, and the master's steps
-// passing on when the master leaves.
+// passing on when the master leaves; join and leave chimes, every scoreboard re-ranked as
+// scores change and the results' order; the developer panel inside a room.
 
 #include "online/match/LumoPlayerManager.h"
 
@@ -9,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "director/Loader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -232,6 +234,17 @@ TEST_F(CoordinatorRoad, joinsAndLeavesSoundOnceAndKillsReRankEveryScoreboard) {
     });
     const BoardRows cidFirst{"Cid 3 3", "Bob 2 0", "Ann 0 0"};
     for (GameThread* g : {a, b, c}) EXPECT_TRUE(g->WaitFor([&] { return Board() == cidFirst; })) << g->name();
+    // The results: by kills, then fewer deaths, then the list's order; no teams in free-for-all.
+    a->Run([] {
+        return NetworkClient::Get().SetLocalPlayerProperties({{"Kills", std::int32_t{2}}, {"Deaths", std::int32_t{2}}});
+    });
+    const std::vector<PlayerScore> results{{1, "Cid", 3, 0, 0}, {2, "Bob", 2, 0, 0}, {3, "Ann", 2, 2, 0}};
+    for (GameThread* g : {a, b, c}) {
+        EXPECT_TRUE(g->WaitFor([&] { return OwnCoordinator()->GetSortedPlayerScores() == results; })) << g->name();
+    }
+    // The board: equal kills keep the list's order whatever the deaths.
+    const BoardRows board{"Cid 3 3", "Ann 2 0", "Bob 2 0"};
+    for (GameThread* g : {a, b, c}) EXPECT_TRUE(g->WaitFor([&] { return Board() == board; })) << g->name();
     // Lines carry the rank from 0 and each player's actor number.
     const std::int32_t cid = MatchBed::ActorOf(*c);
     EXPECT_TRUE(a->Run([cid] {
@@ -252,7 +265,7 @@ TEST_F(CoordinatorRoad, joinsAndLeavesSoundOnceAndKillsReRankEveryScoreboard) {
     EXPECT_EQ(b->Run([] { return Sounding(); }), 2);
     b->Run([] { return NetworkClient::Get().SetLocalPlayerProperties({{"Kills", std::int32_t{4}}}); });
     for (GameThread* g : {a, b}) {
-        EXPECT_TRUE(g->WaitFor([] { return Board() == BoardRows{"Bob 4 0", "Ann 0 0"}; })) << g->name();
+        EXPECT_TRUE(g->WaitFor([] { return Board() == BoardRows{"Bob 4 0", "Ann 2 0"}; })) << g->name();
     }
 }
 
@@ -280,6 +293,29 @@ TEST_F(CoordinatorRoad, theDeveloperPanelCountsThePlayersAndClosesTheRoom) {
     EXPECT_TRUE(b->WaitFor([] { return !NetworkClient::Get().CurrentRoom()->IsOpen(); }));
     // Closed to newcomers only: those inside stay.
     EXPECT_EQ(b->Run([] { return NetworkClient::Get().CurrentRoom()->PlayerCount(); }), 2);
+
+    // The scores and the room's map, as the developer reads them.
+    b->Run([] {
+        NetworkClient::Get().SetLocalPlayerProperties({{"Kills", std::int32_t{4}}, {"KS", std::int32_t{2}}});
+        return 0;
+    });
+    b->Frames(5);
+    b->Run([] {
+        LumoManager::Instance()->DebugProps();
+        return 0;
+    });
+    EXPECT_TRUE(b->Logged("Kills : 4 Deaths : none KS : 2"));
+    EXPECT_TRUE(b->Logged("Map : " + std::to_string(kMap)));
+
+    // Loading the match scene from the panel inside a room: the loading screen goes up and
+    // the match scene comes again.
+    const int scenes = a->CountLogged("Match scene in room");
+    EXPECT_TRUE(a->Run([] {
+        DevTools::Instance()->ForceLoad();
+        return Loader::Instance()->IsLoading;
+    }));
+    EXPECT_TRUE(a->WaitFor([&] { return a->CountLogged("Match scene in room") > scenes; }));
+    EXPECT_TRUE(a->WaitFor([] { return !Loader::Instance()->IsLoading; }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,14 +256,12 @@ const PlayCase kPlays[] = {
      &MPAudioManager::PlayRandomHappyCheer},
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundBankPlays : public SoundBank, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(SoundBankPlays, eachOperationPlaysOnlyItsOwnSlot) {
-    bank->oof = nullptr;
-    bank->manScream.clear();
-    // Near neighbours that a slip could pick instead.
-    bank->blip = nullptr;
-    bank->slap = nullptr;
+    // Every other slot stays empty, so a slip onto a neighbour (blip, slap) plays nothing.
     GetParam().fill(*bank, Clip(GetParam().name));
     for (const PlayCase& other : kPlays) {
         const std::size_t before = source->voices().oneShots.size();

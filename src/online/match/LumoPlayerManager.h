@@ -18,6 +18,7 @@
 #include "platform/multiplayer/NetworkBehaviour.h"
 
 class GameObject;
+class MPPlayerController;
 class NetPlayer;
 class NetworkView;
 
@@ -122,6 +123,8 @@ private:
     bool IsOwnCopy() const;
     // The team of the player's avatar; 0 while the player has no live avatar.
     static int TeamOfAvatar(const NetPlayer& player);
+    // The local networked player this copy made; null on the other copies.
+    MPPlayerController* LocalAvatar() const;
 
     std::vector<ScoreLine> shownRanking_;
 };

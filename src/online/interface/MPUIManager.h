@@ -34,8 +34,8 @@ public:
     Ref<GameObject> tapToShow;        // the hint that a tap shows every row
     Ref<RectTransform> scoreboard;    // the panel, found at creation: the container's parent
     Ref<Animator> anim;               // the HUD animator, found at creation
-    Color myNameColor{1.f, 0.82f, 0.3f, 1.f};
-    Color myTeamColor{0.24f, 0.42f, 0.9f, 0.8f};
+    Color myNameColor{1.f, 0.86f, 0.36f, 1.f};
+    Color myTeamColor{0.2f, 0.45f, 0.85f, 0.55f};
     Color enemyTeamColor{0.86f, 0.26f, 0.26f, 0.8f};
     std::vector<Ref<Transform>> scoreBlocks;  // rows in rank order
     std::map<int, bool> playerColors;         // actor number → on the local player's side

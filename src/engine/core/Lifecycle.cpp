@@ -197,6 +197,7 @@ GameObject* Lifecycle::Clone(const GameObject& original) {
                     go->transform_->localPosition_ = t->localPosition_;
                     go->transform_->localRotation_ = t->localRotation_;
                     go->transform_->localScale_ = t->localScale_;
+                    go->transform_->ForgetWorldMatrices();
                     scope.Add(t, go->transform_);
                     continue;
                 }

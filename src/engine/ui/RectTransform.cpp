@@ -196,9 +196,15 @@ void RectTransform::AbsorbTransformWrites() {
 }
 
 void RectTransform::Changed() {
-    CanvasRegistry::Get().MarkChanged();
+    CanvasRegistry::Get().MarkChanged(transform());
     SyncTransform();
 }
+
+void RectTransform::OnEnable() { CanvasRegistry::Get().MarkChanged(transform()); }
+void RectTransform::OnDisable() { CanvasRegistry::Get().MarkChanged(transform()); }
+// The tree it left lays out when its record no longer matches (a group's children changed);
+// the tree it joined is marked here.
+void RectTransform::OnTransformParentChanged() { CanvasRegistry::Get().MarkChanged(transform()); }
 
 void RectTransform::SyncTransform() {
     if (RectTransform* parent = parentRect()) {

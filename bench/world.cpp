@@ -13,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -271,15 +273,25 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     Engine& engine = w.engine;
     LoadWorld(engine);
     for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
-    double cpu = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         const double t = ThreadCpu();
         engine.Step(kFrame);
-        cpu += ThreadCpu() - t;
+        frames.push_back(ThreadCpu() - t);
     }
-    const double ms = cpu * 1e3 / static_cast<double>(state.iterations());
+    double cpu = 0;
+    for (const double f : frames) cpu += f;
+    const double ms = cpu * 1e3 / static_cast<double>(frames.size());
+    // On a shared machine other work only ever adds to a frame: the quicker frames show
+    // the frame's own cost best.
+    std::sort(frames.begin(), frames.end());
+    const double medianMs = frames[frames.size() / 2] * 1e3;
+    const double quickMs = frames[frames.size() / 10] * 1e3;
     state.counters["game_thread_ms"] = ms;
-    std::printf("world: idle frame %.3f ms on the game thread (headless)\n", ms);
+    state.counters["median_ms"] = medianMs;
+    state.counters["tenth_percentile_ms"] = quickMs;
+    std::printf("world: idle frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
+                ms, medianMs, quickMs);
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

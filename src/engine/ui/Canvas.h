@@ -17,6 +17,8 @@
 
 class Camera;
 class Component;
+class ILayoutController;
+class ILayoutElement;
 class RectTransform;
 class Transform;
 
@@ -69,9 +71,15 @@ private:
     // Kept by the canvas registry for a root canvas: whether the tree waits for a layout,
     // what the layout pass read last time (the nodes with their children and components,
     // and the layout components), and a hash of those inputs then.
+    struct LayoutPart {
+        Ref<Component> component;  // the casts below are read only while it lives
+        const ILayoutElement* element = nullptr;
+        const ILayoutController* controller = nullptr;
+        const Behaviour* behaviour = nullptr;
+    };
     struct LayoutRecord {
         std::vector<Ref<Transform>> nodes;
-        std::vector<Ref<Component>> parts;
+        std::vector<LayoutPart> parts;
         std::uint64_t inputs = 0;
     };
     bool layoutDirty_ = true;

@@ -173,8 +173,7 @@ void ForEachLayoutPart(const GameObject& go, F&& fn) {
     }
 }
 
-void AddPart(LayoutInputHash& h, const Component* c, const ILayoutElement* e, const ILayoutController* k) {
-    const auto* b = dynamic_cast<const Behaviour*>(c);
+void AddPart(LayoutInputHash& h, const Behaviour* b, const ILayoutElement* e, const ILayoutController* k) {
     h(b ? b->enabled() : true);
     if (e) e->AddLayoutInputs(h);
     if (k && static_cast<const void*>(k) != static_cast<const void*>(e)) k->AddLayoutInputs(h);
@@ -194,8 +193,8 @@ void CanvasRegistry::RecordLayoutInputs(Canvas& root) {
     r.parts.clear();
     GatherNodes(*root.transform(), r.nodes);
     for (const Ref<Transform>& n : r.nodes) {
-        ForEachLayoutPart(*n->gameObject(), [&](Component* c, const ILayoutElement*, const ILayoutController*) {
-            r.parts.emplace_back(c);
+        ForEachLayoutPart(*n->gameObject(), [&](Component* c, const ILayoutElement* e, const ILayoutController* k) {
+            r.parts.push_back({Ref<Component>(c), e, k, dynamic_cast<const Behaviour*>(c)});
         });
     }
     r.inputs = 0;
@@ -210,12 +209,9 @@ std::uint64_t CanvasRegistry::LayoutInputsHash(const Canvas& root) {
         if (!t) return 0;
         AddNode(h, *t);
     }
-    // The parts in the order they were found; the casts are redone rather than stored (a
-    // part is one of a few kinds).
-    for (const Ref<Component>& p : r.parts) {
-        const Component* c = p.get();
-        if (!c) return 0;
-        AddPart(h, c, dynamic_cast<const ILayoutElement*>(c), dynamic_cast<const ILayoutController*>(c));
+    for (const Canvas::LayoutPart& p : r.parts) {
+        if (!p.component) return 0;
+        AddPart(h, p.behaviour, p.element, p.controller);
     }
     return h.value;
 }

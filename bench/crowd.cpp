@@ -3,15 +3,19 @@
 // around the player, with their walk, blink and greeting timers (greeting rays), head look-at in the
 // animator's IK pass and the manager's culling and ring jobs. Run with the default wanted
 // count (15 shown) and the crowd cheat's 50 (every pool member may show). Reports
-// milliseconds per frame and how many pedestrians were shown and walking.
+// milliseconds per frame and how many pedestrians were shown and walking. The third run adds
+// two zombie gangs of ten from the world's template, alerted and charging the player from
+// 40 and 60 m: their chase decisions, navigation and fighting graphs on top of the crowd.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "content/population/Hostiles.h"
 #include "content/population/Pedestrians.h"
 #include "director/GameManager.h"
 #include "director/ProgressManager.h"
@@ -19,6 +23,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -32,7 +37,9 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-void BuildScene(int maxManCount) {
+constexpr Vector3 kGangPoints[] = {{0.f, 0.f, 40.f}, {-45.f, 0.f, -40.f}};
+
+void BuildScene(int maxManCount, bool gangs = false) {
     Random::InitState(11);
     GameObject::Create("boot")->AddComponent<ProgressManager>();
     GameObject* ground = GameObject::Create("Ground");
@@ -56,6 +63,17 @@ void BuildScene(int maxManCount) {
     go->AddComponent<AIManager>([&](AIManager& m) {
         m.man = Pedestrians::Template();
         m.maxManCount = maxManCount;
+        // Melee zombies only: a shooter's line through its own gang kills the mate in it, and
+        // the run is meant to keep all twenty at the player.
+        static const Prefab* biter = Prefab::Register("bench zombie", [] { return Hostiles::MakeZombie(false); });
+        m.zombie = biter;
+        m.gangCount = gangs ? 2 : 0;
+        m.GangMin = m.GangMax = 10;
+        for (Vector3 p : kGangPoints) {
+            GameObject* t = GameObject::Create("Gang Point");
+            t->transform()->SetPosition(p);
+            m.gangPoints.push_back(t->transform());
+        }
         // Pavement corners every 30 m out to 180 m: some of the pool starts beyond the show
         // distance and comes back on the ring.
         for (int i = -6; i <= 6; ++i) {
@@ -98,4 +116,48 @@ void BM_CrowdWalking(benchmark::State& state) {
 
 }  // namespace
 
+// Two gangs of ten charging the player, on top of the default crowd. The player is made too
+// tough to fall, so the gangs keep at him for the whole run.
+void BM_CrowdWithHostileGangs(benchmark::State& state) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("korvath-bench-gangs-" + std::to_string(getpid()));
+    Application::SetPersistentDataPath(data);
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    BuildScene(15, true);
+    engine.Step(kFrame);
+    AIManager* crowd = AIManager::Instance();
+    PlayerController* player = GameManager::Instance()->player.get();
+    for (int g = 0; g < static_cast<int>(crowd->Gangs.size()); ++g) crowd->AlertGang(g);
+    for (int i = 0; i < 300; ++i) {  // the howl, then the charge under way
+        player->health = 1000000;
+        engine.Step(kFrame);
+    }
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        player->health = 1000000;
+        engine.Step(kFrame);
+        ++frames;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    int chasing = 0, near = 0;
+    for (const Gang& g : crowd->Gangs) {
+        for (const Ref<ManAI>& m : g.members) {
+            if (!m || !m->IsAlive) continue;
+            chasing += m->IsChasingPlayer;
+            near += Vector3::Distance(m->transform()->position(), player->transform()->position()) < 20.f;
+        }
+    }
+    state.counters["chasing"] = chasing;
+    state.counters["within20m"] = near;
+    std::printf("crowd with two hostile gangs of ten: %.3f ms per frame over %d frames, %d chasing, %d within 20 m\n",
+                frames ? ms / frames : 0.0, frames, chasing, near);
+    engine.DestroyAllObjects();
+    Debug::SetEcho(true);
+    std::filesystem::remove_all(data);
+}
+
 BENCHMARK(BM_CrowdWalking)->Arg(15)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CrowdWithHostileGangs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

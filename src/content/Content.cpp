@@ -8,13 +8,16 @@
 #include "content/UiTestCanvas.h"
 #include "content/boot/BootScene.h"
 #include "content/characters/CharacterLineup.h"
+#include "content/fx/BloodPreview.h"
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/FightersPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -39,8 +42,11 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     VehiclePreview::Register();
+    EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
+    FightersPreview::Register();
+    BloodPreview::Register();
 }
 
 }  // namespace

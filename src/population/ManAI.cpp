@@ -31,6 +31,7 @@
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
 #include "population/Culler.h"
+#include "population/PoliceTrigger.h"
 #include "shared/HitRoutes.h"
 
 namespace {
@@ -111,13 +112,13 @@ void ManAI::Awake() {
     coll = go->GetComponent<CapsuleCollider>();
     for (Rigidbody* b : go->GetComponentsInChildren<Rigidbody>(true)) bodies.push_back(b);
     aud = go->GetComponent<AudioSource>();
-    // An officer finds its melee trigger here once the melee trigger exists.
+    if (IsPolice) popoTrigger = go->GetComponentInChildren<PoliceTrigger>(true);
     RegisterHitRoutes();
 }
 
 void ManAI::OnEnable() {
     if (IsPolice) {
-        InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
+        RunChaseDecision();
         return;
     }
     if (NavMeshAgent* a = agent.get()) a->speed = walkSpeed;
@@ -143,7 +144,9 @@ void ManAI::Start() {
     transform()->SetLocalScale({r1, r2, r1});
     if (IsPolice) {
         IsChasingPlayer = true;
-        InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
+        RunChaseDecision();
+        // A template may hang the melee trigger under the officer after adding this component.
+        if (!popoTrigger) popoTrigger = gameObject()->GetComponentInChildren<PoliceTrigger>(true);
         const UIManager* ui = UIManager::Instance();
         const GameObject* icon = ui ? ui->policeLocater.get() : nullptr;
         Transform* map = ui && ui->miniMap ? ui->miniMap->transform() : nullptr;
@@ -174,6 +177,13 @@ void ManAI::Start() {
     }
 }
 
+// Activation, the start, turning hostile and fighting back each (re)start the decision; one
+// decision a second is meant, so a second start replaces the first rather than doubling it.
+void ManAI::RunChaseDecision() {
+    CancelInvoke(&ManAI::SetPoliceTarget);
+    InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
+}
+
 void ManAI::SetBodies(bool on) {
     for (const Ref<Rigidbody>& ref : bodies) {
         if (Rigidbody* b = ref.get()) {
@@ -188,11 +198,12 @@ void ManAI::Update() {
     // A stopped officer turns to face the player.
     NavMeshAgent* a = agent.get();
     if (a && a->isActiveAndEnabled() && a->isStopped() && !IsFrozen) {
-        transform()->SetRotation(Quaternion::Lerp(transform()->rotation(), Quaternion::Euler(tarAngle), 8.f * Time::deltaTime()));
+        transform()->SetRotation(Quaternion::Lerp(transform()->rotation(), Quaternion::Euler(tarAngle), kStoppedTurnRate * Time::deltaTime()));
     }
+    // Its icon sits on the minimap picture, which the HUD slides under the player.
     if (Transform* icon = policeLocator.get()) {
         const Vector3 p = transform()->position();
-        icon->SetLocalPosition(Vector3(p.x, p.z, 0.f) * 1.285f);
+        icon->SetLocalPosition(Vector3(p.x, p.z, 0.f) * kMiniMapScale);
     }
 }
 
@@ -559,8 +570,8 @@ void ManAI::BecomePolice() {
 void ManAI::BecomePoliceNow() {
     IsChasingPlayer = true;
     if (NavMeshAgent* a = agent.get()) a->speed = runSpeed;
-    InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
-    // The melee trigger is found among the children here once the melee trigger exists.
+    RunChaseDecision();
+    popoTrigger = gameObject()->GetComponentInChildren<PoliceTrigger>(true);
     if (Animator* a = anim.get()) a->SetEnabled(true);
     Show(rig, true);
 }
@@ -637,7 +648,7 @@ void ManAI::GoAfterPlayer() {
     }
     if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
     MakeAngryEyes();
-    InvokeRepeating(&ManAI::SetPoliceTarget, 0.f, kPoliceTargetPeriod);
+    RunChaseDecision();
     CancelInvoke(&ManAI::SetRandomTarget);
 }
 
@@ -681,7 +692,7 @@ void ManAI::Die(Vector3 hitForce, bool callPolice, bool headHit) {
 
     AIManager* crowd = Crowd();
     if (IsPolice) {
-        if (Behaviour* t = popoTrigger.get()) t->gameObject()->SetActive(false);
+        if (PoliceTrigger* t = popoTrigger.get()) t->gameObject()->SetActive(false);
         Show(muzzle, false);
         // A real officer is replaced by one of its kind through the police dispatch
         // (SubtractPolice, SpawnPoPos) once the dispatch exists.
@@ -779,7 +790,7 @@ void ManAI::StartDancing() {
     if (NavMeshAgent* ag = agent.get()) ag->speed = 0.f;
     if (CanGreet) CancelInvoke(&ManAI::GetObjectInView);
     Invoke(&ManAI::DanceToNormal, kDanceLength);
-    Behaviour* t = popoTrigger.get();
+    PoliceTrigger* t = popoTrigger.get();
     if (t && t->gameObject()->activeSelf()) {
         t->gameObject()->SetActive(false);
         Invoke(&ManAI::EnablePopoTrigger, kDanceLength);
@@ -802,7 +813,7 @@ void ManAI::DanceToNormal() {
 }
 
 void ManAI::EnablePopoTrigger() {
-    if (Behaviour* t = popoTrigger.get()) t->gameObject()->SetActive(true);
+    if (PoliceTrigger* t = popoTrigger.get()) t->gameObject()->SetActive(true);
 }
 
 void ManAI::Freeze() {

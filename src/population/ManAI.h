@@ -21,6 +21,7 @@ class CapsuleCollider;
 class Collider;
 class GameObject;
 class NavMeshAgent;
+class PoliceTrigger;
 class Rigidbody;
 class Sprite;
 class SpriteRenderer;
@@ -67,7 +68,7 @@ public:
     Ref<Animator> anim;
     Ref<AudioSource> aud;
     std::vector<Ref<Rigidbody>> bodies;
-    Ref<Behaviour> popoTrigger;  // the melee trigger, once officers fight
+    Ref<PoliceTrigger> popoTrigger;  // the melee trigger: officers' from creation, others' once hostile
     Vector3 tarAngle;
     bool Randomise = true;
     bool UseMobile = false, SitNAim = false, Angry = false;
@@ -102,6 +103,8 @@ public:
     static constexpr float kGrenadeFuse = 2.5f, kMinGrenadeForce = 8.f;
     static constexpr int kGrenadePower = 10;
     static constexpr int kShotOnPerson = 100;
+    static constexpr float kMiniMapScale = 1.285f;  // minimap units per world metre
+    static constexpr float kStoppedTurnRate = 8.f;  // share of the way to tarAngle per second
     static constexpr float kPoliceLookingTime = 2.f, kMuzzleFlash = 0.1f;               // the dance that runs with "Run3"
     // Deaths that would have cost the player a wanted strike; the wanted level reads them
     // once it exists.
@@ -182,6 +185,7 @@ private:
     void Pose(bool atActivation);
     void RandomWalk();
     void SetBodies(bool on);
+    void RunChaseDecision();
     void RemoveFromAiList();
     void HitByCar(Collider& other);
     void HitByProp(Collider& other);

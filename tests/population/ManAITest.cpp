@@ -9,6 +9,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "population/Culler.h"
+#include "engine/ui/RectTransform.h"
+#include "interface/UIManager.h"
 
 // The chase, the shot and melee of hostile people, then wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
 // of a walking person, on light people: a capsule, one limb body under a renderer child, no
@@ -596,6 +598,48 @@ TEST_F(ManAIChase, theMeleeTriggerStopsAChaserAndTripsAWalker) {
     ManAI* walker = Chaser({-2.f, 0.f, 0.f}, [](ManAI& x) { x.IsPolice = false; });
     walker->StartHitting();
     EXPECT_FALSE(walker->CanHit);
+}
+
+// ---- the officer's icon and turn ---------------------------------------------------------------
+
+TEST_F(ManAIChase, anOfficerRidesTheMinimapAndTurnsToThePlayerOnlyWhileStopped) {
+    GameObject* map = GameObject::Create("Mini Map");
+    map->AddComponent<RectTransform>();
+    GameObject* iconTemplate = GameObject::Create("Police Icon");
+    iconTemplate->AddComponent<RectTransform>();
+    UIManager* hud = GameObject::Create("HUD")->AddComponent<UIManager>([&](UIManager& u) {
+        u.miniMap = map->GetComponent<RectTransform>();
+        u.policeLocater = iconTemplate;
+    });
+    ManAI* m = Chaser({10.f, 0.f, 20.f}, [](ManAI&) {});
+    m->CancelInvoke();
+    Transform* icon = m->policeLocator.get();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->parent(), map->transform());
+    EXPECT_NEAR(icon->localPosition().x, 10.f * 1.285f, 0.05f);
+    EXPECT_NEAR(icon->localPosition().y, 20.f * 1.285f, 0.05f);
+    m->transform()->SetPosition({-4.f, 0.f, 7.f});
+    Run(kFrame);
+    EXPECT_NEAR(icon->localPosition().x, -4.f * 1.285f, 1e-3f);
+    EXPECT_NEAR(icon->localPosition().y, 7.f * 1.285f, 1e-3f);
+
+    m->transform()->SetRotation(Quaternion::identity);
+    m->tarAngle = {0.f, 90.f, 0.f};
+    Run(0.5f);
+    EXPECT_LT(m->transform()->eulerAngles().y, 1.f) << "a running officer leaves turning to its agent";
+    m->agent->SetIsStopped(true);
+    m->Freeze();
+    Run(0.5f);
+    EXPECT_LT(m->transform()->eulerAngles().y, 1.f) << "a frozen one does not turn";
+    m->UnFreeze();
+    Run(1.f);
+    EXPECT_NEAR(m->transform()->eulerAngles().y, 90.f, 1.f);
+
+    m->Die(Vector3::zero, false, false);
+    Run(kFrame);
+    EXPECT_FALSE(m->policeLocator) << "the icon leaves the minimap with the officer";
+    EXPECT_EQ(map->transform()->childCount(), 0);
+    (void)hud;
 }
 
 }  // namespace

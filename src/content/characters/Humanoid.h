@@ -101,7 +101,12 @@ std::shared_ptr<Avatar> HumanAvatar();
 std::shared_ptr<AvatarMask> UpperBodyMask();
 
 // The clip library: "Idle", "WalkSlow", "Walk", "WalkFast", "Run", "Sit", "Phone", "Wave",
-// "Talk", "Fight", "Hit", "Fall", "Die", "ZombieWalk", "Dance1".."Dance10". Built once.
+// "Talk", "Fight", "Hit", "Fall", "Die", "ZombieWalk", "Dance1".."Dance10", the boogie bomb's
+// "Boogie1" and "Boogie2", the people's "Tumble" (the fall, for people), and the fighters'
+// "Aim", "AimThrow", "Baton", "BatSwing", "Claw", "Bite", "Roar", "ZombieRun", "Lurk",
+// "Swagger" and "Duck". The people's fighting clips and "Tumble" carry the people's hooks as
+// events ("Shoot", "ThrowGrenade", "ApplyDamage", "HitPlayer", "StopAgent", "StopAgentAnim",
+// "BecomeIdle", "Duck"); the other clips carry none. Built once.
 const std::map<std::string, std::shared_ptr<AnimationClip>>& Clips();
 std::shared_ptr<AnimationClip> Clip(const std::string& name);
 // A graph over the library: float "Speed" (m/s) moves between idle, walking and running;

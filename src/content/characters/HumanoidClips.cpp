@@ -7,11 +7,15 @@
 //   Helpers ...... pose to clip, the standing base
 //   Movement ..... idle, walks, run, zombie walk, sit, phone, wave, talk, fight
 //   Reactions .... hit, fall, die
-//   Dances ....... ten dances on a 120 beats-per-minute count
+//   Combat ....... aim, throw, baton, bat, claw, bite, roar, zombie run, lurk, swagger, duck
+//   Dances ....... ten dances on a 120 beats-per-minute count, and the two boogie-bomb dances
+//   Events ....... the behaviour's hooks placed on the combat and reaction clips
 //   Graph ........ the default controller
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 
 #include "content/characters/Humanoid.h"
@@ -292,6 +296,232 @@ void Die(float t, Pose& P) {
     P[B::RightLowerArm].x = -15.f;
 }
 
+// ---- Combat -----------------------------------------------------------------------------------
+
+// When the shooters fire in their loops (normalised times): the recoil and the hook share them.
+constexpr float kAimShots[] = {0.2f, 0.7f};
+constexpr float kThrowShots[] = {0.08f, 0.22f, 0.36f};
+constexpr float kThrowRelease = 0.72f;
+
+// A quick kick at `t0` that dies away over a tenth of a second (recoil, a blow landing).
+float Kick(float p, float t0, float length = 0.08f) {
+    if (p < t0) return 0.f;
+    return std::exp(-(p - t0) / length * 3.f);
+}
+
+// Feet apart, knees soft, the right foot back: the base of every fighting stance.
+void Stance(Pose& P, float crouch = 1.f) {
+    P.hips = {0.f, -0.03f * crouch, 0.f};
+    P[B::LeftUpperLeg] = {-14.f * crouch, 0.f, -7.f};
+    P[B::RightUpperLeg] = {8.f * crouch, 0.f, 7.f};
+    P[B::LeftLowerLeg].x = 14.f * crouch;
+    P[B::RightLowerLeg].x = 12.f * crouch;
+    P[B::LeftFoot].x = 0.f;
+    P[B::RightFoot].x = -18.f * crouch;
+}
+
+// The stopped shooter: the pistol out at arm's length in both hands, two shots a loop
+// (`shots` the normalised times), each kicking the arms up.
+void AimPistol(float p, Pose& P, std::initializer_list<float> shots) {
+    Stance(P);
+    float kick = 0.f;
+    for (float t : shots) kick = std::max(kick, Kick(p, t, 0.06f));
+    const float breathe = Sin(p) * 1.f;
+    P[B::Hips].y = 18.f;
+    P[B::Spine] = {3.f, -9.f, 0.f};
+    P[B::Chest] = {-2.f * kick + breathe, -8.f, 0.f};
+    P[B::Neck].y = -2.f;
+    P[B::Head] = {-3.f - 2.f * kick, -2.f, 0.f};
+    P[B::RightShoulder].z = -4.f;
+    P[B::RightUpperArm] = {-86.f - 14.f * kick, 0.f, -14.f};
+    P[B::RightLowerArm] = {-6.f - 10.f * kick, 0.f, 0.f};
+    P[B::RightHand] = {-6.f * kick, 0.f, 0.f};
+    // The left hand cups the right under the grip.
+    P[B::LeftShoulder].z = 6.f;
+    P[B::LeftUpperArm] = {-64.f - 10.f * kick, -20.f, 32.f};
+    P[B::LeftLowerArm] = {-30.f, 0.f, 0.f};
+    P[B::LeftHand] = {0.f, 0.f, 20.f};
+}
+
+// The heavy officer's loop: three shots, then a grenade lobbed overarm at 0.72, the arm
+// coming through and back to the aim.
+void AimAndThrow(float p, Pose& P) {
+    AimPistol(p, P, {kThrowShots[0], kThrowShots[1], kThrowShots[2]});
+    const float back = Smooth(0.46f, 0.62f, p), fore = Smooth(kThrowRelease - 0.02f, kThrowRelease + 0.04f, p), home = Smooth(0.84f, 0.98f, p);
+    const float off = back * (1.f - home);  // the throw's share against the aim
+    if (off <= 0.f) return;
+    const auto blend = [off](Vector3& bone, Vector3 windUp, Vector3 release, float f) {
+        bone = Vector3::Lerp(bone, Vector3::Lerp(windUp, release, f), off);
+    };
+    blend(P[B::RightUpperArm], {-150.f, 0.f, 45.f}, {-60.f, 0.f, -20.f}, fore);
+    blend(P[B::RightLowerArm], {-100.f, 0.f, 0.f}, {-20.f, 0.f, 0.f}, fore);
+    blend(P[B::Spine], {-10.f, 12.f, 0.f}, {14.f, -6.f, 0.f}, fore);
+    blend(P[B::Chest], {-8.f, 15.f, 0.f}, {8.f, -10.f, 0.f}, fore);
+    blend(P[B::LeftUpperArm], {-70.f, 0.f, -25.f}, {-40.f, 0.f, -15.f}, fore);
+    blend(P[B::LeftLowerArm], {-30.f, 0.f, 0.f}, {-50.f, 0.f, 0.f}, fore);
+}
+
+// An overarm baton blow: raised behind the head, down hard at 0.45, recovered to the guard.
+void Baton(float p, Pose& P) {
+    Stance(P);
+    const float raise = Smooth(0.05f, 0.35f, p) * (1.f - Smooth(0.38f, 0.46f, p));
+    const float strike = Smooth(0.38f, 0.46f, p) * (1.f - Smooth(0.6f, 0.95f, p));
+    const Vector3 guard(-60.f, 0.f, 20.f), up(-165.f, 0.f, 20.f), down(-55.f, 0.f, -12.f);
+    P[B::RightUpperArm] = guard * (1.f - raise - strike) + up * raise + down * strike;
+    P[B::RightLowerArm].x = -70.f * (1.f - raise - strike) - 80.f * raise - 5.f * strike;
+    P[B::RightHand].x = 20.f * raise - 25.f * strike;
+    P[B::Spine] = {-8.f * raise + 16.f * strike, 10.f * raise - 12.f * strike, 0.f};
+    P[B::Chest] = {-4.f * raise + 8.f * strike, 6.f * raise - 10.f * strike, 0.f};
+    P[B::Head].x = -6.f * raise + 4.f * strike;
+    P[B::LeftUpperArm] = {-45.f, 0.f, 12.f};
+    P[B::LeftLowerArm].x = -95.f;
+}
+
+// A two-handed swing of the bat from over the right shoulder across the body at 0.5.
+void BatSwing(float p, Pose& P) {
+    Stance(P, 1.3f);
+    const float cock = Smooth(0.05f, 0.4f, p) * (1.f - Smooth(0.42f, 0.52f, p));
+    const float swing = Smooth(0.42f, 0.52f, p) * (1.f - Smooth(0.65f, 0.98f, p));
+    P[B::Hips].y = 25.f * cock - 30.f * swing;
+    P[B::Spine].y = 20.f * cock - 25.f * swing;
+    P[B::Chest].y = 15.f * cock - 20.f * swing;
+    P[B::Spine].x = 6.f + 6.f * swing;
+    P[B::Head].y = -25.f * cock + 20.f * swing;
+    P[B::RightUpperArm] = Vector3(-50.f, 0.f, 25.f) * (1.f - cock - swing) + Vector3(-110.f, 0.f, 70.f) * cock +
+                          Vector3(-80.f, 0.f, -40.f) * swing;
+    P[B::RightLowerArm].x = -60.f * (1.f - swing) - 10.f * swing;
+    P[B::LeftUpperArm] = Vector3(-50.f, 0.f, 30.f) * (1.f - cock - swing) + Vector3(-100.f, 0.f, 55.f) * cock +
+                         Vector3(-85.f, 0.f, -15.f) * swing;
+    P[B::LeftLowerArm].x = -80.f * (1.f - swing) - 20.f * swing;
+}
+
+// Both arms up and raking down at the victim at 0.5, the head lunging after them.
+void Claw(float p, Pose& P) {
+    Stance(P, 1.2f);
+    const float up = Smooth(0.05f, 0.4f, p) * (1.f - Smooth(0.42f, 0.52f, p));
+    const float rake = Smooth(0.42f, 0.52f, p) * (1.f - Smooth(0.65f, 0.98f, p));
+    const float rest = 1.f - up - rake;
+    P[B::Spine].x = 10.f - 12.f * up + 22.f * rake;
+    P[B::Chest].x = 6.f - 6.f * up + 10.f * rake;
+    P[B::Neck].x = -10.f;
+    P[B::Head] = {-14.f * rest - 20.f * up + 6.f * rake, 0.f, 10.f * rest};
+    for (int side = 0; side < 2; ++side) {
+        const float s = side ? 1.f : -1.f;  // right, left
+        const B upper = side ? B::RightUpperArm : B::LeftUpperArm, lower = side ? B::RightLowerArm : B::LeftLowerArm;
+        const B hand = side ? B::RightHand : B::LeftHand;
+        P[upper] = Vector3(-70.f, 0.f, -4.f * s) * rest + Vector3(-160.f, 0.f, 25.f * s) * up +
+                   Vector3(-55.f, 0.f, -18.f * s) * rake;
+        P[lower].x = -20.f * rest - 50.f * up - 5.f * rake;
+        P[hand].x = 30.f * rest + 20.f * up + 45.f * rake;
+    }
+}
+
+// The zombie-mode zombie's lunge: a grab with both hands, a bite, a shove.
+void Bite(float p, Pose& P) {
+    Claw(std::fmod(p * 0.85f + 0.08f, 1.f), P);
+    const float lunge = Smooth(0.3f, 0.45f, p) * (1.f - Smooth(0.6f, 0.9f, p));
+    P.hips.z = 0.12f * lunge;
+    P[B::Spine].x += 10.f * lunge;
+    P[B::Neck].x = -10.f + 25.f * lunge;
+    P[B::Head].x += -25.f * lunge;
+}
+
+// The alert: the zombie rears up, arms flung wide, and howls, shaking.
+void Roar(float t, Pose& P) {
+    const float rear = Smooth(0.f, 0.25f, t) * (1.f - Smooth(0.8f, 1.f, t));
+    const float shake = std::sin(kTau * t * 9.f) * rear;
+    Stance(P, 1.f + 0.3f * rear);
+    P[B::Spine].x = 10.f * (1.f - rear) - 14.f * rear;
+    P[B::Chest].x = 8.f * (1.f - rear) - 10.f * rear + 2.f * shake;
+    P[B::Neck].x = -8.f * (1.f - rear) - 12.f * rear;
+    P[B::Head] = {-14.f * (1.f - rear) - 18.f * rear, 4.f * shake, 3.f * shake};
+    P[B::LeftUpperArm] = Vector3(-60.f, 0.f, 6.f) * (1.f - rear) + Vector3(-40.f, 0.f, -95.f) * rear;
+    P[B::RightUpperArm] = Vector3(-55.f, 0.f, -2.f) * (1.f - rear) + Vector3(-40.f, 0.f, 95.f) * rear;
+    P[B::LeftLowerArm].x = -15.f - 45.f * rear;
+    P[B::RightLowerArm].x = -20.f - 45.f * rear;
+    P[B::LeftHand].x = 30.f * rear + 4.f * shake;
+    P[B::RightHand].x = 30.f * rear - 4.f * shake;
+}
+
+// The charge: a lurching sprint, head thrust forward, arms reaching for the victim.
+void ZombieRun(float p, Pose& P) {
+    Run(p, P);
+    const float s = Sin(p);
+    P[B::Hips].x = 14.f;
+    P[B::Spine].x = 14.f;
+    P[B::Chest].x = 6.f;
+    P[B::Neck].x = -14.f;
+    P[B::Head] = {-16.f, 6.f * s, 12.f};
+    // Reaching out level in front though the body leans into the run.
+    P[B::LeftUpperArm] = {-104.f + 10.f * s, 0.f, 6.f};
+    P[B::RightUpperArm] = {-96.f - 10.f * s, 0.f, -4.f};
+    P[B::LeftLowerArm] = {-14.f, 0.f, 0.f};
+    P[B::RightLowerArm] = {-22.f, 0.f, 0.f};
+    P[B::LeftHand].x = 30.f;
+    P[B::RightHand].x = 35.f;
+}
+
+// A dormant zombie: hunched, swaying on the spot, head lolling, arms hanging forward.
+void Lurk(float p, Pose& P) {
+    const float s = Sin(p), c = Cos(p);
+    P.hips = {0.02f * s, -0.04f, 0.f};
+    P[B::Hips] = {8.f, 4.f * s, 4.f * s};
+    P[B::Spine] = {14.f, -3.f * s, -5.f * s};
+    P[B::Chest] = {8.f + 2.f * c, 0.f, 0.f};
+    P[B::Neck].x = -6.f;
+    P[B::Head] = {4.f + 4.f * Sin(p, 0.2f), 10.f * Sin(p, 0.1f), 16.f + 6.f * s};
+    P[B::LeftUpperLeg] = {-6.f, 0.f, -4.f};
+    P[B::RightUpperLeg] = {2.f, 0.f, 6.f};
+    P[B::LeftLowerLeg].x = 12.f + 4.f * Pos(s);
+    P[B::RightLowerLeg].x = 16.f + 4.f * Pos(-s);
+    P[B::LeftUpperArm] = {-22.f + 4.f * s, 0.f, 4.f};
+    P[B::RightUpperArm] = {-14.f - 4.f * s, 0.f, -4.f};
+    P[B::LeftLowerArm].x = -18.f;
+    P[B::RightLowerArm].x = -28.f;
+    P[B::LeftHand].x = 20.f;
+    P[B::RightHand].x = 25.f;
+}
+
+// A gangster on his corner: feet wide, weight rocking from hip to hip, the chin up, the
+// bat hanging from a bent right arm and the left thumb in the pocket.
+void Swagger(float p, Pose& P) {
+    Idle(p, P);
+    const float s = Sin(p);
+    P.hips = {0.035f * s, -0.015f, 0.f};
+    P[B::Hips].z = 5.f * s;
+    P[B::Spine].z = -4.f * s;
+    P[B::Chest].x = -4.f;
+    P[B::LeftUpperLeg] = {-4.f, 8.f, -9.f};
+    P[B::RightUpperLeg] = {2.f, -8.f, 9.f};
+    P[B::LeftLowerLeg].x = 6.f + 8.f * Pos(-s);
+    P[B::RightLowerLeg].x = 6.f + 8.f * Pos(s);
+    P[B::Head] = {-9.f, 14.f * Sin(p, 0.15f), -4.f * s};
+    P[B::RightUpperArm] = {-12.f, 0.f, 14.f};
+    P[B::RightLowerArm] = {-38.f, 0.f, 0.f};
+    P[B::LeftUpperArm] = {12.f, 0.f, -16.f};
+    P[B::LeftLowerArm] = {-25.f, 0.f, 0.f};
+    P[B::LeftHand] = {0.f, 0.f, 15.f};
+}
+
+// Down on the heels behind cover, arms over the head, for a moment.
+void DuckDown(float t, Pose& P) {
+    const float down = Smooth(0.f, 0.18f, t) * (1.f - Smooth(0.82f, 1.f, t));
+    P.hips = {0.f, -0.48f * down, -0.08f * down};
+    P[B::LeftUpperLeg] = {-100.f * down, 0.f, -10.f * down};
+    P[B::RightUpperLeg] = {-95.f * down, 0.f, 10.f * down};
+    P[B::LeftLowerLeg].x = 125.f * down;
+    P[B::RightLowerLeg].x = 120.f * down;
+    P[B::LeftFoot].x = -25.f * down;
+    P[B::RightFoot].x = -25.f * down;
+    P[B::Spine].x = 32.f * down;
+    P[B::Chest].x = 12.f * down;
+    P[B::Head].x = 18.f * down;
+    P[B::LeftUpperArm] = Vector3(2.f, 0.f, -5.f) * (1.f - down) + Vector3(-150.f, 0.f, 30.f) * down;
+    P[B::RightUpperArm] = Vector3(2.f, 0.f, 5.f) * (1.f - down) + Vector3(-150.f, 0.f, -30.f) * down;
+    P[B::LeftLowerArm].x = -10.f - 100.f * down;
+    P[B::RightLowerArm].x = -10.f - 100.f * down;
+}
+
 // ---- Dances -----------------------------------------------------------------------------------
 // Each clip is two bars at 120 beats a minute (4 s); `b` is the beat phase (0..1 per beat).
 
@@ -449,6 +679,80 @@ void Dance(int n, float p, Pose& P) {
     }
 }
 
+
+// The boogie bomb's two dances (ten seconds each; the clips loop every two bars).
+void Boogie(int n, float p, Pose& P) {
+    const float b = p * 8.f, ph = b - std::floor(b);
+    if (n == 1) {  // Disco: right hand to the sky, down across the hip, hips on the beat
+        const float s = Sin(b * 0.5f);
+        Bounce(P, ph, 0.035f);
+        const float up = 0.5f + 0.5f * s;
+        P[B::Hips].z = 8.f * s;
+        P.hips.x = -0.05f * s;
+        P[B::Spine].z = -5.f * s;
+        P[B::RightUpperArm] = Vector3(-30.f, 0.f, -30.f) * (1.f - up) + Vector3(-20.f, 0.f, 155.f) * up;
+        P[B::RightLowerArm].x = -20.f * (1.f - up);
+        P[B::LeftUpperArm] = {-5.f, 0.f, -35.f};
+        P[B::LeftLowerArm] = {-95.f, -40.f, 0.f};
+        P[B::Head] = {-10.f * up, -15.f * s, 0.f};
+    } else {  // Wiggle: hands waving over the head, knees knocking in and out
+        const float s = Sin(b * 0.5f), q = Sin(b);
+        P.hips.y = -0.05f;
+        P[B::LeftUpperLeg] = {-18.f, 0.f, -6.f + 10.f * q};
+        P[B::RightUpperLeg] = {-18.f, 0.f, 6.f - 10.f * q};
+        P[B::LeftLowerLeg].x = 30.f;
+        P[B::RightLowerLeg].x = 30.f;
+        P[B::LeftFoot].x = -12.f;
+        P[B::RightFoot].x = -12.f;
+        P[B::Hips].y = 10.f * s;
+        P[B::Chest].z = 8.f * s;
+        P[B::LeftUpperArm] = {-10.f, 0.f, -150.f + 20.f * s};
+        P[B::RightUpperArm] = {-10.f, 0.f, 150.f + 20.f * s};
+        P[B::LeftLowerArm] = {-20.f, 0.f, -30.f * s};
+        P[B::RightLowerArm] = {-20.f, 0.f, -30.f * s};
+        P[B::Head] = {-8.f, 0.f, 10.f * s};
+    }
+}
+
+
+// ---- Events -------------------------------------------------------------------------------------
+// Where the behaviour's hooks sit in the clips (normalised times). Shots fall on the recoil's
+// kick; a blow's damage on the moment the hand, baton or bat arrives.
+
+struct Hook {
+    const char* clip;
+    float time;
+    const char* method;
+    AnimationEventArg argument;
+};
+
+const Hook kHooks[] = {
+    {"Aim", kAimShots[0], "Shoot", {}},
+    {"Aim", kAimShots[1], "Shoot", {}},
+    {"AimThrow", kThrowShots[0], "Shoot", {}},
+    {"AimThrow", kThrowShots[1], "Shoot", {}},
+    {"AimThrow", kThrowShots[2], "Shoot", {}},
+    {"AimThrow", kThrowRelease, "ThrowGrenade", {}},
+    {"AimThrow", 0.98f, "Duck", {}},           // into cover after the throw
+    {"Baton", 0.45f, "ApplyDamage", 1},        // punch
+    {"BatSwing", 0.5f, "ApplyDamage", 1},
+    {"Claw", 0.5f, "ApplyDamage", 0},          // slap
+    {"Bite", 0.45f, "ApplyDamage", 0},
+    {"Bite", 0.8f, "HitPlayer", {}},           // the shove after the bite
+    {"Roar", 0.02f, "StopAgent", true},        // howls on the spot, then sets off
+    {"Roar", 0.97f, "StopAgent", false},
+    {"Tumble", 0.03f, "StopAgentAnim", 1},     // down: the agent waits
+    {"Tumble", 0.9f, "StopAgentAnim", 0},      // back up and on the way again
+    {"Tumble", 0.96f, "BecomeIdle", {}},
+};
+
+void PlaceEvents(std::map<std::string, std::shared_ptr<AnimationClip>>& lib) {
+    for (const Hook& h : kHooks) {
+        auto it = lib.find(h.clip);
+        if (it != lib.end()) it->second->AddEvent(h.time, h.method, h.argument);
+    }
+}
+
 std::map<std::string, std::shared_ptr<AnimationClip>> BuildLibrary() {
     std::map<std::string, std::shared_ptr<AnimationClip>> lib;
     auto add = [&](std::shared_ptr<AnimationClip> c) { lib[c->name] = std::move(c); };
@@ -465,10 +769,26 @@ std::map<std::string, std::shared_ptr<AnimationClip>> BuildLibrary() {
     add(Make("Fight", 1.4f, true, 24.f, Fight));
     add(Make("Hit", 0.6f, false, 30.f, Hit));
     add(Make("Fall", 1.2f, false, 24.f, Fall));
+    add(Make("Tumble", 1.2f, false, 24.f, Fall));  // the fall with the people's hooks on it
     add(Make("Die", 1.5f, false, 24.f, Die));
     for (int n = 1; n <= 10; ++n) {
         add(Make("Dance" + std::to_string(n), 4.f, true, 16.f, [n](float p, Pose& P) { Dance(n, p, P); }));
     }
+    for (int n = 1; n <= 2; ++n) {
+        add(Make("Boogie" + std::to_string(n), 4.f, true, 16.f, [n](float p, Pose& P) { Boogie(n, p, P); }));
+    }
+    add(Make("Aim", 1.6f, true, 30.f, [](float p, Pose& P) { AimPistol(p, P, {kAimShots[0], kAimShots[1]}); }));
+    add(Make("AimThrow", 3.2f, true, 30.f, AimAndThrow));
+    add(Make("Baton", 1.f, true, 30.f, Baton));
+    add(Make("BatSwing", 1.1f, true, 30.f, BatSwing));
+    add(Make("Claw", 1.2f, true, 30.f, Claw));
+    add(Make("Bite", 1.3f, true, 30.f, Bite));
+    add(Make("Roar", 1.5f, false, 30.f, Roar));
+    add(Make("ZombieRun", 0.78f, true, 30.f, ZombieRun));
+    add(Make("Lurk", 3.f, true, 10.f, Lurk));
+    add(Make("Swagger", 4.f, true, 8.f, Swagger));
+    add(Make("Duck", 1.6f, false, 24.f, DuckDown));
+    PlaceEvents(lib);
     return lib;
 }
 

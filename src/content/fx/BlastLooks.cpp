@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/fx/SprayLook.h"
 #include "content/world/Props.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,19 +46,20 @@ std::shared_ptr<Material> ScorchMaterial() {
 struct Puff {
     const char* name;
     bool additive;
-    Color start, end;
     int burst;
-    ParticleRange speed, lifetime, size;
-    float grow, gravity, angle, radius;
     float delay;  // seconds after the bang
     int order;    // among the blast's parts at the same spot: higher draws over
+    SprayLook look;
 };
 
 // The parts of a blast besides the fireball, each one burst per blast.
 const Puff kPuffs[] = {
-    {"Smoke", false, {0.22f, 0.2f, 0.19f, 0.75f}, {0.5f, 0.5f, 0.52f, 1.f}, 22, {1.f, 3.f}, {2.2f, 3.8f}, {1.8f, 3.f}, 3.2f, -0.06f, 55.f, 1.2f, 0.2f, 0},
-    {"Sparks", true, {1.f, 0.9f, 0.5f, 1.f}, {1.f, 0.4f, 0.1f, 1.f}, 45, {7.f, 16.f}, {0.5f, 1.3f}, {0.08f, 0.16f}, 0.6f, 1.f, 75.f, 0.3f, 0.f, 3},
-    {"Debris", false, {0.16f, 0.13f, 0.1f, 1.f}, {0.1f, 0.09f, 0.08f, 1.f}, 24, {5.f, 11.f}, {1.f, 1.8f}, {0.12f, 0.3f}, 1.f, 1.4f, 60.f, 0.4f, 0.f, 1},
+    {"Smoke", false, 22, 0.2f, 0,
+     {{0.22f, 0.2f, 0.19f, 0.75f}, {0.5f, 0.5f, 0.52f, 1.f}, {1.f, 3.f}, {2.2f, 3.8f}, {1.8f, 3.f}, 3.2f, -0.06f, 55.f, 1.2f}},
+    {"Sparks", true, 45, 0.f, 3,
+     {{1.f, 0.9f, 0.5f, 1.f}, {1.f, 0.4f, 0.1f, 1.f}, {7.f, 16.f}, {0.5f, 1.3f}, {0.08f, 0.16f}, 0.6f, 1.f, 75.f, 0.3f}},
+    {"Debris", false, 24, 0.f, 1,
+     {{0.16f, 0.13f, 0.1f, 1.f}, {0.1f, 0.09f, 0.08f, 1.f}, {5.f, 11.f}, {1.f, 1.8f}, {0.12f, 0.3f}, 1.f, 1.4f, 60.f, 0.4f}},
 };
 
 ParticleSystem* MakePuff(Transform* parent, const Puff& p) {
@@ -70,17 +72,7 @@ ParticleSystem* MakePuff(Transform* parent, const Puff& p) {
         s.rateOverTime = 0.f;
         s.bursts = {{p.delay, p.burst}};
         s.sortingOrder = p.order;
-        s.startSpeed = p.speed;
-        s.startLifetime = p.lifetime;
-        s.startSize = p.size;
-        s.startColor = p.start;
-        s.colorOverLifetime = true;
-        s.endColor = p.end;
-        s.sizeOverLifetime = p.grow;
-        s.gravityModifier = p.gravity;
-        s.shapeAngle = p.angle;
-        s.shapeRadius = p.radius;
-        s.simulationSpace = ParticleSystemSimulationSpace::World;
+        p.look.ApplyTo(s);
         s.SetSharedMaterial(ParticleLook(p.additive ? "Particles/Additive" : "Particles/Alpha Blended"));
     });
 }

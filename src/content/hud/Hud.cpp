@@ -163,6 +163,17 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     HudMiniMap::Draw(picture);
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
     ui.miniMap = picture->GetComponent<RectTransform>();
+    // Each officer on foot puts a copy of this icon on the picture (the holder keeps the
+    // original out of sight): a blue dot in a red and white ring.
+    GameObject* templates = Group(frame->gameObject(), "Map Icons", kCentre, kCentre, {}, {0.f, 0.f});
+    templates->SetActive(false);
+    Image* officer = Picture(templates, "Police Icon", SpriteFactory::Get().Circle(64), Color(0.9f, 0.12f, 0.12f, 1.f),
+                             kCentre, kCentre, {}, {13.f, 13.f});
+    Picture(officer->gameObject(), "Ring", SpriteFactory::Get().Circle(64), Color::white, kCentre, kCentre, {},
+            {10.f, 10.f});
+    Picture(officer->gameObject(), "Dot", SpriteFactory::Get().Circle(64), Color(0.12f, 0.3f, 0.95f, 1.f), kCentre,
+            kCentre, {}, {7.f, 7.f});
+    ui.policeLocater = officer->gameObject();
     // North rides the rotating parent, just inside the rim, on a dark disc so it reads over roads.
     Picture(turn, "North Backing", SpriteFactory::Get().Circle(64), Color(0.03f, 0.06f, 0.1f, 0.85f), kCentre, kCentre,
             {0.f, 78.f}, {24.f, 24.f});
@@ -249,8 +260,13 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
     // The gun slot holds one picture per rig; the weapons put theirs in and the gun handler
     // shows the one in hand.
     Group(w, "Gun", kCentre, kCentre, {-38.f, 0.f}, {54.f, 38.f});
+    // The count sits between the gun and the right arrow; long counts ("over Million", a
+    // fortune in the money rig) shrink to fit instead of running under the arrow.
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
-                               kLeft, {-2.f, 0.f}, {76.f, 30.f}, true);
+                               kLeft, {-4.f, 0.f}, {70.f, 30.f}, true);
+    ui.bulletCountText->resizeTextForBestFit = true;
+    ui.bulletCountText->resizeTextMinSize = 10;
+    ui.bulletCountText->resizeTextMaxSize = 19;
 }
 
 // The hero's power: the first hero's slow motion or the second's freeze on one spot, with

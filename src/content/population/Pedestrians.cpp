@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/characters/Humanoid.h"
+#include "content/population/Hostiles.h"
 #include "content/world/WorldAnchors.h"
 #include "director/FxManager.h"
 #include "engine/anim/Animator.h"
@@ -135,10 +136,11 @@ std::shared_ptr<AnimatorController> BuildController() {
     base.AddState("Talk", Clip("Talk")).speed = 1.6f;
     base.AddState("Run", Clip("Run"));
     base.AddState("Fight", Clip("Fight"));
-    base.AddState("Hit", Clip("Hit"));
-    base.AddState("Fall", Clip("Fall"));
-    base.AddState("Boogie1", Clip("Dance2"));
-    base.AddState("Boogie2", Clip("Dance5"));
+    base.AddState("Hit", Clip("Baton"));  // the blow of a person who fights back (its hook lands it)
+    base.AddState("Fall", Clip("Tumble"));
+    base.AddState("Duck", Clip("Duck"));
+    base.AddState("Boogie1", Clip("Boogie1"));
+    base.AddState("Boogie2", Clip("Boogie2"));
     base.DefaultState("Idle");
 
     // Walks and dances hold while their numbers do; a new number (a pooled person switched on
@@ -166,14 +168,14 @@ std::shared_ptr<AnimatorController> BuildController() {
     };
     constexpr Jump kJumps[] = {{"UseMobile", "Phone"}, {"SitNAim", "Sit"},   {"Angry", "Angry"},   {"Talk", "Talk"},
                                {"Run1", "Run"},        {"Run2", "Run"},      {"Run3", "Run"},      {"Tumble", "Fall"},
-                               {"Idle", "Idle"},       {"Duck", "Sit"},      {"Fight", "Fight"},   {"Attack", "Fight"},
+                               {"Idle", "Idle"},       {"Duck", "Duck"},      {"Fight", "Fight"},   {"Attack", "Fight"},
                                {"Dance1", "Boogie1"},  {"Dance2", "Boogie2"}};
     for (const Jump& j : kJumps) base.AddAnyStateTransition(j.state).If(j.trigger).Duration(0.25f);
     base.AddAnyStateTransition("Hit").If("Hit_1").NotToSelf().Duration(0.1f);
     base.AddAnyStateTransition("Hit").If("Hit_2").NotToSelf().Duration(0.1f);
     for (AnimatorState& s : base.states) {
         if (s.name == "Talk") s.AddTransition("Angry").ExitTime(2.f).Duration(0.3f);
-        if (s.name == "Fall") s.AddTransition("Idle").ExitTime(1.f).Duration(0.3f);
+        if (s.name == "Fall" || s.name == "Duck") s.AddTransition("Idle").ExitTime(1.f).Duration(0.3f);
     }
 
     // Greetings over walking legs: even ones wave, odd ones talk with the hands.
@@ -345,7 +347,18 @@ GameObject* BuildMan(const Placement* role) {
     c.trousers = RandomCloth() * 0.6f;
     c.trousers.a = 1.f;
     c.shoes = Color(0.12f, 0.1f, 0.09f);
-    GameObject* who = Humanoid::Create(kTemplateName, p, c);
+    return BuildPerson(kTemplateName, p, c, Controller(), [&](GameObject* who, ManAI& m) {
+        m.IsPedestrian = true;
+        if (role) SetRole(m, *role);
+        LookParts(who, m);
+    });
+}
+
+}  // namespace
+
+GameObject* BuildPerson(const std::string& name, const Humanoid::Proportions& p, const Humanoid::Clothes& c,
+                        std::shared_ptr<AnimatorController> graph, const std::function<void(GameObject*, ManAI&)>& setup) {
+    GameObject* who = Humanoid::Create(name, p, c);
     who->SetTag("PPL");
     Humanoid::BuildRagdoll(who);
     who->AddComponent<CapsuleCollider>([](CapsuleCollider& col) {
@@ -365,15 +378,13 @@ GameObject* BuildMan(const Placement* role) {
         s.spatialBlend = 1.f;
         s.maxDistance = 30.f;
     });
-    who->GetComponent<Animator>()->SetRuntimeAnimatorController(Controller());
+    who->GetComponent<Animator>()->SetRuntimeAnimatorController(std::move(graph));
     Transform* armature = who->transform()->GetChild(1);
     armature->gameObject()->SetName("rig");
     who->AddComponent<ManAI>([&](ManAI& m) {
-        m.IsPedestrian = true;
         m.rig = armature->gameObject();
-        if (role) SetRole(m, *role);
-        LookParts(who, m);
         Face(who, m);
+        setup(who, m);
     });
     who->transform()->GetChild(0)->gameObject()->AddComponent<Culler>([&](Culler& cu) {
         cu.root = Humanoid::Find(who, "Hips");
@@ -381,8 +392,6 @@ GameObject* BuildMan(const Placement* role) {
     });
     return who;
 }
-
-}  // namespace
 
 std::shared_ptr<AnimatorController> Controller() {
     static const auto controller = BuildController();
@@ -460,6 +469,12 @@ std::vector<Placement> CityPeople() {
     };
 }
 
+// The crew's corner: the north-east sidewalk corner where the street at x = -200 meets the
+// one at z = -75, and where each of them stands (off the corner's pedestrian target).
+constexpr Vector3 kGangCorner{-189.f, 1.5f, -64.f};
+constexpr Vector3 kGangCrew[] = {
+    {-190.8f, 0.15f, -63.2f}, {-192.6f, 0.15f, -59.5f}, {-186.f, 0.15f, -66.2f}, {-182.5f, 0.15f, -67.6f}};
+
 AIManager* Build(const std::vector<Vector3>& manTargets) {
     Template();
     GameObject* go = GameObject::Create("AIManager");
@@ -479,7 +494,10 @@ AIManager* Build(const std::vector<Vector3>& manTargets) {
             }
         }
     });
+    Hostiles::Equip(*crowd);
     for (const Placement& p : CityPeople()) Place(p);
+    // The bat crew's corner a few blocks west of the park: walking in turns them on you.
+    Hostiles::GangCorner(kGangCorner, {16.f, 3.f, 16.f}, {std::begin(kGangCrew), std::end(kGangCrew)});
     return crowd;
 }
 

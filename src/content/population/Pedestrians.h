@@ -5,15 +5,19 @@
 // renderer), its animator graph with every parameter the behaviour sets, the suits people
 // are dressed in, and the crowd manager with the idle people and shopkeepers of the city.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "content/characters/Humanoid.h"
 #include "engine/math/Vector3.h"
 
 class AIManager;
 class AnimatorController;
 class FxManager;
 class GameObject;
+class ManAI;
 class Prefab;
 class Sprite;
 class Texture2D;
@@ -29,6 +33,12 @@ inline constexpr float kCapsuleHeight = 1.8f, kCapsuleRadius = 0.3f;
 // "Hit_1", "Hit_2". The base layer runs the IK pass (head look-at); greetings play on the
 // upper body over walking legs.
 std::shared_ptr<AnimatorController> Controller();
+
+// Every walking person's body: the humanoid on `graph` with its ragdoll under "rig", the hit
+// capsule (tag "PPL"), a navigation agent (off until the behaviour's start), a voice, sprite
+// eyes and mouth, and the culled renderer. `setup` fills the behaviour before its Awake.
+GameObject* BuildPerson(const std::string& name, const Humanoid::Proportions& p, const Humanoid::Clothes& c,
+                        std::shared_ptr<AnimatorController> graph, const std::function<void(GameObject*, ManAI&)>& setup);
 
 // Registers the template (once per process) and returns it.
 const Prefab* Template();

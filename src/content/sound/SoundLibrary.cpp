@@ -25,6 +25,7 @@ constexpr std::array<const char*, 8> kGunNames = {"pistol", "revolver", "smg", "
                                                   "shotgun", "sniper", "minigun", "heli"};
 constexpr std::array<const char*, 5> kSurfaceNames = {"concrete", "grass", "wood", "metal", "gravel"};
 constexpr int kSteps = 4;  // takes per surface
+constexpr std::array<const char*, 4> kEngineNames = {"saloon", "sports", "truck", "kart"};
 
 std::string Take(const char* base, int i) { return std::string(base) + "_" + std::to_string(i + 1); }
 
@@ -75,6 +76,17 @@ std::vector<Recipe> Recipes() {
     loop("plane", 2.f, 8.f, Plane);
     loop("heli_rotor", 1.f, 4.f, HeliRotor);
     loop("crickets", 1.5f, 4.f, Crickets);
+
+    for (std::size_t e = 0; e < kEngineNames.size(); ++e) {
+        loop(std::string("engine_") + kEngineNames[e], 0.5f, 2.f, [e] { return SoundRecipes::EngineLoop(static_cast<EngineKind>(e)); });
+    }
+    loop("boost_loop", 1.f, 4.f, BoostLoop);
+    one("boost_start", 0.6f, 2.f, BoostStart);
+    one("boost_end", 0.4f, 1.5f, BoostEnd);
+    one("tyre_hiss", 1.8f, 3.f, TyreHiss);
+    one("tyre_burst", 0.4f, 1.5f, TyreBurst);
+    takes("tyre_land", 3, 0.2f, 1.f, TyreLanding);
+    one("rim_land", 0.4f, 1.5f, RimLanding);
 
     one("cash", 0.6f, 2.f, Cash);
     one("blip", 0.08f, 0.5f, Blip);
@@ -165,6 +177,10 @@ std::vector<std::shared_ptr<AudioClip>> Group(std::string_view prefix) {
 
 std::shared_ptr<AudioClip> Gunshot(GunKind kind) {
     return Get(std::string("gun_") + kGunNames[static_cast<std::size_t>(kind)]);
+}
+
+std::shared_ptr<AudioClip> EngineLoop(EngineKind kind) {
+    return Get(std::string("engine_") + kEngineNames[static_cast<std::size_t>(kind)]);
 }
 
 std::shared_ptr<AudioClip> Footstep(Surface surface, int variant) {

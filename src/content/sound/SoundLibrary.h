@@ -34,6 +34,7 @@ std::shared_ptr<AudioClip> Get(std::string_view name);
 std::vector<std::shared_ptr<AudioClip>> Group(std::string_view prefix);
 
 std::shared_ptr<AudioClip> Gunshot(SoundRecipes::GunKind kind);
+std::shared_ptr<AudioClip> EngineLoop(SoundRecipes::EngineKind kind);
 std::shared_ptr<AudioClip> Footstep(SoundRecipes::Surface surface, int variant);  // variant 0..3
 
 }  // namespace SoundLibrary

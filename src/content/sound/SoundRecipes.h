@@ -78,6 +78,18 @@ Wave SwitchGun();
 Wave BadgeSting();
 Wave Oof();
 
+// Engines, boost and tyres (SoundEngines.cpp). An engine loop is one engine at a base speed,
+// seamless, for its source to pitch from idle to the limiter.
+enum class EngineKind { Saloon, Sports, Truck, Kart };
+Wave EngineLoop(EngineKind kind);
+Wave BoostLoop();
+Wave BoostStart();
+Wave BoostEnd();
+Wave TyreHiss();
+Wave TyreBurst();
+Wave TyreLanding(int variant);
+Wave RimLanding();
+
 // Music and ambience loops (SoundMusic.cpp).
 Wave RunMusic();
 Wave GangMusic();

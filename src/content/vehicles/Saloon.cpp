@@ -1,25 +1,27 @@
 #include "content/vehicles/Saloon.h"
 
-// Sections: materials and parts, the body, one corner (suspension, wheel, linkage), the
-// steering wheel and presets, the root.
+// Sections: the saloon's body, one corner (suspension, wheel, linkage), the steering wheel
+// and presets, the drivetrain, the root.
 
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "content/vehicles/CarParts.h"
+#include "content/vehicles/EngineFx.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "vehicles/BasicInput.h"
-#include "engine/physics/SphereCollider.h"
+#include "vehicles/ContinuousTransmission.h"
 #include "vehicles/DriveForce.h"
-#include "vehicles/VehicleLayers.h"
 #include "vehicles/GasMotor.h"
 #include "vehicles/GearboxTransmission.h"
 #include "vehicles/PropertyToggleSetter.h"
@@ -27,6 +29,7 @@
 #include "vehicles/Suspension.h"
 #include "vehicles/SuspensionPart.h"
 #include "vehicles/SuspensionPropertyToggle.h"
+#include "vehicles/VehicleLayers.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
 
@@ -34,35 +37,23 @@ namespace Saloon {
 namespace {
 
 using P = PrimitiveType;
+using CarParts::kChrome;
+using CarParts::kRubber;
+using CarParts::kSteel;
+using CarParts::kTrim;
+using CarParts::Piece;
 
 const Color kPaint(0.72f, 0.12f, 0.1f);  // a deep red
-const Color kTrim(0.13f, 0.13f, 0.14f);
-const Color kChrome(0.78f, 0.79f, 0.8f);
-const Color kRubber(0.08f, 0.08f, 0.09f);
-const Color kSteel(0.42f, 0.43f, 0.45f);
-
-std::shared_ptr<Material> Glass() {
-    auto m = Material::Create("Legacy Shaders/Transparent/Diffuse");
-    m->SetColor(Color(0.35f, 0.5f, 0.6f, 0.45f));
-    return m;
-}
-
-GameObject* Piece(P type, const char* name, Transform* parent, Vector3 pos, Vector3 scale, Vector3 euler,
-                  const std::shared_ptr<Material>& mat, bool shadows = true) {
-    GameObject* go = WeaponParts::Part(type, name, parent, pos, scale, euler, mat);
-    if (shadows) go->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::On;
-    return go;
-}
 
 // ---- the body --------------------------------------------------------------------------
 // The root sits at the height of the suspension mounts; the body's sills stop short of the
 // wheels so the arches show them.
 
-void Body(Transform* root) {
+void SaloonBody(Transform* root, const Tuning&) {
     auto paint = WeaponParts::Paint(kPaint);
     auto trim = WeaponParts::Paint(kTrim);
     auto chrome = WeaponParts::Paint(kChrome);
-    auto glass = Glass();
+    auto glass = CarParts::Glass();
     // Shoulder: the full-height body between and beyond the wheels, and over each arch only a
     // fender high enough to clear the tyre, so the arch shows the tyre top and the damper.
     Piece(P::Cube, "Shoulder", root, {0, 0.2f, 0.f}, {1.76f, 0.36f, 1.84f}, {}, paint);
@@ -83,9 +74,9 @@ void Body(Transform* root) {
     Piece(P::Cube, "Side Trim R", root, {0.885f, 0.02f, 0.f}, {0.02f, 0.05f, 1.7f}, {}, chrome, false);
     for (float side : {-1.f, 1.f}) {
         Piece(P::Cube, side < 0 ? "Headlight L" : "Headlight R", root, {side * 0.6f, 0.16f, 2.16f},
-              {0.36f, 0.12f, 0.04f}, {}, WeaponParts::Paint(Color(1.f, 0.96f, 0.78f)), false);
+              {0.36f, 0.12f, 0.04f}, {}, WeaponParts::Paint(CarParts::kHeadlight), false);
         Piece(P::Cube, side < 0 ? "Tail Light L" : "Tail Light R", root, {side * 0.62f, 0.2f, -2.25f},
-              {0.34f, 0.12f, 0.03f}, {}, WeaponParts::Paint(Color(0.85f, 0.05f, 0.05f)), false);
+              {0.34f, 0.12f, 0.03f}, {}, WeaponParts::Paint(CarParts::kTailLight), false);
         Piece(P::Cube, side < 0 ? "Mirror L" : "Mirror R", root, {side * 0.92f, 0.5f, 0.6f}, {0.14f, 0.1f, 0.08f},
               {}, paint);
         // Door shut lines.
@@ -112,14 +103,8 @@ void Body(Transform* root) {
     Piece(P::Cube, "Dashboard", root, {0, 0.46f, 0.5f}, {1.44f, 0.14f, 0.3f}, {}, trim, false);
 
     // One solid box for the body and a lighter one for the cabin.
-    GameObject* hull = GameObject::Create("Body Collider");
-    hull->transform()->SetParent(root, false);
-    hull->transform()->SetLocalPosition({0, 0.1f, 0});
-    hull->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.76f, 0.56f, 4.5f}); });
-    GameObject* cabin = GameObject::Create("Cabin Collider");
-    cabin->transform()->SetParent(root, false);
-    cabin->transform()->SetLocalPosition({0, 0.62f, -0.3f});
-    cabin->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.5f, 0.46f, 2.2f}); });
+    CarParts::BoxCollider(root, "Body Collider", {0, 0.1f, 0}, {1.76f, 0.56f, 4.5f});
+    CarParts::BoxCollider(root, "Cabin Collider", {0, 0.62f, -0.3f}, {1.5f, 0.46f, 2.2f});
 }
 
 // ---- one corner ------------------------------------------------------------------------
@@ -128,88 +113,38 @@ struct Corner {
     Suspension* suspension = nullptr;
     SuspensionPropertyToggle* toggle = nullptr;
     Wheel* wheel = nullptr;
+    bool front = false;
 };
 
-// The wheel: tyre and rim discs with a hub cap and five spokes so its turning shows.
+// The wheel: the rim (barrel, face, spokes and hub cap in one mesh) and the tyre, its first
+// child, a disc across the axle (local z).
 void WheelLooks(Transform* wheel, const Tuning& t) {
     GameObject* rim = GameObject::Create("Rim");
     rim->transform()->SetParent(wheel, false);
-    // The tyre is the rim's first child; its disc lies across the axle (local z).
     Piece(P::Cylinder, "Tire", rim->transform(), {}, {t.tireRadius * 2.f, t.tireWidth * 0.5f, t.tireRadius * 2.f},
           {90.f, 0, 0}, WeaponParts::Paint(kRubber));
-    auto steel = WeaponParts::Paint(kSteel);
     // The wheel's local z is the axle; it points out of the car on both sides (the left
-    // suspension is turned the other way).
-    const float out = t.tireWidth * 0.5f + 0.005f;
-    Piece(P::Cylinder, "Rim Face", rim->transform(), {0, 0, out}, {t.rimRadius * 2.f, 0.01f, t.rimRadius * 2.f},
-          {90.f, 0, 0}, steel, false);
-    Piece(P::Cylinder, "Hub Cap", rim->transform(), {0, 0, out * 1.05f}, {0.09f, 0.012f, 0.09f}, {90.f, 0, 0},
-          WeaponParts::Paint(kChrome), false);
-    auto dark = WeaponParts::Paint(kTrim);
-    for (int i = 0; i < 5; ++i) {
-        Piece(P::Cube, "Spoke", rim->transform(), {0, 0, out * 1.02f}, {0.035f, t.rimRadius * 1.9f, 0.012f},
-              {0, 0, 36.f * static_cast<float>(i)}, dark, false);
-    }
+    // suspension is turned the other way), so the face is at +z.
+    CarParts::RimStyle style;
+    style.radius = t.rimRadius;
+    style.width = t.rimWidth;
+    style.faceAt = t.tireWidth * 0.5f + 0.005f;
+    rim->AddComponent<MeshFilter>()->SetSharedMesh(CarParts::RimMesh(style));
+    rim->AddComponent<MeshRenderer>([](MeshRenderer& r) {
+        r.SetSharedMaterial(CarParts::RimPaint());
+        r.shadowCastingMode = ShadowCastingMode::Off;
+    });
 }
 
-Corner MakeCorner(Transform* root, const char* name, float side, float z, bool front, const Tuning& t) {
-    Corner c;
-    GameObject* sus = GameObject::Create(std::string(name) + " Suspension");
-    sus->transform()->SetParent(root, false);
-    sus->transform()->SetLocalPosition({side * t.track, 0.f, z});
-    // The suspension's forward points out of the car; on the left that makes it flipped.
-    sus->transform()->SetLocalEulerAngles({0, side > 0 ? 90.f : -90.f, 0});
-    sus->AddComponent<DriveForce>();
-    c.suspension = sus->AddComponent<Suspension>([&](Suspension& s) {
-        s.suspensionDistance = t.suspensionDistance;
-        s.springForce = t.springForce;
-        s.springDampening = t.springDampening;
-        s.brakeForce = t.brakeForce;
-        s.ebrakeForce = front ? 0.f : t.ebrakeForce;
-        s.steerRangeMin = front ? -t.steerRange : 0.f;
-        s.steerRangeMax = front ? t.steerRange : 0.f;
-        s.ackermannFactor = front ? t.ackermann : 0.f;
-        s.camberCurve = AnimationCurve::Linear(0, 2.f, 1, -1.f);  // gains a little negative camber as it drops
-    });
-    using Prop = SuspensionToggledProperty::Properties;
-    c.toggle = sus->AddComponent<SuspensionPropertyToggle>([&](SuspensionPropertyToggle& p) {
-        p.properties = {{Prop::steerEnable, front}, {Prop::driveEnable, true}, {Prop::skidSteerBrake, false}};
-    });
-
-    GameObject* wheel = GameObject::Create(std::string(name) + " Wheel");
-    wheel->transform()->SetParent(sus->transform(), false);
-    wheel->transform()->SetLocalPosition({0, -t.suspensionDistance, 0});
-    wheel->AddComponent<DriveForce>();
-    WheelLooks(wheel->transform(), t);
-    c.wheel = wheel->AddComponent<Wheel>([&](Wheel& w) {
-        w.tireRadius = t.tireRadius;
-        w.rimRadius = t.rimRadius;
-        w.tireWidth = t.tireWidth;
-        w.rimWidth = t.rimWidth;
-        // Grip by slip: rises steeply, peaks, and falls away a little once sliding.
-        w.forwardFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.12f, 5.f}, {0.5f, 6.f}, {2.f, 4.5f}});
-        w.sidewaysFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.1f, 5.f}, {0.4f, 6.f}, {1.f, 4.5f}});
-        w.axleFriction = 0.02f;
-        w.canPop = true;
-    });
-    c.suspension->wheel = c.wheel;
-    // What a shot at the tyre meets: the guns' "Wheel" row deflates it.
-    GameObject* target = GameObject::Create("Wheel Target");
-    target->SetTag("Wheel");
-    target->SetLayer(VehicleLayers::kIgnoreWheelCast);
-    target->transform()->SetParent(wheel->transform(), false);
-    target->AddComponent<SphereCollider>([&](SphereCollider& col) {
-        col.SetRadius(t.tireRadius);
-        col.SetIsTrigger(true);
-    });
-
-    // Linkage: a hub on the rim, a lower wishbone from the subframe and a damper from the
-    // turret, both stretching to the hub as the wheel travels.
-    auto steel = WeaponParts::Paint(kSteel);
+// Linkage: a hub on the rim, a lower wishbone from the subframe and a damper from the
+// turret, both stretching to the hub as the wheel travels.
+void Linkage(Transform* root, const char* name, const Corner& c, float side, float z, const Tuning& t) {
+    const Transform* sus = c.suspension->transform();
     GameObject* hub = GameObject::Create(std::string(name) + " Hub");
     hub->transform()->SetParent(root, false);
-    hub->transform()->SetLocalPosition(sus->transform()->localPosition() + Vector3(0, -t.suspensionDistance, 0));
-    Piece(P::Cube, "Upright", hub->transform(), {0, 0, 0}, {0.08f, 0.3f, 0.07f}, {}, WeaponParts::Paint(Color(0.7f, 0.7f, 0.74f)), false);
+    hub->transform()->SetLocalPosition(sus->localPosition() + Vector3(0, -t.suspensionDistance, 0));
+    Piece(P::Cube, "Upright", hub->transform(), {0, 0, 0}, {0.08f, 0.3f, 0.07f}, {},
+          WeaponParts::Paint(Color(0.7f, 0.7f, 0.74f)), false);
     hub->AddComponent<SuspensionPart>([&](SuspensionPart& p) {
         p.suspension = c.suspension;
         p.wheel = c.wheel;
@@ -233,20 +168,80 @@ Corner MakeCorner(Transform* root, const char* name, float side, float z, bool f
     };
     link("Wishbone", {side * 0.25f, -t.suspensionDistance * 0.6f, z}, {0, -0.1f, 0}, 0.06f, Color(0.78f, 0.79f, 0.82f));
     link("Damper", {side * (t.track - 0.3f), 0.22f, z}, {0, 0.1f, 0}, 0.07f, Color(1.f, 0.72f, 0.1f));
+}
+
+Corner MakeCorner(Transform* root, const char* name, float side, float z, bool front, const Tuning& t) {
+    Corner c;
+    c.front = front;
+    const bool driven = front ? t.frontDrive : t.rearDrive;
+    GameObject* sus = GameObject::Create(std::string(name) + " Suspension");
+    sus->transform()->SetParent(root, false);
+    sus->transform()->SetLocalPosition({side * t.track, 0.f, z});
+    // The suspension's forward points out of the car; on the left that makes it flipped.
+    sus->transform()->SetLocalEulerAngles({0, side > 0 ? 90.f : -90.f, 0});
+    sus->AddComponent<DriveForce>();
+    c.suspension = sus->AddComponent<Suspension>([&](Suspension& s) {
+        s.suspensionDistance = t.suspensionDistance;
+        s.springForce = t.springForce;
+        s.springDampening = t.springDampening;
+        s.brakeForce = t.brakeForce;
+        s.ebrakeForce = front ? 0.f : t.ebrakeForce;
+        s.steerRangeMin = front ? -t.steerRange : 0.f;
+        s.steerRangeMax = front ? t.steerRange : 0.f;
+        s.ackermannFactor = front ? t.ackermann : 0.f;
+        s.camberCurve = AnimationCurve::Linear(0, 2.f, 1, -1.f);  // gains a little negative camber as it drops
+    });
+    using Prop = SuspensionToggledProperty::Properties;
+    c.toggle = sus->AddComponent<SuspensionPropertyToggle>([&](SuspensionPropertyToggle& p) {
+        p.properties = {{Prop::steerEnable, front}, {Prop::driveEnable, driven}, {Prop::skidSteerBrake, false}};
+    });
+
+    GameObject* wheel = GameObject::Create(std::string(name) + " Wheel");
+    wheel->transform()->SetParent(sus->transform(), false);
+    wheel->transform()->SetLocalPosition({0, -t.suspensionDistance, 0});
+    wheel->AddComponent<DriveForce>();
+    WheelLooks(wheel->transform(), t);
+    c.wheel = wheel->AddComponent<Wheel>([&](Wheel& w) {
+        w.tireRadius = t.tireRadius;
+        w.rimRadius = t.rimRadius;
+        w.tireWidth = t.tireWidth;
+        w.rimWidth = t.rimWidth;
+        // Grip by slip: rises steeply, peaks, and falls away a little once sliding.
+        const float g = t.grip;
+        w.forwardFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.12f, 5.f * g}, {0.5f, 6.f * g}, {2.f, 4.5f * g}});
+        w.sidewaysFrictionCurve = WeaponParts::Curve({{0.f, 0.f}, {0.1f, 5.f * g}, {0.4f, 6.f * g}, {1.f, 4.5f * g}});
+        w.axleFriction = 0.02f;
+        w.canPop = true;
+        w.detachForce = t.detachForce;
+        // A burst tyre's rim scraping the road glows orange.
+        w.rimGlow = 1.f;
+    });
+    c.suspension->wheel = c.wheel;
+    // What a shot at the tyre meets: the guns' "Wheel" row deflates it.
+    GameObject* target = GameObject::Create("Wheel Target");
+    target->SetTag("Wheel");
+    target->SetLayer(VehicleLayers::kIgnoreWheelCast);
+    target->transform()->SetParent(wheel->transform(), false);
+    target->AddComponent<SphereCollider>([&](SphereCollider& col) {
+        col.SetRadius(t.tireRadius);
+        col.SetIsTrigger(true);
+    });
+    if (t.linkage) Linkage(root, name, c, side, z, t);
     return c;
 }
 
 // ---- steering wheel and presets ------------------------------------------------------------
 
-SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension>>& steered) {
+SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension>>& steered, const Tuning& t) {
     GameObject* column = GameObject::Create("Steering Wheel");
     column->transform()->SetParent(root, false);
-    column->transform()->SetLocalPosition({-0.38f, 0.58f, 0.34f});
+    column->transform()->SetLocalPosition(t.steeringWheel);
     column->transform()->SetLocalEulerAngles({-25.f, 180.f, 0});  // facing the driver, raked
     auto dark = WeaponParts::Paint(kTrim);
-    Piece(P::Cylinder, "Rim", column->transform(), {}, {0.38f, 0.015f, 0.38f}, {90.f, 0, 0}, dark, false);
-    Piece(P::Cube, "Spoke", column->transform(), {0, 0, -0.01f}, {0.36f, 0.04f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
-    Piece(P::Cube, "Spoke", column->transform(), {0, -0.09f, -0.01f}, {0.04f, 0.18f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
+    const float d = t.steeringWheelSize;
+    Piece(P::Cylinder, "Rim", column->transform(), {}, {d, 0.015f, d}, {90.f, 0, 0}, dark, false);
+    Piece(P::Cube, "Spoke", column->transform(), {0, 0, -0.01f}, {d * 0.95f, 0.04f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
+    Piece(P::Cube, "Spoke", column->transform(), {0, -d * 0.24f, -0.01f}, {0.04f, d * 0.47f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
     return column->AddComponent<SteeringControl>([&](SteeringControl& s) {
         s.steeredWheels = steered;
         s.rotate = true;
@@ -254,40 +249,101 @@ SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension
     });
 }
 
-// Engine and automatic gearbox behind the dashboard: reverse, neutral and five forward gears,
-// driving all four wheels.
-Motor* Drivetrain(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
+PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const std::array<Corner, 4>& corners,
+                              const Tuning& t) {
+    return car->AddComponent<PropertyToggleSetter>([&](PropertyToggleSetter& p) {
+        p.steerer = steering;
+        // Per toggle: steer, drive, skid-steer braking.
+        PropertyTogglePreset normal;
+        PropertyTogglePreset skid;
+        skid.limitSteer = false;
+        skid.skidSteerTransmission = true;
+        for (const Corner& c : corners) {
+            p.suspensionProperties.push_back(c.toggle);
+            normal.wheels.push_back({{c.front, c.front ? t.frontDrive : t.rearDrive, false}});
+            skid.wheels.push_back({{false, true, true}});
+        }
+        p.presets = {normal, skid};
+    });
+}
+
+// ---- the drivetrain ------------------------------------------------------------------------
+
+// The transmission behind the dashboard, feeding the driven wheels' suspensions: an automatic
+// gearbox when the tuning lists gears, else a continuous transmission.
+Transmission* Transmission(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
     GameObject* box = GameObject::Create("Transmission");
     box->transform()->SetParent(root, false);
     box->AddComponent<DriveForce>();
-    GearboxTransmission* gearbox = box->AddComponent<GearboxTransmission>([&](GearboxTransmission& g) {
-        g.gears = {{-4.f}, {0.f}, {4.2f}, {2.6f}, {1.9f}, {1.45f}, {1.15f}};
-        g.startGear = 1;
+    std::vector<Ref<DriveForce>> outputs;
+    for (const Corner& c : corners) {
+        if (c.front ? t.frontDrive : t.rearDrive) outputs.push_back(c.suspension->gameObject()->GetComponent<DriveForce>());
+    }
+    if (t.gears.empty()) {
+        return box->AddComponent<ContinuousTransmission>([&](ContinuousTransmission& ct) {
+            ct.automatic = true;
+            ct.minRatio = t.lowRatio;
+            ct.maxRatio = t.highRatio;
+            ct.canReverse = true;
+            ct.driveDividePower = t.driveDividePower;
+            ct.outputDrives = outputs;
+        });
+    }
+    return box->AddComponent<GearboxTransmission>([&](GearboxTransmission& g) {
+        for (float r : t.gears) g.gears.push_back({r});
+        // Start in neutral, the gear after the last reverse.
+        g.startGear = 0;
+        while (g.startGear + 1 < static_cast<int>(t.gears.size()) && t.gears[g.startGear] < 0.f) ++g.startGear;
         g.automatic = true;
+        g.skipNeutral = t.skipNeutral;
         g.shiftDelay = t.shiftDelay;
         g.shiftThreshold = t.shiftThreshold;
         g.driveDividePower = t.driveDividePower;
-        for (const Corner& c : corners) g.outputDrives.push_back(c.suspension->gameObject()->GetComponent<DriveForce>());
+        g.outputDrives = outputs;
     });
+}
+
+Motor* Drivetrain(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
+    ::Transmission* box = Transmission(root, corners, t);
     GameObject* motor = GameObject::Create("Engine");
     motor->transform()->SetParent(root, false);
-    motor->transform()->SetLocalPosition({0, 0.3f, 1.6f});
+    motor->transform()->SetLocalPosition({0, 0.3f, t.frontAxle + 0.25f});
     motor->AddComponent<DriveForce>();
     return motor->AddComponent<GasMotor>([&](GasMotor& e) {
         e.power = t.power;
         e.inertia = t.inertia;
         // Pulls from idle, strongest in the middle, tails off toward the limiter.
-        e.torqueCurve = WeaponParts::Curve({{0.f, 0.6f}, {4.f, 1.f}, {t.topRPM, 0.7f}});
-        e.outputDrives = {box->GetComponent<DriveForce>()};
-        e.transmission = gearbox;
+        e.torqueCurve = WeaponParts::Curve({{0.f, t.idleTorque}, {t.peakRPM, 1.f}, {t.topRPM, 0.7f}});
+        e.outputDrives = {box->gameObject()->GetComponent<DriveForce>()};
+        e.transmission = box->gameObject()->GetComponent<GearboxTransmission>();  // null on a continuous one
     });
+}
+
+// Which engine and tyre effects a variant's sound kind gets.
+EngineFx::Kind FxKind(SoundKind sound) {
+    switch (sound) {
+        case SoundKind::Sports: return EngineFx::Kind::SportsCar;
+        case SoundKind::Truck: return EngineFx::Kind::Truck;
+        case SoundKind::Kart: return EngineFx::Kind::Kart;
+        case SoundKind::Saloon: break;
+    }
+    return EngineFx::Kind::Saloon;
 }
 
 }  // namespace
 
-GameObject* Build(Vector3 pos, float yaw, const Options& options) {
-    const Tuning& t = kTuning;
-    GameObject* car = GameObject::Create("Saloon");
+const Variant& SaloonVariant() {
+    static const Variant v{.name = "Saloon", .sound = SoundKind::Saloon, .tuning = {}, .body = &SaloonBody};
+    return v;
+}
+
+float SpawnHeight(const Tuning& t) { return t.tireRadius + t.suspensionDistance + 0.1f; }
+
+GameObject* Build(Vector3 pos, float yaw, const Options& options) { return BuildVariant(SaloonVariant(), pos, yaw, options); }
+
+GameObject* BuildVariant(const Variant& v, Vector3 pos, float yaw, const Options& options) {
+    const Tuning& t = v.tuning;
+    GameObject* car = GameObject::Create(v.name);
     car->SetTag("Car");
     Transform* root = car->transform();
     root->SetPositionAndRotation(pos, Quaternion::Euler(0, yaw, 0));
@@ -296,40 +352,29 @@ GameObject* Build(Vector3 pos, float yaw, const Options& options) {
         r.SetDrag(0.02f);
         r.SetAngularDrag(0.1f);
     });
-    Body(root);
+    if (v.body) v.body(root, t);
     const std::array<Corner, 4> corners = {
         MakeCorner(root, "Front Left", -1.f, t.frontAxle, true, t),
         MakeCorner(root, "Front Right", 1.f, t.frontAxle, true, t),
         MakeCorner(root, "Rear Left", -1.f, t.rearAxle, false, t),
         MakeCorner(root, "Rear Right", 1.f, t.rearAxle, false, t),
     };
-    SteeringControl* steering = SteeringWheel(root, {corners[0].suspension, corners[1].suspension});
-
-    car->AddComponent<PropertyToggleSetter>([&](PropertyToggleSetter& p) {
-        p.steerer = steering;
-        for (const Corner& c : corners) p.suspensionProperties.push_back(c.toggle);
-        // Per toggle: steer, drive, skid-steer braking.
-        PropertyTogglePreset normal;
-        normal.wheels = {{{true, true, false}}, {{true, true, false}}, {{false, true, false}}, {{false, true, false}}};
-        PropertyTogglePreset skid;
-        skid.limitSteer = false;
-        skid.skidSteerTransmission = true;
-        skid.wheels = {{{false, true, true}}, {{false, true, true}}, {{false, true, true}}, {{false, true, true}}};
-        p.presets = {normal, skid};
-    });
+    SteeringControl* steering = SteeringWheel(root, {corners[0].suspension, corners[1].suspension}, t);
+    Presets(car, steering, corners, t);
     Motor* engine = options.drivetrain ? Drivetrain(root, corners, t) : nullptr;
-    car->AddComponent<VehicleParent>([&](VehicleParent& v) {
-        v.engine = engine;
-        for (const Corner& c : corners) v.wheels.push_back(c.wheel);
+    EngineFx::Attach(car, FxKind(v.sound));
+    car->AddComponent<VehicleParent>([&](VehicleParent& vp) {
+        vp.engine = engine;
+        for (const Corner& c : corners) vp.wheels.push_back(c.wheel);
         if (options.groupedChecks) {
             // Diagonal pairs, so each step one wheel of each axle checks.
-            v.wheelGroups.resize(2);
-            v.wheelGroups[0].wheels = {corners[0].wheel, corners[3].wheel};
-            v.wheelGroups[1].wheels = {corners[1].wheel, corners[2].wheel};
+            vp.wheelGroups.resize(2);
+            vp.wheelGroups[0].wheels = {corners[0].wheel, corners[3].wheel};
+            vp.wheelGroups[1].wheels = {corners[1].wheel, corners[2].wheel};
         }
-        v.suspensionCenterOfMass = true;
-        v.centerOfMassOffset = {0, 0.05f, 0.05f};
-        v.brakeIsReverse = true;
+        vp.suspensionCenterOfMass = true;
+        vp.centerOfMassOffset = t.centerOfMassOffset;
+        vp.brakeIsReverse = true;
     });
     if (options.basicInput) {
         car->AddComponent<BasicInput>([](BasicInput& b) {

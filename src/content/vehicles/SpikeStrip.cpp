@@ -2,6 +2,8 @@
 
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -38,6 +40,15 @@ GameObject* Build(Vector3 pos, float yaw) {
         }
     }
     return strip;
+}
+
+const Prefab* Template() {
+    static const Prefab* tpl = Prefab::Register(kTemplateName, [] { return Build(Vector3::zero, 0.f); });
+    return tpl;
+}
+
+GameObject* Place(Vector3 pos, float yaw) {
+    return Object::Instantiate(*Template(), pos, Quaternion::Euler(0, yaw, 0));
 }
 
 }  // namespace SpikeStrip

@@ -1,6 +1,9 @@
 #include "content/vehicles/VehiclePreview.h"
 
+#include "content/vehicles/Kart.h"
 #include "content/vehicles/Saloon.h"
+#include "content/vehicles/SportsCar.h"
+#include "content/vehicles/Truck.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/StreetKit.h"
@@ -15,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "vehicles/VehicleParent.h"
+#include "vehicles/Wheel.h"
 
 namespace VehiclePreview {
 namespace {
@@ -94,9 +98,87 @@ void Build(bool closeUp) {
     });
 }
 
+// The four cars nose to tail in the street's south lane, seen from the far pavement, or
+// close up from low on the road ahead of the sports car and the kart.
+void BuildFamily(bool closeUp) {
+    SkyAndSun();
+    VehicleGlobals::Build(true);
+    Street();
+    const Saloon::Variant* cars[] = {&Truck::Variant(), &Saloon::SaloonVariant(), &SportsCar::Variant(), &Kart::Variant()};
+    float x = -14.f;
+    for (const Saloon::Variant* v : cars) {
+        const float half = v->tuning.frontAxle + (v == cars[0] ? 1.2f : 0.9f);
+        Saloon::BuildVariant(*v, {x + half, Saloon::SpawnHeight(v->tuning), -3.2f}, 90.f);
+        x += half * 2.f + 1.8f;
+    }
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    if (closeUp) {
+        cam->transform()->SetPosition({13.5f, 1.1f, 1.2f});
+        cam->transform()->LookAt(Vector3(4.f, 0.35f, -3.4f));
+    } else {
+        cam->transform()->SetPosition({-2.2f, 3.2f, 12.5f});
+        cam->transform()->LookAt(Vector3(-2.2f, 0.7f, -3.2f));
+    }
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 55.f;
+        c.nearClipPlane = 0.1f;
+        c.farClipPlane = 400.f;
+        c.clearFlags = CameraClearFlags::Skybox;
+    });
+}
+
+// Knocks the car's front right wheel off once everything has started, and keeps it
+// rolling no further, so the loose wheel lies by the car.
+class KnockWheelOff final : public Behaviour {
+public:
+    Ref<Wheel> wheel;
+
+protected:
+    void FixedUpdate() override {
+        Wheel* w = wheel.get();
+        if (!w || !w->connected || ++steps_ < 20) return;
+        w->Detach();
+        if (GameObject* loose = w->detachedWheel.get()) {
+            // Lying flat on the road beside the empty arch, face up.
+            loose->transform()->SetPositionAndRotation(w->transform()->position() + Vector3(0.8f, -0.1f, -1.4f),
+                                                       Quaternion::Euler(-90.f, 20.f, 0));
+        }
+    }
+
+private:
+    int steps_ = 0;
+};
+
+// The saloon missing a wheel, the loose one lying by it: rim and tyre as when mounted.
+void BuildLooseWheel() {
+    SkyAndSun();
+    VehicleGlobals::Build(true);
+    Street();
+    GameObject* car = Saloon::Build({0.f, 0.7f, -2.8f}, 90.f);
+    for (Wheel* w : car->GetComponentsInChildren<Wheel>()) {
+        if (w->gameObject()->name() == "Front Right Wheel") {
+            car->AddComponent<KnockWheelOff>([&](KnockWheelOff& k) { k.wheel = w; });
+        }
+    }
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({3.4f, 1.3f, -6.6f});
+    cam->transform()->LookAt(Vector3(1.4f, 0.2f, -3.9f));
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 50.f;
+        c.nearClipPlane = 0.1f;
+        c.farClipPlane = 400.f;
+        c.clearFlags = CameraClearFlags::Skybox;
+    });
+}
+
 void Register() {
     SceneManager::RegisterScene(kSaloonIndex, kSaloonName, [] { Build(false); });
     SceneManager::RegisterScene(kSaloonWheelIndex, kSaloonWheelName, [] { Build(true); });
+    SceneManager::RegisterScene(kFamilyIndex, kFamilyName, [] { BuildFamily(false); });
+    SceneManager::RegisterScene(kFamilyCloseIndex, kFamilyCloseName, [] { BuildFamily(true); });
+    SceneManager::RegisterScene(kLooseWheelIndex, kLooseWheelName, &BuildLooseWheel);
 }
 
 }  // namespace VehiclePreview

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/vehicles/SpikeStrip.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
@@ -663,11 +664,36 @@ District DistrictOf(int i, int j) {
     return District::Centre;
 }
 
+namespace {
+
+// Spike strips the police left across one lane, mid-block on streets a driver leaving the
+// centre takes (none on the two main avenues by the start). Each lies with the district of
+// the block that owns its street piece: the block east of a north-south street, north of an
+// east-west one.
+struct StripSpot {
+    int i, j;
+    Vector3 pos;
+    float yaw;
+};
+const StripSpot kSpikeStrips[] = {
+    {5, 3, {StreetX(5) + 3.f, 0, -225.f}, 0.f},     // northbound, a block east of the start
+    {6, 4, {StreetX(6) + 3.f, 0, -125.f}, 0.f},     // northbound, two blocks east
+    {1, 2, {-250.f, 0, StreetZ(2) - 3.f}, 90.f},    // eastbound, in the west
+};
+
+}  // namespace
+
+Vector3 SpikeStripSpot(int n) { return kSpikeStrips[n].pos; }
+int SpikeStripCount() { return static_cast<int>(std::size(kSpikeStrips)); }
+
 void Build(District d) {
     GeometryBatch g;
     GameObject* props = GameObject::Create("Trees And Fences");
     Streets(g, d);
     Blocks(g, d, props->transform());
+    for (const StripSpot& s : kSpikeStrips) {
+        if (DistrictOf(s.i, s.j) == d) SpikeStrip::Place(s.pos, s.yaw);
+    }
     const char* names[] = {"City Centre", "City West", "City East", "Harbour"};
     g.Emit(names[static_cast<int>(d)]);
 }

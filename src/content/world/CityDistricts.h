@@ -5,6 +5,8 @@
 // block's west and south side, the border streets by the outer blocks), so districts meet
 // without gaps or doubled roads.
 
+#include "engine/math/Vector3.h"
+
 namespace CityDistricts {
 
 enum class District { Centre, West, East, Harbour };
@@ -14,5 +16,9 @@ District DistrictOf(int i, int j);
 
 // Builds a district into the scene being built.
 void Build(District d);
+
+// The spike strips lying in the city's streets, wherever their districts are loaded.
+int SpikeStripCount();
+Vector3 SpikeStripSpot(int n);
 
 }  // namespace CityDistricts

@@ -62,7 +62,7 @@ const Anchor kAnchors[] = {
     {"Car Targets/Car Target 7", {-185, 0.5f, -379.5f}, 270},
     {"Gang Points/Gang Point 0", {-300, 0.5f, -650}, 0},
     {"Gang Points/Gang Point 1", {250, 0.5f, -640}, 0},
-    {"Gang Points/Gang Point 2", {-350, kStand, -520}, 0},
+    {"Gang Points/Gang Point 2", {72, kStand, -150}, 0},  // the park's south-east lawn
     {"Zombie Points/Zombie Point 0", {50, kStand, -95}, 0},
     {"Zombie Points/Zombie Point 1", {-100, 0.5f, -660}, 0},
     {"Zombie Points/Zombie Point 2", {1011, 0.5f, 35}, 0},

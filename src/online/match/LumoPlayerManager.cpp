@@ -54,8 +54,7 @@ bool LumoPlayerManager::IsOwnCopy() const { return IsMine(); }
 void LumoPlayerManager::Awake() {
     pv = gameObject()->GetComponent<NetworkView>();
     if (!IsOwnCopy()) return;
-    // The networked player (MPPlayerController, template "MP_Player_Controller") is not built
-    // yet: the own copy makes no local player.
+    // Making the local player from "MP_Player_Controller" waits for MPPlayerController.
 }
 
 void LumoPlayerManager::Start() {
@@ -65,8 +64,7 @@ void LumoPlayerManager::Start() {
         if (NetRoom* room = net.CurrentRoom()) {
             room->SetCustomProperties({{kRoomStartTimeKey, net.ServerTimestamp()}});
         }
-        // The local scoreboard row (MPUIManager.AddScoreBlock, SetBlockColor) waits for the
-        // match HUD.
+        // The local player's scoreboard row (AddScoreBlock, SetBlockColor) waits for MPUIManager.
     } else {
         InitScoreBoard();
     }
@@ -74,8 +72,7 @@ void LumoPlayerManager::Start() {
 }
 
 void LumoPlayerManager::InitScoreBoard() {
-    // One row per player in list order, scored by "Kills" (MPUIManager.AddScoreBlock, and
-    // SetBlockColor for the local player's row) waits for the match HUD.
+    // A row per player by "Kills" (AddScoreBlock, SetBlockColor for ours) waits for MPUIManager.
 }
 
 void LumoPlayerManager::VerifyRoomStartTime() {
@@ -85,7 +82,7 @@ void LumoPlayerManager::VerifyRoomStartTime() {
     if (auto t = IntOf(room->CustomProperties(), kMatchStartTimeKey)) {
         matchStartTime = *t;
         Debug::Log("Joined a running match");
-        // Joining the running match (MPGameManager.SpawnDuringMatch) waits for the match director.
+        // Joining the running match (SpawnDuringMatch) waits for MPGameManager.
     }
 }
 
@@ -97,15 +94,13 @@ void LumoPlayerManager::OnRoomPropertiesUpdate(const NetProperties& changed) {
 void LumoPlayerManager::OnPlayerEnteredRoom(NetPlayer& newPlayer) {
     if (!IsOwnCopy()) return;
     Debug::LogF(newPlayer.NickName(), " has joined the game.");
-    // The notice (MPUIManager.ShowNotification) and the newcomer's row (AddScoreBlock) wait
-    // for the match HUD.
+    // The notice and the newcomer's row (ShowNotification, AddScoreBlock) wait for MPUIManager.
     PlayJoinLeave(true);
-    // Handing the gun to the newcomer (MPPlayerController.InitializeGunToPlayer) waits for
-    // the networked player.
+    // Handing the gun to the newcomer (InitializeGunToPlayer) waits for MPPlayerController.
     NetworkClient& net = NetworkClient::Get();
     const NetRoom* room = net.CurrentRoom();
     LumoManager* lumo = LumoManager::Instance();
-    const bool gameStarted = false;  // MPGameManager.gameStarted, once the match director exists
+    const bool gameStarted = false;  // gameStarted waits for MPGameManager
     if (net.IsMasterClient() && !gameStarted && room && lumo &&
         room->PlayerCount() == static_cast<int>(lumo->GetMaxPlayerInMap())) {
         StartMatchEverywhere();
@@ -126,8 +121,7 @@ void LumoPlayerManager::StartMatchEverywhere() {
 
 void LumoPlayerManager::StartMatch() {
     Debug::Log("StartMatch received");
-    // Starting the local match unless it runs (MPGameManager.gameStarted, StartMatch) waits
-    // for the match director.
+    // Starting the local match unless it runs (gameStarted, StartMatch) waits for MPGameManager.
 }
 
 void LumoPlayerManager::EndMatchEveryWhere() {
@@ -142,18 +136,17 @@ void LumoPlayerManager::EndMatch() {
         if (NetRoom* room = net.CurrentRoom(); room && room->IsOpen()) room->SetIsOpen(false);
     }
     Debug::Log("EndMatch received");
-    // Ending the local match (MPGameManager.EndMatch) waits for the match director.
+    // Ending the local match (EndMatch) waits for MPGameManager.
 }
 
 void LumoPlayerManager::OnPlayerLeftRoom(NetPlayer& otherPlayer) {
     if (!IsOwnCopy()) return;
     Debug::LogF(otherPlayer.NickName(), " has left the game.");
-    // The notice and removing the leaver's row (MPUIManager.ShowNotification,
-    // RemoveOtherPlayerScoreBlock) wait for the match HUD.
+    // The notice and removing the leaver's row wait for MPUIManager.
     PlayJoinLeave(false);
 
-    // Walk-over end in team deathmatch. The director's gameStarted, gameEnded and
-    // localTeam_Id are read once MPGameManager exists; until then no match is running.
+    // Walk-over end in team deathmatch.
+    // gameStarted, gameEnded and localTeam_Id wait for MPGameManager.
     const bool gameStarted = false, gameEnded = false;
     const int localTeam = 0;
     LumoManager* lumo = LumoManager::Instance();
@@ -170,7 +163,7 @@ void LumoPlayerManager::OnPlayerLeftRoom(NetPlayer& otherPlayer) {
         }
     }
     EndMatchEveryWhere();
-    // The message "Enemy chickened out lol" (MPUIManager.ShowMessage) waits for the match HUD.
+    // The message "Enemy chickened out lol" (ShowMessage) waits for MPUIManager.
     Debug::Log("Enemy chickened out");
 }
 
@@ -180,8 +173,7 @@ void LumoPlayerManager::OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const Ne
 }
 
 void LumoPlayerManager::DisplayRanking() {
-    // Each rank's row of RankByKills(PlayerList()) (MPUIManager.UpdateScoreBoard with
-    // nickname, kills, rank, actor number and "KS") waits for the match HUD.
+    // Each rank's row of RankByKills(PlayerList()) (UpdateScoreBoard) waits for MPUIManager.
 }
 
 int LumoPlayerManager::GetValueFromPlayer(const NetPlayer& player, const std::string& key) {
@@ -193,8 +185,7 @@ int LumoPlayerManager::ValueOf(const NetProperties& props, const std::string& ke
 }
 
 int LumoPlayerManager::TeamOfAvatar(const NetPlayer& /*player*/) {
-    // The player record's attached object and its root's MPPlayerController.myteamId are
-    // read once the networked player exists; a missing or destroyed avatar counts as team 0.
+    // Reading the avatar root's myteamId (none: team 0) waits for MPPlayerController.
     return 0;
 }
 
@@ -209,7 +200,7 @@ std::vector<PlayerScore> LumoPlayerManager::GetSortedPlayerScores() {
         rows.push_back({static_cast<int>(i) + 1, p.NickName(), GetValueFromPlayer(p, "Kills"),
                         GetValueFromPlayer(p, "Deaths"), teams ? TeamOfAvatar(p) : 0});
     }
-    // The first row becomes the match winner (MPGameManager.winner) once the match director exists.
+    // Making the first row the match winner (winner) waits for MPGameManager.
     return rows;
 }
 
@@ -241,9 +232,7 @@ std::uint8_t LumoPlayerManager::ChooseTeam(int roomPlayers, int members1, int me
 std::uint8_t LumoPlayerManager::TeamToSelect() {
     NetTeams::Get().RefreshMembers();
     const NetRoom* room = NetworkClient::Get().CurrentRoom();
-    // The member counts and team scores (MPGameManager.team_1_player_count,
-    // team_2_player_count, score_team_1, score_team_2) are the match director's; until it
-    // exists they read 0 and the chosen team's count is not raised.
+    // team_1_player_count, team_2_player_count, score_team_1/2 wait for MPGameManager.
     return ChooseTeam(room ? room->PlayerCount() : 0, 0, 0, 0, 0);
 }
 

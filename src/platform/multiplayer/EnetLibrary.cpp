@@ -23,9 +23,35 @@ bool EnetLibrary::Initialize() {
     return ok;
 }
 
+namespace {
+std::atomic<const std::atomic<std::int64_t>*> gTestClock{nullptr};
+}  // namespace
+
 std::int64_t EnetLibrary::NowMs() {
+    if (const std::atomic<std::int64_t>* test = gTestClock.load(std::memory_order_acquire)) {
+        return test->load(std::memory_order_acquire);
+    }
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void EnetLibrary::SetTestClock(const std::atomic<std::int64_t>* ms) {
+    gTestClock.store(ms, std::memory_order_release);
+}
+
+NetTraffic EnetLibrary::TrafficOf(const _ENetHost* host) {
+    NetTraffic t;
+    if (!host) return t;
+    t.datagramsSent = host->totalSentPackets;
+    t.datagramsReceived = host->totalReceivedPackets;
+    t.idle = enet_list_empty(&host->dispatchQueue);
+    for (size_t i = 0; i < host->peerCount && t.idle; ++i) {
+        const ENetPeer& p = host->peers[i];
+        if (p.state == ENET_PEER_STATE_DISCONNECTED) continue;
+        t.idle = enet_list_empty(&p.acknowledgements) && enet_list_empty(&p.sentReliableCommands) &&
+                 enet_list_empty(&p.outgoingCommands) && enet_list_empty(&p.dispatchedCommands);
+    }
+    return t;
 }
 
 bool EnetLibrary::SplitAddress(const std::string& address, std::uint16_t defaultPort,

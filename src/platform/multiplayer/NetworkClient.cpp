@@ -287,8 +287,17 @@ void NetworkClient::Dispatch(ServerMessage& m) {
     std::visit([this](auto& x) { On(x); }, m);
 }
 
+void NetworkClient::Pump() {
+    Poll(pumped_);
+}
+
+NetTraffic NetworkClient::Traffic() const {
+    return EnetLibrary::TrafficOf(host_);
+}
+
 void NetworkClient::BeginFrame() {
     std::vector<Incoming> batch;
+    batch.swap(pumped_);
     Poll(batch);
     auto drainHeld = [this] {
         while (queueRunning_ && !held_.empty()) {

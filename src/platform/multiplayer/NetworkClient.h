@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "platform/multiplayer/EnetLibrary.h"
 #include "platform/multiplayer/MessageCodec.h"
 #include "platform/multiplayer/NetErrors.h"
 #include "platform/multiplayer/NetMessages.h"
@@ -160,6 +161,14 @@ public:
     // notices only by its timeout. For tests of dropped players.
     void AbandonConnection();
 
+    // Between frames, for a test that steps a room in lockstep: takes in what has arrived,
+    // answers the transport (acknowledgements, resends) and sends what is queued. What came
+    // in is held, untouched, for the next frame, which handles it before anything newer.
+    void Pump();
+    // This client's side of the wire (see NetTraffic). What Pump holds for the next frame
+    // has left the wire.
+    NetTraffic Traffic() const;
+
     void BeginFrame() override;
     void PostLateUpdate() override;
 
@@ -249,6 +258,7 @@ private:
 
     std::vector<NetworkCallbacks*> listeners_;
     std::deque<ServerMessage> held_;  // room events held while the queue is paused
+    std::vector<Incoming> pumped_;    // taken in by Pump, for the next frame
     bool queueRunning_ = true;
     LevelLoader levelLoader_;
 

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 
 #include "engine/app/Debug.h"
@@ -13,6 +14,34 @@ std::uint32_t ClientOf(ENetPeer* peer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
 }  // namespace
+
+// ENet has no hook on its send path but its compressor, which sees every datagram just
+// before it goes out. To lose one, the compressor "compresses" it to a single byte: the
+// datagram leaves marked compressed, and a client (which never sets a decompressor) throws
+// it away on arrival, exactly as if the wire had lost it. Everything else goes out as is.
+struct RoomServer::DatagramLoss {
+    std::uint32_t threshold = 0;  // of 2^32: the share lost
+    std::uint32_t state = 1;      // xorshift32, seeded
+    std::uint64_t lost = 0;
+
+    bool Lose() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state < threshold;
+    }
+    static size_t ENET_CALLBACK Compress(void* context, const ENetBuffer*, size_t, size_t inLimit,
+                                         enet_uint8* out, size_t outLimit) {
+        auto* self = static_cast<DatagramLoss*>(context);
+        if (inLimit < 2 || outLimit < 1 || !self->Lose()) return 0;  // 0: sent uncompressed
+        out[0] = 0;
+        ++self->lost;
+        return 1;
+    }
+    static size_t ENET_CALLBACK Decompress(void*, const enet_uint8*, size_t, enet_uint8*, size_t) {
+        return 0;  // clients never compress
+    }
+};
 
 RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {
     service_ = std::make_unique<RoomService>(
@@ -48,6 +77,7 @@ bool RoomServer::Start() {
     // Big enough for a joined-room snapshot; client messages are held to their own, much
     // smaller, caps by the message table.
     host_->maximumPacketSize = NetLimits::kMaxServerMessageBytes + 16;
+    InstallLoss();
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
@@ -125,9 +155,46 @@ void RoomServer::DropNow(std::uint32_t client) {
     service_->OnDisconnect(client, true);
 }
 
+void RoomServer::SetDatagramLoss(double share, std::uint32_t seed) {
+    if (share <= 0) {
+        loss_.reset();
+    } else {
+        loss_ = std::make_unique<DatagramLoss>();
+        loss_->threshold =
+            static_cast<std::uint32_t>(std::min(share, 1.0) * static_cast<double>(UINT32_MAX));
+        loss_->state = seed ? seed : 1;  // xorshift never leaves 0
+    }
+    InstallLoss();
+}
+
+std::uint64_t RoomServer::datagramsLost() const {
+    return loss_ ? loss_->lost : 0;
+}
+
+void RoomServer::InstallLoss() {
+    if (!host_) return;
+    if (!loss_) {
+        enet_host_compress(host_, nullptr);
+        return;
+    }
+    ENetCompressor c{};
+    c.context = loss_.get();
+    c.compress = &DatagramLoss::Compress;
+    c.decompress = &DatagramLoss::Decompress;
+    c.destroy = nullptr;  // the server owns the state
+    enet_host_compress(host_, &c);
+}
+
 void RoomServer::Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch) {
     auto it = peers_.find(client);
     if (it == peers_.end()) return;
+    if (filter_) {
+        const std::optional<ServerMessage> m = MessageCodec::DecodeServer(bytes, nullptr);
+        if (m && filter_(service_->ActorOf(client), *m)) {
+            ++filtered_;
+            return;
+        }
+    }
     const enet_uint32 flags = ch == NetChannel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     if (enet_peer_send(it->second, static_cast<enet_uint8>(ch), packet) != 0) {
@@ -152,12 +219,15 @@ void RoomServer::Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (!host_) return;
+    loss_.reset();  // the goodbyes get through
+    InstallLoss();
     for (auto& [id, peer] : peers_) enet_peer_disconnect(peer, 0);
     enet_host_flush(host_);
-    // Give the goodbyes a moment to go out and be acknowledged, then let go.
+    // Give the goodbyes a moment to go out and be acknowledged, then let go. Real time: a
+    // test clock may stand still meanwhile.
     ENetEvent ev;
-    const std::int64_t until = EnetLibrary::NowMs() + 200;
-    while (!peers_.empty() && EnetLibrary::NowMs() < until) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!peers_.empty() && std::chrono::steady_clock::now() < until) {
         if (enet_host_service(host_, &ev, 10) > 0) {
             if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
                 service_->OnDisconnect(ClientOf(ev.peer), false);

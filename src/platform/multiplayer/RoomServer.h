@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
 
+#include "platform/multiplayer/EnetLibrary.h"
 #include "platform/multiplayer/RoomService.h"
 
 struct _ENetHost;
@@ -50,7 +52,28 @@ public:
     const RoomServiceStats& stats() const { return service_->stats(); }
     std::int32_t ServerTime() const { return service_->ServerTime(); }
 
+    // ---- losses on the way out, for tests ------------------------------------------------
+    // Set these while no other thread services the server (before StartThread, or on a
+    // server the caller services itself).
+    //
+    // Asked about every message the server sends, with the addressee's actor number (0
+    // outside a room) and the decoded message; true loses it before ENet sees it, so not even
+    // the reliable channel brings it back. An empty filter loses nothing.
+    using MessageFilter = std::function<bool(std::int32_t actor, const ServerMessage& message)>;
+    void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
+    // Loses `share` (0..1) of the datagrams the server puts on the wire, picked by a generator
+    // seeded with `seed`, as a bad link would: ENet resends what the reliable channel lost.
+    // 0 stops the losses.
+    void SetDatagramLoss(double share, std::uint32_t seed);
+    std::uint64_t messagesFiltered() const { return filtered_; }
+    std::uint64_t datagramsLost() const;
+    // The server's side of the wire (see NetTraffic).
+    NetTraffic Traffic() const { return EnetLibrary::TrafficOf(host_); }
+
+    struct DatagramLoss;
+
 private:
+    void InstallLoss();
     void Send(std::uint32_t client, const std::vector<std::uint8_t>& bytes, NetChannel ch);
     void Kick(std::uint32_t client);
     void Admit(_ENetPeer* peer);
@@ -65,4 +88,7 @@ private:
     std::unordered_map<std::uint32_t, _ENetPeer*> peers_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    MessageFilter filter_;
+    std::uint64_t filtered_ = 0;
+    std::unique_ptr<DatagramLoss> loss_;
 };

@@ -101,6 +101,11 @@ void RoomService::Refuse(std::uint32_t client, DisconnectCause cause, const std:
     kick_(client);
 }
 
+std::int32_t RoomService::ActorOf(std::uint32_t client) const {
+    auto it = clients_.find(client);
+    return it != clients_.end() && it->second.room ? it->second.actor : 0;
+}
+
 void RoomService::OnDisconnect(std::uint32_t client, bool timedOut) {
     auto it = clients_.find(client);
     if (it == clients_.end()) return;

@@ -88,6 +88,8 @@ public:
 
     std::int32_t ServerTime() const;
     const RoomServiceStats& stats() const { return stats_; }
+    // The actor number of a connection in a room; 0 outside one (or unknown).
+    std::int32_t ActorOf(std::uint32_t client) const;
 
 private:
     struct Member {

@@ -27,8 +27,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(bed.started()); }
 
     // `roomSize`: the map's player limit on this client, 0 for the map's own.
-    std::unique_ptr<GameThread> Player(const std::string& name, std::uint8_t roomSize = 0) {
-        auto g = bed.Connect(name);
+    GameThread* Player(const std::string& name, std::uint8_t roomSize = 0) {
+        GameThread* g = bed.Connect(name);
         EXPECT_TRUE(g) << name;
         if (g) MatchBed::Pick(*g, kMap, LumoManager::kFreeForAll, roomSize);
         return g;
@@ -36,7 +36,8 @@ protected:
     static void Join(GameThread& g) { ASSERT_TRUE(MatchBed::Join(g)) << g.name(); }
     static bool InMatch(GameThread& g) { return MatchBed::WaitForMatch(g); }
 
-    // The server clock starts just short of its wrap, so the room's marks straddle it.
+    // The server clock starts just short of its wrap, so the room's marks straddle it. The
+    // room runs in lockstep: every wait below steps all four clients and the server clock.
     MatchBed bed;
 };
 
@@ -67,7 +68,7 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     // B and C join: the master's own copy greets each once; every client holds three copies.
     Join(*b);
     Join(*c);
-    for (GameThread* g : {a.get(), b.get(), c.get()}) {
+    for (GameThread* g : {a, b, c}) {
         EXPECT_TRUE(g->WaitFor([] { return Coordinators() == 3; })) << g->name();
     }
     EXPECT_TRUE(a->WaitForLog("Bob has joined the game."));
@@ -80,7 +81,7 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
         return 0;
     });
     b->Frames(30);
-    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_FALSE(g->Logged("EndMatch received")) << g->name();
+    for (GameThread* g : {a, b, c}) EXPECT_FALSE(g->Logged("EndMatch received")) << g->name();
 
     // A starts the match once the server clock has wrapped: the mark for everybody, and
     // "StartMatch" on every client once.
@@ -97,7 +98,7 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     EXPECT_GT(LumoPlayerManager::SecondsBetween(matchMark, waitMark), 0.0);
     EXPECT_LT(LumoPlayerManager::SecondsBetween(matchMark, waitMark), 60.0);
     EXPECT_TRUE(a->Logged("StartMatch received"));  // on the sender at once
-    for (GameThread* g : {b.get(), c.get()}) {
+    for (GameThread* g : {b, c}) {
         EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();
         EXPECT_TRUE(g->WaitFor([matchMark] { return OwnCoordinator()->matchStartTime == matchMark; })) << g->name();
     }
@@ -117,7 +118,7 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
     });
     d->Frames(60);
     EXPECT_GT(bed.server().server().stats().refused.load(), refusedBefore);
-    for (GameThread* g : {a.get(), b.get(), d.get()}) {
+    for (GameThread* g : {a, b, d}) {
         EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
     }
 
@@ -132,9 +133,9 @@ TEST_F(CoordinatorRoad, theMasterStartsTheMatchForEverybodyAndHandsOverWhenItLea
         OwnCoordinator()->EndMatchEveryWhere();
         return 0;
     });
-    for (GameThread* g : {b.get(), c.get(), d.get()}) EXPECT_TRUE(g->WaitForLog("EndMatch received")) << g->name();
+    for (GameThread* g : {b, c, d}) EXPECT_TRUE(g->WaitForLog("EndMatch received")) << g->name();
     EXPECT_TRUE(c->WaitFor([] { return !NetworkClient::Get().CurrentRoom()->IsOpen(); }));
-    for (GameThread* g : {c.get(), d.get()}) EXPECT_FALSE(g->Logged("only the master client")) << g->name();
+    for (GameThread* g : {c, d}) EXPECT_FALSE(g->Logged("only the master client")) << g->name();
 }
 
 TEST_F(CoordinatorRoad, aRoomFilledDuringTheWaitStartsItsCountdownAtOnce) {
@@ -147,10 +148,10 @@ TEST_F(CoordinatorRoad, aRoomFilledDuringTheWaitStartsItsCountdownAtOnce) {
     EXPECT_FALSE(a->Run([] { return RoomInt("MatchStartTime").has_value(); }));  // two of three: still waiting
     Join(*c);
     EXPECT_TRUE(a->WaitFor([] { return RoomInt("MatchStartTime").has_value(); }));
-    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();
+    for (GameThread* g : {a, b, c}) EXPECT_TRUE(g->WaitForLog("StartMatch received")) << g->name();
     // Only the master's copy starts it: one call, seen once on each client.
     c->Frames(30);
-    for (GameThread* g : {a.get(), b.get(), c.get()}) EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
+    for (GameThread* g : {a, b, c}) EXPECT_EQ(g->CountLogged("StartMatch received"), 1) << g->name();
 }
 
 }  // namespace

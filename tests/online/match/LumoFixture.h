@@ -146,6 +146,7 @@ struct ClientOptions {
     std::vector<std::pair<std::string, std::string>> regions = {{"eu", ""}, {"us", ""}};
     unsigned timeoutMs = 2000;
     bool lobbyHasRegions = true;
+    GameThread::Stepping stepping = GameThread::Stepping::Free;
 };
 
 // A client booted and standing in the main menu, not yet connected.
@@ -156,12 +157,15 @@ inline std::unique_ptr<GameThread> StartClient(const LoopbackServer& server, con
     std::filesystem::remove_all(dir);
     WriteConnectionSettings(dir, server.address(), o.region, o.regions, o.timeoutMs);
     const bool regions = o.lobbyHasRegions;
-    return std::make_unique<GameThread>(name, dir, [regions] {
-        Debug::SetEcho(false);
-        gCounts.get().lobbyHasRegions = regions;
-        SceneManager::LoadScene(kBootScene);
-        BuildBoot();
-    });
+    return std::make_unique<GameThread>(
+        name, dir,
+        [regions] {
+            Debug::SetEcho(false);
+            gCounts.get().lobbyHasRegions = regions;
+            SceneManager::LoadScene(kBootScene);
+            BuildBoot();
+        },
+        o.stepping);
 }
 
 inline LumoManager& Lumo() { return *LumoManager::Instance(); }

@@ -7,20 +7,39 @@
 // game's stand-in (PlainMatch), which makes each client's room coordinator. Helpers run on
 // a client's thread (inside GameThread::Run) to find that client's networked objects.
 //
-// Not here yet: lockstep stepping of clients and server clock, scripted input per client
-// and a filter that drops chosen messages.
+// The room runs in lockstep: nothing moves on its own. One bed frame moves the test clock
+// behind every NowMs (the server's time and every client's) on by one frame, steps every
+// client one frame in the order they came, then pumps the network until it is quiet: the
+// server serviced, every client's arrivals taken in for its next frame, until no datagram
+// is in flight and nothing waits for an acknowledgement. A client's waits (WaitFor, Frames,
+// WaitForLog) run bed frames, so a 480 s round takes a few seconds, and the server hears the
+// clients' messages of a frame in the same order every run.
+//
+// Sections: client-side helpers; scripted input; the bed (clients, lockstep, losses).
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Vector2.h"
 #include "online/match/LumoFixture.h"
 #include "online/match/LumoPlayerManager.h"
+#include "platform/multiplayer/EnetLibrary.h"
+#include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 
@@ -55,26 +74,102 @@ inline std::optional<std::int32_t> RoomInt(const char* key) {
     if (auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
     return std::nullopt;
 }
+inline std::int32_t LocalActor() { return NetworkClient::Get().LocalPlayer().ActorNumber(); }
+
+// ---- scripted input ----
+
+// What one client's player does, fed through the engine's scripted input source at the
+// frames named: frame 1 is the client's next frame. Key and button names as Input takes
+// them; touch positions in pixels from the bottom-left corner.
+class InputScript {
+public:
+    InputScript& Key(int frame, std::string_view key, bool down) {
+        return Line(frame, "key " + Quoted(key) + (down ? " down" : " up"));
+    }
+    // Down at `frame`, up `frames` frames later: held through `frames` frames.
+    InputScript& Hold(int frame, std::string_view key, int frames) {
+        Key(frame, key, true);
+        return Key(frame + frames, key, false);
+    }
+    InputScript& Axis(int frame, std::string_view axis, float value) {
+        std::ostringstream v;
+        v << value;
+        return Line(frame, "axis " + Quoted(axis) + " " + v.str());
+    }
+    InputScript& Button(int frame, std::string_view button, bool down) {
+        return Line(frame, "button " + Quoted(button) + (down ? " down" : " up"));
+    }
+    // `phase`: "down", "move" or "up".
+    InputScript& Touch(int frame, std::string_view phase, int finger, Vector2 pos) {
+        std::ostringstream l;
+        l << "touch " << phase << ' ' << finger << ' ' << pos.x << ' ' << pos.y;
+        return Line(frame, l.str());
+    }
+    // Down at `frame`, up the frame after, in place.
+    InputScript& Tap(int frame, int finger, Vector2 pos) {
+        Touch(frame, "down", finger, pos);
+        return Touch(frame + 1, "up", finger, pos);
+    }
+
+    // The script's text with frame 1 at engine frame `first`.
+    std::string Text(int first) const {
+        std::string out;
+        for (const auto& [frame, command] : lines_) {
+            out += std::to_string(first + frame - 1) + " " + command + "\n";
+        }
+        return out;
+    }
+
+private:
+    static std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+    InputScript& Line(int frame, std::string command) {
+        lines_.emplace_back(frame < 1 ? 1 : frame, std::move(command));
+        return *this;
+    }
+    std::vector<std::pair<int, std::string>> lines_;
+};
+
+// ---- the bed ----
 
 class MatchBed {
 public:
-    explicit MatchBed(std::int32_t clockStart = kNearWrap) : server_({"eu", "us"}, clockStart) {
+    // The test clock's reading when the bed starts, ms; any value does, far from 0 keeps
+    // the clients' first pings and deadlines ordinary.
+    static constexpr std::int64_t kClockOrigin = 1'000'000;
+    // How long one frame may pump before it gives up and counts itself unsettled (real time:
+    // ENet resends a lost datagram after its round-trip timeout).
+    static constexpr std::chrono::milliseconds kSettleLimit{3000};
+
+    // `frameSeconds`: the game time of one bed frame on every client.
+    explicit MatchBed(std::int32_t clockStart = kNearWrap, float frameSeconds = GameThread::kFrameSeconds)
+        : frameSeconds_(frameSeconds), clockHook_(&clockMs_), server_({"eu", "us"}, clockStart, false) {
         lumo_test::RegisterScenes();
         OnlineTemplates::Register();
         SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
                                     [] { GameObject::Create("Match")->AddComponent<PlainMatch>(); });
     }
-    ~MatchBed() { SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {}); }
+    ~MatchBed() {
+        clients_.clear();  // before the server and the clock they read
+        SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {});
+    }
     MatchBed(const MatchBed&) = delete;
     MatchBed& operator=(const MatchBed&) = delete;
 
     bool started() const { return server_.started(); }
     LoopbackServer& server() { return server_; }
+    RoomServer& room() { return server_.server(); }
+
+    // ---- clients ----
 
     // A client connected and in the online menu, its nickname `name`; null when it cannot
-    // connect.
-    std::unique_ptr<GameThread> Connect(const std::string& name) {
-        auto g = lumo_test::StartClient(server_, "bed-" + name);
+    // connect. The bed keeps every client it made (one that failed too: the server's side of
+    // the wire still counts what it sent it) until the bed goes.
+    GameThread* Connect(const std::string& name) {
+        lumo_test::ClientOptions o;
+        o.stepping = GameThread::Stepping::Manual;
+        clients_.push_back(lumo_test::StartClient(server_, "bed-" + name, o));
+        GameThread* g = clients_.back().get();
+        g->SetStepper([this] { Frame(); });
         if (!lumo_test::ConnectToLobby(*g)) return nullptr;
         g->Run([name] {
             Lumo().SetNickName(name);
@@ -82,6 +177,8 @@ public:
         });
         return g;
     }
+    const std::vector<std::unique_ptr<GameThread>>& clients() const { return clients_; }
+
     // The map, the mode and (when not 0) the room size this client asks for.
     static void Pick(GameThread& g, int map, int mode, std::uint8_t roomSize = 0) {
         g.Run([=] {
@@ -115,9 +212,134 @@ public:
                    SceneManager::GetActiveScene().buildIndex() == LumoManager::kMatchScene && c && c->roomStartTime != 0;
         });
     }
+    // This client's actor number in its room.
+    static std::int32_t ActorOf(GameThread& g) {
+        return g.Run([] { return LocalActor(); });
+    }
+
+    // Plays `script` on this client from its next frame (replacing what is left of the last
+    // one it was given).
+    static void Play(GameThread& g, const InputScript& script) {
+        g.Run([text = script, name = g.name()] {
+            ScriptedInput::LoadText(text.Text(Time::frameCount() + 1), "bed input of " + name);
+            return 0;
+        });
+    }
+
+    // ---- lockstep ----
+
+    // One frame of the room: the clock moves on a frame, every client steps it, the network
+    // is pumped until quiet. False when the network would not settle in kSettleLimit.
+    bool Frame() {
+        ++frames_;
+        clockMs_.store(kClockOrigin + static_cast<std::int64_t>(std::llround(frames_ * frameMs())));
+        NetTraffic clients;
+        for (auto& c : clients_) {
+            clients += c->Run([this] {
+                Engine::Get().Step(frameSeconds_);
+                return NetworkClient::Get().Traffic();
+            });
+        }
+        const bool settled = Settle(clients);
+        if (!settled) ++unsettled_;
+        return settled;
+    }
+    // `frames` frames; false when one of them did not settle.
+    bool Frames(int frames) {
+        bool settled = true;
+        for (int i = 0; i < frames; ++i) settled = Frame() && settled;
+        return settled;
+    }
+    // Frames enough to cover `seconds` of game time.
+    bool Seconds(double seconds) { return Frames(static_cast<int>(std::ceil(seconds * 1000.0 / frameMs() - 1e-9))); }
+
+    // Pumps the network until nothing is in flight: the server serviced and every client's
+    // arrivals taken in (held for its next frame), round after round, until every datagram
+    // sent has been received, no host has anything queued or unacknowledged, and no arrival
+    // waits in ENet. The clients are pumped only while the server has sent them something
+    // they have not taken in, or they wait for something themselves. Rounds with nothing to
+    // do wait a little real time for ENet's resends.
+    bool Settle() { return Settle(PumpClients()); }
+
+    // Whether the server's and the clients' sides of the wire agree that nothing is in
+    // flight: what one side sent the other has received, and neither side waits for anything.
+    static bool Quiet(const NetTraffic& server, const NetTraffic& clients) {
+        return server.idle && clients.idle && server.datagramsSent == clients.datagramsReceived &&
+               clients.datagramsSent == server.datagramsReceived;
+    }
+
+    int frames() const { return frames_; }
+    int unsettledFrames() const { return unsettled_; }
+    float frameSeconds() const { return frameSeconds_; }
+    // The test clock, ms since the bed started.
+    std::int64_t ElapsedMs() const { return clockMs_.load() - kClockOrigin; }
+
+    // ---- losses on the server's way out ----
+
+    // Loses every message to `actor` that `pick` chooses; it never arrives.
+    void DropTo(std::int32_t actor, std::function<bool(const ServerMessage&)> pick) {
+        room().SetMessageFilter(
+            [actor, pick = std::move(pick)](std::int32_t to, const ServerMessage& m) { return to == actor && pick(m); });
+    }
+    // Loses every remote call of that name to `actor`.
+    void DropCallTo(std::int32_t actor, std::string method) {
+        DropTo(actor, [method = std::move(method)](const ServerMessage& m) {
+            const auto* call = std::get_if<Msg::RpcEvent>(&m);
+            return call && call->method == method;
+        });
+    }
+    void StopDropping() { room().SetMessageFilter({}); }
+    // Loses `share` of every datagram the server sends, picked from `seed`; 0 stops it.
+    void LoseDatagrams(double share, std::uint32_t seed) { room().SetDatagramLoss(share, seed); }
 
 private:
+    // `clients`: the clients' side of the wire as last read.
+    bool Settle(NetTraffic clients) {
+        const auto giveUp = std::chrono::steady_clock::now() + kSettleLimit;
+        for (int round = 0;; ++round) {
+            room().Service(0);
+            const NetTraffic server = room().Traffic();
+            if (Quiet(server, clients)) return true;
+            if (server.datagramsSent != clients.datagramsReceived || !clients.idle) {
+                clients = PumpClients();
+                if (Quiet(room().Traffic(), clients)) return true;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            if (round > 4) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    // Every client at once. Within a frame a pump sends only what the transport owes
+    // (acknowledgements, resends, pings): the game's messages went out with each client's
+    // step, one client after another. So the order the server hears the pumps in changes
+    // nothing.
+    NetTraffic PumpClients() {
+        std::vector<std::future<NetTraffic>> pumps;
+        pumps.reserve(clients_.size());
+        for (auto& c : clients_) {
+            pumps.push_back(c->Post([] {
+                NetworkClient::Get().Pump();
+                return NetworkClient::Get().Traffic();
+            }));
+        }
+        NetTraffic t;
+        for (auto& p : pumps) t += p.get();
+        return t;
+    }
+
+    // Points NowMs at the bed's clock for the bed's life.
+    struct ClockHook {
+        explicit ClockHook(const std::atomic<std::int64_t>* clock) { EnetLibrary::SetTestClock(clock); }
+        ~ClockHook() { EnetLibrary::SetTestClock(nullptr); }
+    };
+    double frameMs() const { return static_cast<double>(frameSeconds_) * 1000.0; }
+
+    const float frameSeconds_;
+    std::atomic<std::int64_t> clockMs_{kClockOrigin};
+    ClockHook clockHook_;  // after the clock, before the server that reads it
     LoopbackServer server_;
+    std::vector<std::unique_ptr<GameThread>> clients_;
+    int frames_ = 0;
+    int unsettled_ = 0;
 };
 
 }  // namespace match_bed

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace RawBullet {
@@ -33,7 +34,9 @@ struct World {
         t.setOrigin(btVector3(at[0], at[1], at[2]));
         motions.push_back(std::make_unique<btDefaultMotionState>(t));
         btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shape.get(), inertia);
-        info.m_friction = 0.6f;
+        // Bullet multiplies the two frictions of a contact; the engine's default materials meet
+        // at 0.6 (the average of 0.6 and 0.6), so each side here gets the square root of it.
+        info.m_friction = std::sqrt(0.6f);
         info.m_angularDamping = mass > 0 ? 0.05f : 0.f;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         shapes.push_back(std::move(shape));

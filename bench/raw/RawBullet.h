@@ -3,8 +3,9 @@
 // The physics bench's workloads written straight on Bullet, the floor the engine is measured
 // against: the same boxes, rays and ragdolls, built from the same descriptions, stepped and
 // cast the way a program using Bullet alone would (Bullet's gravity, damping, default sleep
-// thresholds and its closest-hit ray callback). Plain types only, so the bench can share
-// the workloads without Bullet's headers.
+// thresholds and its closest-hit ray callback), with the friction the engine's contacts get
+// (0.6) so both sides simulate the same pile. Plain types only, so the bench can share the
+// workloads without Bullet's headers.
 
 #include <vector>
 

@@ -291,7 +291,10 @@ void ManAI::SetPoliceTarget() {
     const Transform* goal = gangID == kZombieMode ? p->transform() : gm->policeTarget.get();
     if (!goal) goal = p->transform();
     NavMeshAgent* a = agent.get();
-    if (a && !IsFrozen) a->speed = d > kFarChase ? kFarChaseSpeed : runSpeed;
+    // A frozen or dancing chaser keeps its zero speed: the dance's end brings back the speed
+    // it saved, and a decision a second must not cut the ten seconds short.
+    const bool dancing = IsInvoking(&ManAI::DanceToNormal);
+    if (a && !IsFrozen && !dancing) a->speed = d > kFarChase ? kFarChaseSpeed : runSpeed;
     const Vector3 g = goal->position();
     SetTarget({g.x, 2.f, g.z});
     float range = kShootRange;
@@ -558,7 +561,9 @@ void ManAI::Optimize(bool activateStuff) {
 void ManAI::BecomePolice() {
     if (!IsAlive || IsPolice) return;
     IsPolice = true;
-    // The story's count of hostile gang members goes up here with the story.
+    // The story's count of hostile gang members (MissionControl.aliveGangstas, which the story
+    // missions add) goes up here for story-gang members (420) only, and only while a story
+    // controller exists: only their deaths bring it down again.
     if (gangID != kStoryGang) {
         if (Animator* a = anim.get()) a->SetTrigger("Attack");
     } else if (AIManager* crowd = Crowd(); crowd && crowd->popoAnimController) {

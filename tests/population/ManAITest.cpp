@@ -1,7 +1,10 @@
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CrowdFixture.h"
 #include "director/Bank.h"
+#include "engine/app/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +13,10 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "population/Culler.h"
 #include "engine/ui/RectTransform.h"
+#include "director/AudioManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/math/Quaternion.h"
+#include "population/PoliceTrigger.h"
 #include "interface/UIManager.h"
 
 // The chase, the shot and melee of hostile people, then wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
@@ -406,6 +413,7 @@ TEST_F(ManAIDamage, theBustedStopSwitchesThePersonOff) {
     m->DisableWalking();
     EXPECT_FALSE(m->enabled());
     EXPECT_TRUE(m->IsAlive);
+    EXPECT_FALSE(m->IsInvoking("SetPoliceTarget")) << "switching off ends the chase decision";
 }
 
 // ---- the chase -------------------------------------------------------------------------------
@@ -640,6 +648,250 @@ TEST_F(ManAIChase, anOfficerRidesTheMinimapAndTurnsToThePlayerOnlyWhileStopped) 
     EXPECT_FALSE(m->policeLocator) << "the icon leaves the minimap with the officer";
     EXPECT_EQ(map->transform()->childCount(), 0);
     (void)hud;
+}
+
+// ---- turning hostile -------------------------------------------------------------------------
+
+TEST_F(ManAIChase, aFrozenChaserStillTakesItsGoalButKeepsItsZeroSpeed) {
+    ManAI* m = Chaser({30.f, 0.f, 0.f}, [](ManAI&) {});
+    m->CancelInvoke();
+    m->Freeze();
+    HoldPlayer({-10.f, 0.f, 0.f});
+    m->SetPoliceTarget();
+    EXPECT_FLOAT_EQ(m->agent->speed, 0.f);
+    EXPECT_NEAR(m->agent->destination().x, -10.f, 0.5f) << "the goal is still taken";
+    m->UnFreeze();
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed);
+}
+
+TEST_F(ManAIChase, theBatGangsterDrawsHisPistolAtACarAndHisBatToChase) {
+    GameObject* bat = GameObject::Create("Bat");
+    GameObject* pistol = GameObject::Create("Pistol");
+    pistol->SetActive(false);
+    ManAI* m = Chaser({10.f, 0.f, 0.f}, [&](ManAI& x) {
+        x.gangID = ManAI::kBatGangster;
+        x.IsGangsta = true;
+        x.bat = bat;
+        x.pistol = pistol;
+    });
+    m->CancelInvoke();
+    gm->InTheCar = true;
+    HoldPlayer(Vector3::zero);
+    m->SetPoliceTarget();
+    ASSERT_TRUE(m->agent->isStopped());
+    EXPECT_FALSE(bat->activeSelf());
+    EXPECT_TRUE(pistol->activeSelf());
+    m->transform()->SetPosition({30.f, 0.f, 0.f});
+    m->SetPoliceTarget();
+    EXPECT_FALSE(m->agent->isStopped());
+    EXPECT_TRUE(bat->activeSelf());
+    EXPECT_FALSE(pistol->activeSelf());
+}
+
+TEST_F(ManAIChase, aGangsterTurnsHostileOnceAndChasesTwoAndAHalfSecondsLater) {
+    ManAI* m = Chaser({10.f, 0.f, 0.f}, [](ManAI& x) {
+        x.IsPolice = false;
+        x.IsGangsta = true;
+        x.gangID = 0;
+        x.runSpeed = 9.f;
+    });
+    ManAI* corpse = Chaser({-10.f, 0.f, 0.f}, [](ManAI& x) {
+        x.IsPolice = false;
+        x.IsGangsta = true;
+    });
+    corpse->Die(Vector3::zero, false, false);
+    corpse->BecomePolice();
+    EXPECT_FALSE(corpse->IsPolice) << "the dead stay out of the fight";
+
+    m->BecomePolice();
+    EXPECT_TRUE(m->IsPolice);
+    Run(1.5f);
+    EXPECT_FALSE(m->IsChasingPlayer);
+    m->BecomePolice();  // already hostile: nothing is scheduled twice
+    Run(1.1f);
+    EXPECT_TRUE(m->IsChasingPlayer);
+    EXPECT_TRUE(m->IsInvoking("SetPoliceTarget"));
+    EXPECT_FALSE(m->IsInvoking("BecomePoliceNow"));
+    EXPECT_FLOAT_EQ(m->agent->speed, 9.f);
+}
+
+TEST_F(ManAIChase, aPedestrianThatFightsBackChasesWithoutBecomingAnOfficer) {
+    GameObject* fists = GameObject::Create("Hit Trigger");
+    fists->SetActive(false);
+    ManAI* m = Chaser({10.f, 0.f, 0.f}, [&](ManAI& x) {
+        x.IsPolice = false;
+        x.IsIdle = false;
+        x.hitTrigger = fists;
+    });
+    ASSERT_TRUE(m->IsInvoking("SetRandomTarget"));
+    m->agent->areaMask = 1;
+    m->GoAfterPlayer();
+    EXPECT_TRUE(m->IsChasingPlayer);
+    EXPECT_FALSE(m->IsPolice);
+    EXPECT_TRUE(fists->activeSelf());
+    EXPECT_FALSE(m->IsInvoking("SetRandomTarget"));
+    EXPECT_TRUE(m->IsInvoking("SetPoliceTarget"));
+    EXPECT_EQ(m->agent->areaMask, NavMesh::AllAreas);
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed);
+    m->Die(Vector3::zero, false, false);
+    EXPECT_FALSE(fists->activeSelf());
+}
+
+// ---- the grenade -----------------------------------------------------------------------------
+
+struct ThrowCase {
+    const char* name;
+    bool shooter;
+    float distance;
+    int thrown;
+    float force;  // horizontal speed of the grenade, m/s
+};
+
+const ThrowCase kThrows[] = {
+    {"shooterCloseByThrowsAtLeastEight", true, 3.f, 1, 8.f},
+    {"shooterFarAwayThrowsAsHardAsThePlayerIsFar", true, 15.f, 1, 15.f},
+    {"meleeFighterThrowsNothing", false, 15.f, 0, 0.f},
+};
+
+class ThrowTest : public ManAIDamage, public testing::WithParamInterface<ThrowCase> {
+protected:
+    static const Prefab* Nade(const char* name, const char* tag) {
+        return Prefab::Register(name, [name, tag] {
+            GameObject* go = GameObject::Create(name);
+            go->SetTag(tag);
+            go->AddComponent<Rigidbody>()->SetUseGravity(false);
+            return go;
+        });
+    }
+};
+
+TEST_P(ThrowTest, throwsARealGrenadeFromTheHandAlongItsFacing) {
+    const ThrowCase& c = GetParam();
+    static const Prefab* grenade = Nade("Test Grenade", "Nade");
+    static const Prefab* boogie = Nade("Test Boogie Bomb", "Boogie");
+    gm->grenade = grenade;
+    gm->boogieBomb = boogie;
+    GameObject* hand = GameObject::Create("Pistol");
+    ManAI* m = Man({0.f, 0.f, c.distance}, [&](ManAI& x) {
+        x.IsShooter = c.shooter;
+        x.pistol = hand;
+    });
+    hand->transform()->SetParent(m->transform(), false);
+    hand->transform()->SetLocalPosition({0.3f, 1.4f, 0.f});
+    Run(0.1f);
+    m->transform()->SetRotation(Quaternion::identity);
+    m->ThrowGrenade();
+    const auto nades = GameObject::FindGameObjectsWithTag("Nade");
+    ASSERT_EQ(static_cast<int>(nades.size()), c.thrown);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Boogie").empty()) << "the 2.5 s fuse makes a real grenade";
+    if (c.thrown == 0) return;
+    const GameObject* nade = nades.front();
+    EXPECT_LT(Vector3::Distance(nade->transform()->position(), hand->transform()->position()), 1e-3f);
+    const Vector3 v = nade->GetComponent<Rigidbody>()->velocity();
+    EXPECT_NEAR(Vector3(v.x, 0.f, v.z).magnitude(), c.force, 0.05f);
+    EXPECT_GT(v.z, 0.f) << "along the thrower's forward";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThrowTest, testing::ValuesIn(kThrows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an officer's death and the screams ------------------------------------------------------
+
+TEST_F(ManAIDamage, aDeadOfficerPutsAwayItsTriggerAndFlashAndLeavesThePoliceList) {
+    GameObject* flash = GameObject::Create("Muzzle");
+    ManAI* m = Man({0.f, 0.f, 5.f}, [&](ManAI& x) {
+        x.IsPolice = true;
+        x.muzzle = flash;
+    });
+    GameObject* reach = GameObject::Create("Melee Trigger");
+    reach->transform()->SetParent(m->transform(), false);
+    reach->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    reach->AddComponent<PoliceTrigger>();
+    crowd->alivePolice.push_back(m->transform());
+    Run(0.1f);
+    ASSERT_TRUE(m->popoTrigger);
+    m->Die(Vector3::zero, true, false);
+    EXPECT_FALSE(reach->activeSelf());
+    EXPECT_FALSE(flash->activeSelf());
+    EXPECT_TRUE(crowd->alivePolice.empty());
+    EXPECT_EQ(m->strikesCaused, 1);
+}
+
+struct ScreamCase {
+    const char* name;
+    bool police, gangsta;
+    int gangID;
+    const char* clip;  // empty: silent
+};
+
+const ScreamCase kScreams[] = {
+    {"pedestrianScreamsLikeAMan", false, false, ManAI::kNoGang, "man"},
+    {"cityGangMemberScreamsLikeAZombie", false, true, 0, "zombie"},
+    {"gangThirtyTwoIsStillAZombie", false, true, 32, "zombie"},
+    {"gangThirtyThreeIsNot", false, true, 33, "man"},
+    {"zombieModeZombie", true, true, ManAI::kZombieMode, "zombie"},
+    {"hostileBatGangster", true, true, ManAI::kBatGangster, "man"},
+    {"realOfficerIsSilent", true, false, ManAI::kNoGang, ""},
+};
+
+class ScreamTest : public ManAIDamage, public testing::WithParamInterface<ScreamCase> {};
+
+TEST_P(ScreamTest, picksTheVoiceByKindAndGang) {
+    const ScreamCase& c = GetParam();
+    GameObject::Create("Sound Bank")->AddComponent<AudioManager>([](AudioManager& b) {
+        b.manScream = {AudioClip::Create("man", 44100, 1, 44100)};
+        b.zombieScream = {AudioClip::Create("zombie", 44100, 1, 44100)};
+    });
+    ManAI* m = Man({0.f, 0.f, 5.f}, [&](ManAI& x) {
+        x.IsPolice = c.police;
+        x.IsGangsta = c.gangsta;
+        x.gangID = c.gangID;
+    });
+    m->aud = m->gameObject()->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    Run(0.1f);
+    m->Scream();
+    const AudioSource* s = m->aud.get();
+    EXPECT_EQ(s->clip ? s->clip->name() : std::string(), std::string(c.clip));
+    if (*c.clip) {
+        m->Die(Vector3::zero, false, false);
+        EXPECT_FALSE(s->isPlaying()) << "death ends the scream";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreamTest, testing::ValuesIn(kScreams),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the dance and the clip hooks ------------------------------------------------------------
+
+TEST_F(ManAIChase, aDancingChaserHoldsStillForTheWholeDanceThenRunsOn) {
+    ManAI* m = Chaser({30.f, 0.f, 0.f}, [](ManAI&) {});
+    m->StartDancing();
+    Run(3.f);
+    EXPECT_FLOAT_EQ(m->agent->speed, 0.f) << "the chase decision does not cut the dance short";
+    EXPECT_TRUE(m->IsInvoking("SetPoliceTarget")) << "it still takes its goal";
+    Run(7.1f);
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed);
+    Run(1.f);
+    EXPECT_FLOAT_EQ(m->agent->speed, m->runSpeed) << "and the decision sets it again";
+}
+
+TEST_F(ManAIChase, theClipHooksStopAndFreeTheAgent) {
+    ManAI* m = Chaser({10.f, 0.f, 0.f}, [](ManAI&) {});
+    m->CancelInvoke();
+    auto log = std::make_shared<std::vector<std::string>>();
+    Debug::messageReceived().Add([log](const std::string& s, LogType) { log->push_back(s); });
+    m->StopAgentAnim(1);
+    EXPECT_TRUE(m->agent->isStopped());
+    EXPECT_EQ(*log, (std::vector<std::string>{"1"}));
+    m->StopAgentAnim(0);
+    EXPECT_FALSE(m->agent->isStopped());
+    EXPECT_EQ(*log, (std::vector<std::string>{"1", "start", "0"}));
+    m->StopAgent(true);
+    EXPECT_TRUE(m->agent->isStopped());
+    m->StopAgent(false);
+    EXPECT_FALSE(m->agent->isStopped());
+    m->Duck();
+    EXPECT_FLOAT_EQ(m->agent->speed, 0.f);
 }
 
 }  // namespace

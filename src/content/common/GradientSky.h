@@ -14,9 +14,9 @@ class Material;
 struct GradientSkyLook {
     Color ambientSky, ambientEquator, ambientGround;
     Color top, horizon;
-    std::optional<Color> below;      // under the horizon; the shader's own when unset
-    std::optional<float> exponent;   // how fast the top colour gives way to the horizon
-    std::string name;                // the material's name, when the scene wants one
+    std::optional<Color> below{};     // under the horizon; the shader's own when unset
+    std::optional<float> exponent{};  // how fast the top colour gives way to the horizon
+    std::string name{};               // the material's name, when the scene wants one
 };
 
 // Sets the current render settings' trilight ambient and skybox; returns the sky material.

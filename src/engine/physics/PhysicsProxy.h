@@ -20,4 +20,15 @@ struct PhysicsProxy {
 
     // Has a body or is a controller: able to raise trigger events.
     bool Moves() const { return kind == Kind::Body || kind == Kind::Controller || body; }
+
+    // What the proxy is, written into its Bullet broadphase handle's filter mask as well
+    // (Bullet's own masks go unused: our pair filter decides contacts), so a query can sort
+    // out candidates without reading the proxy.
+    static constexpr int kHandleBody = 1 << 28;
+    static constexpr int kHandleSolid = 1 << 29;  // static collider or controller
+    static constexpr int kHandleTrigger = 1 << 30;
+    int HandleMask() const {
+        if (kind == Kind::Body) return kHandleBody;
+        return kind == Kind::Trigger ? kHandleTrigger : kHandleSolid;
+    }
 };

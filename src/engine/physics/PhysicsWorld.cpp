@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
                                                        solver_.get(), config_.get());
     // Gravity and drag are integrated by Integrate(), so Bullet sees none.
     world_->setGravity(btVector3(0, 0, 0));
+    placeholder_ = std::make_unique<btEmptyShape>();
     // Bullet would recompute every static collider's box each step; ours are refreshed where
     // they are moved (PlaceStandalone, the body pose sync), and awake bodies by Bullet.
     world_->setForceUpdateAllAabbs(false);
@@ -127,6 +129,11 @@ int PhysicsWorld::bodyCount() const {
 int PhysicsWorld::standaloneCount() const {
     return static_cast<int>(std::count_if(colliders_.begin(), colliders_.end(),
                                           [](const Collider* c) { return c->rt_.object; }));
+}
+
+bool PhysicsWorld::ShapedAsCompound(const Rigidbody& b) {
+    Sync();
+    return b.rt_.rigid && !b.rt_.plain && !b.rt_.children.empty();
 }
 
 // ---- layers and ignored pairs ------------------------------------------------------------------
@@ -216,9 +223,12 @@ bool PhysicsWorld::ProxiesMayPair(const PhysicsProxy& a, const PhysicsProxy& b) 
         layersOk = (layerMatrix_[static_cast<std::size_t>(layer)] & b.layers) != 0;
     }
     if (!layersOk) return false;
-    if (a.collider && b.collider && !ignoredPairs_.empty()) {
-        return !ignoredPairs_.count(PairKey(*a.collider, *b.collider));
-    }
+    if (ignoredPairs_.empty()) return true;
+    // A body shaped by its one collider has no compound children for Bullet to ask about,
+    // so its ignored pairs are turned away here, as for standalone colliders.
+    const Collider* ca = a.kind == Kind::Body ? PhysicsAccess::SoleCollider(*a.body) : a.collider;
+    const Collider* cb = b.kind == Kind::Body ? PhysicsAccess::SoleCollider(*b.body) : b.collider;
+    if (ca && cb) return !ignoredPairs_.count(PairKey(*ca, *cb));
     return true;
 }
 
@@ -294,6 +304,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         if (c->rt_.proxy.body == &b) ReattachCollider(*c);
     }
     if (rt.rigid) {
+        std::erase(newObjects_, rt.rigid);
         world_->removeRigidBody(rt.rigid);
         WakeAround(*rt.rigid);
     }
@@ -303,6 +314,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     rt.rigid = nullptr;
     rt.motion = nullptr;
     rt.shape = nullptr;
+    rt.plain = rt.offsetSeen = false;
     rt.registered = false;
     rt.movePosition.reset();
     rt.moveRotation.reset();
@@ -336,6 +348,9 @@ void PhysicsWorld::HierarchyChanged(GameObject& go) {
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
     SyncJoints();
+    // Nothing moved since the sync but what the step writes back (see below).
+    const bool inSync = !dirty_ && syncedTransforms_ == Transform::latestVersion() &&
+                        syncedLayers_ == GameObject::layerChanges();
     Integrate(dt);
     PullSprings(dt);
     ClearJointFeedback();
@@ -343,8 +358,14 @@ void PhysicsWorld::FixedStep(float dt) {
     StopFastBodies();
     WriteBack();
     CheckJointBreaks();
-    // Places triggers riding on bodies and kinematic children of bodies that just moved.
-    Sync();
+    if (inSync && !dirty_ && riders_ == 0 && !nestedBodies_) {
+        // The write-back kept every body and its colliders in sync, and nothing rides on
+        // them: the scene is as Bullet has it.
+        syncedTransforms_ = Transform::latestVersion();
+    } else {
+        // Places triggers riding on bodies and kinematic children of bodies that just moved.
+        Sync();
+    }
     DispatchContacts();
     SendJointBreaks();
 }
@@ -371,8 +392,11 @@ void PhysicsWorld::Integrate(float dt) {
         Vector3 dv = rt.force / b->mass_ + rt.acceleration;
         if (b->useGravity_) dv += g;
         v += Vector3::Scale(dv * dt, b->LinearFactor());
-        w += Vector3::Scale((b->InverseInertiaTimes(rt.torque) + rt.angularAcceleration) * dt,
-                            b->AngularFactor());
+        if (rt.torque != Vector3::zero || rt.angularAcceleration != Vector3::zero) {
+            // Most bodies are only falling: no turn through the inertia for them.
+            w += Vector3::Scale((b->InverseInertiaTimes(rt.torque) + rt.angularAcceleration) * dt,
+                                b->AngularFactor());
+        }
         v *= 1.f / (1.f + b->drag_ * dt);
         w *= 1.f / (1.f + b->angularDrag_ * dt);
         const float spin = w.magnitude();
@@ -424,24 +448,23 @@ struct FastBodySweep final : btCollisionWorld::ClosestConvexResultCallback {
         const auto* p = static_cast<const PhysicsProxy*>(r.m_hitCollisionObject->getUserPointer());
         if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        const auto& children = PhysicsAccess::Of(*p->body).children;
-        if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
-        return children[static_cast<std::size_t>(index)];
+        return PhysicsAccess::ColliderOfPart(*p->body, index);
     }
 };
 
-// Bullet sweeps only bodies made of one convex shape, and ours are compounds: the continuous
-// modes are done here, after the step. A body that went further than its sweep threshold is
-// put back where its sweep sphere first met something; the contact there stops it next step.
+// Bullet sweeps only bodies made of one convex shape, and many of ours are compounds: the
+// continuous modes are done here, after the step, for every body. A body that went further
+// than its sweep threshold is put back where its sweep sphere first met something; the
+// contact there stops it next step.
 void PhysicsWorld::StopFastBodies() {
     for (Rigidbody* b : bodies_) {
         auto& rt = b->rt_;
         if (!rt.rigid || !rt.awake || b->detection_ == CollisionDetectionMode::Discrete) continue;
         const btVector3 from = ToBt(rt.preCentre);
         const btVector3 to = rt.rigid->getCenterOfMassPosition();
-        const float threshold = rt.rigid->getCcdMotionThreshold();
+        const float threshold = rt.ccdThreshold;
         if ((to - from).length2() <= threshold * threshold) continue;
-        btSphereShape sphere(rt.rigid->getCcdSweptSphereRadius());
+        btSphereShape sphere(rt.ccdRadius);
         FastBodySweep cb(from, to);
         cb.world = this;
         cb.self = rt.rigid;

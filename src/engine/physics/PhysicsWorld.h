@@ -84,6 +84,9 @@ public:
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
     int standaloneCount() const;
+    // Whether Bullet holds the body as a compound of its colliders: not for one collider at
+    // its centre of mass (Bullet gets that collider's shape), nor for a body with none.
+    bool ShapedAsCompound(const Rigidbody& b);
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 
@@ -191,10 +194,13 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    // Held by a body that lost its only collider until the body is rebuilt.
+    std::unique_ptr<btCollisionShape> placeholder_;
 
     std::vector<Collider*> colliders_;  // registered, in registration order
     std::vector<Rigidbody*> bodies_;    // registered; write-back order (parents first)
     std::vector<Joint*> joints_;        // registered, in registration order
+    std::vector<btCollisionObject*> newObjects_;  // added in this sync, boxes not yet refreshed
     struct JointBreak {
         Ref<Joint> joint;
         float force;
@@ -212,4 +218,8 @@ private:
     bool attachDirty_ = false;
     bool orderDirty_ = false;
     bool dispatching_ = false;
+    // What the sync after a step has to place: colliders riding on a body (triggers,
+    // controllers) and bodies below other objects (kinematic children of moving bodies).
+    int riders_ = 0;
+    bool nestedBodies_ = false;
 };

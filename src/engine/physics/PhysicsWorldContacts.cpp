@@ -32,9 +32,7 @@ const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
 
 Collider* ColliderAt(const PhysicsProxy& p, int childIndex) {
     if (p.kind != PhysicsProxy::Kind::Body) return p.collider;
-    const auto& children = PhysicsAccess::Of(*p.body).children;
-    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
-    return children[static_cast<std::size_t>(childIndex)];
+    return PhysicsAccess::ColliderOfPart(*p.body, childIndex);
 }
 
 auto Key(std::uint64_t a, std::uint64_t b, bool trigger) {
@@ -65,6 +63,20 @@ GameObject* BodyObject(const Collider& c) {
 
 bool Hears(const GameObject* go) {
     return go && go->HearsContacts();
+}
+
+// Whether one side of a solid pair could hear it, whichever of its colliders touched: a body's
+// collisions go to the body's object, a standalone collider's to its own, a controller hears
+// none here. Equals SideHears for every collider of that side.
+bool SolidSideMayHear(const PhysicsProxy& p) {
+    switch (p.kind) {
+        case PhysicsProxy::Kind::Body:
+            return Hears(p.body->gameObject());
+        case PhysicsProxy::Kind::Static:
+            return p.collider && Hears(p.collider->gameObject());
+        default:
+            return false;
+    }
 }
 
 // Whether `self`'s side of a pair would hear anything: the objects its callbacks go to
@@ -106,6 +118,8 @@ void PhysicsWorld::CollectPairs(std::vector<TouchingPair>& out) const {
         // Solid pairs need a dynamic body; a controller is never one, so controller pairs
         // kept here are always a body running into it.
         if (trigger ? !(p0->Moves() || p1->Moves()) : !(p0->dynamic || p1->dynamic)) continue;
+        // Most resting pairs have no listener on either side: skip them before their points.
+        if (!trigger && !SolidSideMayHear(*p0) && !SolidSideMayHear(*p1)) continue;
         const std::size_t firstOfManifold = out.size();
         // Whether anyone hears the last collider pair seen in this manifold (a compound
         // body's manifold may pair several of its children).

@@ -27,17 +27,27 @@ const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
     return static_cast<const PhysicsProxy*>(o->getUserPointer());
 }
 
+// The collider's layer as the last sync saw it (every query syncs first).
 bool LayerIn(const Collider& c, int mask) {
-    return (static_cast<std::uint32_t>(mask) >> c.gameObject()->layer()) & 1u;
+    return (static_cast<std::uint32_t>(mask) >> PhysicsAccess::Of(c).layer) & 1u;
 }
 
-// Broadphase test. The proxy's filter group holds the layer bits of its colliders (see
-// AddStandalone and BuildBody), so most candidates are turned away without touching the
-// object. Bodies that pass have their colliders checked one by one; standalone colliders go
-// by the trigger rule; query probes never pass.
+// Broadphase test. The proxy's filter group holds the layer bits of its colliders and its
+// filter mask what it is (see AddStandalone and BuildBody), so candidates are sorted out
+// without touching the object. Bodies that pass have their colliders checked one by one;
+// standalone colliders go by the trigger rule; query probes never pass.
 bool ProxyPasses(const btBroadphaseProxy* proxy, int mask, bool triggers) {
     if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & static_cast<std::uint32_t>(mask)) == 0) {
         return false;
+    }
+    switch (proxy->m_collisionFilterMask) {
+        case PhysicsProxy::kHandleBody:
+        case PhysicsProxy::kHandleSolid:
+            return true;
+        case PhysicsProxy::kHandleTrigger:
+            return triggers;
+        default:
+            break;  // not one of ours: ask the proxy
     }
     const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p) return false;
@@ -51,9 +61,7 @@ Collider* ColliderHit(const btCollisionObject* o, int childIndex) {
     const PhysicsProxy* p = ProxyOf(o);
     if (!p) return nullptr;
     if (p->kind != PhysicsProxy::Kind::Body) return p->collider;
-    const auto& children = PhysicsAccess::Of(*p->body).children;
-    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
-    return children[static_cast<std::size_t>(childIndex)];
+    return PhysicsAccess::ColliderOfPart(*p->body, childIndex);
 }
 
 struct RawHit {

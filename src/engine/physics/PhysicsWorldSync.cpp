@@ -74,6 +74,8 @@ void PhysicsWorld::Sync() {
     SyncColliders();
     SyncBodies();
     SyncBodyPoses();
+    for (btCollisionObject* obj : newObjects_) world_->updateSingleAabb(obj);
+    newObjects_.clear();
     syncedTransforms_ = latest;
     syncedLayers_ = layers;
 }
@@ -122,6 +124,13 @@ void PhysicsWorld::SyncAttachments() {
 void PhysicsWorld::Detach(Collider& c) {
     auto& rt = c.rt_;
     if (rt.body) {
+        auto& brt = rt.body->rt_;
+        if (brt.plain && brt.rigid) {
+            // The body goes on with this collider's shape until it is rebuilt, and the shape
+            // may be freed before then: it holds an empty stand-in meanwhile.
+            brt.rigid->setCollisionShape(placeholder_.get());
+            brt.plain = false;
+        }
         std::erase(rt.body->rt_.colliders, &c);
         rt.body->rt_.rebuild = true;
         dirty_ = true;
@@ -172,18 +181,23 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     const Pose pose = ShapePose(c);
     obj->setWorldTransform(ToBt(pose.position, pose.rotation));
     rt.object = obj;
+    if (rider) ++riders_;
     // The filter group carries the layer bits, so queries turn away other layers in the
     // broadphase without reading the object (our pair filter decides contacts, not Bullet's).
-    world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(obj, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
     // Bullet's first box leaves out the contact margin that every later refresh adds; with
-    // no refresh of resting objects each step, give it the margin now.
-    world_->updateSingleAabb(obj);
+    // no refresh of resting objects each step, it gets the margin at the end of this sync,
+    // all new objects together (the broadphase tree comes out as it does for a world filled
+    // in one go).
+    newObjects_.push_back(obj);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*obj);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
     auto& rt = c.rt_;
     if (!rt.object) return;
+    std::erase(newObjects_, rt.object);
+    if (rt.proxy.body) --riders_;
     world_->removeCollisionObject(rt.object);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
     delete rt.object;
@@ -248,8 +262,16 @@ void PhysicsWorld::PlaceChild(Collider& c) {
     auto& rt = c.rt_;
     auto& brt = rt.body->rt_;
     if (!brt.rigid || rt.childIndex < 0) return;
-    auto* compound = static_cast<btCompoundShape*>(brt.shape);
     const btTransform frame = ChildFrame(c, *rt.body->transform(), brt.com);
+    if (brt.plain) {
+        if (SameFrame(frame, btTransform::getIdentity())) return;
+        // Moved off the centre of mass: from now on the body is a compound, so a collider
+        // that keeps moving is placed in it rather than rebuilding the body each time.
+        brt.offsetSeen = true;
+        brt.rebuild = true;
+        return;
+    }
+    auto* compound = static_cast<btCompoundShape*>(brt.shape);
     if (SameFrame(frame, compound->getChildTransform(rt.childIndex))) return;
     compound->updateChildTransform(rt.childIndex, frame, true);
     brt.rigid->activate(true);
@@ -262,7 +284,11 @@ void PhysicsWorld::PlaceChild(Collider& c) {
 void PhysicsWorld::SyncBodies() {
     if (orderDirty_) {
         orderDirty_ = false;
-        for (Rigidbody* b : bodies_) b->rt_.depth = Depth(b->transform());
+        nestedBodies_ = false;
+        for (Rigidbody* b : bodies_) {
+            b->rt_.depth = Depth(b->transform());
+            nestedBodies_ = nestedBodies_ || b->rt_.depth > 0;
+        }
         std::stable_sort(bodies_.begin(), bodies_.end(),
                          [](const Rigidbody* x, const Rigidbody* y) {
                              if (x->rt_.depth != y->rt_.depth) return x->rt_.depth < y->rt_.depth;
@@ -310,6 +336,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     if (rt.rigid) {
         linear = rt.rigid->getLinearVelocity();
         angular = rt.rigid->getAngularVelocity();
+        std::erase(newObjects_, rt.rigid);
         world_->removeRigidBody(rt.rigid);
     }
     delete rt.shape;
@@ -342,18 +369,27 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     rt.com = b.comSet_ ? b.com_ : (totalVolume > 0 ? centroid / totalVolume : Vector3::zero);
 
     btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (std::size_t i = 0; i < rt.children.size(); ++i) {
+        frames[i].setOrigin(frames[i].getOrigin() - ToBt(rt.com));
+        rt.children[i]->rt_.childIndex = static_cast<int>(i);
+        const float m = b.mass_ * volumes[i] / totalVolume;
+        inertia += ChildInertia(*rt.children[i]->rt_.shape, frames[i], m);
+    }
+    // One collider at the centre of mass, turned as the body: Bullet gets its shape as it is.
+    // A second collider, a centre of mass set elsewhere or a collider that once moved off it
+    // (PlaceChild) makes a compound.
+    rt.plain = rt.children.size() == 1 && !rt.offsetSeen &&
+               SameFrame(frames[0], btTransform::getIdentity());
+    btCollisionShape* shape = nullptr;
     if (rt.children.empty()) {
-        rt.shape = new btEmptyShape();
+        rt.shape = shape = new btEmptyShape();
+    } else if (rt.plain) {
+        shape = rt.children[0]->rt_.shape;
     } else {
         auto* compound = new btCompoundShape(true, static_cast<int>(rt.children.size()));
-        for (std::size_t i = 0; i < rt.children.size(); ++i) {
-            frames[i].setOrigin(frames[i].getOrigin() - ToBt(rt.com));
+        for (std::size_t i = 0; i < rt.children.size(); ++i)
             compound->addChildShape(frames[i], rt.children[i]->rt_.shape);
-            rt.children[i]->rt_.childIndex = static_cast<int>(i);
-            const float m = b.mass_ * volumes[i] / totalVolume;
-            inertia += ChildInertia(*rt.children[i]->rt_.shape, frames[i], m);
-        }
-        rt.shape = compound;
+        rt.shape = shape = compound;
     }
     if (b.inertiaSet_) {
         rt.inertia = b.inertia_;
@@ -367,13 +403,13 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     const btTransform frame = ToBt(t.position() + t.rotation() * rt.com, t.rotation());
     if (!rt.rigid) {
         rt.motion = new btDefaultMotionState(frame);
-        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, rt.shape,
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, shape,
                                                       ToBt(rt.inertia));
         info.m_linearDamping = 0;
         info.m_angularDamping = 0;
         rt.rigid = new btRigidBody(info);
     } else {
-        rt.rigid->setCollisionShape(rt.shape);
+        rt.rigid->setCollisionShape(shape);
     }
     rt.rigid->setWorldTransform(frame);
     rt.rigid->setInterpolationWorldTransform(frame);
@@ -383,8 +419,8 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     rt.proxy.body = &b;
     b.ApplySettings();
     // Filter group: the layer bits of the body's colliders, as for standalone colliders.
-    world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), btBroadphaseProxy::AllFilter);
-    world_->updateSingleAabb(rt.rigid);  // with the contact margin, as for standalone colliders
+    world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
+    newObjects_.push_back(rt.rigid);  // its box gets the contact margin, as standalone ones do
     rt.rigid->setGravity(btVector3(0, 0, 0));
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
     if (!b.isKinematic_) {

@@ -266,17 +266,20 @@ void Rigidbody::ApplySettings() {
     rb->setLinearFactor(ToBt(LinearFactor()));
     rb->setAngularFactor(ToBt(AngularFactor()));
     rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    // The continuous modes are swept by the world after the step (StopFastBodies), for plain
+    // and compound bodies alike, so Bullet's own sweep stays off.
+    rb->setCcdMotionThreshold(0);
+    rb->setCcdSweptSphereRadius(0);
     if (detection_ == CollisionDetectionMode::Discrete) {
-        rb->setCcdMotionThreshold(0);
-        rb->setCcdSweptSphereRadius(0);
+        rt_.ccdThreshold = rt_.ccdRadius = 0.f;
     } else {
         // Sweep once a step moves it more than a fifth of its smallest size.
         btVector3 lo, hi;
         rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 size = hi - lo;
         const float smallest = std::max(0.01f, std::min({size.x(), size.y(), size.z()}));
-        rb->setCcdMotionThreshold(smallest * 0.2f);
-        rb->setCcdSweptSphereRadius(smallest * 0.4f);
+        rt_.ccdThreshold = smallest * 0.2f;
+        rt_.ccdRadius = smallest * 0.4f;
     }
     rt_.proxy.dynamic = !isKinematic_;
 }

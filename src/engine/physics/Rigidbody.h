@@ -126,12 +126,15 @@ private:
     // Bullet-side state, owned by the world; a copy made by Instantiate starts empty.
     struct Runtime {
         btRigidBody* rigid = nullptr;
-        btCollisionShape* shape = nullptr;  // the compound, or an empty shape
+        // Owned: the compound, or an empty shape; null when the body is `plain`.
+        btCollisionShape* shape = nullptr;
         btMotionState* motion = nullptr;
         std::vector<Collider*> colliders;  // attached solid colliders, by instance id
         std::vector<Collider*> children;   // child i of the compound (those with a shape)
         PhysicsProxy proxy;
         std::uint64_t syncedVersion = 0;
+        float ccdThreshold = 0.f;  // metres a step moves it before it is swept; 0 never
+        float ccdRadius = 0.f;     // of the swept sphere, metres
         Vector3 com;               // in use, local
         Vector3 inertia{1, 1, 1};  // in use
         Vector3 force, torque;     // Force mode, summed until the next step
@@ -144,6 +147,10 @@ private:
         bool registered = false;
         bool rebuild = true;
         bool awake = false;  // simulated in the last step (its pose is written back)
+        // One collider sitting at the centre of mass: Bullet is given that collider's own
+        // shape, not a compound of one, which pairs and casts much more cheaply.
+        bool plain = false;
+        bool offsetSeen = false;  // its collider moved off the centre of mass once
     };
 
     // Pushes mass, inertia, kinematic flag, axis locks, sleeping and sweeping to Bullet.

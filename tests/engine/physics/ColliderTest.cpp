@@ -160,3 +160,177 @@ TEST_F(ColliderTest, aBodyThatDetectsNoCollisionsFallsThroughYetQueriesFindIt) {
 }
 
 }  // namespace
+
+// ---- the shape Bullet is given for a body ----------------------------------------------------
+
+namespace {
+
+// A body's colliders as Bullet sees them: one collider at the centre of mass goes in as its
+// own shape; anything else as a compound. Either way the body rests, turns and is hit where
+// its colliders are.
+struct BodyShapeCase {
+    const char* name;
+    void (*build)(GameObject& crate, Rigidbody& body);
+    bool compound;
+    float restY;  // the crate's transform at rest on the ground
+    float rayX;   // a ray straight down here meets the body
+};
+
+GameObject* ChildOf(GameObject& parent, const char* name, Vector3 local) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent.transform(), false);
+    child->transform()->SetLocalPosition(local);
+    return child;
+}
+
+const BodyShapeCase kBodyShapes[] = {
+    {"oneBoxIsItsOwnShape", [](GameObject& g, Rigidbody&) { g.AddComponent<BoxCollider>(); },
+     false, 0.5f, 0.f},
+    {"aCentredBoxIsItsOwnShapeAtTheCentreOfMass",
+     [](GameObject& g, Rigidbody&) {
+         g.AddComponent<BoxCollider>([](BoxCollider& b) { b.SetCenter({0.3f, 0.5f, 0}); });
+     },
+     false, 0.f, 0.3f},
+    {"aScaledBoxIsItsOwnShapeAtItsScale",
+     [](GameObject& g, Rigidbody&) {
+         g.transform()->SetLocalScale({2, 2, 2});
+         g.AddComponent<BoxCollider>();
+     },
+     false, 1.f, 0.9f},
+    {"aBoxOnAChildIsItsOwnShape",
+     [](GameObject& g, Rigidbody&) { ChildOf(g, "Side", {1, 0, 0})->AddComponent<BoxCollider>(); },
+     false, 0.5f, 1.f},
+    {"aTriggerBesideTheBoxStandsAlone",
+     [](GameObject& g, Rigidbody&) {
+         g.AddComponent<BoxCollider>();
+         ChildOf(g, "Sensor", {0, 0, 0})->AddComponent<SphereCollider>([](SphereCollider& s) {
+             s.SetRadius(1.5f);
+             s.SetIsTrigger(true);
+         });
+     },
+     false, 0.5f, 0.f},
+    {"aTurnedChildBoxIsACompound",
+     [](GameObject& g, Rigidbody&) {
+         GameObject* c = ChildOf(g, "Turned", {0, 0, 0});
+         c->transform()->SetLocalEulerAngles({0, 45, 0});
+         c->AddComponent<BoxCollider>();
+     },
+     true, 0.5f, 0.6f},
+    {"aCentreOfMassSetAsideMakesACompound",
+     [](GameObject& g, Rigidbody& r) {
+         g.AddComponent<BoxCollider>();
+         r.SetCenterOfMass({0, -0.3f, 0});
+     },
+     true, 0.5f, 0.f},
+    {"aBoxAndABallAreACompound",
+     [](GameObject& g, Rigidbody&) {
+         g.AddComponent<BoxCollider>();
+         ChildOf(g, "Ball", {0, 1, 0})->AddComponent<SphereCollider>();
+     },
+     true, 0.5f, 0.f},
+};
+
+class BodyShapeTest : public ColliderTest, public testing::WithParamInterface<BodyShapeCase> {};
+
+TEST_P(BodyShapeTest, restsAndIsHitWhereItsCollidersAre) {
+    Ground();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({0, 3, 0});
+    auto* body = crate->AddComponent<Rigidbody>();
+    GetParam().build(*crate, *body);
+    EXPECT_EQ(PhysicsWorld::Get().ShapedAsCompound(*body), GetParam().compound);
+    StepFixed(100);
+    EXPECT_NEAR(crate->transform()->position().y, GetParam().restY, 0.03f);
+    EXPECT_LT(Quaternion::Angle(crate->transform()->rotation(), Quaternion::identity), 1.f);
+    auto hit = Physics::Raycast({GetParam().rayX, 10, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody.get(), body);
+    EXPECT_EQ(hit->transform.get(), crate->transform());
+    hit = Physics::Raycast({GetParam().rayX + 3.f, 10, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), "Ground");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BodyShapeTest, testing::ValuesIn(kBodyShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColliderTest, aSecondColliderMakesACompoundAndTakingItOffMakesItPlainAgain) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 5, 0});
+    auto* log = crate->AddComponent<ContactLog>();
+    Rigidbody* body = BodyOf(crate);
+    EXPECT_FALSE(PhysicsWorld::Get().ShapedAsCompound(*body));
+    StepFixed(10);
+    const float falling = body->velocity().y;
+    GameObject* lid = ChildOf(*crate, "Lid", {0, 0.6f, 0});
+    lid->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1, 0.2f, 1}); });
+    EXPECT_TRUE(PhysicsWorld::Get().ShapedAsCompound(*body));
+    StepFixed();
+    // The switch keeps the fall going.
+    EXPECT_NEAR(body->velocity().y, falling - 9.81f * kStep, 1e-3f);
+    StepFixed(150);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    auto hit = Physics::Raycast({0, 5, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), lid);
+    EXPECT_NEAR(hit->distance, 5.f - 1.2f, 1e-2f);
+
+    lid->SetActive(false);
+    EXPECT_FALSE(PhysicsWorld::Get().ShapedAsCompound(*body));
+    StepFixed(30);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    hit = Physics::Raycast({0, 5, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), crate);
+    EXPECT_NEAR(hit->distance, 4.f, 1e-2f);
+    // The crate heard the ground all along, as one pair: one Enter, never an Exit.
+    EXPECT_EQ(log->Count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(log->Count("CollisionExit:Ground"), 0);
+    EXPECT_GT(log->Count("CollisionStay:Ground"), 100);
+
+    // Its last collider gone, the body has nothing to rest on and falls through.
+    crate->GetComponent<BoxCollider>()->SetEnabled(false);
+    StepFixed(30);
+    EXPECT_LT(crate->transform()->position().y, 0.f);
+}
+
+TEST_F(ColliderTest, aLoneChildColliderMovedOnItsBodyIsHitWhereItNowIs) {
+    GameObject* car = GameObject::Create("Car");
+    Rigidbody* body = car->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    GameObject* door = ChildOf(*car, "Door", {0, 0, 0});
+    door->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.2f, 1, 1}); });
+    EXPECT_FALSE(PhysicsWorld::Get().ShapedAsCompound(*body));
+    door->transform()->SetLocalPosition({3, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down));
+    auto hit = Physics::Raycast({3, 5, 0}, Vector3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.get(), door->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit->rigidbody.get(), body);
+    // Once moved off its place it is kept in a compound, so moving again does not rebuild.
+    EXPECT_TRUE(PhysicsWorld::Get().ShapedAsCompound(*body));
+    door->transform()->SetLocalPosition({-3, 0, 0});
+    StepFixed();
+    EXPECT_FALSE(Physics::Raycast({3, 5, 0}, Vector3::down));
+    EXPECT_TRUE(Physics::Raycast({-3, 5, 0}, Vector3::down));
+}
+
+TEST_F(ColliderTest, aTriggerRidingOnAPlainBodyStillReports) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 3, 0});
+    GameObject* sensor = ChildOf(*crate, "Sensor", {0, 0, 0});
+    sensor->AddComponent<SphereCollider>([](SphereCollider& s) {
+        s.SetRadius(1.2f);
+        s.SetIsTrigger(true);
+    });
+    auto* log = sensor->AddComponent<ContactLog>();
+    // Beside where the crate lands, inside the sensor's reach once it is down.
+    Box("Post", {1, 0.5f, 0}, {0.2f, 1, 0.2f}, false);
+    EXPECT_FALSE(PhysicsWorld::Get().ShapedAsCompound(*BodyOf(crate)));
+    StepFixed(20);
+    EXPECT_EQ(log->Count("TriggerEnter:Post"), 0);
+    StepFixed(60);
+    EXPECT_EQ(log->Count("TriggerEnter:Post"), 1);
+    EXPECT_EQ(log->Count("TriggerExit:Post"), 0);
+}
+
+}  // namespace

@@ -35,7 +35,8 @@ void GasMotor::FixedUpdate() {
 
     const float input = root->brakeIsReverse && root->reversing && root->accelInput <= 0.f ? root->brakeInput
                                                                                              : root->accelInput;
-    actualAccel = Mathf::Lerp(input, std::max(input, root->burnout), root->burnout);
+    // A burnout forces the throttle, whatever pedal the input came from.
+    actualAccel = Mathf::Lerp(input, std::max(root->accelInput, root->burnout), root->burnout);
     const float shaped = canReverse ? actualAccel : Mathf::Clamp01(actualAccel);
     actualInput = inputCurve.Evaluate(std::fabs(shaped)) * Mathf::Sign(shaped);
     drive->curve = torqueCurve;

@@ -50,10 +50,11 @@ void GearboxTransmission::Update() {
 void GearboxTransmission::Shift(int dir) {
     if (health <= 0.f || gears.empty()) return;
     shiftTime = shiftDelay;
+    // Past either end it stops too: a box that starts or ends in neutral would otherwise run on.
     do {
         currentGear += dir;
-    } while ((skipNeutral || automatic) && GearAt(currentGear).ratio == 0.f && currentGear != 0 &&
-             currentGear != Count() - 1);
+    } while ((skipNeutral || automatic) && GearAt(currentGear).ratio == 0.f && currentGear > 0 &&
+             currentGear < Count() - 1);
     currentGear = std::clamp(currentGear, 0, Count() - 1);
 }
 

@@ -100,19 +100,24 @@ void Wheel::SetupMaterials() {
     }
 }
 
-// The tyre's vertices in the rim's space, the radius across the axle scaled (a popped or
-// leaking wheel rolls on its rim).
-std::vector<Vector3> Wheel::HullPoints(float radiusScale) const {
+// The loose wheel collides as one convex mesh in the rim's space: the loose rim mesh (or the
+// rim's own) once the tyre is burst or losing air, else the loose tyre mesh (or the tyre's
+// own, placed as the tyre sits on the rim).
+void Wheel::SetLooseCollisionMesh() {
+    MeshCollider* c = detachedCol.get();
+    if (!c) return;
+    const bool rimOnly = popped || airLeakTime >= 0.f;
+    const Transform* part = rimOnly ? rim.get() : tire.get();
+    const MeshFilter* f = part ? part->gameObject()->GetComponent<MeshFilter>() : nullptr;
+    std::shared_ptr<Mesh> mesh = rimOnly ? rimMeshLoose : tireMeshLoose;
+    if (!mesh && f) mesh = f->sharedMesh();
+    if (!mesh || mesh->vertexCount() == 0) return;
+    const Matrix4x4 m = rimOnly || !part ? Matrix4x4::identity
+                                         : Matrix4x4::TRS(part->localPosition(), part->localRotation(), part->localScale());
     std::vector<Vector3> points;
-    const Transform* t = tire.get();
-    const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr;
-    if (!f || !f->sharedMesh()) return points;
-    const Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
-    for (Vector3 v : f->sharedMesh()->vertices()) {
-        Vector3 p = m.MultiplyPoint3x4(v);
-        points.push_back({p.x * radiusScale, p.y * radiusScale, p.z});
-    }
-    return points;
+    points.reserve(mesh->vertices().size());
+    for (Vector3 v : mesh->vertices()) points.push_back(m.MultiplyPoint3x4(v));
+    if (auto shape = CollisionMesh::FromTriangles(std::move(points), mesh->triangles())) c->SetSharedMesh(std::move(shape));
 }
 
 void Wheel::MakeDetachedWheel() {
@@ -122,7 +127,8 @@ void Wheel::MakeDetachedWheel() {
     go->SetActive(false);
     detachedWheel = go;
     if (const MeshFilter* f = rim->gameObject()->GetComponent<MeshFilter>()) {
-        go->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+        detachFilter = go->AddComponent<MeshFilter>();
+        detachFilter->SetSharedMesh(f->sharedMesh());
         if (const Renderer* r = rim->gameObject()->GetComponent<Renderer>()) {
             go->AddComponent<MeshRenderer>()->SetSharedMaterial(rimMat ? rimMat : r->sharedMaterial());
         }
@@ -134,7 +140,8 @@ void Wheel::MakeDetachedWheel() {
         copy->transform()->SetLocalRotation(t->localRotation());
         copy->transform()->SetLocalScale(t->localScale());
         if (const MeshFilter* f = t->gameObject()->GetComponent<MeshFilter>()) {
-            copy->AddComponent<MeshFilter>()->SetSharedMesh(f->sharedMesh());
+            detachTireFilter = copy->AddComponent<MeshFilter>();
+            detachTireFilter->SetSharedMesh(f->sharedMesh());
             const Renderer* r = t->gameObject()->GetComponent<Renderer>();
             copy->AddComponent<MeshRenderer>()->SetSharedMaterial(tireMat ? tireMat : (r ? r->sharedMaterial() : nullptr));
         }
@@ -150,20 +157,8 @@ void Wheel::Detach() {
     GameObject* go = detachedWheel.get();
     if (!go) return;
     go->transform()->SetPositionAndRotation(rim->position(), rim->rotation());
-    const bool rimOnly = popped || airLeakTime >= 0.f;
-    if (MeshCollider* c = detachedCol.get()) {
-        c->SetMaterial(popped ? detachedRimMaterial : detachedTireMaterial);
-        const float scale = rimOnly && tireRadius > 0.f ? rimRadius / tireRadius : 1.f;
-        std::vector<Vector3> points = HullPoints(scale);
-        if (!points.empty()) {
-            std::vector<int> tris;
-            const Transform* t = tire.get();
-            if (const MeshFilter* f = t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr) {
-                tris = f->sharedMesh()->triangles();
-            }
-            c->SetSharedMesh(CollisionMesh::FromTriangles(std::move(points), std::move(tris)));
-        }
-    }
+    if (MeshCollider* c = detachedCol.get()) c->SetMaterial(popped ? detachedRimMaterial : detachedTireMaterial);
+    SetLooseCollisionMesh();
     if (GameObject* t = detachedTire.get()) t->SetActive(!popped);
     go->SetActive(true);
     if (Rigidbody* body = rb.get()) {

@@ -26,7 +26,9 @@ class AudioSource;
 class Collider;
 class DriveForce;
 class Material;
+class Mesh;
 class MeshCollider;
+class MeshFilter;
 class GameObject;
 class Rigidbody;
 class SphereCollider;
@@ -124,10 +126,14 @@ public:
     float mass = 0.05f;
     bool canDetach = false;
     bool connected = true;
+    // Collision shapes of the knocked-off parts; without them the rim's and the tyre's own
+    // meshes are used.
+    std::shared_ptr<Mesh> tireMeshLoose, rimMeshLoose;
     // The knocked-off copy, made at start when the wheel can detach: inactive until Detach.
     Ref<GameObject> detachedWheel, detachedTire;
     Ref<MeshCollider> detachedCol;
     Ref<Rigidbody> detachedBody;
+    Ref<MeshFilter> detachFilter, detachTireFilter;
     PhysicMaterial detachedTireMaterial, detachedRimMaterial;
 
     // Knocks the wheel off: its copy flies on with the body's motion at the rim, and its mass
@@ -172,5 +178,5 @@ private:
     void LeakAir(float dt);
     void SetupMaterials();
     void MakeDetachedWheel();
-    std::vector<Vector3> HullPoints(float radiusScale) const;
+    void SetLooseCollisionMesh();
 };

@@ -155,7 +155,8 @@ TEST_F(DriveTrainFixture, halfHealthHalvesTheTorqueAndTheSmokeAndWobblesThePitch
         TestCar car = Car({.pos = {0, 50, 0}});
         car.rb->SetUseGravity(false);
         GasMotor* engine = Engine(car, [&](GasMotor& e) {
-            e.torqueCurve = AnimationCurve::Linear(0, 1, 8, 1);  // flat, so only health shapes it
+            // Flat and below the ceiling (power × health), so health shapes the torque itself.
+            e.torqueCurve = AnimationCurve::Linear(0, 0.4f, 8, 0.4f);
             e.health = health;
             e.damagePitchWiggle = 1.f;
         });
@@ -176,8 +177,8 @@ TEST_F(DriveTrainFixture, halfHealthHalvesTheTorqueAndTheSmokeAndWobblesThePitch
     };
     const Sample whole = run(1.f);
     const Sample half = run(0.5f);
-    EXPECT_NEAR(whole.torque, 1.f, 1e-4f);
-    EXPECT_NEAR(half.torque, 0.5f, 1e-4f);
+    EXPECT_NEAR(whole.torque, 0.4f, 1e-4f);
+    EXPECT_NEAR(half.torque, 0.2f, 1e-4f);
     EXPECT_EQ(whole.smokeRate, 0.f);
     EXPECT_NEAR(half.smokeRate, 5.f, 1e-4f);
     EXPECT_LT(whole.pitchSwing, 1e-3f);
@@ -224,6 +225,16 @@ TEST_F(DriveTrainFixture, skippingNeutralShiftsFromReverseStraightToFirstAndBack
     car.vp->PressDownshift();
     StepFixed();
     EXPECT_EQ(box->currentGear, 0);
+
+    // A box with neutral at its bottom, asked below it, stays in it.
+    box->gears = {{0.f}, {3.f}, {2.f}};
+    box->currentGear = 0;
+    box->Shift(-1);
+    EXPECT_EQ(box->currentGear, 0);
+    box->gears = {{3.f}, {0.f}};
+    box->currentGear = 1;
+    box->Shift(1);
+    EXPECT_EQ(box->currentGear, 1);
 }
 
 TEST_F(DriveTrainFixture, automaticRangesGiveNeutralNothingAndFirstGearAWindowFromZero) {
@@ -325,6 +336,40 @@ TEST_P(ShareTest, dividesTheTorqueOverTheActiveOutputs) {
 INSTANTIATE_TEST_SUITE_P(Table, ShareTest, testing::ValuesIn(kShare),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DriveTrainFixture, anEngineWithoutGearboxSharesItsTorqueOverItsOutputsAndHearsTheirMeanSpeed) {
+    struct Row { int outputs; float dividePower; float expectShare; };
+    for (const Row& row : {Row{2, 3.f, 0.125f}, Row{4, 0.5f, 0.5f}, Row{1, 3.f, 1.f}}) {
+        TestCar car = Car({.pos = {0, 50, 0}});
+        car.rb->SetUseGravity(false);
+        std::vector<DriveForce*> outs;
+        for (int i = 0; i < row.outputs; ++i) {
+            GameObject* go = GameObject::Create("Output");
+            go->transform()->SetParent(car.root->transform(), false);
+            outs.push_back(go->AddComponent<DriveForce>());
+        }
+        GasMotor* engine = Engine(car, [&](GasMotor& e) {
+            e.torqueCurve = AnimationCurve::Linear(0, 0.8f, 8, 0.8f);
+            e.driveDividePower = row.dividePower;
+            e.outputDrives.assign(outs.begin(), outs.end());
+        });
+        car.vp->SetAccel(1.f);
+        StepFixed(5);
+        float mean = 0.f;
+        for (int i = 0; i < row.outputs; ++i) {
+            outs[static_cast<size_t>(i)]->feedbackRPM = 40.f * static_cast<float>(i + 1);  // slower than the engine
+            mean += 40.f * static_cast<float>(i + 1) / static_cast<float>(row.outputs);
+        }
+        StepFixed();
+        for (const DriveForce* out : outs) {
+            EXPECT_NEAR(out->torque, engine->targetDrive->torque * row.expectShare, 1e-5f) << row.outputs;
+            EXPECT_NEAR(out->rpm, engine->targetDrive->rpm, 1e-3f);
+        }
+        EXPECT_GT(engine->targetDrive->torque, 0.1f);
+        EXPECT_NEAR(engine->targetDrive->feedbackRPM, mean, 1e-3f);
+        Object::DestroyImmediate(car.root);
+    }
+}
+
 TEST_F(DriveTrainFixture, aSuspensionWithDriveOffLeavesTheDivisionAndAllOffDrivesNothing) {
     TestCar car = Car({.pos = {0, 50, 0}});
     GearboxTransmission* box = Box<GearboxTransmission>(car, [](GearboxTransmission& g) {
@@ -387,6 +432,46 @@ TEST_P(RatioTest, slidesBetweenTheEndsAndTurnsRoundWhenReversing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RatioTest, testing::ValuesIn(kRatio),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriveTrainFixture, anAutomaticRatioFollowsTheReportedSpeedAgainstTheTopRpm) {
+    Ground();
+    TestCar car = Car({.pos = {0, 0.5f, 0}});
+    GameObject* go = GameObject::Create("Output");
+    go->transform()->SetParent(car.root->transform(), false);
+    DriveForce* out = go->AddComponent<DriveForce>([](DriveForce& d) { d.feedbackRPM = 2000.f; });
+    ContinuousTransmission* ct = Box<ContinuousTransmission>(car, [&](ContinuousTransmission& t) {
+        t.automatic = true;
+        t.minRatio = 0.5f;
+        t.maxRatio = 2.f;
+        t.targetRatio = 1.f;
+        t.outputDrives = {out};
+    });
+    ct->gameObject()->GetComponent<DriveForce>()->curve = AnimationCurve::Linear(0, 1, 8, 1);  // top 8000 rpm
+    StepFixed(20);
+    ASSERT_GT(car.vp->groundedWheels, 0);
+    EXPECT_NEAR(ct->maxRPM, 8000.f, 1e-3f);
+    // The wheel side turns at 2000: a quarter of the top, whatever ratio reported it.
+    EXPECT_NEAR(ct->targetRatio, 0.25f, 1e-4f);
+    EXPECT_NEAR(ct->currentRatio, 0.875f, 1e-4f);
+    out->feedbackRPM = 6000.f;
+    StepFixed(3);
+    EXPECT_NEAR(ct->targetRatio, 0.75f, 1e-4f);
+}
+
+TEST_F(DriveTrainFixture, aNewTorqueCurveResetsTheGearboxRangesThroughTheEngine) {
+    DriveTrain d = Saloonish({0, 50, 0});
+    StepFixed(2);
+    EXPECT_NEAR(d.engine->maxRPM, 7.f, 1e-5f);
+    EXPECT_NEAR(d.gearbox->maxRPM, 7.f, 1e-5f);
+    EXPECT_NEAR(d.gearbox->gears[2].maxRPM, 7000.f / 4.f * 0.55f, 1e-2f);
+    d.engine->torqueCurve = AnimationCurve::Linear(0, 1, 10, 0.6f);
+    d.engine->GetMaxRPM();
+    EXPECT_NEAR(d.engine->maxRPM, 10.f, 1e-5f);
+    EXPECT_EQ(d.gearbox->maxRPM, -1.f) << "to be worked out again";
+    StepFixed();
+    EXPECT_NEAR(d.gearbox->maxRPM, 10.f, 1e-5f);
+    EXPECT_NEAR(d.gearbox->gears[2].maxRPM, 10000.f / 4.f * 0.55f, 1e-2f);
+}
 
 TEST_F(DriveTrainFixture, aRatioOfZeroPassesNoDrive) {
     TestCar car = Car({.pos = {0, 50, 0}});

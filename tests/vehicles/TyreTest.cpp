@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "VehicleFixture.h"
 #include "director/FxManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "director/ProgressManager.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -81,8 +89,9 @@ TEST_F(TyreFixture, aPoppedWheelRollsOnTheRimWithRimGripHidesItsTyreAndIsFixedAg
     EXPECT_FALSE(w->tire->gameObject()->activeSelf());
     StepFixed();
     EXPECT_FALSE(w->updatedPopped) << "for one step only";
-    // No rim grip: the popped wheel pushes nothing however it slides.
+    // No rim grip: the popped wheel pushes nothing however it slides, sideways or braked.
     Roll(car, 3.f, 1);
+    car.vp->SetBrake(1.f);
     for (int i = 0; i < 15; ++i) {
         car.rb->SetVelocity({3, car.rb->velocity().y, 3});
         StepFixed();
@@ -143,6 +152,112 @@ INSTANTIATE_TEST_SUITE_P(Table, SpikeStripTest, testing::ValuesIn(kStrips),
 
 // ---- detaching ------------------------------------------------------------------------------
 
+TEST_F(TyreFixture, aPoppedWheelSpinsABurnoutHalfAsHard) {
+    // Two cars side by side, each burning out on its front-left wheel alone with every grip
+    // at 0, so the burnout spin is the only sideways push on either body.
+    Ground();
+    std::array<TestCar, 2> cars = {Car({.pos = {-5, 0.5f, 0}, .hardColliders = false}),
+                                   Car({.pos = {5, 0.5f, 0}, .hardColliders = false})};
+    for (TestCar& car : cars) {
+        for (Wheel* w : car.wheels) {
+            w->forwardFriction = w->sidewaysFriction = 0.f;
+            w->forwardRimFriction = w->sidewaysRimFriction = 0.f;
+        }
+    }
+    cars[1].wheels[0]->popped = true;
+    StepFixed(40);
+    std::array<float, 2> spin{};  // body acceleration per unit of wheel speed and burnout
+    for (int i = 0; i < 20; ++i) {
+        std::array<Vector3, 2> before{};
+        for (int c = 0; c < 2; ++c) {
+            TestCar& car = cars[c];
+            car.vp->SetAccel(1.f);
+            car.vp->SetBrake(1.f);
+            car.vp->SetSteer(1.f);
+            car.sus[0]->targetDrive->rpm = 2000.f;  // what the transmission writes
+            car.sus[0]->targetDrive->torque = 0.05f;
+            before[c] = car.rb->velocity();
+        }
+        StepFixed();
+        for (int c = 0; c < 2; ++c) {
+            const Wheel* w = cars[c].wheels[0];
+            Vector3 dv = cars[c].rb->velocity() - before[c];
+            dv.y = 0.f;
+            spin[c] = dv.magnitude() / kStep / std::fabs(w->currentRPM * cars[c].vp->burnout);
+        }
+    }
+    ASSERT_GT(cars[0].vp->burnout, 0.1f);
+    ASSERT_GT(spin[0], 1e-6f) << "the intact wheel spins the car";
+    EXPECT_NEAR(spin[1] / spin[0], 0.5f, 0.02f);
+}
+
+// ---- landing -----------------------------------------------------------------------------
+
+class TyreLanding : public TyreFixture {
+protected:
+    void SetUp() override { AudioSystem::Get().UseSilent(); }
+
+    // A silent clip `seconds` long: which one played shows in how long its voice lasts.
+    static std::shared_ptr<AudioClip> Clip(float seconds) {
+        std::vector<float> samples(static_cast<size_t>(seconds * 8000.f), 0.f);
+        return AudioClip::Create("land", samples, 1, 8000);
+    }
+
+    // The test car settled on the ground with a sound source on its first wheel.
+    AudioSource* Settle() {
+        Ground();
+        car = Car({.pos = {0, 0.5f, 0}});
+        StepFixed(60);
+        rest = car.rb->position();
+        AudioSource* snd = car.wheels[0]->gameObject()->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+        });
+        car.wheels[0]->impactSnd = snd;
+        return snd;
+    }
+
+    // Lifts the car clear for `airSteps` physics steps and sets it back down for one.
+    void Hop(int airSteps) {
+        car.rb->SetUseGravity(false);
+        car.rb->SetPosition(rest + Vector3(0, 30, 0));
+        car.rb->SetVelocity(Vector3::zero);
+        car.rb->SetAngularVelocity(Vector3::zero);
+        StepFixed(airSteps);
+        car.rb->SetUseGravity(true);
+        car.rb->SetPosition(rest);
+        car.rb->SetVelocity(Vector3::zero);
+        StepFixed();
+    }
+
+    TestCar car;
+    Vector3 rest;
+};
+
+TEST_F(TyreLanding, everyTyreClipTakesItsTurn) {
+    AudioSource* snd = Settle();
+    Wheel* w = car.wheels[0];
+    const std::array<float, 3> lengths = {0.1f, 0.3f, 0.5f};
+    for (float l : lengths) w->tireHitClips.push_back(Clip(l));
+    std::array<int, 3> played{};
+    for (int hop = 0; hop < 30; ++hop) {
+        Hop(50);  // the last landing's clip has long ended in the air
+        ASSERT_EQ(snd->voices().oneShots.size(), 1u);
+        int steps = 0;
+        while (snd->isPlaying() && steps < 40) {
+            StepFixed();
+            ++steps;
+        }
+        const float seconds = steps * kStep;
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            if (std::fabs(seconds - lengths[i]) < 0.05f) ++played[i];
+        }
+    }
+    EXPECT_EQ(played[0] + played[1] + played[2], 30) << "each landing played one of the clips";
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_GT(played[i], 0) << "clip " << i << " never played";
+}
+
+// ---- knocked off -------------------------------------------------------------------------
+
 TEST_F(TyreFixture, detachingMovesTheWheelsMassOffTheBodyAndBack) {
     Ground();
     TestCar car = Car({.pos = {0, 0.5f, 0}});
@@ -174,6 +289,58 @@ TEST_F(TyreFixture, detachingMovesTheWheelsMassOffTheBodyAndBack) {
     w->Reattach();
     EXPECT_NEAR(car.rb->mass(), 1000.f, 1e-3f) << "only once";
 }
+
+struct LooseShapeCase {
+    const char* name;
+    bool leaking, popped;
+    bool looseMeshes;    // the wheel carries its own loose rim and tyre shapes
+    float expectReach;   // farthest hull point from the hub
+};
+
+// The tyre: a cylinder 0.3 in radius and 0.2 wide across the axle (reach √(0.3² + 0.1²));
+// the rim's own mesh: a sphere of radius 0.5. The loose shapes: cubes of half-size 0.5, the
+// tyre's placed as the tyre sits (reach √(0.3² + 0.05² + 0.3²)).
+const LooseShapeCase kLooseShapes[] = {
+    {"anIntactWheelRollsOnItsTyre", false, false, false, 0.3162f},
+    {"aLeakingWheelRollsOnItsRim", true, false, false, 0.5f},
+    {"aBurstWheelRollsOnItsRim", false, true, false, 0.5f},
+    {"theLooseTyreShapeWinsOverTheTyreMesh", false, false, true, 0.4272f},
+    {"theLooseRimShapeWinsOverTheRimMesh", false, true, true, 0.866f},
+};
+
+class LooseShapeTest : public TyreFixture, public testing::WithParamInterface<LooseShapeCase> {};
+
+TEST_P(LooseShapeTest, theKnockedOffWheelCollidesAsWhatIsLeftOfIt) {
+    const LooseShapeCase& c = GetParam();
+    Ground();
+    TestCar car = Car({.pos = {0, 0.5f, 0}});
+    Wheel* w = car.wheels[0];
+    w->detachForce = 100.f;
+    GameObject* rim = w->transform()->GetChild(0)->gameObject();
+    rim->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(PrimitiveType::Sphere));
+    GameObject* tyre = rim->transform()->GetChild(0)->gameObject();
+    tyre->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::GetMesh(PrimitiveType::Cylinder));
+    tyre->transform()->SetLocalScale({0.6f, 0.1f, 0.6f});
+    tyre->transform()->SetLocalEulerAngles({90.f, 0, 0});
+    if (c.looseMeshes) {
+        w->tireMeshLoose = Primitives::GetMesh(PrimitiveType::Cube);
+        w->rimMeshLoose = Primitives::GetMesh(PrimitiveType::Cube);
+    }
+    StepFixed(30);
+    ASSERT_TRUE(w->detachFilter && w->detachTireFilter);
+    EXPECT_EQ(w->detachFilter->sharedMesh(), rim->GetComponent<MeshFilter>()->sharedMesh()) << "it shows the rim";
+    EXPECT_EQ(w->detachTireFilter->sharedMesh(), tyre->GetComponent<MeshFilter>()->sharedMesh());
+    if (c.leaking) w->airLeakTime = 10.f;
+    w->popped = c.popped;
+    w->Detach();
+    ASSERT_TRUE(w->detachedCol && w->detachedCol->sharedMesh());
+    float reach = 0.f;
+    for (const Vector3& v : w->detachedCol->sharedMesh()->vertices) reach = std::max(reach, v.magnitude());
+    EXPECT_NEAR(reach, c.expectReach, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LooseShapeTest, testing::ValuesIn(kLooseShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TyreFixture, aWheelThatCannotDetachStaysOn) {
     TestCar car = Car({.pos = {0, 50, 0}});

@@ -160,11 +160,13 @@ struct LandingCase {
     const char* name;
     float airTime;
     float volume, pitch;
+    bool popped = false;  // lands on the bare rim: the rim clip, not a tyre one
 };
 
 const LandingCase kLandings[] = {
     {"aSecondInTheAirLandsAtFullVolumeAndPitch", 1.f, 1.f, 1.f},
     {"halfASecondLandsAtAQuarterAndNinetyPercent", 0.5f, 0.25f, 0.9f},
+    {"aBurstWheelLandsOnItsRim", 1.f, 1.f, 1.f, true},
 };
 
 class LandingTest : public VehicleFixture, public testing::WithParamInterface<LandingCase> {};
@@ -178,6 +180,8 @@ TEST_P(LandingTest, playsTheTyreClipByTheTimeInTheAir) {
     auto clip = AudioClip::Create("Tyre Thud", 441, 1, 44100);
     car.wheels[0]->impactSnd = snd;
     car.wheels[0]->tireHitClips = {clip};
+    car.wheels[0]->rimHitClip = AudioClip::Create("Rim Clang", 22050, 1, 44100);  // half a second
+    car.wheels[0]->popped = GetParam().popped;
     StepFixed(40);
     const float air = GetParam().airTime;
     car.rb->SetIsKinematic(true);
@@ -191,6 +195,9 @@ TEST_P(LandingTest, playsTheTyreClipByTheTimeInTheAir) {
     EXPECT_NEAR(snd->pitch, GetParam().pitch, 0.011f);
     ASSERT_FALSE(snd->voices().oneShots.empty());
     EXPECT_NEAR(snd->voices().oneShots.back().volumeScale, GetParam().volume, 0.03f);
+    EXPECT_EQ(snd->voices().oneShots.size(), 1u) << "one clip per landing";
+    StepFixed(5);  // the tyre's thud is over, the rim's clang is not
+    EXPECT_EQ(snd->isPlaying(), GetParam().popped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LandingTest, testing::ValuesIn(kLandings),

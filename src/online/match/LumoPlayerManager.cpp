@@ -173,7 +173,20 @@ void LumoPlayerManager::OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const Ne
 }
 
 void LumoPlayerManager::DisplayRanking() {
-    // Each rank's row of RankByKills(PlayerList()) (UpdateScoreBoard) waits for MPUIManager.
+    shownRanking_ = RankingLines();
+    // Writing each line into its row (UpdateScoreBoard) waits for MPUIManager.
+}
+
+std::vector<ScoreLine> LumoPlayerManager::RankingLines() {
+    const std::vector<NetPlayer*> ranked = RankByKills(NetworkClient::Get().PlayerList());
+    std::vector<ScoreLine> lines;
+    lines.reserve(ranked.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const NetPlayer& p = *ranked[i];
+        lines.push_back({p.NickName(), GetValueFromPlayer(p, "Kills"), static_cast<int>(i), p.ActorNumber(),
+                         GetValueFromPlayer(p, "KS")});
+    }
+    return lines;
 }
 
 int LumoPlayerManager::GetValueFromPlayer(const NetPlayer& player, const std::string& key) {
@@ -233,7 +246,9 @@ std::uint8_t LumoPlayerManager::TeamToSelect() {
     NetTeams::Get().RefreshMembers();
     const NetRoom* room = NetworkClient::Get().CurrentRoom();
     // team_1_player_count, team_2_player_count, score_team_1/2 wait for MPGameManager.
-    return ChooseTeam(room ? room->PlayerCount() : 0, 0, 0, 0, 0);
+    const std::uint8_t team = ChooseTeam(room ? room->PlayerCount() : 0, 0, 0, 0, 0);
+    // Counting the newcomer into the chosen team's members waits for MPGameManager.
+    return team;
 }
 
 double LumoPlayerManager::SecondsBetween(std::int32_t later, std::int32_t earlier) {

@@ -32,6 +32,17 @@ struct PlayerScore {
     bool operator==(const PlayerScore&) const = default;
 };
 
+// One scoreboard line as the ranking hands it to the match HUD.
+struct ScoreLine {
+    std::string nickname;
+    int kills = 0;
+    int rank = 0;  // from 0, top of the board first
+    std::int32_t actor = 0;
+    int killStreak = 0;
+
+    bool operator==(const ScoreLine&) const = default;
+};
+
 class LumoPlayerManager final : public NetworkBehaviour {
 public:
     static constexpr const char* kTemplate = "LUMO_PLAYER_MANAGER";
@@ -55,6 +66,10 @@ public:
     void EndMatch();
 
     void DisplayRanking();
+    // The scoreboard's lines in rank order, from the room's player list.
+    static std::vector<ScoreLine> RankingLines();
+    // The lines the last DisplayRanking wrote to the scoreboard.
+    const std::vector<ScoreLine>& shownRanking() const { return shownRanking_; }
     std::vector<PlayerScore> GetSortedPlayerScores();
     std::uint8_t TeamToSelect();
 
@@ -107,4 +122,6 @@ private:
     bool IsOwnCopy() const;
     // The team of the player's avatar; 0 while the player has no live avatar.
     static int TeamOfAvatar(const NetPlayer& player);
+
+    std::vector<ScoreLine> shownRanking_;
 };

@@ -22,7 +22,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
 #include "shared/HitRoutes.h"
@@ -343,6 +345,13 @@ TEST_F(SaloonTyres, aDetachedWheelShowsItsRimAndItsTyreUnlessBurst) {
         EXPECT_EQ(tyre->GetComponent<MeshFilter>()->sharedMesh(), tireMesh);
         EXPECT_EQ(tyre->activeSelf(), !burst);
         EXPECT_NEAR(Vector3::Distance(loose->transform()->position(), w->rim->position()), 0.f, 0.2f);
+        // It collides as what is left of it: the tyre, or the bare rim once burst.
+        ASSERT_TRUE(w->detachedCol && w->detachedCol->sharedMesh());
+        float reach = 0.f;
+        for (const Vector3& v : w->detachedCol->sharedMesh()->vertices) {
+            reach = std::max(reach, std::sqrt(v.x * v.x + v.y * v.y));
+        }
+        EXPECT_NEAR(reach, burst ? w->rimRadius : w->tireRadius, 0.03f) << (burst ? "burst" : "whole");
     }
 }
 

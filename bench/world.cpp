@@ -7,17 +7,20 @@
 // 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw calls and
 // milliseconds per frame looking up the busiest street: the avenue through downtown past the
 // park, at eye height, at the game's default quality level, with the game thread's CPU
-// apart from the frame's wall time (the software renderer's own threads are not in it); and
+// apart from the frame's wall time, and the engine's share of it apart from the time the GL
+// driver (the software renderer) spends on the game thread; and
 // that street by day beside the same street lit up at night.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -78,6 +81,32 @@ void LoadWorld(Engine& engine) {
     for (int i = 0; i < 10; ++i) engine.Step(kFrame);
 }
 
+// Hands the frame to the GL device and keeps the game thread's CPU spent inside it: the
+// driver's share of the frame (with Mesa's software renderer, its vertex work and the
+// hand-off to its raster threads), kept apart from the engine's and the game's own work.
+class TimedDevice final : public RenderDevice {
+public:
+    explicit TimedDevice(RenderDevice& inner) : inner_(inner) {}
+    void DrawFrame(const FrameData& frame) override {
+        const double t = ThreadCpu();
+        inner_.DrawFrame(frame);
+        drawCpu += ThreadCpu() - t;
+    }
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
+        return inner_.ReadPixels(width, height, rgba);
+    }
+    void Finish() override {
+        const double t = ThreadCpu();
+        inner_.Finish();
+        drawCpu += ThreadCpu() - t;
+    }
+    std::string Describe() const override { return inner_.Describe(); }
+    double drawCpu = 0;  // seconds
+
+private:
+    RenderDevice& inner_;
+};
+
 // One bench's world: a fresh engine context with the world's scenes registered and a scratch
 // data folder, optionally drawing into an off-screen GL target. The world is loaded by the
 // caller; everything is taken down again when it goes.
@@ -86,6 +115,7 @@ struct WorldBench {
     Engine engine;
     Engine::Scope scope{engine};
     std::unique_ptr<GlRenderDevice> device;
+    std::unique_ptr<TimedDevice> timed;
 
     explicit WorldBench(bool headless = false) {
         Debug::SetEcho(false);
@@ -97,7 +127,8 @@ struct WorldBench {
     }
     void DrawInto(const OffscreenGlContext& gl) {
         device = std::make_unique<GlRenderDevice>(gl.framebuffer());
-        RenderSystem::Get().SetDevice(device.get());
+        timed = std::make_unique<TimedDevice>(*device);
+        RenderSystem::Get().SetDevice(timed.get());
     }
     ~WorldBench() {
         engine.DestroyAllObjects();
@@ -242,15 +273,25 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     Engine& engine = w.engine;
     LoadWorld(engine);
     for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
-    double cpu = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         const double t = ThreadCpu();
         engine.Step(kFrame);
-        cpu += ThreadCpu() - t;
+        frames.push_back(ThreadCpu() - t);
     }
-    const double ms = cpu * 1e3 / static_cast<double>(state.iterations());
+    double cpu = 0;
+    for (const double f : frames) cpu += f;
+    const double ms = cpu * 1e3 / static_cast<double>(frames.size());
+    // On a shared machine other work only ever adds to a frame: the quicker frames show
+    // the frame's own cost best.
+    std::sort(frames.begin(), frames.end());
+    const double medianMs = frames[frames.size() / 2] * 1e3;
+    const double quickMs = frames[frames.size() / 10] * 1e3;
     state.counters["game_thread_ms"] = ms;
-    std::printf("world: idle frame %.3f ms on the game thread (headless)\n", ms);
+    state.counters["median_ms"] = medianMs;
+    state.counters["tenth_percentile_ms"] = quickMs;
+    std::printf("world: idle frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
+                ms, medianMs, quickMs);
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -337,27 +378,33 @@ void BM_BusiestStreet(benchmark::State& state) {
         for (const DrawItem& d : v.items) props += d.mesh && (d.mesh->name == "Tree" || d.mesh->name == "Fence Panel");
     }
     const std::size_t shadowDraws = frame.lighting.shadowCasters.size();
-    double totalMs = 0, gameCpu = 0;
+    double totalMs = 0, gameCpu = 0, drawCpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = ThreadCpu();
+        const double drawn = w.timed->drawCpu;
         engine.Step(kFrame);
-        device.Finish();
+        w.timed->Finish();
         gameCpu += ThreadCpu() - cpu;
+        drawCpu += w.timed->drawCpu - drawn;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    const double ms = totalMs / static_cast<double>(state.iterations());
-    const double gameMs = gameCpu * 1e3 / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    const double ms = totalMs / n;
+    const double driverMs = drawCpu * 1e3 / n;
+    const double gameMs = gameCpu * 1e3 / n - driverMs;
     state.counters["ms_per_frame"] = ms;
     state.counters["game_thread_ms"] = gameMs;
+    state.counters["driver_ms"] = driverMs;
     state.counters["draw_calls"] = static_cast<double>(draws);
     state.counters["shadow_draws"] = static_cast<double>(shadowDraws);
     state.counters["prop_draws"] = static_cast<double>(props);
     state.SetLabel(device.Describe());
-    std::printf("world: busiest street %.1f ms per frame, %.2f ms of it CPU on the game thread (the rest is the "
-                "renderer's threads and waiting on them), %zu draw calls (%zu of them trees and fences) + %zu shadow "
+    std::printf("world: busiest street %.1f ms per frame; game thread %.2f ms of engine and game work plus %.2f ms "
+                "inside the GL driver (the software renderer's share on this thread; its own threads and the "
+                "waiting on them make up the rest), %zu draw calls (%zu of them trees and fences) + %zu shadow "
                 "draws (%d x %d, %s)\n",
-                ms, gameMs, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
+                ms, gameMs, driverMs, draws, props, shadowDraws, kWidth, kHeight, device.Describe().c_str());
 }
 BENCHMARK(BM_BusiestStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -39,7 +39,7 @@ korvath_area(engine_audio   DIRS src/engine/audio   DEPS engine_core LIBS PkgCon
 korvath_area(engine_render  DIRS src/engine/render  DEPS engine_core engine_physics LIBS PkgConfig::GLES)
 korvath_area(engine_window  DIRS src/engine/app/window DEPS engine_render engine_input engine_audio LIBS PkgConfig::SDL2)
 korvath_area(engine_ui      DIRS src/engine/ui      DEPS engine_render engine_input TEST_LIBS engine_anim)
-korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core)
+korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core engine_render)
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics engine_serial LIBS Recast Detour DetourCrowd)
 if(KORVATH_FUZZ)
   # The navigation tile check under libFuzzer: the nav sources are built into the target so they

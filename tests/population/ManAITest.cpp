@@ -325,7 +325,9 @@ TEST_P(CarContactTest, decidesByWeightAndSpeed) {
     EXPECT_EQ(m->IsAlive, !c.dies);
     EXPECT_EQ(m->health, c.health) << "a car kills outright or not at all";
     EXPECT_EQ(m->strikesCaused, 0);
-    if (c.health > 200) EXPECT_NEAR(CarBody(car)->velocity().x, 20.f, 1e-3f) << "bounced away from the man";
+    if (c.health > 200) {
+        EXPECT_NEAR(CarBody(car)->velocity().x, 20.f, 1e-3f) << "bounced away from the man";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CarContactTest, testing::ValuesIn(kCars),
@@ -485,7 +487,9 @@ TEST_P(ChaseTest, decidesBetweenChasingAndTheAttackPose) {
     m->SetPoliceTarget();
     EXPECT_EQ(m->agent->isStopped(), c.poses);
     EXPECT_FLOAT_EQ(m->agent->speed, c.speed);
-    if (c.poses) EXPECT_NEAR(m->tarAngle.y, 270.f, 1e-3f) << "it turns to face the player";
+    if (c.poses) {
+        EXPECT_NEAR(m->tarAngle.y, 270.f, 1e-3f) << "it turns to face the player";
+    }
     m->transform()->SetPosition({100.f, 0.f, 0.f});
     m->SetPoliceTarget();
     EXPECT_FALSE(m->agent->isStopped()) << "out of range it chases again";

@@ -85,7 +85,7 @@ GameObject* Place(const Member& m, Proportions p, float x) {
 
 }  // namespace
 
-void Build() {
+void BuildStage(Vector3 camera, Vector3 lookAt) {
     RenderSettings& rs = RenderSettings::current();
     ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
                       .ambientEquator = Color(0.42f, 0.43f, 0.44f),
@@ -111,12 +111,16 @@ void Build() {
 
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0.f, 1.3f, -6.3f});
-    cam->transform()->LookAt(Vector3(0.f, 0.95f, 0.f));
+    cam->transform()->SetPosition(camera);
+    cam->transform()->LookAt(lookAt);
     cam->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 40.f;
         c.clearFlags = CameraClearFlags::Skybox;
     });
+}
+
+void Build() {
+    BuildStage({0.f, 1.3f, -6.3f}, {0.f, 0.95f, 0.f});
 
     const Member members[] = {
         {"Waving Man", BuildKind::Man, {{0.92f, 0.72f, 0.58f}, {0.85f, 0.3f, 0.22f}, {0.2f, 0.25f, 0.4f}, {0.9f, 0.9f, 0.88f}},

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "content/common/GradientSky.h"
+#include "content/characters/CharacterLineup.h"
 #include "content/population/CombatAnimator.h"
 #include "content/population/Hostiles.h"
 #include "content/population/Pedestrians.h"
@@ -42,35 +42,7 @@ GameObject* Gangster() { return Object::Instantiate(*Hostiles::Gangster()); }
 }  // namespace
 
 void BuildLineup() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.33f, 0.55f, 0.86f),
-                      .horizon = Color(0.78f, 0.85f, 0.92f),
-                      .below = Color(0.6f, 0.65f, 0.66f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-    GameObject* ground = Primitives::CreatePrimitive(PrimitiveType::Plane, "Lawn");
-    ground->transform()->SetLocalScale({4, 1, 4});
-    auto lawn = Material::Create("Mobile/Diffuse");
-    lawn->SetColor(Color(0.36f, 0.55f, 0.27f));
-    ground->GetComponent<MeshRenderer>()->SetSharedMaterial(lawn);
-    GameObject* cam = GameObject::Create("Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0.f, 1.4f, -7.2f});
-    cam->transform()->LookAt(Vector3(0.f, 1.f, 0.f));
-    cam->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 40.f;
-        c.clearFlags = CameraClearFlags::Skybox;
-    });
+    CharacterLineup::BuildStage({0.f, 1.4f, -7.2f}, {0.f, 1.f, 0.f});
 
     const Pose poses[] = {
         {&BatonOfficer, "Melee", 0.3f, 215.f, false}, {&GunOfficer, "Aim", 0.22f, 235.f, true},

@@ -3,7 +3,10 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 Animator::Animator() : binder_(*this), bones_(*this) {}
 
@@ -38,6 +41,9 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    // Switched off mid-walk out of sight (a ragdoll taking over): leave the bones where the
+    // states are, not where they were when last seen.
+    if (bonesStale_) PoseBones(false);
     if (auto* s = Engine::Get().FindService<AnimatorSystem>()) s->Remove(*this);
 }
 
@@ -214,31 +220,81 @@ std::vector<AnimatorControllerParameter> Animator::parameters() const {
 
 // ---- The frame step ----
 
-void Animator::Tick(float deltaTime) {
+void Animator::Step(float deltaTime, bool poseBones) {
     if (!controller_ || layers_.empty()) return;
     const float dt = deltaTime * speed;
     due_.clear();
     binder_.SetApplyRootMotion(applyRootMotion);
     binder_.BeginFrame();
-    bones_.BeginFrame();
+    if (poseBones) bones_.BeginFrame();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         Layer& layer = layers_[i];
         StepLayer(layer, dt);
         binder_.BeginLayer();
-        bones_.BeginLayer();
-        SampleLayer(layer);
+        if (poseBones) bones_.BeginLayer();
+        SampleLayer(layer, poseBones);
         const float weight = i == 0 ? 1.f : layer.weight;
         binder_.EndLayer(weight);
-        bones_.EndLayer(weight, layer.def->avatarMask.get());
+        if (poseBones) bones_.EndLayer(weight, layer.def->avatarMask.get());
     }
     binder_.Commit();
-    bones_.Commit();
+    if (poseBones) bones_.Commit();
+    bonesStale_ = !poseBones;
     // Handlers run after the pose is written and may change this animator freely.
     if (fireEvents && !due_.empty()) {
         std::vector<ClipBinder::DueEvent> events;
         events.swap(due_);
         binder_.Dispatch(events);
     }
+    if (!poseBones) return;
     RunIKPass();
     ApplyIK();
+}
+
+void Animator::PoseBones(bool withIK) {
+    bonesStale_ = false;
+    if (!controller_ || layers_.empty()) return;
+    bones_.BeginFrame();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const Layer& layer = layers_[i];
+        bones_.BeginLayer();
+        SampleBones(layer);
+        bones_.EndLayer(i == 0 ? 1.f : layer.weight, layer.def->avatarMask.get());
+    }
+    bones_.Commit();
+    if (!withIK) return;
+    RunIKPass();
+    ApplyIK();
+}
+
+// ---- Culling ----
+
+void Animator::FindRigRenderers() {
+    const std::uint64_t now[2] = {RenderSystem::Get().rendererChanges(), Transform::hierarchyChanges()};
+    if (now[0] == rigFoundAt_[0] && now[1] == rigFoundAt_[1]) return;
+    rigFoundAt_[0] = now[0];
+    rigFoundAt_[1] = now[1];
+    rigRenderers_.clear();
+    for (SkinnedMeshRenderer* r : GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+        rigRenderers_.emplace_back(r);
+    }
+}
+
+bool Animator::RigHidden(bool cameraOn) {
+    if (cullingMode != AnimatorCullingMode::CullUpdateTransforms || !cameraOn) return false;
+    FindRigRenderers();
+    if (rigRenderers_.empty()) return false;  // nothing drawn from these bones: keep posing
+    for (const Ref<SkinnedMeshRenderer>& r : rigRenderers_) {
+        if (r && r->isVisible()) return false;
+    }
+    return true;
+}
+
+bool Animator::RigSeenNow() {
+    FindRigRenderers();
+    const RenderSystem& rs = RenderSystem::Get();
+    for (const Ref<SkinnedMeshRenderer>& r : rigRenderers_) {
+        if (r && rs.SeenNow(*r)) return true;
+    }
+    return false;
 }

@@ -40,9 +40,17 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+class SkinnedMeshRenderer;
 // Which clock steps the animator: the frame's scaled time, each fixed step, or real time
 // (HUD animators, so screens still play while the time scale is 0).
 enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
+
+// What an animator does while no camera sees its rig. AlwaysAnimate poses the bones every
+// frame regardless. CullUpdateTransforms keeps the states, parameters, events, field curves
+// and root motion going (all that game code can see) but leaves the bones where they are
+// and skips the IK pass; a rig coming into view is posed again before that frame is drawn.
+// With no camera on at all (a headless test, the server) nothing is culled.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
 
 class Animator final : public Behaviour {
 public:
@@ -58,6 +66,10 @@ public:
     // otherwise the game (an agent, a controller) moves the root and the clip moves the limbs.
     bool applyRootMotion = false;
     bool fireEvents = true;
+    // A crowd of skinned people off screen costs only its state machines this way.
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+    // True while the last step left the bones alone because no camera saw the rig.
+    bool bonesCulled() const { return bonesStale_; }
 
     // The controller played. Setting one (also a different one at run time) resets the
     // parameters to its defaults and every layer to its default state.
@@ -171,9 +183,9 @@ public:
     Vector3 GetIKHintPosition(AvatarIKHint hint) const { return hints_[static_cast<std::size_t>(hint) & 3u].position; }
     float GetIKHintPositionWeight(AvatarIKHint hint) const { return hints_[static_cast<std::size_t>(hint) & 3u].weight; }
 
-    // Advances the animator by `deltaTime` seconds now, as the frame loop does (scaled by
-    // `speed`): transitions, curves, events, then the IK pass.
-    void Tick(float deltaTime);
+    // Advances the animator by `deltaTime` seconds now (scaled by `speed`): transitions,
+    // curves, events, then the IK pass. Always poses the bones; the frame loop culls.
+    void Tick(float deltaTime) { Step(deltaTime, true); }
 
 protected:
     void OnEnable() override;
@@ -181,6 +193,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class AnimatorSystem;
+    // The frame step; without `poseBones` the bones and IK are left for PoseBones.
+    void Step(float deltaTime, bool poseBones);
+    // Writes the bones for the states' current times (no time passes, no events), then IK.
+    void PoseBones(bool withIK = true);
+    // Whether the frame loop may leave the bones alone: culling on, a camera on, and no
+    // skinned mesh of this rig seen in the last frame drawn.
+    bool RigHidden(bool cameraOn);
+    // Whether a camera sees a skinned mesh of this rig from where the cameras are now.
+    bool RigSeenNow();
+    void FindRigRenderers();
     struct Param {
         std::string name;
         int hash = 0;
@@ -248,7 +271,8 @@ private:
     bool Holds(const Condition& c) const;
     void StartTransition(Layer& layer, const Transition& t);
     void BeginCrossFade(Layer& layer, int state, float seconds, float offset);
-    void SampleLayer(const Layer& layer);
+    void SampleLayer(const Layer& layer, bool poseBones);
+    void SampleBones(const Layer& layer);
     void PlayResolved(int hash, std::string_view name, int layer, float normalizedTime,
                       bool fixedTime);
     void CrossFadeResolved(int hash, std::string_view name, float duration, bool fixedDuration,
@@ -279,5 +303,9 @@ private:
     std::array<Hint, 4> hints_{};
     std::shared_ptr<Avatar> avatar_;
     BonePoseBinder bones_;
+    bool bonesStale_ = false;  // the last step did not pose the bones
+    // The skinned meshes below, found again when renderers come or go or the tree changes.
+    std::vector<Ref<SkinnedMeshRenderer>> rigRenderers_;
+    std::uint64_t rigFoundAt_[2] = {~0ull, ~0ull};
     mutable std::set<int> reported_;  // names already logged as unknown
 };

@@ -284,16 +284,28 @@ void Animator::BeginCrossFade(Layer& layer, int state, float seconds, float offs
     layer.duration = seconds;
 }
 
-void Animator::SampleLayer(const Layer& layer) {
+void Animator::SampleLayer(const Layer& layer, bool poseBones) {
     if (layer.current.state < 0) return;
     const float blend = layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
     if (const AnimationClip* clip = ClipOf(layer, layer.current)) {
         binder_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
-        bones_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
+        if (poseBones) bones_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
     }
     if (!layer.inTransition) return;
     if (const AnimationClip* clip = ClipOf(layer, layer.next)) {
         binder_.Sample(*clip, clip->ClipTime(layer.next.time), blend);
+        if (poseBones) bones_.Sample(*clip, clip->ClipTime(layer.next.time), blend);
+    }
+}
+
+void Animator::SampleBones(const Layer& layer) {
+    if (layer.current.state < 0) return;
+    const float blend = layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
+    if (const AnimationClip* clip = ClipOf(layer, layer.current)) {
+        bones_.Sample(*clip, clip->ClipTime(layer.current.time), 1.f - blend);
+    }
+    if (!layer.inTransition) return;
+    if (const AnimationClip* clip = ClipOf(layer, layer.next)) {
         bones_.Sample(*clip, clip->ClipTime(layer.next.time), blend);
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 template <class T>
@@ -33,27 +35,38 @@ void AnimatorSystem::Remove(Animation& a) {
     RemoveFrom(animations_, a);
 }
 
+namespace {
+bool AnyCameraOn() {
+    for (const Camera* c : RenderSystem::Get().cameras()) {
+        if (c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void AnimatorSystem::FixedStep(float dt) {
     // A copy: an event or IK handler may switch animators on or off.
-    const auto list = animators_;
-    for (const Ref<Animator>& r : list) {
+    list_ = animators_;
+    const bool cameraOn = AnyCameraOn();
+    for (const Ref<Animator>& r : list_) {
         Animator* a = r.get();
         if (!a || !a->isActiveAndEnabled()) continue;
-        if (a->updateMode == AnimatorUpdateMode::AnimatePhysics) a->Tick(dt);
+        if (a->updateMode == AnimatorUpdateMode::AnimatePhysics) a->Step(dt, !a->RigHidden(cameraOn));
     }
 }
 
 void AnimatorSystem::PreLateUpdate() {
-    const auto list = animators_;
-    for (const Ref<Animator>& r : list) {
+    list_ = animators_;
+    const bool cameraOn = AnyCameraOn();
+    for (const Ref<Animator>& r : list_) {
         Animator* a = r.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         switch (a->updateMode) {
             case AnimatorUpdateMode::Normal:
-                a->Tick(Time::deltaTime());
+                a->Step(Time::deltaTime(), !a->RigHidden(cameraOn));
                 break;
             case AnimatorUpdateMode::UnscaledTime:
-                a->Tick(Time::unscaledDeltaTime());
+                a->Step(Time::unscaledDeltaTime(), !a->RigHidden(cameraOn));
                 break;
             case AnimatorUpdateMode::AnimatePhysics:
                 break;
@@ -66,4 +79,12 @@ void AnimatorSystem::PreLateUpdate() {
     }
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
     std::erase_if(animations_, [](const Ref<Animation>& r) { return !r; });
+}
+
+void AnimatorSystem::Render() {
+    list_ = animators_;
+    for (const Ref<Animator>& r : list_) {
+        Animator* a = r.get();
+        if (a && a->bonesCulled() && a->isActiveAndEnabled() && a->RigSeenNow()) a->PoseBones();
+    }
 }

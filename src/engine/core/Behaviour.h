@@ -54,6 +54,8 @@ protected:
 
 private:
     friend class Lifecycle;
+    template <class T>
+    friend struct ComponentTraits;
     Coroutine StartSequence(Sequence s, std::string_view name);
     bool enabled_ = true;
     bool started_ = false;

@@ -11,6 +11,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Declarations.h"
 
+class Behaviour;
 class Component;
 class Collider;
 class Collision;
@@ -31,6 +32,9 @@ struct ComponentTraits {
         component_type::AssignIndex(kComponentType<T>);
         if constexpr (HearsContacts()) {
             kComponentType<T>.hearsContacts.store(true, std::memory_order_relaxed);
+        }
+        if constexpr (FrameCallbacks() != 0) {
+            kComponentType<T>.frameCallbacks.store(FrameCallbacks(), std::memory_order_relaxed);
         }
         c.type_ = &kComponentType<T>;
         c.methods_ = Table();
@@ -56,6 +60,27 @@ struct ComponentTraits {
             requires { requires std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>; } &&
             requires { requires std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>; };
         return !inheritsAll;
+    }
+
+    // Which of Update, FixedUpdate and LateUpdate T (or a class between it and Behaviour)
+    // overrides, by the same rule: an override out of reach from here counts as one.
+    static constexpr std::uint8_t FrameCallbacks() {
+        if constexpr (!std::is_base_of_v<Behaviour, T>) {
+            return 0;
+        } else {
+            using Callback = void (Behaviour::*)();
+            std::uint8_t bits = 0;
+            if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Callback>; }) {
+                bits |= ComponentType::kRunsUpdate;
+            }
+            if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Callback>; }) {
+                bits |= ComponentType::kRunsFixedUpdate;
+            }
+            if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Callback>; }) {
+                bits |= ComponentType::kRunsLateUpdate;
+            }
+            return bits;
+        }
     }
 
     // Null for a type that declares nothing (nor does any base).

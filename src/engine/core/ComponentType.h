@@ -22,6 +22,10 @@ struct ComponentType {
     // OnTriggerEnter/Stay/Exit): set when its first component is made, from the type alone.
     // Physics builds contact records only for pairs where one side has such a component.
     std::atomic<bool> hearsContacts{false};
+    // The frame callbacks a Behaviour type overrides (kRunsUpdate | ...), set the same way;
+    // the frame loop does not visit components of a type for a callback it leaves empty.
+    static constexpr std::uint8_t kRunsUpdate = 1, kRunsFixedUpdate = 2, kRunsLateUpdate = 4;
+    std::atomic<std::uint8_t> frameCallbacks{0};
 };
 
 template <class T>

@@ -39,6 +39,8 @@ public:
     static std::uint64_t layerChanges();
 
     Transform* transform() const { return transform_; }
+    // Components on this object, the Transform and destroyed ones not yet gone included.
+    std::size_t componentCount() const { return components_.size(); }
     Scene scene() const;
     int sceneHandle() const { return sceneHandle_; }
 

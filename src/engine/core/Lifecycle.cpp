@@ -197,6 +197,7 @@ GameObject* Lifecycle::Clone(const GameObject& original) {
                     go->transform_->localPosition_ = t->localPosition_;
                     go->transform_->localRotation_ = t->localRotation_;
                     go->transform_->localScale_ = t->localScale_;
+                    go->transform_->ForgetWorldMatrices();
                     scope.Add(t, go->transform_);
                     continue;
                 }
@@ -258,11 +259,16 @@ void Lifecycle::MergeNewBehaviours() {
 }
 
 template <class F>
-void Lifecycle::ForEachRunnable(F&& fn) {
+void Lifecycle::ForEachRunnable(std::uint8_t callback, F&& fn) {
     MergeNewBehaviours();
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
+        // Most components (images, colliders' helpers, labels) leave the callback empty.
+        if (const ComponentType* t = b->componentType();
+            t && !(t->frameCallbacks.load(std::memory_order_relaxed) & callback)) {
+            continue;
+        }
         if (b->IsDestroyed() || !b->started_ || !b->enabled_) continue;
         if (!b->gameObject_->activeInHierarchy()) continue;
         fn(*b);
@@ -284,16 +290,16 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::RunFixedUpdate() {
     RunStarts();
-    ForEachRunnable([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachRunnable(ComponentType::kRunsFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Lifecycle::RunUpdate() {
     RunStarts();
-    ForEachRunnable([](Behaviour& b) { b.Update(); });
+    ForEachRunnable(ComponentType::kRunsUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void Lifecycle::RunLateUpdate() {
-    ForEachRunnable([](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunnable(ComponentType::kRunsLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Lifecycle::BroadcastApplicationPause(bool paused) {

@@ -76,7 +76,7 @@ private:
     void DestroyComponent(Component& c);
     void MergeNewBehaviours();
     template <class F>
-    void ForEachRunnable(F&& fn);
+    void ForEachRunnable(std::uint8_t callback, F&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owns every object of every scene
     std::vector<Behaviour*> behaviours_;      // by execution order, then creation

@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<std::uint64_t> gTransformVersion{1};
+std::atomic<std::uint64_t> gHierarchyChanges{1};
 }
 
 Transform::Transform(const Transform& other)
@@ -21,14 +22,32 @@ void Transform::Touch() { version_ = ++gTransformVersion; }
 
 std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
 
+std::uint64_t Transform::hierarchyChanges() { return gHierarchyChanges.load(std::memory_order_relaxed); }
+
 std::uint64_t Transform::version() const {
     return parent_ ? std::max(version_, parent_->version()) : version_;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+// Versions only grow and every write takes a fresh one, so the newest version along the
+// chain to the root names one pose of the whole chain: the matrix built for it stays right
+// until that number moves. The product is the same one, in the same order, as building it
+// from scratch, so cached and fresh matrices agree to the bit.
+const Matrix4x4& Transform::WorldMatrix() const {
+    std::uint64_t v = version_;
+    const Matrix4x4* parentWorld = nullptr;
+    if (parent_) {
+        parentWorld = &parent_->WorldMatrix();
+        v = std::max(v, parent_->worldVersion_);
+    }
+    if (v != worldVersion_) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parentWorld ? *parentWorld * local : local;
+        worldVersion_ = v;
+    }
+    return world_;
 }
+
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
@@ -203,10 +222,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::ApplyParentChange(Transform* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    // Not every caller takes a fresh version (a copy being built, a tree being destroyed):
+    // drop the matrices of this branch so none outlives its old parent.
+    ForgetWorldMatrices();
+    gHierarchyChanges.fetch_add(1, std::memory_order_relaxed);
     if (parent_) parent_->children_.push_back(this);
     if (Engine* e = Engine::Current(); e && gameObject()) {
         e->lifecycle().OnParentChanged(*gameObject());
     }
+}
+
+void Transform::ForgetWorldMatrices() {
+    worldVersion_ = 0;
+    for (Transform* c : children_) c->ForgetWorldMatrices();
 }
 
 void Transform::DetachChildren() {

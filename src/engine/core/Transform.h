@@ -87,12 +87,19 @@ public:
     // The newest version handed to any transform (of any context): while it stays the same,
     // no transform anywhere was written.
     static std::uint64_t latestVersion();
+    // Moves whenever any transform (of any context) gets a new parent, so a list of what lies
+    // below an object can tell it may be out of date.
+    static std::uint64_t hierarchyChanges();
 
 private:
     friend class Lifecycle;
     friend class GameObject;
     void Touch();
     void ApplyParentChange(Transform* parent);
+    // The local-to-world matrix, kept until this transform or an ancestor is written: the
+    // renderer, the physics sync and the HUD ask for the same matrices many times a frame.
+    const Matrix4x4& WorldMatrix() const;
+    void ForgetWorldMatrices();
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
@@ -100,4 +107,6 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    mutable Matrix4x4 world_;
+    mutable std::uint64_t worldVersion_ = 0;  // version() the matrix was built for; 0: none
 };

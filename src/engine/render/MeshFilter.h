@@ -16,6 +16,8 @@ public:
     MeshFilter(const MeshFilter& other) = default;
 
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    // The shared mesh, borrowed for the length of a call (no share taken, no copy made).
+    const Mesh* sharedMeshView() const { return mesh_.get(); }
     void SetSharedMesh(std::shared_ptr<Mesh> m);
     // This object's own mesh (copied from the shared one on first use; empty if none).
     Mesh* mesh();

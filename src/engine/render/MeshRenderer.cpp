@@ -20,8 +20,11 @@ void MeshRenderer::CollectDraws(const Camera& camera, int /*viewIndex*/, std::ve
 
 bool MeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     const MeshFilter* filter = Filter();
-    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) return false;
-    local = filter->sharedMesh()->bounds();
+    if (!filter) return false;
+    // Culling asks every frame for every renderer: read the mesh without taking a share.
+    const Mesh* mesh = filter->sharedMeshView();
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    local = mesh->bounds();
     toWorld = transform()->localToWorldMatrix();
     return true;
 }

@@ -61,8 +61,24 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Get() { return Engine::Get().Service<RenderSystem>(); }
 
-void RenderSystem::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderSystem::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::Add(Renderer* r) {
+    AddOnce(renderers_, r);
+    ++rendererChanges_;
+}
+void RenderSystem::Remove(Renderer* r) {
+    std::erase(renderers_, r);
+    ++rendererChanges_;
+}
+
+bool RenderSystem::SeenNow(const Renderer& r) const {
+    if (!r.isActiveAndEnabled()) return false;
+    const Bounds b = r.bounds();
+    const int layer = r.gameObject()->layer();
+    for (Camera* c : cameras_) {
+        if (c->isActiveAndEnabled() && c->cullingVolume().Sees(b, layer)) return true;
+    }
+    return false;
+}
 void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Add(Light* l) { AddOnce(lights_, l); }

@@ -7,6 +7,7 @@
 // overlay quads added in their Render() are drawn this frame.
 
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
+    // Moves whenever a renderer is added or removed, so a cached list of renderers can tell
+    // it is still complete.
+    std::uint64_t rendererChanges() const { return rendererChanges_; }
+    // Whether an enabled camera sees `r` where the cameras stand now (visibility itself is
+    // updated once a frame, in Render); false while no camera is on.
+    bool SeenNow(const Renderer& r) const;
 
     // The device that draws (not owned; null headless). Remove it before destroying it.
     void SetDevice(RenderDevice* device) { device_ = device; }
@@ -58,6 +65,7 @@ private:
     void WriteScreenshots();
 
     std::vector<Renderer*> renderers_;
+    std::uint64_t rendererChanges_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<std::string> screenshots_;

@@ -7,12 +7,20 @@
 // signs) and drawn where the camera sees it. Canvases draw in ascending sortingOrder; a
 // disabled canvas is neither drawn nor touched.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 class Camera;
+class Component;
+class ILayoutController;
+class ILayoutElement;
 class RectTransform;
+class Transform;
 
 class Canvas final : public Behaviour {
 public:
@@ -47,6 +55,9 @@ public:
 
     // Fits the root rectangle of an overlay canvas to the current screen.
     void UpdateRootRect();
+    // How many times this tree was laid out (a root canvas is laid out only in frames where
+    // one of its layout inputs changed).
+    int layoutPasses() const { return layoutPasses_; }
 
     static void Declare(Declarations<Canvas>& d);  // "enabled", "sortingOrder"
 
@@ -54,4 +65,25 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class CanvasRegistry;
+    // Kept by the canvas registry for a root canvas: whether the tree waits for a layout,
+    // what the layout pass read last time (the nodes with their children and components,
+    // and the layout components), and a hash of those inputs then.
+    struct LayoutPart {
+        Ref<Component> component;  // the casts below are read only while it lives
+        const ILayoutElement* element = nullptr;
+        const ILayoutController* controller = nullptr;
+        const Behaviour* behaviour = nullptr;
+    };
+    struct LayoutRecord {
+        std::vector<Ref<Transform>> nodes;
+        std::vector<LayoutPart> parts;
+        std::uint64_t inputs = 0;
+    };
+    bool layoutDirty_ = true;
+    int layoutPasses_ = 0;
+    Vector3 laidOutRoot_[2];  // the root's position and scale at the last layout
+    LayoutRecord layoutRecord_;
 };

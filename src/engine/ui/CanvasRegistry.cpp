@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -17,13 +18,14 @@
 CanvasRegistry& CanvasRegistry::Get() { return Engine::Get().Service<CanvasRegistry>(); }
 
 void CanvasRegistry::Add(Canvas* c) {
-    Remove(c);  // marks the layout changed
+    Remove(c);
     canvases_.emplace_back(c);
+    c->layoutDirty_ = true;
 }
 
 void CanvasRegistry::Remove(Canvas* c) {
     std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
-    changed_ = true;
+    MarkChanged(c->transform());  // a nested canvas changes what its root's tree holds
 }
 
 void CanvasRegistry::AddController(Behaviour* c) {
@@ -33,7 +35,16 @@ void CanvasRegistry::AddController(Behaviour* c) {
 
 void CanvasRegistry::RemoveController(Behaviour* c) {
     std::erase_if(controllers_, [c](const Ref<Behaviour>& r) { return !r || r.get() == c; });
+    MarkChanged(c->transform());
+}
+
+void CanvasRegistry::MarkChanged(const Transform* t) {
     changed_ = true;
+    Canvas* top = nullptr;
+    for (; t; t = t->parent()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) top = c;
+    }
+    if (top) top->layoutDirty_ = true;
 }
 
 std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
@@ -62,12 +73,23 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
 
 namespace {
 
-void SyncTree(Transform* t) {
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->SyncTransform();
+}  // namespace
+
+// Parents before children, so each rectangle needs only its own step.
+void CanvasRegistry::SyncTree(Transform* t, bool root) {
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
+        if (root) {
+            rt->SyncTransform();
+        } else {
+            rt->SyncSelf();
+        }
+    }
     for (Transform* child : t->children()) {
-        if (child->gameObject()->activeInHierarchy()) SyncTree(child);
+        if (child->gameObject()->activeInHierarchy()) SyncTree(child, false);
     }
 }
+
+namespace {
 
 // The rectangle's outline in `toRoot` space, as an axis-aligned box.
 Rect BoxIn(const RectTransform& rt, const Matrix4x4& toRoot) {
@@ -133,7 +155,74 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
 
 }  // namespace
 
+namespace {
+
+// What a node contributes besides its layout components: its children (count, order and
+// which are switched on) and how many components it has (one added may take part).
+void AddNode(LayoutInputHash& h, const Transform& t) {
+    h(t.gameObject()->activeSelf())(t.childCount())(t.gameObject()->componentCount());
+    for (const Transform* c : t.children()) h(c)(c->gameObject()->activeSelf());
+}
+
+template <class F>
+void ForEachLayoutPart(const GameObject& go, F&& fn) {
+    for (Component* c : go.components()) {
+        const auto* e = dynamic_cast<const ILayoutElement*>(c);
+        const auto* k = dynamic_cast<const ILayoutController*>(c);
+        if (e || k) fn(c, e, k);
+    }
+}
+
+void AddPart(LayoutInputHash& h, const Behaviour* b, const ILayoutElement* e, const ILayoutController* k) {
+    h(b ? b->enabled() : true);
+    if (e) e->AddLayoutInputs(h);
+    if (k && static_cast<const void*>(k) != static_cast<const void*>(e)) k->AddLayoutInputs(h);
+}
+
+void GatherNodes(Transform& t, std::vector<Ref<Transform>>& out) {
+    if (!t.gameObject()->activeInHierarchy()) return;
+    out.emplace_back(&t);
+    for (Transform* child : t.children()) GatherNodes(*child, out);
+}
+
+}  // namespace
+
+void CanvasRegistry::RecordLayoutInputs(Canvas& root) {
+    Canvas::LayoutRecord& r = root.layoutRecord_;
+    r.nodes.clear();
+    r.parts.clear();
+    GatherNodes(*root.transform(), r.nodes);
+    for (const Ref<Transform>& n : r.nodes) {
+        ForEachLayoutPart(*n->gameObject(), [&](Component* c, const ILayoutElement* e, const ILayoutController* k) {
+            r.parts.push_back({Ref<Component>(c), e, k, dynamic_cast<const Behaviour*>(c)});
+        });
+    }
+    r.inputs = 0;
+    r.inputs = LayoutInputsHash(root);
+}
+
+std::uint64_t CanvasRegistry::LayoutInputsHash(const Canvas& root) {
+    const Canvas::LayoutRecord& r = root.layoutRecord_;
+    LayoutInputHash h;
+    for (const Ref<Transform>& n : r.nodes) {
+        const Transform* t = n.get();
+        if (!t) return 0;
+        AddNode(h, *t);
+    }
+    for (const Canvas::LayoutPart& p : r.parts) {
+        if (!p.component) return 0;
+        AddPart(h, p.behaviour, p.element, p.controller);
+    }
+    return h.value;
+}
+
+bool CanvasRegistry::LayoutInputsKept(const Canvas& root) {
+    const std::uint64_t now = LayoutInputsHash(root);
+    return now != 0 && now == root.layoutRecord_.inputs;
+}
+
 void CanvasRegistry::UpdateLayouts() {
+    const bool all = everything_;
     // The root canvases that hold an enabled layout group or fitter; only their trees need
     // the layout passes (a tree without one has nothing that moves a rectangle).
     std::vector<const Canvas*> withControllers;
@@ -151,12 +240,30 @@ void CanvasRegistry::UpdateLayouts() {
     for (Canvas* root : RootCanvases()) {
         RectTransform* rt = root->rectTransform();
         root->UpdateRootRect();
-        if (std::find(withControllers.begin(), withControllers.end(), root) != withControllers.end()) {
-            LayoutRebuilder::Rebuild(*rt);
+        // The root's size and scale: what its children are anchored in and drawn at.
+        const Vector2 size = rt->sizeDelta();
+        const Vector3 pose[2] = {{size.x, size.y, 0.f}, root->transform()->localScale()};
+        const bool controlled =
+            std::find(withControllers.begin(), withControllers.end(), root) != withControllers.end();
+        bool dirty = all || root->layoutDirty_ || pose[0] != root->laidOutRoot_[0] || pose[1] != root->laidOutRoot_[1];
+        // Fields written directly (a label's text, a group's spacing) have no setter to
+        // say so: compare what the layout read last time.
+        if (!dirty && controlled) dirty = !LayoutInputsKept(*root);
+        if (!dirty) continue;
+        if (controlled) LayoutRebuilder::Rebuild(*rt);
+        SyncTree(root->transform(), true);
+        if (controlled) {
+            RecordLayoutInputs(*root);
+        } else {
+            root->layoutRecord_ = {};
         }
-        SyncTree(root->transform());
+        root->laidOutRoot_[0] = pose[0];
+        root->laidOutRoot_[1] = pose[1];
+        root->layoutDirty_ = false;
+        ++root->layoutPasses_;
     }
     changed_ = false;
+    everything_ = false;
     laidOutScreen_ = ScreenSize();
 }
 

@@ -6,12 +6,16 @@
 // do to them. The event system and the renderer both work from that list, so what is drawn
 // on top is what a touch finds first.
 //
-// Layout runs once a frame, just before the HUD is drawn. The event system at the start of
-// the next frame finds touches in what was drawn, and lays out again only when something
-// was changed in between (a rectangle's setter, a canvas switched on or off, the screen
-// resized: what a test does between two frames). The layout groups and size fitters of a
-// tree run only in trees that have one enabled; the others are only fitted and synced.
+// Layout runs once a frame, just before the HUD is drawn, and only for the trees whose
+// layout inputs changed since their last layout: a rectangle's setter, a rectangle switched
+// on, off or moved to another parent, a canvas switched on, the root resized with the
+// screen or its scaling, or, in a tree with layout groups or size fitters, any value those
+// read (a label's text and font settings, a layout element's sizes, a group's spacing, a
+// child switched on or off, a component added). The event system at the start of the next
+// frame finds touches in what was drawn, and lays out again only when something was changed
+// in between (what a test does between two frames).
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -23,6 +27,7 @@
 class Behaviour;
 class Canvas;
 class Graphic;
+class Transform;
 
 class CanvasRegistry {
 public:
@@ -49,8 +54,13 @@ public:
     // The same, only when something changed since the last layout. Run before touches are
     // looked up.
     void UpdateLayoutsIfChanged();
-    // Called by rectangle setters and canvases: the next UpdateLayoutsIfChanged lays out.
-    void MarkChanged() { changed_ = true; }
+    // Every tree waits for a layout.
+    void MarkChanged() {
+        changed_ = true;
+        everything_ = true;
+    }
+    // The tree `t` belongs to waits for a layout (rectangle setters, canvases, controllers).
+    void MarkChanged(const Transform* t);
     // Layout groups and size fitters while they are enabled.
     void AddController(Behaviour* c);
     void RemoveController(Behaviour* c);
@@ -62,8 +72,17 @@ public:
     static Vector2 ScreenSize();
 
 private:
+    // Whether the layout inputs of `root`'s tree still hash as at its last layout.
+    static bool LayoutInputsKept(const Canvas& root);
+    // The hash of what the record lists, as they stand now; 0 when one of them is gone.
+    static std::uint64_t LayoutInputsHash(const Canvas& root);
+    // Notes what `root`'s layout pass read, for LayoutInputsKept.
+    static void RecordLayoutInputs(Canvas& root);
+    static void SyncTree(Transform* t, bool root);
+
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Behaviour>> controllers_;
     bool changed_ = true;
+    bool everything_ = true;
     Vector2 laidOutScreen_;
 };

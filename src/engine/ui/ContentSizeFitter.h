@@ -16,6 +16,7 @@ public:
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
     bool controlsOwnSize() const override { return true; }
+    void AddLayoutInputs(LayoutInputHash& h) const override { h(horizontalFit)(verticalFit); }
 
 protected:
     // Lets the canvases know a tree has a layout to run.

@@ -24,6 +24,10 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
+    void AddLayoutInputs(LayoutInputHash& h) const override {
+        LayoutGroup::AddLayoutInputs(h);
+        h(cellSize.x)(cellSize.y)(spacing.x)(spacing.y)(startCorner)(startAxis)(constraint)(constraintCount);
+    }
 
 private:
     void SetCellsAlongAxis(int axis);

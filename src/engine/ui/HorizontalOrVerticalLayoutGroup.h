@@ -15,6 +15,12 @@ public:
     bool childControlHeight = true;
     bool reverseArrangement = false;
 
+    void AddLayoutInputs(LayoutInputHash& h) const override {
+        LayoutGroup::AddLayoutInputs(h);
+        h(spacing)(childForceExpandWidth)(childForceExpandHeight)(childControlWidth)(childControlHeight);
+        h(reverseArrangement);
+    }
+
 protected:
     HorizontalOrVerticalLayoutGroup() = default;
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;

@@ -1,5 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// A running 64-bit FNV-1a hash of the values a layout depends on: the canvases compare it
+// from frame to frame to see whether a tree must be laid out again.
+struct LayoutInputHash {
+    std::uint64_t value = 1469598103934665603ull;
+    LayoutInputHash& Bytes(const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+        return *this;
+    }
+    template <class T>
+    LayoutInputHash& operator()(const T& v) { return Bytes(&v, sizeof v); }
+    LayoutInputHash& operator()(std::string_view s) { return Bytes(s.data(), s.size())(s.size()); }
+};
+
 // What a component tells layout groups about the size it would like. A negative value means
 // "no opinion"; among several components on one object the highest layoutPriority that has
 // an opinion wins. The Calculate calls run children first, horizontal before vertical, so a
@@ -16,6 +34,9 @@ public:
     virtual float preferredHeight() const { return -1.f; }
     virtual float flexibleHeight() const { return -1.f; }
     virtual int layoutPriority() const { return 0; }
+    // Adds every value the numbers above are worked out from (fields game code may write
+    // directly): a change there lays the tree out again.
+    virtual void AddLayoutInputs(LayoutInputHash& /*h*/) const {}
 };
 
 // Sets rectangles: layout groups place their children, size fitters size their own object.
@@ -27,4 +48,6 @@ public:
     virtual void SetLayoutVertical() = 0;
     // Size fitters run before groups on the same object.
     virtual bool controlsOwnSize() const { return false; }
+    // As ILayoutElement::AddLayoutInputs, for the settings of the controller.
+    virtual void AddLayoutInputs(LayoutInputHash& /*h*/) const {}
 };

@@ -7,3 +7,8 @@ float LayoutElement::minHeight() const { return minHeightValue; }
 float LayoutElement::preferredHeight() const { return preferredHeightValue; }
 float LayoutElement::flexibleHeight() const { return flexibleHeightValue; }
 int LayoutElement::layoutPriority() const { return priority; }
+
+void LayoutElement::AddLayoutInputs(LayoutInputHash& h) const {
+    h(ignoreLayout)(minWidthValue)(minHeightValue)(preferredWidthValue)(preferredHeightValue);
+    h(flexibleWidthValue)(flexibleHeightValue)(priority);
+}

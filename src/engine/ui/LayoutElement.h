@@ -24,4 +24,5 @@ public:
     float preferredHeight() const override;
     float flexibleHeight() const override;
     int layoutPriority() const override;
+    void AddLayoutInputs(LayoutInputHash& h) const override;
 };

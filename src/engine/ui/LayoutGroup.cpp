@@ -65,3 +65,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 void LayoutGroup::OnEnable() { CanvasRegistry::Get().AddController(this); }
 
 void LayoutGroup::OnDisable() { CanvasRegistry::Get().RemoveController(this); }
+
+void LayoutGroup::AddLayoutInputs(LayoutInputHash& h) const {
+    h(padding.left)(padding.right)(padding.top)(padding.bottom)(childAlignment);
+}

@@ -27,6 +27,8 @@ public:
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
     void CalculateLayoutInputHorizontal() override;
+    // The group's own settings; kinds of group add theirs on top.
+    void AddLayoutInputs(LayoutInputHash& h) const override;
 
 protected:
     LayoutGroup() = default;

@@ -16,18 +16,21 @@ Vector2 LerpAnchors(Vector2 a, Vector2 b, Vector2 t) {
 // ---- fields --------------------------------------------------------------------------
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (tracking_ && v == anchorMin_) return;
     AbsorbTransformWrites();
     anchorMin_ = v;
     Changed();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (tracking_ && v == anchorMax_) return;
     AbsorbTransformWrites();
     anchorMax_ = v;
     Changed();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (tracking_ && min == anchorMin_ && max == anchorMax_) return;
     AbsorbTransformWrites();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -35,6 +38,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    if (tracking_ && v == pivot_) return;
     AbsorbTransformWrites();
     pivot_ = v;
     Changed();
@@ -50,6 +54,9 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    // An animation curve or a HUD script writes the same value frame after frame: only a
+    // real change costs a layout.
+    if (tracking_ && v == anchoredPosition()) return;
     AbsorbTransformWrites();
     anchoredPosition_ = v;
     // The new value wins over any Transform write not yet taken in.
@@ -73,6 +80,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (tracking_ && v == sizeDelta_) return;
     AbsorbTransformWrites();
     sizeDelta_ = v;
     Changed();
@@ -196,9 +204,15 @@ void RectTransform::AbsorbTransformWrites() {
 }
 
 void RectTransform::Changed() {
-    CanvasRegistry::Get().MarkChanged();
+    CanvasRegistry::Get().MarkChanged(transform());
     SyncTransform();
 }
+
+void RectTransform::OnEnable() { CanvasRegistry::Get().MarkChanged(transform()); }
+void RectTransform::OnDisable() { CanvasRegistry::Get().MarkChanged(transform()); }
+// The tree it left lays out when its record no longer matches (a group's children changed);
+// the tree it joined is marked here.
+void RectTransform::OnTransformParentChanged() { CanvasRegistry::Get().MarkChanged(transform()); }
 
 void RectTransform::SyncTransform() {
     if (RectTransform* parent = parentRect()) {

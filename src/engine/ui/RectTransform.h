@@ -71,8 +71,16 @@ public:
     // "anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot" ("sizeDelta.x" ...).
     static void Declare(Declarations<RectTransform>& d);
 
+protected:
+    // Switched on or off, or moved under another parent: the trees it leaves and joins
+    // wait for a layout.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
+
 private:
     friend class Canvas;
+    friend class CanvasRegistry;
     // An overlay canvas sets its root rectangle to the screen: centred on it, `size` canvas
     // units big, drawn at `scale` pixels per unit.
     void DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float scale);

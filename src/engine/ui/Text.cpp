@@ -67,6 +67,11 @@ float Text::preferredHeight() const {
     return height_;
 }
 
+void Text::AddLayoutInputs(LayoutInputHash& h) const {
+    h(std::string_view(text))(font.get())(fontSize)(fontStyle)(lineSpacing)(supportRichText);
+    h(horizontalOverflow)(verticalOverflow)(resizeTextForBestFit)(resizeTextMinSize)(resizeTextMaxSize);
+}
+
 std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
 void Text::PopulateMesh(UIMesh& mesh) const {

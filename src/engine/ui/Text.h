@@ -40,6 +40,7 @@ public:
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+    void AddLayoutInputs(LayoutInputHash& h) const override;
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::shared_ptr<Texture2D> mainTexture() const override;

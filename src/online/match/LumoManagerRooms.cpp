@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/match/LumoManager.h"
+#include "online/match/MPGameManager.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetTeams.h"
@@ -145,11 +146,18 @@ void LumoManager::GetGameMode() {
 }
 
 void LumoManager::SetTDMScores() {
-    // Writes the match director's team scores into "t1s" and "t2s"; waits for MPGameManager.
+    NetRoom* room = NetworkClient::Get().CurrentRoom();
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (!room || !gm) return;
+    room->SetCustomProperties({{"t1s", std::int32_t{gm->score_team_1}}, {"t2s", std::int32_t{gm->score_team_2}}});
 }
 
 void LumoManager::GetTDMScores() {
-    // Reads "t1s" and "t2s" into the match director's team scores; waits for MPGameManager.
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    MPGameManager* gm = MPGameManager::Instance();
+    if (!room || !gm) return;
+    if (auto t = IntOf(room->CustomProperties(), "t1s")) gm->score_team_1 = *t;
+    if (auto t = IntOf(room->CustomProperties(), "t2s")) gm->score_team_2 = *t;
 }
 
 // ---- map settings --------------------------------------------------------------------

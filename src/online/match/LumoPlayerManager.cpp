@@ -5,8 +5,12 @@
 
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
+#include "online/interface/MPUIManager.h"
 #include "online/match/LumoManager.h"
 #include "online/match/MPAudioManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetTeams.h"
@@ -54,7 +58,8 @@ bool LumoPlayerManager::IsOwnCopy() const { return IsMine(); }
 void LumoPlayerManager::Awake() {
     pv = gameObject()->GetComponent<NetworkView>();
     if (!IsOwnCopy()) return;
-    // Making the local player from "MP_Player_Controller" waits for MPPlayerController.
+    playerAvatar = NetworkObjectFactory::Instantiate(MPPlayerController::kTemplate, Vector3::zero, Quaternion::identity);
+    Debug::Log("Spawned player zero");
 }
 
 void LumoPlayerManager::Start() {
@@ -64,7 +69,11 @@ void LumoPlayerManager::Start() {
         if (NetRoom* room = net.CurrentRoom()) {
             room->SetCustomProperties({{kRoomStartTimeKey, net.ServerTimestamp()}});
         }
-        // The local player's scoreboard row (AddScoreBlock, SetBlockColor) waits for MPUIManager.
+        if (MPUIManager* ui = MPUIManager::Instance()) {
+            const NetPlayer& me = net.LocalPlayer();
+            ui->AddScoreBlock(me.NickName(), 0, me.ActorNumber());
+            ui->SetBlockColor(me.ActorNumber(), true);
+        }
     } else {
         InitScoreBoard();
     }
@@ -72,7 +81,12 @@ void LumoPlayerManager::Start() {
 }
 
 void LumoPlayerManager::InitScoreBoard() {
-    // A row per player by "Kills" (AddScoreBlock, SetBlockColor for ours) waits for MPUIManager.
+    MPUIManager* ui = MPUIManager::Instance();
+    if (!ui) return;
+    for (const NetPlayer* p : NetworkClient::Get().PlayerList()) {
+        ui->AddScoreBlock(p->NickName(), GetValueFromPlayer(*p, "Kills"), p->ActorNumber());
+        if (p->IsLocal()) ui->SetBlockColor(p->ActorNumber(), true);
+    }
 }
 
 void LumoPlayerManager::VerifyRoomStartTime() {
@@ -82,7 +96,7 @@ void LumoPlayerManager::VerifyRoomStartTime() {
     if (auto t = IntOf(room->CustomProperties(), kMatchStartTimeKey)) {
         matchStartTime = *t;
         Debug::Log("Joined a running match");
-        // Joining the running match (SpawnDuringMatch) waits for MPGameManager.
+        if (MPGameManager* gm = MPGameManager::Instance()) gm->SpawnDuringMatch();
     }
 }
 
@@ -94,14 +108,16 @@ void LumoPlayerManager::OnRoomPropertiesUpdate(const NetProperties& changed) {
 void LumoPlayerManager::OnPlayerEnteredRoom(NetPlayer& newPlayer) {
     if (!IsOwnCopy()) return;
     Debug::LogF(newPlayer.NickName(), " has joined the game.");
-    // The notice and the newcomer's row (ShowNotification, AddScoreBlock) wait for MPUIManager.
+    MPUIManager* ui = MPUIManager::Instance();
+    if (ui) ui->ShowNotification(newPlayer.NickName() + " has joined the game.");
     PlayJoinLeave(true);
-    // Handing the gun to the newcomer (InitializeGunToPlayer) waits for MPPlayerController.
+    if (ui) ui->AddScoreBlock(newPlayer.NickName(), 0, newPlayer.ActorNumber());
+    if (MPPlayerController* me = LocalAvatar()) me->InitializeGunToPlayer(newPlayer);
     NetworkClient& net = NetworkClient::Get();
     const NetRoom* room = net.CurrentRoom();
     LumoManager* lumo = LumoManager::Instance();
-    const bool gameStarted = false;  // gameStarted waits for MPGameManager
-    if (net.IsMasterClient() && !gameStarted && room && lumo &&
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (net.IsMasterClient() && gm && !gm->gameStarted && room && lumo &&
         room->PlayerCount() == static_cast<int>(lumo->GetMaxPlayerInMap())) {
         StartMatchEverywhere();
     }
@@ -121,7 +137,7 @@ void LumoPlayerManager::StartMatchEverywhere() {
 
 void LumoPlayerManager::StartMatch() {
     Debug::Log("StartMatch received");
-    // Starting the local match unless it runs (gameStarted, StartMatch) waits for MPGameManager.
+    if (MPGameManager* gm = MPGameManager::Instance(); gm && !gm->gameStarted) gm->StartMatch();
 }
 
 void LumoPlayerManager::EndMatchEveryWhere() {
@@ -136,34 +152,34 @@ void LumoPlayerManager::EndMatch() {
         if (NetRoom* room = net.CurrentRoom(); room && room->IsOpen()) room->SetIsOpen(false);
     }
     Debug::Log("EndMatch received");
-    // Ending the local match (EndMatch) waits for MPGameManager.
+    if (MPGameManager* gm = MPGameManager::Instance()) gm->EndMatch();
 }
 
 void LumoPlayerManager::OnPlayerLeftRoom(NetPlayer& otherPlayer) {
     if (!IsOwnCopy()) return;
     Debug::LogF(otherPlayer.NickName(), " has left the game.");
-    // The notice and removing the leaver's row wait for MPUIManager.
+    MPUIManager* ui = MPUIManager::Instance();
+    if (ui) ui->ShowNotification(otherPlayer.NickName() + " has left the game.");
     PlayJoinLeave(false);
+    if (ui) ui->RemoveOtherPlayerScoreBlock(std::to_string(otherPlayer.ActorNumber()));
 
-    // Walk-over end in team deathmatch.
-    // gameStarted, gameEnded and localTeam_Id wait for MPGameManager.
-    const bool gameStarted = false, gameEnded = false;
-    const int localTeam = 0;
+    // Walk-over end in team deathmatch, against the master's own team.
+    const MPGameManager* gm = MPGameManager::Instance();
     LumoManager* lumo = LumoManager::Instance();
-    if (!gameStarted || gameEnded || !NetworkClient::Get().IsMasterClient() || !lumo ||
+    if (!gm || !gm->gameStarted || gm->gameEnded || !NetworkClient::Get().IsMasterClient() || !lumo ||
         lumo->selected_game_mode != LumoManager::kTeamDeathMatch) {
         return;
     }
     for (NetPlayer* p : NetworkClient::Get().PlayerList()) {
         const int team = TeamOfAvatar(*p);
         if (team == 0) continue;  // no live avatar: nobody to fight for either side
-        if (team != localTeam) {
+        if (team != gm->localTeam_Id) {
             Debug::Log("Enemy is fighting");
             return;
         }
     }
     EndMatchEveryWhere();
-    // The message "Enemy chickened out lol" (ShowMessage) waits for MPUIManager.
+    if (ui) ui->ShowMessage("Enemy chickened out lol");
     Debug::Log("Enemy chickened out");
 }
 
@@ -173,7 +189,22 @@ void LumoPlayerManager::OnPlayerPropertiesUpdate(NetPlayer& /*target*/, const Ne
 }
 
 void LumoPlayerManager::DisplayRanking() {
-    // Each rank's row of RankByKills(PlayerList()) (UpdateScoreBoard) waits for MPUIManager.
+    shownRanking_ = RankingLines();
+    MPUIManager* ui = MPUIManager::Instance();
+    if (!ui) return;
+    for (const ScoreLine& l : shownRanking_) ui->UpdateScoreBoard(l.nickname, l.kills, l.rank, l.actor, l.killStreak);
+}
+
+std::vector<ScoreLine> LumoPlayerManager::RankingLines() {
+    const std::vector<NetPlayer*> ranked = RankByKills(NetworkClient::Get().PlayerList());
+    std::vector<ScoreLine> lines;
+    lines.reserve(ranked.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const NetPlayer& p = *ranked[i];
+        lines.push_back({p.NickName(), GetValueFromPlayer(p, "Kills"), static_cast<int>(i), p.ActorNumber(),
+                         GetValueFromPlayer(p, "KS")});
+    }
+    return lines;
 }
 
 int LumoPlayerManager::GetValueFromPlayer(const NetPlayer& player, const std::string& key) {
@@ -184,9 +215,14 @@ int LumoPlayerManager::ValueOf(const NetProperties& props, const std::string& ke
     return IntOf(props, key).value_or(0);
 }
 
-int LumoPlayerManager::TeamOfAvatar(const NetPlayer& /*player*/) {
-    // Reading the avatar root's myteamId (none: team 0) waits for MPPlayerController.
-    return 0;
+int LumoPlayerManager::TeamOfAvatar(const NetPlayer& player) {
+    const MPPlayerController* avatar = MPPlayerController::Of(player);
+    return avatar ? avatar->myteamId : 0;
+}
+
+MPPlayerController* LumoPlayerManager::LocalAvatar() const {
+    GameObject* go = playerAvatar.get();
+    return go ? go->GetComponent<MPPlayerController>() : nullptr;
 }
 
 std::vector<PlayerScore> LumoPlayerManager::GetSortedPlayerScores() {
@@ -200,7 +236,7 @@ std::vector<PlayerScore> LumoPlayerManager::GetSortedPlayerScores() {
         rows.push_back({static_cast<int>(i) + 1, p.NickName(), GetValueFromPlayer(p, "Kills"),
                         GetValueFromPlayer(p, "Deaths"), teams ? TeamOfAvatar(p) : 0});
     }
-    // Making the first row the match winner (winner) waits for MPGameManager.
+    if (MPGameManager* gm = MPGameManager::Instance(); gm && !ranked.empty()) gm->winner = ranked.front()->ActorNumber();
     return rows;
 }
 
@@ -232,8 +268,15 @@ std::uint8_t LumoPlayerManager::ChooseTeam(int roomPlayers, int members1, int me
 std::uint8_t LumoPlayerManager::TeamToSelect() {
     NetTeams::Get().RefreshMembers();
     const NetRoom* room = NetworkClient::Get().CurrentRoom();
-    // team_1_player_count, team_2_player_count, score_team_1/2 wait for MPGameManager.
-    return ChooseTeam(room ? room->PlayerCount() : 0, 0, 0, 0, 0);
+    MPGameManager* gm = MPGameManager::Instance();
+    if (!gm) {
+        Debug::LogError("TeamToSelect: no match director in this scene, team 1");
+        return 1;
+    }
+    const std::uint8_t team = ChooseTeam(room ? room->PlayerCount() : 0, gm->team_1_player_count,
+                                         gm->team_2_player_count, gm->score_team_1, gm->score_team_2);
+    (team == 1 ? gm->team_1_player_count : gm->team_2_player_count) += 1;
+    return team;
 }
 
 double LumoPlayerManager::SecondsBetween(std::int32_t later, std::int32_t earlier) {

@@ -18,6 +18,7 @@
 #include "platform/multiplayer/NetworkBehaviour.h"
 
 class GameObject;
+class MPPlayerController;
 class NetPlayer;
 class NetworkView;
 
@@ -30,6 +31,17 @@ struct PlayerScore {
     int team_id = 0;  // 1 or 2 in team deathmatch, 0 otherwise
 
     bool operator==(const PlayerScore&) const = default;
+};
+
+// One scoreboard line as the ranking hands it to the match HUD.
+struct ScoreLine {
+    std::string nickname;
+    int kills = 0;
+    int rank = 0;  // from 0, top of the board first
+    std::int32_t actor = 0;
+    int killStreak = 0;
+
+    bool operator==(const ScoreLine&) const = default;
 };
 
 class LumoPlayerManager final : public NetworkBehaviour {
@@ -55,6 +67,10 @@ public:
     void EndMatch();
 
     void DisplayRanking();
+    // The scoreboard's lines in rank order, from the room's player list.
+    static std::vector<ScoreLine> RankingLines();
+    // The lines the last DisplayRanking wrote to the scoreboard.
+    const std::vector<ScoreLine>& shownRanking() const { return shownRanking_; }
     std::vector<PlayerScore> GetSortedPlayerScores();
     std::uint8_t TeamToSelect();
 
@@ -107,4 +123,8 @@ private:
     bool IsOwnCopy() const;
     // The team of the player's avatar; 0 while the player has no live avatar.
     static int TeamOfAvatar(const NetPlayer& player);
+    // The local networked player this copy made; null on the other copies.
+    MPPlayerController* LocalAvatar() const;
+
+    std::vector<ScoreLine> shownRanking_;
 };

@@ -297,7 +297,9 @@ TEST_F(EngineFxClips, areOnlySynthesisedWhenFirstPlayed) {
     BuildCar();
     Run(1.f);
     for (const auto& c : unplayed) EXPECT_FALSE(c->loadedAudioData()) << c->name() << " was made before it played";
-    if (!hissMadeBefore) EXPECT_FALSE(hiss->loadedAudioData());
+    if (!hissMadeBefore) {
+        EXPECT_FALSE(hiss->loadedAudioData());
+    }
     // The engine loop plays from the start, so it is made by now.
     EXPECT_TRUE(SoundLibrary::EngineLoop(SoundRecipes::EngineKind::Saloon)->loadedAudioData());
 

@@ -614,7 +614,9 @@ TEST_P(CarFamily, reachesASensibleTopSpeedThroughItsRatiosAndBrakes) {
     if (box) {
         EXPECT_TRUE(std::is_sorted(gears.begin(), gears.end())) << shifts;
         EXPECT_EQ(gears.back(), static_cast<int>(box->gears.size()) - 1) << "up to the top gear: " << shifts;
-        if (box->skipNeutral) EXPECT_EQ(std::count(gears.begin(), gears.end(), box->firstGear - 1), 0) << shifts;
+        if (box->skipNeutral) {
+            EXPECT_EQ(std::count(gears.begin(), gears.end(), box->firstGear - 1), 0) << shifts;
+        }
     } else {
         // The belt slides from the low ratio towards the high one without a jump.
         EXPECT_GT(firstRatio, lastRatio);

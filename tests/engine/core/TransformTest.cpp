@@ -104,4 +104,55 @@ TEST_F(TransformTest, versionChangesWhenAnAncestorMoves) {
     EXPECT_NE(child->version(), v);
 }
 
+
+// The world matrix is kept between writes; every kind of write along the chain must show in
+// it at once, as a matrix built from scratch would.
+Matrix4x4 Fresh(const Transform* t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? Fresh(t->parent()) * local : local;
+}
+
+struct MatrixCase {
+    const char* name;
+    void (*write)(Transform* root, Transform* mid, Transform* leaf, Transform* other);
+};
+
+const MatrixCase kMatrixWrites[] = {
+    {"rootMoved", [](Transform* r, Transform*, Transform*, Transform*) { r->SetPosition({3, 4, 5}); }},
+    {"middleTurned", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalEulerAngles({0, 30, 0}); }},
+    {"middleScaled", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalScale({2, 1, 3}); }},
+    {"leafMoved", [](Transform*, Transform*, Transform* l, Transform*) { l->SetLocalPosition({0, 0, 7}); }},
+    {"middleGivenAnotherParent", [](Transform*, Transform* m, Transform*, Transform* o) { m->SetParent(o, false); }},
+    {"middleUnparented", [](Transform*, Transform* m, Transform*, Transform*) { m->SetParent(nullptr, false); }},
+    {"otherParentMovedAfterTheMove", [](Transform*, Transform* m, Transform*, Transform* o) {
+         m->SetParent(o, false);
+         (void)m->localToWorldMatrix();
+         o->SetPosition({-8, 0, 2});
+     }},
+};
+
+class TransformMatrix : public TransformTest, public testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(TransformMatrix, aKeptWorldMatrixFollowsEveryWriteAlongTheChain) {
+    Transform* root = Make("root");
+    root->SetPosition({1, 0, 0});
+    Transform* mid = Make("mid", root);
+    mid->SetLocalPosition({0, 2, 0});
+    Transform* leaf = Make("leaf", mid);
+    leaf->SetLocalPosition({0, 0, 1});
+    Transform* other = Make("other");
+    other->SetPosition({0, 10, 0});
+    other->SetRotation(Quaternion::Euler(0, 0, 45));
+    (void)leaf->localToWorldMatrix();  // kept from here on
+    GetParam().write(root, mid, leaf, other);
+    const Matrix4x4 got = leaf->localToWorldMatrix(), want = Fresh(leaf);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(got(r, c), want(r, c)) << r << "," << c;
+    }
+    ExpectNear(got.MultiplyPoint3x4(Vector3::zero), leaf->position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TransformMatrix, testing::ValuesIn(kMatrixWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

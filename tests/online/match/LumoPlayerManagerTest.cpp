@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,57 @@ TEST_F(SoundBank, theSameClipTwiceInAFramePlaysTwice) {
     EXPECT_EQ(source->voices().oneShots.size(), 2u);
     bank->PlayGlobalAudio(nullptr);  // an empty slot plays nothing
     EXPECT_EQ(source->voices().oneShots.size(), 2u);
+}
+
+// Each named play operation sounds its own slot and no other: with only one slot filled,
+// only its operation plays anything.
+struct PlayCase {
+    const char* name;
+    void (*fill)(MPAudioManager&, const MPAudioManager::Clip&);
+    void (MPAudioManager::*play)();
+};
+
+const PlayCase kPlays[] = {
+    {"grenade", [](MPAudioManager& b, const MPAudioManager::Clip& c) { b.grenadeSound = c; },
+     &MPAudioManager::PlayGrenadeSound},
+    {"fleshHit", [](MPAudioManager& b, const MPAudioManager::Clip& c) { b.fleshHit = c; },
+     &MPAudioManager::PlayFleshHit},
+    {"lockBlip", [](MPAudioManager& b, const MPAudioManager::Clip& c) { b.RocketLockBlip = c; },
+     &MPAudioManager::PlayBlip},
+    {"cheer", [](MPAudioManager& b, const MPAudioManager::Clip& c) { b.happyCheers = {c}; },
+     &MPAudioManager::PlayRandomHappyCheer},
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundBankPlays : public SoundBank, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(SoundBankPlays, eachOperationPlaysOnlyItsOwnSlot) {
+    // Every other slot stays empty, so a slip onto a neighbour (blip, slap) plays nothing.
+    GetParam().fill(*bank, Clip(GetParam().name));
+    for (const PlayCase& other : kPlays) {
+        const std::size_t before = source->voices().oneShots.size();
+        (bank->*other.play)();
+        const std::size_t played = source->voices().oneShots.size() - before;
+        EXPECT_EQ(played, std::string(other.name) == GetParam().name ? 1u : 0u) << other.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundBankPlays, ::testing::ValuesIn(kPlays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundBank, anEmptyCheerListPlaysNothingAndAUniformPickReachesEveryClip) {
+    bank->PlayRandomHappyCheer();
+    EXPECT_EQ(source->voices().oneShots.size(), 0u);
+    std::vector<MPAudioManager::Clip> cheers{Clip("a"), Clip("b"), Clip("c")};
+    bank->manScream = cheers;  // screams draw from the same uniform pick
+    int seen[3] = {0, 0, 0};
+    for (int i = 0; i < 300; ++i) {
+        auto s = bank->GetRandomScream();
+        for (int k = 0; k < 3; ++k) seen[k] += s == cheers[k];
+    }
+    // Every index, the last one too, comes up.
+    for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 50) << k;
 }
 
 }  // namespace

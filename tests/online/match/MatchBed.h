@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/online/MatchScene.h"
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "engine/core/Object.h"
@@ -146,7 +147,10 @@ public:
         lumo_test::RegisterScenes();
         OnlineTemplates::Register();
         SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
-                                    [] { GameObject::Create("Match")->AddComponent<PlainMatch>(); });
+                                    [] {
+                                        MatchScene::BuildDirectorAndHud();
+                                        GameObject::Create("Match")->AddComponent<PlainMatch>();
+                                    });
     }
     ~MatchBed() {
         clients_.clear();  // before the server and the clock they read

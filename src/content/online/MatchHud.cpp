@@ -1,0 +1,193 @@
+#include "content/online/MatchHud.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/hud/HudKit.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "online/interface/MPUIManager.h"
+
+namespace MatchHud {
+namespace {
+
+using DC = DefaultControls;
+using HudKit::kCentre, HudKit::kLeft, HudKit::kRight, HudKit::kTop, HudKit::kTopLeft, HudKit::kTopRight;
+using HudKit::Label;
+
+constexpr float kRowWidth = 183.f, kRowHeight = 20.f;
+constexpr Color kRowShade{1.f, 1.f, 1.f, 0.07f};
+constexpr Color kFire{1.f, 0.45f, 0.1f, 1.f};
+constexpr Color kStreakGold{1.f, 0.78f, 0.2f, 1.f};
+constexpr Color kInk{0.08f, 0.07f, 0.02f, 1.f};
+
+GameObject* Group(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                  Vector2 size) {
+    GameObject* go = DC::CreateUIObject(name, parent);
+    DC::Place(go, anchor, pivot, pos, size);
+    return go;
+}
+
+Image* Panel(GameObject* parent, const std::string& name, Color colour, float radius, Vector2 anchor, Vector2 pivot,
+             Vector2 pos, Vector2 size) {
+    Image* img = DC::CreatePanel(parent, name, colour, radius);
+    img->raycastTarget = false;
+    DC::Place(img->gameObject(), anchor, pivot, pos, size);
+    return img;
+}
+
+// One scoreboard row; children by index as the HUD reads them.
+GameObject* RowTemplate(GameObject* parent) {
+    GameObject* row = Group(parent, "Score Row", kTopLeft, kTopLeft, {}, {kRowWidth, kRowHeight});
+    Image* bg = Panel(row, "Background", kRowShade, 5.f, kCentre, kCentre, {}, {kRowWidth - 4.f, kRowHeight - 2.f});  // 0
+    Panel(bg->gameObject(), "On Fire", kFire, 4.f, kRight, kRight, {-2.f, 0.f}, {4.f, kRowHeight - 6.f})
+        ->gameObject()
+        ->SetActive(false);
+    Label(row, "Name", "", 13, TextAnchor::MiddleLeft, kLeft, kLeft, {26.f, 0.f}, {104.f, kRowHeight});  // 1
+    Panel(row, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kLeft, kLeft, {22.f, 0.f}, {1.f, 12.f});      // 2
+    Label(row, "Kills", "0", 14, TextAnchor::MiddleRight, kRight, kRight, {-10.f, 0.f}, {30.f, kRowHeight}, true);  // 3
+    Image* streak = Panel(row, "Streak", kStreakGold, 7.f, kRight, kRight, {-44.f, 0.f}, {22.f, 14.f});  // 4
+    Label(streak->gameObject(), "Count", "3", 11, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {22.f, 14.f}, true,
+          kInk);
+    streak->gameObject()->SetActive(false);
+    Panel(row, "Underline", Color(1.f, 1.f, 1.f, 0.05f), 0.f, {0.5f, 0.f}, {0.5f, 0.f}, {}, {kRowWidth - 12.f, 1.f});  // 5
+    Label(row, "Rank", "1", 12, TextAnchor::MiddleCenter, kLeft, kLeft, {2.f, 0.f}, {20.f, kRowHeight}, true,
+          HudKit::kSoftWhite);  // 6
+    row->SetActive(false);
+    return row;
+}
+
+void Scoreboard(GameObject* canvas, MPUIManager& ui) {
+    Image* panel = Panel(canvas, "Scoreboard", HudKit::kGlass, 10.f, kTopLeft, kTopLeft, {20.f, -20.f},
+                         {kRowWidth, 2 * kRowHeight});
+    GameObject* go = panel->gameObject();
+    go->AddComponent<RectMask2D>();
+    Label(go, "Title", "PLAYERS", 11, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {10.f, 0.f}, {100.f, kRowHeight},
+          true, HudKit::kGold);
+    Label(go, "Kills Title", "K", 11, TextAnchor::MiddleRight, kTopRight, kTopRight, {-10.f, 0.f}, {30.f, kRowHeight},
+          true, HudKit::kGold);
+    GameObject* rows = DC::CreateUIObject("Rows", go);
+    RectTransform* rt = DC::Fill(rows);
+    rt->SetOffsetMax({0.f, -kRowHeight});
+    rows->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
+        g.childAlignment = TextAnchor::UpperLeft;
+        g.childForceExpandWidth = false;
+        g.childForceExpandHeight = false;
+        g.childControlWidth = false;
+        g.childControlHeight = false;
+    });
+    ui.scoreBoardContainer = rows->transform();
+    // The template waits beside the container, off, so the layout never counts it.
+    ui.playerScoreBlock = RowTemplate(go);
+    Text* hint = Label(canvas, "Tap To Show", "TAP FOR ALL PLAYERS", 11, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
+                       {24.f, -206.f}, {183.f, 16.f}, true, HudKit::kSoftWhite);
+    hint->gameObject()->SetActive(false);
+    ui.tapToShow = hint->gameObject();
+}
+
+void OwnStanding(GameObject* canvas, MPUIManager& ui) {
+    Image* card = Panel(canvas, "Standing", HudKit::kGlass, 12.f, kTopRight, kTopRight, {-20.f, -20.f}, {190.f, 64.f});
+    GameObject* go = card->gameObject();
+    Label(go, "Rank Title", "RANK", 12, TextAnchor::MiddleCenter, kTopLeft, kTopLeft, {10.f, -6.f}, {80.f, 16.f}, true,
+          HudKit::kSoftWhite);
+    ui.rankTxt = Label(go, "Rank", "-", 30, TextAnchor::MiddleCenter, kTopLeft, kTopLeft, {10.f, -22.f}, {80.f, 36.f},
+                       true, HudKit::kGold);
+    Panel(go, "Rule", Color(1.f, 1.f, 1.f, 0.2f), 0.f, kCentre, kCentre, {0.f, 0.f}, {1.f, 40.f});
+    Label(go, "Kills Title", "KILLS", 12, TextAnchor::MiddleCenter, kTopRight, kTopRight, {-10.f, -6.f}, {80.f, 16.f},
+          true, HudKit::kSoftWhite);
+    ui.scoreTxt = Label(go, "Kills", "0", 30, TextAnchor::MiddleCenter, kTopRight, kTopRight, {-10.f, -22.f},
+                        {80.f, 36.f}, true);
+}
+
+void NoticeCard(GameObject* canvas, MPUIManager& ui) {
+    Image* card = Panel(canvas, kNotice, HudKit::kGlass, 12.f, kLeft, kLeft, {20.f, 60.f}, {340.f, 48.f});
+    GameObject* go = card->gameObject();
+    go->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.f;
+        g.blocksRaycasts = false;
+    });
+    Panel(go, "Accent", HudKit::kGold, 3.f, kLeft, kLeft, {8.f, 0.f}, {5.f, 30.f});
+    ui.notifText = Label(go, "Text", "", 18, TextAnchor::MiddleLeft, kLeft, kLeft, {24.f, 0.f}, {310.f, 40.f}, true);
+}
+
+void MessageBanner(GameObject* canvas, MPUIManager& ui) {
+    GameObject* go = Group(canvas, kBanner, kTop, kTop, {0.f, -150.f}, {900.f, 70.f});
+    go->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.f;
+        g.blocksRaycasts = false;
+    });
+    Panel(go, "Band", Color(0.f, 0.f, 0.f, 0.45f), 0.f, kCentre, kCentre, {}, {900.f, 64.f});
+    Panel(go, "Top Line", HudKit::kGold, 0.f, kTop, kTop, {}, {600.f, 2.f});
+    Panel(go, "Bottom Line", HudKit::kGold, 0.f, {0.5f, 0.f}, {0.5f, 0.f}, {}, {600.f, 2.f});
+    ui.taskCompleteTxt = Label(go, "Text", "", 34, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {880.f, 60.f}, true);
+}
+
+using Clip = std::shared_ptr<AnimationClip>;
+
+AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
+    AnimationCurve c;
+    for (auto [t, v] : keys) c.AddKey(t, v);
+    return c;
+}
+
+// A one-shot started by a trigger from any state: it plays once and rests.
+void TriggerLayer(AnimatorController& c, const char* layer, const char* trigger, Clip rest, Clip play) {
+    auto& l = c.AddLayer(layer);
+    l.AddState("Rest", std::move(rest));
+    l.AddState("Play", std::move(play)).AddExitTransition().ExitTime(1.f).Duration(0);
+    l.AddAnyStateTransition("Play").If(trigger).Duration(0);
+}
+
+Clip Resting(const std::string& name, const char* path) {
+    Clip c = AnimationClip::Create(name, 0.1f, false);
+    c->AddCurve<CanvasGroup>(path, "alpha", AnimationCurve::Constant(0, 0.1f, 0));
+    return c;
+}
+
+std::shared_ptr<AnimatorController> Controller() {
+    auto c = std::make_shared<AnimatorController>("Match HUD");
+    c->AddParameter("ShowNtf", AnimatorControllerParameterType::Trigger);
+    c->AddParameter("ShowMsg", AnimatorControllerParameterType::Trigger);
+    // The notice slides in from the left, stays 3 s and fades.
+    Clip notice = AnimationClip::Create("Notice Show", 3.6f, false);
+    notice->AddCurve<CanvasGroup>(kNotice, "alpha", Keys({{0, 0}, {0.2f, 1}, {3.1f, 1}, {3.6f, 0}}));
+    notice->AddCurve<RectTransform>(kNotice, "anchoredPosition.x", Keys({{0, -40.f}, {0.25f, 20.f}, {3.6f, 20.f}}));
+    TriggerLayer(*c, "Notice", "ShowNtf", Resting("Notice Rest", kNotice), notice);
+    // The banner pops in large and settles.
+    Clip banner = AnimationClip::Create("Banner Show", 2.8f, false);
+    banner->AddCurve<CanvasGroup>(kBanner, "alpha", Keys({{0, 0}, {0.18f, 1}, {2.4f, 1}, {2.8f, 0}}));
+    banner->AddCurve<Transform>(kBanner, "localScale.x", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
+    banner->AddCurve<Transform>(kBanner, "localScale.y", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
+    TriggerLayer(*c, "Message", "ShowMsg", Resting("Banner Rest", kBanner), banner);
+    return c;
+}
+
+}  // namespace
+
+MPUIManager* Build() {
+    GameObject* canvas = DC::CreateCanvas("Match HUD", {1280.f, 720.f});
+    canvas->AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::UnscaledTime; });
+    // Wired before the HUD wakes, as the editor would have it.
+    MPUIManager* ui = canvas->AddComponent<MPUIManager>([canvas](MPUIManager& u) {
+        Scoreboard(canvas, u);
+        OwnStanding(canvas, u);
+        NoticeCard(canvas, u);
+        MessageBanner(canvas, u);
+    });
+    canvas->GetComponent<Animator>()->SetRuntimeAnimatorController(Controller());
+    return ui;
+}
+
+}  // namespace MatchHud

@@ -1,0 +1,58 @@
+#include "online/match/MPGameManager.h"
+
+#include "engine/app/Debug.h"
+#include "online/match/LumoManager.h"
+
+void MPGameManager::Declare(Declarations<MPGameManager>& d) {
+    d.Method("StartMatch", &MPGameManager::StartMatch);
+    d.Method("StartGame", &MPGameManager::StartGame);
+    d.Method("SpawnDuringMatch", &MPGameManager::SpawnDuringMatch);
+    d.Method("EndMatch", &MPGameManager::EndMatch);
+}
+
+void MPGameManager::StartMatch() {
+    // A late joiner learns of the running match twice, from "MatchStartTime" and from the
+    // buffered "StartMatch": whichever comes second starts nothing more, and an ended match
+    // never starts a countdown again.
+    if (MatchInProgress || gameStarted || gameEnded) return;
+    waitingForPlayers = false;
+    MatchInProgress = true;
+    startMatchSent = true;
+    Invoke(&MPGameManager::StartGame, countdownTime);
+    // Colouring the status text red (MakeTimeRed) waits for the match HUD's round timer.
+    Debug::Log("Starting match");
+    // Hiding the team switch button (switchBtn) waits for the match HUD's respawn screens.
+}
+
+void MPGameManager::StartGame() {
+    if (gameStarted || gameEnded) return;
+    gameStarted = true;
+    // Moving the local player to a match spawn point (MPPlayerController.Respawn) waits for the networked player.
+    // Clearing the status text, showing the stats panel and removing the private-match
+    // panel and the waiting area wait for the match HUD and the map content.
+}
+
+void MPGameManager::SpawnDuringMatch() {
+    if (gameEnded) return;
+    MatchInProgress = true;
+    waitingForPlayers = false;
+    // A countdown begun by the buffered call must not start the round a second time.
+    CancelInvoke("StartGame");
+    StartGame();
+}
+
+void MPGameManager::EndMatch() {
+    if (gameEnded) return;
+    gameEnded = true;
+    MatchInProgress = false;
+    CancelInvoke("StartGame");
+    const LumoManager* lumo = LumoManager::Instance();
+    if (lumo && lumo->selected_game_mode == LumoManager::kTeamDeathMatch) {
+        if (score_team_1 > score_team_2) we_won = localTeam_Id == 1;
+        if (score_team_2 > score_team_1) we_won = localTeam_Id == 2;
+    }
+    Debug::LogF("We won: ", we_won ? "True" : "False");
+    // The result table (ShowResult) waits for the match HUD's results; the podium (ShowWinner) for the victory podium.
+    // Letting the last-minute music play out waits for the match director's clock.
+    // Cancelling a dance in progress waits for the networked player's emotes.
+}

@@ -1,0 +1,97 @@
+// The match director's phases as the coordinator drives them: the countdown and the round,
+// a late joiner's start, and the end with its team verdict.
+
+#include "online/match/MPGameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "online/match/LumoManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class Director : public EngineFixture {
+protected:
+    void SetUp() override {
+        lumo = GameObject::Create("Boot")->AddComponent<LumoManager>();
+        gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
+        Step();
+    }
+    void Seconds(float s) { Step(static_cast<int>(s * 60.f + 0.5f)); }
+    LumoManager* lumo = nullptr;
+    MPGameManager* gm = nullptr;
+};
+
+TEST_F(Director, theCountdownRunsItsTimeThenTheRoundBegins) {
+    EXPECT_TRUE(gm->waitingForPlayers);
+    gm->StartMatch();
+    EXPECT_TRUE(gm->MatchInProgress && gm->startMatchSent);
+    EXPECT_FALSE(gm->waitingForPlayers || gm->gameStarted);
+    Seconds(gm->countdownTime - 0.1f);
+    EXPECT_FALSE(gm->gameStarted);
+    Seconds(0.2f);
+    EXPECT_TRUE(gm->gameStarted);
+}
+
+TEST_F(Director, aSecondStartDuringTheCountdownKeepsTheFirstTime) {
+    gm->StartMatch();
+    Seconds(3.f);
+    gm->StartMatch();
+    Seconds(3.1f);
+    EXPECT_TRUE(gm->gameStarted);
+}
+
+TEST_F(Director, aLateJoinerFightsAtOnceAndAPendingCountdownStartsNothingMore) {
+    gm->StartMatch();  // the buffered call came first
+    gm->SpawnDuringMatch();
+    EXPECT_TRUE(gm->gameStarted && gm->MatchInProgress);
+    EXPECT_FALSE(gm->waitingForPlayers);
+    EXPECT_FALSE(gm->IsInvoking("StartGame"));
+    gm->StartMatch();  // or second: nothing
+    EXPECT_FALSE(gm->IsInvoking("StartGame"));
+}
+
+TEST_F(Director, theMatchEndsOnceAndAnEndedMatchNeverStartsAgain) {
+    gm->StartMatch();
+    gm->EndMatch();
+    EXPECT_TRUE(gm->gameEnded);
+    EXPECT_FALSE(gm->MatchInProgress);
+    Seconds(gm->countdownTime + 1.f);
+    EXPECT_FALSE(gm->gameStarted);  // the countdown died with the match
+    gm->StartMatch();
+    gm->SpawnDuringMatch();
+    EXPECT_FALSE(gm->MatchInProgress || gm->gameStarted);
+}
+
+// The team verdict at the end: level scores leave `we_won` as it was (false).
+struct VerdictCase {
+    const char* name;
+    int mode, score1, score2, localTeam;
+    bool weWon;
+};
+const VerdictCase kVerdicts[] = {
+    {"teamOneAheadAndOursWins", 2, 40, 12, 1, true},
+    {"teamOneAheadAndOursLoses", 2, 40, 12, 2, false},
+    {"teamTwoAheadAndOursWins", 2, 3, 40, 2, true},
+    {"levelScoresLoseForBoth", 2, 9, 9, 1, false},
+    {"noTeamYetNeverWins", 2, 40, 0, 0, false},
+    {"freeForAllLeavesItAlone", 1, 40, 0, 1, false},
+};
+
+class Verdict : public Director, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(Verdict, followsTheTeamScores) {
+    const VerdictCase v = GetParam();
+    lumo->selected_game_mode = v.mode;
+    gm->score_team_1 = v.score1;
+    gm->score_team_2 = v.score2;
+    gm->localTeam_Id = v.localTeam;
+    gm->EndMatch();
+    EXPECT_EQ(gm->we_won, v.weWon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Verdict, testing::ValuesIn(kVerdicts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

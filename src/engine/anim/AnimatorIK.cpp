@@ -5,20 +5,50 @@
 // they set it again, so a goal whose weight alone is eased keeps its last position.
 
 #include "engine/anim/Animator.h"
+
+#include <any>
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Declarations.h"
 #include "engine/math/Mathf.h"
+
+namespace {
+
+// The IK method each component type declared (or null), found by name once per type: a
+// type's declarations are built once and never change, so the table's address is its key.
+// Per thread, as several contexts may step on several threads.
+const DeclarationTable::Entry* IKMethodOf(const DeclarationTable* table) {
+    thread_local std::vector<std::pair<const DeclarationTable*, const DeclarationTable::Entry*>> known;
+    for (const auto& [t, e] : known) {
+        if (t == table) return e;
+    }
+    const DeclarationTable::Entry* e = table->Find(Animator::kIKMethod);
+    known.emplace_back(table, e);
+    return e;
+}
+
+}  // namespace
 
 void Animator::RunIKPass() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         if (!layers_[i].def->iKPass) continue;
         GameObject* go = gameObject();
         if (!go || !go->activeInHierarchy()) return;
-        for (Component* c : go->components()) {
-            if (!c->methods() || !c->methods()->Find(kIKMethod)) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-            c->CallMethod(kIKMethod, static_cast<int>(i));
-        }
+        const std::any layer = static_cast<int>(i);
+        go->ForEachComponent([&layer](Component& c) {
+            if (!c.methods()) return;
+            const DeclarationTable::Entry* e = IKMethodOf(c.methods());
+            if (!e) return;
+            auto* b = MatchComponent<Behaviour>(&c, c.componentType());
+            if (b && !b->isActiveAndEnabled()) return;
+            if (e->call) {
+                e->call(c, layer);
+            } else {
+                c.CallMethod(kIKMethod, layer);  // a sequence method: runs as one
+            }
+        });
     }
 }
 

@@ -161,12 +161,12 @@ void ClipBinder::Dispatch(const std::vector<DueEvent>& events) {
         GameObject* go = owner_->gameObject();
         if (!go || go->IsDestroyed()) return;
         bool received = false;
-        for (Component* c : go->components()) {
-            if (c->methods() && c->methods()->Find(e.functionName)) {
-                c->CallMethod(e.functionName, e.argument);
+        go->ForEachComponent([&](Component& c) {
+            if (c.methods() && c.methods()->Find(e.functionName)) {
+                c.CallMethod(e.functionName, e.argument);
                 received = true;
             }
-        }
+        });
         if (!received && reported_.insert(e.functionName).second) {
             Debug::LogErrorF("animation event \"", e.functionName, "\" on ", owner_->name(),
                              ": no component here has that method");

@@ -88,9 +88,9 @@ bool GameObject::HearsContacts() const {
 }
 
 void GameObject::SendMessage(std::string_view name, std::any arg) const {
-    for (Component* c : components()) {
-        if (c->methods() && c->methods()->Find(name)) c->CallMethod(name, arg);
-    }
+    ForEachComponent([&](Component& c) {
+        if (c.methods() && c.methods()->Find(name)) c.CallMethod(name, arg);
+    });
 }
 
 void GameObject::BroadcastMessage(std::string_view name, std::any arg) const {

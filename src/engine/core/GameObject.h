@@ -72,6 +72,15 @@ public:
 
     // Every live component, the Transform first.
     std::vector<Component*> components() const;
+    // Calls fn(Component&) on each of the same components without building a vector (the
+    // frame's hot walks use these). The list is taken as the walk starts, as components()
+    // takes it: a component added during the walk is not visited, one destroyed during it
+    // still is (it stays readable until the frame's end). The typed form visits only the
+    // components GetComponents<T>() would return, in the same order.
+    template <class F>
+    void ForEachComponent(F&& fn) const;
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const;
     // Some component here overrides a collision or trigger callback (see ComponentType.h);
     // physics keeps contact records only for pairs where a side does.
     bool HearsContacts() const;
@@ -160,6 +169,51 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     if (!IsDestroyed()) AllHere<T>(out);
     return out;
+}
+
+namespace gameobject_detail {
+
+// The pointers a walk visits: kept on the stack for the usual handful of components, on the
+// heap only past that.
+template <class T>
+class WalkList {
+public:
+    void Add(T* c) {
+        if (size_ < kInline) {
+            inline_[size_++] = c;
+            return;
+        }
+        if (size_ == kInline) spill_.assign(inline_, inline_ + kInline);
+        spill_.push_back(c);
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    T* operator[](std::size_t i) const { return size_ <= kInline ? inline_[i] : spill_[i]; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    T* inline_[kInline];
+    std::vector<T*> spill_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace gameobject_detail
+
+template <class F>
+void GameObject::ForEachComponent(F&& fn) const {
+    gameobject_detail::WalkList<Component> list;
+    for (const auto& c : components_) list.Add(c.get());
+    for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& fn) const {
+    if (IsDestroyed()) return;
+    gameobject_detail::WalkList<T> list;
+    for (const auto& c : components_) {
+        if (T* t = MatchComponent<T>(c.get(), c->type_)) list.Add(t);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
 }
 
 template <class T>

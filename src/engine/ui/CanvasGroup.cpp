@@ -8,13 +8,13 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject* go) {
     Effect e;
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            e.alpha *= g->alpha;
-            e.interactable = e.interactable && g->interactable;
-            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-            stop = stop || g->ignoreParentGroups;
-        }
+        t->gameObject()->ForEachComponent<CanvasGroup>([&e, &stop](CanvasGroup& g) {
+            if (!g.enabled()) return;
+            e.alpha *= g.alpha;
+            e.interactable = e.interactable && g.interactable;
+            e.blocksRaycasts = e.blocksRaycasts && g.blocksRaycasts;
+            stop = stop || g.ignoreParentGroups;
+        });
         if (stop) break;
     }
     return e;

@@ -124,25 +124,25 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
     if (!isRoot) {
         if (const auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
     }
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
+    go->ForEachComponent<CanvasGroup>([&state](CanvasGroup& g) {
+        if (!g.enabled()) return;
+        if (g.ignoreParentGroups) {
             state.alpha = 1.f;
             state.blocks = true;
         }
-        state.alpha *= g->alpha;
-        state.blocks = state.blocks && g->blocksRaycasts;
-    }
-    for (Graphic* gr : go->GetComponents<Graphic>()) {
-        if (!gr->enabled()) continue;
+        state.alpha *= g.alpha;
+        state.blocks = state.blocks && g.blocksRaycasts;
+    });
+    go->ForEachComponent<Graphic>([&state, &out](Graphic& gr) {
+        if (!gr.enabled()) return;
         CanvasRegistry::Element e;
-        e.graphic = gr;
+        e.graphic = &gr;
         e.alpha = state.alpha;
-        e.raycastable = gr->raycastTarget && state.blocks && state.alpha > 0.f;
+        e.raycastable = gr.raycastTarget && state.blocks && state.alpha > 0.f;
         e.clipped = state.clipped;
         e.clip = state.clip;
         out.push_back(e);
-    }
+    });
     if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
         if (const auto* rt = go->GetComponent<RectTransform>()) {
             const Rect box = mask->Padded(BoxIn(*rt, toRoot));
@@ -166,11 +166,11 @@ void AddNode(LayoutInputHash& h, const Transform& t) {
 
 template <class F>
 void ForEachLayoutPart(const GameObject& go, F&& fn) {
-    for (Component* c : go.components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(c);
-        const auto* k = dynamic_cast<const ILayoutController*>(c);
-        if (e || k) fn(c, e, k);
-    }
+    go.ForEachComponent([&fn](Component& c) {
+        const auto* e = dynamic_cast<const ILayoutElement*>(&c);
+        const auto* k = dynamic_cast<const ILayoutController*>(&c);
+        if (e || k) fn(&c, e, k);
+    });
 }
 
 void AddPart(LayoutInputHash& h, const Behaviour* b, const ILayoutElement* e, const ILayoutController* k) {

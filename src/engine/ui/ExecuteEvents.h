@@ -25,22 +25,25 @@ public:
     template <class H>
     static bool CanHandle(const GameObject* go) {
         if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
-        for (Component* c : go->components()) {
-            if (dynamic_cast<H*>(c) && IsLive(*c)) return true;
-        }
-        return false;
+        bool found = false;
+        go->ForEachComponent([&found](Component& c) {
+            if (!found && dynamic_cast<H*>(&c) && IsLive(c)) found = true;
+        });
+        return found;
     }
 
     // Calls `fn(handler)` on each live handler; true when at least one was called.
     template <class H, class F>
     static bool Execute(GameObject* go, F&& fn) {
         if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
-        std::vector<Component*> targets;
-        for (Component* c : go->components()) {
-            if (dynamic_cast<H*>(c) && IsLive(*c)) targets.push_back(c);
-        }
+        // The handlers live as the event starts, each checked again just before its call.
+        gameobject_detail::WalkList<Component> targets;
+        go->ForEachComponent([&targets](Component& c) {
+            if (dynamic_cast<H*>(&c) && IsLive(c)) targets.Add(&c);
+        });
         bool any = false;
-        for (Component* c : targets) {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            Component* c = targets[i];
             if (!IsLive(*c)) continue;
             fn(*dynamic_cast<H*>(c));
             any = true;

@@ -20,9 +20,9 @@ void Gather(Transform& t, std::vector<GameObject*>& out) {
 
 template <class I, class F>
 void ForEachLive(GameObject* go, F&& fn) {
-    for (Component* c : go->components()) {
-        if (auto* i = dynamic_cast<I*>(c); i && ExecuteEvents::IsLive(*c)) fn(*i);
-    }
+    go->ForEachComponent([&fn](Component& c) {
+        if (auto* i = dynamic_cast<I*>(&c); i && ExecuteEvents::IsLive(c)) fn(*i);
+    });
 }
 
 void SetLayout(const std::vector<GameObject*>& order, int axis) {

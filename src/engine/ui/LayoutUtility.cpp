@@ -13,11 +13,11 @@ template <class Get>
 float Property(const RectTransform& rt, Get&& get, float fallback) {
     float best = fallback;
     int bestPriority = -1000000;
-    for (Component* c : rt.gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!e || !ExecuteEvents::IsLive(*c)) continue;
+    rt.gameObject()->ForEachComponent([&](Component& c) {
+        auto* e = dynamic_cast<ILayoutElement*>(&c);
+        if (!e || !ExecuteEvents::IsLive(c)) return;
         const float v = get(*e);
-        if (v < 0.f) continue;
+        if (v < 0.f) return;
         const int p = e->layoutPriority();
         if (p > bestPriority) {
             best = v;
@@ -25,7 +25,7 @@ float Property(const RectTransform& rt, Get&& get, float fallback) {
         } else if (p == bestPriority) {
             best = std::max(best, v);
         }
-    }
+    });
     return best;
 }
 

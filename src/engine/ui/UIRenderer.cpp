@@ -122,13 +122,13 @@ void UIRenderer::Render() {
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
             // Shadows and outlines first, underneath.
-            for (const Shadow* shadow : e.graphic->GetComponents<Shadow>()) {
-                if (!shadow->enabled()) continue;
-                for (const Vector2 offset : shadow->Offsets()) {
+            e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
+                if (!shadow.enabled()) return;
+                for (const Vector2 offset : shadow.Offsets()) {
                     Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
-                         shadow);
+                         &shadow);
                 }
-            }
+            });
             Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr);
         }
     }

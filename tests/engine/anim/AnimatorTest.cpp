@@ -688,4 +688,29 @@ TEST_F(AnimatorTest, theIKPassReachesEnabledComponentsAndRecordsTheirGoals) {
     EXPECT_EQ(probe->ikLayers.size(), 3u) << "disabled components get no IK pass";
 }
 
+// Declares other methods but no IK one: the IK pass must pass it by.
+class IKBystander final : public Behaviour {
+public:
+    int waves = 0;
+    void Wave() { ++waves; }
+    static void Declare(Declarations<IKBystander>& d) { d.Method("Wave", &IKBystander::Wave); }
+};
+
+TEST_F(AnimatorTest, theIKPassReachesEveryComponentThatDeclaresItAndNoOther) {
+    controller->AddLayer("Base Layer").AddState("Idle");
+    controller->AddLayer("Arms").IKPass().AddState("Hold");
+    auto* bystander = go->AddComponent<IKBystander>();
+    Use();
+    Step(2);
+    // Types met after the first frames are looked up then; each of two of a type is reached.
+    auto* second = go->AddComponent<AnimProbe>();
+    go->AddComponent<IKBystander>();
+    Step(2);
+    EXPECT_EQ(probe->ikLayers, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(second->ikLayers, (std::vector<int>{1, 1}));
+    EXPECT_EQ(bystander->waves, 0);
+    go->SendMessage("Wave");
+    EXPECT_EQ(bystander->waves, 1) << "its own method still answers by name";
+}
+
 }  // namespace

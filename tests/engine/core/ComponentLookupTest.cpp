@@ -43,6 +43,8 @@ struct LookupCase {
     std::function<std::size_t(const GameObject&)> count;
     std::function<bool(const GameObject&)> firstIsRight;
     std::size_t expected;
+    // The typed walk visits exactly what GetComponents returns, in the same order.
+    std::function<bool(const GameObject&)> walkMatches;
 };
 
 template <class T, class Want>
@@ -51,7 +53,11 @@ LookupCase Row(const char* name, std::size_t n) {
                 T* first = g.GetComponent<T>();
                 if constexpr (std::is_same_v<Want, std::nullptr_t>) return first == nullptr;
                 else return first != nullptr && dynamic_cast<Want*>(first) != nullptr;
-            }, n};
+            }, n, [](const GameObject& g) {
+                std::vector<T*> walked;
+                g.ForEachComponent<T>([&walked](T& t) { walked.push_back(&t); });
+                return walked == g.GetComponents<T>();
+            }};
 }
 
 const LookupCase kLookups[] = {
@@ -74,6 +80,7 @@ TEST_P(ComponentLookup, findsTheClassAndItsDerivedClasses) {
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(GetParam().count(*go), GetParam().expected) << "pass " << pass;
         EXPECT_TRUE(GetParam().firstIsRight(*go)) << "pass " << pass;
+        EXPECT_TRUE(GetParam().walkMatches(*go)) << "pass " << pass;
     }
 }
 
@@ -126,6 +133,39 @@ TEST_F(ComponentLookups, destroyedComponentsAndObjectsAreNotFound) {
     Object::DestroyImmediate(go);
     EXPECT_EQ(go->GetComponent<Mid>(), nullptr);
     EXPECT_TRUE(go->GetComponents<Component>().empty());
+}
+
+// Adds a Plain to its object whenever the walk reaches it.
+class Grower final : public Behaviour {
+public:
+    void Grow() { gameObject()->AddComponent<Plain>(); }
+};
+
+TEST_F(ComponentLookups, aWalkVisitsTheListAsItStartsWhateverItsCallsDo) {
+    // 20 components: past the walk's stack list, so its heap spill is covered too.
+    for (const int extra : {0, 19}) {
+        GameObject* go = GameObject::Create("walked");
+        auto* grower = go->AddComponent<Grower>();
+        Leaf* doomed = go->AddComponent<Leaf>();
+        for (int i = 0; i < extra; ++i) go->AddComponent<Data>();
+        const std::vector<Component*> before = go->components();
+
+        std::vector<Component*> walked;
+        go->ForEachComponent([&](Component& c) {
+            walked.push_back(&c);
+            if (&c == grower) {
+                grower->Grow();                  // not visited
+                Object::DestroyImmediate(doomed);  // still visited, as components() would
+            }
+        });
+        EXPECT_EQ(walked, before) << extra << " extra";
+        EXPECT_EQ(go->GetComponents<Plain>().size(), 1u);
+        EXPECT_EQ(go->GetComponent<Leaf>(), nullptr);
+
+        int typed = 0;
+        go->ForEachComponent<Data>([&typed](Data&) { ++typed; });
+        EXPECT_EQ(typed, extra);
+    }
 }
 
 TEST(ComponentLookupThreads, twoContextsFillTheTypeTablesAtOnce) {

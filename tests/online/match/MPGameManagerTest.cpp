@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "online/match/LumoManager.h"
 #include "support/EngineFixture.h"
@@ -62,6 +65,22 @@ TEST_F(Director, theMatchEndsOnceAndAnEndedMatchNeverStartsAgain) {
     gm->StartMatch();
     gm->SpawnDuringMatch();
     EXPECT_FALSE(gm->MatchInProgress || gm->gameStarted);
+}
+
+TEST_F(Director, aSecondEndKeepsTheFirstVerdict) {
+    auto verdicts = std::make_shared<int>(0);
+    Debug::messageReceived().Add([verdicts](const std::string& text, LogType) {
+        if (text.rfind("We won: ", 0) == 0) ++*verdicts;
+    });
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+    gm->localTeam_Id = 1;
+    gm->score_team_1 = 40;
+    gm->EndMatch();
+    EXPECT_TRUE(gm->we_won);
+    gm->score_team_2 = 50;  // a late kill, then the master's "EndMatch" after the early end
+    gm->EndMatch();
+    EXPECT_TRUE(gm->we_won);
+    EXPECT_EQ(*verdicts, 1);
 }
 
 // The team verdict at the end: level scores leave `we_won` as it was (false).

@@ -38,11 +38,15 @@ TEST_F(Director, theCountdownRunsItsTimeThenTheRoundBegins) {
 }
 
 TEST_F(Director, aSecondStartDuringTheCountdownKeepsTheFirstTime) {
+    auto starts = std::make_shared<int>(0);
+    Debug::messageReceived().Add([starts](const std::string& text, LogType) { *starts += text == "Starting match"; });
     gm->StartMatch();
     Seconds(3.f);
     gm->StartMatch();
     Seconds(3.1f);
     EXPECT_TRUE(gm->gameStarted);
+    EXPECT_EQ(*starts, 1);
+    EXPECT_FALSE(gm->IsInvoking("StartGame"));  // no second round start left pending
 }
 
 TEST_F(Director, aLateJoinerFightsAtOnceAndAPendingCountdownStartsNothingMore) {
@@ -93,7 +97,8 @@ const VerdictCase kVerdicts[] = {
     {"teamOneAheadAndOursWins", 2, 40, 12, 1, true},
     {"teamOneAheadAndOursLoses", 2, 40, 12, 2, false},
     {"teamTwoAheadAndOursWins", 2, 3, 40, 2, true},
-    {"levelScoresLoseForBoth", 2, 9, 9, 1, false},
+    {"levelScoresLoseForTeamOne", 2, 9, 9, 1, false},
+    {"levelScoresLoseForTeamTwo", 2, 9, 9, 2, false},
     {"noTeamYetNeverWins", 2, 40, 0, 0, false},
     {"freeForAllLeavesItAlone", 1, 40, 0, 1, false},
 };

@@ -4,8 +4,9 @@
 // medians and their ratio are printed. The workloads: 500 boxes dropped in stacks and left to
 // settle (150 steps, with how many are still awake at the end), 10,000 rays cast through a
 // small city of 2,000 static boxes (nearest hit), and 20 eleven-bone ragdolls falling onto
-// each other. A character controller walking the city's streets is timed for the engine
-// alone (moves per second): Bullet has no controller of the same rules to hold it against.
+// each other. The pile is also left for 30 s on both sides, printing how many bodies are
+// still awake every 2.5 s. A character controller walking the city's streets is timed for the
+// engine alone (moves per second): Bullet has no controller of the same rules to hold it against.
 
 #include <benchmark/benchmark.h>
 
@@ -215,6 +216,39 @@ void BM_BoxesBesideRawBullet(benchmark::State& state) {
             [&] { return RawBullet::Step(boxes, {}, kSettleSteps, kStep); });
 }
 BENCHMARK(BM_BoxesBesideRawBullet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same pile left for 30 s: how many bodies each side still has awake every 2.5 s. A
+// settled pile should fall asleep on both sides, and then costs next to nothing a step.
+void BM_PileFallingAsleep(benchmark::State& state) {
+    Debug::SetEcho(false);
+    const auto boxes = BoxesWorkload();
+    constexpr int kSteps = 1500, kEvery = 125;
+    std::vector<int> engineCounts, rawCounts;
+    double engineSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+        auto engine = std::make_unique<Engine>();
+        Engine::Scope scope(*engine);
+        Time::SetFixedDeltaTime(kStep);
+        BuildBoxes(boxes);
+        engineCounts.clear();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kSteps; ++i) {
+            engine->Step(kStep);
+            if (i % kEvery == 0) engineCounts.push_back(AwakeBodies());
+        }
+        engineSeconds = Since(start);
+        rawCounts = RawBullet::AwakeOverTime(boxes, kSteps, kStep, kEvery, &rawSeconds);
+    }
+    std::printf("physics: 500 boxes awake every %.1f s over %.0f s (a step on average: engine %.0f us, "
+                "raw Bullet %.0f us):\n",
+                kEvery * kStep, kSteps * kStep, engineSeconds / kSteps * 1e6, rawSeconds / kSteps * 1e6);
+    for (std::size_t i = 0; i < engineCounts.size() && i < rawCounts.size(); ++i) {
+        std::printf("  %5.1f s  engine %3d  raw Bullet %3d\n", (i + 1) * kEvery * kStep, engineCounts[i], rawCounts[i]);
+    }
+    state.counters["engine_awake"] = engineCounts.empty() ? 0 : engineCounts.back();
+    state.counters["raw_awake"] = rawCounts.empty() ? 0 : rawCounts.back();
+}
+BENCHMARK(BM_PileFallingAsleep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RaysBesideRawBullet(benchmark::State& state) {
     const auto city = CityWorkload();

@@ -83,6 +83,24 @@ Result Step(const std::vector<Box>& boxes, const std::vector<Capsule>& capsules,
     return r;
 }
 
+std::vector<int> AwakeOverTime(const std::vector<Box>& boxes, int steps, float dt, int every, double* seconds) {
+    World w;
+    for (const Box& b : boxes) {
+        w.Add(std::make_unique<btBoxShape>(btVector3(b.size[0], b.size[1], b.size[2]) * 0.5f), b.position, b.mass);
+    }
+    std::vector<int> counts;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= steps; ++i) {
+        w.world.stepSimulation(dt, 0, dt);
+        if (i % every != 0) continue;
+        int awake = 0;
+        for (const auto& b : w.bodies) awake += b->getInvMass() > 0 && b->isActive();
+        counts.push_back(awake);
+    }
+    if (seconds) *seconds = Since(start);
+    return counts;
+}
+
 Result Cast(const std::vector<Box>& boxes, const std::vector<Ray>& rays) {
     World w;
     for (const Box& b : boxes) {

@@ -36,6 +36,9 @@ struct Result {
 
 // Steps boxes (and capsules, jointed) `steps` times at `dt`, one substep each.
 Result Step(const std::vector<Box>& boxes, const std::vector<Capsule>& capsules, int steps, float dt);
+// Steps boxes `steps` times at `dt` and counts the bodies awake after every `every` steps;
+// `seconds` gets the time spent stepping and counting.
+std::vector<int> AwakeOverTime(const std::vector<Box>& boxes, int steps, float dt, int every, double* seconds);
 // Casts every ray once against the boxes (all static), nearest hit only.
 Result Cast(const std::vector<Box>& boxes, const std::vector<Ray>& rays);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -268,6 +269,82 @@ TEST_F(RigidbodyTest, aToppledPileOfBoxesSettlesAndFallsAsleep) {
     int awake = 0;
     for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
     EXPECT_EQ(awake, 0);
+}
+
+TEST_F(RigidbodyTest, aPileToppledByAPushFallsAsleepAndStaysPut) {
+    // Straight stacks knocked over sideways: the boxes come to rest leaning on each other,
+    // and a pile that keeps creeping below the sleep speeds tips a box now and then, which
+    // keeps all of it awake.
+    Ground();
+    std::vector<Rigidbody*> bodies;
+    for (int stack = 0; stack < 4; ++stack) {
+        for (int level = 0; level < 12; ++level) {
+            const Vector3 at{(stack % 2) * 1.5f, 0.5f + level * 1.02f, (stack / 2) * 1.5f};
+            bodies.push_back(BodyOf(Box("Box", at)));
+        }
+    }
+    StepFixed(25);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const int level = static_cast<int>(i % 12);
+        if (level >= 6) bodies[i]->AddForce({2.f + 0.2f * level, 0, 0.5f}, ForceMode::VelocityChange);
+    }
+    StepFixed(1000);  // 20 s
+    float highest = 0;
+    int awake = 0;
+    for (Rigidbody* rb : bodies) {
+        awake += !rb->IsSleeping();
+        highest = std::max(highest, rb->position().y);
+    }
+    EXPECT_LT(highest, 8.f) << "the push should have knocked the stacks over";
+    EXPECT_EQ(awake, 0);
+    // Asleep means at rest: another 5 s moves nothing.
+    std::vector<Vector3> at;
+    for (Rigidbody* rb : bodies) at.push_back(rb->position());
+    StepFixed(250);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_LT(Vector3::Distance(bodies[i]->position(), at[i]), 1e-4f) << "box " << i;
+    }
+}
+
+TEST_F(RigidbodyTest, stacksOffsetEveryOtherLevelStandAndFallAsleep) {
+    // Each box's centre is over the one below, so the stacks stand: whatever helps piles sleep
+    // must not tip them over (friction anchors in the contacts did).
+    Ground();
+    std::vector<Rigidbody*> bodies;
+    for (int stack = 0; stack < 4; ++stack) {
+        for (int level = 0; level < 16; ++level) {
+            const Vector3 at{stack * 1.5f + (level % 2) * 0.1f, 0.5f + level * 1.02f, 0};
+            bodies.push_back(BodyOf(Box("Box", at)));
+        }
+    }
+    StepFixed(300);  // 6 s
+    int awake = 0;
+    float highest = 0;
+    for (Rigidbody* rb : bodies) {
+        awake += !rb->IsSleeping();
+        highest = std::max(highest, rb->position().y);
+    }
+    EXPECT_GT(highest, 15.f);
+    EXPECT_EQ(awake, 0);
+}
+
+TEST_F(RigidbodyTest, aBoxAsleepOnTheGroundIsWokenByAHit) {
+    Ground();
+    GameObject* box = Box("Box", {0, 0.5f, 0});
+    Rigidbody* rb = BodyOf(box);
+    StepFixed(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    GameObject* ball = Ball("Ball", {-3.f, 0.5f, 0}, 0.3f);
+    BodyOf(ball)->SetMass(5.f);
+    BodyOf(ball)->SetVelocity({10.f, 0, 0});
+    bool woke = false;
+    for (int i = 0; i < 50 && !woke; ++i) {
+        StepFixed(1);
+        woke = !rb->IsSleeping();
+    }
+    EXPECT_TRUE(woke);
+    StepFixed(10);
+    EXPECT_GT(box->transform()->position().x, 0.1f) << "the hit should have pushed it along";
 }
 
 TEST_F(RigidbodyTest, frozenAxesDoNotMove) {

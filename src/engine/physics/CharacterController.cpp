@@ -230,6 +230,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         return CollisionFlags::None;
     }
     world->Sync();
+    const std::uint64_t synced = Transform::latestVersion();
     Transform* t = transform();
     const Vector3 start = t->TransformPoint(center());
     const float halfHeight =
@@ -241,6 +242,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const Vector3 from = start + world->ControllerPushOut(*this, start);
     const Vector3 end = mover.Run(from, motion, isGrounded());
     t->SetPosition(t->position() + (end - start));
+    world->ControllerMoved(*t, synced);
     // The hits are heard while velocity and the flags still tell of the move before, so a
     // controller that just ran into something still reads the speed it hit it with.
     SendHits(mover.hits());

@@ -240,6 +240,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.rt_.needsAttach = true;
     c.rt_.layer = c.gameObject()->layer();
     colliders_.push_back(&c);
+    ++membership_;
     attachDirty_ = true;
     dirty_ = true;
 }
@@ -248,6 +249,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.rt_.registered) return;
     Detach(c);
     std::erase(colliders_, &c);
+    ++membership_;
     delete c.rt_.shape;
     c.rt_.shape = nullptr;
     c.rt_.shapeDirty = true;
@@ -285,6 +287,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     b.rt_.registered = true;
     b.rt_.rebuild = true;
     bodies_.push_back(&b);
+    ++membership_;
     orderDirty_ = true;
     HierarchyChanged(*b.gameObject());
 }
@@ -321,6 +324,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     rt.force = rt.torque = rt.acceleration = rt.angularAcceleration = Vector3::zero;
     b.velocity_ = b.angularVelocity_ = Vector3::zero;
     std::erase(bodies_, &b);
+    ++membership_;
     dirty_ = true;
 }
 
@@ -356,11 +360,19 @@ void PhysicsWorld::FixedStep(float dt) {
     ClearJointFeedback();
     world_->stepSimulation(dt, 0, dt);
     StopFastBodies();
+    const std::uint64_t beforeWrite = Transform::latestVersion();
     WriteBack();
     CheckJointBreaks();
     if (inSync && !dirty_ && riders_ == 0 && !nestedBodies_) {
         // The write-back kept every body and its colliders in sync, and nothing rides on
         // them: the scene is as Bullet has it.
+        syncedTransforms_ = Transform::latestVersion();
+    } else if (inSync && !dirty_ && !attachDirty_ && !orderDirty_ &&
+               beforeWrite == syncedTransforms_ && written_.size() <= 16 &&
+               std::all_of(written_.begin(), written_.end(),
+                           [this](const Transform* t) { return SyncBelow(*t); })) {
+        // Only the write-back moved anything: what rides on or hangs below the few bodies it
+        // moved is placed, and the rest (a crowd's limbs, parked cars) is left alone.
         syncedTransforms_ = Transform::latestVersion();
     } else {
         // Places triggers riding on bodies and kinematic children of bodies that just moved.
@@ -487,6 +499,7 @@ void PhysicsWorld::StopFastBodies() {
 }
 
 void PhysicsWorld::WriteBack() {
+    written_.clear();
     for (Rigidbody* b : bodies_) {
         auto& rt = b->rt_;
         if (!rt.rigid) continue;
@@ -505,5 +518,6 @@ void PhysicsWorld::WriteBack() {
         }
         rt.syncedVersion = t->version();
         for (Collider* c : rt.colliders) c->rt_.syncedVersion = c->transform()->version();
+        written_.push_back(t);
     }
 }

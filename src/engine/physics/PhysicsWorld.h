@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct btOverlapFilterCallback;
 class CharacterController;
 class Collider;
 class GameObject;
+class Transform;
 class Joint;
 class Rigidbody;
 struct PhysicsProxy;
@@ -70,6 +72,11 @@ public:
     void FixedStep(float dt) override;
     // Brings Bullet up to date with the scene; every step and query starts with it.
     void Sync();
+    // A character controller just wrote its own transform, after a sync that left the world
+    // at `before` (Transform::latestVersion()): when that was the only write, only what lies
+    // below it is placed and the world counts as in sync, so the next controller's move does
+    // not visit every collider again.
+    void ControllerMoved(const Transform& t, std::uint64_t before);
 
     // Queries (the Physics facade documents them). `direction` need not be unit length.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
@@ -157,6 +164,17 @@ private:
     void SyncColliders();
     void SyncBodies();
     void SyncBodyPoses();
+    void SyncCollider(Collider& c);
+    void SyncBodyPose(Rigidbody& b);
+    // Colliders and bodies at or below a transform, in the order the full sync visits them.
+    struct Below {
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+    };
+    const Below& BelowOf(const Transform& t);
+    // Places what lies below `t` after only `t` (or something below it) was written; false
+    // when that needs a body rebuilt, which only the full sync does.
+    bool SyncBelow(const Transform& t);
     Rigidbody* FindBodyFor(const Collider& c) const;
     void Detach(Collider& c);
     void AddStandalone(Collider& c, Rigidbody* rider);
@@ -222,4 +240,11 @@ private:
     // controllers) and bodies below other objects (kinematic children of moving bodies).
     int riders_ = 0;
     bool nestedBodies_ = false;
+    // What lies below the transforms the last moves and write-backs touched; dropped whenever
+    // colliders or bodies come or go or any transform gets a new parent.
+    std::unordered_map<const Transform*, Below> below_;
+    std::uint64_t membership_ = 0;       // bumped when colliders_ or bodies_ change
+    std::uint64_t belowMembership_ = 0;  // membership_ when below_ was started
+    std::uint64_t belowHierarchy_ = 0;   // Transform::hierarchyChanges() then
+    std::vector<const Transform*> written_;  // bodies the last write-back moved
 };

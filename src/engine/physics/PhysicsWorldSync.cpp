@@ -218,36 +218,39 @@ void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
 // -----------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncColliders() {
-    for (Collider* c : colliders_) {
-        auto& rt = c->rt_;
-        const int layer = c->gameObject()->layer();
-        if (layer != rt.layer) {
-            rt.layer = layer;
-            if (rt.body) rt.body->rt_.rebuild = true;
-            rt.refilter = true;
-        }
-        const std::uint64_t version = c->transform()->version();
-        if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter) continue;
-        rt.syncedVersion = version;
-        const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
-        if (rt.body) {
-            rt.refilter = false;
-            if (rt.shapeDirty || rescaled) {
-                rt.body->rt_.rebuild = true;
-            } else if (!rt.body->rt_.rebuild) {
-                PlaceChild(*c);
-            }
-            continue;
-        }
-        if (rt.needsAttach) continue;  // placed when attached
-        if (!rt.object || rt.shapeDirty || rt.refilter || rescaled) {
-            Rigidbody* rider = rt.proxy.body;
-            RemoveStandalone(*c);
-            AddStandalone(*c, rider);
-            continue;
-        }
-        PlaceStandalone(*c);
+    for (Collider* c : colliders_) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    Collider* c = &collider;
+    auto& rt = c->rt_;
+    const int layer = c->gameObject()->layer();
+    if (layer != rt.layer) {
+        rt.layer = layer;
+        if (rt.body) rt.body->rt_.rebuild = true;
+        rt.refilter = true;
     }
+    const std::uint64_t version = c->transform()->version();
+    if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter) return;
+    rt.syncedVersion = version;
+    const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
+    if (rt.body) {
+        rt.refilter = false;
+        if (rt.shapeDirty || rescaled) {
+            rt.body->rt_.rebuild = true;
+        } else if (!rt.body->rt_.rebuild) {
+            PlaceChild(*c);
+        }
+        return;
+    }
+    if (rt.needsAttach) return;  // placed when attached
+    if (!rt.object || rt.shapeDirty || rt.refilter || rescaled) {
+        Rigidbody* rider = rt.proxy.body;
+        RemoveStandalone(*c);
+        AddStandalone(*c, rider);
+        return;
+    }
+    PlaceStandalone(*c);
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& c) {
@@ -294,6 +297,7 @@ void PhysicsWorld::SyncBodies() {
                              if (x->rt_.depth != y->rt_.depth) return x->rt_.depth < y->rt_.depth;
                              return x->GetInstanceID() < y->GetInstanceID();
                          });
+        ++membership_;  // the lists below transforms follow this order
     }
     for (Rigidbody* b : bodies_) {
         if (b->rt_.rebuild) BuildBody(*b);
@@ -433,36 +437,84 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncBodyPoses() {
-    for (Rigidbody* b : bodies_) {
-        auto& rt = b->rt_;
-        if (!rt.rigid) continue;
-        const Transform& t = *b->transform();
-        const std::uint64_t version = t.version();
-        const bool moveOrder = rt.movePosition || rt.moveRotation;
-        if (version == rt.syncedVersion && !moveOrder) continue;
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (version != rt.syncedVersion || !b->isKinematic_) {
-            rt.syncedVersion = version;
-            if (!b->isKinematic_) {
-                p = rt.movePosition.value_or(p);
-                q = rt.moveRotation.value_or(q);
-                rt.movePosition.reset();
-                rt.moveRotation.reset();
-            }
-            const btTransform frame = ToBt(p + q * rt.com, q);
-            rt.rigid->setWorldTransform(frame);
-            rt.rigid->setInterpolationWorldTransform(frame);
-            rt.motion->setWorldTransform(frame);
-            world_->updateSingleAabb(rt.rigid);
-            if (!b->isKinematic_) rt.rigid->activate(true);
-            WakeAround(*rt.rigid);
-        }
-        if (b->isKinematic_ && moveOrder) {
-            // Swept there during the step, so Bullet gives it the velocity to push with.
+    for (Rigidbody* b : bodies_) SyncBodyPose(*b);
+}
+
+void PhysicsWorld::SyncBodyPose(Rigidbody& body) {
+    Rigidbody* b = &body;
+    auto& rt = b->rt_;
+    if (!rt.rigid) return;
+    const Transform& t = *b->transform();
+    const std::uint64_t version = t.version();
+    const bool moveOrder = rt.movePosition || rt.moveRotation;
+    if (version == rt.syncedVersion && !moveOrder) return;
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (version != rt.syncedVersion || !b->isKinematic_) {
+        rt.syncedVersion = version;
+        if (!b->isKinematic_) {
             p = rt.movePosition.value_or(p);
             q = rt.moveRotation.value_or(q);
-            rt.motion->setWorldTransform(ToBt(p + q * rt.com, q));
+            rt.movePosition.reset();
+            rt.moveRotation.reset();
+        }
+        const btTransform frame = ToBt(p + q * rt.com, q);
+        rt.rigid->setWorldTransform(frame);
+        rt.rigid->setInterpolationWorldTransform(frame);
+        rt.motion->setWorldTransform(frame);
+        world_->updateSingleAabb(rt.rigid);
+        if (!b->isKinematic_) rt.rigid->activate(true);
+        WakeAround(*rt.rigid);
+    }
+    if (b->isKinematic_ && moveOrder) {
+        // Swept there during the step, so Bullet gives it the velocity to push with.
+        p = rt.movePosition.value_or(p);
+        q = rt.moveRotation.value_or(q);
+        rt.motion->setWorldTransform(ToBt(p + q * rt.com, q));
+    }
+}
+
+// ---- partial syncs -------------------------------------------------------------------------
+
+const PhysicsWorld::Below& PhysicsWorld::BelowOf(const Transform& t) {
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    if (belowMembership_ != membership_ || belowHierarchy_ != hierarchy || below_.size() > 4096) {
+        below_.clear();
+        belowMembership_ = membership_;
+        belowHierarchy_ = hierarchy;
+    }
+    auto [it, added] = below_.try_emplace(&t);
+    if (added) {
+        auto under = [&t](const Transform* x) { return x == &t || x->IsChildOf(&t); };
+        for (Collider* c : colliders_) {
+            if (under(c->transform())) it->second.colliders.push_back(c);
+        }
+        for (Rigidbody* b : bodies_) {
+            if (under(b->transform())) it->second.bodies.push_back(b);
         }
     }
+    return it->second;
+}
+
+bool PhysicsWorld::SyncBelow(const Transform& t) {
+    const Below& below = BelowOf(t);
+    for (Collider* c : below.colliders) SyncCollider(*c);
+    for (Rigidbody* b : below.bodies) {
+        if (b->rt_.rebuild) return false;
+    }
+    for (Rigidbody* b : below.bodies) SyncBodyPose(*b);
+    for (btCollisionObject* obj : newObjects_) world_->updateSingleAabb(obj);
+    newObjects_.clear();
+    return true;
+}
+
+void PhysicsWorld::ControllerMoved(const Transform& t, std::uint64_t before) {
+    if (dirty_ || attachDirty_ || orderDirty_ || syncedTransforms_ != before ||
+        syncedLayers_ != GameObject::layerChanges()) {
+        return;
+    }
+    // One write since the sync, and it was this transform's own.
+    const std::uint64_t latest = Transform::latestVersion();
+    if (latest != before + 1 || t.version() != latest) return;
+    if (SyncBelow(t)) syncedTransforms_ = latest;
 }

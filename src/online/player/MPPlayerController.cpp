@@ -22,11 +22,14 @@ void MPPlayerController::Awake() {
 }
 
 void MPPlayerController::InitializeGunToPlayer(const NetPlayer& player) {
-    p = player.ActorNumber();
+    pendingGunActors.push_back(player.ActorNumber());
     Invoke(&MPPlayerController::InitGunNow, 2.f);
 }
 
 void MPPlayerController::InitGunNow() {
+    if (pendingGunActors.empty()) return;
+    p = pendingGunActors.front();
+    pendingGunActors.pop_front();
     // Sending "SwitchWeaponRPC" with the gun in hand to actor p waits for the networked
     // player protocol and its shooter.
     Debug::LogF("Gun in hand goes to actor ", p);

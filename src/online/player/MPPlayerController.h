@@ -6,6 +6,7 @@
 // owner's player record at itself, so any player's controller is found from the record.
 
 #include <cstdint>
+#include <deque>
 
 #include "platform/multiplayer/NetworkBehaviour.h"
 
@@ -17,11 +18,14 @@ public:
 
     int myteamId = 0;  // team 1 or 2 in team deathmatch, 0 before a team is known
 
-    // Hands the gun in hand to a newcomer 2 s later, so a late joiner sees it.
+    // Hands the gun in hand to a newcomer 2 s later, so a late joiner sees it. Newcomers
+    // arriving within those 2 s queue up: each is handed the gun once, in arrival order.
     void InitializeGunToPlayer(const NetPlayer& player);
     void InitGunNow();
-    // The actor the gun goes to next (0: nobody); kept as a number, the record may go.
+    // The actor the gun went to last (0: nobody); kept as a number, the record may go.
     std::int32_t p = 0;
+    // Actors still waiting for their handover, oldest first.
+    std::deque<std::int32_t> pendingGunActors;
 
     // The controller of the player `player`'s copy on this client, or null while he has none.
     static MPPlayerController* Of(const NetPlayer& player);

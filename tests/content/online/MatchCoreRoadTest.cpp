@@ -95,6 +95,14 @@ TEST_F(MatchCoreRoad, everyClientShowsARowPerPlayerAndTheRankingReachesThem) {
     EXPECT_EQ(a->Run([] { return ScoreRows(); }), (Rows{"1 Ann 0", "2 Bob 0", "3 Cid 0"}));
     EXPECT_EQ(a->Run([] { return Notice(); }), "Cid has joined the game.");
     EXPECT_EQ(b->Run([] { return Notice(); }), "Cid has joined the game.");
+    // Every client already in the room hands its gun in hand to each newcomer, 2 s later.
+    const std::string toBob = "Gun in hand goes to actor " + std::to_string(MatchBed::ActorOf(*b));
+    const std::string toCid = "Gun in hand goes to actor " + std::to_string(MatchBed::ActorOf(*c));
+    ASSERT_TRUE(bed.Seconds(2.5));
+    EXPECT_EQ(a->CountLogged(toBob), 1);
+    EXPECT_EQ(a->CountLogged(toCid), 1);
+    EXPECT_EQ(b->CountLogged(toCid), 1);
+    EXPECT_EQ(c->CountLogged("Gun in hand goes to actor"), 0);
     // Only the local player's row is marked as his side.
     const std::int32_t bob = MatchBed::ActorOf(*b);
     EXPECT_TRUE(b->Run([bob] { return Hud().playerColors.size() == 1 && Hud().playerColors.at(bob); }));

@@ -7,8 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
+#include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -96,6 +100,72 @@ TEST_P(StreakMarks, followTheKillStreak) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StreakMarks, testing::ValuesIn(kStreaks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Row colours: the own name in its colour and everybody else's white; in team deathmatch the
+// background shows the side the HUD knows, and a player of unknown side keeps the template's.
+struct ColourCase {
+    const char* name;
+    int mode;
+    bool local;
+    int side;  // -1 unknown, 0 enemy, 1 team-mate
+    enum Background { kTemplate, kMine, kEnemy } background;
+};
+const ColourCase kColours[] = {
+    {"freeForAllOwnNameOnly", LumoManager::kFreeForAll, true, 1, ColourCase::kTemplate},
+    {"freeForAllOtherIsWhite", LumoManager::kFreeForAll, false, 0, ColourCase::kTemplate},
+    {"teamMateBackground", LumoManager::kTeamDeathMatch, false, 1, ColourCase::kMine},
+    {"ownRowOnOwnSide", LumoManager::kTeamDeathMatch, true, 1, ColourCase::kMine},
+    {"enemyBackground", LumoManager::kTeamDeathMatch, false, 0, ColourCase::kEnemy},
+    {"unknownSideKeepsTemplate", LumoManager::kTeamDeathMatch, false, -1, ColourCase::kTemplate},
+};
+
+class RowColours : public MatchHudRows, public testing::WithParamInterface<ColourCase> {
+protected:
+    void SetUp() override {
+        lumo = GameObject::Create("Boot")->AddComponent<LumoManager>();
+        MatchHudRows::SetUp();
+    }
+    static Color ColourOf(Transform& row, int child) {
+        return row.GetChild(child)->gameObject()->GetComponent<Graphic>()->color;
+    }
+    LumoManager* lumo = nullptr;
+};
+
+TEST_P(RowColours, followTheOwnRowAndTheSides) {
+    const ColourCase c = GetParam();
+    lumo->selected_game_mode = c.mode;
+    const int me = NetworkClient::Get().LocalPlayer().ActorNumber();
+    const int actor = c.local ? me : me + 7;
+    const int other = me + 8;
+    if (c.side >= 0) ui->playerColors[actor] = c.side == 1;
+    const Color templateShade = ColourOf(*ui->playerScoreBlock->transform(), 0);
+    const Color background = c.background == ColourCase::kMine    ? ui->myTeamColor
+                             : c.background == ColourCase::kEnemy ? ui->enemyTeamColor
+                                                                  : templateShade;
+    const Color name = c.local ? ui->myNameColor : Color::white;
+
+    ui->AddScoreBlock("Ann", 0, actor);
+    EXPECT_EQ(ColourOf(Row(0), 1), c.local ? ui->myNameColor : ColourOf(*ui->playerScoreBlock->transform(), 1));
+    EXPECT_EQ(ColourOf(Row(0), 0), background);
+    // A ranking pass shows somebody else in the row first, then this player again.
+    ui->UpdateScoreBoard("Bob", 2, 0, other, 0);
+    EXPECT_EQ(ColourOf(Row(0), 1), Color::white);
+    ui->UpdateScoreBoard("Ann", 3, 0, actor, 0);
+    EXPECT_EQ(ColourOf(Row(0), 1), name);
+    EXPECT_EQ(ColourOf(Row(0), 0), background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RowColours, testing::ValuesIn(kColours),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchHudRows, aSideSetLaterTintsTheRowAndReplacesTheEarlierOne) {
+    ui->AddScoreBlock("Bob", 0, 2);
+    ui->SetBlockColor(2, true);
+    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color, ui->myTeamColor);
+    ui->SetBlockColor(2, false);
+    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color, ui->enemyTeamColor);
+    EXPECT_FALSE(ui->playerColors.at(2));
+}
 
 TEST_F(MatchHudRows, noticesAndMessagesWriteTheirLines) {
     ui->ShowNotification("Bob has joined the game.");

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "online/match/LumoManager.h"
 #include "support/EngineFixture.h"
@@ -35,11 +38,15 @@ TEST_F(Director, theCountdownRunsItsTimeThenTheRoundBegins) {
 }
 
 TEST_F(Director, aSecondStartDuringTheCountdownKeepsTheFirstTime) {
+    auto starts = std::make_shared<int>(0);
+    Debug::messageReceived().Add([starts](const std::string& text, LogType) { *starts += text == "Starting match"; });
     gm->StartMatch();
     Seconds(3.f);
     gm->StartMatch();
     Seconds(3.1f);
     EXPECT_TRUE(gm->gameStarted);
+    EXPECT_EQ(*starts, 1);
+    EXPECT_FALSE(gm->IsInvoking("StartGame"));  // no second round start left pending
 }
 
 TEST_F(Director, aLateJoinerFightsAtOnceAndAPendingCountdownStartsNothingMore) {
@@ -64,6 +71,22 @@ TEST_F(Director, theMatchEndsOnceAndAnEndedMatchNeverStartsAgain) {
     EXPECT_FALSE(gm->MatchInProgress || gm->gameStarted);
 }
 
+TEST_F(Director, aSecondEndKeepsTheFirstVerdict) {
+    auto verdicts = std::make_shared<int>(0);
+    Debug::messageReceived().Add([verdicts](const std::string& text, LogType) {
+        if (text.rfind("We won: ", 0) == 0) ++*verdicts;
+    });
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+    gm->localTeam_Id = 1;
+    gm->score_team_1 = 40;
+    gm->EndMatch();
+    EXPECT_TRUE(gm->we_won);
+    gm->score_team_2 = 50;  // a late kill, then the master's "EndMatch" after the early end
+    gm->EndMatch();
+    EXPECT_TRUE(gm->we_won);
+    EXPECT_EQ(*verdicts, 1);
+}
+
 // The team verdict at the end: level scores leave `we_won` as it was (false).
 struct VerdictCase {
     const char* name;
@@ -74,7 +97,8 @@ const VerdictCase kVerdicts[] = {
     {"teamOneAheadAndOursWins", 2, 40, 12, 1, true},
     {"teamOneAheadAndOursLoses", 2, 40, 12, 2, false},
     {"teamTwoAheadAndOursWins", 2, 3, 40, 2, true},
-    {"levelScoresLoseForBoth", 2, 9, 9, 1, false},
+    {"levelScoresLoseForTeamOne", 2, 9, 9, 1, false},
+    {"levelScoresLoseForTeamTwo", 2, 9, 9, 2, false},
     {"noTeamYetNeverWins", 2, 40, 0, 0, false},
     {"freeForAllLeavesItAlone", 1, 40, 0, 1, false},
 };

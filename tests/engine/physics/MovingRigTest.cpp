@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
+
+// People in a crowd move by their controllers and their limbs move with them (kinematic bone
+// bodies below the controller, swung by an animator): the physics has to see each of them
+// where it is now, however many others moved in the same frame.
+
+namespace {
+
+// Walks its controller each physics step at a steady speed, held to the ground.
+class Stroller : public Behaviour {
+public:
+    Vector3 speed;
+
+protected:
+    void FixedUpdate() override {
+        GetComponent<CharacterController>()->Move((speed + Vector3::down * 2.f) *
+                                                  Time::deltaTime());
+    }
+};
+
+// Swings its transform back and forth about the vertical axis, the way an animator swings a
+// shoulder: only the joint's own transform is written, the limb below it follows.
+class Swing : public Behaviour {
+public:
+    float amplitude = 45.f;  // degrees
+    float period = 1.5f;     // seconds
+
+protected:
+    void Update() override {
+        time_ += Time::deltaTime();
+        const float angle = amplitude * std::sin(2.f * Mathf::PI * time_ / period);
+        transform()->SetLocalRotation(Quaternion::Euler(0, angle, 0));
+    }
+
+private:
+    float time_ = 0.f;
+};
+
+class MovingRigTest : public PhysicsFixture {
+protected:
+    // A person 2 m tall whose transform is at its feet.
+    GameObject* Person(const std::string& name, Vector3 feet) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(feet);
+        go->AddComponent<CharacterController>([](CharacterController& cc) {
+            cc.SetCenter({0, 1, 0});
+            cc.stepOffset = 0.3f;
+        });
+        return go;
+    }
+    // A limb below `parent`: a box with a kinematic body, as a ragdoll's bones are while
+    // the animator drives them.
+    GameObject* Limb(const std::string& name, Transform* parent, Vector3 local, Vector3 size) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent, false);
+        go->transform()->SetLocalPosition(local);
+        go->AddComponent<BoxCollider>([size](BoxCollider& b) { b.SetSize(size); });
+        go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+        return go;
+    }
+};
+
+TEST_F(MovingRigTest, aControllerMovingAfterAnotherMeetsItWhereItNowStands) {
+    Ground();
+    GameObject* a = Person("A", {0, 0.05f, 0});
+    GameObject* b = Person("B", {8, 0.05f, 0});
+    GameObject* aArm = Limb("ArmA", a->transform(), {0.9f, 1.2f, 0}, {0.2f, 0.2f, 0.2f});
+    StepFixed(5);
+    const Vector3 armBefore = aArm->transform()->position();
+    // Both move between two steps, as a crowd's people do in one frame's updates.
+    a->GetComponent<CharacterController>()->Move({3, 0, 0});
+    // A query right after sees the arm where A took it, not where the last step left it.
+    const auto there = Physics::Raycast(armBefore + Vector3{3, 0, 2}, Vector3::back, 4.f);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->collider->gameObject(), aArm);
+    const auto left = Physics::Raycast(armBefore + Vector3{0, 0, 2}, Vector3::back, 4.f);
+    EXPECT_FALSE(left && left->collider->gameObject() == aArm);
+    b->GetComponent<CharacterController>()->Move({-6, 0, 0});
+    // B's capsule (radius 0.5) stops at A's arm, whose side now faces it at x = 4, not at
+    // the arm's old place.
+    EXPECT_NEAR(b->transform()->position().x, 4.5f, 0.1f);
+    EXPECT_NEAR(a->transform()->position().x, 3.f, 0.01f);
+}
+
+TEST_F(MovingRigTest, aTriggerCarriedByAWalkingPersonEntersAndLeavesABodyItPasses) {
+    Ground();
+    GameObject* crate = Box("Crate", {4, 0.5f, 1.6f});
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    GameObject* p = Person("Walker", {0, 0.05f, 0});
+    p->AddComponent<Stroller>()->speed = {3, 0, 0};
+    GameObject* reach = GameObject::Create("Reach");
+    reach->transform()->SetParent(p->transform(), false);
+    reach->transform()->SetLocalPosition({0, 1, 0});
+    reach->AddComponent<SphereCollider>([](SphereCollider& s) {
+        s.SetRadius(1.5f);
+        s.SetIsTrigger(true);
+    });
+    auto* reachLog = reach->AddComponent<ContactLog>();
+    // Another rig in the world whose limbs hang below each other, so the step cannot take
+    // the shortcut for worlds without nested bodies.
+    GameObject* other = Person("Other", {-10, 0.05f, 5});
+    GameObject* upper = Limb("Upper", other->transform(), {0, 1.4f, 0}, {0.2f, 0.4f, 0.2f});
+    Limb("Lower", upper->transform(), {0, -0.4f, 0}, {0.2f, 0.4f, 0.2f});
+    StepFixed(200);
+    EXPECT_GT(p->transform()->position().x, 9.f);
+    EXPECT_NEAR(crate->transform()->position().x, 4.f, 0.01f);  // never touched, only passed
+    EXPECT_EQ(reachLog->Count("TriggerEnter:Crate"), 1);
+    EXPECT_EQ(reachLog->Count("TriggerExit:Crate"), 1);
+    EXPECT_EQ(crateLog->Count("TriggerEnter:Reach"), 1);
+    EXPECT_EQ(crateLog->Count("TriggerExit:Reach"), 1);
+}
+
+TEST_F(MovingRigTest, aLimbSwungByItsAnimatorPushesABoxWhileItsPersonWalks) {
+    Ground();
+    GameObject* crate = Box("Crate", {1.6f, 0.5f, 0});
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    GameObject* p = Person("Person", {0, 0.05f, -3});
+    p->AddComponent<Stroller>()->speed = {0, 0, 1.f};
+    GameObject* shoulder = GameObject::Create("Shoulder");
+    shoulder->transform()->SetParent(p->transform(), false);
+    shoulder->transform()->SetLocalPosition({0, 0.5f, 0});
+    shoulder->AddComponent<Swing>();
+    // An arm reaching out to the side at knee height: the walk takes it past the crate and
+    // the swing sweeps it into the crate's side.
+    Limb("Arm", shoulder->transform(), {1.2f, 0, 0}, {1.4f, 0.3f, 0.3f});
+    StepFixed(300);
+    EXPECT_GE(crateLog->Count("CollisionEnter:Arm"), 1);
+    const Vector3 moved = crate->transform()->position() - Vector3{1.6f, 0.5f, 0};
+    const Vector3 across{moved.x, 0, moved.z};
+    EXPECT_GT(across.magnitude(), 0.2f);
+}
+
+}  // namespace

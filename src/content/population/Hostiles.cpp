@@ -61,13 +61,8 @@ constexpr float kBoogieLoops = 2.5f;  // four-second loops: the bomb's ten secon
 std::shared_ptr<AnimatorController> BuildGraph(Graph g) {
     const Kit& k = kKits[static_cast<std::size_t>(g)];
     auto c = std::make_shared<AnimatorController>(std::string("Fighter ") + std::to_string(static_cast<int>(g)));
-    c->AddFloat("Speed").AddFloat(CombatAnimator::kPace, 1.f).AddInt("Walk").AddInt("Dance");
-    for (const char* t : {"UseMobile", "SitNAim", "Angry", "Talk", "Dance1", "Dance2", "Run1", "Run2", "Run3",
-                          "Tumble", "Idle", "Duck", "Fight", "Attack"}) {
-        c->AddTrigger(t);
-    }
-    for (int i = 0; i < 6; ++i) c->AddTrigger("Hi_" + std::to_string(i));
-    for (const char* b : {"Stand", "Hit_1", "Hit_2"}) c->AddBool(b);
+    c->AddFloat("Speed").AddFloat(CombatAnimator::kPace, 1.f);
+    Pedestrians::AddPersonParameters(*c);
 
     using Humanoid::Clip;
     auto& base = c->AddLayer("Base Layer").IKPass();

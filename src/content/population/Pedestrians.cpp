@@ -113,15 +113,23 @@ struct ExtraDance {
 };
 constexpr ExtraDance kExtraDances[] = {{12, "Dance3"}, {16, "Dance7"}};
 
-std::shared_ptr<AnimatorController> BuildController() {
-    auto c = std::make_shared<AnimatorController>("Pedestrian");
-    c->AddInt("Walk").AddInt("Dance");
+}  // namespace
+
+void AddPersonParameters(AnimatorController& c) {
+    c.AddInt("Walk").AddInt("Dance");
     for (const char* t : {"UseMobile", "SitNAim", "Angry", "Talk", "Dance1", "Dance2", "Run1", "Run2", "Run3",
                           "Tumble", "Idle", "Duck", "Fight", "Attack"}) {
-        c->AddTrigger(t);
+        c.AddTrigger(t);
     }
-    for (int i = 0; i < 6; ++i) c->AddTrigger("Hi_" + std::to_string(i));
-    for (const char* b : {"Stand", "Hit_1", "Hit_2"}) c->AddBool(b);
+    for (int i = 0; i < 6; ++i) c.AddTrigger("Hi_" + std::to_string(i));
+    for (const char* b : {"Stand", "Hit_1", "Hit_2"}) c.AddBool(b);
+}
+
+namespace {
+
+std::shared_ptr<AnimatorController> BuildController() {
+    auto c = std::make_shared<AnimatorController>("Pedestrian");
+    AddPersonParameters(*c);
 
     using Humanoid::Clip;
     auto& base = c->AddLayer("Base Layer").IKPass();

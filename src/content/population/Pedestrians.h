@@ -33,6 +33,10 @@ inline constexpr float kCapsuleHeight = 1.8f, kCapsuleRadius = 0.3f;
 // "Hit_1", "Hit_2". The base layer runs the IK pass (head look-at); greetings play on the
 // upper body over walking legs.
 std::shared_ptr<AnimatorController> Controller();
+// The walk and dance numbers, triggers and flags every person's code sets on its animator
+// (greetings, moods, the phone, dances, runs, the tumble and the fight), for graphs of
+// people built elsewhere.
+void AddPersonParameters(AnimatorController& c);
 
 // Every walking person's body: the humanoid on `graph` with its ragdoll under "rig", the hit
 // capsule (tag "PPL"), a navigation agent (off until the behaviour's start), a voice, sprite

@@ -15,6 +15,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
+#include "content/previews/PolicePreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/EngineFxPreview.h"
@@ -46,6 +47,7 @@ void RegisterScenes() {
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    PolicePreview::Register();
     BloodPreview::Register();
 }
 

@@ -544,6 +544,21 @@ void ArrestRing(GameObject* hud, UIManager& ui) {
     ring->SetActive(false);
 }
 
+// The arrow round the screen's centre toward the officer who last fired; the police manager
+// turns the pivot about its z axis and shows it while that officer is known.
+void PoliceArrow(GameObject* hud) {
+    GameObject* pivot = Group(hud, kPoliceDirection, kCentre, kCentre, {}, {0.f, 0.f});
+    Image* glow = Picture(pivot, "Glow", SpriteFactory::Get().SoftGlow(128), Color(1.f, 0.15f, 0.15f, 0.55f), kCentre,
+                          kCentre, {0.f, 170.f}, {70.f, 70.f});
+    glow->raycastTarget = false;
+    Image* head = Picture(pivot, "Head", SpriteFactory::Get().Triangle(64), Color(1.f, 0.22f, 0.2f, 1.f), kCentre,
+                          kCentre, {0.f, 172.f}, {40.f, 30.f});
+    Shade(head, 1.5f, 0.6f);
+    Picture(head->gameObject(), "Core", SpriteFactory::Get().Triangle(64), Color(0.25f, 0.45f, 1.f, 1.f), kCentre,
+            kCentre, {0.f, -3.f}, {20.f, 14.f});
+    pivot->SetActive(false);
+}
+
 // --- Screens --------------------------------------------------------------------------------
 
 Image* Dimmer(GameObject* screen, Color colour) {
@@ -657,6 +672,7 @@ UIManager* Build() {
         DialogueBox(hud, u);
         NotificationCard(hud, u);
         ArrestRing(hud, u);
+        PoliceArrow(hud);
         TutorialScreen(hud, u);
         PauseScreen(hud, u);
         GameOverScreen(hud, u);

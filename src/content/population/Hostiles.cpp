@@ -356,7 +356,9 @@ GameObject* PosedOfficer(const char* name, bool aiming) {
     gun.flash->SetActive(false);
     auto graph = std::make_shared<AnimatorController>(std::string("Posed Officer ") + (aiming ? "Aim" : "Rest"));
     graph->AddLayer("Base Layer").AddState("Pose", Humanoid::Clip(aiming ? "Aim" : "Idle"));
-    who->GetComponent<Animator>()->SetRuntimeAnimatorController(graph);
+    Animator* a = who->GetComponent<Animator>();
+    a->SetRuntimeAnimatorController(graph);
+    a->fireEvents = false;  // the aim clip's shot hooks have no behaviour to reach here
     return who;
 }
 GameObject* MakeZombie(bool shooter) { return BuildZombie(shooter); }

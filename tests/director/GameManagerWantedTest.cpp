@@ -126,7 +126,7 @@ struct GateCase {
 
 const GateCase kGate[] = {
     {"justInside", {0.f, 0.f, 69.9f}, true},
-    {"atTheEdge", {70.f, 0.f, 0.f}, false},
+    {"atTheEdge", {0.f, 0.f, 70.f}, false},
 };
 
 class GateTest : public WantedTest, public testing::WithParamInterface<GateCase> {};

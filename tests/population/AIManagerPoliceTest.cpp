@@ -61,6 +61,7 @@ class LossTest : public PoliceTest, public testing::WithParamInterface<LossCase>
 
 TEST_P(LossTest, aKilledArmedOfficerIsReplacedAndSparesAddOneMore) {
     crowd->extraPolice = GetParam().extra;
+    gm->wantedLevel = 1;  // the kill's strike brings no new star and wave
     ManAI* cop = Officer({0.f, 0.f, 30.f});
     cop->IsShooter = true;
     cop->Die(Vector3::zero, true, false);
@@ -68,7 +69,7 @@ TEST_P(LossTest, aKilledArmedOfficerIsReplacedAndSparesAddOneMore) {
     for (const Ref<Transform>& t : crowd->alivePolice) EXPECT_TRUE(t->GetComponent<ManAI>()->IsShooter);
     EXPECT_EQ(crowd->AlivePolice, GetParam().newOfficers);
     EXPECT_EQ(crowd->extraPolice, std::max(0, GetParam().extra - 1));
-    EXPECT_EQ(gm->wantedLevel, 1) << "killing an officer is a crime";
+    EXPECT_EQ(gm->strikes, 1) << "killing an officer is a crime";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LossTest, testing::ValuesIn(kLosses),
@@ -79,12 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Table, LossTest, testing::ValuesIn(kLosses),
 TEST_F(PoliceTest, theCullingJobShowsSixCreepsTheHiddenAndBringsThemForwardWithScatter) {
     for (int i = 0; i < 10; ++i) Officer({static_cast<float>(i), 0.f, 400.f}, false);
     crowd->renderDist = 300.f;
+    const Vector3 target = gm->policeTarget->position();
     crowd->OptimizePolice();
     EXPECT_EQ(Shown(), 0) << "beyond the render distance all stay hidden";
     for (int i = 0; i < 10; ++i) {
+        const Vector3 from(static_cast<float>(i), 0.f, 400.f);
+        const Vector3 dir = (target - from).normalized();
         const Vector3 p = crowd->alivePolice[static_cast<std::size_t>(i)]->position();
-        const Vector3 dir = Vector3(static_cast<float>(-i), 0.f, -400.f).normalized();
-        EXPECT_LT(Vector3::Distance(p, Vector3(static_cast<float>(i), 0.f, 400.f) + dir * 5.f), 1e-3f) << i;
+        EXPECT_LT(Vector3::Distance(p, from + Vector3(dir.x, 0.f, dir.z) * 5.f), 1e-3f) << "crept 5 m along the ground";
     }
 
     crowd->renderDist = 1000.f;
@@ -139,8 +142,11 @@ TEST_P(EscapeTest, onlyAUnitStrictlyInsideTheEscapeDistanceStopsTheEscape) {
         EXPECT_EQ(Status(), "Lose the Cops!");
         EXPECT_FALSE(crowd->CanCheckEscape);
         EXPECT_EQ(gm->policeTarget.get(), player->transform());
+        EXPECT_TRUE(crowd->IsInvoking("EnableEscapeCheck"));
+        crowd->alivePolice[0]->SetPosition({300.f, 0.f, 0.f});
         Run(5.1f);
         EXPECT_TRUE(crowd->CanCheckEscape) << "checking resumes 5 s after police were near";
+        EXPECT_EQ(Status(), "Escaping!");
     }
 }
 
@@ -192,6 +198,7 @@ struct ArrestCase {
     bool fills;
 };
 
+// The culling job has no free slot here, so a hidden officer stays hidden where it stands.
 const ArrestCase kArrests[] = {
     {"shownOfficerAtFourteen", 14.f, true, true},
     {"hiddenOfficerAtFourteen", 14.f, false, true},
@@ -201,6 +208,7 @@ const ArrestCase kArrests[] = {
 class ArrestTest : public PoliceTest, public testing::WithParamInterface<ArrestCase> {};
 
 TEST_P(ArrestTest, fifteenSecondsWithinFifteenMetresOfAnyOfficerArrest) {
+    crowd->maxPopos = 0;
     Officer({0.f, 0.f, GetParam().at}, GetParam().shown);
     gm->wantedLevel = 1;
     Run(7.5f);

@@ -13,6 +13,7 @@
 #include "../interface/HudFixture.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefab.h"
@@ -50,6 +51,7 @@ protected:
         bankObj->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
         AudioSource* music = GameObject::Create("Gang Music")->AddComponent<AudioSource>([](AudioSource& s) {
             s.playOnAwake = false;
+            s.clip = AudioClip::Create("Chase Music", 44100, 1, 44100);
         });
         sounds = bankObj->AddComponent<AudioManager>([&](AudioManager& b) { b.gangMusic = music; });
 
@@ -66,12 +68,13 @@ protected:
         station = GameObject::Create("Player Busted Pos")->transform();
         station->SetPosition({500.f, 1.f, 500.f});
         gm->playerBustedPos = station;
-        for (const char* name : {"Busted Scene 1", "Busted Scene 2", "In Car Busted"}) {
-            GameObject::Create(name)->SetActive(false);
+        Ref<GameObject>* scenery[3] = {&gm->bustedScene1, &gm->bustedScene2, &gm->InCarBCanvas};
+        const char* names[3] = {"Busted Scene 1", "Busted Scene 2", "In Car Busted"};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* go = GameObject::Create(names[i]);
+            go->SetActive(false);
+            *scenery[i] = go;
         }
-        gm->bustedScene1 = GameObject::Find("Busted Scene 1");
-        gm->bustedScene2 = GameObject::Find("Busted Scene 2");
-        gm->InCarBCanvas = GameObject::Find("In Car Busted");
 
         arrow = Rect("Police Arrow");
         arrow->SetActive(false);

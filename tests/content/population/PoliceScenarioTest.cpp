@@ -53,9 +53,10 @@ protected:
         station = GameObject::Create("Station")->transform();
         station->SetPosition({-60.f, 1.f, -60.f});
         gm->playerBustedPos = station;
-        for (const char* n : {"Arrest", "Station Scene"}) GameObject::Create(n)->SetActive(false);
-        gm->bustedScene1 = GameObject::Find("Arrest");
-        gm->bustedScene2 = GameObject::Find("Station Scene");
+        gm->bustedScene1 = GameObject::Create("Arrest");
+        gm->bustedScene2 = GameObject::Create("Station Scene");
+        gm->bustedScene1->SetActive(false);
+        gm->bustedScene2->SetActive(false);
 
         crowd = GameObject::Create("AIManager")->AddComponent<AIManager>([&](AIManager& m) {
             m.man = Pedestrians::Template();

@@ -19,6 +19,8 @@ void PoliceStager::Update() {
     AIManager* police = AIManager::Instance();
     if (!gm || !police || !gm->player) return;
     if (staged) {
+        // A preview is about the chase: the hero never falls to the officers' blows.
+        gm->player->health = 100;
         if (mode == Mode::Chase) FollowNearestOfficer();
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "online/match/LumoPlayerManager.h"
 #include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
 
 namespace OnlineTemplates {
@@ -21,6 +22,7 @@ void Register() {
         GameObject* go = GameObject::Create(MPPlayerController::kTemplate);
         go->AddComponent<NetworkView>();
         go->AddComponent<MPPlayerController>();
+        go->AddComponent<NetworkTransformSync>();  // position and yaw, after the controller's stream
         return go;
     });
     static_cast<void>(coordinator);

@@ -7,10 +7,6 @@
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkView.h"
 
-void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
-    d.Method("InitGunNow", &MPPlayerController::InitGunNow);
-}
-
 void MPPlayerController::Awake() {
     NetworkView* view = gameObject()->GetComponent<NetworkView>();
     NetPlayer* owner = view ? view->Owner() : nullptr;

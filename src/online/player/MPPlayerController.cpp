@@ -1,6 +1,6 @@
 #include "online/player/MPPlayerController.h"
 
-// Sections: the call table; creation (every copy, the owner's, a remote copy's); the first
+// Sections: creation (every copy, the owner's, a remote copy's); the first
 // frame; destroy; the gun hand-off; lookups.
 
 #include <algorithm>
@@ -39,6 +39,7 @@ constexpr int kMarkerFullSizeMap = 1;        // JackStreet's minimap shows marke
 constexpr float kMarkerSmallScale = 0.5f;
 constexpr int kOffsetMap = 0;                // NoobTown's minimap is drawn 1000 m to the side
 constexpr int kNoobTownMapOffset = 1000;
+constexpr int kFirstTeam = 1;
 
 // The name tag is canvas → holder → background → text; the text's ancestors by count.
 Transform* Up(Transform* t, int levels) {
@@ -50,12 +51,6 @@ void Show(Transform* t, bool shown) {
     if (t) t->gameObject()->SetActive(shown);
 }
 }  // namespace
-
-// ---- the call table --------------------------------------------------------------------------
-
-void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
-    d.Method("InitGunNow", &MPPlayerController::InitGunNow);
-}
 
 // ---- creation ----------------------------------------------------------------------------------
 
@@ -118,7 +113,7 @@ void MPPlayerController::CreateOwnCopy(const NetPlayer& /*owner*/) {
     // Marking the shooter's guns at those ids as primary, secondary and grenade waits for the
     // networked gun (MPWeapon.loadoutClass).
     if (Transform* arms = armRig.get(); arms && arms->childCount() > 0) swayRoot = arms->GetChild(0);
-    // Announcing the voice line (SendMyQuote) waits for the player's call table.
+    SendMyQuote();
     if (AvatarIk* rig = avik.get()) rig->SetEnabled(false);  // the owner never sees his own body
     if (GameObject* cam = danceCam.get()) cam->AddComponent<DanceCam>();
     Show(Up(TransformOf(NameTagText.get()), 3), false);
@@ -207,7 +202,7 @@ void MPPlayerController::FirstFrameOwnCopy() {
             if (NetworkView* view = networkView()) view->RPC("GetTeamFromMaster", RpcTarget::MasterClient);
             Debug::Log("I am not the master... sending assign request");
         } else if (const NetRoom* room = net.CurrentRoom(); room && room->PlayerCount() == 1) {
-            // Joining team 1 alone (JoinTeam) waits for the player's teams.
+            JoinTeam(kFirstTeam);  // alone in the room: no one to ask
         }
     }
 }

@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
+#include "platform/multiplayer/NetworkObservable.h"
 
 class Animator;
 class AvatarIk;
@@ -30,12 +33,14 @@ class Look;
 class MPShooter;
 class Material;
 class NetPlayer;
+class NetworkView;
 class Rigidbody;
 class Text;
 class Texture2D;
 class Transform;
+struct RpcInfo;
 
-class MPPlayerController final : public NetworkBehaviour {
+class MPPlayerController final : public NetworkBehaviour, public NetworkObservable {
 public:
     static constexpr const char* kTemplate = "MP_Player_Controller";
     static constexpr int kGunCount = 15;  // gun ids 0-14
@@ -43,11 +48,11 @@ public:
     // ---- creation and ownership: the player object's parts and state ----
     bool regenHealth = true;   // health regenerates each frame while set
     bool IsAlive = true;       // false from death until respawn
-    bool IsAiming = false;     // aiming down the sights (remote copies: from the aim relay)
+    // IsAiming (aiming down the sights) is with the wire protocol's fields below.
     bool IsCrouching = false;
     bool IsProne = false;
     bool IsInvincible = false;  // spawn protection, remote copies only
-    float health = 100.f;       // hit points 0-100, streamed from the owner
+    // health, and the streamed fwd, strafe, camX and yRot, are with the state stream below.
     float walkSpeed = 7.5f;     // metres per second
     float currentSpeed = 7.5f;  // last speed given to the mover
     float crouchSpeedX = 0.6f, proneSpeedX = 0.2f, aimSpeedX = 0.6f;  // speed factors
@@ -74,7 +79,6 @@ public:
     std::shared_ptr<Material> playerMat;              // not used
     std::shared_ptr<Texture2D> jackTex, mikeTex;      // not used
     Ref<AvatarIk> avik;            // the body's rig (template)
-    float fwd = 0.f, strafe = 0.f, camX = 0.f, yRot = 0.f;  // streamed stick and look values
     Ref<Text> NameTagText;         // the name tag's text (template)
     Ref<Text> dmgText;             // not used
     Ref<Image> avtarhealthbar;     // health fill above the name tag (template)
@@ -124,6 +128,75 @@ public:
     // ---- end of creation and ownership ----
 
     static void Declare(Declarations<MPPlayerController>& d);
+
+    // ---- the wire protocol: calls and state stream (MPPlayerControllerCalls.cpp) ----------
+    // Every remote call below is declared in Declare with who may send it, to whom, and the
+    // limits the room server holds its arguments to; nothing else here can be called remotely.
+
+    // The state stream: the owner's copy writes these five floats, in this order, at the
+    // service's send rate; a remote copy reads them back into the same fields.
+    static constexpr int kStreamFloats = 5;
+    float fwd = 0;       // the stick's "Vertical" axis, -1..1
+    float strafe = 0;    // the stick's "Horizontal" axis, -1..1
+    float camX = 0;      // look pitch, degrees
+    float health = 100;  // hit points 0..100
+    float yRot = 0;      // look yaw, degrees
+    void OnSerializeView(NetStream& stream, NetPlayer* sender) override;
+
+    bool IsAiming = false;  // on a remote copy, as the owner's last aim relay said
+    int shownGunId = -1;    // the gun the body shows on a remote copy (-1: none told yet)
+
+    // Senders, on the owner's copy.
+    void SendMyQuote();
+    void SendAimRPC();
+    void SwitchWeaponOverNetwork(int currGunId);
+    void SendReloadRPC();
+    void SendShootRPC();
+    void SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_);
+    void SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_, bool headShot_);
+    void TakeDamageFromExplosion(int damage_, int gunId);
+    void SendChatMessage(const std::string& msg);
+    void Speak();
+    void Dance(int dance_id);
+    void ShowExplosionToOthers(Vector3 pos_, int nadeId);
+    void CallOnPickUp(int viewId);
+    void Respawn();
+    void JoinTeam(int teamToJoin);
+    void SwitchTeam(int teamToJoin);
+    void KickPlayer();
+
+    // Handlers: run on the copies the call reaches.
+    void ShowMyCostume(std::int32_t hat, std::int32_t eyewear, std::int32_t facialHair, std::int32_t beard,
+                       std::int32_t skin, std::int32_t shirt, std::int32_t trousers, std::int32_t shoes);
+    void SetMyQuote(std::int32_t word1, std::int32_t word2, std::int32_t word3, float pitch);
+    void GetTeamFromMaster(const RpcInfo& info);
+    void JoinTeam_RPC(std::uint8_t team);
+    void RPC_UpdateTeamInfo(std::uint8_t team);
+    void Jump();
+    void CrouchAvatar();
+    void ProneAvatar();
+    void StandAvatar();
+    void AimStateRPC(bool aiming);
+    void SwitchWeaponRPC(std::int32_t gunId);
+    void ReloadRPC();
+    void ShootRPC();
+    void ShootHitRPC(Vector3 point, Vector3 rotation, std::int32_t gunId);
+    void TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos, std::int32_t gunId,
+                   bool headShot, const RpcInfo& info);
+    void ConfirmKill(bool headShot);
+    void ShowKillFeed(std::int32_t attackerViewId, std::string victimNickname, std::int32_t gunId);
+    void SpawnAmmo(Vector3 position);
+    void FirstBloodClaimed();
+    void OnPickUp(std::int32_t pickUpViewId);
+    void RespawnOnOthers();
+    void DanceOnOthers(std::int32_t danceId);
+    void DanceToBoogieNade();
+    void SpeakOnOthers();
+    void RecieveChatMessage(std::string senderNickname, std::string message);
+    void NetworkExplosion(Vector3 position);
+    void NetworkBoogieExplosion(Vector3 position);
+    void LeaveRoom_Forced();
+    // ---- end of the wire protocol -----------------------------------------------------
 
 protected:
     void Awake() override;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
 #include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetStream.h"
@@ -143,8 +145,19 @@ match_bed::InputScript Walk(int seconds) {
 void JackStreetRoom(benchmark::State& state) {
     lumo_test::RegisterScenes();
     OnlineTemplates::Register();
+    // The plain match on a floor, with a wait point per player 3 m apart.
     SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {
         MatchScene::BuildDirectorAndHud();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({0.f, -0.5f, 0.f});
+        floor->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400.f, 1.f, 400.f}); });
+        if (MPGameManager* gm = Object::FindObjectOfType<MPGameManager>()) {
+            for (int i = 0; i < kPlayers; ++i) {
+                GameObject* point = GameObject::Create("Wait Point " + std::to_string(i));
+                point->transform()->SetPosition({-15.f + 3.f * static_cast<float>(i), 0.f, 0.f});
+                gm->waitSpawnPoints.emplace_back(point->transform());
+            }
+        }
         GameObject::Create("Match")->AddComponent<PlainMatch>();
     });
     LoopbackServer server({"eu", "us"}, 0, true);
@@ -218,7 +231,19 @@ void JackStreetRoom(benchmark::State& state) {
         for (auto& c : clients) t += c->Run([] { return NetworkClient::Get().Traffic(); });
         return t;
     };
+    // Where each owner stands, to show they walked.
+    auto positions = [&] {
+        std::vector<Vector3> at;
+        for (auto& c : clients) {
+            at.push_back(c->Run([] {
+                MPPlayerController* me = match_bed::Own<MPPlayerController>();
+                return me ? me->transform()->position() : Vector3{};
+            }));
+        }
+        return at;
+    };
     for (auto _ : state) {
+        const std::vector<Vector3> from = positions();
         const NetTraffic before = traffic();
         const double cpuBefore = server.server().cpuSeconds();
         const auto start = Clock::now();
@@ -233,6 +258,10 @@ void JackStreetRoom(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const NetTraffic after = traffic();
+        const std::vector<Vector3> to = positions();
+        double walked = 0;
+        for (std::size_t i = 0; i < to.size(); ++i) walked += Vector3::Distance(from[i], to[i]);
+        state.counters["moved_m"] = walked / static_cast<double>(to.size());  // start to end, mean
         const double perClient = wall * kPlayers;
         state.counters["server_cpu_%"] = 100.0 * (server.server().cpuSeconds() - cpuBefore) / wall;
         state.counters["up_B/s/client"] = static_cast<double>(after.bytesSent - before.bytesSent) / perClient;

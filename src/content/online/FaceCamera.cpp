@@ -1,13 +1,10 @@
 #include "content/online/FaceCamera.h"
 
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 
 void FaceCamera::LateUpdate() {
-    const Camera* cam = Camera::main();
-    if (!cam) return;
-    const Vector3 away = transform()->position() - cam->transform()->position();
-    if (away.sqrMagnitude() < 1e-6f) return;
-    transform()->SetRotation(Quaternion::LookRotation(away));
+    // Parallel to the screen rather than square to the line of sight: off to the side a
+    // label turned to the eye would draw with sloping edges.
+    if (const Camera* cam = Camera::main()) transform()->SetRotation(cam->transform()->rotation());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Turns a world-space label (a player's name tag) to face the camera that draws the scene,
-// after everything has moved, so it reads straight from wherever it is seen.
+// Keeps a world-space label (a player's name tag) parallel to the screen of the camera that
+// draws the scene, after everything has moved, so it reads straight from wherever it is seen.
 
 #include "engine/core/Behaviour.h"
 

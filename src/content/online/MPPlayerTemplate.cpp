@@ -47,7 +47,7 @@ using WeaponParts::Part;
 
 constexpr float kEyeHeight = 1.8f;      // the look pivot above the feet, standing
 constexpr float kTagHeight = 2.25f;     // the name tag's centre above the feet
-constexpr float kTagScale = 0.006f;     // metres per canvas unit
+constexpr float kTagScale = 0.008f;     // metres per canvas unit
 constexpr Vector2 kTagSize{210.f, 58.f};
 
 // ---- looks and graphs --------------------------------------------------------------------------
@@ -279,16 +279,27 @@ Tag NameTag(Transform* root) {
     canvas->GetComponent<Canvas>()->rectTransform()->SetSizeDelta(kTagSize);
     canvas->transform()->SetLocalScale({kTagScale, kTagScale, kTagScale});
 
+    // Plain rectangles: a square-cornered plate reads cleanly at any distance and angle.
     GameObject* holder = DC::CreateUIObject("Tag", canvas);
     DC::Fill(holder);
-    Image* bg = DC::CreatePanel(holder, "Background", HudKit::kGlass, 16.f);
+    Image* bg = DC::CreateImage(holder, "Background", Color(0.04f, 0.06f, 0.1f, 0.62f));
     bg->raycastTarget = false;
     DC::Place(bg->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {}, {kTagSize.x, 38.f});
+    Image* accent = DC::CreateImage(bg->gameObject(), "Accent", HudKit::kGold);
+    accent->raycastTarget = false;
+    DC::Place(accent->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {}, {kTagSize.x, 2.f});
     Tag tag;
     tag.text = HudKit::Label(bg->gameObject(), "Name", "", 24, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
-                             {}, {kTagSize.x - 12.f, 34.f}, true);
-    tag.health = HudKit::Bar(holder, "Health", Color(0.35f, 0.9f, 0.4f, 1.f), 1.f, {0.5f, 0.f}, {0.f, 4.f},
-                             {150.f, 10.f});
+                             {0.f, 1.f}, {kTagSize.x - 12.f, 34.f}, true);
+    Image* track = DC::CreateImage(holder, "Health", Color(0.f, 0.f, 0.f, 0.55f));
+    track->raycastTarget = false;
+    DC::Place(track->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {150.f, 9.f});
+    tag.health = DC::CreateImage(track->gameObject(), "Fill", Color(0.35f, 0.9f, 0.4f, 1.f));
+    tag.health->raycastTarget = false;
+    DC::Fill(tag.health->gameObject(), 1.5f);
+    tag.health->type = Image::Type::Filled;
+    tag.health->fillMethod = Image::FillMethod::Horizontal;
+    tag.health->fillAmount = 1.f;
     holder->SetActive(false);  // remote copies show it
     return tag;
 }

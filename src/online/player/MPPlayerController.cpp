@@ -195,6 +195,8 @@ void MPPlayerController::FirstFrameOwnCopy() {
     MPGameManager* gm = MPGameManager::Instance();
     if (Transform* spawn = gm ? gm->GetSpawnPoint() : nullptr) {
         transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+        // The view turns the body, so it starts facing the way the point does.
+        if (Look* l = look.get()) l->SetPitchYaw(0.f, spawn->eulerAngles().y);
     }
     const LumoManager* lumo = LumoManager::Instance();
     if (lumo && lumo->selected_game_mode == LumoManager::kTeamDeathMatch) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -23,6 +25,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +43,7 @@
 #include "player/Look.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
+#include "platform/multiplayer/NetworkView.h"
 #include "support/EngineFixture.h"
 
 using namespace match_bed;
@@ -288,6 +292,59 @@ TEST_F(NetPlayerRoad, newcomersWithinTwoSecondsEachGetTheGunInHand) {
     EXPECT_EQ(a->CountLogged("Gun in hand goes to actor " + std::to_string(bob)), 1);
     EXPECT_EQ(a->CountLogged("Gun in hand goes to actor " + std::to_string(cid)), 1);
     EXPECT_TRUE(a->Run([] { return Mine()->pendingGunActors.empty(); }));
+    // Each newcomer's copy of Ann shows the gun she holds, and only he was sent it.
+    for (GameThread* g : {b, c}) {
+        EXPECT_EQ(g->CountLogged("gun 7 shown by Ann"), 1) << g->name();
+        EXPECT_EQ(g->Run([] { return CopyOf("Ann")->shownGunId; }), 7) << g->name();
+    }
+    // Bob, in the room when Cid came, hands his own to Cid alone.
+    EXPECT_EQ(c->CountLogged("gun 0 shown by Bob"), 1);
+    EXPECT_EQ(a->CountLogged("shown by"), 0);
+}
+
+TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlierJump) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    auto c = Player("Cid");
+    int n = 0;
+    for (GameThread* g : {a, b, c}) {
+        ++n;
+        g->Run([n] {
+            ProgressManager::Instance()->myCostume->hatId = n;
+            ProgressManager::Instance()->myCostume->shoesId = n + 1;
+            PlayerPrefs::SetInt("W0", n);
+            PlayerPrefs::SetInt("W2", 2 * n);
+            return 0;
+        });
+    }
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    Join(*c);
+    WaitForCopies({a, b, c}, {"Ann", "Bob", "Cid"});
+    a->Run([] { return Mine()->networkView()->RPC("Jump", RpcTarget::Others); });
+    ASSERT_TRUE(bed.Frames(3));
+    EXPECT_EQ(b->CountLogged("jump of Ann"), 1);
+
+    auto d = Player("Dee");
+    // What Dee hears of the others, in the order he hears it.
+    auto heard = std::make_shared<std::vector<std::string>>();
+    d->Run([heard] {
+        Debug::messageReceived().Add([heard](const std::string& text, LogType) {
+            for (const char* kind : {"costume of ", "quote of ", "jump of "}) {
+                if (text.rfind(kind, 0) == 0 && text.find(" of Dee") == std::string::npos) heard->push_back(text);
+            }
+        });
+        return 0;
+    });
+    Join(*d);
+    WaitForCopies({d}, {"Ann", "Bob", "Cid", "Dee"});
+    ASSERT_TRUE(bed.Frames(5));
+    const std::vector<std::string> expected = {
+        "costume of Ann: 1 0 0 0 0 0 0 2", "quote of Ann: 1 0 2 at pitch 1",
+        "costume of Bob: 2 0 0 0 0 0 0 3", "quote of Bob: 2 0 4 at pitch 1",
+        "costume of Cid: 3 0 0 0 0 0 0 4", "quote of Cid: 3 0 6 at pitch 1",
+    };
+    EXPECT_EQ(d->Run([heard] { return *heard; }), expected);
 }
 
 TEST_F(NetPlayerRoad, aRemoteCopyFollowsItsOwnersPositionAndYaw) {
@@ -325,8 +382,12 @@ TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {
     ASSERT_TRUE(MatchBed::Create(*a));
     Join(*b);
     WaitForCopies({a, b}, {"Ann", "Bob"});
+    // Ann, the master alone in the room, joined team 1 herself; Bob asked her for one.
+    EXPECT_EQ(a->Run([] { return Mine()->myteamId * 10 + Director().localTeam_Id; }), 11);
     EXPECT_TRUE(b->Logged("I am not the master... sending assign request"));
     EXPECT_FALSE(a->Logged("I am not the master"));
+    EXPECT_TRUE(a->WaitForLog("team asked for by actor " + std::to_string(MatchBed::ActorOf(*b))));
+    EXPECT_EQ(b->Run([] { return Mine()->myteamId; }), 0);
     for (GameThread* g : {a, b}) {
         g->Run([] {
             CopyOf("Bob")->myteamId = 2;

@@ -87,6 +87,11 @@ public:
     bool canCrash = true;
     float speed = 0.f;  // twice the body's speed in m/s: the speedometer's value
 
+    // The chase camera's offsets for this car, added to the rig's base distance and height, m.
+    float cameraDistanceChange = 0.f;
+    float cameraHeightChange = 0.f;
+    bool crazyTaxi = false;  // the taxi of the taxi job
+
     // Input setters, called every physics step by whoever drives.
     void SetAccel(float f);
     void SetBrake(float f);

@@ -12,6 +12,9 @@ class CameraControl;
 
 class BasicCameraInput final : public Behaviour {
 public:
+    // Just before the camera, which reads the look values in the same step.
+    static constexpr int executionOrder = 190;
+
     Ref<CameraControl> cam;   // on the same object, found at creation
     // Names of input axes (scene); both must be set for the look values to reach the camera.
     // The axes themselves do not steer the view.

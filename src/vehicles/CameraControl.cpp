@@ -4,6 +4,7 @@
 // effects (busted zoom, boost and drift-mode looks, anchor roll, first-person pose).
 
 #include <cmath>
+#include <optional>
 
 #include "director/AudioManager.h"
 #include "director/GameManager.h"
@@ -54,6 +55,34 @@ constexpr float kShakeStart = 1.f, kShakePeriod = 0.05f;  // s
 constexpr float kShakeRadius = 1.f / 20.f;                // m
 
 Quaternion Roll(float z) { return Quaternion::Euler(0.f, 0.f, z); }
+
+// The spherical blend of the look direction, which lies in the look frame's ground plane.
+// Straight ahead and straight behind are opposite, so the plain blend would pick any great
+// circle, swinging the camera over the car or under the road; this one turns about the
+// frame's up axis.
+Vector3 SlerpLook(Vector3 from, Vector3 to, float t) {
+    const float ma = from.magnitude(), mb = to.magnitude();
+    if (ma > 1e-6f && mb > 1e-6f && Vector3::Dot(from, to) / (ma * mb) < -0.9999f) {
+        t = Mathf::Clamp01(t);
+        return Quaternion::AngleAxis(180.f * t, Vector3::up) * (from / ma) * Mathf::Lerp(ma, mb, t);
+    }
+    return Vector3::Slerp(from, to, t);
+}
+
+// The nearest solid hit on the segment that is not part of the car itself: the probe and
+// the view test both start inside the car's own colliders. Trigger zones never block the view.
+std::optional<RaycastHit> NearestPastCar(Vector3 from, Vector3 to, int mask, const Transform* car) {
+    const Vector3 delta = to - from;
+    const float length = delta.magnitude();
+    if (length <= 0.f) return std::nullopt;
+    std::optional<RaycastHit> best;
+    for (RaycastHit& h : Physics::RaycastAll(from, delta / length, length, mask, QueryTriggerInteraction::Ignore)) {
+        const Transform* ht = h.transform.get();
+        if (ht && car && (ht == car || ht->IsChildOf(car))) continue;
+        if (!best || h.distance < best->distance) best = h;
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -155,12 +184,12 @@ void CameraControl::ChaseStep() {
 
     const Vector3 wantedLook = (xInput == 0.f && yInput == 0.f) ? Vector3::forward
                                                                 : Vector3(xInput, 0.f, yInput).normalized();
-    lookDir = Vector3::Slerp(lookDir, wantedLook, kLookDirRate * k);
+    lookDir = SlerpLook(lookDir, wantedLook, kLookDirRate * k);
     smoothYRot = Mathf::Lerp(smoothYRot, body->angularVelocity().y, kYawRateRate * k);
 
     Vector3 upGoal = targetUp;
     if (!stayFlat) {
-        if (auto hit = Physics::Raycast(carPos, -targetUp, kGroundProbe, castMask)) {
+        if (auto hit = NearestPastCar(carPos, carPos - targetUp * kGroundProbe, castMask, car)) {
             if (Vector3::Dot(hit->normal, targetUp) > kUpNormalDot) upGoal = hit->normal;
         }
     }
@@ -177,7 +206,7 @@ void CameraControl::ChaseStep() {
 
     // A wall between the car and the chase point pulls the camera in front of it.
     Vector3 rigPos = wanted;
-    if (auto hit = Physics::Linecast(carPos, wanted, castMask)) {
+    if (auto hit = NearestPastCar(carPos, wanted, castMask, car)) {
         const float nearClip = cam ? cam->nearClipPlane : 0.f;
         rigPos = hit->point + (carPos - wanted).normalized() * (nearClip + kWallGap);
     }

@@ -29,6 +29,9 @@ class VehicleParent;
 
 class CameraControl final : public Behaviour {
 public:
+    // After every vehicle part (100..150), so the chase reads this step's ground frame.
+    static constexpr int executionOrder = 200;
+
     Ref<Transform> tr;            // the rig's own transform
     Ref<Camera> cam;              // first camera on the rig or below it
     Ref<VehicleParent> vp;        // the driven car's root, from target

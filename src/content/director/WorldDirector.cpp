@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/ChaseRig.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -16,6 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "player/PlayerController.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -112,6 +115,9 @@ GameManager* Build(const Setup& setup) {
         }
     });
 
+    // The car camera, shown while the player drives.
+    const ChaseRig::Rig carRig = ChaseRig::Build();
+
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
     return GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) {
@@ -119,6 +125,8 @@ GameManager* Build(const Setup& setup) {
         g.player = player;
         g.vrelPositions = {points[0], points[1]};
         g.switchCamAnchor = rig->transform();
+        g.carCam = carRig.control;
+        g.carCamInput = carRig.input;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

@@ -26,6 +26,8 @@
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/GasMotor.h"
 #include "vehicles/VehicleParent.h"
 
@@ -120,7 +122,10 @@ void GameManager::EnterCar() {
     EnableCarScripts(true);
     // The bike balance (VehicleBalance) is switched on here once two-wheelers balance.
 
-    // The chase rig aims at the car (CameraControl.SetTargets) once the rig exists.
+    if (CameraControl* rig = carCam.get()) {
+        rig->SetTargets(car->transform(), bridge->firstPresonViewTarget);
+        rig->gameObject()->SetActive(true);
+    }
 
     if (PlayerController* p = player.get()) p->gameObject()->SetActive(false);
 
@@ -181,7 +186,10 @@ void GameManager::ExitCar() {
     EnableCarScripts(false);
     // The bike balance (VehicleBalance) is switched off here once two-wheelers balance.
 
-    // The chase rig lets go of the car (CameraControl.target) once the rig exists.
+    if (CameraControl* rig = carCam.get()) {
+        rig->target = {};
+        rig->gameObject()->SetActive(false);
+    }
 
     // The stunt score (StuntDetect.ResetScore) and the air control (FlipControl) go off here
     // once stunts are scored.
@@ -295,8 +303,7 @@ bool GameManager::ActivateStunts() {
 }
 
 void GameManager::Lookback(bool back) {
-    // The chase rig's input (BasicCameraInput.SetLookRotation) takes it once the rig exists.
-    (void)back;
+    if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);
 }
 
 void GameManager::SpawnTaxiRiders() {

@@ -15,6 +15,7 @@
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
+#include "vehicles/BasicCameraInput.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ void UIManager::Interact() {
 }
 
 void UIManager::ChangeCamAngle() {
-    // The chase rig's input (BasicCameraInput.ChangeCameraAngle) takes it once the rig exists.
+    GameManager* gm = GameManager::Instance();
+    if (BasicCameraInput* in = gm ? gm->carCamInput.get() : nullptr) in->ChangeCameraAngle();
 }
 
 // --- The car panel ------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include "interface/MobileInputGet.h"
 #include "player/Look.h"
 #include "shared/HitRoutes.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/GasMotor.h"
 #include "vehicles/VehicleFixture.h"
 
@@ -206,6 +208,47 @@ TEST_F(CarDirectorTest, theDoorZoneOffersTheCarAndWalkingAwayWithdrawsIt) {
     StepFixed(3);
     EXPECT_FALSE(gm->carToDrive);
     EXPECT_FALSE(ui->driveButton->activeSelf());
+}
+
+// The director points the chase rig at the car and lets go of it; the panel's look-back and
+// angle buttons reach the rig's input.
+TEST_F(CarDirectorTest, theChaseRigFollowsTheDrivenCarOnly) {
+    GameObject* rig = GameObject::Create("Car Camera Rig");
+    GameObject* anchor = GameObject::Create("Cam Anchor");
+    anchor->transform()->SetParent(rig->transform(), false);
+    GameObject* pose = GameObject::Create("Cam Pose");
+    pose->transform()->SetParent(anchor->transform(), false);
+    GameObject* lens = GameObject::Create("Car Camera");
+    lens->transform()->SetParent(pose->transform(), false);
+    lens->AddComponent<Camera>();
+    CameraControl* control = rig->AddComponent<CameraControl>([&](CameraControl& c) { c.camAnchor = anchor->transform(); });
+    BasicCameraInput* input = rig->AddComponent<BasicCameraInput>();
+    rig->SetActive(false);
+    gm->carCam = control;
+    gm->carCamInput = input;
+
+    TestCar car = ParkedCar();
+    GameObject* mount = GameObject::Create("First Person Mount");
+    mount->transform()->SetParent(car.root->transform(), false);
+    bridge->firstPresonViewTarget = mount->transform();
+    StepFixed();
+    GetIn(car);
+    EXPECT_TRUE(rig->activeSelf());
+    EXPECT_EQ(control->target.get(), car.root->transform());
+    EXPECT_EQ(control->FPVTarget.get(), mount->transform());
+
+    ui->LookBack(true);
+    EXPECT_FLOAT_EQ(input->lookRotY, -1.f);
+    ui->LookBack(false);
+    EXPECT_FLOAT_EQ(input->lookRotY, 0.f);
+    ui->ChangeCamAngle();
+    EXPECT_EQ(control->angle, CameraAngle::FirstPerson);
+    PressKey(KeyCode::C);
+    EXPECT_EQ(control->angle, CameraAngle::TopDown);
+
+    gm->ExitCar();
+    EXPECT_FALSE(rig->activeSelf());
+    EXPECT_FALSE(control->target);
 }
 
 // --- Where the player steps out -------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/Fleet.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -124,6 +125,7 @@ GameManager* Build(const Setup& setup) {
         g.worldMarker = marker;
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
+        Fleet::Give(g);
     });
 }
 

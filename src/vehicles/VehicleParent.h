@@ -84,17 +84,20 @@ public:
     Ref<GameObject> newTow;
     Ref<VehicleParent> inputInherit;  // a towed vehicle copies this vehicle's inputs
 
+    // The game layer's values each template sets.
+    float exitDist = 2.f;            // how far to the left the driver steps out, metres
+    int id = 0;                      // vehicle kind: its garage index; 36 is the cart
+    const Prefab* rocket = nullptr;  // an armed vehicle's rocket template
+    Ref<Transform> rocketSpawnPos;   // its muzzle
+
     bool crashing = false;
     bool canCrash = true;
     float speed = 0.f;  // twice the body's speed in m/s: the speedometer's value
 
-    // The game layer's per-vehicle values, set by each template.
-    float cameraDistanceChange = 0.f, cameraHeightChange = 0.f;  // chase-camera offsets, metres
-    float exitDist = 2.f;   // how far to the left the driver steps out, metres
+    // The chase camera's offsets for this car, added to the rig's base distance and height, m.
+    float cameraDistanceChange = 0.f;
+    float cameraHeightChange = 0.f;
     bool crazyTaxi = false;  // the taxi of the taxi job
-    int id = 0;              // vehicle kind: its garage index; 36 is the cart
-    const Prefab* rocket = nullptr;  // an armed vehicle's rocket template
-    Ref<Transform> rocketSpawnPos;   // its muzzle
 
     // Input setters, called every physics step by whoever drives.
     void SetAccel(float f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/hud/DriveButtonCaption.h"
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
@@ -415,6 +416,9 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
           true, Color(0.1f, 0.08f, 0.02f, 1.f));
     ui.moneyButton = ContextButton(column, ui, "Money Pickup", "PICK UP", [](UIManager& u) { u.CollectMoney(); });
     ui.driveButton = ContextButton(column, ui, "Drive", "ENTER", [](UIManager& u) { u.EnterExitCar(); });
+    ui.driveButton->AddComponent<DriveButtonCaption>([&](DriveButtonCaption& c) {
+        c.caption = ui.driveButton->transform()->Find("Label")->GetComponent<Text>();
+    });
 
     // Prompts at the bottom centre: the mini-game, the wanted notice and the bed.
     auto prompt = [&](const std::string& name, const std::string& label, Color colour, Color text) {

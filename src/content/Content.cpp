@@ -19,6 +19,7 @@
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/EngineFxPreview.h"
+#include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -43,6 +44,7 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     VehiclePreview::Register();
+    FleetPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

@@ -196,7 +196,11 @@ Sequence GameManager::GotBusted() {
     p = player.get();
     if (p) p->gameObject()->SetActive(true);
     if (InTheCar) {
-        // Leaving the vehicle (ExitCar, ExitHeli, ExitPlane) waits for the car entry.
+        if (heliToDrive || planeToDrive) {
+            // Leaving the helicopter (ExitHeli) or the aeroplane (ExitPlane) waits for them.
+        } else {
+            ExitCar();
+        }
     }
     PutAtStation();
     if (p) p->ResetFov();

@@ -253,8 +253,10 @@ TEST_F(BustedTest, inAVehicleThreeSlowSecondsThenTheStationWithTheCarCameraOffAn
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f) << "the slow motion ends, not multiplied by one";
     EXPECT_FALSE(carCam->enabled());
     EXPECT_FALSE(ears->enabled());
+    EXPECT_TRUE(gm->InTheCar) << "still in the car at the station";
     Frames(14.2f);
     EXPECT_FALSE(gm->busted);
+    EXPECT_FALSE(gm->InTheCar) << "the car is left when he wakes";
     EXPECT_TRUE(carCam->enabled());
     EXPECT_TRUE(ears->enabled());
     Frames(1.f);

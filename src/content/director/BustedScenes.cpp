@@ -139,20 +139,23 @@ void ArrestScene(Transform* scene) {
 // ---- the station ------------------------------------------------------------------------------
 
 // Outside the small-town station: the hero walks free at the door, a car parked at the kerb.
+// The scene stands at the exit, a body's centre above the pavement.
 void StationScene(Transform* scene, const Transform* exit) {
     if (exit) {
         scene->SetPositionAndRotation(exit->position(), exit->rotation());
     }
+    constexpr float kGround = -PlayerContent::kBodyAboveFeet;
     GameObject* standIn = PlayerContent::Humanoid("Released Hero", PlayerContent::MakeSkins().material);
     standIn->transform()->SetParent(scene, false);
-    standIn->transform()->SetLocalPosition({0.f, kFeet - 0.1f, 0.f});
+    standIn->transform()->SetLocalPosition({0.f, kGround, 0.f});
     GameObject* guard = Hostiles::PosedOfficer("Desk Officer", false);
     guard->transform()->SetParent(scene, false);
-    guard->transform()->SetLocalPosition({-1.6f, kFeet - 0.1f, -1.2f});
-    Face(guard, {0.f, 0.f, 0.f});
+    guard->transform()->SetLocalPosition({-1.4f, kGround, -1.f});
+    Face(guard, {0.f, kGround, 0.f});
     GameObject* car = PoliceSaloon(scene);
-    car->transform()->SetLocalPosition({4.2f, kFeet - 0.1f, 2.5f});
-    SceneCamera(scene, {2.5f, kFeet + 1.6f, 8.f}, {0.f, kFeet + 1.f, 0.f}, 55.f);
+    car->transform()->SetLocalPosition({-5.5f, kGround, 3.5f});
+    car->transform()->SetLocalEulerAngles({0.f, 100.f, 0.f});
+    SceneCamera(scene, {2.f, kGround + 1.7f, 9.f}, {-1.5f, kGround + 1.f, 0.f}, 55.f);
 }
 
 // ---- the in-car overlay -----------------------------------------------------------------------

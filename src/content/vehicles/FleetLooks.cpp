@@ -566,8 +566,9 @@ Saloon::Tuning LamboTune() {
     t.track = 0.86f, t.frontAxle = 1.35f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.16f, t.springForce = 12.f, t.springDampening = 0.7f;
     t.brakeForce = 0.5f, t.steerRange = 30.f, t.grip = 1.4f;
+    t.frontDrive = false;
     t.centerOfMassOffset = {0, -0.05f, -0.1f};
-    t.power = 0.26f, t.topRPM = 8.5f, t.peakRPM = 6.f, t.idleTorque = 0.5f, t.inertia = 0.18f;
+    t.power = 0.22f, t.topRPM = 8.5f, t.peakRPM = 6.f, t.idleTorque = 0.5f, t.inertia = 0.18f;
     t.gears = {-3.5f, 0.f, 3.8f, 2.7f, 2.0f, 1.6f, 1.3f, 1.08f, 0.92f};
     t.skipNeutral = true, t.shiftDelay = 8.f, t.shiftThreshold = 0.75f;
     t.rimFace = Color(0.15f, 0.15f, 0.16f), t.rimSpokes = 10;
@@ -597,9 +598,9 @@ Saloon::Tuning HyperTune() {
     t.tireRadius = 0.35f, t.rimRadius = 0.27f, t.tireWidth = 0.32f, t.rimWidth = 0.3f;
     t.track = 0.88f, t.frontAxle = 1.4f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.15f, t.springForce = 13.f, t.springDampening = 0.7f;
-    t.brakeForce = 0.55f, t.steerRange = 28.f, t.grip = 1.45f;
+    t.brakeForce = 0.55f, t.steerRange = 28.f, t.grip = 1.05f;  // four driven wheels: each pulls a little less
     t.centerOfMassOffset = {0, -0.08f, -0.05f};
-    t.power = 0.32f, t.topRPM = 9.f, t.peakRPM = 6.5f, t.idleTorque = 0.55f, t.inertia = 0.16f;
+    t.power = 0.22f, t.topRPM = 9.f, t.peakRPM = 6.5f, t.idleTorque = 0.55f, t.inertia = 0.16f;
     t.gears = {-3.4f, 0.f, 3.6f, 2.6f, 1.95f, 1.55f, 1.25f, 1.0f, 0.82f};
     t.skipNeutral = true, t.shiftDelay = 6.f, t.shiftThreshold = 0.8f;
     t.rimFace = Color(0.75f, 0.76f, 0.8f), t.rimSpokes = 7;
@@ -622,7 +623,7 @@ Saloon::Tuning QuadTune() {
     t.suspensionDistance = 0.18f, t.springForce = 13.f, t.springDampening = 0.65f;
     t.steerRange = 28.f, t.grip = 1.05f, t.frontDrive = false, t.linkage = false, t.detachForce = 30.f;
     t.centerOfMassOffset = {0, -0.1f, 0};
-    t.power = 0.22f, t.topRPM = 8.f, t.peakRPM = 6.f, t.idleTorque = 0.45f, t.inertia = 0.15f;
+    t.power = 0.16f, t.topRPM = 8.f, t.peakRPM = 6.f, t.idleTorque = 0.45f, t.inertia = 0.15f;
     t.gears = {};
     t.lowRatio = 2.2f, t.highRatio = 1.0f;
     t.rimFace = Color(0.85f, 0.15f, 0.1f), t.rimSpokes = 4;
@@ -637,12 +638,12 @@ Saloon::Tuning MuscleTune() {
     t.tireRadius = 0.35f, t.rimRadius = 0.23f, t.tireWidth = 0.28f, t.rimWidth = 0.24f;
     t.track = 0.8f, t.frontAxle = 1.45f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.26f, t.springForce = 8.f, t.springDampening = 0.5f;
-    t.steerRange = 32.f, t.grip = 0.95f, t.frontDrive = false;
+    t.steerRange = 32.f, t.grip = 1.05f, t.frontDrive = false;
     t.centerOfMassOffset = {0, 0.05f, 0.2f};
     // Big torque low down, a short rev range and four gears.
-    t.power = 0.26f, t.topRPM = 6.5f, t.peakRPM = 3.2f, t.idleTorque = 0.75f, t.inertia = 0.35f;
+    t.power = 0.3f, t.topRPM = 6.5f, t.peakRPM = 3.2f, t.idleTorque = 0.75f, t.inertia = 0.25f;
     t.gears = {-3.2f, 0.f, 3.2f, 2.0f, 1.4f, 1.0f};
-    t.shiftDelay = 22.f;
+    t.shiftDelay = 15.f;
     t.rimFace = Color(0.8f, 0.8f, 0.82f), t.rimSpokes = 5;
     t.steeringWheel = {-0.38f, 0.56f, 0.05f};
     return t;
@@ -667,7 +668,7 @@ Saloon::Tuning FormulaTune() {
     t.mass = 640.f;
     t.tireRadius = 0.33f, t.rimRadius = 0.22f, t.tireWidth = 0.36f, t.rimWidth = 0.32f;
     t.track = 0.82f, t.frontAxle = 1.55f, t.rearAxle = -1.45f;
-    t.suspensionDistance = 0.08f, t.springForce = 20.f, t.springDampening = 0.85f;
+    t.suspensionDistance = 0.12f, t.springForce = 14.f, t.springDampening = 0.8f;
     t.brakeForce = 0.6f, t.steerRange = 22.f, t.grip = 1.7f;
     t.linkage = false, t.detachForce = 30.f;
     t.frontDrive = false;
@@ -687,9 +688,9 @@ Saloon::Tuning MonsterTune() {
     t.tireRadius = 0.72f, t.rimRadius = 0.38f, t.tireWidth = 0.55f, t.rimWidth = 0.4f;
     t.track = 1.15f, t.frontAxle = 1.55f, t.rearAxle = -1.55f;
     t.suspensionDistance = 0.45f, t.springForce = 9.f, t.springDampening = 0.55f;
-    t.steerRange = 36.f, t.grip = 1.1f, t.detachForce = 120.f;
+    t.steerRange = 36.f, t.grip = 0.75f, t.detachForce = 120.f;
     t.centerOfMassOffset = {0, -0.4f, 0};
-    t.power = 0.22f, t.topRPM = 5.f, t.peakRPM = 2.5f, t.idleTorque = 0.85f, t.inertia = 0.45f;
+    t.power = 0.14f, t.topRPM = 5.f, t.peakRPM = 2.5f, t.idleTorque = 0.85f, t.inertia = 0.45f;
     t.gears = {-6.f, 0.f, 6.f, 3.8f, 2.5f, 1.8f};
     t.shiftDelay = 30.f;
     t.rimFace = kGold, t.rimSpokes = 6;
@@ -736,7 +737,7 @@ Saloon::Tuning TukTukTune() {
     t.suspensionDistance = 0.14f, t.springForce = 12.f, t.springDampening = 0.7f;
     t.steerRange = 32.f, t.grip = 0.95f, t.linkage = false;
     t.centerOfMassOffset = {0, -0.15f, -0.2f};
-    t.power = 0.12f, t.topRPM = 7.f, t.peakRPM = 4.5f, t.idleTorque = 0.6f, t.inertia = 0.25f;
+    t.power = 0.09f, t.topRPM = 7.f, t.peakRPM = 4.5f, t.idleTorque = 0.6f, t.inertia = 0.25f;
     t.gears = {};
     t.lowRatio = 2.4f, t.highRatio = 1.2f;
     t.rimFace = Color(0.15f, 0.45f, 0.25f), t.rimSpokes = 4;
@@ -751,10 +752,10 @@ Saloon::Tuning CyberTune() {
     t.tireRadius = 0.45f, t.rimRadius = 0.3f, t.tireWidth = 0.32f, t.rimWidth = 0.3f;
     t.track = 0.92f, t.frontAxle = 1.85f, t.rearAxle = -1.85f;
     t.suspensionDistance = 0.28f, t.springForce = 11.f, t.springDampening = 0.7f;
-    t.steerRange = 32.f, t.grip = 1.15f, t.detachForce = 90.f;
+    t.steerRange = 32.f, t.grip = 1.15f, t.frontDrive = false, t.detachForce = 90.f;
     t.centerOfMassOffset = {0, -0.2f, 0};
     // Electric: full torque from rest through one long ratio.
-    t.power = 0.24f, t.topRPM = 8.f, t.peakRPM = 1.f, t.idleTorque = 1.f, t.inertia = 0.12f;
+    t.power = 0.15f, t.topRPM = 8.f, t.peakRPM = 1.f, t.idleTorque = 1.f, t.inertia = 0.12f;
     t.gears = {};
     t.lowRatio = 2.4f, t.highRatio = 1.1f;
     t.rimFace = Color(0.55f, 0.57f, 0.6f), t.rimSpokes = 9;

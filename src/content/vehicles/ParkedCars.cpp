@@ -4,10 +4,13 @@
 #include <array>
 
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/ParkedCarSleep.h"
 #include "content/world/WorldLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "interface/MobileInputGet.h"
 
 namespace ParkedCars {
 namespace {
@@ -89,7 +92,13 @@ std::vector<GameObject*> Place(District d) {
     std::vector<GameObject*> cars;
     for (const Spot& s : Spots()) {
         if (s.district != d) continue;
-        if (GameObject* car = Fleet::Build(s.garageId, s.pos, s.yaw)) cars.push_back(car);
+        GameObject* car = Fleet::Build(s.garageId, s.pos, s.yaw);
+        if (!car) continue;
+        car->AddComponent<ParkedCarSleep>([&](ParkedCarSleep& z) {
+            z.input = car->GetComponent<MobileInputGet>();
+            z.rb = car->GetComponent<Rigidbody>();
+        });
+        cars.push_back(car);
     }
     return cars;
 }

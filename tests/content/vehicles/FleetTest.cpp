@@ -8,6 +8,7 @@
 #include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/FleetPreview.h"
+#include "content/vehicles/ParkedCarSleep.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/Tank.h"
 #include "content/vehicles/VehicleGlobals.h"
@@ -517,6 +518,64 @@ TEST_F(ParkedCarsInTheCity, settleUprightOnTheRoadAndStaySilent) {
         EXPECT_FALSE(vp->engine->ignition);
         EXPECT_FALSE(vp->engine->gameObject()->GetComponent<AudioSource>()->isPlaying());
     }
+}
+
+// A parked car stops costing anything once it has settled: its body holds still as a
+// kinematic one with the driving parts off. The pedals wake it and it drives at once; left
+// at rest it sleeps again; a knock from a moving body wakes it too.
+TEST_F(ParkedCarsInTheCity, sleepAtRestAndWakeToThePedalsOrAKnock) {
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
+    MobileInput* pedals = Pedals();
+    std::vector<GameObject*> cars;
+    for (int k = 0; k < 2; ++k) {
+        GameObject* car = BuildAtRest(0, {k * 10.f, 0, 0}, 0.f);
+        car->AddComponent<ParkedCarSleep>([&](ParkedCarSleep& z) {
+            z.input = car->GetComponent<MobileInputGet>();
+            z.rb = car->GetComponent<Rigidbody>();
+        });
+        cars.push_back(car);
+    }
+    StepFixed(120);
+    for (GameObject* car : cars) {
+        ASSERT_TRUE(car->GetComponent<ParkedCarSleep>()->asleep());
+        EXPECT_TRUE(car->GetComponent<Rigidbody>()->isKinematic());
+        EXPECT_FALSE(car->GetComponent<VehicleParent>()->enabled());
+        for (Wheel* w : car->GetComponentsInChildren<Wheel>()) EXPECT_FALSE(w->enabled());
+    }
+    const float restY = cars[0]->transform()->position().y;
+    StepFixed(50);
+    EXPECT_FLOAT_EQ(cars[0]->transform()->position().y, restY) << "holds its resting pose";
+
+    // The pedals.
+    pedals->SetAccel(1.f);
+    cars[0]->GetComponent<MobileInputGet>()->SetEnabled(true);
+    const float z0 = cars[0]->transform()->position().z;
+    StepFixed(1);
+    EXPECT_FALSE(cars[0]->GetComponent<ParkedCarSleep>()->asleep());
+    EXPECT_FALSE(cars[0]->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(cars[0]->GetComponent<VehicleParent>()->enabled());
+    StepFixed(100);
+    EXPECT_GT(cars[0]->transform()->position().z - z0, 5.f);
+    // Left standing, it goes back to sleep.
+    pedals->SetAccel(0.f);
+    pedals->SetEbrake(1.f);  // pulled up on the handbrake
+    StepFixed(150);
+    cars[0]->GetComponent<MobileInputGet>()->SetEnabled(false);
+    cars[0]->GetComponent<MobileInputGet>()->ResetDriveInput();
+    StepFixed(100);
+    EXPECT_TRUE(cars[0]->GetComponent<ParkedCarSleep>()->asleep());
+
+    // A knock: a crate thrown at the other car.
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition(cars[1]->transform()->position() + Vector3(-3.f, 0.3f, 0));
+    crate->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.6f, 0.6f, 0.6f}); });
+    crate->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(80.f); })->SetVelocity({8.f, 0, 0});
+    StepFixed(40);
+    EXPECT_FALSE(cars[1]->GetComponent<ParkedCarSleep>()->asleep()) << "woken by the crate";
+    EXPECT_FALSE(cars[1]->GetComponent<Rigidbody>()->isKinematic());
 }
 
 // The spawner builds a district's cars into the base scene once, when the district first

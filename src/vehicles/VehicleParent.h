@@ -120,6 +120,10 @@ public:
     // Advances the wheel-check cycle by one physics step (see the .cpp).
     void WheelCheckLoop();
 
+    // Health. Shots and slaps at the car's door zone land here through the hit routes.
+    int carHealth = 1000;
+    void TakeDamage(int dmg);
+
     // How many groups have had their turn in the running cycle (for tests and tools).
     int wheelLoopIndex() const { return loopIndex_; }
 

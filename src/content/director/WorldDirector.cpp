@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/ChaseRig.h"
 #include "content/vehicles/Fleet.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
@@ -17,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "player/PlayerController.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -113,6 +116,9 @@ GameManager* Build(const Setup& setup) {
         }
     });
 
+    // The car camera, shown while the player drives.
+    const ChaseRig::Rig carRig = ChaseRig::Build();
+
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
     return GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) {
@@ -120,6 +126,8 @@ GameManager* Build(const Setup& setup) {
         g.player = player;
         g.vrelPositions = {points[0], points[1]};
         g.switchCamAnchor = rig->transform();
+        g.carCam = carRig.control;
+        g.carCamInput = carRig.input;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

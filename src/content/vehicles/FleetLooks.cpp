@@ -305,19 +305,37 @@ void TimeBody(Transform* root, const Saloon::Tuning& t) {
 }
 
 void CyberBody(Transform* root, const Saloon::Tuning& t) {
-    auto steel = Paint(Color(0.62f, 0.64f, 0.66f)), black = Paint(Color(0.08f, 0.08f, 0.09f)), glass = CarParts::Glass();
+    auto steel = Paint(Color(0.55f, 0.57f, 0.6f)), black = Paint(Color(0.08f, 0.08f, 0.09f)), glass = CarParts::Glass();
     const Shell s{2.8f, -2.8f, 2.1f, 0.0f, 0.6f, 0, 0, 0, 0, 0, 0};
     Lower(root, t, s, steel, black);
     // The faceted top: one plane from the nose to the apex over the cabin, another down to the
-    // tail of the covered bed.
-    const float apex = 1.55f, apexZ = 0.2f;
-    Slab("Bonnet Plane", root, 0.62f, 2.8f, apex, apexZ, 2.0f, 0.04f, steel);
-    Slab("Windscreen", root, 0.92f, 1.9f, apex - 0.03f, apexZ + 0.1f, 1.7f, 0.05f, glass, 0.f, false);
-    Slab("Tonneau", root, apex, apexZ, 0.95f, -2.8f, 2.0f, 0.04f, steel);
+    // tail of the covered bed, and flat sides filled in under them in slices.
+    constexpr float kApex = 1.55f, kApexZ = 0.2f, kNoseY = 0.62f, kTailY = 0.95f;
+    auto top = [&](float z) {
+        return z > kApexZ ? Mathf::Lerp(kApex, kNoseY, (z - kApexZ) / (s.front - kApexZ))
+                          : Mathf::Lerp(kApex, kTailY, (kApexZ - z) / (kApexZ - s.rear));
+    };
+    Slab("Bonnet Plane", root, kNoseY, s.front, kApex, kApexZ, 2.0f, 0.04f, steel);
+    Slab("Windscreen", root, 0.98f, 1.75f, kApex - 0.02f, kApexZ + 0.05f, 1.8f, 0.05f, glass, 0.f, false);
+    Slab("Tonneau", root, kApex, kApexZ, kTailY, s.rear, 2.0f, 0.04f, steel);
+    constexpr int kSlices = 16;
+    const float step = (s.front - s.rear) / kSlices;
+    for (int i = 0; i < kSlices; ++i) {
+        const float z = s.rear + step * (static_cast<float>(i) + 0.5f);
+        const float h = top(z) - s.belt - 0.04f;
+        const bool window = z > -0.9f && z < 1.5f;
+        for (float side : {-1.f, 1.f}) {
+            Piece(P::Cube, "Side", root, {side * 0.99f, s.belt + h * 0.5f, z}, {0.03f, h, step + 0.01f}, {}, steel, !window);
+            if (window && h > 0.3f) {
+                Piece(P::Cube, "Side Window", root, {side * 1.0f, s.belt + 0.1f + (h - 0.25f) * 0.5f + 0.05f, z},
+                      {0.02f, h - 0.25f, step + 0.01f}, {}, glass, false);
+            }
+        }
+    }
     for (float side : {-1.f, 1.f}) {
-        // Side glass as a flat triangle-ish band under the apex.
-        Piece(P::Cube, "Side Window", root, {side * 0.96f, 1.1f, 0.25f}, {0.02f, 0.36f, 1.6f}, {}, glass, false);
-        Slab("Side Top", root, 0.62f, 2.8f, apex, apexZ, 0.04f, 0.9f, steel, side * 1.0f);
+        // Edges along the roof line hide the slices' steps.
+        Slab("Side Edge", root, kNoseY - 0.06f, s.front, kApex - 0.06f, kApexZ, 0.05f, 0.14f, steel, side * 1.0f);
+        Slab("Side Edge", root, kApex - 0.06f, kApexZ, kTailY - 0.06f, s.rear, 0.05f, 0.14f, steel, side * 1.0f);
         Piece(P::Cube, "Arch Trim", root, {side * 1.03f, TyreTop(t) + 0.02f, t.frontAxle}, {0.06f, 0.1f, 1.05f}, {}, black);
         Piece(P::Cube, "Arch Trim", root, {side * 1.03f, TyreTop(t) + 0.02f, t.rearAxle}, {0.06f, 0.1f, 1.05f}, {}, black);
     }
@@ -846,7 +864,7 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     at(Kind::TukTuk).variant.wheels = {{"Front Wheel", 0.f, 0.95f, true, false},
                                        {"Rear Left", -0.58f, -0.75f, false, true},
                                        {"Rear Right", 0.58f, -0.75f, false, true}};
-    at(Kind::CyberTruck) = Make("Cyber Truck", SK::Truck, CyberTune(), &CyberBody, Color(0.62f, 0.64f, 0.66f),
+    at(Kind::CyberTruck) = Make("Cyber Truck", SK::Truck, CyberTune(), &CyberBody, Color(0.55f, 0.57f, 0.6f),
                                 {-0.45f, 0.55f, -0.25f}, {-0.45f, 1.25f, 0.f}, {1.1f, 1.1f, 2.85f}, 2.4f, 2.f, 0.8f, false);
     at(Kind::Cart) = Make("Cart", SK::Kart, CartTune(), &CartBody, kCartWhite, {-0.3f, 0.32f, -0.45f},
                           {-0.3f, 1.0f, -0.25f}, {0.7f, 0.9f, 1.3f}, 1.5f, -0.8f, 0.2f, false);

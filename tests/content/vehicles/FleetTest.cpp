@@ -477,9 +477,12 @@ TEST(ParkedCarSpots, standAtTheKerbMidBlockClearOfTheAvenuesAndTheStrips) {
         for (int n = 0; n < CityDistricts::SpikeStripCount(); ++n) {
             EXPECT_GT(Vector3::Distance(s.pos, CityDistricts::SpikeStripSpot(n)), 30.f) << "a spike strip's street";
         }
-        EXPECT_EQ(s.district, CityDistricts::DistrictOf(static_cast<int>(std::floor((s.pos.x - kCityX0) / kCityPitch)),
-                                                        static_cast<int>(std::floor((s.pos.z - kCityZ0) / kCityPitch))))
-            << "placed with the district that lays the street";
+        // Shared streets are laid in halves: the car goes with the district under it.
+        auto block = [](float v, float v0) {
+            return std::clamp(static_cast<int>(std::floor((v - v0) / kCityPitch)), 0, kCityStreets - 2);
+        };
+        EXPECT_EQ(s.district, CityDistricts::DistrictOf(block(s.pos.x, kCityX0), block(s.pos.z, kCityZ0)))
+            << "placed with the district that lays the road under it";
         EXPECT_NE(Fleet::Garage()[s.garageId].name, nullptr);
     }
     EXPECT_EQ(onAvenues, 1) << "only the one by the start, at the kerb";

@@ -152,13 +152,13 @@ void DriftBody(Transform* root, const Saloon::Tuning& t) {
 const Color kLamboLime(0.55f, 0.85f, 0.08f);
 
 void LamboBody(Transform* root, const Saloon::Tuning& t) {
-    const Shell s{2.25f, -2.2f, 1.98f, -0.14f, 0.2f, 1.05f, -1.3f, 0.6f, 0.05f, -0.55f, 1.44f};
+    const Shell s{2.25f, -2.2f, 1.98f, -0.14f, 0.2f, 1.05f, -1.3f, 0.68f, 0.f, -0.6f, 1.44f};
     auto paint = Paint(kLamboLime), trim = Trim();
     Lower(root, t, s, paint, trim);
     Cabin(root, s, paint, trim);
     // A wedge nose: the bonnet falls straight to the bumper line.
     Slab("Bonnet", root, 0.2f, 1.05f, 0.02f, 2.25f, 1.9f, 0.04f, paint);
-    Slab("Engine Cover", root, 0.6f, -0.55f, 0.3f, -2.1f, 1.5f, 0.04f, trim);
+    Slab("Engine Cover", root, 0.68f, -0.6f, 0.3f, -2.1f, 1.5f, 0.04f, trim);
     for (int i = 0; i < 4; ++i) {
         Piece(P::Cube, "Louvre", root, {0, 0.56f - 0.075f * i, -0.8f - 0.33f * i}, {1.3f, 0.02f, 0.05f}, {-11.f, 0, 0},
               paint, false);
@@ -469,7 +469,7 @@ void SleighBody(Transform* root, const Saloon::Tuning& t) {
         }
     }
     Piece(P::Cube, "Seat", root, {0, 0.42f, -0.7f}, {1.3f, 0.1f, 0.6f}, {}, fur);
-    Piece(P::Sphere, "Gift Sack", root, {0, 0.85f, -1.0f}, {0.8f, 0.75f, 0.6f}, {}, sack);
+    Piece(P::Sphere, "Gift Sack", root, {0, 0.9f, -1.2f}, {0.75f, 0.7f, 0.45f}, {}, sack);
     Piece(P::Cube, "Present", root, {0.4f, 0.6f, -0.95f}, {0.3f, 0.3f, 0.3f}, {0, 20.f, 0}, Paint(Color(0.1f, 0.55f, 0.2f)));
     Piece(P::Cube, "Present", root, {-0.45f, 0.58f, -0.9f}, {0.26f, 0.26f, 0.26f}, {0, -15.f, 0}, gold);
     Piece(P::Cube, "Floor Boards", root, {0, -0.1f, -0.2f}, {1.4f, 0.04f, 2.3f}, {}, wood, false);
@@ -827,28 +827,28 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     auto at = [&](Kind k) -> Model& { return t[static_cast<size_t>(k)]; };
     at(Kind::Saloon) = FromVariant(Saloon::SaloonVariant(), Color(0.72f, 0.12f, 0.1f), {-0.38f, -0.02f, -0.25f},
                                    {-0.38f, 0.68f, -0.1f}, {0.9f, 0.75f, 2.3f}, 2.f, 0.f, 0.f, true);
-    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.1f, -0.45f},
+    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.04f, -0.45f},
                                       {-0.36f, 0.52f, -0.3f}, {0.95f, 0.6f, 2.35f}, 2.f, 0.f, -0.2f, true);
     at(Kind::Truck) = FromVariant(Truck::Variant(), Color(0.16f, 0.36f, 0.66f), {-0.5f, 0.75f, 1.6f},
                                   {-0.5f, 1.45f, 1.85f}, {1.2f, 1.4f, 3.15f}, 2.4f, 3.f, 1.5f, false);
     at(Kind::Kart) = FromVariant(Kart::Variant(), Color(0.9f, 0.3f, 0.08f), {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f},
                                  {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
-    at(Kind::DriftCar) = Make("Drift Car", SK::Sports, DriftTune(), &DriftBody, kDriftTeal, {-0.36f, -0.06f, -0.5f},
+    at(Kind::DriftCar) = Make("Drift Car", SK::Sports, DriftTune(), &DriftBody, kDriftTeal, {-0.36f, 0.f, -0.5f},
                               {-0.36f, 0.56f, -0.35f}, {0.95f, 0.6f, 2.25f}, 2.f, 0.f, -0.2f, true);
-    at(Kind::Lambo) = Make("Supercar", SK::Sports, LamboTune(), &LamboBody, kLamboLime, {-0.36f, -0.12f, -0.4f},
+    at(Kind::Lambo) = Make("Supercar", SK::Sports, LamboTune(), &LamboBody, kLamboLime, {-0.36f, -0.04f, -0.45f},
                            {-0.36f, 0.46f, -0.25f}, {1.f, 0.5f, 2.3f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RampTruck) = Make("Ramp Truck", SK::Truck, RampTune(), &RampBody, kRampOrange, {-0.42f, 0.42f, -0.1f},
                                {-0.42f, 1.1f, 0.1f}, {1.05f, 1.0f, 2.9f}, 2.3f, 2.f, 0.8f, false);
-    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.1f, -0.4f},
+    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.03f, -0.45f},
                               {-0.36f, 0.5f, -0.25f}, {1.f, 0.55f, 2.35f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RaceKart) = Make("Race Kart", SK::Kart, RaceKartTune(), Kart::Variant().body, Color(0.9f, 0.3f, 0.08f),
                               {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f}, {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
     at(Kind::Quad) = Make("Quad", SK::Kart, QuadTune(), &QuadBody, kQuadRed, {0, 0.42f, -0.25f}, {0, 1.25f, -0.05f},
                           {0.65f, 0.6f, 0.95f}, 1.3f, -1.2f, -0.2f, true);
     at(Kind::Quad).straddle = true;
-    at(Kind::MuscleCar) = Make("Muscle Car", SK::Truck, MuscleTune(), &MuscleBody, kMuscleRed, {-0.38f, -0.02f, -0.65f},
+    at(Kind::MuscleCar) = Make("Muscle Car", SK::Truck, MuscleTune(), &MuscleBody, kMuscleRed, {-0.38f, 0.04f, -0.65f},
                                {-0.38f, 0.62f, -0.5f}, {0.95f, 0.7f, 2.4f}, 2.f, 0.3f, 0.f, true);
-    at(Kind::TimeCar) = Make("Time Car", SK::Saloon, TimeTune(), &TimeBody, kSteelGrey, {-0.36f, -0.05f, -0.45f},
+    at(Kind::TimeCar) = Make("Time Car", SK::Saloon, TimeTune(), &TimeBody, kSteelGrey, {-0.36f, 0.f, -0.45f},
                              {-0.36f, 0.58f, -0.3f}, {0.95f, 0.65f, 2.15f}, 2.f, 0.f, 0.f, true);
     at(Kind::Formula) = Make("Formula", SK::Sports, FormulaTune(), &FormulaBody, kFormulaRed, {0, -0.12f, -0.35f},
                              {0, 0.45f, -0.15f}, {1.f, 0.4f, 2.2f}, 1.5f, -0.5f, -0.4f, true);

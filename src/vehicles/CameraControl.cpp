@@ -141,9 +141,11 @@ void CameraControl::SetInput(float x, float y) {
 }
 
 void CameraControl::SetBumpRotation() {
-    tarZRot = static_cast<float>(Random::Range(-1, 1));
-    const Vector2 p = Random::insideUnitCircle() * kShakeRadius;
-    tarPos = {p.x, p.y, 0.f};
+    tarZRot = static_cast<float>(shakeRandom_.Range(-1, 1));
+    // A point uniform in the unit disc, scaled down to the shake's reach.
+    const float r = std::sqrt(shakeRandom_.Value()) * kShakeRadius;
+    const float a = shakeRandom_.Range(0.f, 2.f * Mathf::PI);
+    tarPos = {std::cos(a) * r, std::sin(a) * r, 0.f};
 }
 
 void CameraControl::OnDestroy() {

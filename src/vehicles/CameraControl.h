@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "shared/CameraAngle.h"
 
@@ -88,4 +89,8 @@ private:
     void AnchorRoll(float dt);
     void SetSpeedLines(bool on);
     void FeedSpeedometer();
+
+    // The shake draws twenty times a second for as long as the rig lives: from a stream of
+    // its own, so the camera never shifts the game's shared random sequence.
+    RandomGenerator shakeRandom_;
 };

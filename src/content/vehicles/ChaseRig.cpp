@@ -52,7 +52,7 @@ protected:
     void OnEnable() override {
         timers_.assign(streaks.size(), 0.f);
         firing_.assign(streaks.size(), false);
-        for (std::size_t i = 0; i < streaks.size(); ++i) timers_[i] = Random::Range(0.f, 0.3f);
+        for (std::size_t i = 0; i < streaks.size(); ++i) timers_[i] = random_.Range(0.f, 0.3f);
     }
 
     void Update() override {
@@ -62,22 +62,22 @@ protected:
             if (!p || (timers_[i] -= dt) > 0.f) continue;
             if (firing_[i]) {
                 p->Stop();
-                timers_[i] = kStreakLife + Random::Range(0.f, 0.15f);
+                timers_[i] = kStreakLife + random_.Range(0.f, 0.15f);
             } else {
                 Aim(p->transform());
                 p->Play();
-                timers_[i] = Random::Range(0.1f, 0.22f);
+                timers_[i] = random_.Range(0.1f, 0.22f);
             }
             firing_[i] = !firing_[i];
         }
     }
 
 private:
-    static void Aim(Transform* t) {
+    void Aim(Transform* t) {
         // Anywhere round the ring but straight down, where the car is.
-        const float around = Random::Range(-50.f, 230.f) * Mathf::Deg2Rad;
-        const float ring = Random::Range(2.f, 3.2f);
-        const float out = Random::Range(9.f, 17.f) * Mathf::Deg2Rad;
+        const float around = random_.Range(-50.f, 230.f) * Mathf::Deg2Rad;
+        const float ring = random_.Range(2.f, 3.2f);
+        const float out = random_.Range(9.f, 17.f) * Mathf::Deg2Rad;
         const Vector3 radial(std::cos(around), std::sin(around), 0.f);
         t->SetLocalPosition(radial * ring);
         t->SetLocalRotation(Quaternion::LookRotation(radial * std::sin(out) + Vector3(0.f, 0.f, std::cos(out)), Vector3::up));
@@ -85,6 +85,7 @@ private:
 
     std::vector<float> timers_;
     std::vector<bool> firing_;
+    RandomGenerator random_;  // its own stream: a look never shifts the game's random sequence
 };
 
 GameObject* SpeedLines(Transform* camera) {

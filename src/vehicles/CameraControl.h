@@ -88,6 +88,8 @@ private:
     void MotorEffects(float dt);
     void AnchorRoll(float dt);
     void SetSpeedLines(bool on);
+    bool Drifting() const;        // stunt.drifting
+    bool DriftMusicMode() const;  // stunt.dejaVu
     void FeedSpeedometer();
 
     // The shake draws twenty times a second for as long as the rig lives: from a stream of

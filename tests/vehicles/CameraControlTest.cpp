@@ -4,7 +4,11 @@
 #include <set>
 #include <string>
 
+#include "director/AudioManager.h"
 #include "director/GameManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -387,6 +391,25 @@ TEST_F(CameraRig, speedLinesComeWithBoostAboveThirtyAndGoWithoutIt) {
     drive(10.f, true, 5);  // once on, they stay on while boosting
     EXPECT_TRUE(lines->activeSelf());
     drive(10.f, false, 1);
+    EXPECT_FALSE(lines->activeSelf());
+}
+
+TEST_F(CameraRig, outOfADriftTheDriftMusicStopsAndTheSpeedLinesGo) {
+    AudioSystem::Get().UseSilent();
+    AudioSource* music = GameObject::Create("Drift Music")->AddComponent<AudioSource>([](AudioSource& a) {
+        a.loop = true;
+        a.playOnAwake = false;
+        a.clip = AudioClip::Create("drift", 44100, 1, 44100);
+    });
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>([&](AudioManager& b) { b.driftMusic = music; });
+    Enter();
+    Frames(1);
+    music->Play();
+    lines->SetActive(true);
+    motor->boosting = true;  // boosting keeps the lines; only the drift's end takes them
+    car.rb->SetUseGravity(false);
+    Frames(1);
+    EXPECT_FALSE(music->isPlaying());
     EXPECT_FALSE(lines->activeSelf());
 }
 

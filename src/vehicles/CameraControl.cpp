@@ -284,8 +284,8 @@ void CameraControl::MotorEffects(float dt) {
         }
         SetSpeedLines(false);
     }
-    // The taxi passenger's "Dance" waits for TaxiFx.
-    if (v && v->crazyTaxi) (void)dance;
+    // In the taxi its passenger's animator bool "Dance" takes the flag; it waits for TaxiFx.
+    if (v && v->crazyTaxi) static_cast<void>(dance);
 }
 
 void CameraControl::AnchorRoll(float dt) {

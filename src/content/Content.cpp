@@ -18,6 +18,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
+#include "content/vehicles/ChaseCamPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
@@ -45,6 +46,7 @@ void RegisterScenes() {
     WeaponsRange::Register();
     VehiclePreview::Register();
     FleetPreview::Register();
+    ChaseCamPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

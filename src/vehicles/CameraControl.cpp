@@ -141,9 +141,11 @@ void CameraControl::SetInput(float x, float y) {
 }
 
 void CameraControl::SetBumpRotation() {
-    tarZRot = static_cast<float>(Random::Range(-1, 1));
-    const Vector2 p = Random::insideUnitCircle() * kShakeRadius;
-    tarPos = {p.x, p.y, 0.f};
+    tarZRot = static_cast<float>(shakeRandom_.Range(-1, 1));
+    // A point uniform in the unit disc, scaled down to the shake's reach.
+    const float r = std::sqrt(shakeRandom_.Value()) * kShakeRadius;
+    const float a = shakeRandom_.Range(0.f, 2.f * Mathf::PI);
+    tarPos = {std::cos(a) * r, std::sin(a) * r, 0.f};
 }
 
 void CameraControl::OnDestroy() {
@@ -264,10 +266,8 @@ void CameraControl::MotorEffects(float dt) {
         return;
     }
 
-    // The drift music mode waits for StuntDetect.
-    const bool driftMode = false;
     bool dance = false;
-    if (driftMode) {
+    if (DriftMusicMode()) {
         c->fieldOfView = Mathf::Lerp(c->fieldOfView, kDriftModeFov, kDriftModeFovRate * dt);
         if (!topDown) {
             ct->SetLocalPosition(Vector3::Lerp(ct->localPosition(), Vector3::zero, kShakePosRate * dt));
@@ -284,23 +284,35 @@ void CameraControl::MotorEffects(float dt) {
         }
         SetSpeedLines(false);
     }
-    // The taxi passenger's "Dance" waits for TaxiFx.
-    if (v && v->crazyTaxi) (void)dance;
+    // In the taxi its passenger's animator bool "Dance" takes the flag; it waits for TaxiFx.
+    if (v && v->crazyTaxi) static_cast<void>(dance);
 }
 
 void CameraControl::AnchorRoll(float dt) {
     Transform* a = camAnchor.get();
-    // Drifting (and the drift music it starts) waits for StuntDetect and VehicleAssist.
-    const bool drifting = false;
-    if (drifting) return;
-    if (a) a->SetLocalRotation(Quaternion::Lerp(a->localRotation(), Quaternion::identity, kSettleRate * dt));
     AudioManager* am = AudioManager::Instance();
     AudioSource* music = am ? am->driftMusic.get() : nullptr;
+    if (Drifting()) {
+        // The car's driving-assist body is the car's own body.
+        const Rigidbody* body = targetBody.get();
+        const float yawRate = body ? body->angularVelocity().y : 0.f;
+        if (a) a->SetLocalRotation(Quaternion::Lerp(a->localRotation(), Roll(-kDriftRoll * yawRate), kDriftRollRate * dt));
+        if (DriftMusicMode() && music && !music->isPlaying()) {
+            music->Play();
+            SetSpeedLines(true);
+        }
+        return;
+    }
+    if (a) a->SetLocalRotation(Quaternion::Lerp(a->localRotation(), Quaternion::identity, kSettleRate * dt));
     if (music && music->isPlaying()) {
         music->Stop();
         SetSpeedLines(false);
     }
 }
+
+// Drifting and the drift music mode are the car's stunt detector's; it waits for StuntDetect.
+bool CameraControl::Drifting() const { return false; }
+bool CameraControl::DriftMusicMode() const { return false; }
 
 void CameraControl::SetSpeedLines(bool on) {
     if (GameObject* lines = speedAirPs.get()) {

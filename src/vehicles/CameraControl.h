@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "shared/CameraAngle.h"
 
@@ -87,5 +88,11 @@ private:
     void MotorEffects(float dt);
     void AnchorRoll(float dt);
     void SetSpeedLines(bool on);
+    bool Drifting() const;        // stunt.drifting
+    bool DriftMusicMode() const;  // stunt.dejaVu
     void FeedSpeedometer();
+
+    // The shake draws twenty times a second for as long as the rig lives: from a stream of
+    // its own, so the camera never shifts the game's shared random sequence.
+    RandomGenerator shakeRandom_;
 };

@@ -4,7 +4,11 @@
 #include <set>
 #include <string>
 
+#include "director/AudioManager.h"
 #include "director/GameManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -198,6 +202,64 @@ TEST_F(CameraRig, aWallBehindTheCarPutsTheCameraNearClipPlusAThirdOfAMetreToward
     EXPECT_LT(Vector3::Distance(rig->transform()->position(), wanted), 0.1f);
 }
 
+TEST_F(CameraRig, inTheAirTheLookFrameKeepsItsHeadingAndOnlyItsUpFollowsTheCar) {
+    Enter();
+    Frames(150);
+    ASSERT_LT(AngleBetween(cc->forwardLook, Vector3::forward), 1.f);
+    // Thrown high; once no wheel touches anything, turned right round and rolled over.
+    car.rb->SetUseGravity(false);
+    car.root->transform()->SetPosition({0.f, 30.f, 0.f});
+    car.rb->SetVelocity(Vector3::zero);
+    for (int i = 0; i < 10 && car.vp->groundedWheels > 0; ++i) Frames(1);
+    ASSERT_EQ(car.vp->groundedWheels, 0);
+    car.root->transform()->SetRotation(Quaternion::Euler(0.f, 90.f, 30.f));
+    car.rb->SetAngularVelocity(Vector3::zero);
+    Frames(150);
+    ASSERT_EQ(car.vp->groundedWheels, 0);
+    EXPECT_LT(AngleBetween(cc->forwardLook, Vector3::forward), 1.f);
+    EXPECT_LT(AngleBetween(cc->upLook, car.root->transform()->up()), 1.f);
+}
+
+// A level car hanging over a face, its wheels touching nothing: the ground probe 1 m down
+// meets the face and leans the look frame's up into its normal, unless the face is steeper
+// than 60 degrees.
+struct SlopeCase {
+    const char* name;
+    float slope;  // degrees
+    bool leans;
+};
+
+const SlopeCase kSlopes[] = {
+    {"aGentleSlopeLeansTheFrame", 25.f, true},
+    {"aSteepFaceIsIgnored", 70.f, false},
+};
+
+class CameraGroundLean : public CameraRig, public testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(CameraGroundLean, followsTheProbesNormalWithinSixtyDegrees) {
+    const SlopeCase& c = GetParam();
+    const Vector3 carPos{0.f, 20.f, 0.f};
+    const Quaternion tilt = Quaternion::Euler(0.f, 0.f, c.slope);
+    const Vector3 normal = tilt * Vector3::up;
+    GameObject* face = GameObject::Create("Face");
+    face->transform()->SetPositionAndRotation(carPos - Vector3(0.f, 0.8f, 0.f) - normal * 0.1f, tilt);
+    face->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.f, 0.2f, 1.f}); });
+    car.rb->SetUseGravity(false);
+    car.root->transform()->SetPositionAndRotation(carPos, Quaternion::identity);
+    Enter();
+    for (int i = 0; i < 200; ++i) {
+        car.rb->SetVelocity(Vector3::zero);
+        car.rb->SetAngularVelocity(Vector3::zero);
+        Frames(1);
+    }
+    ASSERT_EQ(car.vp->groundedWheels, 0);
+    const Vector3 expected = c.leans ? normal : Vector3::up;
+    EXPECT_LT(AngleBetween(cc->upLook, expected), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraGroundLean, testing::ValuesIn(kSlopes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraRig, theChasePointFallsBackWithSpeedUpToTwoMetres) {
     Enter();
     Frames(200);
@@ -387,6 +449,25 @@ TEST_F(CameraRig, speedLinesComeWithBoostAboveThirtyAndGoWithoutIt) {
     drive(10.f, true, 5);  // once on, they stay on while boosting
     EXPECT_TRUE(lines->activeSelf());
     drive(10.f, false, 1);
+    EXPECT_FALSE(lines->activeSelf());
+}
+
+TEST_F(CameraRig, outOfADriftTheDriftMusicStopsAndTheSpeedLinesGo) {
+    AudioSystem::Get().UseSilent();
+    AudioSource* music = GameObject::Create("Drift Music")->AddComponent<AudioSource>([](AudioSource& a) {
+        a.loop = true;
+        a.playOnAwake = false;
+        a.clip = AudioClip::Create("drift", 44100, 1, 44100);
+    });
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>([&](AudioManager& b) { b.driftMusic = music; });
+    Enter();
+    Frames(1);
+    music->Play();
+    lines->SetActive(true);
+    motor->boosting = true;  // boosting keeps the lines; only the drift's end takes them
+    car.rb->SetUseGravity(false);
+    Frames(1);
+    EXPECT_FALSE(music->isPlaying());
     EXPECT_FALSE(lines->activeSelf());
 }
 

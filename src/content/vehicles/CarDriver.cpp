@@ -24,6 +24,7 @@ namespace {
 using B = HumanBodyBones;
 constexpr float kHipHeight = 0.98f;  // a standing man's hips, metres
 constexpr float kHipsDrop = 0.47f;   // how far sitting lowers them
+constexpr float kDriverHeight = 1.62f;
 
 struct Pose {
     std::array<Vector3, Avatar::kBoneCount> e{};
@@ -36,15 +37,16 @@ struct Pose {
 void Seated(Pose& P, float turn, float bob) {
     P[B::LeftUpperLeg] = {-85.f, 0.f, -5.f};
     P[B::RightUpperLeg] = {-85.f, 0.f, 5.f};
-    P[B::LeftLowerLeg].x = 70.f;
-    P[B::RightLowerLeg].x = 70.f;
-    P[B::LeftFoot].x = -15.f;
-    P[B::RightFoot].x = -15.f;
-    P[B::Spine].x = -4.f;
+    // Legs stretched out to the pedals under the dashboard.
+    P[B::LeftLowerLeg].x = 14.f;
+    P[B::RightLowerLeg].x = 14.f;
+    P[B::LeftFoot].x = -25.f;
+    P[B::RightFoot].x = -25.f;
+    P[B::Spine].x = -14.f;  // reclined, as low cars seat their drivers
     P[B::Chest] = {1.5f * bob, -8.f * turn, 0.f};
-    P[B::Head] = {4.f, -14.f * turn, 0.f};
-    P[B::LeftUpperArm] = {-55.f + 14.f * turn, 0.f, 12.f};
-    P[B::RightUpperArm] = {-55.f - 14.f * turn, 0.f, -12.f};
+    P[B::Head] = {12.f, -14.f * turn, 0.f};
+    P[B::LeftUpperArm] = {-48.f + 14.f * turn, 0.f, 12.f};
+    P[B::RightUpperArm] = {-48.f - 14.f * turn, 0.f, -12.f};
     P[B::LeftLowerArm].x = -38.f - 8.f * turn;
     P[B::RightLowerArm].x = -38.f + 8.f * turn;
     P[B::LeftHand] = {0.f, 0.f, 10.f};
@@ -152,11 +154,15 @@ std::shared_ptr<AnimatorController> Controller() {
 GameObject* Seat(Transform* parent, Vector3 hips, bool straddle, int look) {
     const int n = static_cast<int>(std::size(kWardrobe));
     const Humanoid::Clothes& clothes = kWardrobe[((look % n) + n) % n];
-    GameObject* man = Humanoid::Create("Driver", Humanoid::Proportions::For(Humanoid::Build::Man), clothes);
+    // A compact build, so a head clears a low roof and the legs stay inside the footwell.
+    Humanoid::Proportions body = Humanoid::Proportions::For(Humanoid::Build::Man);
+    body.height = kDriverHeight;
+    const float scale = kDriverHeight / 1.8f;
+    GameObject* man = Humanoid::Create("Driver", body, clothes);
     man->transform()->SetParent(parent, false);
     // The root stands at the feet; seated, the hips come down to the seat.
     const float drop = straddle ? 0.3f : kHipsDrop;
-    man->transform()->SetLocalPosition(hips - Vector3(0, kHipHeight - drop, 0));
+    man->transform()->SetLocalPosition(hips - Vector3(0, (kHipHeight - drop) * scale, 0));
     if (Animator* a = man->GetComponent<Animator>()) {
         static const auto astride = Graph(true);
         a->SetRuntimeAnimatorController(straddle ? astride : Controller());

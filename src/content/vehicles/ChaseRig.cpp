@@ -1,11 +1,18 @@
 #include "content/vehicles/ChaseRig.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/world/Props.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DefaultMaterials.h"
@@ -29,37 +36,91 @@ Transform* Child(Transform* parent, const char* name) {
     return go->transform();
 }
 
-// Streaks of air rushing past the lens: motes born on the view axis 14 m ahead fly back and
-// out towards the edges of the picture, dark at birth and brightening as they near the lens
-// (additive, so they fade in out of the middle of the view and flash past the edges).
+// Streaks of air rushing past the lens. Each streak is a jet of motes shot from one point on
+// a ring round the view axis 16 m ahead, back past the camera and out towards the picture's
+// edge: a dotted line that races outwards, dark where it starts and brightening as it nears
+// the lens (additive, so it fades in out of the middle of the view, where the car is). The
+// streaks are re-aimed round the ring at random, one at a time once its motes are gone.
+constexpr int kStreaks = 18;
+constexpr float kStreakLife = 0.34f;  // s, the longest a mote lives
+
+class SpeedLineStreaks final : public Behaviour {
+public:
+    std::vector<Ref<ParticleSystem>> streaks;
+
+protected:
+    void OnEnable() override {
+        timers_.assign(streaks.size(), 0.f);
+        firing_.assign(streaks.size(), false);
+        for (std::size_t i = 0; i < streaks.size(); ++i) timers_[i] = random_.Range(0.f, 0.3f);
+    }
+
+    void Update() override {
+        const float dt = Time::deltaTime();
+        for (std::size_t i = 0; i < streaks.size() && i < timers_.size(); ++i) {
+            ParticleSystem* p = streaks[i].get();
+            if (!p || (timers_[i] -= dt) > 0.f) continue;
+            if (firing_[i]) {
+                p->Stop();
+                timers_[i] = kStreakLife + random_.Range(0.f, 0.15f);
+            } else {
+                Aim(p->transform());
+                p->Play();
+                timers_[i] = random_.Range(0.1f, 0.22f);
+            }
+            firing_[i] = !firing_[i];
+        }
+    }
+
+private:
+    void Aim(Transform* t) {
+        // Anywhere round the ring but straight down, where the car is.
+        const float around = random_.Range(-50.f, 230.f) * Mathf::Deg2Rad;
+        const float ring = random_.Range(2.f, 3.2f);
+        const float out = random_.Range(9.f, 17.f) * Mathf::Deg2Rad;
+        const Vector3 radial(std::cos(around), std::sin(around), 0.f);
+        t->SetLocalPosition(radial * ring);
+        t->SetLocalRotation(Quaternion::LookRotation(radial * std::sin(out) + Vector3(0.f, 0.f, std::cos(out)), Vector3::up));
+    }
+
+    std::vector<float> timers_;
+    std::vector<bool> firing_;
+    RandomGenerator random_;  // its own stream: a look never shifts the game's random sequence
+};
+
 GameObject* SpeedLines(Transform* camera) {
     auto mat = Material::Create("Particles/Additive");
     mat->name = "Speed Lines";
     mat->SetMainTexture(DefaultMaterials::Particle()->mainTexture());
-    Transform* t = Child(camera, "Speed Lines");
-    t->SetLocalPosition({0.f, 0.f, 14.f});
-    t->SetLocalEulerAngles({0.f, 180.f, 0.f});  // emitting back towards the lens
-    t->gameObject()->AddComponent<ParticleSystem>([&](ParticleSystem& s) {
-        s.playOnAwake = true;
-        s.loop = true;
-        s.simulationSpace = ParticleSystemSimulationSpace::Local;
-        s.rateOverTime = 140.f;
-        s.maxParticles = 120;
-        s.startLifetime = {0.28f, 0.36f};
-        s.startSpeed = {42.f, 55.f};
-        s.startSize = {0.05f, 0.09f};
-        s.sizeOverLifetime = 1.4f;
-        s.fadeOut = false;
-        s.colorOverLifetime = true;
-        s.startColor = Color(0.f, 0.f, 0.f, 1.f);
-        s.endColor = Color(0.85f, 0.93f, 1.f);
-        s.shapeAngle = 38.f;
-        s.shapeRadius = 0.6f;
-        s.sortingOrder = 5;
-        s.SetSharedMaterial(mat);
-    });
-    t->gameObject()->SetActive(false);
-    return t->gameObject();
+    Transform* root = Child(camera, "Speed Lines");
+    root->SetLocalPosition({0.f, 0.f, 16.f});
+    root->SetLocalEulerAngles({0.f, 180.f, 0.f});  // the streaks fly back towards the lens
+    std::vector<Ref<ParticleSystem>> streaks;
+    for (int i = 0; i < kStreaks; ++i) {
+        Transform* t = Child(root, "Streak");
+        streaks.push_back(t->gameObject()->AddComponent<ParticleSystem>([&](ParticleSystem& s) {
+            s.playOnAwake = false;
+            s.loop = true;
+            s.simulationSpace = ParticleSystemSimulationSpace::Local;
+            s.rateOverTime = 900.f;
+            s.maxParticles = 320;
+            s.startLifetime = {0.26f, kStreakLife};
+            s.startSpeed = {56.f, 62.f};
+            s.startSize = {0.07f, 0.1f};
+            s.sizeOverLifetime = 2.4f;
+            s.fadeOut = false;
+            s.colorOverLifetime = true;
+            s.startColor = Color(0.06f, 0.06f, 0.07f, 0.8f);
+            s.endColor = Color(1.f, 1.f, 1.f);
+            s.shapeAngle = 0.f;
+            s.shapeRadius = 0.f;
+            s.sortingOrder = 5;
+            s.SetSharedMaterial(mat);
+        }));
+    }
+    root->gameObject()->AddComponent<SpeedLineStreaks>([&](SpeedLineStreaks& c) { c.streaks = streaks; });
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ class GameObject;
 namespace ChaseRig {
 
 // Chase point behind and above the car, metres; each car adds its own offsets.
-inline constexpr float kHeight = 2.1f;
-inline constexpr float kDistance = 6.2f;
+inline constexpr float kHeight = 1.75f;
+inline constexpr float kDistance = 5.6f;
 
 struct Rig {
     GameObject* root = nullptr;

@@ -152,13 +152,13 @@ void DriftBody(Transform* root, const Saloon::Tuning& t) {
 const Color kLamboLime(0.55f, 0.85f, 0.08f);
 
 void LamboBody(Transform* root, const Saloon::Tuning& t) {
-    const Shell s{2.25f, -2.2f, 1.98f, -0.14f, 0.2f, 1.05f, -1.3f, 0.6f, 0.05f, -0.55f, 1.44f};
+    const Shell s{2.25f, -2.2f, 1.98f, -0.14f, 0.2f, 1.05f, -1.3f, 0.68f, 0.f, -0.6f, 1.44f};
     auto paint = Paint(kLamboLime), trim = Trim();
     Lower(root, t, s, paint, trim);
     Cabin(root, s, paint, trim);
     // A wedge nose: the bonnet falls straight to the bumper line.
     Slab("Bonnet", root, 0.2f, 1.05f, 0.02f, 2.25f, 1.9f, 0.04f, paint);
-    Slab("Engine Cover", root, 0.6f, -0.55f, 0.3f, -2.1f, 1.5f, 0.04f, trim);
+    Slab("Engine Cover", root, 0.68f, -0.6f, 0.3f, -2.1f, 1.5f, 0.04f, trim);
     for (int i = 0; i < 4; ++i) {
         Piece(P::Cube, "Louvre", root, {0, 0.56f - 0.075f * i, -0.8f - 0.33f * i}, {1.3f, 0.02f, 0.05f}, {-11.f, 0, 0},
               paint, false);
@@ -305,19 +305,37 @@ void TimeBody(Transform* root, const Saloon::Tuning& t) {
 }
 
 void CyberBody(Transform* root, const Saloon::Tuning& t) {
-    auto steel = Paint(Color(0.62f, 0.64f, 0.66f)), black = Paint(Color(0.08f, 0.08f, 0.09f)), glass = CarParts::Glass();
+    auto steel = Paint(Color(0.55f, 0.57f, 0.6f)), black = Paint(Color(0.08f, 0.08f, 0.09f)), glass = CarParts::Glass();
     const Shell s{2.8f, -2.8f, 2.1f, 0.0f, 0.6f, 0, 0, 0, 0, 0, 0};
     Lower(root, t, s, steel, black);
     // The faceted top: one plane from the nose to the apex over the cabin, another down to the
-    // tail of the covered bed.
-    const float apex = 1.55f, apexZ = 0.2f;
-    Slab("Bonnet Plane", root, 0.62f, 2.8f, apex, apexZ, 2.0f, 0.04f, steel);
-    Slab("Windscreen", root, 0.92f, 1.9f, apex - 0.03f, apexZ + 0.1f, 1.7f, 0.05f, glass, 0.f, false);
-    Slab("Tonneau", root, apex, apexZ, 0.95f, -2.8f, 2.0f, 0.04f, steel);
+    // tail of the covered bed, and flat sides filled in under them in slices.
+    constexpr float kApex = 1.55f, kApexZ = 0.2f, kNoseY = 0.62f, kTailY = 0.95f;
+    auto top = [&](float z) {
+        return z > kApexZ ? Mathf::Lerp(kApex, kNoseY, (z - kApexZ) / (s.front - kApexZ))
+                          : Mathf::Lerp(kApex, kTailY, (kApexZ - z) / (kApexZ - s.rear));
+    };
+    Slab("Bonnet Plane", root, kNoseY, s.front, kApex, kApexZ, 2.0f, 0.04f, steel);
+    Slab("Windscreen", root, 0.98f, 1.75f, kApex - 0.02f, kApexZ + 0.05f, 1.8f, 0.05f, glass, 0.f, false);
+    Slab("Tonneau", root, kApex, kApexZ, kTailY, s.rear, 2.0f, 0.04f, steel);
+    constexpr int kSlices = 16;
+    const float step = (s.front - s.rear) / kSlices;
+    for (int i = 0; i < kSlices; ++i) {
+        const float z = s.rear + step * (static_cast<float>(i) + 0.5f);
+        const float h = top(z) - s.belt - 0.04f;
+        const bool window = z > -0.9f && z < 1.5f;
+        for (float side : {-1.f, 1.f}) {
+            Piece(P::Cube, "Side", root, {side * 0.99f, s.belt + h * 0.5f, z}, {0.03f, h, step + 0.01f}, {}, steel, !window);
+            if (window && h > 0.3f) {
+                Piece(P::Cube, "Side Window", root, {side * 1.0f, s.belt + 0.1f + (h - 0.25f) * 0.5f + 0.05f, z},
+                      {0.02f, h - 0.25f, step + 0.01f}, {}, glass, false);
+            }
+        }
+    }
     for (float side : {-1.f, 1.f}) {
-        // Side glass as a flat triangle-ish band under the apex.
-        Piece(P::Cube, "Side Window", root, {side * 0.96f, 1.1f, 0.25f}, {0.02f, 0.36f, 1.6f}, {}, glass, false);
-        Slab("Side Top", root, 0.62f, 2.8f, apex, apexZ, 0.04f, 0.9f, steel, side * 1.0f);
+        // Edges along the roof line hide the slices' steps.
+        Slab("Side Edge", root, kNoseY - 0.06f, s.front, kApex - 0.06f, kApexZ, 0.05f, 0.14f, steel, side * 1.0f);
+        Slab("Side Edge", root, kApex - 0.06f, kApexZ, kTailY - 0.06f, s.rear, 0.05f, 0.14f, steel, side * 1.0f);
         Piece(P::Cube, "Arch Trim", root, {side * 1.03f, TyreTop(t) + 0.02f, t.frontAxle}, {0.06f, 0.1f, 1.05f}, {}, black);
         Piece(P::Cube, "Arch Trim", root, {side * 1.03f, TyreTop(t) + 0.02f, t.rearAxle}, {0.06f, 0.1f, 1.05f}, {}, black);
     }
@@ -451,7 +469,7 @@ void SleighBody(Transform* root, const Saloon::Tuning& t) {
         }
     }
     Piece(P::Cube, "Seat", root, {0, 0.42f, -0.7f}, {1.3f, 0.1f, 0.6f}, {}, fur);
-    Piece(P::Sphere, "Gift Sack", root, {0, 0.85f, -1.0f}, {0.8f, 0.75f, 0.6f}, {}, sack);
+    Piece(P::Sphere, "Gift Sack", root, {0, 0.9f, -1.2f}, {0.75f, 0.7f, 0.45f}, {}, sack);
     Piece(P::Cube, "Present", root, {0.4f, 0.6f, -0.95f}, {0.3f, 0.3f, 0.3f}, {0, 20.f, 0}, Paint(Color(0.1f, 0.55f, 0.2f)));
     Piece(P::Cube, "Present", root, {-0.45f, 0.58f, -0.9f}, {0.26f, 0.26f, 0.26f}, {0, -15.f, 0}, gold);
     Piece(P::Cube, "Floor Boards", root, {0, -0.1f, -0.2f}, {1.4f, 0.04f, 2.3f}, {}, wood, false);
@@ -566,8 +584,9 @@ Saloon::Tuning LamboTune() {
     t.track = 0.86f, t.frontAxle = 1.35f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.16f, t.springForce = 12.f, t.springDampening = 0.7f;
     t.brakeForce = 0.5f, t.steerRange = 30.f, t.grip = 1.4f;
+    t.frontDrive = false;
     t.centerOfMassOffset = {0, -0.05f, -0.1f};
-    t.power = 0.26f, t.topRPM = 8.5f, t.peakRPM = 6.f, t.idleTorque = 0.5f, t.inertia = 0.18f;
+    t.power = 0.22f, t.topRPM = 8.5f, t.peakRPM = 6.f, t.idleTorque = 0.5f, t.inertia = 0.18f;
     t.gears = {-3.5f, 0.f, 3.8f, 2.7f, 2.0f, 1.6f, 1.3f, 1.08f, 0.92f};
     t.skipNeutral = true, t.shiftDelay = 8.f, t.shiftThreshold = 0.75f;
     t.rimFace = Color(0.15f, 0.15f, 0.16f), t.rimSpokes = 10;
@@ -597,9 +616,9 @@ Saloon::Tuning HyperTune() {
     t.tireRadius = 0.35f, t.rimRadius = 0.27f, t.tireWidth = 0.32f, t.rimWidth = 0.3f;
     t.track = 0.88f, t.frontAxle = 1.4f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.15f, t.springForce = 13.f, t.springDampening = 0.7f;
-    t.brakeForce = 0.55f, t.steerRange = 28.f, t.grip = 1.45f;
+    t.brakeForce = 0.55f, t.steerRange = 28.f, t.grip = 1.05f;  // four driven wheels: each pulls a little less
     t.centerOfMassOffset = {0, -0.08f, -0.05f};
-    t.power = 0.32f, t.topRPM = 9.f, t.peakRPM = 6.5f, t.idleTorque = 0.55f, t.inertia = 0.16f;
+    t.power = 0.22f, t.topRPM = 9.f, t.peakRPM = 6.5f, t.idleTorque = 0.55f, t.inertia = 0.16f;
     t.gears = {-3.4f, 0.f, 3.6f, 2.6f, 1.95f, 1.55f, 1.25f, 1.0f, 0.82f};
     t.skipNeutral = true, t.shiftDelay = 6.f, t.shiftThreshold = 0.8f;
     t.rimFace = Color(0.75f, 0.76f, 0.8f), t.rimSpokes = 7;
@@ -622,7 +641,7 @@ Saloon::Tuning QuadTune() {
     t.suspensionDistance = 0.18f, t.springForce = 13.f, t.springDampening = 0.65f;
     t.steerRange = 28.f, t.grip = 1.05f, t.frontDrive = false, t.linkage = false, t.detachForce = 30.f;
     t.centerOfMassOffset = {0, -0.1f, 0};
-    t.power = 0.22f, t.topRPM = 8.f, t.peakRPM = 6.f, t.idleTorque = 0.45f, t.inertia = 0.15f;
+    t.power = 0.16f, t.topRPM = 8.f, t.peakRPM = 6.f, t.idleTorque = 0.45f, t.inertia = 0.15f;
     t.gears = {};
     t.lowRatio = 2.2f, t.highRatio = 1.0f;
     t.rimFace = Color(0.85f, 0.15f, 0.1f), t.rimSpokes = 4;
@@ -637,12 +656,12 @@ Saloon::Tuning MuscleTune() {
     t.tireRadius = 0.35f, t.rimRadius = 0.23f, t.tireWidth = 0.28f, t.rimWidth = 0.24f;
     t.track = 0.8f, t.frontAxle = 1.45f, t.rearAxle = -1.35f;
     t.suspensionDistance = 0.26f, t.springForce = 8.f, t.springDampening = 0.5f;
-    t.steerRange = 32.f, t.grip = 0.95f, t.frontDrive = false;
+    t.steerRange = 32.f, t.grip = 1.05f, t.frontDrive = false;
     t.centerOfMassOffset = {0, 0.05f, 0.2f};
     // Big torque low down, a short rev range and four gears.
-    t.power = 0.26f, t.topRPM = 6.5f, t.peakRPM = 3.2f, t.idleTorque = 0.75f, t.inertia = 0.35f;
+    t.power = 0.3f, t.topRPM = 6.5f, t.peakRPM = 3.2f, t.idleTorque = 0.75f, t.inertia = 0.25f;
     t.gears = {-3.2f, 0.f, 3.2f, 2.0f, 1.4f, 1.0f};
-    t.shiftDelay = 22.f;
+    t.shiftDelay = 15.f;
     t.rimFace = Color(0.8f, 0.8f, 0.82f), t.rimSpokes = 5;
     t.steeringWheel = {-0.38f, 0.56f, 0.05f};
     return t;
@@ -667,7 +686,7 @@ Saloon::Tuning FormulaTune() {
     t.mass = 640.f;
     t.tireRadius = 0.33f, t.rimRadius = 0.22f, t.tireWidth = 0.36f, t.rimWidth = 0.32f;
     t.track = 0.82f, t.frontAxle = 1.55f, t.rearAxle = -1.45f;
-    t.suspensionDistance = 0.08f, t.springForce = 20.f, t.springDampening = 0.85f;
+    t.suspensionDistance = 0.12f, t.springForce = 14.f, t.springDampening = 0.8f;
     t.brakeForce = 0.6f, t.steerRange = 22.f, t.grip = 1.7f;
     t.linkage = false, t.detachForce = 30.f;
     t.frontDrive = false;
@@ -687,9 +706,9 @@ Saloon::Tuning MonsterTune() {
     t.tireRadius = 0.72f, t.rimRadius = 0.38f, t.tireWidth = 0.55f, t.rimWidth = 0.4f;
     t.track = 1.15f, t.frontAxle = 1.55f, t.rearAxle = -1.55f;
     t.suspensionDistance = 0.45f, t.springForce = 9.f, t.springDampening = 0.55f;
-    t.steerRange = 36.f, t.grip = 1.1f, t.detachForce = 120.f;
+    t.steerRange = 36.f, t.grip = 0.75f, t.detachForce = 120.f;
     t.centerOfMassOffset = {0, -0.4f, 0};
-    t.power = 0.22f, t.topRPM = 5.f, t.peakRPM = 2.5f, t.idleTorque = 0.85f, t.inertia = 0.45f;
+    t.power = 0.14f, t.topRPM = 5.f, t.peakRPM = 2.5f, t.idleTorque = 0.85f, t.inertia = 0.45f;
     t.gears = {-6.f, 0.f, 6.f, 3.8f, 2.5f, 1.8f};
     t.shiftDelay = 30.f;
     t.rimFace = kGold, t.rimSpokes = 6;
@@ -736,7 +755,7 @@ Saloon::Tuning TukTukTune() {
     t.suspensionDistance = 0.14f, t.springForce = 12.f, t.springDampening = 0.7f;
     t.steerRange = 32.f, t.grip = 0.95f, t.linkage = false;
     t.centerOfMassOffset = {0, -0.15f, -0.2f};
-    t.power = 0.12f, t.topRPM = 7.f, t.peakRPM = 4.5f, t.idleTorque = 0.6f, t.inertia = 0.25f;
+    t.power = 0.09f, t.topRPM = 7.f, t.peakRPM = 4.5f, t.idleTorque = 0.6f, t.inertia = 0.25f;
     t.gears = {};
     t.lowRatio = 2.4f, t.highRatio = 1.2f;
     t.rimFace = Color(0.15f, 0.45f, 0.25f), t.rimSpokes = 4;
@@ -751,10 +770,10 @@ Saloon::Tuning CyberTune() {
     t.tireRadius = 0.45f, t.rimRadius = 0.3f, t.tireWidth = 0.32f, t.rimWidth = 0.3f;
     t.track = 0.92f, t.frontAxle = 1.85f, t.rearAxle = -1.85f;
     t.suspensionDistance = 0.28f, t.springForce = 11.f, t.springDampening = 0.7f;
-    t.steerRange = 32.f, t.grip = 1.15f, t.detachForce = 90.f;
+    t.steerRange = 32.f, t.grip = 1.15f, t.frontDrive = false, t.detachForce = 90.f;
     t.centerOfMassOffset = {0, -0.2f, 0};
     // Electric: full torque from rest through one long ratio.
-    t.power = 0.24f, t.topRPM = 8.f, t.peakRPM = 1.f, t.idleTorque = 1.f, t.inertia = 0.12f;
+    t.power = 0.15f, t.topRPM = 8.f, t.peakRPM = 1.f, t.idleTorque = 1.f, t.inertia = 0.12f;
     t.gears = {};
     t.lowRatio = 2.4f, t.highRatio = 1.1f;
     t.rimFace = Color(0.55f, 0.57f, 0.6f), t.rimSpokes = 9;
@@ -808,28 +827,28 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     auto at = [&](Kind k) -> Model& { return t[static_cast<size_t>(k)]; };
     at(Kind::Saloon) = FromVariant(Saloon::SaloonVariant(), Color(0.72f, 0.12f, 0.1f), {-0.38f, -0.02f, -0.25f},
                                    {-0.38f, 0.68f, -0.1f}, {0.9f, 0.75f, 2.3f}, 2.f, 0.f, 0.f, true);
-    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.1f, -0.45f},
+    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.04f, -0.45f},
                                       {-0.36f, 0.52f, -0.3f}, {0.95f, 0.6f, 2.35f}, 2.f, 0.f, -0.2f, true);
     at(Kind::Truck) = FromVariant(Truck::Variant(), Color(0.16f, 0.36f, 0.66f), {-0.5f, 0.75f, 1.6f},
                                   {-0.5f, 1.45f, 1.85f}, {1.2f, 1.4f, 3.15f}, 2.4f, 3.f, 1.5f, false);
     at(Kind::Kart) = FromVariant(Kart::Variant(), Color(0.9f, 0.3f, 0.08f), {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f},
                                  {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
-    at(Kind::DriftCar) = Make("Drift Car", SK::Sports, DriftTune(), &DriftBody, kDriftTeal, {-0.36f, -0.06f, -0.5f},
+    at(Kind::DriftCar) = Make("Drift Car", SK::Sports, DriftTune(), &DriftBody, kDriftTeal, {-0.36f, 0.f, -0.5f},
                               {-0.36f, 0.56f, -0.35f}, {0.95f, 0.6f, 2.25f}, 2.f, 0.f, -0.2f, true);
-    at(Kind::Lambo) = Make("Supercar", SK::Sports, LamboTune(), &LamboBody, kLamboLime, {-0.36f, -0.12f, -0.4f},
+    at(Kind::Lambo) = Make("Supercar", SK::Sports, LamboTune(), &LamboBody, kLamboLime, {-0.36f, -0.04f, -0.45f},
                            {-0.36f, 0.46f, -0.25f}, {1.f, 0.5f, 2.3f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RampTruck) = Make("Ramp Truck", SK::Truck, RampTune(), &RampBody, kRampOrange, {-0.42f, 0.42f, -0.1f},
                                {-0.42f, 1.1f, 0.1f}, {1.05f, 1.0f, 2.9f}, 2.3f, 2.f, 0.8f, false);
-    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.1f, -0.4f},
+    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.03f, -0.45f},
                               {-0.36f, 0.5f, -0.25f}, {1.f, 0.55f, 2.35f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RaceKart) = Make("Race Kart", SK::Kart, RaceKartTune(), Kart::Variant().body, Color(0.9f, 0.3f, 0.08f),
                               {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f}, {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
     at(Kind::Quad) = Make("Quad", SK::Kart, QuadTune(), &QuadBody, kQuadRed, {0, 0.42f, -0.25f}, {0, 1.25f, -0.05f},
                           {0.65f, 0.6f, 0.95f}, 1.3f, -1.2f, -0.2f, true);
     at(Kind::Quad).straddle = true;
-    at(Kind::MuscleCar) = Make("Muscle Car", SK::Truck, MuscleTune(), &MuscleBody, kMuscleRed, {-0.38f, -0.02f, -0.65f},
+    at(Kind::MuscleCar) = Make("Muscle Car", SK::Truck, MuscleTune(), &MuscleBody, kMuscleRed, {-0.38f, 0.04f, -0.65f},
                                {-0.38f, 0.62f, -0.5f}, {0.95f, 0.7f, 2.4f}, 2.f, 0.3f, 0.f, true);
-    at(Kind::TimeCar) = Make("Time Car", SK::Saloon, TimeTune(), &TimeBody, kSteelGrey, {-0.36f, -0.05f, -0.45f},
+    at(Kind::TimeCar) = Make("Time Car", SK::Saloon, TimeTune(), &TimeBody, kSteelGrey, {-0.36f, 0.f, -0.45f},
                              {-0.36f, 0.58f, -0.3f}, {0.95f, 0.65f, 2.15f}, 2.f, 0.f, 0.f, true);
     at(Kind::Formula) = Make("Formula", SK::Sports, FormulaTune(), &FormulaBody, kFormulaRed, {0, -0.12f, -0.35f},
                              {0, 0.45f, -0.15f}, {1.f, 0.4f, 2.2f}, 1.5f, -0.5f, -0.4f, true);
@@ -845,7 +864,7 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     at(Kind::TukTuk).variant.wheels = {{"Front Wheel", 0.f, 0.95f, true, false},
                                        {"Rear Left", -0.58f, -0.75f, false, true},
                                        {"Rear Right", 0.58f, -0.75f, false, true}};
-    at(Kind::CyberTruck) = Make("Cyber Truck", SK::Truck, CyberTune(), &CyberBody, Color(0.62f, 0.64f, 0.66f),
+    at(Kind::CyberTruck) = Make("Cyber Truck", SK::Truck, CyberTune(), &CyberBody, Color(0.55f, 0.57f, 0.6f),
                                 {-0.45f, 0.55f, -0.25f}, {-0.45f, 1.25f, 0.f}, {1.1f, 1.1f, 2.85f}, 2.4f, 2.f, 0.8f, false);
     at(Kind::Cart) = Make("Cart", SK::Kart, CartTune(), &CartBody, kCartWhite, {-0.3f, 0.32f, -0.45f},
                           {-0.3f, 1.0f, -0.25f}, {0.7f, 0.9f, 1.3f}, 1.5f, -0.8f, 0.2f, false);

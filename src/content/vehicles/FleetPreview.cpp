@@ -85,8 +85,8 @@ void BuildOrders() {
     SkyAndSun();
     VehicleGlobals::Build(true);
     Ground();
-    LineUp(kOrders, static_cast<int>(std::size(kOrders)), 7, 4.6f, 6.f);
-    Camera({0.f, 8.5f, 15.f}, {0.f, 0.2f, -3.f}, 60.f);
+    LineUp(kOrders, static_cast<int>(std::size(kOrders)), 7, 4.4f, 6.f);
+    Camera({1.2f, 8.5f, 16.f}, {1.2f, 0.2f, -3.f}, 60.f);
 }
 
 void BuildGarage() {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/ParkedCarSleep.h"
 #include "content/world/WorldLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "interface/MobileInputGet.h"
 
 namespace ParkedCars {
 namespace {
@@ -44,21 +48,39 @@ float StreetZ(int j) { return kCityZ0 + kCityPitch * static_cast<float>(j); }
 // The kerb lane's centre from the street's centre line for a car of this half width.
 float KerbOffset(float halfWidth) { return kRoadWidth * 0.5f - halfWidth - 0.25f; }
 
-Spot At(District d, int id, bool ns, float line, float along, bool farSide) {
+// A street shared by two districts is laid in halves, each by the district on its side, so
+// a car goes with the district whose half it stands on (the outer streets with the outer
+// blocks).
+District Under(Vector3 p) {
+    auto block = [](float v, float v0) {
+        return std::clamp(static_cast<int>(std::floor((v - v0) / kCityPitch)), 0, kBlocks - 1);
+    };
+    return CityDistricts::DistrictOf(block(p.x, kCityX0), block(p.z, kCityZ0));
+}
+
+Spot At(int id, bool ns, float line, float along, bool farSide) {
     const FleetLooks::Model& m = FleetLooks::Get(Fleet::Garage()[static_cast<size_t>(id)].kind);
     const float off = KerbOffset(m.halfSize.x);
     const float y = Fleet::RestHeight(m) + 0.05f;
     // Right-hand traffic: the east kerb faces north, the west south; the south kerb faces
     // east, the north west.
-    if (ns) return {d, {line + (farSide ? -off : off), y, along}, farSide ? 180.f : 0.f, id};
-    return {d, {along, y, line + (farSide ? off : -off)}, farSide ? 270.f : 90.f, id};
+    Spot s{District::Centre, {}, 0.f, id};
+    if (ns) {
+        s.pos = {line + (farSide ? -off : off), y, along};
+        s.yaw = farSide ? 180.f : 0.f;
+    } else {
+        s.pos = {along, y, line + (farSide ? off : -off)};
+        s.yaw = farSide ? 270.f : 90.f;
+    }
+    s.district = Under(s.pos);
+    return s;
 }
 
 std::vector<Spot> BuildSpots() {
     std::vector<Spot> spots;
     // One at the avenue's east kerb just north of the start's crossing, a few steps from the
     // first hero, facing up the avenue.
-    spots.push_back(At(District::Centre, 0, true, StreetX(kAvenueI), StreetZ(kAvenueJ) + 35.f, false));
+    spots.push_back(At(0, true, StreetX(kAvenueI), StreetZ(kAvenueJ) + 35.f, false));
     int n = 0;
     for (int j = 0; j < kBlocks; ++j) {
         for (int i = 0; i < kBlocks; ++i) {
@@ -67,11 +89,10 @@ std::vector<Spot> BuildSpots() {
                 if (KeepClear(i, j, ns) || (i * 5 + j * 3 + dir * 2) % 4 != 0) continue;
                 // Mid-block, well clear of both crossings' zebras.
                 const float along = 30.f + static_cast<float>((i * 13 + j * 7 + dir * 5) % 5) * 10.f;
-                const bool farSide = (i + j + dir) % 2 == 1;
+                const bool farSide = n % 2 == 1;  // both kerbs in turn
                 const int id = kKerbCars[static_cast<size_t>(n++) % kKerbCars.size()];
-                const District d = CityDistricts::DistrictOf(i, j);
-                spots.push_back(ns ? At(d, id, true, StreetX(i), StreetZ(j) + along, farSide)
-                                   : At(d, id, false, StreetZ(j), StreetX(i) + along, farSide));
+                spots.push_back(ns ? At(id, true, StreetX(i), StreetZ(j) + along, farSide)
+                                   : At(id, false, StreetZ(j), StreetX(i) + along, farSide));
             }
         }
     }
@@ -89,7 +110,13 @@ std::vector<GameObject*> Place(District d) {
     std::vector<GameObject*> cars;
     for (const Spot& s : Spots()) {
         if (s.district != d) continue;
-        if (GameObject* car = Fleet::Build(s.garageId, s.pos, s.yaw)) cars.push_back(car);
+        GameObject* car = Fleet::Build(s.garageId, s.pos, s.yaw);
+        if (!car) continue;
+        car->AddComponent<ParkedCarSleep>([&](ParkedCarSleep& z) {
+            z.input = car->GetComponent<MobileInputGet>();
+            z.rb = car->GetComponent<Rigidbody>();
+        });
+        cars.push_back(car);
     }
     return cars;
 }

@@ -165,7 +165,7 @@ Model TankModel() {
         }
     }
     m.paint = kOlive;
-    m.seat = {-0.4f, 0.35f, 0.9f};
+    m.seat = {-0.4f, -0.2f, 1.1f};  // down in the hull, under the glacis
     m.eye = {0, 1.5f, 0.6f};
     m.halfSize = {1.45f, 1.1f, 2.6f};
     m.exitDist = 2.8f;

@@ -50,9 +50,32 @@ TEST_F(ChaseRigTest, theRigIsAnchorPoseAndCameraWithSpeedLinesAndStartsSwitchedO
     ASSERT_EQ(c->speedAirPs.get(), rig.speedLines);
     EXPECT_FALSE(rig.speedLines->activeSelf());
     EXPECT_TRUE(rig.speedLines->transform()->IsChildOf(rig.camera->transform()));
-    EXPECT_NE(rig.speedLines->GetComponent<ParticleSystem>(), nullptr);
+    EXPECT_GE(rig.speedLines->GetComponentsInChildren<ParticleSystem>(true).size(), 8u);
     EXPECT_FALSE(rig.input->xInputAxis.empty());
     EXPECT_FALSE(rig.input->yInputAxis.empty());
+}
+
+TEST_F(ChaseRigTest, shownSpeedLinesKeepStreaksFlyingPastTheLens) {
+    const ChaseRig::Rig rig = ChaseRig::Build();
+    rig.root->SetActive(true);
+    rig.speedLines->SetActive(true);
+    const auto streaks = rig.speedLines->GetComponentsInChildren<ParticleSystem>();
+    int framesWithMotes = 0, mostFiring = 0;
+    for (int f = 0; f < 120; ++f) {
+        Step(1, 1.f / 60.f);
+        int motes = 0, firing = 0;
+        for (const ParticleSystem* p : streaks) {
+            motes += p->particleCount();
+            firing += p->isEmitting() ? 1 : 0;
+        }
+        if (motes > 0) ++framesWithMotes;
+        mostFiring = std::max(mostFiring, firing);
+    }
+    EXPECT_GT(framesWithMotes, 100);
+    EXPECT_GE(mostFiring, 3);
+    EXPECT_LT(mostFiring, static_cast<int>(streaks.size()));
+    rig.speedLines->SetActive(false);
+    Step(1);
 }
 
 TEST_F(ChaseRigTest, theWorldDirectorHoldsTheRigAndItsInput) {

@@ -10,6 +10,7 @@
 
 namespace MatchCatalogue {
 constexpr std::int32_t kGunCount = 15;   // gun ids 0..14: 0 the slap, 2 and 14 thrown
+constexpr bool IsThrown(std::int32_t gunId) { return gunId == 2 || gunId == 14; }  // the grenades
 constexpr std::int32_t kTeamCount = 2;   // team ids 1 and 2
 constexpr std::int32_t kDanceCount = 2;  // dance ids 1 (the dance button) and 2 (the boogie bomb)
 

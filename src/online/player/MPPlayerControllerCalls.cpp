@@ -19,6 +19,7 @@
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetView.h"
@@ -139,12 +140,12 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
 
 void MPPlayerController::OnSerializeView(NetStream& stream, NetPlayer*) {
     if (stream.IsWriting()) {
-        const Look* look = GetComponentInChildren<Look>(true);
+        const Look* l = look ? look.get() : GetComponentInChildren<Look>(true);
         stream.SendNext(Input::GetAxis("Vertical"));
         stream.SendNext(Input::GetAxis("Horizontal"));
-        stream.SendNext(look ? look->pitch : camX);
+        stream.SendNext(l ? l->pitch : camX);
         stream.SendNext(health);
-        stream.SendNext(look ? look->yaw : yRot);
+        stream.SendNext(l ? l->yaw : yRot);
         return;
     }
     // A value of the wrong kind ends the read: what came before it stays read, the rest
@@ -184,7 +185,9 @@ void MPPlayerController::SwitchWeaponOverNetwork(int currGunId) {
 }
 
 void MPPlayerController::SendReloadRPC() {
-    // Skipping throwables needs the weapon in hand: waits for the networked shooter.
+    // A throwable is never reloaded, so the body plays no reload for it.
+    const MPShooter* shooter = GetShooter();
+    if (shooter && MatchCatalogue::IsThrown(shooter->currGunId)) return;
     Debug::Log("sending reload rpc");
     if (NetworkView* v = ViewOf(*this, "reload")) v->RPC("ReloadRPC", RpcTarget::Others);
 }

@@ -84,6 +84,21 @@ void CallSchema::Register(CallRow row) {
     rows_[name] = std::move(row);
 }
 
+std::vector<const CallRow*> CallSchema::Rows() const {
+    std::vector<const CallRow*> out;
+    for (const auto& [name, row] : rows_) out.push_back(&row);
+    std::sort(out.begin(), out.end(), [](const CallRow* a, const CallRow* b) { return a->name < b->name; });
+    return out;
+}
+
+std::vector<const StreamRow*> CallSchema::StreamRows() const {
+    std::vector<const StreamRow*> out;
+    for (const auto& [name, row] : streams_) out.push_back(&row);
+    std::sort(out.begin(), out.end(),
+              [](const StreamRow* a, const StreamRow* b) { return a->templateName < b->templateName; });
+    return out;
+}
+
 const CallRow* CallSchema::Find(const std::string& name) const {
     auto it = rows_.find(name);
     return it == rows_.end() ? nullptr : &it->second;

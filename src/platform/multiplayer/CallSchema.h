@@ -81,6 +81,9 @@ public:
     void Register(CallRow row);
     const CallRow* Find(const std::string& name) const;
     std::size_t size() const { return rows_.size(); }
+    // Every row, in name order.
+    std::vector<const CallRow*> Rows() const;
+    std::vector<const StreamRow*> StreamRows() const;
 
     // Empty when the call fits its row, else the reason it does not.
     std::string Check(const std::string& name, RpcTarget target,

@@ -118,6 +118,8 @@ struct Forged {
     bool counted = true;  // refused and counted; false: delivered with the nickname rewritten
 };
 
+void PrintTo(const Forged& f, std::ostream* os) { *os << f.name; }
+
 // Damage from Bob to Cid with attacker view `attacker` (Bob's own when honest).
 Act DmgFromBob(std::int32_t damage, Who attacker, bool forged) {
     return [=](const Ids& ids) {

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/VirtualInput.h"
 #include "platform/multiplayer/CallSchema.h"
+#include "platform/multiplayer/CallSchemaFile.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/RemoteCalls.h"
 #include "player/Look.h"
@@ -234,6 +239,23 @@ TEST(PlayerCallTable, aStreamOfTheWrongShapeIsRefused) {
     // Templates without a row keep any shape, but never a non-number.
     EXPECT_EQ(game.CheckStream("Rocket", {std::int32_t{3}, std::string("x")}), "");
     EXPECT_NE(game.CheckStream("Rocket", {Vector3{0, std::numeric_limits<float>::infinity(), 0}}), "");
+}
+
+// The call fuzz target reads the game's table from a file beside its corpus; it must say
+// what the declarations say. After changing a call's rules: korvath-server --calls > that file.
+TEST(PlayerCallTable, theFuzzTargetsCopyOfTheTableIsCurrent) {
+    const char* root = std::getenv("KORVATH_SOURCE_DIR");
+    const std::filesystem::path source = root ? std::filesystem::path(root)
+                                              : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    std::ifstream in(source / "tests/platform/multiplayer/fuzz/player_calls.json");
+    ASSERT_TRUE(in) << "no table beside the fuzz corpus under " << source;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), CallSchemaFile::Write(CallSchema::Game()))
+        << "run: korvath-server --calls > tests/platform/multiplayer/fuzz/player_calls.json";
+    const std::optional<CallSchema> read = CallSchemaFile::Read(text.str());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(CallSchemaFile::Write(*read), text.str());  // reads back to the same table
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 namespace PolicePreview {
 
-inline constexpr int kChaseIndex = 70;
-inline constexpr int kArrestIndex = 71;
-inline constexpr int kBustedIndex = 72;
+inline constexpr int kChaseIndex = 80;
+inline constexpr int kArrestIndex = 81;
+inline constexpr int kBustedIndex = 82;
 inline constexpr const char* kChaseName = "Police Chase Preview";
 inline constexpr const char* kArrestName = "Arrest Preview";
 inline constexpr const char* kBustedName = "Busted Preview";

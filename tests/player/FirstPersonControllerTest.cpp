@@ -137,3 +137,34 @@ TEST_F(FirstPersonControllerTest, aSingleFootstepClipStillPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FirstPersonControllerTest, theHeadBobRangeSetsHowFarTheCameraSwaysWhileWalking) {
+    Ready();
+    mover->m_UseHeadBob = true;
+    Transform* cam = Camera::main()->transform();
+    const auto swayWhileWalking = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 100; ++i) {
+            Step(1, kDt);
+            lo = std::min(lo, cam->localPosition().y);
+            hi = std::max(hi, cam->localPosition().y);
+        }
+        return hi - lo;
+    };
+    Step(50, kDt);  // landed, the dip over
+    Stick(0.f, 1.f);
+    mover->SetHeadBob(0.f);
+    EXPECT_EQ(mover->m_HeadBob.HorizontalBobRange, 0.f);
+    EXPECT_EQ(mover->m_HeadBob.VerticalBobRange, 0.f);
+    EXPECT_LT(swayWhileWalking(), 1e-3f);
+    mover->SetHeadBob(0.15f);
+    EXPECT_EQ(mover->m_HeadBob.HorizontalBobRange, 0.15f);
+    EXPECT_EQ(mover->m_HeadBob.VerticalBobRange, 0.15f);
+    const float sway = swayWhileWalking();
+    EXPECT_GT(sway, 0.1f);
+    EXPECT_LT(sway, 0.31f);  // up and down by the range at most
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/online/MPPlayerTemplate.h"
+#include "director/Loader.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -42,6 +43,7 @@
 #include "player/Grabber.h"
 #include "player/Look.h"
 #include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "support/EngineFixture.h"
@@ -400,6 +402,33 @@ TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {
         return 0;
     });
     EXPECT_TRUE(a->WaitFor([] { return Director().team_2_player_count == 0; }));
+}
+
+TEST_F(NetPlayerRoad, theOwnersObjectGoneWithoutASceneLoadLeavesHimAViewWhereHisCameraWas) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    const Vector3 eye = a->Run([] {
+        GameObject* camera = GameObject::Create("Disconnection Camera");
+        camera->SetActive(false);
+        Director().disconnectionCamera = camera;
+        const Vector3 at = Mine()->look->transform()->position();
+        NetworkObjectFactory::Destroy(Mine()->gameObject());
+        return at;
+    });
+    WaitForCopies({a}, {"Bob"});
+    WaitForCopies({b}, {"Bob"});
+    EXPECT_TRUE(a->Run([eye] {
+        for (Transform* t : Object::FindObjectsOfType<Transform>(true)) {
+            // Where the camera was at the destroy, the frame after the eye was read.
+            if (t->gameObject()->name() == "Disconnection Camera(Clone)") return Vector3::Distance(t->position(), eye) < 0.05f;
+        }
+        return false;
+    }));
+    EXPECT_EQ(b->Run([] { return Markers(); }), std::vector<std::string>{});
+    EXPECT_EQ(b->Run([] { return OtherPlayers(); }), std::vector<std::string>{});
 }
 
 // The map decides the marker's size and the minimap's offset.

@@ -122,7 +122,9 @@ TEST_F(FirstPersonControllerTest, footstepsNeverRepeatTheLastClip) {
         }
         ASSERT_GT(played.size(), 10u) << n;
         for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << n << " clips, step " << i;
-        if (n >= 3) EXPECT_GE(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+        if (n >= 3) {
+            EXPECT_GE(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+        }
     }
 }
 

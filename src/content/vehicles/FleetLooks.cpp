@@ -480,7 +480,7 @@ void SleighBody(Transform* root, const Saloon::Tuning& t) {
 
 const Color kBuggySand(0.96f, 0.74f, 0.18f);
 
-void BuggyBody(Transform* root, const Saloon::Tuning& t) {
+void BuggyBody(Transform* root, const Saloon::Tuning&) {
     auto sand = Paint(kBuggySand), tube = Paint(Color(0.1f, 0.1f, 0.11f)), seat = Paint(Color(0.2f, 0.2f, 0.22f));
     auto rubber = Paint(CarParts::kRubber);
     Piece(P::Cube, "Pan", root, {0, -0.05f, 0}, {1.2f, 0.12f, 2.6f}, {}, tube);
@@ -536,7 +536,7 @@ void TukTukBody(Transform* root, const Saloon::Tuning& t) {
 
 const Color kCartWhite(0.93f, 0.93f, 0.9f);
 
-void CartBody(Transform* root, const Saloon::Tuning& t) {
+void CartBody(Transform* root, const Saloon::Tuning&) {
     auto white = Paint(kCartWhite), tan = Paint(Color(0.78f, 0.66f, 0.45f)), black = Paint(Color(0.1f, 0.1f, 0.1f));
     Piece(P::Cube, "Floor", root, {0, 0.0f, 0}, {1.2f, 0.12f, 2.3f}, {}, black);
     Piece(P::Cube, "Cowl", root, {0, 0.22f, 1.0f}, {1.2f, 0.36f, 0.5f}, {}, white);

@@ -253,8 +253,7 @@ SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension
     });
 }
 
-PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const std::vector<Corner>& corners,
-                              const Tuning& t) {
+PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const std::vector<Corner>& corners) {
     return car->AddComponent<PropertyToggleSetter>([&](PropertyToggleSetter& p) {
         p.steerer = steering;
         // Per toggle: steer, drive, skid-steer braking.
@@ -373,7 +372,7 @@ GameObject* BuildVariant(const Variant& v, Vector3 pos, float yaw, const Options
         if (c.front) steered.push_back(c.suspension);
     }
     SteeringControl* steering = SteeringWheel(root, steered, t);
-    PropertyToggleSetter* presets = Presets(car, steering, corners, t);
+    PropertyToggleSetter* presets = Presets(car, steering, corners);
     Motor* engine = options.drivetrain ? Drivetrain(root, corners, t) : nullptr;
     if (engine) presets->transmission = root->GetComponentInChildren<::Transmission>();
     EngineFx::Attach(car, FxKind(v.sound));

@@ -86,7 +86,7 @@ struct Variant {
     SoundKind sound = SoundKind::Saloon;
     Tuning tuning;
     void (*body)(Transform* root, const Tuning& t) = nullptr;
-    std::vector<WheelSpot> wheels;
+    std::vector<WheelSpot> wheels = {};
 };
 
 // The saloon's own tuning and body.

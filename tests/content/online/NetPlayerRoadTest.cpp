@@ -347,6 +347,11 @@ TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlier
         "costume of Cid: 3 0 0 0 0 0 0 4", "quote of Cid: 3 0 6 at pitch 1",
     };
     EXPECT_EQ(d->Run([heard] { return *heard; }), expected);
+    // The buffered calls reach the remote copy's body rig, not only the log.
+    EXPECT_EQ(d->Run([] {
+        const AvatarIk* rig = CopyOf("Bob")->avik.get();
+        return rig && rig->myCostume ? rig->myCostume->hatId * 100 + rig->myCostume->shoesId * 10 + rig->myQuote[2] : -1;
+    }), 234);
 }
 
 TEST_F(NetPlayerRoad, aRemoteCopyFollowsItsOwnersPositionAndYaw) {

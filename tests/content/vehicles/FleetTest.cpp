@@ -149,7 +149,9 @@ TEST_P(GarageEntry, buildsWithItsIdAndEveryFitting) {
         EXPECT_EQ(in->backWheel.get(), nullptr);
     }
     EXPECT_EQ(vp->rocket != nullptr, id == Fleet::kTank);
-    if (vp->rocket) EXPECT_NE(vp->rocketSpawnPos.get(), nullptr);
+    if (vp->rocket) {
+        EXPECT_NE(vp->rocketSpawnPos.get(), nullptr);
+    }
 
     Motor* engine = vp->engine.get();
     ASSERT_NE(engine, nullptr);
@@ -176,7 +178,9 @@ TEST_F(FleetGarage, holdsTheEntriesTheGameNamesByIndex) {
     EXPECT_EQ(g[Fleet::kAeroplane].name, nullptr);
     // Every other slot is a car.
     for (size_t i = 0; i < g.size(); ++i) {
-        if (static_cast<int>(i) != Fleet::kAeroplane) EXPECT_NE(g[i].name, nullptr) << i;
+        if (static_cast<int>(i) != Fleet::kAeroplane) {
+            EXPECT_NE(g[i].name, nullptr) << i;
+        }
     }
 }
 
@@ -200,7 +204,9 @@ TEST_F(FleetGarage, givesTheDirectorTheGarageAndTheOrderTemplates) {
     // Every order car is its own model.
     for (const auto& a : orders) {
         for (const auto& b : orders) {
-            if (&a != &b) EXPECT_NE(Fleet::Garage()[a.id].kind, Fleet::Garage()[b.id].kind) << a.id << " " << b.id;
+            if (&a != &b) {
+                EXPECT_NE(Fleet::Garage()[a.id].kind, Fleet::Garage()[b.id].kind) << a.id << " " << b.id;
+            }
         }
     }
     // Two wheels, a board and the hover cars come later.
@@ -445,9 +451,6 @@ TEST_F(FleetHandling, theEngineRunsOnlyWhileSomeoneDrives) {
 // ---- parked cars ------------------------------------------------------------------------------------
 
 using namespace WorldLayout;
-
-float StreetX(int i) { return kCityX0 + kCityPitch * static_cast<float>(i); }
-float StreetZ(int j) { return kCityZ0 + kCityPitch * static_cast<float>(j); }
 
 // Distance from v to the nearest street centre line of the grid, and that line's coordinate.
 float ToLine(float v, float v0, float& line) {

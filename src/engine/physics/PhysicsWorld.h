@@ -247,4 +247,9 @@ private:
     std::uint64_t belowMembership_ = 0;  // membership_ when below_ was started
     std::uint64_t belowHierarchy_ = 0;   // Transform::hierarchyChanges() then
     std::vector<const Transform*> written_;  // bodies the last write-back moved
+    // The dynamic bodies in Bullet, the only objects a move can wake (WakeAround): a world
+    // of walking people moves hundreds of kinematic bones a step past a handful of these.
+    // Rebuilt when a body is built, removed or switches between kinematic and dynamic.
+    std::vector<btCollisionObject*> loose_;
+    bool looseDirty_ = true;
 };

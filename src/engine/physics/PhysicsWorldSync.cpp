@@ -4,6 +4,7 @@
 // collider belongs to, shapes and their scale, standalone colliders and compound children
 // that something moved, bodies to build, and bodies whose transform was written.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -211,7 +212,27 @@ void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
     const btVector3 slack(0.05f, 0.05f, 0.05f);
     WakeCallback cb;
     cb.self = &obj;
-    broadphase_->aabbTest(lo - slack, hi + slack, cb);
+    if (looseDirty_) {
+        looseDirty_ = false;
+        loose_.clear();
+        for (Rigidbody* b : bodies_) {
+            btRigidBody* rb = b->rt_.rigid;
+            if (rb && rb->getBroadphaseHandle() && !rb->isStaticOrKinematicObject())
+                loose_.push_back(rb);
+        }
+    }
+    // With few dynamic bodies, testing each one's broadphase box beats walking the tree of
+    // every static collider; both wake the same bodies (the tree's test reads the same boxes).
+    constexpr std::size_t kTreeBeyond = 48;
+    if (loose_.size() > kTreeBeyond) {
+        broadphase_->aabbTest(lo - slack, hi + slack, cb);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+    for (btCollisionObject* o : loose_) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) cb.process(proxy);
+    }
 }
 
 // ---- colliders
@@ -238,7 +259,9 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         rt.refilter = false;
         if (rt.shapeDirty || rescaled) {
             rt.body->rt_.rebuild = true;
-        } else if (!rt.body->rt_.rebuild) {
+        } else if (!rt.body->rt_.rebuild && c->transform() != rt.body->transform()) {
+            // A collider on the body's own object sits still in the body (its centre is
+            // fixed until SetCenter rebuilds the body): only colliders on children move.
             PlaceChild(*c);
         }
         return;
@@ -426,6 +449,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
     newObjects_.push_back(rt.rigid);  // its box gets the contact margin, as standalone ones do
     rt.rigid->setGravity(btVector3(0, 0, 0));
+    looseDirty_ = true;
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
     if (!b.isKinematic_) {
         rt.rigid->setLinearVelocity(linear);

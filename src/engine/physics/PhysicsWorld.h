@@ -175,6 +175,9 @@ private:
     // Places what lies below `t` after only `t` (or something below it) was written; false
     // when that needs a body rebuilt, which only the full sync does.
     bool SyncBelow(const Transform& t);
+    // Places what lies below the transforms written since the last sync, when there were
+    // only a few writes, all known (Transform::WrittenSince); false when a full sync is due.
+    bool SyncWritten();
     Rigidbody* FindBodyFor(const Collider& c) const;
     void Detach(Collider& c);
     void AddStandalone(Collider& c, Rigidbody* rider);
@@ -252,4 +255,5 @@ private:
     // Rebuilt when a body is built, removed or switches between kinematic and dynamic.
     std::vector<btCollisionObject*> loose_;
     bool looseDirty_ = true;
+    bool rebuildAsked_ = false;  // a collider marked its body for rebuilding (SyncWritten)
 };

@@ -70,6 +70,10 @@ void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestVersion();
     const std::uint64_t layers = GameObject::layerChanges();
     if (!dirty_ && latest == syncedTransforms_ && layers == syncedLayers_) return;
+    if (!dirty_ && !attachDirty_ && !orderDirty_ && layers == syncedLayers_ && SyncWritten()) {
+        syncedTransforms_ = latest;
+        return;
+    }
     dirty_ = false;
     SyncAttachments();
     SyncColliders();
@@ -248,7 +252,10 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const int layer = c->gameObject()->layer();
     if (layer != rt.layer) {
         rt.layer = layer;
-        if (rt.body) rt.body->rt_.rebuild = true;
+        if (rt.body) {
+            rt.body->rt_.rebuild = true;
+            rebuildAsked_ = true;
+        }
         rt.refilter = true;
     }
     const std::uint64_t version = c->transform()->version();
@@ -259,6 +266,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         rt.refilter = false;
         if (rt.shapeDirty || rescaled) {
             rt.body->rt_.rebuild = true;
+            rebuildAsked_ = true;
         } else if (!rt.body->rt_.rebuild && c->transform() != rt.body->transform()) {
             // A collider on the body's own object sits still in the body (its centre is
             // fixed until SetCenter rebuilds the body): only colliders on children move.
@@ -295,6 +303,7 @@ void PhysicsWorld::PlaceChild(Collider& c) {
         // that keeps moving is placed in it rather than rebuilding the body each time.
         brt.offsetSeen = true;
         brt.rebuild = true;
+        rebuildAsked_ = true;
         return;
     }
     auto* compound = static_cast<btCompoundShape*>(brt.shape);
@@ -518,6 +527,25 @@ const PhysicsWorld::Below& PhysicsWorld::BelowOf(const Transform& t) {
         }
     }
     return it->second;
+}
+
+bool PhysicsWorld::SyncWritten() {
+    // A few writes since the last sync (a camera turned after the player's move): only what
+    // lies below them can have moved.
+    const std::optional<Transform::RecentWrites> written = Transform::WrittenSince(syncedTransforms_);
+    if (!written) return false;
+    rebuildAsked_ = false;
+    for (int i = 0; i < written->count; ++i) {
+        const Transform* t = written->list[static_cast<std::size_t>(i)];
+        if (std::find(written->list.begin(), written->list.begin() + i, t) !=
+            written->list.begin() + i) {
+            continue;  // written twice
+        }
+        if (!SyncBelow(*t)) return false;
+    }
+    // A collider below asked for its body to be rebuilt, and that body may sit above what
+    // was written: only the full sync rebuilds bodies.
+    return !rebuildAsked_;
 }
 
 bool PhysicsWorld::SyncBelow(const Transform& t) {

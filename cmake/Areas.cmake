@@ -82,6 +82,22 @@ if(KORVATH_FUZZ)
                      ${CMAKE_SOURCE_DIR}/tests/platform/multiplayer/fuzz/corpus)
     set_tests_properties(fuzz.roomServiceShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()
+  # The call decoder and the server's checks against the game's table of player calls (a
+  # copy kept beside the corpus; a test in the multiplayer tests keeps it current).
+  add_executable(fuzz_player_calls tests/platform/multiplayer/fuzz/PlayerCallsFuzz.cpp)
+  target_compile_definitions(fuzz_player_calls PRIVATE
+    KORVATH_PLAYER_CALLS="${CMAKE_SOURCE_DIR}/tests/platform/multiplayer/fuzz/player_calls.json")
+  target_compile_options(fuzz_player_calls PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_options(fuzz_player_calls PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
+  target_link_libraries(fuzz_player_calls PRIVATE platform_multiplayer_fuzz)
+  if(KORVATH_TESTS)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/player_calls)
+    add_test(NAME fuzz.playerCallsShortRun
+             COMMAND fuzz_player_calls -max_total_time=30 -max_len=1024 -rss_limit_mb=1024
+                     ${CMAKE_BINARY_DIR}/fuzz/player_calls
+                     ${CMAKE_SOURCE_DIR}/tests/platform/multiplayer/fuzz/player_corpus)
+    set_tests_properties(fuzz.playerCallsShortRun PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
 endif()
 korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core engine_serial LIBS nlohmann_json::nlohmann_json)
 target_compile_definitions(platform_analytics PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")

@@ -19,8 +19,11 @@ void Look::InitializeSensitivity() {
     yaw = transform()->eulerAngles().y;
     if (const ProgressManager* pm = ProgressManager::Instance()) {
         sensitivity = pm->sensitivity;
+        sniperSensitivity = pm->sniperSensitivity;
         gyroSensitivity = pm->gyro_sensitivity;
     }
+    aimSensitivity = sensitivity / 2.f;
+    aimGyroSensitivity = gyroSensitivity * 0.75f;
     iniSensitivity = sensitivity;
     inigyroSensitivity = gyroSensitivity;
 }

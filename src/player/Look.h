@@ -18,6 +18,9 @@ public:
     float sensitivity = 10.f;         // degrees per drag over the full screen height (pitch) or width (yaw)
     float recoil = 0.f;               // degrees of kick still to fade, 2 per second
     float gyroSensitivity = 0.8f;     // factor on the gyroscope's rate
+    float sniperSensitivity = 0.f;    // the settings' scope sensitivity
+    float aimSensitivity = 5.f;       // while aiming: half the touch sensitivity
+    float aimGyroSensitivity = 0.6f;  // while aiming: three quarters of the gyroscope's
     float pitch = 0.f;                // wanted camera pitch, degrees, positive down
     float yaw = 0.f;                  // wanted body heading, degrees
     float invertPitch = 1.f;          // -1 while the phone's selfie camera faces back

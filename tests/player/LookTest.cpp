@@ -118,3 +118,31 @@ TEST_F(LookTest, setPitchYawTakesEffectAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LookTest, theSettingsGiveTheSensitivitiesAndTheAimingOnesFollowFromThem) {
+    Ready();
+    ProgressManager* pm = GameObject::Create("Boot")->AddComponent<ProgressManager>();
+    pm->sensitivity = 300.f;
+    pm->sniperSensitivity = 120.f;
+    pm->gyro_sensitivity = 1.2f;
+    look->InitializeSensitivity();
+    EXPECT_EQ(look->sensitivity, 300.f);
+    EXPECT_EQ(look->sniperSensitivity, 120.f);
+    EXPECT_FLOAT_EQ(look->gyroSensitivity, 1.2f);
+    EXPECT_EQ(look->aimSensitivity, 150.f);           // half the touch sensitivity
+    EXPECT_FLOAT_EQ(look->aimGyroSensitivity, 0.9f);  // three quarters of the gyroscope's
+    // Aiming overwrites the live values; a reset brings back what the settings gave.
+    look->sensitivity = 40.f;
+    look->gyroSensitivity = 0.1f;
+    look->ResetSensitivity();
+    EXPECT_EQ(look->sensitivity, 300.f);
+    EXPECT_FLOAT_EQ(look->gyroSensitivity, 1.2f);
+    // A recoil of nothing changes nothing.
+    const float before = look->recoil;
+    look->SetRecoil(0.f);
+    EXPECT_EQ(look->recoil, before);
+}
+
+}  // namespace

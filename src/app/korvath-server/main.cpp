@@ -1,6 +1,7 @@
 // korvath-server: the room server on its own, for play across machines.
 //
 //   korvath-server [--port P] [--bind ADDR] [--region NAME]... [--max-rooms N] [--max-clients N]
+//   korvath-server --calls     prints the table of calls and streams it relays, and exits
 //
 // Several --region flags host several regions in one process; or run one process per
 // region on different ports. Stops cleanly on SIGTERM or SIGINT.
@@ -13,6 +14,7 @@
 
 #include "engine/app/Debug.h"
 #include "platform/multiplayer/CallSchema.h"
+#include "platform/multiplayer/CallSchemaFile.h"
 #include "platform/multiplayer/RoomServer.h"
 
 namespace {
@@ -30,7 +32,8 @@ void Usage(FILE* to) {
         "  --bind ADDR     address to listen on (default 0.0.0.0)\n"
         "  --region NAME   region to host; repeat for several (default eu and us)\n"
         "  --max-rooms N   most rooms open at once (default 1000)\n"
-        "  --max-clients N most connections at once; the next is refused as full (default %d)\n",
+        "  --max-clients N most connections at once; the next is refused as full (default %d)\n"
+        "  --calls         print the table of remote calls and streams relayed, and exit\n",
         static_cast<unsigned>(NetLimits::kDefaultPort), ServerConfig{}.maxClients);
 }
 
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
+            return 0;
+        } else if (arg == "--calls") {
+            std::fputs(CallSchemaFile::Write(CallSchema::Game()).c_str(), stdout);
             return 0;
         } else if (arg == "--port") {
             if (!value || !ParseNumber(value, 0, 65535, n)) {

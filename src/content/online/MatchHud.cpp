@@ -11,13 +11,16 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "interface/Blinker.h"
 #include "online/interface/MPUIManager.h"
 
 namespace MatchHud {
@@ -111,6 +114,40 @@ void OwnStanding(GameObject* canvas, MPUIManager& ui) {
                         {80.f, 36.f}, true);
 }
 
+// The minimap under the standing card: a round window on the map picture, other players'
+// markers on the picture, and the marker template (a blinking dot, off) beside it.
+void MiniMap(GameObject* canvas, MPUIManager& ui) {
+    GameObject* frame = Group(canvas, "Mini Map", kTopRight, kTopRight, {-40.f, -100.f}, {150.f, 150.f});
+    HudKit::Picture(frame, "Window", SpriteFactory::Get().Circle(256), HudKit::kGlass, kCentre, kCentre, {},
+                    {150.f, 150.f});
+    frame->AddComponent<RectMask2D>();
+    GameObject* map = Group(frame, "Map", kCentre, kCentre, {}, {600.f, 600.f});
+    ui.miniMap = map->GetComponent<RectTransform>();
+    HudKit::Picture(frame, "Ring", SpriteFactory::Get().Ring(256, 5), Color(1.f, 1.f, 1.f, 0.5f), kCentre, kCentre,
+                    {}, {150.f, 150.f});
+    HudKit::Picture(frame, "Me", SpriteFactory::Get().Circle(64), HudKit::kGold, kCentre, kCentre, {}, {12.f, 12.f});
+    Image* dot = HudKit::Picture(frame, "Enemy Marker", SpriteFactory::Get().Circle(64), Color(1.f, 0.2f, 0.2f, 1.f),
+                                 kCentre, kCentre, {}, {14.f, 14.f});
+    dot->gameObject()->AddComponent<Blinker>();
+    dot->gameObject()->SetActive(false);
+    ui.enemyLocater = dot->gameObject();
+}
+
+// The private room's code and its settings (make public, start), low in the middle.
+void PrivateRoom(GameObject* canvas, MPUIManager& ui) {
+    ui.roomName = Label(canvas, "Room Code", "", 18, TextAnchor::MiddleCenter, {0.5f, 0.f}, {0.5f, 0.f},
+                        {0.f, 96.f}, {400.f, 24.f}, true, HudKit::kGold);
+    Image* panel = Panel(canvas, "Private Match", HudKit::kGlass, 12.f, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f},
+                         {360.f, 64.f});
+    GameObject* go = panel->gameObject();
+    for (int i = 0; i < 2; ++i) {
+        Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", i == 0 ? "MAKE PUBLIC" : "START");
+        DC::Place(b->gameObject(), kCentre, kCentre, {i == 0 ? -88.f : 88.f, 0.f}, {160.f, 44.f});
+        // Their actions (MPGameManager.MakeRoomPublic, StartPrivateMatch) come with the director's private rooms.
+    }
+    ui.privateMatchSettings = go;
+}
+
 void NoticeCard(GameObject* canvas, MPUIManager& ui) {
     Image* card = Panel(canvas, kNotice, HudKit::kGlass, 12.f, kLeft, kLeft, {20.f, 60.f}, {340.f, 48.f});
     GameObject* go = card->gameObject();
@@ -183,6 +220,8 @@ MPUIManager* Build() {
     MPUIManager* ui = canvas->AddComponent<MPUIManager>([canvas](MPUIManager& u) {
         Scoreboard(canvas, u);
         OwnStanding(canvas, u);
+        MiniMap(canvas, u);
+        PrivateRoom(canvas, u);
         NoticeCard(canvas, u);
         MessageBanner(canvas, u);
     });

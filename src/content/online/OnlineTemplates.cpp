@@ -1,9 +1,9 @@
 #include "content/online/OnlineTemplates.h"
 
+#include "content/online/MPPlayerTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "online/match/LumoPlayerManager.h"
-#include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetworkView.h"
 
 namespace OnlineTemplates {
@@ -15,16 +15,8 @@ void Register() {
         go->AddComponent<LumoPlayerManager>();
         return go;
     });
-    // The networked player: this much of it carries its team and points its owner's
-    // record at itself; the body, camera and guns come with it later.
-    static const Prefab* player = Prefab::Register(MPPlayerController::kTemplate, [] {
-        GameObject* go = GameObject::Create(MPPlayerController::kTemplate);
-        go->AddComponent<NetworkView>();
-        go->AddComponent<MPPlayerController>();
-        return go;
-    });
     static_cast<void>(coordinator);
-    static_cast<void>(player);
+    MPPlayerTemplate::Register();
 }
 
 }  // namespace OnlineTemplates

@@ -4,7 +4,7 @@
 
 namespace OnlineTemplates {
 
-// "LUMO_PLAYER_MANAGER": the room coordinator.
+// "LUMO_PLAYER_MANAGER": the room coordinator; "MP_Player_Controller": the networked player.
 void Register();
 
 }  // namespace OnlineTemplates

@@ -3,8 +3,12 @@
 #include "director/Loader.h"
 #include "director/ProgressManager.h"
 #include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "online/match/LumoManager.h"
+#include "online/match/LumoPlayerManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkClient.h"
 
@@ -19,8 +23,14 @@ void PlainMatch::Start() {
     if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = true;
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     if (lumo) Debug::LogF("Match scene in room ", lumo->GetRoomName(), " ", lumo->GetMapName());
-    // This client's room coordinator, as the match director makes it.
-    if (lumo) lumo->SpawnPlayerManager();
+    // This client's room coordinator, as the match director makes it, and the local player
+    // the coordinator made.
+    GameObject* coordinator = lumo ? lumo->SpawnPlayerManager() : nullptr;
+    const LumoPlayerManager* own = coordinator ? coordinator->GetComponent<LumoPlayerManager>() : nullptr;
+    GameObject* player = own ? own->playerAvatar.get() : nullptr;
+    if (MPGameManager* gm = MPGameManager::Instance(); gm && player) {
+        gm->playerAvatar = player->GetComponent<MPPlayerController>();
+    }
     ShowRoom();
 }
 

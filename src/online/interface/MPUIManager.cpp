@@ -49,6 +49,7 @@ bool TeamMatch() {
 void MPUIManager::Declare(Declarations<MPUIManager>& d) {
     d.Method("ShowNotification", &MPUIManager::ShowNotification);
     d.Method("ShowMessage", &MPUIManager::ShowMessage);
+    d.Method("SelectWeapon", &MPUIManager::SelectWeapon);
 }
 
 void MPUIManager::Awake() {
@@ -171,4 +172,10 @@ void MPUIManager::ShowMessage(const std::string& msg) {
     if (Animator* a = anim.get()) a->SetTrigger("ShowMsg");
     // The flourishes of a message holding "Comp" or "Fail" (sound, flash, thumbs) wait for
     // the match HUD's kill feed and messages; the match sends neither.
+}
+
+void MPUIManager::SelectWeapon(int weaponId) {
+    // Moving the slot highlight waits for the weapon bar; taking the gun in hand
+    // (MPPlayerController.SwitchWeapon) waits for the weapon relay.
+    selectedWeapon = weaponId;
 }

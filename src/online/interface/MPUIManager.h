@@ -26,6 +26,14 @@ public:
     Ref<Text> taskCompleteTxt;  // the message banner
     Ref<Text> rankTxt;          // own rank, from 1
     Ref<Text> scoreTxt;         // own kills
+    Ref<Text> roomName;         // the private room's code, written by the local player at his start
+    // Minimap (content): the picture the markers sit on, and the marker template for other
+    // players (it blinks; the copies do not).
+    Ref<RectTransform> miniMap;
+    Ref<GameObject> enemyLocater;
+    // The private room's settings (make public, start); removed in a public room.
+    Ref<GameObject> privateMatchSettings;
+    int selectedWeapon = 1;  // the weapon bar's slot in hand (a loadout class)
     // Scoreboard (content): rows are copies of `playerScoreBlock` under `scoreBoardContainer`.
     // Row children: 0 background (its child 0 the on-fire mark), 1 name, 3 kills, 4 streak
     // block (its child 0 the number), 6 rank; 2 and 5 are decoration.
@@ -48,6 +56,8 @@ public:
     void SetBlockColor(int blockNum, bool myTeam);
     void ShowNotification(const std::string& msg);
     void ShowMessage(const std::string& msg);
+    // The weapon bar's slot `weaponId` (a loadout class) is taken in hand.
+    void SelectWeapon(int weaponId);
 
     // The row named `actorNum` (decimal text), or null.
     Transform* FindScoreBlock(const std::string& name) const;

@@ -1,7 +1,12 @@
 #include "online/match/MPGameManager.h"
 
+#include "director/Loader.h"
 #include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
 
 void MPGameManager::Declare(Declarations<MPGameManager>& d) {
     d.Method("StartMatch", &MPGameManager::StartMatch);
@@ -55,4 +60,24 @@ void MPGameManager::EndMatch() {
     // The result table (ShowResult) waits for the match HUD's results; the podium (ShowWinner) for the victory podium.
     // Letting the last-minute music play out waits for the match director's clock.
     // Cancelling a dance in progress waits for the networked player's emotes.
+}
+
+Transform* MPGameManager::GetSpawnPoint() {
+    // Choosing among the map's spawn points, away from the other players, waits for the spawn
+    // manager (SpawnManager); until then each player waits at his own point of the waiting area.
+    std::vector<Transform*> points;
+    for (const Ref<Transform>& t : waitSpawnPoints) {
+        if (Transform* p = t.get()) points.push_back(p);
+    }
+    if (points.empty()) return nullptr;
+    const std::int32_t actor = NetworkClient::Get().LocalPlayer().ActorNumber();
+    const std::size_t n = points.size();
+    return points[static_cast<std::size_t>(actor > 0 ? actor - 1 : 0) % n];
+}
+
+void MPGameManager::HandleDisconnection(Transform* t) {
+    if (const Loader* loader = Loader::Instance(); loader && loader->IsLoading) return;
+    const GameObject* camera = disconnectionCamera.get();
+    if (!t || !camera) return;
+    Object::Instantiate(camera, t->position(), t->rotation());
 }

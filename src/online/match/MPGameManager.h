@@ -6,9 +6,15 @@
 // through the room coordinator; every client then runs the same steps here.
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
+
+class GameObject;
+class MPPlayerController;
+class Transform;
 
 class MPGameManager final : public Singleton<MPGameManager, SingletonPolicy::Replace, NetworkBehaviour> {
 public:
@@ -25,6 +31,13 @@ public:
     int team_1_player_count = 0, team_2_player_count = 0;  // team member counts
     int localTeam_Id = 0;  // the local player's team, 1 or 2; 0 before a team is known
     bool we_won = false;   // the local player's team won (team deathmatch)
+    Ref<MPPlayerController> playerAvatar;    // the local networked player
+    std::vector<Ref<Transform>> otherPlayers;  // the other players' networked roots, kept by their copies
+    // Where players wait before the round (content); the first one's root is the waiting area.
+    std::vector<Ref<Transform>> waitSpawnPoints;
+    // Shown where the local player's camera was when his player object goes without a scene
+    // load (a lost connection); none in a scene without one.
+    Ref<GameObject> disconnectionCamera;
 
     // The countdown begins; the round follows `countdownTime` seconds later.
     void StartMatch();
@@ -35,6 +48,11 @@ public:
     // Ends the match once.
     void EndMatch();
     bool IsMatchInProgress() const { return MatchInProgress; }
+    // Where the local player starts or comes back; null when the scene has no points.
+    Transform* GetSpawnPoint();
+    // The local player object is going: unless a scene load runs, the disconnection camera
+    // takes over where its camera `t` was.
+    void HandleDisconnection(Transform* t);
 
     static void Declare(Declarations<MPGameManager>& d);
 };

@@ -3,23 +3,118 @@
 // The networked player on the root of every player object, made from "MP_Player_Controller"
 // by the local room coordinator; the service makes a copy on every other client. The
 // owner's copy is driven by its player; the others only show him. Each copy points its
-// owner's player record at itself, so any player's controller is found from the record.
+// owner's player record at its own body rig, so any player's controller is found from the
+// record (the rig's root carries this component).
+//
+// Sections of the implementation: MPPlayerController.cpp (creation, first frame, destroy,
+// the gun hand-off).
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
+#include "platform/multiplayer/NetworkObservable.h"
 
+class Animator;
+class AvatarIk;
+class Camera;
+class CharacterController;
+class FirstPersonController;
+class GameObject;
+class Grabber;
+class Image;
+class Look;
+class MPShooter;
+class Material;
 class NetPlayer;
+class NetworkView;
+class Rigidbody;
+class Text;
+class Texture2D;
+class Transform;
+struct RpcInfo;
 
-class MPPlayerController final : public NetworkBehaviour {
+class MPPlayerController final : public NetworkBehaviour, public NetworkObservable {
 public:
     static constexpr const char* kTemplate = "MP_Player_Controller";
+    static constexpr int kGunCount = 15;  // gun ids 0-14
 
+    // ---- creation and ownership: the player object's parts and state ----
+    bool regenHealth = true;   // health regenerates each frame while set
+    bool IsAlive = true;       // false from death until respawn
+    // IsAiming (aiming down the sights) is with the wire protocol's fields below.
+    bool IsCrouching = false;
+    bool IsProne = false;
+    bool IsInvincible = false;  // spawn protection, remote copies only
+    // health, and the streamed fwd, strafe, camX and yRot, are with the state stream below.
+    float walkSpeed = 7.5f;     // metres per second
+    float currentSpeed = 7.5f;  // last speed given to the mover
+    float crouchSpeedX = 0.6f, proneSpeedX = 0.2f, aimSpeedX = 0.6f;  // speed factors
+    int killStreak = 0;         // kills since the last death
+    int myKillerId = 0;         // actor number of the last killer
+    Ref<Animator> anim;         // first-person arms, on the root
+    Ref<Animator> avatarAnim;   // the third-person body's
+    Ref<Look> look;             // the look camera's
+    Ref<Transform> PlayerRagdoll;  // the ragdoll used when thrown out of a vehicle (template)
+    Ref<Transform> ragdollCam;     // not used
+    Ref<Rigidbody> PlayerRoot;     // PlayerRagdoll's root body (template)
+    Ref<Rigidbody> grabBody;       // hold point for grabbed objects (template)
+    Ref<GameObject> selfieVrel;    // the selfie body (template)
+    Ref<Transform> armRig;         // the first-person arms (template)
+    Ref<Transform> avatar;         // the third-person body (template)
+    Ref<Transform> AvatarNeck;     // the body's neck bone (template)
+    Ref<Transform> swayRoot;       // armRig's first child, on the owner's copy
+    Ref<Camera> fpsCam;            // the look camera
+    Ref<Camera> selfieCam;         // (template)
+    Ref<FirstPersonController> controller;  // the mover on the root
+    Ref<CharacterController> charCtrl;      // on the root
+    float airTime = 0.f;           // not used
+    Ref<Grabber> gb;               // the look camera's probe
+    std::shared_ptr<Material> playerMat;              // not used
+    std::shared_ptr<Texture2D> jackTex, mikeTex;      // not used
+    Ref<AvatarIk> avik;            // the body's rig (template)
+    Ref<Text> NameTagText;         // the name tag's text (template)
+    Ref<Text> dmgText;             // not used
+    Ref<Image> avtarhealthbar;     // health fill above the name tag (template)
+    Ref<Image> nameTagBG;          // the name tag's background, the text's parent
+    std::vector<Ref<Transform>> avatarGuns;  // gun models on the body, by gun id (template)
+    Ref<Transform> lumoEnemyMarker;  // this player's minimap marker (remote copies only)
+    bool InvisibleOnMap = true;      // the marker is not being placed
+    std::vector<Ref<Transform>> bodies, ragBodies;  // body bones and the death ragdoll's, same order
+    Ref<GameObject> myRagdoll;       // the death ragdoll, detached at the first frame (template)
+    Ref<MPShooter> myShooter;        // the look camera's shooter
+    int myPrimaryWeapon = 0, mySecondaryWeapon = 0, myGrenade = 0;  // the loadout's gun ids
+    int mapOffset = 0;               // the minimap's x offset: 1000 on map 0
     int myteamId = 0;  // team 1 or 2 in team deathmatch, 0 before a team is known
+    float swayDist = 3.f, swaySpeed = 12.f;  // arm sway roll, degrees per unit of stick, and speed
+    bool rotate_neck = true;         // remote body: the head turns alone, or the body turns
+    float f_yRot = 0.f;              // remote body's current yaw
+    float max_neck_angle = 60.f;     // degrees the head turns before the body follows
+    float m_speed = 300.f;           // body turning speed, degrees per second
+    float x = 0.f;                   // sideways head offset
+    float look_angle = 1.75f;        // sideways head offset at max_neck_angle
+    float emojiTimer = 0.f;
+    std::vector<Quaternion> gunsIniRots;  // each body gun's local rotation at creation
+    int l_ks = 0, l_ds = 0;          // kills and deaths as published
+    Ref<GameObject> danceCam;        // (template)
+    Ref<GameObject> emoji;           // shown over a dancing player (template)
+    bool primaryEquiped = true;
+    float portalEnterTime = 0.f;
+    bool scared = false;
+    Ref<Transform> grabPos;          // not used
+
+    // The look camera's shooter (null on remote copies, which remove it).
+    MPShooter* GetShooter() const;
 
     // Hands the gun in hand to a newcomer 2 s later, so a late joiner sees it. Newcomers
-    // arriving within those 2 s queue up: each is handed the gun once, in arrival order.
+    // arriving within those 2 s each get their own pending send: every one is handed the
+    // gun once, in arrival order.
     void InitializeGunToPlayer(const NetPlayer& player);
     void InitGunNow();
     // The actor the gun went to last (0: nobody); kept as a number, the record may go.
@@ -30,8 +125,88 @@ public:
     // The controller of the player `player`'s copy on this client, or null while he has none.
     static MPPlayerController* Of(const NetPlayer& player);
 
+    // ---- end of creation and ownership ----
+
     static void Declare(Declarations<MPPlayerController>& d);
+
+    // ---- the wire protocol: calls and state stream (MPPlayerControllerCalls.cpp) ----------
+    // Every remote call below is declared in Declare with who may send it, to whom, and the
+    // limits the room server holds its arguments to; nothing else here can be called remotely.
+
+    // The state stream: the owner's copy writes these five floats, in this order, at the
+    // service's send rate; a remote copy reads them back into the same fields.
+    static constexpr int kStreamFloats = 5;
+    float fwd = 0;       // the stick's "Vertical" axis, -1..1
+    float strafe = 0;    // the stick's "Horizontal" axis, -1..1
+    float camX = 0;      // look pitch, degrees
+    float health = 100;  // hit points 0..100
+    float yRot = 0;      // look yaw, degrees
+    void OnSerializeView(NetStream& stream, NetPlayer* sender) override;
+
+    bool IsAiming = false;  // on a remote copy, as the owner's last aim relay said
+    int shownGunId = -1;    // the gun the body shows on a remote copy (-1: none told yet)
+
+    // Senders, on the owner's copy.
+    void SendMyQuote();
+    void SendAimRPC();
+    void SwitchWeaponOverNetwork(int currGunId);
+    void SendReloadRPC();
+    void SendShootRPC();
+    void SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_);
+    void SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_, bool headShot_);
+    void TakeDamageFromExplosion(int damage_, int gunId);
+    void SendChatMessage(const std::string& msg);
+    void Speak();
+    void Dance(int dance_id);
+    void ShowExplosionToOthers(Vector3 pos_, int nadeId);
+    void CallOnPickUp(int viewId);
+    void Respawn();
+    void JoinTeam(int teamToJoin);
+    void SwitchTeam(int teamToJoin);
+    void KickPlayer();
+
+    // Handlers: run on the copies the call reaches.
+    void ShowMyCostume(std::int32_t hat, std::int32_t eyewear, std::int32_t facialHair, std::int32_t beard,
+                       std::int32_t skin, std::int32_t shirt, std::int32_t trousers, std::int32_t shoes);
+    void SetMyQuote(std::int32_t word1, std::int32_t word2, std::int32_t word3, float pitch);
+    void GetTeamFromMaster(const RpcInfo& info);
+    void JoinTeam_RPC(std::uint8_t team);
+    void RPC_UpdateTeamInfo(std::uint8_t team);
+    void Jump();
+    void CrouchAvatar();
+    void ProneAvatar();
+    void StandAvatar();
+    void AimStateRPC(bool aiming);
+    void SwitchWeaponRPC(std::int32_t gunId);
+    void ReloadRPC();
+    void ShootRPC();
+    void ShootHitRPC(Vector3 point, Vector3 rotation, std::int32_t gunId);
+    void TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos, std::int32_t gunId,
+                   bool headShot, const RpcInfo& info);
+    void ConfirmKill(bool headShot);
+    void ShowKillFeed(std::int32_t attackerViewId, std::string victimNickname, std::int32_t gunId);
+    void SpawnAmmo(Vector3 position);
+    void FirstBloodClaimed();
+    void OnPickUp(std::int32_t pickUpViewId);
+    void RespawnOnOthers();
+    void DanceOnOthers(std::int32_t danceId);
+    void DanceToBoogieNade();
+    void SpeakOnOthers();
+    void RecieveChatMessage(std::string senderNickname, std::string message);
+    void NetworkExplosion(Vector3 position);
+    void NetworkBoogieExplosion(Vector3 position);
+    void LeaveRoom_Forced();
+    // ---- end of the wire protocol -----------------------------------------------------
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void TakeParts();
+    void CreateOwnCopy(const NetPlayer& owner);
+    void CreateRemoteCopy(const NetPlayer& owner);
+    void AddMinimapMarker(const NetPlayer& owner);
+    void FirstFrameOwnCopy();
 };

@@ -5,6 +5,13 @@
 // player may send it. The game's rows come from its components' remote-call declarations
 // (RemoteCalls.h); a call that does not fit its row (or has none) is dropped and logged by
 // the server. Rows are looked up by name.
+//
+// Beyond the types, a row may limit single arguments (ArgRule: a value range, a view id
+// the sender must own, a view id that must be a room object, a nickname the server writes
+// itself) and may let a call to one player reach only the owner of the view it is sent on.
+// The view-dependent rules are the room service's to apply; Check does the rest. Every
+// float and vector of every call and stream must be finite. A template may also fix the
+// shape of its views' state stream (StreamRow).
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,6 +23,22 @@
 
 #include "platform/multiplayer/NetMessages.h"
 #include "platform/multiplayer/NetValue.h"
+
+// What the server checks of one argument besides its type.
+enum class ArgCheck : std::uint8_t {
+    None,
+    SendersView,      // an int view id naming a view the sender owns
+    RoomObject,       // an int view id naming a room object of the sender's room
+    SendersNickname,  // a string the server overwrites with the sender's nickname
+};
+
+struct ArgRule {
+    std::size_t index = 0;                        // which argument
+    std::optional<std::int32_t> min, max;         // range of an int or byte argument, when set
+    ArgCheck check = ArgCheck::None;
+
+    bool operator==(const ArgRule&) const = default;
+};
 
 struct CallRow {
     CallRow() = default;
@@ -34,8 +57,20 @@ struct CallRow {
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
     std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set
+    std::vector<ArgRule> argRules;               // limits of single arguments
+    // A call to one player must name the owner of the view it is sent on (the master for
+    // room objects): it can only ever reach that view's own player.
+    bool toViewOwner = false;
 
     bool operator==(const CallRow&) const = default;
+};
+
+// The state stream of views made from one template: exactly `floats` finite floats.
+struct StreamRow {
+    std::string templateName;
+    std::size_t floats = 0;
+
+    bool operator==(const StreamRow&) const = default;
 };
 
 class CallSchema {
@@ -46,10 +81,20 @@ public:
     void Register(CallRow row);
     const CallRow* Find(const std::string& name) const;
     std::size_t size() const { return rows_.size(); }
+    // Every row, in name order.
+    std::vector<const CallRow*> Rows() const;
+    std::vector<const StreamRow*> StreamRows() const;
 
     // Empty when the call fits its row, else the reason it does not.
     std::string Check(const std::string& name, RpcTarget target,
                       const std::vector<NetValue>& args) const;
+
+    void RegisterStream(StreamRow row);
+    const StreamRow* FindStream(const std::string& templateName) const;
+    // Empty when a stream update fits: every value finite, and for a template with a row,
+    // exactly its floats. Otherwise the reason it does not.
+    std::string CheckStream(const std::string& templateName,
+                            const std::vector<NetValue>& values) const;
 
     // The schema of the game's declared remote calls, filled before main; the embedded
     // server and korvath-server both run with it. Copied out under a lock, since servers
@@ -57,7 +102,9 @@ public:
     // logged, and the first one stays.
     static CallSchema Game();
     static void RegisterGame(CallRow row);
+    static void RegisterGameStream(StreamRow row);
 
 private:
     std::unordered_map<std::string, CallRow> rows_;
+    std::unordered_map<std::string, StreamRow> streams_;
 };

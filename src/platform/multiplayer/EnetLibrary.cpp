@@ -44,6 +44,8 @@ NetTraffic EnetLibrary::TrafficOf(const _ENetHost* host) {
     if (!host) return t;
     t.datagramsSent = host->totalSentPackets;
     t.datagramsReceived = host->totalReceivedPackets;
+    t.bytesSent = host->totalSentData;
+    t.bytesReceived = host->totalReceivedData;
     t.idle = enet_list_empty(&host->dispatchQueue);
     for (size_t i = 0; i < host->peerCount && t.idle; ++i) {
         const ENetPeer& p = host->peers[i];

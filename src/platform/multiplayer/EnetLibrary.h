@@ -15,11 +15,15 @@ struct _ENetHost;
 struct NetTraffic {
     std::uint64_t datagramsSent = 0;
     std::uint64_t datagramsReceived = 0;
+    std::uint64_t bytesSent = 0;      // UDP payload bytes, transport headers included
+    std::uint64_t bytesReceived = 0;  // (the transport counts them in 32 bits: they wrap at 4 GB)
     bool idle = true;
 
     NetTraffic& operator+=(const NetTraffic& o) {
         datagramsSent += o.datagramsSent;
         datagramsReceived += o.datagramsReceived;
+        bytesSent += o.bytesSent;
+        bytesReceived += o.bytesReceived;
         idle = idle && o.idle;
         return *this;
     }

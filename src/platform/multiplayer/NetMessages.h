@@ -161,9 +161,13 @@ struct SetRoomProps {
 struct SetPlayerProps {
     static constexpr MsgKind kKind = MsgKind::SetPlayerProps;
     NetProperties props;
+    // Whose properties: 0 or the sender's own actor number. The server refuses any other,
+    // so a player writes only his own record.
+    std::int32_t actor = 0;
     template <class A, class M>
     static void Fields(A& a, M& m) {
         a.Props(m.props);
+        a.I32(m.actor);
     }
 };
 

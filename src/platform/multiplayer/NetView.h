@@ -64,6 +64,8 @@ public:
     }
     void AddStreamHandler(StreamHandler handler) { streams_.push_back(std::move(handler)); }
     bool HasStreamHandler() const { return !streams_.empty(); }
+    // The stream's last sequence number: sent (owner's copy) or accepted (the others).
+    std::uint16_t StreamSeq() const { return streamSeq_; }
 
     // Remote calls on this view (see NetworkClient::Rpc).
     bool RPC(const std::string& method, RpcTarget target, std::vector<NetValue> args = {});

@@ -142,6 +142,10 @@ public:
     void SetSendRate(int perSecond);
     int SendRate() const { return sendRate_; }
 
+    // For tests of the server's checks only: puts a message on the wire as it is, past every
+    // check this client makes, as a tampered client could. Streams go unreliable.
+    bool SendAsIs(const ClientMessage& m);
+
     // While paused, the room's events are held and later delivered in their order.
     void SetMessageQueueRunning(bool running);
     bool IsMessageQueueRunning() const { return queueRunning_; }

@@ -278,6 +278,17 @@ void NetworkClient::On(Msg::RpcEvent& m) {
 
 // ---- state streams -------------------------------------------------------------------
 
+bool NetworkClient::SendAsIs(const ClientMessage& m) {
+    return std::visit(
+        [this](const auto& msg) {
+            using M = std::decay_t<decltype(msg)>;
+            const bool stream = std::is_same_v<M, Msg::Stream>;
+            return SendBytes(MessageCodec::Encode(msg), !stream,
+                             static_cast<std::uint8_t>(stream ? NetChannel::Stream : NetChannel::Reliable));
+        },
+        m);
+}
+
 void NetworkClient::SetSendRate(int perSecond) {
     sendRate_ = std::clamp(perSecond, 1, 60);
 }

@@ -13,6 +13,7 @@
 // trailing `const RpcInfo&` parameter receives the true sender and is not sent. Arguments
 // are checked against the parameter types again on arrival.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,12 +34,14 @@ class Component;
 
 // Who may send a remote call and the limits on its arguments (see CallRow).
 struct RemoteRules {
-    std::vector<RpcTarget> targets;  // allowed target forms; a buffered form allows buffering
+    std::vector<RpcTarget> targets{};  // allowed target forms; a buffered form allows buffering
     bool ownView = true;             // only the view's owner (the master for room objects) sends it
     bool masterOnly = false;         // only the room's master client sends it
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
-    std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set
+    std::optional<std::int32_t> minInt{}, maxInt{};  // range of every int argument, when set
+    std::vector<ArgRule> args{};                 // limits of single arguments (CallRow::argRules)
+    bool toViewOwner = false;                    // to one player: only the view's owner
 };
 
 // One declared remote call: its schema row and how to run it on a component.
@@ -100,6 +103,15 @@ struct RemoteCallHook {
         rc.row.maxArrayLength = rules.maxArrayLength;
         rc.row.minInt = rules.minInt;
         rc.row.maxInt = rules.maxInt;
+        rc.row.argRules = std::move(rules.args);
+        rc.row.toViewOwner = rules.toViewOwner;
+        for (const ArgRule& r : rc.row.argRules) {
+            assert(r.index < kArgs && "an argument rule names a parameter the method lacks");
+            [[maybe_unused]] const NetType t = r.index < kArgs ? rc.row.args[r.index] : NetType::Null;
+            assert((r.check != ArgCheck::SendersView && r.check != ArgCheck::RoomObject) ||
+                   t == NetType::Int);
+            assert(r.check != ArgCheck::SendersNickname || t == NetType::String);
+        }
         rc.row.args = ArgTypes<Params>(std::make_index_sequence<kArgs>{});
         rc.call = [fn, name](Component& c, const std::vector<NetValue>& args, const RpcInfo& info) {
             Params p;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string_view>
 
 #include "engine/app/Debug.h"
@@ -85,8 +86,22 @@ bool RoomServer::Start() {
     return true;
 }
 
+namespace {
+std::uint64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000ull + static_cast<std::uint64_t>(t.tv_nsec);
+}
+}  // namespace
+
 void RoomServer::Service(int timeoutMs) {
     if (!host_) return;
+    const std::uint64_t cpuAtStart = ThreadCpuNs();
+    struct CountCpu {
+        std::atomic<std::uint64_t>& total;
+        std::uint64_t start;
+        ~CountCpu() { total += ThreadCpuNs() - start; }
+    } countCpu{cpuNs_, cpuAtStart};
     ENetEvent ev;
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
     while (r > 0) {

@@ -50,6 +50,9 @@ public:
     void Stop();
 
     const RoomServiceStats& stats() const { return service_->stats(); }
+    // Processor time the servicing thread has spent in Service, seconds (waiting for
+    // traffic costs none).
+    double cpuSeconds() const { return static_cast<double>(cpuNs_.load()) * 1e-9; }
     std::int32_t ServerTime() const { return service_->ServerTime(); }
 
     // ---- losses on the way out, for tests ------------------------------------------------
@@ -91,4 +94,5 @@ private:
     MessageFilter filter_;
     std::uint64_t filtered_ = 0;
     std::unique_ptr<DatagramLoss> loss_;
+    std::atomic<std::uint64_t> cpuNs_{0};
 };

@@ -100,6 +100,7 @@ private:
     struct View {
         std::int32_t owner = 0;  // 0: a room object
         std::int32_t creator = 0;
+        std::string templateName;  // what it was made from: picks its stream's row
     };
     struct CachedEvent {
         std::int32_t viewId = 0;
@@ -176,6 +177,11 @@ private:
     // objects (they stay with the room), counted as the room's own from now on.
     void ForgetCachedEvents(Room& room, std::int32_t actor);
     std::int32_t Controller(const Room& room, const View& view) const;
+    // Why a call that fits its row's types may still not go from `c` on `view` (the rules
+    // that need the room), or empty when it may. Writes the sender's nickname into the
+    // arguments the row says the server fills in.
+    std::string CallRefusal(const Client& c, const Room& room, const View& view,
+                            const CallRow& row, const Msg::Rpc& m, std::vector<NetValue>& args) const;
     int AppPlayers(const std::string& appId) const;
 
     RoomServiceConfig config_;

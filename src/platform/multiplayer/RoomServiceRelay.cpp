@@ -31,7 +31,7 @@ void RoomService::Handle(Client& c, const Msg::Instantiate& m) {
     if (std::string why = CacheRefusal(room, c.actor, bytes.size()); !why.empty()) {
         return Drop(c, false, why);
     }
-    room.views[m.viewId] = View{owner, c.actor};
+    room.views[m.viewId] = View{owner, c.actor, m.templateName};
     Broadcast(room, bytes, NetChannel::Reliable, c.actor);
     Cache(room, m.viewId, c.actor, std::move(bytes));
 }
@@ -71,15 +71,12 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
     if (std::string why = config_.schema.Check(m.method, target, m.args); !why.empty()) {
         return Drop(c, false, "call " + name + ": " + why);
     }
-    if (config_.schema.Find(m.method)->ownView && Controller(room, it->second) != c.actor) {
-        return Drop(c, false,
-                    "call " + name + " on view " + std::to_string(m.viewId) +
-                        " that the sender does not own");
+    std::vector<NetValue> args = m.args;
+    if (std::string why = CallRefusal(c, room, it->second, *config_.schema.Find(m.method), m, args);
+        !why.empty()) {
+        return Drop(c, false, "call " + name + ": " + why);
     }
-    if (config_.schema.Find(m.method)->masterOnly && c.actor != room.master) {
-        return Drop(c, false, "call " + name + " from a player who is not the master client");
-    }
-    auto bytes = MessageCodec::Encode(Msg::RpcEvent{c.actor, m.viewId, m.method, m.args});
+    auto bytes = MessageCodec::Encode(Msg::RpcEvent{c.actor, m.viewId, m.method, std::move(args)});
     switch (target) {
         case RpcTarget::MasterClient: {
             // Routed now, to whoever is master at delivery, the sender included.
@@ -109,6 +106,49 @@ void RoomService::Handle(Client& c, const Msg::Rpc& m) {
             // All runs on the sender itself at once; the server relays to everyone else.
             Broadcast(room, bytes, NetChannel::Reliable, c.actor);
     }
+}
+
+std::string RoomService::CallRefusal(const Client& c, const Room& room, const View& view,
+                                     const CallRow& row, const Msg::Rpc& m,
+                                     std::vector<NetValue>& args) const {
+    const std::string viewText = "view " + std::to_string(m.viewId);
+    if (row.ownView && Controller(room, view) != c.actor) {
+        return "on " + viewText + " that the sender does not own";
+    }
+    if (row.masterOnly && c.actor != room.master) return "from a player who is not the master client";
+    if (row.toViewOwner && static_cast<RpcTarget>(m.target) == RpcTarget::Player &&
+        m.targetActor != Controller(room, view)) {
+        return "to actor " + std::to_string(m.targetActor) + ", who does not own " + viewText;
+    }
+    for (const ArgRule& rule : row.argRules) {
+        if (rule.index >= args.size()) continue;
+        NetValue& arg = args[rule.index];
+        const auto* id = std::get_if<std::int32_t>(&arg);
+        const auto named = id ? room.views.find(*id) : room.views.end();
+        switch (rule.check) {
+            case ArgCheck::None:
+                break;
+            case ArgCheck::SendersView:
+                if (named == room.views.end() || named->second.owner != c.actor) {
+                    return "argument " + std::to_string(rule.index) +
+                           " names a view that is not the sender's own";
+                }
+                break;
+            case ArgCheck::RoomObject:
+                if (named == room.views.end() || named->second.owner != 0) {
+                    return "argument " + std::to_string(rule.index) + " names no room object";
+                }
+                break;
+            case ArgCheck::SendersNickname:
+                // Nobody speaks in another's name: the text is what the server knows him by.
+                if (auto* s = std::get_if<std::string>(&arg)) {
+                    auto me = room.members.find(c.actor);
+                    *s = me != room.members.end() ? me->second.nickname : c.nickname;
+                }
+                break;
+        }
+    }
+    return {};
 }
 
 std::string RoomService::CacheRefusal(const Room& room, std::int32_t actor, std::size_t bytes) const {
@@ -159,6 +199,9 @@ void RoomService::Handle(Client& c, const Msg::Stream& m) {
     if (Controller(room, it->second) != c.actor) {
         return Drop(c, false,
                     "stream on view " + std::to_string(m.viewId) + " that the sender does not own");
+    }
+    if (std::string why = config_.schema.CheckStream(it->second.templateName, m.values); !why.empty()) {
+        return Drop(c, false, "stream on view " + std::to_string(m.viewId) + ": " + why);
     }
     Broadcast(room, MessageCodec::Encode(Msg::StreamEvent{c.actor, m.viewId, m.seq, m.values}),
               NetChannel::Stream, c.actor);

@@ -187,6 +187,9 @@ void RoomService::Handle(Client& c, const Msg::SetRoomProps& m) {
 void RoomService::Handle(Client& c, const Msg::SetPlayerProps& m) {
     // Outside a room a client keeps its properties itself and brings them to its next join.
     if (!c.room) return;
+    if (m.actor != 0 && m.actor != c.actor) {
+        return Drop(c, false, "write of actor " + std::to_string(m.actor) + "'s properties");
+    }
     Member& member = c.room->members[c.actor];
     NetProperties next = member.props;
     ApplyProperties(next, m.props);

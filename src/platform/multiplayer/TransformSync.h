@@ -11,6 +11,7 @@ class NetStream;
 
 class TransformSync {
 public:
+    static constexpr int kFloats = 4;  // what one update puts on the stream
     float teleportDistance = 4.f;  // metres between two updates that count as a teleport
     float sharpness = 15.f;        // 1/s: how fast a copy closes the gap to the latest values
 

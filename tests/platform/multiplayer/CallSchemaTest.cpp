@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/multiplayer/CallSchema.h"
+#include "platform/multiplayer/CallSchemaFile.h"
 
 namespace {
 CallSchema Schema() {
@@ -13,8 +17,15 @@ CallSchema Schema() {
     dmg.maxInt = 100000;
     CallRow costume{"ShowMyCostume", {RpcTarget::OthersBuffered}, {NetType::IntArray}, true};
     costume.maxArrayLength = 8;
-    return CallSchema{teamJoin, chat, dmg, costume};
+    // Limits of single arguments: a gun id, a team byte, then numbers that must be finite.
+    CallRow hit{"Hit", {RpcTarget::Others}, {NetType::Int, NetType::Byte, NetType::FloatArray, NetType::Vector3Array}};
+    hit.argRules = {{0, 0, 14, ArgCheck::None}, {1, 1, 2, ArgCheck::None}};
+    return CallSchema{teamJoin, chat, dmg, costume, hit};
 }
+std::vector<NetValue> HitArgs(std::int32_t gun, std::uint8_t team, float f = 1.f, Vector3 v = {}) {
+    return {gun, team, std::vector<float>{0.f, f}, std::vector<Vector3>{v}};
+}
+constexpr float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
 struct CallCase {
@@ -66,6 +77,11 @@ const CallCase kCalls[] = {
      RpcTarget::OthersBuffered,
      {std::vector<std::int32_t>(8, 0)},
      true},
+    {"argumentsWithinTheirOwnRangesPass", "Hit", RpcTarget::Others, HitArgs(14, 2), true},
+    {"intPastItsArgumentsRangeIsRefused", "Hit", RpcTarget::Others, HitArgs(15, 1), false},
+    {"byteBelowItsArgumentsRangeIsRefused", "Hit", RpcTarget::Others, HitArgs(3, 0), false},
+    {"nanInAFloatArrayIsRefused", "Hit", RpcTarget::Others, HitArgs(3, 1, std::nanf("")), false},
+    {"infinityInAVectorArrayIsRefused", "Hit", RpcTarget::Others, HitArgs(3, 1, 1.f, {0, kInf, 0}), false},
 };
 
 class CallSchemaTest : public testing::TestWithParam<CallCase> {};
@@ -78,3 +94,29 @@ TEST_P(CallSchemaTest, checksNameTargetTypesAndLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CallSchemaTest, testing::ValuesIn(kCalls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CallSchemaFile, writesEveryRuleAndReadsBackTheSameSchema) {
+    CallSchema schema = Schema();
+    CallRow owner{"Kick", {RpcTarget::Player}, {NetType::Int, NetType::String}, false};
+    owner.masterOnly = true;
+    owner.toViewOwner = true;
+    owner.argRules = {{0, std::nullopt, std::nullopt, ArgCheck::RoomObject}, {1, {}, {}, ArgCheck::SendersNickname}};
+    schema.Register(owner);
+    schema.RegisterStream({"Player", 9});
+    const std::string text = CallSchemaFile::Write(schema);
+    const std::optional<CallSchema> read = CallSchemaFile::Read(text);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), schema.size());
+    for (const CallRow* row : schema.Rows()) EXPECT_EQ(*read->Find(row->name), *row) << row->name;
+    ASSERT_NE(read->FindStream("Player"), nullptr);
+    EXPECT_EQ(read->FindStream("Player")->floats, 9u);
+}
+
+TEST(CallSchemaFile, refusesTextThatIsNotASchema) {
+    EXPECT_FALSE(CallSchemaFile::Read("not json"));
+    EXPECT_FALSE(CallSchemaFile::Read(R"({"calls": [{"name": "A"}], "streams": []})"));
+    EXPECT_FALSE(CallSchemaFile::Read(
+        R"({"calls": [{"name": "A", "targets": [9], "args": [], "ownView": true, "masterOnly": false,
+            "maxStringLength": 1, "maxArrayLength": 1, "minInt": null, "maxInt": null, "argRules": [],
+            "toViewOwner": false}], "streams": []})"));
+}

@@ -1,0 +1,398 @@
+#include "content/online/MPPlayerTemplate.h"
+
+// Sections: looks and graphs; the first-person rig; the body and its guns; ragdolls; the
+// name tag; the extras (dance camera, emoji, selfie); the whole template.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/characters/Humanoid.h"
+#include "content/hud/HudKit.h"
+#include "content/online/FaceCamera.h"
+#include "content/weapons/WeaponParts.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "platform/multiplayer/NetworkTransformSync.h"
+#include "platform/multiplayer/NetworkView.h"
+#include "player/FirstPersonController.h"
+#include "player/Grabber.h"
+#include "player/Look.h"
+
+namespace MPPlayerTemplate {
+namespace {
+
+using DC = DefaultControls;
+using WeaponParts::Paint;
+using WeaponParts::Part;
+
+constexpr float kEyeHeight = 1.8f;      // the look pivot above the feet, standing
+constexpr float kTagHeight = 2.25f;     // the name tag's centre above the feet
+constexpr float kTagScale = 0.008f;     // metres per canvas unit
+constexpr Vector2 kTagSize{210.f, 58.f};
+
+// ---- looks and graphs --------------------------------------------------------------------------
+
+// The first-person arms: at rest or running, aiming (plain, scope, 8x scope); "ShowFx" blurs.
+std::shared_ptr<AnimatorController> ArmsGraph() {
+    static const std::shared_ptr<AnimatorController> graph = [] {
+        auto c = std::make_shared<AnimatorController>("MP Arms");
+        c->AddTrigger("Jump");
+        c->AddFloat("walkSpeed");
+        c->AddFloat("Sprint");
+        c->AddFloat("SprintX", 1.f);
+        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx"}) c->AddBool(b);
+        auto rest = AnimationClip::Create("MP Arms Run", 0.5f);
+        c->AddLayer("Arms").AddState("Run", rest);
+        return c;
+    }();
+    return graph;
+}
+
+// The third-person body: idle, walking and running by the streamed stick, dances; the
+// stance, aim and jump parameters the relays set.
+std::shared_ptr<AnimatorController> BodyGraph() {
+    static const std::shared_ptr<AnimatorController> graph = [] {
+        auto c = std::make_shared<AnimatorController>("MP Body");
+        c->AddFloat("fwd");
+        c->AddFloat("strafe");
+        for (const char* t : {"Turn", "Jump", "Dance"}) c->AddTrigger(t);
+        for (const char* b : {"Crouch", "Prone", "IsAiming", "HasRifle"}) c->AddBool(b);
+        c->AddInt("DanceId", 1);
+        auto& base = c->AddLayer("Base Layer");
+        AnimatorState& idle = base.AddState("Idle", Humanoid::Clip("Idle"));
+        AnimatorState& run = base.AddState("Run", Humanoid::Clip("Run"));
+        AnimatorState& back = base.AddState("Back", Humanoid::Clip("Walk"));
+        idle.AddTransition("Run").Greater("fwd", 0.2f).Duration(0.2f);
+        idle.AddTransition("Back").Less("fwd", -0.2f).Duration(0.2f);
+        run.AddTransition("Idle").Less("fwd", 0.2f).Duration(0.2f);
+        back.AddTransition("Idle").Greater("fwd", -0.2f).Duration(0.2f);
+        for (int i = 1; i <= 2; ++i) {
+            const std::string name = "Dance" + std::to_string(i);
+            base.AddState(name, Humanoid::Clip(i == 1 ? "Dance1" : "Boogie1"))
+                .AddExitTransition()
+                .ExitTime(1.f)
+                .Duration(0.2f);
+            base.AddAnyStateTransition(name).If("Dance").Equals("DanceId", i).Duration(0.2f);
+        }
+        return c;
+    }();
+    return graph;
+}
+
+Humanoid::Clothes Outfit() {
+    Humanoid::Clothes c = Humanoid::Clothes::Casual();
+    c.shirt = Color(0.78f, 0.22f, 0.2f);
+    c.trousers = Color(0.16f, 0.18f, 0.24f);
+    c.shoes = Color(0.92f, 0.92f, 0.9f);
+    return c;
+}
+
+GameObject* Child(Transform* parent, const char* name, Vector3 local = Vector3::zero) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+// ---- the first-person rig ---------------------------------------------------------------------
+
+struct FirstPerson {
+    Transform* armRig = nullptr;
+    Rigidbody* grabBody = nullptr;
+};
+
+FirstPerson FirstPersonRig(Transform* root) {
+    GameObject* pivot = Child(root, "FirstPersonCharacter", {0.f, kEyeHeight, 0.f});
+    GameObject* lookObject = Child(pivot->transform(), kLookName);
+    lookObject->SetTag("MainCamera");
+    lookObject->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 60.f;
+        c.nearClipPlane = 0.05f;
+        c.farClipPlane = 1500.f;
+        c.depth = 1.f;  // over the scene's backdrop camera
+    });
+    lookObject->AddComponent<AudioListener>();
+    lookObject->AddComponent<Look>();
+    lookObject->AddComponent<Grabber>();
+    lookObject->AddComponent<MPShooter>();  // where the networked shooter works
+
+    FirstPerson rig;
+    GameObject* arms = Child(lookObject->transform(), "Arm Rig");
+    rig.armRig = arms->transform();
+    GameObject* sway = Child(arms->transform(), "Sway Root");
+    const auto sleeve = Paint(Outfit().shirt);
+    const auto skin = Paint(Outfit().skin);
+    for (int side = -1; side <= 1; side += 2) {
+        const float s = static_cast<float>(side);
+        GameObject* hand = Child(sway->transform(), side < 0 ? "Left Hand" : "Right Hand", {0.27f * s, -0.33f, 0.55f});
+        hand->transform()->SetLocalEulerAngles({62.f, -14.f * s, 0.f});
+        Part(PrimitiveType::Capsule, "Sleeve", hand->transform(), {0.f, -0.15f, 0.f}, {0.075f, 0.16f, 0.075f},
+             Vector3::zero, sleeve);
+        Part(PrimitiveType::Sphere, "Fist", hand->transform(), {0.f, 0.05f, 0.f}, {0.07f, 0.075f, 0.065f},
+             Vector3::zero, skin);
+    }
+    GameObject* grab = Child(lookObject->transform(), "Grab Point", {0.f, -0.15f, 1.6f});
+    rig.grabBody = grab->AddComponent<Rigidbody>([](Rigidbody& r) {
+        r.SetIsKinematic(true);
+        r.SetUseGravity(false);
+    });
+    return rig;
+}
+
+// ---- the body and its guns --------------------------------------------------------------------
+
+// Plain stand-ins for the guns in the body's hand, by gun id: 0 the slap (an empty hand),
+// pistols, rifles, the shotgun, the three sniper rifles (4, 11, 13), thrown items and the
+// launcher. Metres along the hand's forward axis.
+enum class GunLook { Hand, Pistol, Rifle, Shotgun, Sniper, Thrown, Launcher };
+constexpr std::array<GunLook, MPPlayerController::kGunCount> kGunLooks = {
+    GunLook::Hand,   GunLook::Rifle,  GunLook::Thrown, GunLook::Pistol, GunLook::Sniper,
+    GunLook::Shotgun, GunLook::Pistol, GunLook::Rifle,  GunLook::Launcher, GunLook::Thrown,
+    GunLook::Rifle,  GunLook::Sniper, GunLook::Pistol, GunLook::Sniper, GunLook::Thrown};
+
+Transform* GunModel(Transform* hand, int id) {
+    GameObject* gun = Child(hand, ("Gun " + std::to_string(id)).c_str());
+    Transform* g = gun->transform();
+    const auto metal = Paint(Color(0.12f, 0.12f, 0.13f));
+    const auto wood = Paint(Color(0.42f, 0.27f, 0.14f));
+    const auto olive = Paint(Color(0.3f, 0.34f, 0.2f));
+    switch (kGunLooks[static_cast<std::size_t>(id)]) {
+        case GunLook::Hand:
+            break;
+        case GunLook::Pistol:
+            Part(PrimitiveType::Cube, "Slide", g, {0.f, 0.03f, 0.08f}, {0.035f, 0.04f, 0.18f}, Vector3::zero, metal);
+            Part(PrimitiveType::Cube, "Grip", g, {0.f, -0.02f, 0.f}, {0.03f, 0.09f, 0.04f}, {15.f, 0.f, 0.f}, metal);
+            break;
+        case GunLook::Rifle:
+        case GunLook::Shotgun:
+        case GunLook::Sniper: {
+            const bool shotgun = kGunLooks[static_cast<std::size_t>(id)] == GunLook::Shotgun;
+            const float length = kGunLooks[static_cast<std::size_t>(id)] == GunLook::Sniper ? 0.95f : 0.7f;
+            Part(PrimitiveType::Cube, "Body", g, {0.f, 0.03f, 0.12f}, {0.05f, 0.08f, 0.36f}, Vector3::zero,
+                 shotgun ? wood : metal);
+            Part(PrimitiveType::Cylinder, "Barrel", g, {0.f, 0.05f, 0.12f + length / 2.f},
+                 {0.025f, length / 2.f, 0.025f}, {90.f, 0.f, 0.f}, metal);
+            Part(PrimitiveType::Cube, "Stock", g, {0.f, 0.f, -0.12f}, {0.045f, 0.1f, 0.2f}, Vector3::zero, wood);
+            if (kGunLooks[static_cast<std::size_t>(id)] == GunLook::Sniper) {
+                Part(PrimitiveType::Cylinder, "Scope", g, {0.f, 0.11f, 0.14f}, {0.035f, 0.12f, 0.035f},
+                     {90.f, 0.f, 0.f}, metal);
+            }
+            // The left hand's hold on the gun, the gun model's first child.
+            Child(g, "Left Hand Target", {0.f, 0.02f, 0.32f})->transform()->SetAsFirstSibling();
+            break;
+        }
+        case GunLook::Thrown:
+            Part(PrimitiveType::Sphere, "Grenade", g, {0.f, 0.02f, 0.03f}, {0.07f, 0.085f, 0.07f}, Vector3::zero,
+                 olive);
+            break;
+        case GunLook::Launcher:
+            Part(PrimitiveType::Cylinder, "Tube", g, {0.f, 0.08f, 0.15f}, {0.07f, 0.45f, 0.07f}, {90.f, 0.f, 0.f},
+                 olive);
+            Part(PrimitiveType::Cube, "Grip", g, {0.f, -0.01f, 0.f}, {0.03f, 0.1f, 0.04f}, Vector3::zero, metal);
+            break;
+    }
+    gun->SetActive(false);
+    return g;
+}
+
+std::vector<Ref<Transform>> Bones(GameObject* character) {
+    std::vector<Ref<Transform>> bones;
+    for (const char* name : Humanoid::kBoneNames) bones.emplace_back(Humanoid::Find(character, name));
+    return bones;
+}
+
+struct Body {
+    GameObject* avatar = nullptr;
+    AvatarIk* rig = nullptr;
+    std::vector<Ref<Transform>> guns;
+};
+
+Body ThirdPersonBody(Transform* root) {
+    GameObject* holder = Child(root, "Third Person");
+    Body b;
+    b.avatar = Humanoid::Create(kAvatarName, Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
+    b.avatar->transform()->SetParent(holder->transform(), false);
+    b.avatar->SetTag(kHitTag);
+    b.avatar->GetComponent<Animator>()->SetRuntimeAnimatorController(BodyGraph());
+    b.avatar->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetDirection(1);
+        c.SetCenter({0.f, 0.95f, 0.f});
+        c.SetHeight(1.88f);
+        c.SetRadius(0.3f);
+    });
+    if (Transform* head = Humanoid::Find(b.avatar, "Head")) {
+        head->gameObject()->SetTag(kHeadTag);
+        head->gameObject()->AddComponent<SphereCollider>([](SphereCollider& c) {
+            c.SetRadius(0.13f);
+            c.SetCenter({0.f, 0.09f, 0.02f});
+        });
+    }
+    Transform* hand = Humanoid::Find(b.avatar, Humanoid::kHeldItemRight);
+    for (int id = 0; id < MPPlayerController::kGunCount; ++id) b.guns.emplace_back(GunModel(hand, id));
+    b.rig = b.avatar->AddComponent<AvatarIk>();
+    b.avatar->SetActive(false);  // the owner's copy keeps it off; remote copies show it
+    return b;
+}
+
+// ---- ragdolls ---------------------------------------------------------------------------------
+
+GameObject* Ragdoll(Transform* root, const char* name) {
+    GameObject* rag = Humanoid::Create(name, Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
+    rag->transform()->SetParent(root, false);
+    if (Animator* a = rag->GetComponent<Animator>()) a->SetEnabled(false);
+    Humanoid::BuildRagdoll(rag);
+    rag->SetActive(false);
+    return rag;
+}
+
+// ---- the name tag -----------------------------------------------------------------------------
+
+struct Tag {
+    Text* text = nullptr;
+    Image* health = nullptr;
+};
+
+Tag NameTag(Transform* root) {
+    GameObject* canvas = Child(root, "Name Tag", {0.f, kTagHeight, 0.f});
+    canvas->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
+    canvas->AddComponent<FaceCamera>();
+    canvas->GetComponent<Canvas>()->rectTransform()->SetSizeDelta(kTagSize);
+    canvas->transform()->SetLocalScale({kTagScale, kTagScale, kTagScale});
+
+    // Plain rectangles: a square-cornered plate reads cleanly at any distance and angle.
+    GameObject* holder = DC::CreateUIObject("Tag", canvas);
+    DC::Fill(holder);
+    Image* bg = DC::CreateImage(holder, "Background", Color(0.04f, 0.06f, 0.1f, 0.62f));
+    bg->raycastTarget = false;
+    DC::Place(bg->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {}, {kTagSize.x, 38.f});
+    Image* accent = DC::CreateImage(bg->gameObject(), "Accent", HudKit::kGold);
+    accent->raycastTarget = false;
+    DC::Place(accent->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {}, {kTagSize.x, 2.f});
+    Tag tag;
+    tag.text = HudKit::Label(bg->gameObject(), "Name", "", 24, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
+                             {0.f, 1.f}, {kTagSize.x - 12.f, 34.f}, true);
+    Image* track = DC::CreateImage(holder, "Health", Color(0.f, 0.f, 0.f, 0.55f));
+    track->raycastTarget = false;
+    DC::Place(track->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {150.f, 9.f});
+    tag.health = DC::CreateImage(track->gameObject(), "Fill", Color(0.35f, 0.9f, 0.4f, 1.f));
+    tag.health->raycastTarget = false;
+    DC::Fill(tag.health->gameObject(), 1.5f);
+    tag.health->type = Image::Type::Filled;
+    tag.health->fillMethod = Image::FillMethod::Horizontal;
+    tag.health->fillAmount = 1.f;
+    holder->SetActive(false);  // remote copies show it
+    return tag;
+}
+
+// ---- the extras -------------------------------------------------------------------------------
+
+Camera* HiddenCamera(Transform* root, const char* name, Vector3 local, Vector3 euler) {
+    GameObject* go = Child(root, name, local);
+    go->transform()->SetLocalEulerAngles(euler);
+    Camera* cam = go->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 60.f;
+        c.nearClipPlane = 0.05f;
+        c.depth = 2.f;
+    });
+    go->SetActive(false);
+    return cam;
+}
+
+GameObject* Emoji(Transform* root) {
+    GameObject* emoji = Child(root, "Emoji", {0.f, 2.7f, 0.f});
+    Part(PrimitiveType::Sphere, "Face", emoji->transform(), Vector3::zero, {0.35f, 0.35f, 0.08f}, Vector3::zero,
+         WeaponParts::Glow(Color(1.f, 0.85f, 0.2f)));
+    emoji->SetActive(false);
+    return emoji;
+}
+
+}  // namespace
+
+// ---- the whole template -----------------------------------------------------------------------
+
+GameObject* Build() {
+    GameObject* root = GameObject::Create(MPPlayerController::kTemplate);
+    Transform* r = root->transform();
+    root->AddComponent<NetworkView>();
+    root->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(ArmsGraph()); });
+    root->AddComponent<CharacterController>([](CharacterController& c) {
+        c.SetHeight(1.8f);
+        c.SetRadius(0.35f);
+        c.SetCenter({0.f, 0.9f, 0.f});
+        c.stepOffset = 0.35f;
+        c.slopeLimit = 45.f;
+    });
+    root->AddComponent<FirstPersonController>([](FirstPersonController& f) {
+        f.m_IsWalking = false;
+        f.m_RunSpeed = 7.5f;
+        f.m_JumpSpeed = 7.f;
+        f.SetHeadBob(0.15f);
+    });
+    root->AddComponent<AudioSource>([](AudioSource& a) {
+        a.playOnAwake = false;
+        a.spatialBlend = 1.f;
+    });
+
+    const FirstPerson fp = FirstPersonRig(r);          // child 0
+    const Body body = ThirdPersonBody(r);              // child 1
+    const Tag tag = NameTag(r);                        // child 2
+    GameObject* deathRagdoll = Ragdoll(r, "Death Ragdoll");      // child 3
+    GameObject* vehicleRagdoll = Ragdoll(r, "Vehicle Ragdoll");  // child 4
+    Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {18.f, 0.f, 0.f});  // child 5
+    GameObject* emoji = Emoji(r);                                                        // child 6
+    GameObject* selfieBody = Humanoid::Create("Selfie Body", Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
+    selfieBody->transform()->SetParent(r, false);  // child 7
+    selfieBody->SetActive(false);
+    Camera* selfie = HiddenCamera(r, "Selfie Cam", {0.25f, 1.75f, 0.9f}, {8.f, 180.f, 0.f});  // child 8
+
+    Transform* vehicleHips = Humanoid::Find(vehicleRagdoll, "Hips");
+    root->AddComponent<MPPlayerController>([&](MPPlayerController& p) {
+        p.PlayerRagdoll = vehicleRagdoll->transform();
+        p.PlayerRoot = vehicleHips ? vehicleHips->gameObject()->GetComponent<Rigidbody>() : nullptr;
+        p.grabBody = fp.grabBody;
+        p.selfieVrel = selfieBody;
+        p.armRig = fp.armRig;
+        p.avatar = body.avatar->transform();
+        p.AvatarNeck = Humanoid::Find(body.avatar, "Neck");
+        p.selfieCam = selfie;
+        p.avik = body.rig;
+        p.NameTagText = tag.text;
+        p.avtarhealthbar = tag.health;
+        p.avatarGuns = body.guns;
+        p.bodies = Bones(body.avatar);
+        p.ragBodies = Bones(deathRagdoll);
+        p.myRagdoll = deathRagdoll;
+        p.danceCam = dance->gameObject();
+        p.emoji = emoji;
+    });
+    // After the player's own five values, so his stream reads the same with or without it.
+    root->AddComponent<NetworkTransformSync>();
+    return root;
+}
+
+void Register() {
+    static const Prefab* player = Prefab::Register(MPPlayerController::kTemplate, [] { return Build(); });
+    static_cast<void>(player);
+}
+
+}  // namespace MPPlayerTemplate

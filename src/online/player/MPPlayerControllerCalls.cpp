@@ -1,0 +1,424 @@
+// The networked player's wire protocol: the table of its remote calls (who sends each, on
+// which view, to whom, buffered or not, and the limits of its arguments), the senders the
+// rest of the game calls on the owner's copy, the handlers on the copies a call reaches, and
+// the five-value state stream.
+//
+// Sections: the call table; the state stream; senders; handlers.
+//
+// Many handlers only log for now: what each one does to the body, the HUD or the match
+// belongs to the components named beside it, which fill them in.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "online/match/MPAudioManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetStream.h"
+#include "platform/multiplayer/NetView.h"
+#include "platform/multiplayer/NetworkClient.h"
+#include "platform/multiplayer/NetworkView.h"
+#include "platform/multiplayer/RemoteCalls.h"
+#include "platform/multiplayer/TransformSync.h"
+#include "player/Look.h"
+#include "shared/MatchCatalogue.h"
+
+// ---- the call table ----------------------------------------------------------------------
+
+namespace {
+using MatchCatalogue::kGunCount;
+
+ArgRule Range(std::size_t index, std::int32_t min, std::int32_t max) {
+    return ArgRule{index, min, max, ArgCheck::None};
+}
+ArgRule Gun(std::size_t index) { return Range(index, 0, kGunCount - 1); }
+ArgRule Team(std::size_t index) { return Range(index, 1, MatchCatalogue::kTeamCount); }
+ArgRule Check(std::size_t index, ArgCheck check) { return ArgRule{index, std::nullopt, std::nullopt, check}; }
+
+// Sent on the sender's own player object.
+RemoteRules Own(std::vector<RpcTarget> targets, std::vector<ArgRule> args = {}) {
+    RemoteRules r;
+    r.targets = std::move(targets);
+    r.args = std::move(args);
+    return r;
+}
+// Sent on another player's object, and delivered only to that object's owner.
+RemoteRules ToOwnerOf(bool fromMasterOnly) {
+    RemoteRules r;
+    r.targets = {RpcTarget::Player};
+    r.ownView = false;
+    r.masterOnly = fromMasterOnly;
+    r.toViewOwner = true;
+    return r;
+}
+
+std::vector<ArgRule> CostumeRules() {
+    std::vector<ArgRule> rules;
+    for (std::size_t i = 0; i < MatchCatalogue::kCostumeCounts.size(); ++i) {
+        rules.push_back(Range(i, 0, MatchCatalogue::kCostumeCounts[i] - 1));
+    }
+    return rules;
+}
+
+constexpr RpcTarget kOthers = RpcTarget::Others;
+
+// The player object's state stream: the transform sync's position and yaw (four floats)
+// beside the controller's five; the room server takes nothing else on it.
+const bool kStreamRow = (CallSchema::RegisterGameStream(
+                             {MPPlayerController::kTemplate,
+                              MPPlayerController::kStreamFloats + TransformSync::kFloats}),
+                         true);
+}  // namespace
+
+void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
+    static_cast<void>(kStreamRow);
+    using M = MPPlayerController;
+    const std::int32_t kWordMax = MatchCatalogue::kQuoteWords - 1;
+
+    d.Remote("ShowMyCostume", &M::ShowMyCostume, Own({RpcTarget::OthersBuffered}, CostumeRules()));
+    d.Remote("SetMyQuote", &M::SetMyQuote,
+             Own({RpcTarget::AllBuffered}, {Range(0, 0, kWordMax), Range(1, 0, kWordMax), Range(2, 0, kWordMax)}));
+    d.Remote("GetTeamFromMaster", &M::GetTeamFromMaster, Own({RpcTarget::MasterClient}));
+    {
+        RemoteRules r = ToOwnerOf(true);  // the master's answer to the requester alone
+        r.args = {Team(0)};
+        d.Remote("JoinTeam_RPC", &M::JoinTeam_RPC, r);
+    }
+    d.Remote("RPC_UpdateTeamInfo", &M::RPC_UpdateTeamInfo, Own({RpcTarget::OthersBuffered}, {Team(0)}));
+    d.Remote("Jump", &M::Jump, Own({kOthers}));
+    d.Remote("CrouchAvatar", &M::CrouchAvatar, Own({kOthers}));
+    d.Remote("ProneAvatar", &M::ProneAvatar, Own({kOthers}));
+    d.Remote("StandAvatar", &M::StandAvatar, Own({kOthers}));
+    d.Remote("AimStateRPC", &M::AimStateRPC, Own({kOthers}));
+    // To the others on a switch; to one newcomer when he is handed the gun in hand.
+    d.Remote("SwitchWeaponRPC", &M::SwitchWeaponRPC, Own({kOthers, RpcTarget::Player}, {Gun(0)}));
+    d.Remote("ReloadRPC", &M::ReloadRPC, Own({kOthers}));
+    d.Remote("ShootRPC", &M::ShootRPC, Own({kOthers}));
+    d.Remote("ShootHitRPC", &M::ShootHitRPC, Own({kOthers}, {Gun(2)}));
+    {
+        // Sent on the victim's object by whoever hit him, in his own name only: the attacker
+        // view must be the sender's own, the damage no more than a hit can do.
+        RemoteRules r = Own({RpcTarget::All},
+                            {Range(0, 0, MatchCatalogue::kLargestHit), Check(1, ArgCheck::SendersView), Gun(3)});
+        r.ownView = false;
+        d.Remote("TakeDmgMP", &M::TakeDmgMP, r);
+    }
+    d.Remote("ConfirmKill", &M::ConfirmKill, ToOwnerOf(false));
+    {
+        RemoteRules r = Own({RpcTarget::All}, {Check(1, ArgCheck::SendersNickname), Gun(2)});
+        r.maxStringLength = NetLimits::kMaxNickname;
+        d.Remote("ShowKillFeed", &M::ShowKillFeed, r);
+    }
+    d.Remote("SpawnAmmo", &M::SpawnAmmo, Own({RpcTarget::MasterClient}));
+    d.Remote("FirstBloodClaimed", &M::FirstBloodClaimed, Own({RpcTarget::OthersBuffered}));
+    d.Remote("OnPickUp", &M::OnPickUp, Own({RpcTarget::MasterClient}, {Check(0, ArgCheck::RoomObject)}));
+    d.Remote("RespawnOnOthers", &M::RespawnOnOthers, Own({kOthers}));
+    d.Remote("DanceOnOthers", &M::DanceOnOthers, Own({kOthers}, {Range(0, 1, MatchCatalogue::kDanceCount)}));
+    d.Remote("DanceToBoogieNade", &M::DanceToBoogieNade, ToOwnerOf(false));
+    d.Remote("SpeakOnOthers", &M::SpeakOnOthers, Own({kOthers}));
+    {
+        RemoteRules r = Own({kOthers}, {Check(0, ArgCheck::SendersNickname)});
+        r.maxStringLength = MatchCatalogue::kMaxChatLength;
+        d.Remote("RecieveChatMessage", &M::RecieveChatMessage, r);
+    }
+    d.Remote("NetworkExplosion", &M::NetworkExplosion, Own({kOthers}));
+    d.Remote("NetworkBoogieExplosion", &M::NetworkBoogieExplosion, Own({kOthers}));
+    d.Remote("LeaveRoom_Forced", &M::LeaveRoom_Forced, ToOwnerOf(true));
+
+    // Timed calls of the creation side.
+    d.Method("InitGunNow", &M::InitGunNow);
+}
+
+// ---- the state stream ----------------------------------------------------------------
+
+void MPPlayerController::OnSerializeView(NetStream& stream, NetPlayer*) {
+    if (stream.IsWriting()) {
+        const Look* l = look ? look.get() : GetComponentInChildren<Look>(true);
+        stream.SendNext(Input::GetAxis("Vertical"));
+        stream.SendNext(Input::GetAxis("Horizontal"));
+        stream.SendNext(l ? l->pitch : camX);
+        stream.SendNext(health);
+        stream.SendNext(l ? l->yaw : yRot);
+        return;
+    }
+    // A value of the wrong kind ends the read: what came before it stays read, the rest
+    // keep their last values.
+    for (float* field : {&fwd, &strafe, &camX, &health, &yRot}) {
+        if (!stream.ReceiveNext(*field)) return;
+    }
+}
+
+// ---- senders -------------------------------------------------------------------------
+
+namespace {
+// The player object's view, or null (logged) when this copy is not networked.
+NetworkView* ViewOf(const MPPlayerController& c, const char* what) {
+    NetworkView* view = c.networkView();
+    if (!view) Debug::LogErrorF("player: ", what, " not sent, the player is not networked");
+    return view;
+}
+std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
+}  // namespace
+
+void MPPlayerController::SendMyQuote() {
+    // The three words the voice-line maker stored; the pitch of the voice comes with the
+    // avatar rig, until then the natural one.
+    if (NetworkView* v = ViewOf(*this, "quote")) {
+        v->RPC("SetMyQuote", RpcTarget::AllBuffered,
+               {I(PlayerPrefs::GetInt("W0")), I(PlayerPrefs::GetInt("W1")), I(PlayerPrefs::GetInt("W2")), 1.f});
+    }
+}
+
+void MPPlayerController::SendAimRPC() {
+    if (NetworkView* v = ViewOf(*this, "aim")) v->RPC("AimStateRPC", RpcTarget::Others, {IsAiming});
+}
+
+void MPPlayerController::SwitchWeaponOverNetwork(int currGunId) {
+    if (NetworkView* v = ViewOf(*this, "weapon switch")) v->RPC("SwitchWeaponRPC", RpcTarget::Others, {I(currGunId)});
+}
+
+void MPPlayerController::SendReloadRPC() {
+    // A throwable is never reloaded, so the body plays no reload for it.
+    const MPShooter* shooter = GetShooter();
+    if (shooter && MatchCatalogue::IsThrown(shooter->currGunId)) return;
+    Debug::Log("sending reload rpc");
+    if (NetworkView* v = ViewOf(*this, "reload")) v->RPC("ReloadRPC", RpcTarget::Others);
+}
+
+void MPPlayerController::SendShootRPC() {
+    if (NetworkView* v = ViewOf(*this, "shot")) v->RPC("ShootRPC", RpcTarget::Others);
+}
+
+void MPPlayerController::SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_) {
+    if (NetworkView* v = ViewOf(*this, "shot")) v->RPC("ShootHitRPC", RpcTarget::Others, {point, rot, I(gunId_)});
+}
+
+void MPPlayerController::SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_,
+                                           bool headShot_) {
+    // Dropping hits on spawn-protected players, before the start and on team-mates waits
+    // for damage and teams.
+    NetworkView* mine = ViewOf(*this, "damage");
+    if (!mine) return;
+    if (!enemyPv) {
+        Debug::LogError("player: damage not sent, the victim has no network view");
+        return;
+    }
+    enemyPv->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), mine->ViewID(), hitPos_, I(gunId_), headShot_});
+}
+
+void MPPlayerController::TakeDamageFromExplosion(int damage_, int gunId) {
+    // One's own blast: one's own view as the attacker, where one stands, never a head shot.
+    if (NetworkView* v = ViewOf(*this, "explosion damage")) {
+        v->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), v->ViewID(), transform()->position(), I(gunId), false});
+    }
+}
+
+void MPPlayerController::SendChatMessage(const std::string& msg) {
+    if (NetworkView* v = ViewOf(*this, "chat line")) {
+        v->RPC("RecieveChatMessage", RpcTarget::Others, {NetworkClient::Get().NickName(), msg});
+    }
+}
+
+void MPPlayerController::Speak() {
+    // Not while the rig still speaks, and the own rig's quote: wait for the avatar rig.
+    if (NetworkView* v = ViewOf(*this, "speech")) v->RPC("SpeakOnOthers", RpcTarget::Others);
+}
+
+void MPPlayerController::Dance(int dance_id) {
+    // The dance itself (camera, body, emoji) waits for the emotes.
+    if (NetworkView* v = ViewOf(*this, "dance")) v->RPC("DanceOnOthers", RpcTarget::Others, {I(dance_id)});
+}
+
+void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
+    if (NetworkView* v = ViewOf(*this, "explosion")) {
+        v->RPC(nadeId != 0 ? "NetworkBoogieExplosion" : "NetworkExplosion", RpcTarget::Others, {pos_});
+    }
+}
+
+void MPPlayerController::CallOnPickUp(int viewId) {
+    if (NetworkView* v = ViewOf(*this, "pick-up")) v->RPC("OnPickUp", RpcTarget::MasterClient, {I(viewId)});
+}
+
+void MPPlayerController::Respawn() {
+    // Health, spawn point and the HUD wait for respawning.
+    if (NetworkView* v = ViewOf(*this, "respawn")) v->RPC("RespawnOnOthers", RpcTarget::Others);
+}
+
+void MPPlayerController::JoinTeam(int teamToJoin) {
+    // The teams utility's membership and the HUD's team colours wait for teams.
+    myteamId = teamToJoin;
+    if (MPGameManager* game = MPGameManager::Instance()) game->localTeam_Id = teamToJoin;
+    if (teamToJoin < 1 || teamToJoin > MatchCatalogue::kTeamCount) {
+        Debug::LogErrorF("player: no team ", teamToJoin, " to tell the others of");
+        return;
+    }
+    if (NetworkView* v = ViewOf(*this, "team")) {
+        v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {static_cast<std::uint8_t>(teamToJoin)});
+    }
+}
+
+void MPPlayerController::SwitchTeam(int teamToJoin) {
+    JoinTeam(teamToJoin);
+    Debug::LogF("I've switched to the team ", teamToJoin);
+}
+
+void MPPlayerController::KickPlayer() {
+    NetworkView* v = ViewOf(*this, "kick");
+    NetPlayer* owner = v ? v->Owner() : nullptr;
+    if (!owner) return;
+    v->RPC("LeaveRoom_Forced", *owner);
+}
+
+// ---- handlers ------------------------------------------------------------------------
+
+namespace {
+std::string NickOf(const MPPlayerController& c) { return c.gameObject()->name(); }
+}  // namespace
+
+void MPPlayerController::ShowMyCostume(std::int32_t hat, std::int32_t eyewear, std::int32_t facialHair,
+                                       std::int32_t beard, std::int32_t skin, std::int32_t shirt,
+                                       std::int32_t trousers, std::int32_t shoes) {
+    // Dressing the body waits for the avatar rig (SetMyCostume).
+    Debug::LogF("costume of ", NickOf(*this), ": ", hat, " ", eyewear, " ", facialHair, " ", beard, " ", skin, " ",
+                shirt, " ", trousers, " ", shoes);
+}
+
+void MPPlayerController::SetMyQuote(std::int32_t word1, std::int32_t word2, std::int32_t word3, float pitch) {
+    // Keeping the quote for speech waits for the avatar rig (SetMyQuote).
+    Debug::LogF("quote of ", NickOf(*this), ": ", word1, " ", word2, " ", word3, " at pitch ", pitch);
+}
+
+void MPPlayerController::GetTeamFromMaster(const RpcInfo& info) {
+    // Picking the team and answering JoinTeam_RPC waits for teams.
+    Debug::LogF("team asked for by actor ", info.sender ? info.sender->ActorNumber() : 0);
+}
+
+void MPPlayerController::JoinTeam_RPC(std::uint8_t team) {
+    Debug::LogF("Recieved Assigned Team : ", static_cast<int>(team));
+    JoinTeam(team);
+    // Respawning into a running match and recolouring the others wait for teams.
+}
+
+void MPPlayerController::RPC_UpdateTeamInfo(std::uint8_t team) {
+    // Showing him as team-mate or enemy and counting him wait for teams.
+    myteamId = team;
+}
+
+// Stances and jumps on the body wait for movement and stances.
+void MPPlayerController::Jump() { Debug::LogF("jump of ", NickOf(*this)); }
+void MPPlayerController::CrouchAvatar() { Debug::LogF("crouch of ", NickOf(*this)); }
+void MPPlayerController::ProneAvatar() { Debug::LogF("prone of ", NickOf(*this)); }
+void MPPlayerController::StandAvatar() { Debug::LogF("stand of ", NickOf(*this)); }
+
+void MPPlayerController::AimStateRPC(bool aiming) {
+    // The body's aiming pose waits for movement and stances.
+    IsAiming = aiming;
+}
+
+void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
+    // Showing that gun model on the body waits for the weapon relay and the avatar rig.
+    shownGunId = gunId;
+    Debug::LogF("gun ", gunId, " shown by ", NickOf(*this));
+}
+
+void MPPlayerController::ReloadRPC() { Debug::LogF("reload of ", NickOf(*this)); }
+
+void MPPlayerController::ShootRPC() {
+    // Body trigger, effects and the minimap wait for the weapon relay.
+    Debug::LogF("shoot rpc for ", NickOf(*this));
+}
+
+void MPPlayerController::ShootHitRPC(Vector3 point, Vector3, std::int32_t gunId) {
+    // The bullet mark and hit particles wait for the weapon relay and the effect bank.
+    Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
+}
+
+void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3, std::int32_t gunId,
+                                   bool headShot, const RpcInfo& info) {
+    // The owner's copy takes the damage; death, kill confirmation and blood on the other
+    // copies wait for damage and kills.
+    if (IsMine()) health = std::max(0.f, health - static_cast<float>(damage));
+    Debug::LogF("damage ", damage, " to ", NickOf(*this), " from view ", attackerViewId, " (actor ",
+                info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "");
+}
+
+void MPPlayerController::ConfirmKill(bool headShot) {
+    // Kills, streak and badges wait for damage and kills.
+    Debug::LogF("kill confirmed for ", NickOf(*this), headShot ? " (head shot)" : "");
+}
+
+void MPPlayerController::ShowKillFeed(std::int32_t attackerViewId, std::string victimNickname, std::int32_t gunId) {
+    // The death ragdoll, team score and kill-feed row wait for damage and kills.
+    Debug::LogF("kill feed: ", victimNickname, " killed by view ", attackerViewId, " with gun ", gunId);
+}
+
+void MPPlayerController::SpawnAmmo(Vector3) {
+    // The pick-up goes by this copy whatever position came with the call; making "Ammo Pick
+    // Up" waits for the ammunition pick-up.
+    const Vector3 at = transform()->position();
+    Debug::LogF("ammo for ", NickOf(*this), " at ", at.x, " ", at.y, " ", at.z);
+}
+
+void MPPlayerController::FirstBloodClaimed() {
+    // Clearing the match director's first-blood flag waits for damage and kills.
+    Debug::LogF("first blood claimed by ", NickOf(*this));
+}
+
+void MPPlayerController::OnPickUp(std::int32_t pickUpViewId) {
+    NetworkClient& client = NetworkClient::Get();
+    std::shared_ptr<NetView> pickUp = client.FindView(pickUpViewId);
+    if (!pickUp || !pickUp->IsRoomObject()) {
+        Debug::LogWarningF("player: pick-up ", pickUpViewId, " is already gone");
+        return;
+    }
+    if (client.IsMasterClient()) client.Destroy(*pickUp);
+}
+
+void MPPlayerController::RespawnOnOthers() {
+    // Showing the body after 0.3 s and the spawn protection wait for respawning.
+    Debug::LogF("respawn of ", NickOf(*this));
+}
+
+void MPPlayerController::DanceOnOthers(std::int32_t danceId) {
+    // The body's dance and emoji wait for the emotes.
+    Debug::LogF("dance ", danceId, " of ", NickOf(*this));
+}
+
+void MPPlayerController::DanceToBoogieNade() {
+    // "Unless already dancing" waits for the emotes, which know it.
+    if (IsMine()) Dance(2);
+}
+
+void MPPlayerController::SpeakOnOthers() {
+    // Playing the quote waits for the avatar rig.
+    Debug::LogF("speech of ", NickOf(*this));
+}
+
+void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::string message) {
+    // The chat panel's line waits for the match chat panel.
+    Debug::LogF("chat ", senderNickname, ": ", message);
+}
+
+void MPPlayerController::NetworkExplosion(Vector3) {
+    // The explosion effect waits for the effect bank.
+    if (MPAudioManager* audio = MPAudioManager::Instance()) audio->PlayGrenadeSound();
+}
+
+void MPPlayerController::NetworkBoogieExplosion(Vector3) {
+    // The rainbow burst waits for the effect bank.
+    MPAudioManager* audio = MPAudioManager::Instance();
+    if (audio && audio->danceMusic) audio->danceMusic->Play();
+}
+
+void MPPlayerController::LeaveRoom_Forced() {
+    if (!IsMine()) return;
+    Debug::Log("player: told to leave the room");
+    NetworkClient::Get().LeaveRoom(true);
+}

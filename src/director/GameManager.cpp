@@ -56,12 +56,18 @@ void GameManager::Declare(Declarations<GameManager>& d) {
     d.Method("TryStandUp", &GameManager::TryStandUp);
     d.Method("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
     d.Method("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
+    d.Method("GotBusted", &GameManager::GotBusted);
+    d.Method("WantedLevelUp", &GameManager::WantedLevelUp);
+    d.Method("CancelEscape", &GameManager::CancelEscape);
+    d.Method("WantedLevelDown", &GameManager::WantedLevelDown);
+    d.Method("VanishedFromPolice", &GameManager::VanishedFromPolice);
     d.Method("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
     d.Method("EnableLastFence", &GameManager::EnableLastFence);
     d.Method("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
     d.Method("FreezeStuffAround", &GameManager::FreezeStuffAround);
     d.Method("UnFreezeRBs", &GameManager::UnFreezeRBs);
     d.Method("AllowRunMusic", &GameManager::AllowRunMusic);
+    d.Method("SpawnOrderedCar", &GameManager::SpawnOrderedCar);
 }
 
 void GameManager::Start() {
@@ -292,11 +298,14 @@ void GameManager::Update() {
             sc->SetRotation(Quaternion::Lerp(sc->rotation(), target->rotation(), dt * camSpeed));
         }
     }
+    if (Input::GetKey(KeyCode::LeftShift) && Input::GetKeyDown(KeyCode::E)) JumpFromVehicle();
 }
 
 void GameManager::PositionMarker() {
     Transform* arrow = worldArrow.get();
-    Transform* cam = PlayerCamera();
+    // In a vehicle the body's camera is hidden with the body; the vehicle's camera is the main one.
+    Camera* mainCam = InTheCar ? Camera::main() : nullptr;
+    Transform* cam = InTheCar ? (mainCam ? mainCam->transform() : nullptr) : PlayerCamera();
     if (!arrow || !cam) return;
     if (InTheCar) {
         const Vector3 base = cam->position() + Vector3(0.f, carArrowOffset.y, 0.f);
@@ -398,13 +407,3 @@ void GameManager::GrabIt(bool grab) {
     if (grab) p->Grab();
     else p->Drop();
 }
-
-void GameManager::GameOver() {
-    if (FxManager* fx = FxManager::Instance()) fx->SLowMo(0.33f);
-    PlayBankClip(&AudioManager::wasted);
-    if (UIManager* hud = Hud()) hud->GameOver(true);
-}
-
-void GameManager::CheckMBaseEntry() {}
-
-Sequence GameManager::SetWantedLevel_Max() { co_return; }

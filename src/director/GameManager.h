@@ -11,7 +11,10 @@
 //
 // Sources: GameManager.cpp (start-up, spawn, switch, cut scene, arrow, stand-up, frame),
 // GameManagerExplosions.cpp (explosions, pools, thrown grenades, breakables, dropped props'
-// bodies, the freeze power, fright and cash).
+// bodies, the freeze power, fright and cash), GameManagerVehicles.cpp (getting in and out of
+// cars, riding along, the jump out, stunt mode and the phone's vehicle orders),
+// GameManagerWanted.cpp (strikes and stars, the waves of police, the arrest sequence and the
+// game over).
 
 #include <array>
 #include <functional>
@@ -147,10 +150,42 @@ public:
     void BlurCams(bool blur);
     void RideFerrisWheel(bool ride);
     void GrabIt(bool grab);
+
+    // --- Wanted level, busting and game over (GameManagerWanted.cpp) ---
+    // Strikes needed for the next star, indexed by the current level (0..4).
+    static constexpr std::array<int, 5> kStrikesForStar = {1, 3, 6, 9, 15};
+    static constexpr int kMaxWantedLevel = 5;
+    // The military base's gate: entering within this radius climbs to five stars.
+    static constexpr Vector3 kMilitaryBasePoint{77.9f, -6.f, -2512.5f};
+    static constexpr float kMilitaryBaseRadius = 70.f;
+    static constexpr float kEscapeHold = 10.f;         // seconds the escape check waits after a crime
+    static constexpr float kMaxWantedStep = 0.5f;      // seconds between the climb's stars
+    static constexpr float kBustedInCarTime = 3.f;     // the arrest in a vehicle, slow motion
+    static constexpr float kBustedOnFootTime = 10.5f;  // the arrest scene on foot
+    static constexpr float kStationTime = 14.f;        // the station scene
+    static constexpr float kFineDelay = 1.f;           // after waking, before the fine
+    static constexpr float kFineShare = 0.03f;
+    static constexpr float kBustedSlowMo = 0.3f, kGameOverSlowMo = 0.33f;
+    static constexpr float kBustedSceneDrop = 0.9f;    // the arrest scene stands this far below the body's centre
+
+    // A crime worth `strikeCount` strikes: restarts the escape and may add one star with its wave.
+    void WantedLevelUp(int strikeCount);
+    // Refills the escape timer, puts the police back on the player and holds the escape check
+    // for 10 s; the HUD shows the level, flashes and says the police are searching.
+    void CancelEscape();
+    void WantedLevelDown();
+    void VanishedFromPolice() {}
+    // Climbs to five stars, one star with its full wave every 0.5 s.
+    Sequence SetWantedLevel_Max();
+    // The island's repeating check: close to the base gate starts the climb, once per entry.
+    void CheckMBaseEntry();
+    // The arrest: scene (10.5 s on foot, 3 s in slow motion in a vehicle), the station (14 s),
+    // waking at `playerBustedPos` with weapon 0, then the fine and pausing allowed again.
+    Sequence GotBusted();
+    // The fine of an arrest for a balance: 3 % of it, whole, never negative.
+    static int BustedFine(int money);
     // The player died: slow motion and the game-over screen.
     void GameOver();
-    void CheckMBaseEntry();
-    Sequence SetWantedLevel_Max();
 
     // --- Explosions, pools, breakables and the freeze power (GameManagerExplosions.cpp) ---
     // A blast: pedestrians are hurt and pushed, cars thrown and wrecked, the player hurt and
@@ -188,11 +223,53 @@ public:
     // The damage an explosion deals the player `d` metres from its centre.
     static int PlayerBlastDamage(float d);
 
+    // --- Cars: in and out, riding along, orders (GameManagerVehicles.cpp) ---
+    // In a vehicle: leave it; on foot: get into `carToDrive` and end aiming.
+    void EnterOrExitCar();
+    void EnterCar();
+    // Also the car dealer's and the arrest's way out of a car.
+    void ExitCar();
+    // Out of the vehicle as a ragdoll, launched with `carLastVelocity` × 5; nothing on foot.
+    void JumpFromVehicle();
+    void EnableCarScripts(bool active);
+    void SetHoverHeight(float h);
+    // Toggles the driven car's stunt mode (its tilt steering); returns the new state.
+    bool ActivateStunts();
+    void Lookback(bool back);
+    void SpawnTaxiRiders();
+    // The phone's orders: each picks `CarToSpawn` (see kCarOrders in the source).
+    void OrderDrifty();
+    void OrderLambo();
+    void OrderRampy();
+    void OrderBuggati();
+    void OrderKart();
+    void OrderQuad();
+    void OrderSkate();
+    void OrderMuscleCar();
+    void OrderDelorean();
+    void OrderSanchez();
+    void OrderCycle();
+    void OrderThanos();
+    void OrderSanta();
+    void OrderDaig();
+    void OrderSegway();
+    void OrderTukTuk();
+    void OrderCyberTruck();
+    void OrderPlane();
+    void OrderTank();
+    // Each drops its template 7 m ahead of the player and 8 m up, with the spawn sparkle and
+    // the order sound; a missing template is logged and nothing is spawned.
+    void SpawnOrderedCar();
+    void SpawnFormula();
+    void SpawnChair();
+    void SpawnCar(int carID);
+
     static void Declare(Declarations<GameManager>& d);
 
 protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
 
 private:
     // The player's view: the camera on the player's body, else the main camera.
@@ -200,6 +277,12 @@ private:
     void StepSwitchFlight(float dt);
     void ShowPowerButtons();
     void SetMasterVolume(float db);
+    void PutAtStation();  // the (hidden or shown) body at playerBustedPos
+
+    // Vehicles (GameManagerVehicles.cpp).
+    void PickOrder(int row);
+    void SpawnVehicle(const Prefab* tpl, const char* what);
+    void RideAlong();
 
     // Explosions (GameManagerExplosions.cpp).
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };

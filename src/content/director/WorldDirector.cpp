@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/ChaseRig.h"
+#include "content/vehicles/Fleet.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -16,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "player/PlayerController.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -112,6 +116,9 @@ GameManager* Build(const Setup& setup) {
         }
     });
 
+    // The car camera, shown while the player drives.
+    const ChaseRig::Rig carRig = ChaseRig::Build();
+
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
     return GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) {
@@ -119,11 +126,14 @@ GameManager* Build(const Setup& setup) {
         g.player = player;
         g.vrelPositions = {points[0], points[1]};
         g.switchCamAnchor = rig->transform();
+        g.carCam = carRig.control;
+        g.carCamInput = carRig.input;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
+        Fleet::Give(g);
     });
 }
 

@@ -3,12 +3,16 @@
 // records written by the bench. Then 20 saloons driven by the throttle through their own engines
 // and automatic gearboxes. Reports milliseconds per physics step in the Time column (engine
 // step included: root, steering, engine, gearbox, springs, wheels and the physics world).
+// Last, the city's four districts with and without their parked cars (about thirty, at
+// rest, engines off): milliseconds per frame of 1/60 s.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/Saloon.h"
+#include "content/world/CityDistricts.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
@@ -90,6 +94,27 @@ void BM_VehicleStepWithEngines(benchmark::State& state) {
     state.counters["cars"] = cars;
     Debug::SetEcho(true);
 }
+
+void BM_ParkedCarsInTheCity(benchmark::State& state) {
+    const bool parked = state.range(0) != 0;
+    Debug::SetEcho(false);
+    Engine engine;
+    Engine::Scope scope(engine);
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    int cars = 0;
+    using D = CityDistricts::District;
+    for (D d : {D::Centre, D::West, D::East, D::Harbour}) {
+        CityDistricts::Build(d);
+        if (parked) cars += static_cast<int>(ParkedCars::Place(d).size());
+    }
+    for (int i = 0; i < kWarmSteps; ++i) engine.Step(1.f / 60.f);  // settle on their springs
+    for (auto _ : state) engine.Step(1.f / 60.f);
+    state.counters["cars"] = cars;
+    Debug::SetEcho(true);
+}
+
+BENCHMARK(BM_ParkedCarsInTheCity)->ArgNames({"parked"})->Args({0})->Args({1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_VehicleStepWithEngines)->ArgNames({"cars"})->Args({20})->Unit(benchmark::kMillisecond);
 

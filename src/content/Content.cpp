@@ -19,6 +19,7 @@
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/ChaseCamPreview.h"
+#include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
@@ -44,6 +45,7 @@ void RegisterScenes() {
     WeaponsRange::Register();
     VehiclePreview::Register();
     ChaseCamPreview::Register();
+    FleetPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

@@ -15,7 +15,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
+#include "interface/MobileInputGet.h"
 #include "player/PlayerController.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 constexpr float kOneHour = 0.041666668f;   // of the normalised day
@@ -60,8 +62,10 @@ void FxManager::UpdateEnvironment() {
         Vector3 ahead = body->forward();
         ahead.y = 0.f;
         ahead = ahead.normalized();
-        // A driven car would add its speed to the lead; that comes with the car's root.
-        const float lead = kStarLead;
+        // A driven car pushes the stars further ahead by its speed in m/s.
+        const MobileInputGet* car = gm->InTheCar ? gm->carToDrive.get() : nullptr;
+        const VehicleParent* vp = car ? car->vp.get() : nullptr;
+        const float lead = kStarLead + (vp ? vp->velMag : 0.f);
         const bool flying = gm->InTheCar && (gm->heliToDrive || gm->planeToDrive);
         const float height = flying ? body->position().y + kStarHeightAboveFlyer : kStarHeight;
         const Vector3 at = body->position() + ahead * lead;

@@ -62,6 +62,7 @@ void GameManager::Declare(Declarations<GameManager>& d) {
     d.Method("FreezeStuffAround", &GameManager::FreezeStuffAround);
     d.Method("UnFreezeRBs", &GameManager::UnFreezeRBs);
     d.Method("AllowRunMusic", &GameManager::AllowRunMusic);
+    d.Method("SpawnOrderedCar", &GameManager::SpawnOrderedCar);
 }
 
 void GameManager::Start() {
@@ -292,11 +293,14 @@ void GameManager::Update() {
             sc->SetRotation(Quaternion::Lerp(sc->rotation(), target->rotation(), dt * camSpeed));
         }
     }
+    if (Input::GetKey(KeyCode::LeftShift) && Input::GetKeyDown(KeyCode::E)) JumpFromVehicle();
 }
 
 void GameManager::PositionMarker() {
     Transform* arrow = worldArrow.get();
-    Transform* cam = PlayerCamera();
+    // In a vehicle the body's camera is hidden with the body; the vehicle's camera is the main one.
+    Camera* mainCam = InTheCar ? Camera::main() : nullptr;
+    Transform* cam = InTheCar ? (mainCam ? mainCam->transform() : nullptr) : PlayerCamera();
     if (!arrow || !cam) return;
     if (InTheCar) {
         const Vector3 base = cam->position() + Vector3(0.f, carArrowOffset.y, 0.f);

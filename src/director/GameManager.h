@@ -11,7 +11,8 @@
 //
 // Sources: GameManager.cpp (start-up, spawn, switch, cut scene, arrow, stand-up, frame),
 // GameManagerExplosions.cpp (explosions, pools, thrown grenades, breakables, dropped props'
-// bodies, the freeze power, fright and cash).
+// bodies, the freeze power, fright and cash), GameManagerVehicles.cpp (getting in and out of
+// cars, riding along, the jump out, stunt mode and the phone's vehicle orders).
 
 #include <array>
 #include <functional>
@@ -188,11 +189,53 @@ public:
     // The damage an explosion deals the player `d` metres from its centre.
     static int PlayerBlastDamage(float d);
 
+    // --- Cars: in and out, riding along, orders (GameManagerVehicles.cpp) ---
+    // In a vehicle: leave it; on foot: get into `carToDrive` and end aiming.
+    void EnterOrExitCar();
+    void EnterCar();
+    // Also the car dealer's and the arrest's way out of a car.
+    void ExitCar();
+    // Out of the vehicle as a ragdoll, launched with `carLastVelocity` × 5; nothing on foot.
+    void JumpFromVehicle();
+    void EnableCarScripts(bool active);
+    void SetHoverHeight(float h);
+    // Toggles the driven car's stunt mode (its tilt steering); returns the new state.
+    bool ActivateStunts();
+    void Lookback(bool back);
+    void SpawnTaxiRiders();
+    // The phone's orders: each picks `CarToSpawn` (see kCarOrders in the source).
+    void OrderDrifty();
+    void OrderLambo();
+    void OrderRampy();
+    void OrderBuggati();
+    void OrderKart();
+    void OrderQuad();
+    void OrderSkate();
+    void OrderMuscleCar();
+    void OrderDelorean();
+    void OrderSanchez();
+    void OrderCycle();
+    void OrderThanos();
+    void OrderSanta();
+    void OrderDaig();
+    void OrderSegway();
+    void OrderTukTuk();
+    void OrderCyberTruck();
+    void OrderPlane();
+    void OrderTank();
+    // Each drops its template 7 m ahead of the player and 8 m up, with the spawn sparkle and
+    // the order sound; a missing template is logged and nothing is spawned.
+    void SpawnOrderedCar();
+    void SpawnFormula();
+    void SpawnChair();
+    void SpawnCar(int carID);
+
     static void Declare(Declarations<GameManager>& d);
 
 protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
 
 private:
     // The player's view: the camera on the player's body, else the main camera.
@@ -200,6 +243,11 @@ private:
     void StepSwitchFlight(float dt);
     void ShowPowerButtons();
     void SetMasterVolume(float db);
+
+    // Vehicles (GameManagerVehicles.cpp).
+    void PickOrder(int row);
+    void SpawnVehicle(const Prefab* tpl, const char* what);
+    void RideAlong();
 
     // Explosions (GameManagerExplosions.cpp).
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };

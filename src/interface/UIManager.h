@@ -132,6 +132,17 @@ public:
     void Interact();
     void ChangeCamAngle();
 
+    // The car panel's buttons and widgets.
+    void LookBack(bool back);
+    void MakeCarJump();
+    void JumpFromCar();
+    void CarShoot();
+    void OnHoverChanged();
+    void SetSLiderHeight(int min, int max);
+    // Sets the driven car upright 2.5 m up with its heading; the button comes back after 3 s.
+    void ResetCar();
+    void ActivateStuntMode();
+
     // Screens.
     void PauseGame();
     void ResumeGame();

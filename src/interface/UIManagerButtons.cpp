@@ -1,22 +1,30 @@
 #include "interface/UIManager.h"
 
 // The context buttons: the probe shows and hides them with what the player looks at, the
-// director with the vehicle. The key actions are the handlers the F and C keys reach.
+// director with the vehicle. The key actions are the handlers the F and C keys reach; the car
+// panel's handlers forward to the director and the driven car.
 
 #include "director/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "interface/MobileInputGet.h"
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
+#include "vehicles/BasicCameraInput.h"
 
 namespace {
 
 void Show(const Ref<GameObject>& button, bool show) {
     if (GameObject* b = button.get()) b->SetActive(show);
 }
+
+constexpr float kCarResetLift = 2.5f;   // m
+constexpr float kCarResetDelay = 3.f;   // s before the button comes back
 
 }  // namespace
 
@@ -63,8 +71,17 @@ void UIManager::ChangeWeapon(bool next) {
 }
 
 void UIManager::EnterExitCar() {
-    // Entering and leaving vehicles by `vType` comes with the vehicles; the phone is put
-    // away once it exists.
+    GameManager* gm = GameManager::Instance();
+    switch (vType) {
+        case VehicleType::Plane:
+        case VehicleType::Helicopter:
+            // The aircraft's ways in and out (EnterExitPlane, EnterExitHeli) come with them.
+            break;
+        case VehicleType::Car:
+            if (gm) gm->EnterOrExitCar();
+            break;
+    }
+    // The phone is put away here (ShowMobile) once the phone exists.
     Show(PlayMG_Btn, false);
     Show(wanted_msg, false);
 }
@@ -92,5 +109,55 @@ void UIManager::Interact() {
 }
 
 void UIManager::ChangeCamAngle() {
-    // Cycles the car camera's angle through its input bridge, which comes with the cars.
+    GameManager* gm = GameManager::Instance();
+    if (BasicCameraInput* in = gm ? gm->carCamInput.get() : nullptr) in->ChangeCameraAngle();
+}
+
+// --- The car panel ------------------------------------------------------------------------
+
+namespace {
+
+MobileInputGet* DrivenCar() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->carToDrive.get() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::LookBack(bool back) {
+    if (GameManager* gm = GameManager::Instance()) gm->Lookback(back);
+}
+
+void UIManager::MakeCarJump() {
+    if (MobileInputGet* car = DrivenCar()) car->Jump();
+}
+
+void UIManager::JumpFromCar() {
+    if (GameManager* gm = GameManager::Instance()) gm->JumpFromVehicle();
+}
+
+void UIManager::CarShoot() {
+    // The car's rocket (VehicleParent.ShootRocket) fires here once armed cars shoot.
+}
+
+void UIManager::OnHoverChanged() {
+    GameManager* gm = GameManager::Instance();
+    if (const Slider* s = hoverSlider.get(); s && gm) gm->SetHoverHeight(s->value());
+}
+
+void UIManager::SetSLiderHeight(int min, int max) {
+    Slider* s = heightSlider ? heightSlider->GetComponent<Slider>() : nullptr;
+    if (!s) return;
+    s->minValue = static_cast<float>(min);
+    s->maxValue = static_cast<float>(max);
+}
+
+void UIManager::ResetCar() {
+    if (MobileInputGet* car = DrivenCar()) {
+        Transform* t = car->transform();
+        t->SetPositionAndRotation(t->position() + Vector3::up * kCarResetLift,
+                                  Quaternion::Euler(0.f, t->eulerAngles().y, 0.f));
+    }
+    Show(carResetBtn, false);
+    Invoke("ShowCarReset", kCarResetDelay);
 }

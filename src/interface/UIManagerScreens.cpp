@@ -1,12 +1,13 @@
 #include "interface/UIManager.h"
 
 // The screens that frame play: pause, game over, the tutorial, the dialogue box, the
-// mini-game and sleep prompts, and the hero buttons.
+// mini-game and sleep prompts, the hero buttons and stunt mode.
 
 #include <array>
 
 #include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -148,4 +150,26 @@ void UIManager::EnableRichieButton() {
     if (!img) return;
     if (Button* b = img->GetComponent<Button>()) b->SetEnabled(true);
     img->color = Color::white;
+}
+
+// --- Stunt mode ---------------------------------------------------------------------------
+
+void UIManager::ActivateStuntMode() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    Image* button = stuntImg.get();
+    Text* score = stuntScoreText.get();
+    if (gm->ActivateStunts()) {
+        if (button) button->sprite = stuntOn;
+        if (score) score->text = "Score: 0";
+        // The first time ever, the stunt help explains the mode with the game held still.
+        if (PlayerPrefs::GetInt(MyPlayerPrefs::FirstStunt, 1) == 1) {
+            Show(stuntHelp, true);
+            PlayerPrefs::SetInt(MyPlayerPrefs::FirstStunt, 0);
+            Time::SetTimeScale(0.f);
+        }
+    } else {
+        if (button) button->sprite = stuntOff;
+        if (score) score->text = "";
+    }
 }

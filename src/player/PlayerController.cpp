@@ -26,6 +26,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "player/FirstPersonController.h"
 #include "player/Grabber.h"
@@ -213,7 +214,7 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 // ---- trigger zones ---------------------------------------------------------------------------
 // The first matching row applies. Steps whose components are not in the world yet are held:
 // "Save"'s saving (the save files), "Spooky"'s scare (the jump scare), "CLT"'s pickup and
-// "CutS" (the story), and the car and helicopter door zones (vehicles).
+// "CutS" (the story), and the helicopter's door zone.
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -222,7 +223,13 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     const std::string& name = zone->name();
     if (zone->CompareTag("CDoor")) {
         Transform* parent = zone->transform()->parent();
-        if (name == "PDoor" && parent) {
+        MobileInputGet* car = parent ? parent->gameObject()->GetComponent<MobileInputGet>() : nullptr;
+        // A helicopter door (HeliController on the parent) is told apart after the car's
+        // once the helicopter exists.
+        if (car) {
+            if (gm) gm->carToDrive = car;
+            if (ui) ui->vType = VehicleType::Car;
+        } else if (name == "PDoor" && parent) {
             if (gm) gm->planeToDrive = parent;
             if (ui) ui->vType = VehicleType::Plane;
         }

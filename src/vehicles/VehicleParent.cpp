@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/Suspension.h"
@@ -25,6 +26,18 @@ void VehicleParent::Start() {
     // a towed vehicle still copies its puller's inputs through `inputInherit`.
     // Crash sparks, the culling proxy, honking and the randomised look come with the game layer.
     if (!wheelGroups.empty()) StartWheelLoop();
+    // Shots and slaps at a door zone (a direct child) hurt the car.
+    for (HitSource source : {HitSource::Gun, HitSource::Melee}) {
+        HitRoutes::Get().Receive<VehicleParent>(source, HitKey::Tag("CDoor"),
+                                                [](VehicleParent& car, const Hit& h) { car.TakeDamage(h.damage); });
+    }
+}
+
+// A vehicle on more than six wheels (the tank) shrugs off damage; a dead one takes no more.
+void VehicleParent::TakeDamage(int dmg) {
+    if (wheels.size() > 6 || carHealth <= 0) return;
+    carHealth -= dmg;
+    // Smoke below 100, fire, the strike and the delayed explosion come with car health.
 }
 
 void VehicleParent::OnDestroy() {

@@ -24,6 +24,7 @@ class Transform;
 class Wheel;
 class HoverWheel;
 class Motor;
+class Prefab;
 
 class VehicleParent final : public Behaviour {
 public:
@@ -83,6 +84,12 @@ public:
     Ref<GameObject> newTow;
     Ref<VehicleParent> inputInherit;  // a towed vehicle copies this vehicle's inputs
 
+    // The game layer's values each template sets.
+    float exitDist = 2.f;            // how far to the left the driver steps out, metres
+    int id = 0;                      // vehicle kind: its garage index; 36 is the cart
+    const Prefab* rocket = nullptr;  // an armed vehicle's rocket template
+    Ref<Transform> rocketSpawnPos;   // its muzzle
+
     bool crashing = false;
     bool canCrash = true;
     float speed = 0.f;  // twice the body's speed in m/s: the speedometer's value
@@ -112,6 +119,10 @@ public:
     void InheritInputOneShot();
     // Advances the wheel-check cycle by one physics step (see the .cpp).
     void WheelCheckLoop();
+
+    // Health. Shots and slaps at the car's door zone land here through the hit routes.
+    int carHealth = 1000;
+    void TakeDamage(int dmg);
 
     // How many groups have had their turn in the running cycle (for tests and tools).
     int wheelLoopIndex() const { return loopIndex_; }

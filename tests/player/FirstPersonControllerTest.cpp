@@ -122,7 +122,9 @@ TEST_F(FirstPersonControllerTest, footstepsNeverRepeatTheLastClip) {
         }
         ASSERT_GT(played.size(), 10u) << n;
         for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << n << " clips, step " << i;
-        if (n >= 3) EXPECT_GE(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+        if (n >= 3) {
+            EXPECT_GE(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+        }
     }
 }
 
@@ -134,6 +136,37 @@ TEST_F(FirstPersonControllerTest, aSingleFootstepClipStillPlays) {
     ASSERT_EQ(mover->m_FootstepSounds.size(), 1u);
     EXPECT_TRUE(body->GetComponent<AudioSource>()->isPlaying() || mover->m_StepCycle > mover->m_StepInterval);
     EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FirstPersonControllerTest, theHeadBobRangeSetsHowFarTheCameraSwaysWhileWalking) {
+    Ready();
+    mover->m_UseHeadBob = true;
+    Transform* cam = Camera::main()->transform();
+    const auto swayWhileWalking = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 100; ++i) {
+            Step(1, kDt);
+            lo = std::min(lo, cam->localPosition().y);
+            hi = std::max(hi, cam->localPosition().y);
+        }
+        return hi - lo;
+    };
+    Step(50, kDt);  // landed, the dip over
+    Stick(0.f, 1.f);
+    mover->SetHeadBob(0.f);
+    EXPECT_EQ(mover->m_HeadBob.HorizontalBobRange, 0.f);
+    EXPECT_EQ(mover->m_HeadBob.VerticalBobRange, 0.f);
+    EXPECT_LT(swayWhileWalking(), 1e-3f);
+    mover->SetHeadBob(0.15f);
+    EXPECT_EQ(mover->m_HeadBob.HorizontalBobRange, 0.15f);
+    EXPECT_EQ(mover->m_HeadBob.VerticalBobRange, 0.15f);
+    const float sway = swayWhileWalking();
+    EXPECT_GT(sway, 0.1f);
+    EXPECT_LT(sway, 0.31f);  // up and down by the range at most
 }
 
 }  // namespace

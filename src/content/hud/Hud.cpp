@@ -13,6 +13,7 @@
 
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
+#include "content/hud/HudCarPanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "interface/MobileInput.h"
 #include "interface/TouchControls.h"
 #include "interface/UIManager.h"
 #include "platform/joystick/OnScreenButton.h"
@@ -429,48 +431,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
 
 // The vehicle panels: the director swaps them with the on-foot controls.
 void VehiclePanels(GameObject* hud, UIManager& ui) {
-    GameObject* car = FullScreen(hud, "Car Controls", false);
-    car->SetActive(false);
-    ui.CarControls = car;
-    Image* dial = DC::CreatePanel(car, "Speedometer", kGlass, 60.f);
-    dial->raycastTarget = false;
-    dial->sprite = SpriteFactory::Get().Circle(256);
-    dial->type = Image::Type::Simple;
-    DC::Place(dial->gameObject(), kBottom, kCentre, {0.f, 90.f}, {150.f, 150.f});
-    Picture(dial->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 10), kSoftWhite, kCentre, kCentre, {},
-            {150.f, 150.f});
-    Image* needle = DC::CreateImage(dial->gameObject(), "Needle", kFire);
-    needle->raycastTarget = false;
-    DC::Place(needle->gameObject(), kCentre, {0.5f, 0.f}, {}, {4.f, 60.f});
-    ui.speedNeedle = needle->rectTransform();
-    ui.speedTxt = Label(dial->gameObject(), "Speed", "0 kmh", 18, TextAnchor::MiddleCenter, kCentre, kCentre,
-                        {0.f, -36.f}, {120.f, 24.f}, true);
-    Slider* nos = DC::CreateSlider(car, "Nitro", Color(0.36f, 0.7f, 1.f, 1.f));
-    DC::Place(nos->gameObject(), kBottom, kCentre, {0.f, 180.f}, {200.f, 20.f});
-    nos->interactable = false;
-    ui.nosSlider = nos;
-
-    auto roundButton = [&](GameObject* parent, const std::string& name, const std::string& label, Vector2 pos) {
-        Image* face = RoundFace(parent, name, kButton, kBottomRight, pos, 84.f);
-        face->gameObject()->AddComponent<Button>();
-        Label(face->gameObject(), "Label", label, 16, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {84.f, 24.f},
-              true);
-        face->gameObject()->SetActive(false);
-        return face->gameObject();
-    };
-    ui.nosButton = roundButton(car, "Nitro Button", "NOS", {-150.f, 150.f});
-    ui.driftBtn = roundButton(car, "Drift", "DRIFT", {-270.f, 90.f});
-    ui.carJumpBtn = roundButton(car, "Car Jump", "HOP", {-270.f, 210.f});
-    ui.carShootBtn = roundButton(car, "Car Rocket", "FIRE", {-150.f, 270.f});
-    ui.carResetBtn = roundButton(car, "Car Reset", "RESET", {-390.f, 90.f});
-    ui.jumpOutCarBtn = roundButton(car, "Jump Out", "BAIL", {-390.f, 210.f});
-    ui.backViewCamBtn = roundButton(car, "Look Back", "BACK", {-510.f, 90.f});
-    Slider* height = DC::CreateSlider(car, "Hover Height");
-    DC::Place(height->gameObject(), kLeft, kCentre, {60.f, 0.f}, {220.f, 28.f});
-    height->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
-    height->gameObject()->SetActive(false);
-    ui.heightSlider = height->gameObject();
-    ui.hoverSlider = height;
+    if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
     GameObject* heli = FullScreen(hud, "Heli Controls", false);
     GameObject* heliGuns = Group(heli, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
@@ -639,6 +600,8 @@ UIManager* Build() {
     GameObject* hud = DC::CreateCanvas("HUD", {1280.f, 720.f});
     hud->AddComponent<CanvasGroup>();
     hud->AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::UnscaledTime; });
+    // The car panel's pedal values live beside the HUD.
+    hud->AddComponent<MobileInput>();
 
     // Widgets first, wired into the HUD before its Awake; the animator takes its graph once
     // every path it drives exists.

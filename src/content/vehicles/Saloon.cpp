@@ -113,7 +113,8 @@ struct Corner {
     Suspension* suspension = nullptr;
     SuspensionPropertyToggle* toggle = nullptr;
     Wheel* wheel = nullptr;
-    bool front = false;
+    bool front = false;   // steered
+    bool driven = false;
 };
 
 // The wheel: the rim (barrel, face, spokes and hub cap in one mesh) and the tyre, its first
@@ -129,6 +130,8 @@ void WheelLooks(Transform* wheel, const Tuning& t) {
     style.radius = t.rimRadius;
     style.width = t.rimWidth;
     style.faceAt = t.tireWidth * 0.5f + 0.005f;
+    style.face = t.rimFace;
+    style.spokes = t.rimSpokes;
     rim->AddComponent<MeshFilter>()->SetSharedMesh(CarParts::RimMesh(style));
     rim->AddComponent<MeshRenderer>([](MeshRenderer& r) {
         r.SetSharedMaterial(CarParts::RimPaint());
@@ -170,13 +173,14 @@ void Linkage(Transform* root, const char* name, const Corner& c, float side, flo
     link("Damper", {side * (t.track - 0.3f), 0.22f, z}, {0, 0.1f, 0}, 0.07f, Color(1.f, 0.72f, 0.1f));
 }
 
-Corner MakeCorner(Transform* root, const char* name, float side, float z, bool front, const Tuning& t) {
+Corner MakeCorner(Transform* root, const char* name, float x, float z, bool front, bool driven, const Tuning& t) {
     Corner c;
     c.front = front;
-    const bool driven = front ? t.frontDrive : t.rearDrive;
+    c.driven = driven;
+    const float side = x < 0.f ? -1.f : 1.f;
     GameObject* sus = GameObject::Create(std::string(name) + " Suspension");
     sus->transform()->SetParent(root, false);
-    sus->transform()->SetLocalPosition({side * t.track, 0.f, z});
+    sus->transform()->SetLocalPosition({x, 0.f, z});
     // The suspension's forward points out of the car; on the left that makes it flipped.
     sus->transform()->SetLocalEulerAngles({0, side > 0 ? 90.f : -90.f, 0});
     sus->AddComponent<DriveForce>();
@@ -249,8 +253,7 @@ SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension
     });
 }
 
-PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const std::array<Corner, 4>& corners,
-                              const Tuning& t) {
+PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const std::vector<Corner>& corners) {
     return car->AddComponent<PropertyToggleSetter>([&](PropertyToggleSetter& p) {
         p.steerer = steering;
         // Per toggle: steer, drive, skid-steer braking.
@@ -260,7 +263,7 @@ PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const 
         skid.skidSteerTransmission = true;
         for (const Corner& c : corners) {
             p.suspensionProperties.push_back(c.toggle);
-            normal.wheels.push_back({{c.front, c.front ? t.frontDrive : t.rearDrive, false}});
+            normal.wheels.push_back({{c.front, c.driven, false}});
             skid.wheels.push_back({{false, true, true}});
         }
         p.presets = {normal, skid};
@@ -271,13 +274,13 @@ PropertyToggleSetter* Presets(GameObject* car, SteeringControl* steering, const 
 
 // The transmission behind the dashboard, feeding the driven wheels' suspensions: an automatic
 // gearbox when the tuning lists gears, else a continuous transmission.
-Transmission* Transmission(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
+Transmission* Transmission(Transform* root, const std::vector<Corner>& corners, const Tuning& t) {
     GameObject* box = GameObject::Create("Transmission");
     box->transform()->SetParent(root, false);
     box->AddComponent<DriveForce>();
     std::vector<Ref<DriveForce>> outputs;
     for (const Corner& c : corners) {
-        if (c.front ? t.frontDrive : t.rearDrive) outputs.push_back(c.suspension->gameObject()->GetComponent<DriveForce>());
+        if (c.driven) outputs.push_back(c.suspension->gameObject()->GetComponent<DriveForce>());
     }
     if (t.gears.empty()) {
         return box->AddComponent<ContinuousTransmission>([&](ContinuousTransmission& ct) {
@@ -303,7 +306,7 @@ Transmission* Transmission(Transform* root, const std::array<Corner, 4>& corners
     });
 }
 
-Motor* Drivetrain(Transform* root, const std::array<Corner, 4>& corners, const Tuning& t) {
+Motor* Drivetrain(Transform* root, const std::vector<Corner>& corners, const Tuning& t) {
     ::Transmission* box = Transmission(root, corners, t);
     GameObject* motor = GameObject::Create("Engine");
     motor->transform()->SetParent(root, false);
@@ -353,24 +356,38 @@ GameObject* BuildVariant(const Variant& v, Vector3 pos, float yaw, const Options
         r.SetAngularDrag(0.1f);
     });
     if (v.body) v.body(root, t);
-    const std::array<Corner, 4> corners = {
-        MakeCorner(root, "Front Left", -1.f, t.frontAxle, true, t),
-        MakeCorner(root, "Front Right", 1.f, t.frontAxle, true, t),
-        MakeCorner(root, "Rear Left", -1.f, t.rearAxle, false, t),
-        MakeCorner(root, "Rear Right", 1.f, t.rearAxle, false, t),
-    };
-    SteeringControl* steering = SteeringWheel(root, {corners[0].suspension, corners[1].suspension}, t);
-    Presets(car, steering, corners, t);
+    std::vector<Corner> corners;
+    if (v.wheels.empty()) {
+        corners = {
+            MakeCorner(root, "Front Left", -t.track, t.frontAxle, true, t.frontDrive, t),
+            MakeCorner(root, "Front Right", t.track, t.frontAxle, true, t.frontDrive, t),
+            MakeCorner(root, "Rear Left", -t.track, t.rearAxle, false, t.rearDrive, t),
+            MakeCorner(root, "Rear Right", t.track, t.rearAxle, false, t.rearDrive, t),
+        };
+    } else {
+        for (const WheelSpot& w : v.wheels) corners.push_back(MakeCorner(root, w.name, w.x, w.z, w.steered, w.driven, t));
+    }
+    std::vector<Ref<Suspension>> steered;
+    for (const Corner& c : corners) {
+        if (c.front) steered.push_back(c.suspension);
+    }
+    SteeringControl* steering = SteeringWheel(root, steered, t);
+    PropertyToggleSetter* presets = Presets(car, steering, corners);
     Motor* engine = options.drivetrain ? Drivetrain(root, corners, t) : nullptr;
+    if (engine) presets->transmission = root->GetComponentInChildren<::Transmission>();
     EngineFx::Attach(car, FxKind(v.sound));
     car->AddComponent<VehicleParent>([&](VehicleParent& vp) {
         vp.engine = engine;
         for (const Corner& c : corners) vp.wheels.push_back(c.wheel);
-        if (options.groupedChecks) {
+        if (options.groupedChecks && corners.size() == 4) {
             // Diagonal pairs, so each step one wheel of each axle checks.
             vp.wheelGroups.resize(2);
             vp.wheelGroups[0].wheels = {corners[0].wheel, corners[3].wheel};
             vp.wheelGroups[1].wheels = {corners[1].wheel, corners[2].wheel};
+        } else if (options.groupedChecks) {
+            // Every other wheel in turn.
+            vp.wheelGroups.resize(2);
+            for (size_t i = 0; i < corners.size(); ++i) vp.wheelGroups[i % 2].wheels.push_back(corners[i].wheel);
         }
         vp.suspensionCenterOfMass = true;
         vp.centerOfMassOffset = t.centerOfMassOffset;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
@@ -47,6 +48,9 @@ struct Tuning {
     Vector3 centerOfMassOffset{0, 0.05f, 0.05f};
     Vector3 steeringWheel{-0.38f, 0.58f, 0.34f};
     float steeringWheelSize = 0.38f;
+    // The rim's face and spoke count.
+    Color rimFace{0.42f, 0.43f, 0.45f};
+    int rimSpokes = 5;
 
     // Engine. Torques are the wheels' per-step blend rates; rpm in thousands.
     float power = 0.2f;
@@ -65,13 +69,24 @@ struct Tuning {
     float lowRatio = 3.f, highRatio = 1.f;
 };
 
+// Where one wheel hangs: `x` metres right of the centre line (0 for a trike's single nose
+// wheel), `z` forward of the centre; steered wheels follow the steering, driven ones take the
+// transmission's drive.
+struct WheelSpot {
+    const char* name;
+    float x, z;
+    bool steered, driven;
+};
+
 // One car of the family: its name, sounds, tuning and body. `body` lays the shell's pieces and
-// colliders under the root (at the height of the suspension mounts).
+// colliders under the root (at the height of the suspension mounts). `wheels` empty gives the
+// four corners at ±track on the front and rear axles.
 struct Variant {
     const char* name = "Saloon";
     SoundKind sound = SoundKind::Saloon;
     Tuning tuning;
     void (*body)(Transform* root, const Tuning& t) = nullptr;
+    std::vector<WheelSpot> wheels = {};
 };
 
 // The saloon's own tuning and body.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/Props.h"
@@ -290,6 +291,10 @@ void BuildBase() {
     WorldAnchors::Build();
     const std::optional<CameraPose>& pose = gPose.get();
     Director();
+    // The city districts' parked cars, built as each district first streams in.
+    GameObject::Create("Parked Cars")->AddComponent<ParkedCarSpawner>([](ParkedCarSpawner& p) {
+        p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
+    });
     Hud::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);

@@ -63,7 +63,8 @@ void MPPlayerController::Awake() {
         return;
     }
     gameObject()->SetName(owner->NickName());
-    if (IsMine()) {
+    ownCopy_ = IsMine();
+    if (ownCopy_) {
         CreateOwnCopy(*owner);
     } else {
         CreateRemoteCopy(*owner);
@@ -168,7 +169,7 @@ void MPPlayerController::AddMinimapMarker(const NetPlayer& owner) {
 // ---- the first frame ---------------------------------------------------------------------------
 
 void MPPlayerController::Start() {
-    if (IsMine()) FirstFrameOwnCopy();
+    if (ownCopy_) FirstFrameOwnCopy();
     if (GameObject* rag = myRagdoll.get()) rag->transform()->SetParent(nullptr);
     const LumoManager* lumo = LumoManager::Instance();
     if (lumo && lumo->selectedMapId == kOffsetMap) mapOffset = kNoobTownMapOffset;
@@ -218,8 +219,10 @@ void MPPlayerController::OnDestroy() {
         if (myteamId == 2) --gm->team_2_player_count;
         if (myteamId == 1) --gm->team_1_player_count;
     }
-    if (NetworkView* view = networkView(); view && view->isBound() && view->IsMine()) {
-        if (gm) gm->HandleDisconnection(TransformOf(look.get()));
+    if (ownCopy_) {
+        // The camera goes with this object, so it reads as gone already; its place is still
+        // there to read.
+        if (gm) gm->HandleDisconnection(TransformOf(look.Raw()));
     } else {
         if (gm) {
             std::erase_if(gm->otherPlayers, [this](const Ref<Transform>& t) { return !t || t.get() == transform(); });

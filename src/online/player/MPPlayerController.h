@@ -209,4 +209,8 @@ private:
     void CreateRemoteCopy(const NetPlayer& owner);
     void AddMinimapMarker(const NetPlayer& owner);
     void FirstFrameOwnCopy();
+
+    // Whether this is the owner's copy, as it was made: the view may be gone by the time
+    // the copy is destroyed (a lost connection, a scene unload).
+    bool ownCopy_ = false;
 };

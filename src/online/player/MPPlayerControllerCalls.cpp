@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "online/match/MPAudioManager.h"
+#include "online/player/AvatarIk.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
@@ -285,14 +286,22 @@ std::string NickOf(const MPPlayerController& c) { return c.gameObject()->name();
 void MPPlayerController::ShowMyCostume(std::int32_t hat, std::int32_t eyewear, std::int32_t facialHair,
                                        std::int32_t beard, std::int32_t skin, std::int32_t shirt,
                                        std::int32_t trousers, std::int32_t shoes) {
-    // Dressing the body waits for the avatar rig (SetMyCostume).
     Debug::LogF("costume of ", NickOf(*this), ": ", hat, " ", eyewear, " ", facialHair, " ", beard, " ", skin, " ",
                 shirt, " ", trousers, " ", shoes);
+    if (!avik) {
+        Debug::LogErrorF("costume of ", NickOf(*this), " arrived before its body rig");
+        return;
+    }
+    avik->SetMyCostume(hat, eyewear, facialHair, beard, skin, shirt, trousers, shoes);
 }
 
 void MPPlayerController::SetMyQuote(std::int32_t word1, std::int32_t word2, std::int32_t word3, float pitch) {
-    // Keeping the quote for speech waits for the avatar rig (SetMyQuote).
     Debug::LogF("quote of ", NickOf(*this), ": ", word1, " ", word2, " ", word3, " at pitch ", pitch);
+    if (!avik) {
+        Debug::LogErrorF("voice line of ", NickOf(*this), " arrived before its body rig");
+        return;
+    }
+    avik->SetMyQuote(word1, word2, word3, pitch);
 }
 
 void MPPlayerController::GetTeamFromMaster(const RpcInfo& info) {

@@ -34,13 +34,13 @@ class Component;
 
 // Who may send a remote call and the limits on its arguments (see CallRow).
 struct RemoteRules {
-    std::vector<RpcTarget> targets;  // allowed target forms; a buffered form allows buffering
+    std::vector<RpcTarget> targets{};  // allowed target forms; a buffered form allows buffering
     bool ownView = true;             // only the view's owner (the master for room objects) sends it
     bool masterOnly = false;         // only the room's master client sends it
     std::size_t maxStringLength = 128;
     std::size_t maxArrayLength = 32;
-    std::optional<std::int32_t> minInt, maxInt;  // range of every int argument, when set
-    std::vector<ArgRule> args;                   // limits of single arguments (CallRow::argRules)
+    std::optional<std::int32_t> minInt{}, maxInt{};  // range of every int argument, when set
+    std::vector<ArgRule> args{};                 // limits of single arguments (CallRow::argRules)
     bool toViewOwner = false;                    // to one player: only the view's owner
 };
 

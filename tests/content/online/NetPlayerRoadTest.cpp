@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/online/MPPlayerTemplate.h"
+#include "director/Loader.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -42,6 +43,7 @@
 #include "player/Grabber.h"
 #include "player/Look.h"
 #include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "support/EngineFixture.h"
@@ -345,6 +347,11 @@ TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlier
         "costume of Cid: 3 0 0 0 0 0 0 4", "quote of Cid: 3 0 6 at pitch 1",
     };
     EXPECT_EQ(d->Run([heard] { return *heard; }), expected);
+    // The buffered calls reach the remote copy's body rig, not only the log.
+    EXPECT_EQ(d->Run([] {
+        const AvatarIk* rig = CopyOf("Bob")->avik.get();
+        return rig && rig->myCostume ? rig->myCostume->hatId * 100 + rig->myCostume->shoesId * 10 + rig->myQuote[2] : -1;
+    }), 234);
 }
 
 TEST_F(NetPlayerRoad, aRemoteCopyFollowsItsOwnersPositionAndYaw) {
@@ -400,6 +407,33 @@ TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {
         return 0;
     });
     EXPECT_TRUE(a->WaitFor([] { return Director().team_2_player_count == 0; }));
+}
+
+TEST_F(NetPlayerRoad, theOwnersObjectGoneWithoutASceneLoadLeavesHimAViewWhereHisCameraWas) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    const Vector3 eye = a->Run([] {
+        GameObject* camera = GameObject::Create("Disconnection Camera");
+        camera->SetActive(false);
+        Director().disconnectionCamera = camera;
+        const Vector3 at = Mine()->look->transform()->position();
+        NetworkObjectFactory::Destroy(Mine()->gameObject());
+        return at;
+    });
+    WaitForCopies({a}, {"Bob"});
+    WaitForCopies({b}, {"Bob"});
+    EXPECT_TRUE(a->Run([eye] {
+        for (Transform* t : Object::FindObjectsOfType<Transform>(true)) {
+            // Where the camera was at the destroy, the frame after the eye was read.
+            if (t->gameObject()->name() == "Disconnection Camera(Clone)") return Vector3::Distance(t->position(), eye) < 0.05f;
+        }
+        return false;
+    }));
+    EXPECT_EQ(b->Run([] { return Markers(); }), std::vector<std::string>{});
+    EXPECT_EQ(b->Run([] { return OtherPlayers(); }), std::vector<std::string>{});
 }
 
 // The map decides the marker's size and the minimap's offset.

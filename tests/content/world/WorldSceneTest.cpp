@@ -52,7 +52,8 @@ std::string GroundSceneAt(float x, float z, float* height = nullptr) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits) {
         const Collider* c = hit.collider.get();
-        if (!c || c->transform()->root()->gameObject()->CompareTag("PPL")) continue;
+        // People and parked cars stand on the ground; the ground itself is static.
+        if (!c || c->attachedRigidbody() || c->transform()->root()->gameObject()->CompareTag("PPL")) continue;
         if (height) *height = hit.point.y;
         return c->gameObject()->scene().name();
     }

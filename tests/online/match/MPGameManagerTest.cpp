@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "engine/app/Debug.h"
+#include "director/Loader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "online/match/LumoManager.h"
 #include "support/EngineFixture.h"
 
@@ -117,5 +120,45 @@ TEST_P(Verdict, followsTheTeamScores) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Verdict, testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Where the local player's camera was when his object went: a loading scene needs no
+// stand-in view, anything else gets one there.
+TEST_F(Director, aLostPlayerLeavesTheDisconnectionCameraWhereHisViewWasUnlessASceneLoads) {
+    Loader* loader = GameObject::Create("Loading")->AddComponent<Loader>();
+    GameObject* camera = GameObject::Create("Disconnection Camera");
+    camera->SetActive(false);
+    gm->disconnectionCamera = camera;
+    GameObject* view = GameObject::Create("look");
+    view->transform()->SetPositionAndRotation({3.f, 1.8f, -2.f}, Quaternion::Euler(0.f, 45.f, 0.f));
+    const auto copies = [] {
+        int n = 0;
+        for (Transform* t : Object::FindObjectsOfType<Transform>(true)) n += t->gameObject()->name() == "Disconnection Camera(Clone)";
+        return n;
+    };
+    loader->IsLoading = true;
+    gm->HandleDisconnection(view->transform());
+    EXPECT_EQ(copies(), 0);
+    loader->IsLoading = false;
+    gm->HandleDisconnection(view->transform());
+    ASSERT_EQ(copies(), 1);
+    for (Transform* t : Object::FindObjectsOfType<Transform>(true)) {
+        if (t->gameObject()->name() != "Disconnection Camera(Clone)") continue;
+        EXPECT_LT(Vector3::Distance(t->position(), {3.f, 1.8f, -2.f}), 1e-4f);
+        EXPECT_NEAR(t->eulerAngles().y, 45.f, 1e-2f);
+    }
+    gm->HandleDisconnection(nullptr);  // nothing to stand in for
+    EXPECT_EQ(copies(), 1);
+}
+
+// The waiting points in turn by actor number; none without points.
+TEST_F(Director, eachPlayerWaitsAtHisOwnPoint) {
+    EXPECT_EQ(gm->GetSpawnPoint(), nullptr);
+    for (int i = 0; i < 2; ++i) gm->waitSpawnPoints.emplace_back(GameObject::Create("Point")->transform());
+    EXPECT_EQ(gm->GetSpawnPoint(), gm->waitSpawnPoints[0].get());  // outside a room: the first
+}
 
 }  // namespace

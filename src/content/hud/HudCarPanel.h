@@ -1,0 +1,20 @@
+#pragma once
+
+// The car panel of the world HUD, shown by the director while the player drives: steering
+// buttons bottom left, the throttle and brake pedals bottom right with the handbrake (drift),
+// nitro, hop and rocket buttons above them, the speedometer with the nitro bar and the hover
+// slider at the bottom centre, and the camera, look-back, stunt, reset and jump-out buttons in
+// a column on the left. The pedals and keys feed the HUD's MobileInput (CarPedals).
+
+class GameObject;
+class MobileInput;
+class UIManager;
+
+namespace HudCarPanel {
+
+// Speed at the end of the dial's scale; the needle turns one degree per unit (km/h).
+inline constexpr float kDialTop = 240.f;
+
+void Build(GameObject* hud, UIManager& ui, MobileInput& input);
+
+}  // namespace HudCarPanel

@@ -1,0 +1,75 @@
+#include "content/vehicles/ParkedCarSleep.h"
+
+#include "content/vehicles/Tank.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "interface/MobileInputGet.h"
+#include "vehicles/Motor.h"
+#include "vehicles/SteeringControl.h"
+#include "vehicles/Suspension.h"
+#include "vehicles/SuspensionPart.h"
+#include "vehicles/Transmission.h"
+#include "vehicles/VehicleParent.h"
+#include "vehicles/Wheel.h"
+
+namespace {
+
+template <class T>
+void StopAll(GameObject* car, std::vector<Ref<Behaviour>>& stopped) {
+    for (T* b : car->GetComponentsInChildren<T>()) {
+        if (!b->enabled()) continue;
+        b->SetEnabled(false);
+        stopped.push_back(Ref<Behaviour>(b));
+    }
+}
+
+}  // namespace
+
+void ParkedCarSleep::FixedUpdate() {
+    const MobileInputGet* in = input.get();
+    const bool driven = in && in->enabled();
+    if (asleep_) {
+        if (driven) Wake();
+        return;
+    }
+    Rigidbody* body = rb.get();
+    if (driven || !body) {
+        still_ = 0.f;
+        return;
+    }
+    const bool atRest = body->velocity().magnitude() < restSpeed && body->angularVelocity().magnitude() < restSpeed;
+    still_ = atRest ? still_ + Time::fixedDeltaTime() : 0.f;
+    if (still_ >= settleSeconds) Sleep();
+}
+
+void ParkedCarSleep::OnCollisionEnter(const Collision& c) {
+    if (asleep_ && c.relativeVelocity.magnitude() > wakeImpact) Wake();
+}
+
+void ParkedCarSleep::Sleep() {
+    if (asleep_) return;
+    GameObject* car = gameObject();
+    StopAll<VehicleParent>(car, stopped_);
+    StopAll<SteeringControl>(car, stopped_);
+    StopAll<Motor>(car, stopped_);
+    StopAll<Transmission>(car, stopped_);
+    StopAll<Suspension>(car, stopped_);
+    StopAll<SuspensionPart>(car, stopped_);
+    StopAll<Wheel>(car, stopped_);
+    StopAll<TrackSteer>(car, stopped_);
+    if (Rigidbody* body = rb.get()) body->SetIsKinematic(true);
+    asleep_ = true;
+}
+
+void ParkedCarSleep::Wake() {
+    if (!asleep_) return;
+    if (Rigidbody* body = rb.get()) body->SetIsKinematic(false);
+    for (const Ref<Behaviour>& ref : stopped_) {
+        if (Behaviour* b = ref.get()) b->SetEnabled(true);
+    }
+    stopped_.clear();
+    asleep_ = false;
+    still_ = 0.f;
+}

@@ -1,0 +1,370 @@
+#include "director/GameManager.h"
+
+// Getting into and out of cars, the hidden body riding along, the jump out as a ragdoll,
+// stunt mode and the phone's vehicle orders.
+//
+// Sections: getting in, getting out, riding along and jumping out, the driven car's modes,
+// vehicle orders.
+
+#include <array>
+#include <string_view>
+
+#include "director/AudioManager.h"
+#include "director/FxManager.h"
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "interface/MobileInputGet.h"
+#include "interface/UIManager.h"
+#include "player/Look.h"
+#include "player/PlayerController.h"
+#include "population/AIManager.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
+#include "vehicles/GasMotor.h"
+#include "vehicles/VehicleParent.h"
+
+namespace {
+
+constexpr float kShowCarResetDelay = 3.f;  // s after getting in
+constexpr float kLowGround = 2.f;          // world height below which the body steps out higher
+constexpr float kStepUp = 1.5f;
+constexpr float kExitLaunch = 9.f;        // m/s along the car's nose, added to its velocity
+constexpr float kRagdollForceFactor = 5.f;
+constexpr int kFourWheels = 4;             // fewer (bikes, boards, trikes) stop dead when left
+constexpr float kOrderAhead = 7.f;         // an ordered car lands this far ahead of the player
+constexpr float kOrderDrop = 8.f;          // and this far up
+
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
+
+void SetText(const Ref<Text>& t, std::string_view s) {
+    if (Text* text = t.get()) text->text = std::string(s);
+}
+
+// The phone's orders: the operation's name and its template, a director field or a garage
+// entry. No phone button picks the muscle car.
+struct CarOrderRow {
+    std::string_view operation;
+    const Prefab* GameManager::*field;  // null: the garage entry
+    int garageEntry;
+};
+
+constexpr std::array<CarOrderRow, 19> kCarOrders = {{
+    {"OrderDrifty", &GameManager::O_driftCar, -1},
+    {"OrderLambo", &GameManager::O_Lambo, -1},
+    {"OrderRampy", &GameManager::O_Rampy, -1},
+    {"OrderBuggati", &GameManager::O_Buggati, -1},
+    {"OrderKart", &GameManager::O_Kart, -1},
+    {"OrderQuad", &GameManager::O_Quad, -1},
+    {"OrderSkate", &GameManager::O_Skate, -1},
+    {"OrderMuscleCar", &GameManager::O_MuscleCar, -1},
+    {"OrderDelorean", &GameManager::O_Delorean, -1},
+    {"OrderSanchez", &GameManager::O_Sanchez, -1},
+    {"OrderCycle", &GameManager::O_Cycle, -1},
+    {"OrderThanos", &GameManager::O_Thanos, -1},
+    {"OrderSanta", &GameManager::O_Santa, -1},
+    {"OrderDaig", &GameManager::O_Daig, -1},
+    {"OrderSegway", &GameManager::O_Segway, -1},
+    {"OrderTukTuk", &GameManager::O_TuKTuK, -1},
+    {"OrderCyberTruck", nullptr, 32},
+    {"OrderPlane", nullptr, 64},
+    {"OrderTank", nullptr, 54},
+}};
+
+constexpr int OrderRow(std::string_view op) {
+    for (int i = 0; i < static_cast<int>(kCarOrders.size()); ++i) {
+        if (kCarOrders[i].operation == op) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// --- Getting in ---------------------------------------------------------------------------
+
+void GameManager::EnterOrExitCar() {
+    if (InTheCar) {
+        ExitCar();
+        return;
+    }
+    EnterCar();
+    if (PlayerController* p = player.get()) p->ResetFov();
+}
+
+void GameManager::EnterCar() {
+    MobileInputGet* bridge = carToDrive.get();
+    if (!bridge) {
+        Debug::LogError("GameManager: no car in reach to get into");
+        return;
+    }
+    VehicleParent* vp = bridge->vp.get();
+    GameObject* car = bridge->gameObject();
+    UIManager* hud = UIManager::Instance();
+
+    InTheCar = true;
+    heliToDrive = {};
+    planeToDrive = {};
+
+    bridge->SetEnabled(true);
+    bridge->ShowDriver(true);
+
+    // A traffic driver (FollowAI) hands over to the player and the stunt detector comes on,
+    // once traffic exists; every car met so far is a parked one.
+    EnableCarScripts(true);
+    // The bike balance (VehicleBalance) is switched on here once two-wheelers balance.
+
+    if (CameraControl* rig = carCam.get()) {
+        rig->SetTargets(car->transform(), bridge->firstPresonViewTarget);
+        rig->gameObject()->SetActive(true);
+    }
+
+    if (PlayerController* p = player.get()) p->gameObject()->SetActive(false);
+
+    if (hud) {
+        SetActive(hud->CarControls, true);
+        SetActive(hud->FPSControls, false);
+        SetActive(hud->sleepBtn, false);
+        hud->Invoke("ShowCarReset", kShowCarResetDelay);
+        if (Image* stunt = hud->stuntImg.get()) stunt->sprite = hud->stuntOff;
+        SetActive(hud->PlayMG_Btn, false);
+
+        if (GasMotor* motor = car->GetComponentInChildren<GasMotor>()) {
+            hud->ShowNosButton(motor->canBoost);
+            if (UnlimitedNos) motor->boost = 1.f;
+            hud->UpdateNos(motor->canBoost ? motor->boost : 0.f);
+        }
+        const int wheels = vp ? static_cast<int>(vp->wheels.size()) : 0;
+        SetActive(hud->driftBtn, wheels > 3);
+        SetActive(hud->carJumpBtn, static_cast<bool>(bridge->backWheel));
+        SetActive(hud->carShootBtn, vp && vp->rocket);
+    }
+
+    // A hover engine (HoverMotor) takes over here once hover cars exist: `hoverWheels`, the
+    // height slider with its range, and no taxi check.
+    if (vp && vp->crazyTaxi) {
+        if (hud) SetActive(hud->jumpOutCarBtn, false);
+        if (AudioManager* bank = AudioManager::Instance(); bank && bank->crazyTaxiMusic) bank->crazyTaxiMusic->Play();
+        // The taxi job (CrazyTaxi) is switched on with this body as its taxi once it exists.
+        SpawnTaxiRiders();
+    } else if (hud) {
+        // The taxi hides the jump-out button; every other car shows it again.
+        SetActive(hud->jumpOutCarBtn, true);
+    }
+}
+
+// --- Getting out --------------------------------------------------------------------------
+
+void GameManager::ExitCar() {
+    MobileInputGet* bridge = carToDrive.get();
+    VehicleParent* vp = bridge ? bridge->vp.get() : nullptr;
+    UIManager* hud = UIManager::Instance();
+    PlayerController* p = player.get();
+
+    InTheCar = false;
+    if (bridge) {
+        bridge->SetEnabled(false);
+        bridge->ShowDriver(false);
+        bridge->useAccelerometer = false;
+        bridge->ResetAccelerometerInput();
+        bridge->ResetDriveInput();
+    } else {
+        // The car went away under the player (destroyed with the scene): step out where the
+        // body rode last.
+        Debug::LogError("GameManager: leaving a car that is gone");
+    }
+
+    // A taken traffic car's driver (FollowAI) takes the wheel again here once traffic exists.
+    EnableCarScripts(false);
+    // The bike balance (VehicleBalance) is switched off here once two-wheelers balance.
+
+    if (CameraControl* rig = carCam.get()) {
+        rig->target = {};
+        rig->gameObject()->SetActive(false);
+    }
+
+    // The stunt score (StuntDetect.ResetScore) and the air control (FlipControl) go off here
+    // once stunts are scored.
+
+    if (hud) {
+        hud->stunter = {};
+        SetText(hud->stuntTxt, "");
+        SetText(hud->stuntScoreText, "");
+        SetActive(hud->CarControls, false);
+        SetActive(hud->FPSControls, true);
+        SetActive(hud->driveButton, false);
+        hud->CancelInvoke("ShowCarReset");
+        SetActive(hud->carResetBtn, false);
+    }
+
+    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
+
+    const float exitDist = vp ? vp->exitDist : 2.f;
+    const Transform* car = bridge ? bridge->transform() : nullptr;
+    if (p && car) {
+        // The car's left side, a step up on low ground; the look turns to the car's heading.
+        Vector3 at = car->position() - car->right() * exitDist;
+        if (at.y < kLowGround) at.y += kStepUp;
+        p->transform()->SetPosition(at);
+        p->transform()->SetRotation(car->rotation());
+        FxManager* fx = FxManager::Instance();
+        Look* look = fx ? fx->look.get() : nullptr;
+        if (!look) look = p->look.get();
+        if (look) look->SetYaw(car->eulerAngles().y);
+    }
+
+    if (p) p->gameObject()->SetActive(true);
+    if (hud) SetActive(hud->heightSlider, false);
+    if (AudioManager* bank = AudioManager::Instance()) {
+        if (AudioSource* m = bank->driftMusic.get()) m->Stop();
+        if (AudioSource* m = bank->crazyTaxiMusic.get()) m->Stop();
+    }
+
+    // The taxi's waiting riders go and its streak ends (CrazyTaxi) once the taxi job exists.
+
+    Rigidbody* body = vp ? vp->rb.get() : nullptr;
+    if (car) {
+        carLastVelocity = car->forward() * kExitLaunch + (body ? body->velocity() : Vector3::zero);
+        carExitDist = exitDist;
+    }
+    if (body && static_cast<int>(vp->wheels.size()) < kFourWheels) body->SetVelocity(Vector3::zero);
+
+    carToDrive = {};
+}
+
+// --- Riding along and jumping out ---------------------------------------------------------
+
+void GameManager::FixedUpdate() { RideAlong(); }
+
+// The hidden body keeps to the vehicle, so everything that asks where the player is (police,
+// streaming, the map) gets the vehicle's place.
+void GameManager::RideAlong() {
+    if (!InTheCar || busted) return;
+    PlayerController* p = player.get();
+    if (!p) return;
+    Transform* body = p->transform();
+    if (const MobileInputGet* car = carToDrive.get()) {
+        body->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
+    } else if (heliToDrive) {
+        // The helicopter's pose is taken here once the helicopter flies.
+    } else if (const Transform* plane = planeToDrive.get()) {
+        body->SetPositionAndRotation(plane->position(), Quaternion::Euler(0.f, plane->eulerAngles().y - 180.f, 0.f));
+    }
+}
+
+void GameManager::JumpFromVehicle() {
+    if (!InTheCar) return;
+    if (carToDrive) {
+        ExitCar();
+    } else {
+        // Jumping out of the helicopter (nose × 9, 1 m aside) and the aeroplane (tail × 9)
+        // comes with the aircraft.
+        return;
+    }
+    Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
+    if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);
+}
+
+// --- The driven car's modes ---------------------------------------------------------------
+
+void GameManager::EnableCarScripts(bool active) {
+    (void)active;  // the driving assist (VehicleAssist) comes with the assists
+}
+
+void GameManager::SetHoverHeight(float h) {
+    (void)h;  // every hover wheel's hoverDistance = h, once hover wheels (HoverWheel) exist
+}
+
+bool GameManager::ActivateStunts() {
+    MobileInputGet* car = carToDrive.get();
+    if (!car) return false;
+    car->useAccelerometer = !car->useAccelerometer;
+    UIManager* hud = UIManager::Instance();
+    if (car->useAccelerometer) {
+        // The HUD's stunter, the air control (FlipControl, rotation correction off) and the
+        // stunt detector (StuntDetect) come on here once stunts are scored.
+    } else {
+        car->ResetAccelerometerInput();
+        // The air control and stunt detector go off here once they exist.
+        if (hud) {
+            hud->stunter = {};
+            SetText(hud->stuntTxt, "");
+        }
+    }
+    return car->useAccelerometer;
+}
+
+void GameManager::Lookback(bool back) {
+    if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);
+}
+
+void GameManager::SpawnTaxiRiders() {
+    // The taxi job (CrazyTaxi.SpawnRiders) places its riders once it exists.
+}
+
+// --- Vehicle orders -----------------------------------------------------------------------
+
+void GameManager::PickOrder(int row) {
+    const CarOrderRow& order = kCarOrders[static_cast<std::size_t>(row)];
+    if (order.field) {
+        CarToSpawn = this->*order.field;
+        return;
+    }
+    const bool built = order.garageEntry < static_cast<int>(garageCars.size()) && garageCars[order.garageEntry];
+    CarToSpawn = built ? garageCars[order.garageEntry] : nullptr;
+}
+
+void GameManager::OrderDrifty() { PickOrder(OrderRow("OrderDrifty")); }
+void GameManager::OrderLambo() { PickOrder(OrderRow("OrderLambo")); }
+void GameManager::OrderRampy() { PickOrder(OrderRow("OrderRampy")); }
+void GameManager::OrderBuggati() { PickOrder(OrderRow("OrderBuggati")); }
+void GameManager::OrderKart() { PickOrder(OrderRow("OrderKart")); }
+void GameManager::OrderQuad() { PickOrder(OrderRow("OrderQuad")); }
+void GameManager::OrderSkate() { PickOrder(OrderRow("OrderSkate")); }
+void GameManager::OrderMuscleCar() { PickOrder(OrderRow("OrderMuscleCar")); }
+void GameManager::OrderDelorean() { PickOrder(OrderRow("OrderDelorean")); }
+void GameManager::OrderSanchez() { PickOrder(OrderRow("OrderSanchez")); }
+void GameManager::OrderCycle() { PickOrder(OrderRow("OrderCycle")); }
+void GameManager::OrderThanos() { PickOrder(OrderRow("OrderThanos")); }
+void GameManager::OrderSanta() { PickOrder(OrderRow("OrderSanta")); }
+void GameManager::OrderDaig() { PickOrder(OrderRow("OrderDaig")); }
+void GameManager::OrderSegway() { PickOrder(OrderRow("OrderSegway")); }
+void GameManager::OrderTukTuk() { PickOrder(OrderRow("OrderTukTuk")); }
+void GameManager::OrderCyberTruck() { PickOrder(OrderRow("OrderCyberTruck")); }
+void GameManager::OrderPlane() { PickOrder(OrderRow("OrderPlane")); }
+void GameManager::OrderTank() { PickOrder(OrderRow("OrderTank")); }
+
+void GameManager::SpawnVehicle(const Prefab* tpl, const char* what) {
+    const PlayerController* p = player.get();
+    if (!tpl) {
+        Debug::LogErrorF("GameManager: no vehicle to spawn for ", what);
+        return;
+    }
+    if (!p) return;
+    const Transform* body = p->transform();
+    const Vector3 at = body->position() + body->forward() * kOrderAhead + Vector3(0.f, kOrderDrop, 0.f);
+    GameObject* car = Instantiate(*tpl);
+    car->transform()->SetPosition(at);
+    if (FxManager* fx = FxManager::Instance()) fx->PlayGloabalPs(fx->carSpawnPs.get(), at);
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->orderSound);
+}
+
+void GameManager::SpawnOrderedCar() { SpawnVehicle(CarToSpawn, "the phone's order"); }
+void GameManager::SpawnFormula() { SpawnVehicle(O_Formula, "the formula car"); }
+void GameManager::SpawnChair() { SpawnVehicle(O_Chair, "the chair"); }
+
+void GameManager::SpawnCar(int carID) {
+    if (carID < 0 || carID >= static_cast<int>(garageCars.size()) || !garageCars[carID]) {
+        Debug::LogErrorF("GameManager: garage car ", carID, " is not built");
+        return;
+    }
+    SpawnVehicle(garageCars[carID], "the garage");
+}

@@ -15,10 +15,11 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
+#include "content/previews/PolicePreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
-#include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/ChaseCamPreview.h"
+#include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
@@ -44,12 +45,13 @@ void RegisterScenes() {
     UiTestCanvas::Register();
     WeaponsRange::Register();
     VehiclePreview::Register();
-    ChaseCamPreview::Register();
     FleetPreview::Register();
+    ChaseCamPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    PolicePreview::Register();
     BloodPreview::Register();
 }
 

@@ -56,6 +56,11 @@ void GameManager::Declare(Declarations<GameManager>& d) {
     d.Method("TryStandUp", &GameManager::TryStandUp);
     d.Method("CheckMBaseEntry", &GameManager::CheckMBaseEntry);
     d.Method("SetWantedLevel_Max", &GameManager::SetWantedLevel_Max);
+    d.Method("GotBusted", &GameManager::GotBusted);
+    d.Method("WantedLevelUp", &GameManager::WantedLevelUp);
+    d.Method("CancelEscape", &GameManager::CancelEscape);
+    d.Method("WantedLevelDown", &GameManager::WantedLevelDown);
+    d.Method("VanishedFromPolice", &GameManager::VanishedFromPolice);
     d.Method("ExplodeOldestGrenade", &GameManager::ExplodeOldestGrenade);
     d.Method("EnableLastFence", &GameManager::EnableLastFence);
     d.Method("DestroyLastRigidBody", &GameManager::DestroyLastRigidBody);
@@ -402,13 +407,3 @@ void GameManager::GrabIt(bool grab) {
     if (grab) p->Grab();
     else p->Drop();
 }
-
-void GameManager::GameOver() {
-    if (FxManager* fx = FxManager::Instance()) fx->SLowMo(0.33f);
-    PlayBankClip(&AudioManager::wasted);
-    if (UIManager* hud = Hud()) hud->GameOver(true);
-}
-
-void GameManager::CheckMBaseEntry() {}
-
-Sequence GameManager::SetWantedLevel_Max() { co_return; }

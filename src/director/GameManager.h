@@ -12,7 +12,9 @@
 // Sources: GameManager.cpp (start-up, spawn, switch, cut scene, arrow, stand-up, frame),
 // GameManagerExplosions.cpp (explosions, pools, thrown grenades, breakables, dropped props'
 // bodies, the freeze power, fright and cash), GameManagerVehicles.cpp (getting in and out of
-// cars, riding along, the jump out, stunt mode and the phone's vehicle orders).
+// cars, riding along, the jump out, stunt mode and the phone's vehicle orders),
+// GameManagerWanted.cpp (strikes and stars, the waves of police, the arrest sequence and the
+// game over).
 
 #include <array>
 #include <functional>
@@ -148,10 +150,42 @@ public:
     void BlurCams(bool blur);
     void RideFerrisWheel(bool ride);
     void GrabIt(bool grab);
+
+    // --- Wanted level, busting and game over (GameManagerWanted.cpp) ---
+    // Strikes needed for the next star, indexed by the current level (0..4).
+    static constexpr std::array<int, 5> kStrikesForStar = {1, 3, 6, 9, 15};
+    static constexpr int kMaxWantedLevel = 5;
+    // The military base's gate: entering within this radius climbs to five stars.
+    static constexpr Vector3 kMilitaryBasePoint{77.9f, -6.f, -2512.5f};
+    static constexpr float kMilitaryBaseRadius = 70.f;
+    static constexpr float kEscapeHold = 10.f;         // seconds the escape check waits after a crime
+    static constexpr float kMaxWantedStep = 0.5f;      // seconds between the climb's stars
+    static constexpr float kBustedInCarTime = 3.f;     // the arrest in a vehicle, slow motion
+    static constexpr float kBustedOnFootTime = 10.5f;  // the arrest scene on foot
+    static constexpr float kStationTime = 14.f;        // the station scene
+    static constexpr float kFineDelay = 1.f;           // after waking, before the fine
+    static constexpr float kFineShare = 0.03f;
+    static constexpr float kBustedSlowMo = 0.3f, kGameOverSlowMo = 0.33f;
+    static constexpr float kBustedSceneDrop = 0.9f;    // the arrest scene stands this far below the body's centre
+
+    // A crime worth `strikeCount` strikes: restarts the escape and may add one star with its wave.
+    void WantedLevelUp(int strikeCount);
+    // Refills the escape timer, puts the police back on the player and holds the escape check
+    // for 10 s; the HUD shows the level, flashes and says the police are searching.
+    void CancelEscape();
+    void WantedLevelDown();
+    void VanishedFromPolice() {}
+    // Climbs to five stars, one star with its full wave every 0.5 s.
+    Sequence SetWantedLevel_Max();
+    // The island's repeating check: close to the base gate starts the climb, once per entry.
+    void CheckMBaseEntry();
+    // The arrest: scene (10.5 s on foot, 3 s in slow motion in a vehicle), the station (14 s),
+    // waking at `playerBustedPos` with weapon 0, then the fine and pausing allowed again.
+    Sequence GotBusted();
+    // The fine of an arrest for a balance: 3 % of it, whole, never negative.
+    static int BustedFine(int money);
     // The player died: slow motion and the game-over screen.
     void GameOver();
-    void CheckMBaseEntry();
-    Sequence SetWantedLevel_Max();
 
     // --- Explosions, pools, breakables and the freeze power (GameManagerExplosions.cpp) ---
     // A blast: pedestrians are hurt and pushed, cars thrown and wrecked, the player hurt and
@@ -243,6 +277,7 @@ private:
     void StepSwitchFlight(float dt);
     void ShowPowerButtons();
     void SetMasterVolume(float db);
+    void PutAtStation();  // the (hidden or shown) body at playerBustedPos
 
     // Vehicles (GameManagerVehicles.cpp).
     void PickOrder(int row);

@@ -31,6 +31,17 @@ void AIManager::Declare(Declarations<AIManager>& d) {
     d.Method("ScalePeople", &AIManager::ScalePeople);
     d.Method("ExplodeAIandPOPOCars", &AIManager::ExplodeAIandPOPOCars);
     d.Method("MakePeople", &AIManager::MakePeople);
+    d.Method("SpawnPoliceCars", &AIManager::SpawnPoliceCars);
+    d.Method("SpawnPoliceCars_Big", &AIManager::SpawnPoliceCars_Big);
+    d.Method("SpawnPoPoHeli", &AIManager::SpawnPoPoHeli);
+    d.Method("SpawnOneHeli", &AIManager::SpawnOneHeli);
+    d.Method("SpawnIdleHeli", &AIManager::SpawnIdleHeli);
+    d.Method("SubtractPolice", &AIManager::SubtractPolice);
+    d.Method("OptimizePolice", &AIManager::OptimizePolice);
+    d.Method("RandomisePopoTarget", &AIManager::RandomisePopoTarget);
+    d.Method("UpdateEscapeTimer", &AIManager::UpdateEscapeTimer);
+    d.Method("EnableEscapeCheck", &AIManager::EnableEscapeCheck);
+    d.Method("WantedLevelZero", &AIManager::WantedLevelZero);
 }
 
 // ---- creation and start-up -------------------------------------------------------------------
@@ -55,7 +66,7 @@ void AIManager::Start() {
     InvokeRepeating(&AIManager::OptimizePlanes, kOptimizeCarsDelay, kOptimizeCarsPeriod);
     InvokeRepeating(&AIManager::ManagePeopleCount, kManagePeopleDelay, kManagePeoplePeriod);
     escapeTimer = totalEscapeTime;
-    // The police culling job (OptimizePolice, every 0.3 s from 5 s) starts here with the police.
+    InvokeRepeating(&AIManager::OptimizePolice, kOptimizePoliceDelay, kOptimizePolicePeriod);
     for (int i = 0; i < gangCount; ++i) SpawnGang();
 
     const ProgressManager* pm = ProgressManager::Instance();

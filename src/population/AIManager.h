@@ -1,9 +1,14 @@
 #pragma once
 
-// The world's crowd (and, later, police) manager: the recycled pool of walking pedestrians,
-// the registers of idle people, shopkeepers, traffic cars and aeroplanes, shown and hidden by
+// The world's crowd and police manager: the recycled pool of walking pedestrians, the
+// registers of idle people, shopkeepers, traffic cars and aeroplanes, shown and hidden by
 // their distance from the player on repeating timers; pooled pedestrians come back on a ring
-// around the player. One per world scene, published through Instance.
+// around the player. The police side sends officers for each star, keeps a few of them out
+// near the police target, runs the escape timer and the arrest meter every frame and tears
+// the chase down. One per world scene, published through Instance.
+//
+// Sources: AIManager.cpp (crowd), AIManagerGangs.cpp (zombie gangs), AIManagerPolice.cpp
+// (police dispatch, escape and arrest).
 
 #include <memory>
 #include <vector>
@@ -128,9 +133,50 @@ public:
     // Distance from the player's body, metres (0 with no player, so nothing hides).
     float DistanceFromPlayer(Vector3 pos) const;
 
+    // --- Police dispatch, escape and arrest (AIManagerPolice.cpp) ---
+    static constexpr float kArrestReach = 15.f;     // metres; strictly nearer fills the meter
+    static constexpr float kArrestTime = 15.f;      // seconds of contact fill it
+    static constexpr float kNearPolicePause = 5.f;  // escape check pause after police came near
+    static constexpr float kSearchPeriod = 20.f;    // the search point moves this often
+    static constexpr float kCreepStep = 5.f;        // metres a hidden officer creeps per pass
+    static constexpr float kVrelNameDelay = 5.f;
+
+    // Officers from the nearest police area, switched off until the culling job shows them;
+    // popoLevel above 1 arms them, and from four stars they are heavy officers.
+    void SpawnPoPos(int count, int popoLevel);
+    // A spawn point of the police area nearest the player (ties go to the later area).
+    Transform* GetPolicePoint() const;
+    void SpawnPoliceCars(int count);
+    void SpawnPoliceCars_Big(int count);
+    void SpawnPoPoHeli(int count);
+    void SpawnOneHeli();
+    void SpawnIdleHeli();
+    // One officer lost: a spare armed officer while `extraPolice` lasts; the last one sends
+    // the police cars home.
+    void SubtractPolice();
+    // Every 0.3 s: hidden officers creep toward the target, free slots bring them forward.
+    void OptimizePolice();
+    // True while no police unit, shown or hidden, is within `escapeDistance`; switches the
+    // police target between the player and the search point.
+    bool IsEscaping();
+    void RandomisePopoTarget();
+    // Every frame: the escape timer, the arrest meter and the arrow to the shooting officer.
+    void CalculateEscape();
+    void UpdateEscapeTimer(int wantedLvl);
+    void EnableEscapeCheck() { CanCheckEscape = true; }
+    // Ends the chase: officers destroyed, cars and helicopters sent off, no stars.
+    void WantedLevelZero(bool vanished);
+
     static void Declare(Declarations<AIManager>& d);
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override { CalculateEscape(); }
+
+private:
+    // Sends the police cars to their idle point, quiet (the last officer gone).
+    void SendPoliceCarsHome();
+    void SetStatus(const char* text) const;
+    void ShowArrestMeter(bool show) const;
 };

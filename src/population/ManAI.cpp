@@ -699,15 +699,17 @@ void ManAI::Die(Vector3 hitForce, bool callPolice, bool headHit) {
     if (IsPolice) {
         if (PoliceTrigger* t = popoTrigger.get()) t->gameObject()->SetActive(false);
         Show(muzzle, false);
-        // A real officer is replaced by one of its kind through the police dispatch
-        // (SubtractPolice, SpawnPoPos) once the dispatch exists.
+        // A real officer is booked as lost and replaced by one of its kind.
+        if (!IsGangsta && crowd) {
+            crowd->SubtractPolice();
+            crowd->SpawnPoPos(1, IsShooter ? 2 : 1);
+        }
         if (Transform* icon = policeLocator.get()) Destroy(icon->gameObject());
         if (crowd) std::erase(crowd->alivePolice, Ref<Transform>(transform()));
     }
     const bool excused = IsPolice ? IsGangsta : IsChasingPlayer;
-    if (callPolice && !excused) ++strikesCaused;  // GameManager.WantedLevelUp(1) once the wanted level exists
-
     GameManager* gm = GameManager::Instance();
+    if (callPolice && !excused && gm) gm->WantedLevelUp(1);
     if (gangID != kZombieMode && Random::Range(0, 10) <= 6 && gm) gm->SpawnCash(transform()->position() + Vector3(0.f, 1.f, 0.f));
     if (FxManager* fx = FxManager::Instance(); fx && first) fx->PlayBloodPs(first->position());
     if (callPolice) {

@@ -106,9 +106,6 @@ public:
     static constexpr float kMiniMapScale = 1.285f;  // minimap units per world metre
     static constexpr float kStoppedTurnRate = 8.f;  // share of the way to tarAngle per second
     static constexpr float kPoliceLookingTime = 2.f, kMuzzleFlash = 0.1f;               // the dance that runs with "Run3"
-    // Deaths that would have cost the player a wanted strike; the wanted level reads them
-    // once it exists.
-    int strikesCaused = 0;
     bool wasInPool = false;  // it left the crowd's walking pool at death: the culler replaces it
 
     void Optimize(bool activateStuff);

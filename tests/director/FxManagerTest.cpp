@@ -24,11 +24,13 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "support/EngineFixture.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 
@@ -526,6 +528,25 @@ TEST_F(FxManagerTest, theStarsStayAheadOfThePlayerHighInTheSky) {
     fx->starPs = stars;
     fx->UpdateEnvironment();
     EXPECT_LT(Vector3::Distance(stars->transform()->position(), {40.f, 120.f, 5.f}), 1e-3f);
+}
+
+TEST_F(FxManagerTest, aDrivenCarPushesTheStarsFurtherAheadByItsSpeed) {
+    Build();
+    GameObject* body = GameObject::Create("Player");
+    body->transform()->SetPosition({10.f, 2.f, 5.f});
+    body->transform()->SetEulerAngles({0.f, 90.f, 0.f});
+    gm->player = body->AddComponent<PlayerController>();
+    GameObject* car = GameObject::Create("Car");
+    VehicleParent* vp = car->AddComponent<VehicleParent>();
+    gm->carToDrive = car->AddComponent<MobileInputGet>();
+    ParticleSystem* stars = GameObject::Create("Stars")->AddComponent<ParticleSystem>();
+    fx->starPs = stars;
+    vp->velMag = 12.f;  // m/s
+    fx->UpdateEnvironment();
+    EXPECT_LT(Vector3::Distance(stars->transform()->position(), {40.f, 120.f, 5.f}), 1e-3f) << "parked beside it";
+    gm->InTheCar = true;
+    fx->UpdateEnvironment();
+    EXPECT_LT(Vector3::Distance(stars->transform()->position(), {52.f, 120.f, 5.f}), 1e-3f);
 }
 
 TEST_F(FxManagerTest, nightNoisesComeOnlyAtNightAndKeepComing) {

@@ -281,6 +281,8 @@ TEST_P(CarExitPlacement, theBodyStandsOnTheCarsLeftFacingItsHeading) {
     StepFixed();
     GetIn(car);
     StepFixed(5);
+    // Whichever way the body faced, it steps out facing the car's way.
+    player->transform()->SetRotation(Quaternion::Euler(0.f, c.yaw + 77.f, 0.f));
     gm->ExitCar();
     EXPECT_LT(Vector3::Distance(player->transform()->position(), c.bodyAt), 1e-3f)
         << player->transform()->position().x << " " << player->transform()->position().y << " "

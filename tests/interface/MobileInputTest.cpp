@@ -46,6 +46,43 @@ TEST_P(MobileInputClamp, storesTheValueInsideItsRange) {
 INSTANTIATE_TEST_SUITE_P(Table, MobileInputClamp, testing::ValuesIn(kClamps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- The screen orientations allowed at start ------------------------------------------------
+
+struct OrientationCase {
+    const char* name;
+    ScreenOrientation wanted;
+    bool portrait, upsideDown, landscapeLeft, landscapeRight;
+};
+
+const OrientationCase kOrientations[] = {
+    {"landscapeLeftAllowsBothLandscapes", ScreenOrientation::LandscapeLeft, false, false, true, true},
+    {"landscapeRightAllowsOnlyItself", ScreenOrientation::LandscapeRight, false, false, false, true},
+    {"portraitAllowsOnlyItself", ScreenOrientation::Portrait, true, false, false, false},
+    {"upsideDownAllowsOnlyItself", ScreenOrientation::PortraitUpsideDown, false, true, false, false},
+    {"autoRotationAllowsAll", ScreenOrientation::AutoRotation, true, true, true, true},
+};
+
+class MobileInputOrientation : public EngineFixture, public testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(MobileInputOrientation, allowsTheTurnsTheWantedOrientationAsksFor) {
+    const OrientationCase& c = GetParam();
+    // The opposite of what the row wants, so every flag must be written.
+    Screen::SetAutorotateToPortrait(!c.portrait);
+    Screen::SetAutorotateToPortraitUpsideDown(!c.upsideDown);
+    Screen::SetAutorotateToLandscapeLeft(!c.landscapeLeft);
+    Screen::SetAutorotateToLandscapeRight(!c.landscapeRight);
+    GameObject::Create("HUD")->AddComponent<MobileInput>([&](MobileInput& m) { m.screenRot = c.wanted; });
+    Step();
+    EXPECT_EQ(Screen::autorotateToPortrait(), c.portrait);
+    EXPECT_EQ(Screen::autorotateToPortraitUpsideDown(), c.upsideDown);
+    EXPECT_EQ(Screen::autorotateToLandscapeLeft(), c.landscapeLeft);
+    EXPECT_EQ(Screen::autorotateToLandscapeRight(), c.landscapeRight);
+    EXPECT_EQ(Screen::orientation(), c.wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MobileInputOrientation, testing::ValuesIn(kOrientations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- The bridge on a car ------------------------------------------------------------------
 
 class MobileInputBridge : public VehicleFixture {

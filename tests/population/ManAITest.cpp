@@ -171,7 +171,7 @@ TEST_P(StrikeTest, aDeathCostsAStrikeUnlessExcused) {
     m->IsChasingPlayer = c.chaser;
     m->Die(Vector3::zero, c.callPolice, false);
     m->Die(Vector3::zero, c.callPolice, false);  // a second death does nothing
-    EXPECT_EQ(m->strikesCaused, c.strikes);
+    EXPECT_EQ(gm->wantedLevel, c.strikes) << "a single strike from no stars is the first star";
     EXPECT_FALSE(m->IsAlive);
 }
 
@@ -324,7 +324,7 @@ TEST_P(CarContactTest, decidesByWeightAndSpeed) {
     m->OnTriggerEnter(*car);
     EXPECT_EQ(m->IsAlive, !c.dies);
     EXPECT_EQ(m->health, c.health) << "a car kills outright or not at all";
-    EXPECT_EQ(m->strikesCaused, 0);
+    EXPECT_EQ(gm->wantedLevel, 0);
     if (c.health > 200) {
         EXPECT_NEAR(CarBody(car)->velocity().x, 20.f, 1e-3f) << "bounced away from the man";
     }
@@ -375,7 +375,7 @@ TEST_F(ManAIContacts, aFlyingBodyKillsWithoutAStrikeAndAHighOneIsAHeadHit) {
         flying->AddComponent<Rigidbody>()->SetVelocity({0.f, 0.f, 8.f});
         m->OnTriggerEnter(*flying->AddComponent<SphereCollider>());
         EXPECT_FALSE(m->IsAlive) << height;
-        EXPECT_EQ(m->strikesCaused, 0);
+        EXPECT_EQ(gm->wantedLevel, 0);
     }
 }
 
@@ -818,7 +818,7 @@ TEST_F(ManAIDamage, aDeadOfficerPutsAwayItsTriggerAndFlashAndLeavesThePoliceList
     EXPECT_FALSE(reach->activeSelf());
     EXPECT_FALSE(flash->activeSelf());
     EXPECT_TRUE(crowd->alivePolice.empty());
-    EXPECT_EQ(m->strikesCaused, 1);
+    EXPECT_EQ(gm->wantedLevel, 1);
 }
 
 struct ScreamCase {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/hud/DriveButtonCaption.h"
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
@@ -415,6 +416,9 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
           true, Color(0.1f, 0.08f, 0.02f, 1.f));
     ui.moneyButton = ContextButton(column, ui, "Money Pickup", "PICK UP", [](UIManager& u) { u.CollectMoney(); });
     ui.driveButton = ContextButton(column, ui, "Drive", "ENTER", [](UIManager& u) { u.EnterExitCar(); });
+    ui.driveButton->AddComponent<DriveButtonCaption>([&](DriveButtonCaption& c) {
+        c.caption = ui.driveButton->transform()->Find("Label")->GetComponent<Text>();
+    });
 
     // Prompts at the bottom centre: the mini-game, the wanted notice and the bed.
     auto prompt = [&](const std::string& name, const std::string& label, Color colour, Color text) {
@@ -503,6 +507,21 @@ void ArrestRing(GameObject* hud, UIManager& ui) {
     ui.bustedFill = fill;
     ui.bustedTimer = timer;
     ring->SetActive(false);
+}
+
+// The arrow round the screen's centre toward the officer who last fired; the police manager
+// turns the pivot about its z axis and shows it while that officer is known.
+void PoliceArrow(GameObject* hud) {
+    GameObject* pivot = Group(hud, kPoliceDirection, kCentre, kCentre, {}, {0.f, 0.f});
+    Image* glow = Picture(pivot, "Glow", SpriteFactory::Get().SoftGlow(128), Color(1.f, 0.15f, 0.15f, 0.55f), kCentre,
+                          kCentre, {0.f, 170.f}, {70.f, 70.f});
+    glow->raycastTarget = false;
+    Image* head = Picture(pivot, "Head", SpriteFactory::Get().Triangle(64), Color(1.f, 0.22f, 0.2f, 1.f), kCentre,
+                          kCentre, {0.f, 172.f}, {40.f, 30.f});
+    Shade(head, 1.5f, 0.6f);
+    Picture(head->gameObject(), "Core", SpriteFactory::Get().Triangle(64), Color(0.25f, 0.45f, 1.f, 1.f), kCentre,
+            kCentre, {0.f, -3.f}, {20.f, 14.f});
+    pivot->SetActive(false);
 }
 
 // --- Screens --------------------------------------------------------------------------------
@@ -620,6 +639,7 @@ UIManager* Build() {
         DialogueBox(hud, u);
         NotificationCard(hud, u);
         ArrestRing(hud, u);
+        PoliceArrow(hud);
         TutorialScreen(hud, u);
         PauseScreen(hud, u);
         GameOverScreen(hud, u);

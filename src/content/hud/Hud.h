@@ -7,5 +7,7 @@
 class UIManager;
 
 namespace Hud {
+// The police direction arrow's pivot, a child of the canvas (the police manager turns it).
+inline constexpr const char* kPoliceDirection = "Police Direction";
 UIManager* Build();
 }

@@ -228,13 +228,15 @@ PedalButton* SteerButton(GameObject* parent, const std::string& name, bool right
 // The speedometer: a dark dial with ticks every 20 km/h over 240°, numbers every 40, the red
 // band above 200, the needle from the lower left, and the speed text.
 void Speedometer(GameObject* car, UIManager& ui) {
-    constexpr float kSize = 190.f;
+    constexpr float kSize = 156.f;
     constexpr float kZero = 120.f;  // the needle's rest, degrees anticlockwise from straight up
     Image* dial = DC::CreatePanel(car, "Speedometer", kDeepGlass, 0.f);
     dial->sprite = SpriteFactory::Get().Circle(256);
     dial->type = Image::Type::Simple;
     dial->raycastTarget = false;
-    DC::Place(dial->gameObject(), kBottom, kCentre, {0.f, 112.f}, {kSize, kSize});
+    // Beside the steering buttons, clear of the car the chase view keeps in the middle.
+    constexpr Vector2 kAt{436.f, 104.f};
+    DC::Place(dial->gameObject(), kBottomLeft, kCentre, kAt, {kSize, kSize});
     GameObject* d = dial->gameObject();
     Picture(d, "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.7f), kCentre, kCentre, {},
             {kSize, kSize});
@@ -249,8 +251,8 @@ void Speedometer(GameObject* car, UIManager& ui) {
                   {major ? 4.f : 3.f, major ? 16.f : 10.f});
         tick->transform()->SetLocalEulerAngles({0.f, 0.f, kZero - static_cast<float>(v)});
         if (major) {
-            Label(d, "Mark " + std::to_string(v), std::to_string(v), 13, TextAnchor::MiddleCenter, kCentre, kCentre,
-                  dir * (kSize * 0.5f - 38.f), {40.f, 18.f}, true, kSoftWhite);
+            Label(d, "Mark " + std::to_string(v), std::to_string(v), 11, TextAnchor::MiddleCenter, kCentre, kCentre,
+                  dir * (kSize * 0.5f - 32.f), {34.f, 16.f}, true, kSoftWhite);
         }
     }
     GameObject* zero = DC::CreateUIObject("Needle Zero", d);
@@ -262,15 +264,15 @@ void Speedometer(GameObject* car, UIManager& ui) {
     Shade(needle, 1.5f, 0.5f);
     ui.speedNeedle = needle->rectTransform();
     Picture(d, "Hub", SpriteFactory::Get().Circle(64), Color(0.9f, 0.9f, 0.92f, 1.f), kCentre, kCentre, {}, {18.f, 18.f});
-    Text* speed = Label(d, "Speed", "0 kmh", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, -46.f}, {150.f, 28.f},
+    Text* speed = Label(d, "Speed", "0 kmh", 18, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, -40.f}, {120.f, 24.f},
                         true);
     Shade(speed, 1.5f, 0.6f);
     ui.speedTxt = speed;
 
     // The nitro bar under the dial.
-    Picture(car, "Nitro Icon", Flame(), kNitro, kBottom, kCentre, {-118.f, 12.f}, {22.f, 22.f});
+    Picture(car, "Nitro Icon", Flame(), kNitro, kBottomLeft, kCentre, {kAt.x - 70.f, 14.f}, {18.f, 18.f});
     Slider* nos = DC::CreateSlider(car, "Nitro", kNitro);
-    DC::Place(nos->gameObject(), kBottom, kCentre, {4.f, 12.f}, {210.f, 14.f});
+    DC::Place(nos->gameObject(), kBottomLeft, kCentre, {kAt.x + 10.f, 14.f}, {136.f, 10.f});
     nos->interactable = false;
     if (Transform* handle = nos->transform()->Find("Handle Slide Area")) handle->gameObject()->SetActive(false);
     ui.nosSlider = nos;
@@ -291,7 +293,7 @@ void Speedometer(GameObject* car, UIManager& ui) {
 // The left column: camera angle, look back, stunt mode, car reset and jump out.
 void SideColumn(GameObject* car, UIManager& ui, CarPedals& pedals) {
     constexpr float kSize = 68.f;
-    auto at = [](int row) { return Vector2(56.f, 268.f + 78.f * row); };
+    auto at = [](int row) { return Vector2(56.f, 232.f + 74.f * row); };
     Image* cam = Round(car, "Camera Angle", kButton, kBottomLeft, at(0), kSize, CameraIcon());
     OnClick(cam->gameObject(), ui, [](UIManager& u) { u.ChangeCamAngle(); });
 

@@ -11,6 +11,7 @@
 #include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/world/WorldAnchors.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -127,7 +128,12 @@ GameObject* Group(GameObject* who, const char* point, const char* name, bool sho
 
 // A pistol in the right hand, hidden: the barrel runs out of the fist along the arm (so it
 // points at the ground with the arm down and at the target when aimed), the flash at its mouth.
-void GivePistol(GameObject* who, ManAI& m) {
+struct Pistol {
+    GameObject* gun;
+    GameObject* flash;
+};
+
+Pistol BuildPistol(GameObject* who) {
     const Palette& c = Colours();
     GameObject* gun = Group(who, Humanoid::kHeldItemRight, "pistol", false);
     Transform* t = gun->transform();
@@ -138,8 +144,13 @@ void GivePistol(GameObject* who, ManAI& m) {
     mouth->transform()->SetParent(t, false);
     mouth->transform()->SetLocalPosition({0.f, -0.16f, 0.05f});
     mouth->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});  // forward out of the barrel
-    m.pistol = gun;
-    m.muzzle = WeaponParts::MuzzleFlash(mouth->transform(), Vector3::zero, 0.22f)->gameObject();
+    return {gun, WeaponParts::MuzzleFlash(mouth->transform(), Vector3::zero, 0.22f)->gameObject()};
+}
+
+void GivePistol(GameObject* who, ManAI& m) {
+    const Pistol p = BuildPistol(who);
+    m.pistol = p.gun;
+    m.muzzle = p.flash;
 }
 
 GameObject* GiveBaton(GameObject* who) {
@@ -328,6 +339,28 @@ std::shared_ptr<AnimatorController> Controller(Graph g) {
 }
 
 GameObject* MakeOfficer(bool heavy, bool armed) { return BuildOfficer(heavy, armed); }
+
+GameObject* PosedOfficer(const char* name, bool aiming) {
+    Humanoid::Proportions p = Humanoid::Proportions::For(Random::Range(0, 4) ? Humanoid::Build::Man : Humanoid::Build::Woman);
+    p.bald = false;
+    p.hair = Color(0.1f, 0.07f, 0.05f);
+    Humanoid::Clothes c;
+    c.skin = AnySkin();
+    c.shirt = Color(0.16f, 0.24f, 0.48f);
+    c.trousers = Color(0.07f, 0.08f, 0.14f);
+    c.shoes = Color(0.03f, 0.03f, 0.035f);
+    GameObject* who = Humanoid::Create(name, p, c);
+    Uniform(who, false);
+    const Pistol gun = BuildPistol(who);
+    gun.gun->SetActive(aiming);
+    gun.flash->SetActive(false);
+    auto graph = std::make_shared<AnimatorController>(std::string("Posed Officer ") + (aiming ? "Aim" : "Rest"));
+    graph->AddLayer("Base Layer").AddState("Pose", Humanoid::Clip(aiming ? "Aim" : "Idle"));
+    Animator* a = who->GetComponent<Animator>();
+    a->SetRuntimeAnimatorController(graph);
+    a->fireEvents = false;  // the aim clip's shot hooks have no behaviour to reach here
+    return who;
+}
 GameObject* MakeZombie(bool shooter) { return BuildZombie(shooter); }
 
 const Prefab* Officer() {
@@ -376,6 +409,15 @@ void Equip(AIManager& m) {
     if (Transform* root = WorldAnchors::Find("Gang Points")) {
         for (int i = 0; i < root->childCount(); ++i) m.gangPoints.push_back(root->GetChild(i));
     }
+    // The three police areas, each with its spawn points.
+    std::vector<Ref<Transform>>* areaPoints[3] = {&m.areaOneTargets, &m.areaTwoTargets, &m.areaThreeTargets};
+    for (int a = 0; a < 3; ++a) {
+        Transform* area = WorldAnchors::Find("Police Areas/Police Area " + std::to_string(a));
+        if (!area) continue;
+        m.policeAreas.push_back(area);
+        for (int i = 0; i < area->childCount(); ++i) areaPoints[a]->push_back(area->GetChild(i));
+    }
+    if (Transform* idle = WorldAnchors::Find("Popo Car Idle Target")) m.popoCarIdleTarget = idle;
 }
 
 }  // namespace Hostiles

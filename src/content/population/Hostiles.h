@@ -52,6 +52,10 @@ const Prefab* Gangster();
 GameObject* MakeOfficer(bool heavy, bool armed);
 GameObject* MakeZombie(bool shooter);
 
+// A still officer for scenery (the arrest): the uniform and the drawn pistol, no behaviour,
+// no colliders, holding its aim (or standing at rest) on its own small graph.
+GameObject* PosedOfficer(const char* name, bool aiming);
+
 // A gang's corner: a "GANG" trigger box of `size` round `centre` with the gangsters as its
 // children, standing at `spots` (world positions) facing the centre.
 GameObject* GangCorner(Vector3 centre, Vector3 size, const std::vector<Vector3>& spots);

@@ -19,6 +19,7 @@
 #include "content/world/WorldSites.h"
 #include "director/FirstLoad.h"
 #include "vehicles/TerrainSurface.h"
+#include "content/director/BustedScenes.h"
 #include "content/director/WorldDirector.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
@@ -26,7 +27,9 @@
 #include "content/weapons/WeaponRigs.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "population/AIManager.h"
 #include "content/common/GradientSky.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -240,6 +243,7 @@ void Director() {
     setup.heroYaw[1] = 270.f;
     for (const SubScene& sub : kSubScenes) setup.subScenes.push_back({sub.name, sub.centre, sub.radius});
     GameManager* director = WorldDirector::Build(setup);
+    if (director) BustedScenes::Build(*director);
     PlayerController* player = director ? director->player.get() : nullptr;
     // The body starts where the director will spawn it, so the streamer's first check (which
     // may run before the director's start) already brings in the right sub-scenes.
@@ -295,10 +299,11 @@ void BuildBase() {
     GameObject::Create("Parked Cars")->AddComponent<ParkedCarSpawner>([](ParkedCarSpawner& p) {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
-    Hud::Build();
+    UIManager* hud = Hud::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
-    Pedestrians::Build(WorldAnchors::ManTargetPositions());
+    AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
+    if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

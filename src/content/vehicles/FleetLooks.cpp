@@ -219,7 +219,7 @@ void RampBody(Transform* root, const Saloon::Tuning& t) {
 const Color kHyperBlue(0.06f, 0.18f, 0.55f);
 
 void HyperBody(Transform* root, const Saloon::Tuning& t) {
-    const Shell s{2.3f, -2.25f, 2.0f, -0.14f, 0.24f, 0.95f, -1.15f, 0.64f, 0.15f, -0.55f, 1.4f};
+    const Shell s{2.3f, -2.25f, 2.0f, -0.14f, 0.24f, 0.95f, -1.15f, 0.67f, 0.15f, -0.55f, 1.4f};
     auto paint = Paint(kHyperBlue), black = Paint(Color(0.05f, 0.05f, 0.06f)), chrome = Chrome();
     Lower(root, t, s, paint, black);
     Cabin(root, s, black, black);
@@ -826,7 +826,7 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     auto at = [&](Kind k) -> Model& { return t[static_cast<size_t>(k)]; };
     at(Kind::Saloon) = FromVariant(Saloon::SaloonVariant(), Color(0.72f, 0.12f, 0.1f), {-0.38f, -0.02f, -0.25f},
                                    {0.9f, 0.75f, 2.3f}, 2.f, 0.f, 0.f, true);
-    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.04f, -0.45f},
+    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.05f, -0.45f},
                                       {0.95f, 0.6f, 2.35f}, 2.f, 0.f, -0.2f, true);
     at(Kind::Truck) = FromVariant(Truck::Variant(), Color(0.16f, 0.36f, 0.66f), {-0.5f, 0.75f, 1.6f},
                                   {1.2f, 1.4f, 3.15f}, 2.4f, 3.f, 1.5f, false);
@@ -838,7 +838,7 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
                            {1.f, 0.5f, 2.3f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RampTruck) = Make("Ramp Truck", SK::Truck, RampTune(), &RampBody, kRampOrange, {-0.42f, 0.42f, -0.1f},
                                {1.05f, 1.0f, 2.9f}, 2.3f, 2.f, 0.8f, false);
-    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.03f, -0.45f},
+    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.06f, -0.45f},
                               {1.f, 0.55f, 2.35f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RaceKart) = Make("Race Kart", SK::Kart, RaceKartTune(), Kart::Variant().body, Color(0.9f, 0.3f, 0.08f),
                               {0, 0.02f, -0.38f}, {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);

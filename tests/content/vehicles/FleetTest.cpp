@@ -198,13 +198,10 @@ TEST_P(FirstPersonMount, sitsAtTheDriversEyesJustAheadOfTheFace) {
     const Vector3 at = root->InverseTransformPoint(mount->position());
     const Vector3 fwd = root->InverseTransformDirection(mount->forward());
 
-    std::printf("EYES id %d seat %.3f %.3f %.3f eyes %.3f %.3f %.3f head %.3f %.3f %.3f mount %.3f %.3f %.3f\n", id,
-                FleetLooks::Get(Fleet::Garage()[static_cast<size_t>(id)].kind).seat.x, FleetLooks::Get(Fleet::Garage()[static_cast<size_t>(id)].kind).seat.y, FleetLooks::Get(Fleet::Garage()[static_cast<size_t>(id)].kind).seat.z,
-                eyes.x, eyes.y, eyes.z, headAt.x, headAt.y, headAt.z, at.x, at.y, at.z);
     EXPECT_GT(Vector3::Dot(fwd, Vector3::forward), 0.99f) << "looks along the car";
     EXPECT_GT(at.z, eyes.z + 0.03f) << "ahead of the eyes, not inside the head";
-    EXPECT_LT(at.z, eyes.z + 0.3f) << "no further than a little ahead of the face";
-    EXPECT_NEAR(at.y, eyes.y, 0.12f) << "at eye height";
+    EXPECT_LT(at.z, eyes.z + 0.18f) << "no further than a little ahead of the face";
+    EXPECT_NEAR(at.y, eyes.y, 0.06f) << "at eye height";
     EXPECT_NEAR(at.x, eyes.x, 0.08f) << "in line with the driver";
     EXPECT_GT(at.z, headAt.z);
 
@@ -218,6 +215,23 @@ TEST_P(FirstPersonMount, sitsAtTheDriversEyesJustAheadOfTheFace) {
     for (const Renderer* r : man->gameObject()->GetComponentsInChildren<Renderer>()) {
         if (r->gameObject()->GetComponent<SkinnedMeshRenderer>()) continue;  // the body: checked by its bones
         EXPECT_FALSE(r->bounds().Contains(ahead)) << r->gameObject()->name();
+    }
+}
+
+
+// A low roof close over the lens would fill the top of the view with its underside (and the
+// near clip would cut holes in it): the roof above the mount clears it by a hand's breadth.
+TEST_P(FirstPersonMount, clearsTheRoofOverhead) {
+    const int id = GetParam();
+    if (id == Fleet::kAeroplane) GTEST_SKIP() << "kept for the aeroplane";
+    GameObject* car = Fleet::Build(id, {0, 30, 0}, 0.f);
+    ASSERT_NE(car, nullptr);
+    const Vector3 lens = car->GetComponent<MobileInputGet>()->firstPresonViewTarget->position();
+    for (const Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
+        if (r->gameObject()->name() != "Roof") continue;
+        const Bounds b = r->bounds();
+        if (lens.x < b.min().x || lens.x > b.max().x || lens.z < b.min().z || lens.z > b.max().z) continue;
+        EXPECT_GT(b.min().y - lens.y, 0.08f);
     }
 }
 

@@ -433,7 +433,7 @@ const SenderCase kSenders[] = {
          ann.ShowExplosionToOthers({5.f, 0.f, 6.f}, 0);
      }, [](std::int32_t) { return std::string("grenade of Ann went off at 5 0 6"); }, 1},
     {"boogieBombGoingOff", [](MPPlayerController& ann, MPPlayerController&) {
-         ann.ShowExplosionToOthers({5.f, 0.f, 6.f}, 1);
+         ann.ShowExplosionToOthers({5.f, 0.f, 6.f}, 2);  // any id but 0 is a boogie bomb
      }, [](std::int32_t) { return std::string("boogie bomb of Ann went off at 5 0 6"); }, 1},
 };
 

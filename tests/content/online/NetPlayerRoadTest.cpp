@@ -510,6 +510,41 @@ TEST_F(NetPlayerRoad, theMastersKickSendsOnlyThatPlayerOut) {
     WaitForCopies({a, c}, {"Ann", "Cid"});
 }
 
+// Every copy, remote ones too, keeps one starting turn per body gun and stands its death
+// ragdoll beside itself; the ragdoll goes when the player does.
+TEST_F(NetPlayerRoad, everyCopyKeepsItsGunTurnsAndItsRagdollGoesWithIt) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    ASSERT_TRUE(bed.Frames(2));
+    for (GameThread* g : {a, b}) {
+        g->Run([&] {
+            for (const char* who : {"Ann", "Bob"}) {
+                const MPPlayerController* p = CopyOf(who);
+                if (!p || p->gunsIniRots.size() != p->avatarGuns.size()) {
+                    ADD_FAILURE() << g->name() << ": no copy of " << who << " or not one turn per body gun";
+                    continue;
+                }
+                for (std::size_t i = 0; i < p->avatarGuns.size(); ++i) {
+                    EXPECT_TRUE(p->gunsIniRots[i] == p->avatarGuns[i]->localRotation()) << who << " gun " << i;
+                }
+                EXPECT_TRUE(p->myRagdoll && p->myRagdoll->transform()->parent() == nullptr) << g->name() << " " << who;
+            }
+            return 0;
+        });
+    }
+    auto bobsRagdollOnAnns = a->Run([] { return Ref<GameObject>(CopyOf("Bob")->myRagdoll.get()); });
+    b->Run([] {
+        NetworkClient::Get().LeaveRoom();
+        return 0;
+    });
+    EXPECT_TRUE(a->WaitFor([] { return CopyOf("Bob") == nullptr; }));
+    ASSERT_TRUE(bed.Frames(2));
+    EXPECT_FALSE(a->Run([&] { return static_cast<bool>(bobsRagdollOnAnns.get()); }));
+}
+
 TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {
     auto a = Player("Ann", kParkour, LumoManager::kTeamDeathMatch);
     auto b = Player("Bob", kParkour, LumoManager::kTeamDeathMatch);

@@ -59,7 +59,9 @@ TEST_P(StarTest, theLastStrikeOfTheTableBringsTheStarAndItsWave) {
             << t->gameObject()->name();
     }
     EXPECT_EQ(crowd->AlivePolice, c.officers);
-    if (c.logged) EXPECT_EQ(Logged(c.logged), 1) << c.logged;
+    if (c.logged) {
+        EXPECT_EQ(Logged(c.logged), 1) << c.logged;
+    }
     EXPECT_EQ(sounds->gangMusic->isPlaying(), c.music);
     EXPECT_EQ(sounds->gangMusic->loop, c.music);
     EXPECT_EQ(ui->stars[static_cast<std::size_t>(c.from)]->sprite, ui->starSprites[1]);
@@ -167,6 +169,8 @@ const FineCase kFines[] = {
     {"underOneBuck", 33, 0},
     {"nothing", 0, 0},
     {"debtPaysNoFine", -500, 0},
+    {"bigBalanceExact", 16777899, 503336},
+    {"largestBalance", 2147483647, 64424509},
 };
 
 class FineTest : public testing::TestWithParam<FineCase> {};

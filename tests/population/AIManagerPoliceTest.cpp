@@ -189,6 +189,14 @@ TEST_F(PoliceTest, theSearchPointWandersEveryTwentySecondsUntilPoliceComeNear) {
     EXPECT_FALSE(crowd->IsInvoking("RandomisePopoTarget"));
 }
 
+TEST_F(PoliceTest, withoutASearchPointTheTargetStaysOnThePlayerAndNothingIsScheduled) {
+    crowd->popoTarTr = {};
+    gm->wantedLevel = 1;
+    Run(1.f);
+    EXPECT_EQ(gm->policeTarget.get(), player->transform());
+    EXPECT_FALSE(crowd->IsInvoking("RandomisePopoTarget")) << "one more repeating call a frame otherwise";
+}
+
 // ---- the arrest meter -------------------------------------------------------------------------
 
 struct ArrestCase {

@@ -86,7 +86,9 @@ TEST_F(WantedTest, atFiveStarsACrimeRestartsTheEscapeButCountsNoStrikes) {
     crowd->CanCheckEscape = true;
     crowd->escapeTimer = 2.f;
     ui->policeStatusTxt->text = "Escaping!";
+    gm->policeTarget = crowd->popoTarTr;  // the police were searching elsewhere
     gm->WantedLevelUp(3);
+    EXPECT_EQ(gm->policeTarget.get(), player->transform()) << "a crime shows the police where the player is";
     EXPECT_EQ(gm->wantedLevel, 5);
     EXPECT_EQ(gm->strikes, 0);
     EXPECT_EQ(Created(), 0);

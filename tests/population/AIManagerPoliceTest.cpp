@@ -189,6 +189,32 @@ TEST_F(PoliceTest, theSearchPointWandersEveryTwentySecondsUntilPoliceComeNear) {
     EXPECT_FALSE(crowd->IsInvoking("RandomisePopoTarget"));
 }
 
+// Officers take the crowd's size; only a crowd smaller than full size gives them the low voice.
+struct VoiceCase {
+    const char* name;
+    float crowdScale, pitch;
+};
+
+const VoiceCase kVoices[] = {
+    {"smallCrowdLowVoice", 0.8f, 0.7f},
+    {"fullSizeCrowdOwnVoice", 1.f, 1.f},
+    {"bigCrowdOwnVoice", 1.1f, 1.f},
+};
+
+class OfficerVoiceTest : public PoliceTest, public testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(OfficerVoiceTest, followsTheFirstPedestriansScale) {
+    Transform* walker = GameObject::Create("Walker")->transform();
+    walker->SetLocalScale(Vector3::one * GetParam().crowdScale);
+    crowd->alivePeople.push_back(walker);
+    crowd->SpawnPoPos(1, 1);
+    ASSERT_EQ(crowd->alivePolice.size(), 1u);
+    EXPECT_FLOAT_EQ(crowd->alivePolice[0]->gameObject()->GetComponent<AudioSource>()->pitch, GetParam().pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfficerVoiceTest, testing::ValuesIn(kVoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PoliceTest, withoutASearchPointTheTargetStaysOnThePlayerAndNothingIsScheduled) {
     crowd->popoTarTr = {};
     gm->wantedLevel = 1;

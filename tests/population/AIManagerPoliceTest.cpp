@@ -109,6 +109,29 @@ TEST_F(PoliceTest, theCullingJobShowsSixCreepsTheHiddenAndBringsThemForwardWithS
     }
     crowd->OptimizePolice();
     EXPECT_EQ(Shown(), 6) << "no seventh";
+
+    crowd->renderDist = 10.f;
+    crowd->OptimizePolice();
+    EXPECT_EQ(Shown(), 0) << "shown officers left beyond the render distance are switched off";
+}
+
+TEST_F(PoliceTest, officersBroughtForwardOnTheTargetsLineAreScatteredSideways) {
+    // Straight down the z axis from the player the jump has no sideways part, so every metre
+    // of x is the scatter of -8 to 7 m.
+    const Vector3 target = gm->policeTarget->position();
+    for (int i = 0; i < 6; ++i) Officer(target + Vector3(0.f, 0.f, 400.f + static_cast<float>(i)), false);
+    crowd->renderDist = 1000.f;
+    crowd->OptimizePolice();
+    ASSERT_EQ(Shown(), 6);
+    int sideways = 0;
+    for (const Ref<Transform>& t : crowd->alivePolice) {
+        const float x = t->position().x - target.x;
+        EXPECT_GE(x, -8.f);
+        EXPECT_LE(x, 7.f);
+        EXPECT_NEAR(x, std::round(x), 1e-3f) << "whole metres";
+        sideways += x != 0.f;
+    }
+    EXPECT_GT(sideways, 0);
 }
 
 // ---- the police target and the escape ---------------------------------------------------------

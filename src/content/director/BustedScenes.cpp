@@ -161,7 +161,7 @@ void StationFront(Transform* scene, float ground) {
     CarParts::Piece(P::Cube, "Canopy", front, {0.f, 2.85f, 0.7f}, {4.6f, 0.2f, 1.4f}, {}, white);
     // The fascia sits on the wall above the canopy; its letters are a world-space label.
     CarParts::Piece(P::Cube, "Sign Plate", front, {0.f, 3.65f, 0.06f}, {4.8f, 1.f, 0.12f}, {}, blue, false);
-    GameObject* sign = Child(front, "Sign", {0.f, 3.65f, 0.13f}, 180.f);
+    GameObject* sign = Child(front, "Sign", {0.f, 3.65f, 0.13f}, 0.f);
     sign->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
     sign->GetComponent<Canvas>()->rectTransform()->SetSizeDelta({460.f, 90.f});
     sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});

@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
@@ -277,15 +278,16 @@ void CameraControl::MotorEffects(float dt) {
     } else {
         c->fieldOfView = Mathf::Lerp(c->fieldOfView, kNormalFov, kNormalFovRate * dt);
         if (!topDown) {
-            // The driven car is the one this rig follows (the director's carToDrive drives vp).
-            const float steer = v ? v->steerInput : 0.f;
+            const VehicleParent* driven = DrivenCar();
+            const float steer = driven ? driven->steerInput : 0.f;
             ct->SetLocalPosition(Vector3::Lerp(ct->localPosition(), Vector3::zero, kShakePosRate * dt));
             ct->SetLocalRotation(Quaternion::Lerp(ct->localRotation(), Roll(-kSteerRoll * steer), kSteerRollRate * dt));
         }
         SetSpeedLines(false);
     }
     // In the taxi its passenger's animator bool "Dance" takes the flag; it waits for TaxiFx.
-    if (v && v->crazyTaxi) static_cast<void>(dance);
+    const VehicleParent* driven = DrivenCar();
+    if (driven && driven->crazyTaxi) static_cast<void>(dance);
 }
 
 void CameraControl::AnchorRoll(float dt) {
@@ -308,6 +310,17 @@ void CameraControl::AnchorRoll(float dt) {
         music->Stop();
         SetSpeedLines(false);
     }
+}
+
+// The director's driven car, whose steering rolls the view; where no director drives one (the
+// online match, a preview), the car this rig follows.
+const VehicleParent* CameraControl::DrivenCar() const {
+    if (const GameManager* gm = GameManager::Instance()) {
+        if (const MobileInputGet* bridge = gm->carToDrive.get()) {
+            if (const VehicleParent* v = bridge->vp.get()) return v;
+        }
+    }
+    return vp.get();
 }
 
 // Drifting and the drift music mode are the car's stunt detector's; it waits for StuntDetect.

@@ -88,6 +88,7 @@ private:
     void MotorEffects(float dt);
     void AnchorRoll(float dt);
     void SetSpeedLines(bool on);
+    const VehicleParent* DrivenCar() const;
     bool Drifting() const;        // stunt.drifting
     bool DriftMusicMode() const;  // stunt.dejaVu
     void FeedSpeedometer();

@@ -188,7 +188,7 @@ TEST_F(CarDirectorTest, leavingBeforeTheResetButtonComesCancelsIt) {
 }
 
 TEST_F(CarDirectorTest, theDoorZoneOffersTheCarAndWalkingAwayWithdrawsIt) {
-    TestCar car = ParkedCar({0, 1, 0});
+    ParkedCar({0, 1, 0});
     player->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.5f, 1.8f, 0.5f}); });
     player->gameObject()->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
     ui->vType = VehicleType::Plane;

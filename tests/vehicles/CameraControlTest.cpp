@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "shared/CameraAngle.h"
 #include "vehicles/BasicCameraInput.h"
@@ -419,6 +420,24 @@ TEST_P(CameraEffects, setTheFieldOfViewAndTheCameraPose) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CameraEffects, testing::ValuesIn(kEffects),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraRig, theSteeringRollFollowsTheDirectorsDrivenCar) {
+    GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject* other = GameObject::Create("Driven Car");
+    VehicleParent* drivenRoot = other->AddComponent<VehicleParent>();
+    MobileInputGet* bridge = other->AddComponent<MobileInputGet>();
+    ASSERT_EQ(bridge->vp.get(), drivenRoot);
+    gm->carToDrive = bridge;
+    Enter();
+    car.vp->steerInput = 1.f;
+    drivenRoot->steerInput = -1.f;
+    Frames(300);
+    EXPECT_NEAR(camRoll(), 1.5f, 0.05f);
+    // On foot the director drives nothing: the rig's own car steers the roll.
+    gm->carToDrive = nullptr;
+    Frames(300);
+    EXPECT_NEAR(camRoll(), -1.5f, 0.05f);
+}
 
 TEST_F(CameraRig, aCarWithoutAnEngineGetsNoViewEffectsButTheAnchorStillSettles) {
     Object::DestroyImmediate(motor->gameObject());

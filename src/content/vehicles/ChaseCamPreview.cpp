@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/vehicles/Saloon.h"
+#include "content/vehicles/Fleet.h"
 #include "content/world/WorldScene.h"
 #include "director/GameManager.h"
 #include "engine/core/Behaviour.h"
@@ -12,7 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/UIManager.h"
-#include "player/PlayerController.h"
+#include "interface/MobileInputGet.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/VehicleParent.h"
@@ -23,11 +23,16 @@ namespace {
 // The avenue's northbound lane, south of the centre crossing.
 constexpr float kLaneX = 3.f;
 constexpr float kStartZ = -300.f;
+constexpr float kBoostStartZ = -470.f;
+constexpr int kCar = Fleet::kLambo;
 
-// Puts the saloon on the avenue once the world has started, hands it to the car camera as the
-// director does on getting in, and drives it up the lane at a steady speed.
+// Puts a sports car from the garage on the avenue once the world has started, gets the player
+// into it through the director, and drives it up the lane at a steady speed.
 class PreviewDriver final : public Behaviour {
 public:
+    // After the car's input bridge has written the (idle) pedals, before the car's own step.
+    static constexpr int executionOrder = 97;
+
     int angleSteps = 0;  // presses of the camera button
     bool boost = false;
     float cruise = 13.f;  // m/s
@@ -35,26 +40,18 @@ public:
 protected:
     void Start() override {
         GameManager* gm = GameManager::Instance();
-        CameraControl* cc = gm ? gm->carCam.get() : nullptr;
-        if (!gm || !cc) return;
-        GameObject* car = Saloon::Build({kLaneX, Saloon::SpawnHeight(Saloon::SaloonVariant().tuning), kStartZ}, 0.f);
+        if (!gm || !gm->carCam) return;
+        // Boosting it needs more of the avenue before the crowd at the centre crossing.
+        GameObject* car = Fleet::Build(kCar, {kLaneX, 1.f, boost ? kBoostStartZ : kStartZ}, 0.f);
+        MobileInputGet* bridge = car ? car->GetComponent<MobileInputGet>() : nullptr;
+        if (!bridge) return;
         vp_ = car->GetComponent<VehicleParent>();
         if (Rigidbody* rb = car->GetComponent<Rigidbody>()) rb->SetVelocity({0.f, 0.f, boost ? 32.f : cruise});
-        // The view from the top of the dashboard, over the bonnet.
-        Transform* mount = GameObject::Create("First Person View")->transform();
-        mount->SetParent(car->transform(), false);
-        mount->SetLocalPosition({-0.2f, 0.74f, 0.44f});
-        mount->SetLocalEulerAngles({3.f, 0.f, 0.f});
-        if (PlayerController* p = gm->player.get()) p->gameObject()->SetActive(false);
-        gm->InTheCar = true;
-        cc->SetTargets(car->transform(), mount);
-        cc->gameObject()->SetActive(true);
+        // Getting in as the player does, from the kerb beside it.
+        gm->carToDrive = bridge;
+        gm->EnterCar();
         if (BasicCameraInput* in = gm->carCamInput.get()) {
             for (int i = 0; i < angleSteps; ++i) in->ChangeCameraAngle();
-        }
-        if (UIManager* ui = UIManager::Instance()) {
-            if (GameObject* foot = ui->FPSControls.get()) foot->SetActive(false);
-            if (GameObject* panel = ui->CarControls.get()) panel->SetActive(true);
         }
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Scenes for looking at the car camera in the world (`korvath --scene NAME --screenshot F
-// --frames N`): the saloon driving north up the main avenue towards the city centre with the
+// --frames N`): a sports car driving north up the main avenue towards the city centre with the
 // car HUD, seen through the chase rig.
 //   "Chase Cam Preview"               the chase view
 //   "Chase Cam First Person Preview"  from the driver's seat

@@ -10,6 +10,16 @@
 namespace {
 std::atomic<std::uint64_t> gTransformVersion{1};
 std::atomic<std::uint64_t> gHierarchyChanges{1};
+
+// The last writes made on this thread, with the version each took: a ring, newest at
+// `next - 1`. Versions are unique across threads, so a run of consecutive versions found
+// here is every write there was in that span.
+struct WriteRecord {
+    std::array<const Transform*, Transform::kRecentWrites> who{};
+    std::array<std::uint64_t, Transform::kRecentWrites> version{};
+    unsigned next = 0;
+};
+thread_local WriteRecord tWrites;
 }
 
 Transform::Transform(const Transform& other)
@@ -18,7 +28,26 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-void Transform::Touch() { version_ = ++gTransformVersion; }
+void Transform::Touch() {
+    version_ = ++gTransformVersion;
+    const unsigned slot = tWrites.next++ % kRecentWrites;
+    tWrites.who[slot] = this;
+    tWrites.version[slot] = version_;
+}
+
+std::optional<Transform::RecentWrites> Transform::WrittenSince(std::uint64_t since) {
+    const std::uint64_t latest = gTransformVersion.load();
+    if (latest < since || latest - since > kRecentWrites) return std::nullopt;
+    RecentWrites out;
+    out.count = static_cast<int>(latest - since);
+    for (int k = 0; k < out.count; ++k) {
+        // The k-th of the last `count` writes here must have taken version since + 1 + k.
+        const unsigned slot = (tWrites.next - static_cast<unsigned>(out.count - k)) % kRecentWrites;
+        if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return std::nullopt;
+        out.list[static_cast<std::size_t>(k)] = tWrites.who[slot];
+    }
+    return out;
+}
 
 std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
 

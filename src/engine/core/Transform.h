@@ -3,6 +3,8 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy. Local
 // values are stored; world values are derived through the parents on demand.
 
+#include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +92,17 @@ public:
     // Moves whenever any transform (of any context) gets a new parent, so a list of what lies
     // below an object can tell it may be out of date.
     static std::uint64_t hierarchyChanges();
+    // The transforms written after version `since` (Transform::latestVersion() then), oldest
+    // first, when there were at most kRecentWrites writes and all of them were made on this
+    // thread; nothing otherwise. A subsystem that was in step at `since` can then bring only
+    // what lies below these up to date. The pointers are for comparing and looking up only:
+    // one may name a transform destroyed since.
+    static constexpr int kRecentWrites = 16;
+    struct RecentWrites {
+        std::array<const Transform*, kRecentWrites> list{};
+        int count = 0;
+    };
+    static std::optional<RecentWrites> WrittenSince(std::uint64_t since);
 
 private:
     friend class Lifecycle;

@@ -2,18 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
-}
-
-}  // namespace
-
-Color::operator Color32() const {
-    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
-}
-
 Color Color::HSVToRGB(float h, float s, float v) {
     s = Mathf::Clamp01(s);
     if (s == 0.f) return {v, v, v, 1.f};

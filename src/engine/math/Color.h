@@ -18,8 +18,11 @@ struct Color {
     // 0..255 channels to 0..1.
     constexpr Color(Color32 c)  // NOLINT: implicit on purpose, both directions
         : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
-    // Channels clamped to 0..1, then rounded to 0..255.
-    operator Color32() const;  // NOLINT
+    // Channels clamped to 0..1, then rounded to 0..255 (halves up). Inline: the HUD converts
+    // every corner of every quad each frame.
+    operator Color32() const {  // NOLINT
+        return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+    }
     constexpr explicit Color(const Vector4& v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
     constexpr explicit operator Vector4() const { return {r, g, b, a}; }
 
@@ -63,6 +66,15 @@ struct Color {
     }
 
     // Hue, saturation and value all in 0..1 (hue 0 and 1 are both red); alpha 1.
+    // Rounds as std::lround does for these non-negative values (the fraction of a float is
+    // exact), without the library call; NaN reads as 0.
+    static constexpr uint8_t ToByte(float v) {
+        const float scaled = Mathf::Clamp01(v) * 255.f;
+        if (!(scaled >= 0.f)) return 0;
+        const int whole = static_cast<int>(scaled);
+        return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+    }
+
     static Color HSVToRGB(float h, float s, float v);
     static void RGBToHSV(const Color& c, float& h, float& s, float& v);
 

@@ -309,6 +309,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (rt.rigid) {
         std::erase(newObjects_, rt.rigid);
         world_->removeRigidBody(rt.rigid);
+        looseDirty_ = true;
         WakeAround(*rt.rigid);
     }
     delete rt.rigid;

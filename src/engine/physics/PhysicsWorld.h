@@ -175,6 +175,9 @@ private:
     // Places what lies below `t` after only `t` (or something below it) was written; false
     // when that needs a body rebuilt, which only the full sync does.
     bool SyncBelow(const Transform& t);
+    // Places what lies below the transforms written since the last sync, when there were
+    // only a few writes, all known (Transform::WrittenSince); false when a full sync is due.
+    bool SyncWritten();
     Rigidbody* FindBodyFor(const Collider& c) const;
     void Detach(Collider& c);
     void AddStandalone(Collider& c, Rigidbody* rider);
@@ -247,4 +250,10 @@ private:
     std::uint64_t belowMembership_ = 0;  // membership_ when below_ was started
     std::uint64_t belowHierarchy_ = 0;   // Transform::hierarchyChanges() then
     std::vector<const Transform*> written_;  // bodies the last write-back moved
+    // The dynamic bodies in Bullet, the only objects a move can wake (WakeAround): a world
+    // of walking people moves hundreds of kinematic bones a step past a handful of these.
+    // Rebuilt when a body is built, removed or switches between kinematic and dynamic.
+    std::vector<btCollisionObject*> loose_;
+    bool looseDirty_ = true;
+    bool rebuildAsked_ = false;  // a collider marked its body for rebuilding (SyncWritten)
 };

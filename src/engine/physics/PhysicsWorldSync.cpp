@@ -4,6 +4,7 @@
 // collider belongs to, shapes and their scale, standalone colliders and compound children
 // that something moved, bodies to build, and bodies whose transform was written.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -69,6 +70,10 @@ void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestVersion();
     const std::uint64_t layers = GameObject::layerChanges();
     if (!dirty_ && latest == syncedTransforms_ && layers == syncedLayers_) return;
+    if (!dirty_ && !attachDirty_ && !orderDirty_ && layers == syncedLayers_ && SyncWritten()) {
+        syncedTransforms_ = latest;
+        return;
+    }
     dirty_ = false;
     SyncAttachments();
     SyncColliders();
@@ -211,7 +216,27 @@ void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
     const btVector3 slack(0.05f, 0.05f, 0.05f);
     WakeCallback cb;
     cb.self = &obj;
-    broadphase_->aabbTest(lo - slack, hi + slack, cb);
+    if (looseDirty_) {
+        looseDirty_ = false;
+        loose_.clear();
+        for (Rigidbody* b : bodies_) {
+            btRigidBody* rb = b->rt_.rigid;
+            if (rb && rb->getBroadphaseHandle() && !rb->isStaticOrKinematicObject())
+                loose_.push_back(rb);
+        }
+    }
+    // With few dynamic bodies, testing each one's broadphase box beats walking the tree of
+    // every static collider; both wake the same bodies (the tree's test reads the same boxes).
+    constexpr std::size_t kTreeBeyond = 48;
+    if (loose_.size() > kTreeBeyond) {
+        broadphase_->aabbTest(lo - slack, hi + slack, cb);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+    for (btCollisionObject* o : loose_) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) cb.process(proxy);
+    }
 }
 
 // ---- colliders
@@ -227,7 +252,10 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const int layer = c->gameObject()->layer();
     if (layer != rt.layer) {
         rt.layer = layer;
-        if (rt.body) rt.body->rt_.rebuild = true;
+        if (rt.body) {
+            rt.body->rt_.rebuild = true;
+            rebuildAsked_ = true;
+        }
         rt.refilter = true;
     }
     const std::uint64_t version = c->transform()->version();
@@ -238,7 +266,10 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         rt.refilter = false;
         if (rt.shapeDirty || rescaled) {
             rt.body->rt_.rebuild = true;
-        } else if (!rt.body->rt_.rebuild) {
+            rebuildAsked_ = true;
+        } else if (!rt.body->rt_.rebuild && c->transform() != rt.body->transform()) {
+            // A collider on the body's own object sits still in the body (its centre is
+            // fixed until SetCenter rebuilds the body): only colliders on children move.
             PlaceChild(*c);
         }
         return;
@@ -272,6 +303,7 @@ void PhysicsWorld::PlaceChild(Collider& c) {
         // that keeps moving is placed in it rather than rebuilding the body each time.
         brt.offsetSeen = true;
         brt.rebuild = true;
+        rebuildAsked_ = true;
         return;
     }
     auto* compound = static_cast<btCompoundShape*>(brt.shape);
@@ -426,6 +458,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     world_->addRigidBody(rt.rigid, static_cast<int>(rt.proxy.layers), rt.proxy.HandleMask());
     newObjects_.push_back(rt.rigid);  // its box gets the contact margin, as standalone ones do
     rt.rigid->setGravity(btVector3(0, 0, 0));
+    looseDirty_ = true;
     if (b.isKinematic_) rt.rigid->forceActivationState(DISABLE_DEACTIVATION);
     if (!b.isKinematic_) {
         rt.rigid->setLinearVelocity(linear);
@@ -494,6 +527,25 @@ const PhysicsWorld::Below& PhysicsWorld::BelowOf(const Transform& t) {
         }
     }
     return it->second;
+}
+
+bool PhysicsWorld::SyncWritten() {
+    // A few writes since the last sync (a camera turned after the player's move): only what
+    // lies below them can have moved.
+    const std::optional<Transform::RecentWrites> written = Transform::WrittenSince(syncedTransforms_);
+    if (!written) return false;
+    rebuildAsked_ = false;
+    for (int i = 0; i < written->count; ++i) {
+        const Transform* t = written->list[static_cast<std::size_t>(i)];
+        if (std::find(written->list.begin(), written->list.begin() + i, t) !=
+            written->list.begin() + i) {
+            continue;  // written twice
+        }
+        if (!SyncBelow(*t)) return false;
+    }
+    // A collider below asked for its body to be rebuilt, and that body may sit above what
+    // was written: only the full sync rebuilds bodies.
+    return !rebuildAsked_;
 }
 
 bool PhysicsWorld::SyncBelow(const Transform& t) {

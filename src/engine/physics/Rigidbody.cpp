@@ -282,4 +282,5 @@ void Rigidbody::ApplySettings() {
         rt_.ccdRadius = smallest * 0.4f;
     }
     rt_.proxy.dynamic = !isKinematic_;
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->looseDirty_ = true;  // kinematic or not
 }

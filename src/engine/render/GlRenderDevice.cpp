@@ -393,6 +393,8 @@ struct GlRenderDevice::Impl {
         GLuint tex = 0;
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
+        int width = 0, height = 0;
+        bool mips = false;
     };
     struct OffscreenTarget {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -689,13 +691,30 @@ struct GlRenderDevice::Impl {
         GpuTexture& g = textures[t->id()];
         g.lastUsed = frameNo;
         if (g.tex && g.version == t->version()) return g.tex;
+        const bool point = t->filterMode == FilterMode::Point;
+        const bool mips = t->filterMode == FilterMode::Trilinear;
+        const Texture2D::Rows rows = t->appliedRows();
+        // Only some rows changed since the copy we hold (a glyph added to the atlas): send
+        // just those.
+        const bool partial = g.tex && g.version + 1 == t->version() && g.width == t->width() &&
+                             g.height == t->height() && !mips && !g.mips &&
+                             rows.count < t->height();
         if (!g.tex) glGenTextures(1, &g.tex);
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->GetPixels32().data());
-        const bool point = t->filterMode == FilterMode::Point;
-        const bool mips = t->filterMode == FilterMode::Trilinear;
+        if (partial) {
+            if (rows.count > 0) {
+                const std::size_t from = static_cast<std::size_t>(rows.first) * t->width();
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, t->width(), rows.count, GL_RGBA,
+                                GL_UNSIGNED_BYTE, t->GetPixels32().data() + from);
+            }
+        } else {
+            g.width = t->width();
+            g.height = t->height();
+            g.mips = mips;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->GetPixels32().data());
+        }
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));

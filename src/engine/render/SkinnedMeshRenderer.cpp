@@ -46,12 +46,25 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
     boxesFor_ = 0;
 }
 
+namespace {
+
+// Whether the bones are the ones a cache was made for (checked every frame: no copy).
+bool SameBones(const std::vector<Ref<Transform>>& bones, const std::vector<const Transform*>& seen) {
+    if (bones.size() != seen.size()) return false;
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        if (bones[i].get() != seen[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
     const std::size_t n = bones.size();
-    std::vector<const Transform*> raw(n);
-    for (std::size_t i = 0; i < n; ++i) raw[i] = bones[i].get();
-    if (raw != parentsFor_) {
-        parentsFor_ = raw;
+    if (!SameBones(bones, parentsFor_)) {
+        parentsFor_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) parentsFor_[i] = bones[i].get();
+        const std::vector<const Transform*>& raw = parentsFor_;
         parentIndex_.assign(n, -1);
         for (std::size_t i = 0; i < n; ++i) {
             if (!raw[i]) continue;
@@ -66,7 +79,7 @@ void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
     for (std::size_t pass = 0, left = n; pass < n && left > 0; ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
             if (done[i]) continue;
-            const Transform* bone = raw[i];
+            const Transform* bone = parentsFor_[i];
             const int p = parentIndex_[i];
             if (!bone) {
                 done[i] = true;
@@ -170,9 +183,7 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     const std::uint64_t meshVersion = boxesFor_;
     const_cast<SkinnedMeshRenderer*>(this)->BuildBoneBoxes();
     const std::uint64_t version = BonesVersion();
-    std::vector<const Transform*> raw(bones.size());
-    for (std::size_t i = 0; i < bones.size(); ++i) raw[i] = bones[i].get();
-    if (version == boundsVersion_ && meshVersion == boxesFor_ && raw == boundsBones_ &&
+    if (version == boundsVersion_ && meshVersion == boxesFor_ && SameBones(bones, boundsBones_) &&
         boundsPadding == boundsPaddingUsed_) {
         local = boundsCache_;
         return true;
@@ -194,7 +205,8 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     boundsVersion_ = version;
     boundsCache_ = local;
-    boundsBones_ = std::move(raw);
+    boundsBones_.resize(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) boundsBones_[i] = bones[i].get();
     boundsPaddingUsed_ = boundsPadding;
     return true;
 }

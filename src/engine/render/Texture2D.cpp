@@ -156,6 +156,27 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
 }
 
+void Texture2D::SetPixels32(int x, int y, int width, int height, std::span<const Color32> pixels) {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_ ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        Debug::LogErrorF("Texture2D ", name, ": a ", width, " x ", height, " block of ",
+                         pixels.size(), " pixels at ", x, ", ", y, " does not fit a ", width_,
+                         " x ", height_, " texture");
+        return;
+    }
+    for (int row = 0; row < height; ++row) {
+        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(row) * width;
+        std::copy(from, from + width,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
+    }
+}
+
+void Texture2D::ApplyRows(int first, int count) {
+    ++version_;
+    first = std::clamp(first, 0, height_);
+    appliedRows_ = {first, std::clamp(count, 0, height_ - first)};
+}
+
 void Texture2D::SetPixels(std::span<const Color> pixels) {
     if (pixels.size() != pixels_.size()) {
         Debug::LogErrorF("Texture2D ", name, ": ", pixels.size(), " pixels for a ", width_, " x ",

@@ -47,13 +47,25 @@ public:
     void SetPixels32(std::span<const Color32> pixels);
     void SetPixels(std::span<const Color> pixels);
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // Writes a block of width x height pixels, row by row from the bottom, with its
+    // bottom-left corner at x, y; a block not inside the image or a wrong count is logged
+    // and ignored.
+    void SetPixels32(int x, int y, int width, int height, std::span<const Color32> pixels);
     // Changes the size and clears to white.
     void Reinitialize(int width, int height);
     // Loads encoded PNG/JPEG bytes into this texture (size follows the image); false and an
     // error on bad data, leaving the texture as it was.
     bool LoadImage(std::span<const std::uint8_t> bytes);
-    // Marks pixel changes for upload.
-    void Apply() { ++version_; }
+    // Marks pixel changes for upload: every row, or only `count` rows from row `first` (the
+    // renderer then sends just those when it holds the version before this one).
+    void Apply() { ApplyRows(0, height_); }
+    void ApplyRows(int first, int count);
+    struct Rows {
+        int first = 0;
+        int count = 0;
+    };
+    // The rows the last Apply marked.
+    Rows appliedRows() const { return appliedRows_; }
 
     std::vector<std::uint8_t> EncodeToPNG() const;
     // quality 1..100.
@@ -72,5 +84,6 @@ private:
     int height_;
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 1;
+    Rows appliedRows_;
     std::uint64_t id_;
 };

@@ -21,6 +21,17 @@ void GlyphAtlas::Clear() {
     std::fill(coverage_.begin(), coverage_.end(), 0);
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
+    MarkRows(0, kSize);
+}
+
+void GlyphAtlas::MarkRows(int first, int end) {
+    if (!changed_) {
+        changedFirst_ = first;
+        changedEnd_ = end;
+    } else {
+        changedFirst_ = std::min(changedFirst_, first);
+        changedEnd_ = std::max(changedEnd_, end);
+    }
     changed_ = true;
 }
 
@@ -67,7 +78,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(const Font& font, char32_t c, int pixe
         }
         const float k = 1.f / kSize;
         g.uv = {x * k, y * k, g.width * k, g.height * k};
-        changed_ = true;
+        MarkRows(y, y + g.height);
     }
     return glyphs_[key] = g;
 }
@@ -79,10 +90,12 @@ std::shared_ptr<Texture2D> GlyphAtlas::texture() {
         texture_->wrapMode = TextureWrapMode::Clamp;
     }
     if (changed_) {
-        std::vector<Color32> pixels(coverage_.size());
-        for (std::size_t i = 0; i < coverage_.size(); ++i) pixels[i] = {255, 255, 255, coverage_[i]};
-        texture_->SetPixels32(pixels);
-        texture_->Apply();
+        const int rows = changedEnd_ - changedFirst_;
+        std::vector<Color32> pixels(static_cast<std::size_t>(rows) * kSize);
+        const std::size_t from = static_cast<std::size_t>(changedFirst_) * kSize;
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = {255, 255, 255, coverage_[from + i]};
+        texture_->SetPixels32(0, changedFirst_, kSize, rows, pixels);
+        texture_->ApplyRows(changedFirst_, rows);
         changed_ = false;
     }
     return texture_;

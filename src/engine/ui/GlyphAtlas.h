@@ -54,5 +54,10 @@ private:
     int shelfHeight_ = 0;
     int generation_ = 0;
     bool changed_ = true;
+    // Rows written since the texture was last brought up to date (all of them after a clear):
+    // only those are copied into the texture and sent to the GPU.
+    int changedFirst_ = 0;
+    int changedEnd_ = kSize;
+    void MarkRows(int first, int end);
     std::shared_ptr<Texture2D> texture_;
 };

@@ -69,7 +69,9 @@ TEST_P(HostileTemplate, carriesItsMarksAGunWithAFlashAndAMeleeTriggerShotsPass) 
     EXPECT_FALSE(m->muzzle->activeSelf()) << "the flash shows only for a shot";
     EXPECT_TRUE(m->muzzle->transform()->IsChildOf(m->pistol->transform()));
     EXPECT_EQ(static_cast<bool>(m->bat) && m->bat->activeSelf(), c.batInHand);
-    if (c.gangID == ManAI::kBatGangster) EXPECT_FALSE(m->pistol->activeSelf()) << "the pistol comes out only at a car";
+    if (c.gangID == ManAI::kBatGangster) {
+        EXPECT_FALSE(m->pistol->activeSelf()) << "the pistol comes out only at a car";
+    }
     Transform* t = go->transform()->Find(Hostiles::kMeleeTriggerName);
     ASSERT_NE(t, nullptr);
     const SphereCollider* s = t->gameObject()->GetComponent<SphereCollider>();
@@ -77,7 +79,9 @@ TEST_P(HostileTemplate, carriesItsMarksAGunWithAFlashAndAMeleeTriggerShotsPass) 
     EXPECT_TRUE(s->isTrigger());
     EXPECT_EQ(t->gameObject()->layer(), Physics::kIgnoreRaycastLayer) << "a bullet would stop at the sphere";
     EXPECT_NE(t->gameObject()->GetComponent<PoliceTrigger>(), nullptr);
-    if (c.police) EXPECT_TRUE(m->popoTrigger) << "an officer holds its trigger from the start";
+    if (c.police) {
+        EXPECT_TRUE(m->popoTrigger) << "an officer holds its trigger from the start";
+    }
     EXPECT_TRUE(m->rig) << "the ragdoll waits under the rig";
     EXPECT_FALSE(m->bodies.empty());
     for (const std::string& e : errors) ADD_FAILURE() << e;  // an unknown parameter or hook

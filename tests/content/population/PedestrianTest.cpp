@@ -70,7 +70,9 @@ TEST_P(PoseTest, theFirstMatchingPoseWins) {
     Run(0.5f);
     EXPECT_FLOAT_EQ(m->walkSpeed, c.walkSpeed);
     EXPECT_EQ(Anim(m)->applyRootMotion, c.rootMotion);
-    if (c.state) EXPECT_TRUE(Anim(m)->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.state;
+    if (c.state) {
+        EXPECT_TRUE(Anim(m)->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.state;
+    }
     if (c.danceId < 0) {
         const int d = Anim(m)->GetInteger("Dance");
         EXPECT_GE(d, 1);

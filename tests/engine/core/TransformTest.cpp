@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
@@ -102,6 +104,49 @@ TEST_F(TransformTest, versionChangesWhenAnAncestorMoves) {
     const auto v = child->version();
     root->SetPosition({1, 0, 0});
     EXPECT_NE(child->version(), v);
+}
+
+// Subsystems that were in step at some version ask which transforms were written since:
+// every write, in order, or nothing when they cannot all be named.
+TEST_F(TransformTest, writtenSinceNamesEveryWriteOrNothing) {
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    const std::uint64_t since = Transform::latestVersion();
+    auto none = Transform::WrittenSince(since);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count, 0);
+
+    a->SetPosition({1, 0, 0});
+    b->SetLocalScale({2, 2, 2});
+    a->SetLocalEulerAngles({0, 90, 0});
+    auto three = Transform::WrittenSince(since);
+    ASSERT_TRUE(three);
+    ASSERT_EQ(three->count, 3);
+    EXPECT_EQ(three->list[0], a);
+    EXPECT_EQ(three->list[1], b);
+    EXPECT_EQ(three->list[2], a);
+
+    // As many as are kept, then one more.
+    const std::uint64_t full = Transform::latestVersion();
+    for (int i = 0; i < Transform::kRecentWrites; ++i) b->SetLocalPosition({0, 0, float(i)});
+    auto kept = Transform::WrittenSince(full);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->count, Transform::kRecentWrites);
+    a->SetPosition({2, 0, 0});
+    EXPECT_FALSE(Transform::WrittenSince(full));
+    EXPECT_TRUE(Transform::WrittenSince(full + 1));
+
+    // A write made on another thread cannot be named here.
+    const std::uint64_t before = Transform::latestVersion();
+    std::thread([] {
+        Transform loose;
+        loose.SetPosition({5, 5, 5});
+    }).join();
+    EXPECT_FALSE(Transform::WrittenSince(before));
+    a->SetPosition({3, 0, 0});
+    auto after = Transform::WrittenSince(Transform::latestVersion() - 1);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->list[0], a);
 }
 
 

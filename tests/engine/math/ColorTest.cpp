@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/math/MathExpect.h"
@@ -74,6 +77,21 @@ TEST(Color32, convertsWithRoundingAndClamping) {
     EXPECT_TRUE(back == Color(1.f, 0.f, 0.2f, 1.f));
     const Color32 round = Color(Color32(17, 34, 200, 9));
     EXPECT_EQ(round, Color32(17, 34, 200, 9));
+}
+
+// Each step's halfway point and the floats just beside it round as the library's lround.
+TEST(Color32, roundsHalvesUpExactlyAtEveryStep) {
+    for (int k = 0; k < 255; ++k) {
+        float v = (k + 0.5f) / 255.f;
+        for (int i = 0; i < 4; ++i) v = std::nextafter(v, 0.f);
+        for (int i = 0; i < 9; ++i, v = std::nextafter(v, 1.f)) {
+            const auto want = static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+            ASSERT_EQ(Color::ToByte(v), want) << "at " << v << " near step " << k;
+        }
+    }
+    EXPECT_EQ(Color::ToByte(std::nanf("")), 0);
+    EXPECT_EQ(Color::ToByte(-std::numeric_limits<float>::infinity()), 0);
+    EXPECT_EQ(Color::ToByte(std::numeric_limits<float>::infinity()), 255);
 }
 
 }  // namespace

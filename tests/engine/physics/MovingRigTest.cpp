@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "engine/math/Mathf.h"
@@ -136,5 +138,79 @@ TEST_F(MovingRigTest, aLimbSwungByItsAnimatorPushesABoxWhileItsPersonWalks) {
     const Vector3 across{moved.x, 0, moved.z};
     EXPECT_GT(across.magnitude(), 0.2f);
 }
+
+// ---- a few writes between two syncs -----------------------------------------------------
+// After a query has brought the physics up to date, a handful of transform writes: the next
+// query places only what lies below them, and must still see everything where it now is.
+
+struct FewWritesScene {
+    GameObject* holder;  // at the origin; the post hangs below it
+    GameObject* post;    // a static box 3 m ahead (+z)
+    GameObject* cart;    // a kinematic body 10 m to the right (+x)
+    GameObject* panel;   // the cart's only collider, on a child at the cart's centre
+    GameObject* spinner; // an object with no physics
+};
+
+struct FewWritesCase {
+    const char* name;
+    std::function<void(FewWritesScene&)> write;
+    Vector3 direction;  // of a ray from the origin
+    const char* hits;
+    float distance;
+};
+
+const FewWritesCase kFewWrites[] = {
+    {"aParentOfAStaticColliderMoved", [](FewWritesScene& s) {
+         s.holder->transform()->SetPosition({0, 0, 2});
+     }, Vector3::forward, "Post", 4.5f},
+    {"theSameTransformWrittenTwice", [](FewWritesScene& s) {
+         s.post->transform()->SetLocalPosition({0, 0, 4});
+         s.post->transform()->SetLocalPosition({0, 0, 6});
+     }, Vector3::forward, "Post", 5.5f},
+    {"moreWritesThanAreKept", [](FewWritesScene& s) {
+         for (int i = 0; i < 40; ++i) s.spinner->transform()->SetLocalEulerAngles({0, i * 9.f, 0});
+         s.post->transform()->SetLocalPosition({0, 0, 6});
+     }, Vector3::forward, "Post", 5.5f},
+    {"aKinematicBodyMoved", [](FewWritesScene& s) {
+         s.cart->transform()->SetPosition({7, 0, 0});
+     }, Vector3::right, "Panel", 6.5f},
+    {"aChildColliderRescaledRebuildsTheBodyAboveIt", [](FewWritesScene& s) {
+         s.panel->transform()->SetLocalScale({3, 3, 3});
+     }, Vector3::right, "Panel", 8.5f},
+    {"aChildColliderMovedOffTheCentreRebuildsTheBodyAboveIt", [](FewWritesScene& s) {
+         s.panel->transform()->SetLocalPosition({-2, 0, 0});
+     }, Vector3::right, "Panel", 7.5f},
+};
+
+class FewWritesTest : public PhysicsFixture, public testing::WithParamInterface<FewWritesCase> {};
+
+TEST_P(FewWritesTest, theNextQuerySeesWhatTheyMoved) {
+    FewWritesScene s;
+    s.holder = GameObject::Create("Holder");
+    s.post = Box("Post", {0, 0, 3}, Vector3::one, false);
+    s.post->transform()->SetParent(s.holder->transform());
+    s.cart = GameObject::Create("Cart");
+    s.cart->transform()->SetPosition({10, 0, 0});
+    s.cart->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    s.panel = Box("Panel", {10, 0, 0}, Vector3::one, false);
+    s.panel->transform()->SetParent(s.cart->transform());
+    s.spinner = GameObject::Create("Spinner");
+    StepFixed(2);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward));  // in step with the scene
+    ASSERT_NEAR(Physics::Raycast(Vector3::zero, Vector3::right)->distance, 9.5f, 1e-3f);
+
+    GetParam().write(s);
+    const auto hit = Physics::Raycast(Vector3::zero, GetParam().direction);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), GetParam().hits);
+    EXPECT_NEAR(hit->distance, GetParam().distance, 1e-3f);
+    // And a step after agrees.
+    StepFixed(1);
+    EXPECT_NEAR(Physics::Raycast(Vector3::zero, GetParam().direction)->distance,
+                GetParam().distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FewWritesTest, testing::ValuesIn(kFewWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

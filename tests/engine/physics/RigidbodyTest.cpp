@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -253,6 +254,47 @@ TEST_F(RigidbodyTest, aSleepingBodyWakesWhenPushed) {
     StepFixed(1);
     EXPECT_GT(rb->velocity().y, 0.f);
 }
+
+// Something moved beside a sleeping body wakes it, even before they touch: a platform
+// lowered from under it, a kinematic body slid up to it, a second box set down next to it.
+struct WakeCase {
+    const char* name;
+    int dynamicNeighbours;  // other loose boxes asleep far away (many take the other search)
+    void (*move)(GameObject* ground, GameObject* mover);
+};
+
+const WakeCase kWakes[] = {
+    {"aStaticPlatformLoweredALittle", 0,
+     [](GameObject* ground, GameObject*) { ground->transform()->SetPosition({0, -0.52f, 0}); }},
+    {"aKinematicBodySlidUpBesideIt", 0,
+     [](GameObject*, GameObject* mover) { mover->transform()->SetPosition({1.03f, 0.5f, 0}); }},
+    {"aKinematicBodySlidUpAmongManyLooseBoxes", 60,
+     [](GameObject*, GameObject* mover) { mover->transform()->SetPosition({1.03f, 0.5f, 0}); }},
+};
+
+class WakeTest : public PhysicsFixture, public testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, aSleepingBoxWakesWhenSomethingMovesBesideIt) {
+    GameObject* ground = Ground();
+    Rigidbody* rb = BodyOf(Box("Box", {0, 0.5f, 0}));
+    GameObject* mover = Box("Mover", {6, 0.5f, 0}, Vector3::one, true);
+    BodyOf(mover)->SetIsKinematic(true);
+    std::vector<Rigidbody*> far;
+    for (int i = 0; i < GetParam().dynamicNeighbours; ++i) {
+        far.push_back(BodyOf(Box("Far", {-40.f + 2.f * static_cast<float>(i % 30), 0.5f,
+                                         30.f + 3.f * static_cast<float>(i / 30)})));
+    }
+    StepFixed(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    GetParam().move(ground, mover);
+    StepFixed(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    // Nothing moved beside the far boxes: they sleep on.
+    for (Rigidbody* f : far) EXPECT_TRUE(f->IsSleeping());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WakeTest, testing::ValuesIn(kWakes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, aToppledPileOfBoxesSettlesAndFallsAsleep) {
     // Stacks offset every other level so they topple into each other, as a crash or a blast

@@ -397,6 +397,46 @@ std::shared_ptr<Texture2D> Plain(Color c) {
     return t;
 }
 
+// A texture whose rows changed since the last upload sends only those rows: what is drawn
+// must match a fresh texture holding the same pixels (sent whole).
+TEST_F(GlRender, aTextureWithSomeRowsChangedDrawsAsAFreshCopyOfIt) {
+    sun->SetEnabled(false);
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->filterMode = FilterMode::Point;
+    std::vector<Color32> red(16, Color32(255, 0, 0, 255));
+    tex->SetPixels32(red);
+    tex->Apply();
+    OverlayBatch::AddRect({10, 10, 40, 40}, Color::white, tex);
+    Step();
+    // Rows 1 and 2 become blue and green, then row 3 yellow in a second change before the
+    // next draw (two versions on: sent whole).
+    const std::vector<Color32> blue(4, Color32(0, 0, 255, 255)), green(4, Color32(0, 255, 0, 255));
+    const std::vector<Color32> yellow(4, Color32(255, 255, 0, 255));
+    const auto drawBoth = [&] {
+        auto fresh = std::make_shared<Texture2D>(*tex);
+        fresh->filterMode = FilterMode::Point;
+        OverlayBatch::AddRect({10, 10, 40, 40}, Color::white, tex);
+        OverlayBatch::AddRect({110, 10, 40, 40}, Color::white, fresh);
+        Step();
+        for (int y = 15; y < 50; y += 10) {
+            for (int x = 15; x < 50; x += 10) {
+                EXPECT_EQ(Pixel(x, y), Pixel(x + 100, y)) << x << ", " << y;
+            }
+        }
+    };
+    tex->SetPixels32(0, 1, 4, 1, blue);
+    tex->SetPixels32(0, 2, 4, 1, green);
+    tex->ApplyRows(1, 2);
+    drawBoth();
+    tex->SetPixels32(0, 3, 4, 1, yellow);
+    tex->ApplyRows(3, 1);
+    tex->SetPixels32(0, 0, 4, 1, blue);
+    tex->ApplyRows(0, 1);
+    drawBoth();
+    // The change shows: four different rows from bottom to top.
+    EXPECT_NE(Pixel(30, 15), Pixel(30, 45));
+}
+
 TEST_F(GlRender, overlayQuadsOfOneTextureGoOutTogetherUnlessSomethingBetweenCoversThem) {
     sun->SetEnabled(false);
     const auto red = Plain(Color::red), blue = Plain(Color::blue);

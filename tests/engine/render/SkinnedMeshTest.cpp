@@ -118,6 +118,20 @@ TEST_F(SkinnedBar, boundsFollowTheBonesNotTheBindPose) {
     EXPECT_NEAR(smr->bounds().center.z, 30.f, 1e-3f);
 }
 
+// Handing the renderer other bones, placed long ago (no newer write than the ones it had):
+// the bounds are worked out again from the new bones.
+TEST_F(SkinnedBar, boundsFollowABoneListSwappedForOlderBones) {
+    GameObject* far = GameObject::Create("far");
+    far->transform()->SetPosition({0, 0, 50});
+    GameObject* farUpper = GameObject::Create("far upper");
+    farUpper->transform()->SetParent(far->transform(), false);
+    farUpper->transform()->SetLocalPosition({0, 1, 0});
+    upper->SetLocalPosition({0, 1, 0});  // the old bones now hold the newest write
+    EXPECT_NEAR(smr->bounds().center.z, 0.f, 1e-3f);
+    smr->bones = {far->transform(), farUpper->transform()};
+    EXPECT_NEAR(smr->bounds().center.z, 50.f, 1e-3f);
+}
+
 TEST_F(SkinnedBar, aDestroyedBoneHoldsItsVerticesWhereTheyWereBound) {
     upper->SetLocalEulerAngles({0, 0, 90});
     GameObject::DestroyImmediate(upper->gameObject());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/render/Texture2D.h"
 #include "support/EngineFixture.h"
@@ -18,6 +19,36 @@ TEST_F(Textures, pixelsReadBackAndOutsideReadsClampToTheEdge) {
     EXPECT_EQ(t.GetPixel(9, -4), Color::red);
     t.SetPixel(5, 5, Color::blue);  // ignored
     EXPECT_EQ(t.GetPixel32(0, 0), Color32(255, 255, 255, 255));
+}
+
+TEST_F(Textures, aBlockLandsAtItsCornerAndOnlyItsRowsAreMarked) {
+    Texture2D t(4, 5);
+    const std::uint64_t before = t.version();
+    const Color32 red(255, 0, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+    const Color32 block[] = {red, red, blue, blue, red, blue};  // 2 wide, 3 high, bottom row first
+    t.SetPixels32(1, 2, 2, 3, block);
+    t.ApplyRows(2, 3);
+    EXPECT_EQ(t.version(), before + 1);
+    EXPECT_EQ(t.appliedRows().first, 2);
+    EXPECT_EQ(t.appliedRows().count, 3);
+    EXPECT_EQ(t.GetPixel32(1, 2), red);
+    EXPECT_EQ(t.GetPixel32(2, 3), blue);
+    EXPECT_EQ(t.GetPixel32(1, 4), red);
+    EXPECT_EQ(t.GetPixel32(2, 4), blue);
+    for (const auto [x, y] : {std::pair{0, 2}, {3, 4}, {1, 1}, {2, 0}}) {
+        EXPECT_EQ(t.GetPixel32(x, y), white) << x << ", " << y << " lies outside the block";
+    }
+    // A block that does not fit, or a wrong count, is refused whole.
+    t.SetPixels32(3, 3, 2, 3, block);
+    t.SetPixels32(0, 0, 2, 2, block);
+    EXPECT_EQ(t.GetPixel32(3, 3), white);
+    EXPECT_EQ(t.GetPixel32(0, 0), white);
+    // A plain Apply marks every row; rows past the edge are cut off.
+    t.Apply();
+    EXPECT_EQ(t.appliedRows().count, 5);
+    t.ApplyRows(4, 10);
+    EXPECT_EQ(t.appliedRows().first, 4);
+    EXPECT_EQ(t.appliedRows().count, 1);
 }
 
 TEST_F(Textures, pngKeepsEveryPixelAndJpegComesClose) {

@@ -66,7 +66,9 @@ TEST_P(Fills, coverTheirShareFromTheirOrigin) {
     UIMesh mesh;
     img->PopulateMesh(mesh);
     EXPECT_NEAR(Area(mesh), c.areaShare * 100 * 100, 1.f);
-    if (c.areaShare > 0.f) EXPECT_TRUE(Covers(mesh, c.inside));
+    if (c.areaShare > 0.f) {
+        EXPECT_TRUE(Covers(mesh, c.inside));
+    }
     EXPECT_FALSE(Covers(mesh, c.outside));
 }
 

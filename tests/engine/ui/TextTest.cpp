@@ -34,7 +34,9 @@ TEST_P(Markup, readsTagsIntoStyledCharacters) {
     }
     EXPECT_EQ(RichText::Encode(shown), GetParam().shown);
     EXPECT_EQ(coloured, GetParam().colouredCount);
-    if (coloured > 0) EXPECT_EQ(first, GetParam().firstColour);
+    if (coloured > 0) {
+        EXPECT_EQ(first, GetParam().firstColour);
+    }
 }
 
 const MarkupCase kMarkup[] = {

@@ -63,7 +63,7 @@ TEST_F(DemoFrame, theScreenshotShowsSkyGroundAndARedBoxLitOnOneSide) {
 
     const fs::path out = fs::temp_directory_path() / ("korvath-demo-" + std::to_string(::getpid()) + ".png");
     const std::string cmd = KorvathBinary().string() + " --screenshot " + out.string() +
-                            " --scene Demo --frames 30 --data " + (fs::temp_directory_path() / "korvath-demo-data").string() +
+                            " --scene Demo --frames 30 --data " + TempPath("korvath-demo-data").string() +
                             " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto img = Texture2D::Load(out.string());

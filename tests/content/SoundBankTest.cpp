@@ -85,7 +85,7 @@ protected:
 TEST_F(SoundBankLoopback, everyClipHasTheLengthAndLoudnessItsUseNeeds) {
     const auto& all = SoundLibrary::All();
     ASSERT_GT(all.size(), 80u);
-    const auto dir = std::filesystem::temp_directory_path() / "korvath-sounds";
+    const auto dir = TempPath("korvath-sounds");
     std::filesystem::create_directories(dir);
     const std::set<std::string> written = {"gun_pistol", "gun_shotgun", "explosion", "step_concrete_1",
                                            "cash", "music_run", "ambience_day", "scream_1",

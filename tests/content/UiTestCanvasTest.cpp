@@ -75,7 +75,7 @@ TEST_F(UiTestScene, theScreenshotShowsTheFilledBarsAndTheRedFireButton) {
         fs::temp_directory_path() / ("korvath-ui-" + std::to_string(::getpid()) + ".png");
     const std::string cmd = (fs::read_symlink("/proc/self/exe").parent_path() / "korvath").string() +
                             " --screenshot " + out.string() + " --scene \"UI Test\" --frames 30 --data " +
-                            (fs::temp_directory_path() / "korvath-ui-data").string() + " 2>/dev/null";
+                            TempPath("korvath-ui-data").string() + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto img = Texture2D::Load(out.string());
     ASSERT_TRUE(img);

@@ -22,8 +22,7 @@
 class DirectorFixture : public EngineFixture {
 protected:
     void UseDataFolder() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  (std::string("korvath-director-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = TempPath(std::string("korvath-director-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
     }

@@ -20,9 +20,8 @@ namespace {
 class ProgressManagerTest : public EngineFixture {
 protected:
     void SetUp() override {
-        // Left behind for the store's last save when the engine closes; cleared on the next run.
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("korvath-progress-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Removed once the engine has closed, after the store's last save.
+        dir = TempPath(std::string("korvath-progress-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir.string());
     }

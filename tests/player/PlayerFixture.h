@@ -61,8 +61,7 @@ public:
 
     // Builds the world with the body standing (centre 1 m up) at `at`.
     void BuildPlayer(Vector3 at = {0.f, 1.f, 0.f}) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  (std::string("korvath-player-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = TempPath(std::string("korvath-player-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         Time::SetFixedDeltaTime(kDt);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
+#include "support/TempPath.h"
 
 class EngineFixture : public testing::Test {
 protected:
@@ -27,10 +29,15 @@ protected:
         for (int i = 0; i < n; ++i) engine_.Step(dt);
     }
 
+    // A scratch folder or file of this process, removed after the engine has ended (a context
+    // saves its preferences as it ends).
+    std::filesystem::path TempPath(const std::string& name) { return tempPaths_.Make(name); }
+
     Engine& engine() { return engine_; }
     std::vector<std::string> errors;
 
 private:
+    TempPaths tempPaths_;  // before the engine, so it goes after it
     Engine engine_;
     Engine::Scope scope_;
 };

@@ -18,7 +18,7 @@ namespace {
 class BootSceneTest : public EngineFixture {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "korvath-boot-scene-test";
+        dir = TempPath("korvath-boot-scene-test");
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir);
         BootScene::Register();

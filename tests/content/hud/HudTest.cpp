@@ -36,8 +36,7 @@ namespace {
 class HudScene : public EngineFixture {
 protected:
     void SetUp() override {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         (std::string("korvath-hud-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto dir = TempPath(std::string("korvath-hud-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir);
         Screen::ReportSize(1280, 720);

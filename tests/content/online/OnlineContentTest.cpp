@@ -60,7 +60,7 @@ TEST(OnlineMaps, jackStreetHoldsTheTenClientBench) {
 class OnlineContentTest : public EngineFixture {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "korvath-online-content-test";
+        dir = TempPath("korvath-online-content-test");
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir);
         BootScene::Register();

@@ -34,7 +34,7 @@ public:
     // A street 20 m wide running north, a sidewalk 0.15 m up from z = 52, and a 15 m block
     // whose roof ends at z = 110.
     void BuildStreet() {
-        const auto dir = std::filesystem::temp_directory_path() / "korvath-player-run";
+        const auto dir = TempPath("korvath-player-run");
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir);
         Time::SetFixedDeltaTime(kDt);

@@ -40,7 +40,7 @@ const Vector3 kGangPoints[] = {{0.f, 0.f, 40.f}, {-70.f, 0.f, 60.f}, {70.f, 0.f,
 class GangScenario : public EngineFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / "korvath-gang-scenario";
+        dataDir = TempPath("korvath-gang-scenario");
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         Random::InitState(3);

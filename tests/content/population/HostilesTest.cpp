@@ -180,7 +180,7 @@ TEST_F(HostileClips, everyEventInTheClipsCallsAMethodTheBehaviourDeclares) {
 class GangCorner : public EngineFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / "korvath-gang-corner";
+        dataDir = TempPath("korvath-gang-corner");
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         GameObject* ground = GameObject::Create("Ground");

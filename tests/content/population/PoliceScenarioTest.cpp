@@ -35,7 +35,7 @@ const Vector3 kAreas[3] = {{0.f, 0.f, 120.f}, {900.f, 0.f, 900.f}, {-900.f, 0.f,
 class PoliceScenario : public EngineFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("korvath-police-scenario-" + std::string(
+        dataDir = TempPath("korvath-police-scenario-" + std::string(
             testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);

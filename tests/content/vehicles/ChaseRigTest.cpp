@@ -82,7 +82,7 @@ TEST_F(ChaseRigTest, shownSpeedLinesKeepStreaksFlyingPastTheLens) {
 }
 
 TEST_F(ChaseRigTest, theWorldDirectorHoldsTheRigAndItsInput) {
-    const auto dir = std::filesystem::temp_directory_path() / "korvath-chaserig-world";
+    const auto dir = TempPath("korvath-chaserig-world");
     std::filesystem::remove_all(dir);
     Application::SetPersistentDataPath(dir);
     WorldDirector::Setup setup;
@@ -99,7 +99,7 @@ TEST_F(ChaseRigTest, theWorldDirectorHoldsTheRigAndItsInput) {
 // Pausing at the wheel dims the car camera's view as it dims the on-foot one, and the view
 // clears on resuming; the pause freezes scaled time, so the veil must not wait for it.
 TEST_F(ChaseRigTest, pausingInACarVeilsTheCarCameraAndResumingClearsIt) {
-    const auto dir = std::filesystem::temp_directory_path() / "korvath-chaserig-pause";
+    const auto dir = TempPath("korvath-chaserig-pause");
     std::filesystem::remove_all(dir);
     Application::SetPersistentDataPath(dir);
     Time::SetFixedDeltaTime(kStep);

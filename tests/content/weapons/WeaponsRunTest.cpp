@@ -34,7 +34,7 @@ constexpr float kDt = 1.f / 60.f;
 class WeaponsRun : public EngineFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / "korvath-weapons-run";
+        dataDir = TempPath("korvath-weapons-run");
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         GameObject* ground = GameObject::Create("Ground");
@@ -168,7 +168,7 @@ TEST_F(WeaponsRun, everyRigHasItsIdAndTheHeroesOwnGunsFollowTheSkins) {
 class WorldArms : public EngineFixture {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / "korvath-weapons-world";
+        dataDir = TempPath("korvath-weapons-world");
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         WorldScene::Register();

@@ -62,7 +62,7 @@ TEST(ParseArgsValues, readsTheValues) {
 class App : public EngineFixture {};
 
 TEST_F(App, theDataFolderFollowsTheSettingAndIsCreated) {
-    const auto dir = std::filesystem::temp_directory_path() / "korvath-app-test" / "nested";
+    const auto dir = TempPath("korvath-app-test") / "nested";
     std::filesystem::remove_all(dir.parent_path());
     Application::SetPersistentDataPath(dir);
     EXPECT_EQ(Application::persistentDataPath(), dir);

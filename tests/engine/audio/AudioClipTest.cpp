@@ -168,7 +168,8 @@ TEST_F(Clips, aSixteenBitStereoWavLoadsFromAFile) {
     layout.channels = 2;
     layout.oddChunkFirst = true;
     const auto bytes = Wav(layout, pcm);
-    const auto path = std::filesystem::temp_directory_path() / "korvath-clip-test.wav";
+    const auto path = TempPath("korvath-clip") / "korvath-clip-test.wav";
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     auto clip = AudioClip::LoadWav(path);

@@ -160,7 +160,7 @@ protected:
 };
 
 TEST(ScriptOption, theHeadlessAppFeedsTheScriptGivenOnTheCommandLine) {
-    const auto path = std::filesystem::temp_directory_path() / "korvath-input-script-test.txt";
+    const std::filesystem::path path = ProcessTempPath("korvath-input-script-test").string() + ".txt";
     {
         std::ofstream out(path);
         out << "5 key space down\n6 key space up\n9 button Jump down\n";

@@ -37,7 +37,7 @@ class NetworkSettingsTest : public EngineFixture, public testing::WithParamInter
 
 TEST_P(NetworkSettingsTest, readsWhatIsValidAndDefaultsTheRest) {
     const SettingsCase& c = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() / ("korvath-mp-settings-" + std::string(c.name));
+    const auto dir = TempPath("korvath-mp-settings-" + std::string(c.name));
     std::filesystem::create_directories(dir);
     const auto path = dir / NetworkSettings::kFileName;
     std::filesystem::remove(path);

@@ -8,7 +8,8 @@
 #   DataFolderBoot.sh path/to/korvath scratch-dir
 set -u
 game="$1"
-work="$2"
+# The shell's process id keeps two runs side by side out of each other's folder.
+work="$2-$$"
 rm -rf "$work"
 mkdir -p "$work"
 boot() {  # data-dir log

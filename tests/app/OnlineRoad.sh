@@ -7,13 +7,14 @@
 set -u
 game="$1"
 server="$2"
-work="$3"
+# The shell's process id keeps two runs side by side out of each other's folder.
+work="$3-$$"
 rm -rf "$work"
 mkdir -p "$work"
 # Port 0: the server takes any free one and says which.
 "$server" --port 0 >"$work/server.log" 2>&1 &
 server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
+trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 port=""
 for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
     port=$(sed -n 's/.* on port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)

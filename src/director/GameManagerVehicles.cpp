@@ -46,6 +46,13 @@ void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
 }
 
+// The whole crosshair group (the centre dot's parent): it aims the on-foot guns only.
+void ShowCrosshairs(const UIManager& hud, bool show) {
+    if (GameObject* dot = hud.ch_dot.get()) {
+        if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
+    }
+}
+
 void SetText(const Ref<Text>& t, std::string_view s) {
     if (Text* text = t.get()) text->text = std::string(s);
 }
@@ -132,6 +139,7 @@ void GameManager::EnterCar() {
     if (hud) {
         SetActive(hud->CarControls, true);
         SetActive(hud->FPSControls, false);
+        ShowCrosshairs(*hud, false);
         SetActive(hud->sleepBtn, false);
         hud->Invoke("ShowCarReset", kShowCarResetDelay);
         if (Image* stunt = hud->stuntImg.get()) stunt->sprite = hud->stuntOff;
@@ -200,6 +208,7 @@ void GameManager::ExitCar() {
         SetText(hud->stuntScoreText, "");
         SetActive(hud->CarControls, false);
         SetActive(hud->FPSControls, true);
+        ShowCrosshairs(*hud, true);
         SetActive(hud->driveButton, false);
         hud->CancelInvoke("ShowCarReset");
         SetActive(hud->carResetBtn, false);

@@ -44,6 +44,7 @@ protected:
             carPanel->SetActive(false);
             u.CarControls = carPanel;
             u.FPSControls = Rect("FPS Controls");
+            u.ch_dot = Rect("Dot", Rect("Crosshairs"));
             for (const char* n : {"Nitro Button", "Drift", "Car Jump", "Car Rocket", "Car Reset", "Jump Out"}) {
                 Rect(n, carPanel)->SetActive(false);
             }
@@ -130,6 +131,8 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_TRUE(ui->CarControls->activeSelf());
     EXPECT_FALSE(ui->FPSControls->activeSelf());
+    EXPECT_FALSE(ui->ch_dot->transform()->parent()->gameObject()->activeSelf()) << "no gun aims from the seat";
+    EXPECT_TRUE(ui->ch_dot->activeSelf()) << "the shooter's choice of crosshair is kept for getting out";
     EXPECT_FALSE(ui->sleepBtn->activeSelf());
     EXPECT_FALSE(ui->PlayMG_Btn->activeSelf());
     EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
@@ -165,6 +168,8 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_FALSE(ui->CarControls->activeSelf());
     EXPECT_TRUE(ui->FPSControls->activeSelf());
+    EXPECT_TRUE(ui->ch_dot->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_TRUE(ui->ch_dot->activeSelf());
     EXPECT_FALSE(ui->driveButton->activeSelf());
     EXPECT_FALSE(ui->carResetBtn->activeSelf());
     EXPECT_FALSE(ui->heightSlider->activeSelf());

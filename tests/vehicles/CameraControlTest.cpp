@@ -261,6 +261,52 @@ TEST_P(CameraGroundLean, followsTheProbesNormalWithinSixtyDegrees) {
 INSTANTIATE_TEST_SUITE_P(Table, CameraGroundLean, testing::ValuesIn(kSlopes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On a slope the look frame follows the car's pitch, unless the rig is set to stay flat: then
+// its forward keeps only its level part and its up is the world's.
+struct FlatCase {
+    const char* name;
+    bool stayFlat;
+    float pitchSeen;  // degrees of the look frame's forward above the horizon
+};
+
+const FlatCase kFlat[] = {
+    {"followsTheSlope", false, 12.f},
+    {"stayingFlatKeepsItLevel", true, 0.f},
+};
+
+class CameraOnASlope : public CameraRig, public testing::WithParamInterface<FlatCase> {};
+
+TEST_P(CameraOnASlope, pitchesTheLookFrameAsSet) {
+    const FlatCase& c = GetParam();
+    const Vector3 carPos{0.f, 20.f, 0.f};
+    const Quaternion tilt = Quaternion::Euler(-12.f, 0.f, 0.f);  // nose up
+    const Vector3 normal = tilt * Vector3::up;
+    GameObject* slope = GameObject::Create("Slope");
+    slope->transform()->SetPositionAndRotation(carPos - normal * 0.95f, tilt);
+    slope->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({30.f, 1.f, 30.f}); });
+    car.rb->SetUseGravity(false);
+    car.root->transform()->SetPositionAndRotation(carPos, tilt);
+    cc->stayFlat = c.stayFlat;
+    Enter();
+    for (int i = 0; i < 200; ++i) {
+        car.rb->SetVelocity(Vector3::zero);
+        car.rb->SetAngularVelocity(Vector3::zero);
+        Frames(1);
+    }
+    ASSERT_GT(car.vp->groundedWheels, 0);
+    const Vector3 f = cc->forwardLook;
+    const float pitch = std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * Mathf::Rad2Deg;
+    EXPECT_NEAR(pitch, c.pitchSeen, 1.f);
+    if (c.stayFlat) {
+        EXPECT_LT(AngleBetween(cc->upLook, Vector3::up), 0.5f);
+    } else {
+        EXPECT_LT(AngleBetween(cc->upLook, normal), 1.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraOnASlope, testing::ValuesIn(kFlat),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraRig, theChasePointFallsBackWithSpeedUpToTwoMetres) {
     Enter();
     Frames(200);

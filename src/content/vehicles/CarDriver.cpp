@@ -171,4 +171,13 @@ GameObject* Seat(Transform* parent, Vector3 hips, bool straddle, int look) {
     return man;
 }
 
+Vector3 Mount(Vector3 hips, bool straddle) {
+    // The eyes of the seated and the astride pose above (and ahead of) the hips, metres; the
+    // fleet's first-person test measures them on the posed bones.
+    constexpr Vector3 kSeatedEyes{0.f, 0.628f, -0.035f};
+    constexpr Vector3 kAstrideEyes{0.f, 0.599f, 0.245f};
+    constexpr Vector3 kAheadOfFace{0.f, -0.02f, 0.1f};
+    return hips + (straddle ? kAstrideEyes : kSeatedEyes) + kAheadOfFace;
+}
+
 }  // namespace CarDriver

@@ -25,4 +25,9 @@ std::shared_ptr<AnimatorController> Controller();
 // inactive.
 GameObject* Seat(Transform* parent, Vector3 hips, bool straddle, int look);
 
+// The first-person camera mount for a driver seated at `hips` (same space): at the eyes of
+// the seated pose, a hand's breadth ahead of the face, so the view looks out over the
+// dashboard and never sees the inside of the driver's own head.
+Vector3 Mount(Vector3 hips, bool straddle);
+
 }  // namespace CarDriver

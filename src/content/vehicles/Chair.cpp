@@ -103,7 +103,6 @@ Model ChairModel() {
                                 .body = &ChairBody, .wheels = {}};
     m.paint = kFabric;
     m.seat = {0, 0.45f, 0.05f};
-    m.eye = {0, 1.15f, 0.1f};
     m.halfSize = {0.35f, 0.6f, 0.35f};
     m.exitDist = 1.f;
     m.cameraDistance = -2.f;

@@ -4,7 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "content/player/PlayerParts.h"
 #include "content/world/Props.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -36,11 +40,12 @@ Transform* Child(Transform* parent, const char* name) {
     return go->transform();
 }
 
-// Streaks of air rushing past the lens. Each streak is a jet of motes shot from one point on
-// a ring round the view axis 16 m ahead, back past the camera and out towards the picture's
-// edge: a dotted line that races outwards, dark where it starts and brightening as it nears
-// the lens (additive, so it fades in out of the middle of the view, where the car is). The
-// streaks are re-aimed round the ring at random, one at a time once its motes are gone.
+// Streaks of air rushing past the lens. Each streak is a jet of long thin motes, each drawn
+// stretched along its flight, shot from one point on a ring round the view axis 16 m ahead,
+// back past the camera and out towards the picture's edge: lines that race outwards, dark
+// where they start and brightening as they near the lens (additive, so they fade in out of
+// the middle of the view, where the car is). The streaks are re-aimed round the ring at
+// random, one at a time once its motes are gone.
 constexpr int kStreaks = 18;
 constexpr float kStreakLife = 0.34f;  // s, the longest a mote lives
 
@@ -102,12 +107,16 @@ GameObject* SpeedLines(Transform* camera) {
             s.playOnAwake = false;
             s.loop = true;
             s.simulationSpace = ParticleSystemSimulationSpace::Local;
-            s.rateOverTime = 900.f;
-            s.maxParticles = 320;
+            s.rateOverTime = 70.f;
+            s.maxParticles = 40;
             s.startLifetime = {0.26f, kStreakLife};
             s.startSpeed = {56.f, 62.f};
-            s.startSize = {0.07f, 0.1f};
+            s.startSize = {0.035f, 0.05f};
             s.sizeOverLifetime = 2.4f;
+            // About 3.5 m long at their speed, each one a line rather than a dotted trail.
+            s.renderMode = ParticleSystemRenderMode::Stretch;
+            s.lengthScale = 1.f;
+            s.velocityScale = 0.06f;
             s.fadeOut = false;
             s.colorOverLifetime = true;
             s.startColor = Color(0.06f, 0.06f, 0.07f, 0.8f);
@@ -121,6 +130,35 @@ GameObject* SpeedLines(Transform* camera) {
     root->gameObject()->AddComponent<SpeedLineStreaks>([&](SpeedLineStreaks& c) { c.streaks = streaks; });
     root->gameObject()->SetActive(false);
     return root->gameObject();
+}
+
+// The pause veil, as the on-foot camera has it: the director sets the camera animator's
+// "ShowFx" while the pause screen is up, and a dim pane in front of the lens blurs the road.
+// Past the near clip, and wide enough for the boost's 80 degrees on the widest screens.
+constexpr float kVeilAhead = 0.15f;
+
+std::shared_ptr<AnimatorController> VeilGraph() {
+    auto clear = AnimationClip::Create("View Clear", 0.1f);
+    clear->AddCurve<GameObject>(kPauseVeil, "active", AnimationCurve::Constant(0.f, 0.1f, 0.f));
+    auto veiled = AnimationClip::Create("View Veiled", 0.1f);
+    veiled->AddCurve<GameObject>(kPauseVeil, "active", AnimationCurve::Constant(0.f, 0.1f, 1.f));
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Car Camera";
+    c->AddParameter("ShowFx", AnimatorControllerParameterType::Bool);
+    auto& fx = c->AddLayer("Fx");
+    fx.AddState("Clear", clear).AddTransition("Veiled").If("ShowFx").Duration(0.f);
+    fx.AddState("Veiled", veiled).AddTransition("Clear").IfNot("ShowFx").Duration(0.f);
+    return c;
+}
+
+void PauseVeil(GameObject* camera) {
+    auto mat = Material::Create("Particles/Alpha Blended");
+    mat->SetColor(Color(0.05f, 0.07f, 0.11f, 0.45f));
+    GameObject* veil = PlayerContent::Plain(camera->transform(), kPauseVeil, PrimitiveType::Quad, {0.f, 0.f, kVeilAhead},
+                                            {0.9f, 0.4f, 1.f}, mat);
+    veil->SetActive(false);
+    static const auto graph = VeilGraph();
+    camera->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(graph); });
 }
 
 }  // namespace
@@ -138,6 +176,7 @@ Rig Build() {
         c.farClipPlane = 1500.f;
     });
     camObj->gameObject()->AddComponent<AudioListener>();
+    PauseVeil(camObj->gameObject());
     rig.speedLines = SpeedLines(camObj);
 
     rig.control = rig.root->AddComponent<CameraControl>([&](CameraControl& c) {

@@ -170,7 +170,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
     GameObject* man = CarDriver::Seat(root, m.seat, m.straddle, id);
     GameObject* eye = GameObject::Create("First Person View");
     eye->transform()->SetParent(root, false);
-    eye->transform()->SetLocalPosition(m.eye);
+    eye->transform()->SetLocalPosition(CarDriver::Mount(m.seat, m.straddle));
     DoorZone(root, m);
 
     MobileInputGet* input = car->AddComponent<MobileInputGet>([&](MobileInputGet& in) {

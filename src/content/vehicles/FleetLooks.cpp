@@ -219,7 +219,7 @@ void RampBody(Transform* root, const Saloon::Tuning& t) {
 const Color kHyperBlue(0.06f, 0.18f, 0.55f);
 
 void HyperBody(Transform* root, const Saloon::Tuning& t) {
-    const Shell s{2.3f, -2.25f, 2.0f, -0.14f, 0.24f, 0.95f, -1.15f, 0.64f, 0.15f, -0.55f, 1.4f};
+    const Shell s{2.3f, -2.25f, 2.0f, -0.14f, 0.24f, 0.95f, -1.15f, 0.67f, 0.15f, -0.55f, 1.4f};
     auto paint = Paint(kHyperBlue), black = Paint(Color(0.05f, 0.05f, 0.06f)), chrome = Chrome();
     Lower(root, t, s, paint, black);
     Cabin(root, s, black, black);
@@ -801,12 +801,11 @@ Saloon::Tuning CartTune() {
 using SK = Saloon::SoundKind;
 
 Model Make(const char* name, SK sound, Saloon::Tuning t, void (*body)(Transform*, const Saloon::Tuning&), Color paint,
-           Vector3 seat, Vector3 eye, Vector3 half, float exitDist, float camDist, float camHeight, bool jumps) {
+           Vector3 seat, Vector3 half, float exitDist, float camDist, float camHeight, bool jumps) {
     Model m;
     m.variant = Saloon::Variant{.name = name, .sound = sound, .tuning = std::move(t), .body = body, .wheels = {}};
     m.paint = paint;
     m.seat = seat;
-    m.eye = eye;
     m.halfSize = half;
     m.exitDist = exitDist;
     m.cameraDistance = camDist;
@@ -815,9 +814,9 @@ Model Make(const char* name, SK sound, Saloon::Tuning t, void (*body)(Transform*
     return m;
 }
 
-Model FromVariant(const Saloon::Variant& v, Color paint, Vector3 seat, Vector3 eye, Vector3 half, float exitDist,
+Model FromVariant(const Saloon::Variant& v, Color paint, Vector3 seat, Vector3 half, float exitDist,
                   float camDist, float camHeight, bool jumps) {
-    Model m = Make(v.name, v.sound, v.tuning, v.body, paint, seat, eye, half, exitDist, camDist, camHeight, jumps);
+    Model m = Make(v.name, v.sound, v.tuning, v.body, paint, seat, half, exitDist, camDist, camHeight, jumps);
     m.variant.wheels = v.wheels;
     return m;
 }
@@ -826,48 +825,48 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
     std::array<Model, static_cast<size_t>(Kind::Count)> t;
     auto at = [&](Kind k) -> Model& { return t[static_cast<size_t>(k)]; };
     at(Kind::Saloon) = FromVariant(Saloon::SaloonVariant(), Color(0.72f, 0.12f, 0.1f), {-0.38f, -0.02f, -0.25f},
-                                   {-0.38f, 0.68f, -0.1f}, {0.9f, 0.75f, 2.3f}, 2.f, 0.f, 0.f, true);
-    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.04f, -0.45f},
-                                      {-0.36f, 0.52f, -0.3f}, {0.95f, 0.6f, 2.35f}, 2.f, 0.f, -0.2f, true);
+                                   {0.9f, 0.75f, 2.3f}, 2.f, 0.f, 0.f, true);
+    at(Kind::SportsCar) = FromVariant(SportsCar::Variant(), Color(0.96f, 0.72f, 0.06f), {-0.36f, -0.05f, -0.45f},
+                                      {0.95f, 0.6f, 2.35f}, 2.f, 0.f, -0.2f, true);
     at(Kind::Truck) = FromVariant(Truck::Variant(), Color(0.16f, 0.36f, 0.66f), {-0.5f, 0.75f, 1.6f},
-                                  {-0.5f, 1.45f, 1.85f}, {1.2f, 1.4f, 3.15f}, 2.4f, 3.f, 1.5f, false);
-    at(Kind::Kart) = FromVariant(Kart::Variant(), Color(0.9f, 0.3f, 0.08f), {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f},
+                                  {1.2f, 1.4f, 3.15f}, 2.4f, 3.f, 1.5f, false);
+    at(Kind::Kart) = FromVariant(Kart::Variant(), Color(0.9f, 0.3f, 0.08f), {0, 0.02f, -0.38f},
                                  {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
     at(Kind::DriftCar) = Make("Drift Car", SK::Sports, DriftTune(), &DriftBody, kDriftTeal, {-0.36f, 0.f, -0.5f},
-                              {-0.36f, 0.56f, -0.35f}, {0.95f, 0.6f, 2.25f}, 2.f, 0.f, -0.2f, true);
+                              {0.95f, 0.6f, 2.25f}, 2.f, 0.f, -0.2f, true);
     at(Kind::Lambo) = Make("Supercar", SK::Sports, LamboTune(), &LamboBody, kLamboLime, {-0.36f, -0.04f, -0.45f},
-                           {-0.36f, 0.46f, -0.25f}, {1.f, 0.5f, 2.3f}, 2.f, 0.f, -0.3f, true);
+                           {1.f, 0.5f, 2.3f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RampTruck) = Make("Ramp Truck", SK::Truck, RampTune(), &RampBody, kRampOrange, {-0.42f, 0.42f, -0.1f},
-                               {-0.42f, 1.1f, 0.1f}, {1.05f, 1.0f, 2.9f}, 2.3f, 2.f, 0.8f, false);
-    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.03f, -0.45f},
-                              {-0.36f, 0.5f, -0.25f}, {1.f, 0.55f, 2.35f}, 2.f, 0.f, -0.3f, true);
+                               {1.05f, 1.0f, 2.9f}, 2.3f, 2.f, 0.8f, false);
+    at(Kind::Hypercar) = Make("Hypercar", SK::Sports, HyperTune(), &HyperBody, kHyperBlue, {-0.36f, -0.06f, -0.45f},
+                              {1.f, 0.55f, 2.35f}, 2.f, 0.f, -0.3f, true);
     at(Kind::RaceKart) = Make("Race Kart", SK::Kart, RaceKartTune(), Kart::Variant().body, Color(0.9f, 0.3f, 0.08f),
-                              {0, 0.02f, -0.38f}, {0, 0.72f, -0.25f}, {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
-    at(Kind::Quad) = Make("Quad", SK::Kart, QuadTune(), &QuadBody, kQuadRed, {0, 0.42f, -0.25f}, {0, 1.25f, -0.05f},
+                              {0, 0.02f, -0.38f}, {0.6f, 0.35f, 0.95f}, 1.2f, -1.5f, -0.5f, true);
+    at(Kind::Quad) = Make("Quad", SK::Kart, QuadTune(), &QuadBody, kQuadRed, {0, 0.42f, -0.25f},
                           {0.65f, 0.6f, 0.95f}, 1.3f, -1.2f, -0.2f, true);
     at(Kind::Quad).straddle = true;
     at(Kind::MuscleCar) = Make("Muscle Car", SK::Truck, MuscleTune(), &MuscleBody, kMuscleRed, {-0.38f, 0.04f, -0.65f},
-                               {-0.38f, 0.62f, -0.5f}, {0.95f, 0.7f, 2.4f}, 2.f, 0.3f, 0.f, true);
+                               {0.95f, 0.7f, 2.4f}, 2.f, 0.3f, 0.f, true);
     at(Kind::TimeCar) = Make("Time Car", SK::Saloon, TimeTune(), &TimeBody, kSteelGrey, {-0.36f, 0.f, -0.45f},
-                             {-0.36f, 0.58f, -0.3f}, {0.95f, 0.65f, 2.15f}, 2.f, 0.f, 0.f, true);
+                             {0.95f, 0.65f, 2.15f}, 2.f, 0.f, 0.f, true);
     at(Kind::Formula) = Make("Formula", SK::Sports, FormulaTune(), &FormulaBody, kFormulaRed, {0, -0.12f, -0.35f},
-                             {0, 0.45f, -0.15f}, {1.f, 0.4f, 2.2f}, 1.5f, -0.5f, -0.4f, true);
+                             {1.f, 0.4f, 2.2f}, 1.5f, -0.5f, -0.4f, true);
     at(Kind::MonsterTruck) = Make("Monster Truck", SK::Truck, MonsterTune(), &MonsterBody, kMonsterPurple,
-                                  {-0.42f, 0.55f, -0.25f}, {-0.42f, 1.25f, 0.f}, {1.25f, 1.6f, 2.4f}, 3.f, 3.f, 1.5f, true);
+                                  {-0.42f, 0.55f, -0.25f}, {1.25f, 1.6f, 2.4f}, 3.f, 3.f, 1.5f, true);
     at(Kind::Sleigh) = Make("Sleigh", SK::Saloon, SleighTune(), &SleighBody, kSleighRed, {0, 0.52f, -0.75f},
-                            {0, 1.2f, -0.6f}, {0.85f, 0.8f, 1.7f}, 1.6f, 0.f, 0.3f, true);
+                            {0.85f, 0.8f, 1.7f}, 1.6f, 0.f, 0.3f, true);
     at(Kind::DuneBuggy) = Make("Dune Buggy", SK::Kart, BuggyTune(), &BuggyBody, kBuggySand, {-0.3f, 0.12f, -0.65f},
-                               {-0.3f, 0.82f, -0.45f}, {0.95f, 0.7f, 2.f}, 1.8f, 0.f, 0.f, true);
+                               {0.95f, 0.7f, 2.f}, 1.8f, 0.f, 0.f, true);
     at(Kind::TukTuk) = Make("Tuk-Tuk", SK::Kart, TukTukTune(), &TukTukBody, kTukYellow, {0, 0.38f, 0.18f},
-                            {0, 1.05f, 0.35f}, {0.7f, 0.9f, 1.35f}, 1.4f, 0.f, 0.4f, false);
+                            {0.7f, 0.9f, 1.35f}, 1.4f, 0.f, 0.4f, false);
     // Three wheels: one steered at the nose, two driven at the back.
     at(Kind::TukTuk).variant.wheels = {{"Front Wheel", 0.f, 0.95f, true, false},
                                        {"Rear Left", -0.58f, -0.75f, false, true},
                                        {"Rear Right", 0.58f, -0.75f, false, true}};
     at(Kind::CyberTruck) = Make("Cyber Truck", SK::Truck, CyberTune(), &CyberBody, Color(0.55f, 0.57f, 0.6f),
-                                {-0.45f, 0.55f, -0.25f}, {-0.45f, 1.25f, 0.f}, {1.1f, 1.1f, 2.85f}, 2.4f, 2.f, 0.8f, false);
+                                {-0.45f, 0.55f, -0.25f}, {1.1f, 1.1f, 2.85f}, 2.4f, 2.f, 0.8f, false);
     at(Kind::Cart) = Make("Cart", SK::Kart, CartTune(), &CartBody, kCartWhite, {-0.3f, 0.32f, -0.45f},
-                          {-0.3f, 1.0f, -0.25f}, {0.7f, 0.9f, 1.3f}, 1.5f, -0.8f, 0.2f, false);
+                          {0.7f, 0.9f, 1.3f}, 1.5f, -0.8f, 0.2f, false);
     at(Kind::Chair) = ChairModel();
     at(Kind::Tank) = TankModel();
     return t;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fleet's models: every drivable car kind of the world with its body, wheels, tuning and
-// the places the game layer needs (the driver's seat, the first-person eye, how far the
-// driver steps out, the chase camera's offsets). The garage's colour and tuning variants and
+// the places the game layer needs (the driver's seat, which also places the first-person
+// mount at the seated driver's eyes; how far the driver steps out; the chase camera's offsets). The garage's colour and tuning variants and
 // the phone's order templates are built from these (Fleet.h).
 
 #include "content/vehicles/Saloon.h"
@@ -24,7 +24,6 @@ struct Model {
     Color paint;              // the body colour a colour variant swaps for its own
     Vector3 seat;             // the driver's hips, root space
     bool straddle = false;    // astride a saddle (quad), else seated
-    Vector3 eye;              // the first-person camera mount, root space
     float exitDist = 2.f;     // metres to the left the driver steps out
     float cameraDistance = 0.f, cameraHeight = 0.f;  // chase-camera offsets from the saloon's
     bool jumps = true;        // has a jump (a back wheel that must touch the ground)

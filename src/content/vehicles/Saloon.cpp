@@ -12,6 +12,7 @@
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -243,7 +244,15 @@ SteeringControl* SteeringWheel(Transform* root, const std::vector<Ref<Suspension
     column->transform()->SetLocalEulerAngles({-25.f, 180.f, 0});  // facing the driver, raked
     auto dark = WeaponParts::Paint(kTrim);
     const float d = t.steeringWheelSize;
-    Piece(P::Cylinder, "Rim", column->transform(), {}, {d, 0.015f, d}, {90.f, 0, 0}, dark, false);
+    // A ring, not a disc: the driver looks through and over it.
+    constexpr int kRimSegments = 14;
+    const float radius = d * 0.5f, segment = 2.f * Mathf::PI * radius / kRimSegments * 1.08f;
+    for (int i = 0; i < kRimSegments; ++i) {
+        const float a = 360.f * static_cast<float>(i) / kRimSegments;
+        const float r = a * Mathf::Deg2Rad;
+        Piece(P::Cube, "Rim", column->transform(), {std::cos(r) * radius, std::sin(r) * radius, 0.f},
+              {segment, 0.028f, 0.028f}, {0, 0, a + 90.f}, dark, false);
+    }
     Piece(P::Cube, "Spoke", column->transform(), {0, 0, -0.01f}, {d * 0.95f, 0.04f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
     Piece(P::Cube, "Spoke", column->transform(), {0, -d * 0.24f, -0.01f}, {0.04f, d * 0.47f, 0.02f}, {}, WeaponParts::Paint(kSteel), false);
     return column->AddComponent<SteeringControl>([&](SteeringControl& s) {

@@ -77,6 +77,9 @@ void TankBody(Transform* root, const Saloon::Tuning& t) {
     Piece(P::Cube, "Turret", root, {0, 0.9f, -0.2f}, {1.6f, 0.5f, 2.0f}, {}, olive);
     Piece(P::Cube, "Turret Front", root, {0, 0.86f, 0.95f}, {1.4f, 0.4f, 0.5f}, {-20.f, 0, 0}, olive);
     Piece(P::Cylinder, "Hatch", root, {0.35f, 1.2f, -0.5f}, {0.5f, 0.05f, 0.5f}, {}, dark);
+    // The driver's hatch in the hull roof, its lid swung up behind the driver's head.
+    Piece(P::Cylinder, "Driver Hatch", root, {-0.4f, 0.61f, 1.5f}, {0.56f, 0.02f, 0.56f}, {}, dark, false);
+    Piece(P::Cylinder, "Driver Hatch Lid", root, {-0.4f, 0.86f, 1.2f}, {0.5f, 0.04f, 0.5f}, {-80.f, 0, 0}, olive);
     Piece(P::Cylinder, "Gun", root, {0, 0.92f, 2.3f}, {0.16f, 1.4f, 0.16f}, {90.f, 0, 0}, steel);
     Piece(P::Cylinder, "Muzzle Brake", root, {0, 0.92f, 3.72f}, {0.24f, 0.12f, 0.24f}, {90.f, 0, 0}, dark);
     GameObject* muzzle = GameObject::Create(kMuzzle);
@@ -165,8 +168,9 @@ Model TankModel() {
         }
     }
     m.paint = kOlive;
-    m.seat = {-0.4f, -0.2f, 1.1f};  // down in the hull, under the glacis
-    m.eye = {0, 1.5f, 0.6f};
+    // Driving with the hatch open, head and shoulders out ahead of the turret: the
+    // first-person view looks over the glacis along the gun.
+    m.seat = {-0.4f, 0.05f, 1.5f};
     m.halfSize = {1.45f, 1.1f, 2.6f};
     m.exitDist = 2.8f;
     m.cameraDistance = 3.f;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Camera-facing square quads gathered into one mesh per view: particles, lamp halos and
-// whatever else draws many small sprites in a single draw.
+// Camera-facing quads gathered into one mesh per view: particles, lamp halos and whatever
+// else draws many small sprites in a single draw. Squares, or streaks stretched along an axis.
 
 #include <cstddef>
 #include <vector>
@@ -19,6 +19,9 @@ public:
 
     // A quad of half-size `half` (metres) centred on `centre`, tinted `colour`.
     void Add(Vector3 centre, float half, Color colour);
+    // A quad stretched along `halfAxis` (centre to one end, metres), `halfWidth` wide across
+    // it, turned about that axis to face `eye` as far as it can: a streak.
+    void AddStretched(Vector3 centre, Vector3 halfAxis, float halfWidth, Vector3 eye, Color colour);
     bool empty() const { return v_.empty(); }
     // Hands the gathered quads to `mesh`, replacing what it held.
     void MoveInto(Mesh& mesh);

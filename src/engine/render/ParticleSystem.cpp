@@ -38,7 +38,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       bursts(other.bursts),
       shapeAngle(other.shapeAngle),
       shapeRadius(other.shapeRadius),
-      randomSeed(other.randomSeed) {}
+      randomSeed(other.randomSeed),
+      renderMode(other.renderMode),
+      lengthScale(other.lengthScale),
+      velocityScale(other.velocityScale) {}
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
@@ -141,6 +144,8 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4 toWorld = transform()->localToWorldMatrix();
     CameraQuads quads(camera, particles_.size());
+    const bool stretch = renderMode == ParticleSystemRenderMode::Stretch;
+    const Vector3 eye = camera.transform()->position();
     for (const Particle& p : particles_) {
         const Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
         const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
@@ -152,7 +157,15 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
             col.b += (endColor.b - col.b) * life;
         }
         if (fadeOut) col.a *= 1.f - life;
-        quads.Add(centre, h, col);
+        if (stretch) {
+            const Vector3 v = local ? toWorld.MultiplyVector(p.velocity) : p.velocity;
+            const float speed = v.magnitude();
+            const float half = h * lengthScale + 0.5f * speed * velocityScale;
+            const Vector3 along = speed > 1e-6f ? v / speed : Vector3::up;
+            quads.AddStretched(centre, along * half, h, eye, col);
+        } else {
+            quads.Add(centre, h, col);
+        }
     }
     Mesh& mesh = TransientMesh(viewIndex);
     quads.MoveInto(mesh);
@@ -168,7 +181,11 @@ bool ParticleSystem::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     for (const Particle& p : particles_) {
         lo = Vector3::Min(lo, p.position);
         hi = Vector3::Max(hi, p.position);
-        size = std::max(size, p.size * std::max(1.f, sizeOverLifetime));
+        float reach = p.size * std::max(1.f, sizeOverLifetime);
+        if (renderMode == ParticleSystemRenderMode::Stretch) {
+            reach = reach * std::max(1.f, lengthScale) + p.velocity.magnitude() * velocityScale;
+        }
+        size = std::max(size, reach);
     }
     local.SetMinMax(lo, hi);
     local.Expand(size);

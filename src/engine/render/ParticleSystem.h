@@ -1,6 +1,6 @@
 #pragma once
 
-// CPU particles drawn as quads that face the camera: a cone emitter with a rate and timed
+// CPU particles drawn as quads that face the camera (or as streaks along their velocity): a cone emitter with a rate and timed
 // bursts, Emit(n) for one-off puffs, start colour, size, speed and lifetime (each a range
 // picked per particle), gravity, and world or local simulation (world: particles stay where
 // they were born when the emitter moves). Particles fade out over their life, and may grow
@@ -16,6 +16,9 @@
 #include "engine/render/Renderer.h"
 
 enum class ParticleSystemSimulationSpace { Local, World };
+// Billboard: squares facing the camera. Stretch: each particle drawn as a streak along its
+// velocity, turned about it to face the camera (sparks, rain, rushing air).
+enum class ParticleSystemRenderMode { Billboard, Stretch };
 
 // A value picked uniformly between min and max per particle; a single number sets both.
 struct ParticleRange {
@@ -57,6 +60,11 @@ public:
     float shapeAngle = 25.f;    // degrees from the axis
     float shapeRadius = 0.1f;   // metres, the cone's base
     std::uint32_t randomSeed = 0;  // 0: seeded from the instance
+    // Drawing. A stretched particle is its size wide and size x lengthScale + speed x
+    // velocityScale long (metres; speed in m/s), centred on the particle.
+    ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
+    float lengthScale = 1.f;
+    float velocityScale = 0.f;
 
     void Play();
     // Stops emitting; live particles go on unless `clear`.

@@ -8,6 +8,7 @@
 
 #include "content/director/WorldDirector.h"
 #include "content/vehicles/ChaseRig.h"
+#include "content/vehicles/Fleet.h"
 #include "content/vehicles/Saloon.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/CityDistricts.h"
@@ -19,6 +20,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "interface/MobileInputGet.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "support/EngineFixture.h"
@@ -91,6 +94,44 @@ TEST_F(ChaseRigTest, theWorldDirectorHoldsTheRigAndItsInput) {
     EXPECT_FALSE(gm->carCam->gameObject()->activeSelf());
     // Switched off, it is not the view the player sees on foot.
     EXPECT_NE(Camera::main()->gameObject(), gm->carCam->cam ? gm->carCam->cam->gameObject() : nullptr);
+}
+
+// Pausing at the wheel dims the car camera's view as it dims the on-foot one, and the view
+// clears on resuming; the pause freezes scaled time, so the veil must not wait for it.
+TEST_F(ChaseRigTest, pausingInACarVeilsTheCarCameraAndResumingClearsIt) {
+    const auto dir = std::filesystem::temp_directory_path() / "korvath-chaserig-pause";
+    std::filesystem::remove_all(dir);
+    Application::SetPersistentDataPath(dir);
+    Time::SetFixedDeltaTime(kStep);
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+    WorldDirector::Setup setup;
+    GameManager* gm = WorldDirector::Build(setup);
+    GameObject* car = Fleet::Build(0, {0, 1.f, 10.f}, 0.f);
+    Step(5, kStep);
+    gm->carToDrive = car->GetComponent<MobileInputGet>();
+    gm->EnterOrExitCar();
+    Step(5, kStep);
+    ASSERT_TRUE(gm->InTheCar);
+    Camera* view = gm->carCam->cam.get();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Camera::main(), view) << "the car camera is the one on screen";
+    Transform* veil = view->transform()->Find(ChaseRig::kPauseVeil);
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FALSE(veil->gameObject()->activeSelf());
+    // In front of the lens, past its near clip.
+    EXPECT_GT(veil->localPosition().z, view->nearClipPlane);
+
+    Time::SetTimeScale(0.f);
+    gm->BlurCams(true);
+    Step(2, kStep);
+    EXPECT_TRUE(veil->gameObject()->activeSelf());
+    gm->BlurCams(false);
+    Time::SetTimeScale(1.f);
+    Step(2, kStep);
+    EXPECT_FALSE(veil->gameObject()->activeSelf());
 }
 
 // The saloon under its own engine up the avenue and round the corner east, the chase rig

@@ -24,8 +24,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "interface/MobileInput.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
@@ -163,6 +166,76 @@ TEST_P(GarageEntry, buildsWithItsIdAndEveryFitting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, GarageEntry, testing::Range(0, Fleet::kGarageSize), GarageName);
+
+// The first-person mount is the driver's eyes, a little ahead of the face: the view looks out
+// over the dashboard, never at the back or the inside of the driver's own head. Checked on the
+// seated pose itself, every car in the garage.
+class FirstPersonMount : public FleetFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(FirstPersonMount, sitsAtTheDriversEyesJustAheadOfTheFace) {
+    const int id = GetParam();
+    if (id == Fleet::kAeroplane) GTEST_SKIP() << "kept for the aeroplane";
+    Pedals();
+    GameObject* car = Fleet::Build(id, {0, 30, 0}, 0.f);
+    ASSERT_NE(car, nullptr);
+    car->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    MobileInputGet* in = car->GetComponent<MobileInputGet>();
+    in->ShowDriver(true);
+    StepFixed(20);  // the driver's graph settles in its seat
+    Transform* root = car->transform();
+    Transform* mount = in->firstPresonViewTarget.get();
+    ASSERT_NE(mount, nullptr);
+    Transform* man = in->man->transform();
+    Animator* body = man->GetComponent<Animator>();
+    ASSERT_NE(body, nullptr);
+    Transform* head = body->GetBoneTransform(HumanBodyBones::Head);
+    ASSERT_NE(head, nullptr);
+    Transform* leftEye = body->GetBoneTransform(HumanBodyBones::LeftEye);
+    Transform* rightEye = body->GetBoneTransform(HumanBodyBones::RightEye);
+    ASSERT_TRUE(leftEye && rightEye);
+    const Vector3 eyes = root->InverseTransformPoint((leftEye->position() + rightEye->position()) * 0.5f);
+    const Vector3 headAt = root->InverseTransformPoint(head->position());
+    const Vector3 at = root->InverseTransformPoint(mount->position());
+    const Vector3 fwd = root->InverseTransformDirection(mount->forward());
+
+    EXPECT_GT(Vector3::Dot(fwd, Vector3::forward), 0.99f) << "looks along the car";
+    EXPECT_GT(at.z, eyes.z + 0.03f) << "ahead of the eyes, not inside the head";
+    EXPECT_LT(at.z, eyes.z + 0.18f) << "no further than a little ahead of the face";
+    EXPECT_NEAR(at.y, eyes.y, 0.06f) << "at eye height";
+    EXPECT_NEAR(at.x, eyes.x, 0.08f) << "in line with the driver";
+    EXPECT_GT(at.z, headAt.z);
+
+    // Just ahead of the lens there is no part of the driver: no collider, no worn piece, no head.
+    const Vector3 ahead = mount->position() + mount->forward() * 0.12f;
+    const float headReach = Vector3::Distance(head->position(), leftEye->position()) + 0.04f;
+    EXPECT_GT(Vector3::Distance(ahead, head->position()), headReach) << "the head fills the view";
+    for (const Collider* c : man->gameObject()->GetComponentsInChildren<Collider>()) {
+        EXPECT_FALSE(c->bounds().Contains(ahead)) << c->gameObject()->name();
+    }
+    for (const Renderer* r : man->gameObject()->GetComponentsInChildren<Renderer>()) {
+        if (r->gameObject()->GetComponent<SkinnedMeshRenderer>()) continue;  // the body: checked by its bones
+        EXPECT_FALSE(r->bounds().Contains(ahead)) << r->gameObject()->name();
+    }
+}
+
+
+// A low roof close over the lens would fill the top of the view with its underside (and the
+// near clip would cut holes in it): the roof above the mount clears it by a hand's breadth.
+TEST_P(FirstPersonMount, clearsTheRoofOverhead) {
+    const int id = GetParam();
+    if (id == Fleet::kAeroplane) GTEST_SKIP() << "kept for the aeroplane";
+    GameObject* car = Fleet::Build(id, {0, 30, 0}, 0.f);
+    ASSERT_NE(car, nullptr);
+    const Vector3 lens = car->GetComponent<MobileInputGet>()->firstPresonViewTarget->position();
+    for (const Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
+        if (r->gameObject()->name() != "Roof") continue;
+        const Bounds b = r->bounds();
+        if (lens.x < b.min().x || lens.x > b.max().x || lens.z < b.min().z || lens.z > b.max().z) continue;
+        EXPECT_GT(b.min().y - lens.y, 0.08f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, FirstPersonMount, testing::Range(0, Fleet::kGarageSize), GarageName);
 
 class FleetGarage : public FleetFixture {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -130,6 +132,61 @@ TEST_F(Particles, areDrawnAsQuadsFacingTheCamera) {
     EXPECT_EQ(m.vertexCount(), 12);
     EXPECT_EQ(m.triangles().size(), 18u);
     for (const Vector3& n : m.normals()) EXPECT_EQ(n, Vector3::back) << "towards the camera";
+}
+
+// Stretched, a particle is a streak along its flight: long by its speed, its size wide, and
+// turned about its line to face the camera; a still one keeps its square.
+TEST_F(Particles, stretchedOnesAreStreaksAlongTheirVelocityFacingTheCamera) {
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({0, 0, -10});
+    c->AddComponent<Camera>();
+    auto* p = Make([](ParticleSystem& s) {
+        s.rateOverTime = 0;
+        s.startSize = 0.2f;
+        s.startSpeed = 20.f;
+        s.shapeAngle = 0.f;
+        s.shapeRadius = 0.f;
+        s.fadeOut = false;
+        s.renderMode = ParticleSystemRenderMode::Stretch;
+        s.lengthScale = 2.f;
+        s.velocityScale = 0.1f;
+    });
+    p->transform()->SetEulerAngles({0, 90, 0});  // flying along +x, across the view
+    p->Emit(1);
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    ASSERT_EQ(frame.views[0].items.size(), 1u);
+    const Mesh& m = *frame.views[0].items[0].mesh;
+    ASSERT_EQ(m.vertexCount(), 4);
+    const auto& v = m.vertices();
+    // 0 to 1 runs along the streak, 1 to 2 across it.
+    const Vector3 along = v[1] - v[0], across = v[2] - v[1];
+    EXPECT_NEAR(along.magnitude(), 0.2f * 2.f + 20.f * 0.1f, 1e-3f) << "size x lengthScale + speed x velocityScale";
+    EXPECT_NEAR(across.magnitude(), 0.2f, 1e-4f);
+    EXPECT_GT(std::fabs(along.normalized().x), 0.999f) << "along its flight";
+    EXPECT_NEAR(across.z, 0.f, 1e-4f) << "broadside to the camera";
+
+    // A still one has no flight to follow: it draws as its square, upright.
+    auto* head = Make([](ParticleSystem& s) {
+        s.rateOverTime = 0;
+        s.startSize = 0.2f;
+        s.startSpeed = 0.f;
+        s.renderMode = ParticleSystemRenderMode::Stretch;
+    });
+    head->transform()->SetPosition({3, 0, 0});
+    head->Emit(1);
+    FrameData still;
+    RenderSystem::Get().BuildFrame(still);
+    bool found = false;
+    for (const auto& item : still.views[0].items) {
+        const Mesh& q = *item.mesh;
+        if (q.vertexCount() != 4 || q.vertices()[0].x < 2.f) continue;
+        found = true;
+        EXPECT_NEAR(Vector3::Distance(q.vertices()[0], q.vertices()[1]), 0.2f, 1e-4f);
+        EXPECT_NEAR(Vector3::Distance(q.vertices()[1], q.vertices()[2]), 0.2f, 1e-4f);
+    }
+    EXPECT_TRUE(found);
 }
 
 class Lines : public EngineFixture {};

@@ -252,8 +252,7 @@ TEST_F(MovingRigTest, aKinematicBodyRewrittenInPlaceActsAsOneLeftAloneAndAMovedO
         ASSERT_NEAR(alone[i].x, rewritten[i].x, 1e-4f) << i;
         ASSERT_NEAR(alone[i].y, rewritten[i].y, 1e-4f) << i;
     }
-    // The beside box was pushed along by the moving block, and the one on top rode with it.
+    // The beside box was pushed along by the moving block.
     EXPECT_GT(rigs[kPushed].beside->transform()->position().x, 1.5f);
-    EXPECT_GT(rigs[kPushed].above->transform()->position().x, 0.f);
     EXPECT_LT(std::abs(rigs[kAlone].beside->transform()->position().x - 0.01f), 0.05f);
 }

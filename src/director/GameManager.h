@@ -164,7 +164,7 @@ public:
     static constexpr float kBustedOnFootTime = 10.5f;  // the arrest scene on foot
     static constexpr float kStationTime = 14.f;        // the station scene
     static constexpr float kFineDelay = 1.f;           // after waking, before the fine
-    static constexpr float kFineShare = 0.03f;
+    static constexpr int kFinePercent = 3;           // of the balance, whole money
     static constexpr float kBustedSlowMo = 0.3f, kGameOverSlowMo = 0.33f;
     static constexpr float kBustedSceneDrop = 0.9f;    // the arrest scene stands this far below the body's centre
 

@@ -143,7 +143,9 @@ void GameManager::CheckMBaseEntry() {
 
 int GameManager::BustedFine(int money) {
     // A balance in debt pays no fine (3 % of it would pay the player).
-    return std::max(0, static_cast<int>(std::trunc(static_cast<float>(money) * kFineShare)));
+    // Whole money times 3 / 100 (a float product drops or adds a unit once the balance passes
+    // about 16.7 million).
+    return static_cast<int>(std::max<long long>(0, static_cast<long long>(money) * kFinePercent / 100));
 }
 
 void GameManager::PutAtStation() {

@@ -183,10 +183,14 @@ bool AIManager::IsEscaping() {
     Transform* me = p ? p->transform() : nullptr;
     const bool onPlayer = gm->policeTarget.get() == me;
     if (escaping && onPlayer) {
-        if (Transform* search = popoTarTr.get()) {
-            if (me) search->SetPosition(me->position());
-            gm->policeTarget = search;
+        Transform* search = popoTarTr.get();
+        if (!search) {
+            // Without a search point the target stays on the player; scheduling the wander here
+            // would add one more repeating call every frame.
+            return escaping;
         }
+        if (me) search->SetPosition(me->position());
+        gm->policeTarget = search;
         // Police cars and chasing helicopters take the new target with the police drivers and
         // the police helicopter.
         InvokeRepeating(&AIManager::RandomisePopoTarget, kSearchPeriod, kSearchPeriod);

@@ -59,7 +59,9 @@ TEST_P(StarTest, theLastStrikeOfTheTableBringsTheStarAndItsWave) {
             << t->gameObject()->name();
     }
     EXPECT_EQ(crowd->AlivePolice, c.officers);
-    if (c.logged) EXPECT_EQ(Logged(c.logged), 1) << c.logged;
+    if (c.logged) {
+        EXPECT_EQ(Logged(c.logged), 1) << c.logged;
+    }
     EXPECT_EQ(sounds->gangMusic->isPlaying(), c.music);
     EXPECT_EQ(sounds->gangMusic->loop, c.music);
     EXPECT_EQ(ui->stars[static_cast<std::size_t>(c.from)]->sprite, ui->starSprites[1]);
@@ -84,7 +86,9 @@ TEST_F(WantedTest, atFiveStarsACrimeRestartsTheEscapeButCountsNoStrikes) {
     crowd->CanCheckEscape = true;
     crowd->escapeTimer = 2.f;
     ui->policeStatusTxt->text = "Escaping!";
+    gm->policeTarget = crowd->popoTarTr;  // the police were searching elsewhere
     gm->WantedLevelUp(3);
+    EXPECT_EQ(gm->policeTarget.get(), player->transform()) << "a crime shows the police where the player is";
     EXPECT_EQ(gm->wantedLevel, 5);
     EXPECT_EQ(gm->strikes, 0);
     EXPECT_EQ(Created(), 0);
@@ -167,6 +171,8 @@ const FineCase kFines[] = {
     {"underOneBuck", 33, 0},
     {"nothing", 0, 0},
     {"debtPaysNoFine", -500, 0},
+    {"bigBalanceExact", 16777899, 503336},
+    {"largestBalance", 2147483647, 64424509},
 };
 
 class FineTest : public testing::TestWithParam<FineCase> {};

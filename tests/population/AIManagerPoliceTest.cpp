@@ -109,6 +109,29 @@ TEST_F(PoliceTest, theCullingJobShowsSixCreepsTheHiddenAndBringsThemForwardWithS
     }
     crowd->OptimizePolice();
     EXPECT_EQ(Shown(), 6) << "no seventh";
+
+    crowd->renderDist = 10.f;
+    crowd->OptimizePolice();
+    EXPECT_EQ(Shown(), 0) << "shown officers left beyond the render distance are switched off";
+}
+
+TEST_F(PoliceTest, officersBroughtForwardOnTheTargetsLineAreScatteredSideways) {
+    // Straight down the z axis from the player the jump has no sideways part, so every metre
+    // of x is the scatter of -8 to 7 m.
+    const Vector3 target = gm->policeTarget->position();
+    for (int i = 0; i < 6; ++i) Officer(target + Vector3(0.f, 0.f, 400.f + static_cast<float>(i)), false);
+    crowd->renderDist = 1000.f;
+    crowd->OptimizePolice();
+    ASSERT_EQ(Shown(), 6);
+    int sideways = 0;
+    for (const Ref<Transform>& t : crowd->alivePolice) {
+        const float x = t->position().x - target.x;
+        EXPECT_GE(x, -8.f);
+        EXPECT_LE(x, 7.f);
+        EXPECT_NEAR(x, std::round(x), 1e-3f) << "whole metres";
+        sideways += x != 0.f;
+    }
+    EXPECT_GT(sideways, 0);
 }
 
 // ---- the police target and the escape ---------------------------------------------------------
@@ -187,6 +210,40 @@ TEST_F(PoliceTest, theSearchPointWandersEveryTwentySecondsUntilPoliceComeNear) {
     Run(kFrame);
     EXPECT_EQ(gm->policeTarget.get(), player->transform());
     EXPECT_FALSE(crowd->IsInvoking("RandomisePopoTarget"));
+}
+
+// Officers take the crowd's size; only a crowd smaller than full size gives them the low voice.
+struct VoiceCase {
+    const char* name;
+    float crowdScale, pitch;
+};
+
+const VoiceCase kVoices[] = {
+    {"smallCrowdLowVoice", 0.8f, 0.7f},
+    {"fullSizeCrowdOwnVoice", 1.f, 1.f},
+    {"bigCrowdOwnVoice", 1.1f, 1.f},
+};
+
+class OfficerVoiceTest : public PoliceTest, public testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(OfficerVoiceTest, followsTheFirstPedestriansScale) {
+    Transform* walker = GameObject::Create("Walker")->transform();
+    walker->SetLocalScale(Vector3::one * GetParam().crowdScale);
+    crowd->alivePeople.push_back(walker);
+    crowd->SpawnPoPos(1, 1);
+    ASSERT_EQ(crowd->alivePolice.size(), 1u);
+    EXPECT_FLOAT_EQ(crowd->alivePolice[0]->gameObject()->GetComponent<AudioSource>()->pitch, GetParam().pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfficerVoiceTest, testing::ValuesIn(kVoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PoliceTest, withoutASearchPointTheTargetStaysOnThePlayerAndNothingIsScheduled) {
+    crowd->popoTarTr = {};
+    gm->wantedLevel = 1;
+    Run(1.f);
+    EXPECT_EQ(gm->policeTarget.get(), player->transform());
+    EXPECT_FALSE(crowd->IsInvoking("RandomisePopoTarget")) << "one more repeating call a frame otherwise";
 }
 
 // ---- the arrest meter -------------------------------------------------------------------------

@@ -178,6 +178,10 @@ public:
         }
         return false;
     }
+    std::vector<std::string> LogLines() {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
     int CountLogged(const std::string& text) {
         std::lock_guard lock(logMutex_);
         int n = 0;

@@ -25,6 +25,7 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 
@@ -138,6 +139,39 @@ void ArrestScene(Transform* scene) {
 
 // ---- the station ------------------------------------------------------------------------------
 
+// The station's front door on the car-park side: steps, a framed pair of glass doors under a
+// canopy, the blue "POLICE" fascia and a lamp each side. The wall stands kWallZ behind the
+// exit, facing the scene's +z.
+constexpr float kWallZ = -2.f;
+constexpr Color kStationBlue{0.15f, 0.35f, 0.85f, 1.f};
+
+void StationFront(Transform* scene, float ground) {
+    Transform* front = Child(scene, "Station Front", {0.f, ground, kWallZ}, 0.f)->transform();
+    auto stone = WeaponParts::Paint(Color(0.72f, 0.72f, 0.74f));
+    auto frame = WeaponParts::Paint(Color(0.2f, 0.22f, 0.26f));
+    auto glass = WeaponParts::Paint(Color(0.1f, 0.16f, 0.24f));
+    auto blue = WeaponParts::Paint(kStationBlue);
+    auto white = WeaponParts::Paint(kPoliceWhite);
+    CarParts::Piece(P::Cube, "Steps", front, {0.f, 0.08f, 0.75f}, {4.2f, 0.16f, 1.5f}, {}, stone);
+    CarParts::Piece(P::Cube, "Door Frame", front, {0.f, 1.35f, 0.05f}, {2.7f, 2.7f, 0.1f}, {}, frame);
+    for (float x : {-0.62f, 0.62f}) {
+        CarParts::Piece(P::Cube, "Door Glass", front, {x, 1.3f, 0.11f}, {1.1f, 2.3f, 0.03f}, {}, glass, false);
+        CarParts::Piece(P::Cube, "Door Handle", front, {x * 0.2f, 1.2f, 0.14f}, {0.05f, 0.5f, 0.04f}, {}, white, false);
+    }
+    CarParts::Piece(P::Cube, "Canopy", front, {0.f, 2.85f, 0.7f}, {4.6f, 0.2f, 1.4f}, {}, white);
+    // The fascia sits on the wall above the canopy; its letters are a world-space label.
+    CarParts::Piece(P::Cube, "Sign Plate", front, {0.f, 3.65f, 0.06f}, {4.8f, 1.f, 0.12f}, {}, blue, false);
+    GameObject* sign = Child(front, "Sign", {0.f, 3.65f, 0.13f}, 0.f);
+    sign->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
+    sign->GetComponent<Canvas>()->rectTransform()->SetSizeDelta({460.f, 90.f});
+    sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    HudKit::Label(sign, "Letters", "POLICE", 72, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {460.f, 90.f},
+                  true, Color::white);
+    for (float x : {-1.75f, 1.75f}) {
+        CarParts::Piece(P::Cube, "Lamp", front, {x, 2.1f, 0.12f}, {0.28f, 0.4f, 0.2f}, {}, blue, false);
+    }
+}
+
 // Outside the small-town station: the hero walks free at the door, a car parked at the kerb.
 // The scene stands at the exit, a body's centre above the pavement.
 void StationScene(Transform* scene, const Transform* exit) {
@@ -145,6 +179,7 @@ void StationScene(Transform* scene, const Transform* exit) {
         scene->SetPositionAndRotation(exit->position(), exit->rotation());
     }
     constexpr float kGround = -PlayerContent::kBodyAboveFeet;
+    StationFront(scene, kGround);
     GameObject* standIn = PlayerContent::Humanoid("Released Hero", PlayerContent::MakeSkins().material);
     standIn->transform()->SetParent(scene, false);
     standIn->transform()->SetLocalPosition({0.f, kGround, 0.f});
@@ -155,7 +190,8 @@ void StationScene(Transform* scene, const Transform* exit) {
     GameObject* car = PoliceSaloon(scene);
     car->transform()->SetLocalPosition({-5.5f, kGround, 3.5f});
     car->transform()->SetLocalEulerAngles({0.f, 100.f, 0.f});
-    SceneCamera(scene, {2.f, kGround + 1.7f, 9.f}, {-1.5f, kGround + 1.f, 0.f}, 55.f);
+    // From the car park: the door, its sign, the hero and the parked car in one frame.
+    SceneCamera(scene, {3.f, kGround + 2.f, 11.f}, {-1.2f, kGround + 1.9f, -1.f}, 55.f);
 }
 
 // ---- the in-car overlay -----------------------------------------------------------------------

@@ -134,8 +134,9 @@ void PoliceStation(GeometryBatch& g, float x0, float z0, float x1, float z1, Ran
     b.facade = Surface::Flats;
     b.wall = Color(0.9f, 0.9f, 0.94f);
     Buildings::Add(g, b, rng);
-    g.Block(Surface::Glow, {x0 + 30.1f, kKerb + 5.2f, (z0 + z1) * 0.5f}, {0.2f, 0.9f, 14.f}, Color(0.15f, 0.35f, 0.85f),
-            false);
+    // The force's blue fascia along the car-park front, flush under the roof line.
+    g.Block(Surface::Glow, {x0 + 30.05f, b.base + b.height - 0.35f, (z0 + z1) * 0.5f}, {0.1f, 0.7f, z1 - z0 - 4.f},
+            Color(0.15f, 0.35f, 0.85f), false);
     StreetKit::Patch(g, Surface::Asphalt, x0 + 31, z0 + 2, x1 - 2, z1 - 2, kKerb + 0.01f, Color::white, 4.f);
     for (float z = z0 + 5; z < z1 - 5; z += 3) {
         StreetKit::Patch(g, Surface::Plain, x1 - 9, z, x1 - 3, z + 0.15f, kKerb + 0.02f, Color::white, 1.f);

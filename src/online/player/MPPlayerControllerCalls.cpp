@@ -349,13 +349,14 @@ void MPPlayerController::ShootHitRPC(Vector3 point, Vector3, std::int32_t gunId)
     Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
 }
 
-void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3, std::int32_t gunId,
-                                   bool headShot, const RpcInfo& info) {
+void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos,
+                                   std::int32_t gunId, bool headShot, const RpcInfo& info) {
     // The owner's copy takes the damage; death, kill confirmation and blood on the other
     // copies wait for damage and kills.
     if (IsMine()) health = std::max(0.f, health - static_cast<float>(damage));
     Debug::LogF("damage ", damage, " to ", NickOf(*this), " from view ", attackerViewId, " (actor ",
-                info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "");
+                info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "", " at ",
+                hitPos.x, " ", hitPos.y, " ", hitPos.z);
 }
 
 void MPPlayerController::ConfirmKill(bool headShot) {
@@ -415,13 +416,15 @@ void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::str
     Debug::LogF("chat ", senderNickname, ": ", message);
 }
 
-void MPPlayerController::NetworkExplosion(Vector3) {
+void MPPlayerController::NetworkExplosion(Vector3 position) {
     // The explosion effect waits for the effect bank.
+    Debug::LogF("grenade of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
     if (MPAudioManager* audio = MPAudioManager::Instance()) audio->PlayGrenadeSound();
 }
 
-void MPPlayerController::NetworkBoogieExplosion(Vector3) {
+void MPPlayerController::NetworkBoogieExplosion(Vector3 position) {
     // The rainbow burst waits for the effect bank.
+    Debug::LogF("boogie bomb of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
     MPAudioManager* audio = MPAudioManager::Instance();
     if (audio && audio->danceMusic) audio->danceMusic->Play();
 }

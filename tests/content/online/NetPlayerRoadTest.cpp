@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@
 #include "player/Grabber.h"
 #include "player/Look.h"
 #include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
 #include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
@@ -381,6 +383,166 @@ TEST_F(NetPlayerRoad, aRemoteCopyFollowsItsOwnersPositionAndYaw) {
     });
     EXPECT_LT(Vector3::Distance(pos, {10.f, 0.f, 6.f}), 0.2f);
     EXPECT_NEAR(yaw, 90.f, 1.f);
+}
+
+// What each of the owner's senders puts on the wire, as Bob's client sees it arrive: the
+// call, its arguments, and what a sender leaves out.
+struct SenderCase {
+    const char* name;
+    std::function<void(MPPlayerController& ann, MPPlayerController& bobOnAnns)> send;
+    std::function<std::string(std::int32_t annView)> seenByBob;  // a line of Bob's log
+    int times;                                                  // how often it is logged
+};
+const SenderCase kSenders[] = {
+    {"reloadOfAGun", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.myShooter->currGunId = 3;
+         ann.SendReloadRPC();
+     }, [](std::int32_t) { return std::string("reload of Ann"); }, 1},
+    {"noReloadOfAGrenade", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.myShooter->currGunId = 2;
+         ann.SendReloadRPC();
+         ann.myShooter->currGunId = 14;
+         ann.SendReloadRPC();
+     }, [](std::int32_t) { return std::string("reload of Ann"); }, 0},
+    {"weaponSwitch", [](MPPlayerController& ann, MPPlayerController&) { ann.SwitchWeaponOverNetwork(9); },
+     [](std::int32_t) { return std::string("gun 9 shown by Ann"); }, 1},
+    {"shot", [](MPPlayerController& ann, MPPlayerController&) { ann.SendShootRPC(); },
+     [](std::int32_t) { return std::string("shoot rpc for Ann"); }, 1},
+    {"shotIntoTheWorld", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.SendShootHitRPC({1.f, 2.f, 3.f}, {0.f, 90.f, 0.f}, 4);
+     }, [](std::int32_t) { return std::string("hit of Ann with gun 4 at 1 2 3"); }, 1},
+    {"hitOnBobInAnnsName", [](MPPlayerController& ann, MPPlayerController& bob) {
+         ann.SendDamageToEnemy(bob.networkView(), 25, {0.f, 1.f, 0.f}, 5, true);
+     }, [](std::int32_t annView) {
+         return "damage 25 to Bob from view " + std::to_string(annView);
+     }, 1},
+    {"ownBlastIsNeverAHeadShot", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.TakeDamageFromExplosion(30, 2);
+     }, [](std::int32_t annView) {
+         return "damage 30 to Ann from view " + std::to_string(annView) + " (actor ";
+     }, 1},
+    {"chatLine", [](MPPlayerController& ann, MPPlayerController&) { ann.SendChatMessage("hello there"); },
+     [](std::int32_t) { return std::string("chat Ann: hello there"); }, 1},
+    {"dance", [](MPPlayerController& ann, MPPlayerController&) { ann.Dance(1); },
+     [](std::int32_t) { return std::string("dance 1 of Ann"); }, 1},
+    {"speech", [](MPPlayerController& ann, MPPlayerController&) { ann.Speak(); },
+     [](std::int32_t) { return std::string("speech of Ann"); }, 1},
+    {"respawn", [](MPPlayerController& ann, MPPlayerController&) { ann.Respawn(); },
+     [](std::int32_t) { return std::string("respawn of Ann"); }, 1},
+    {"grenadeGoingOff", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.ShowExplosionToOthers({5.f, 0.f, 6.f}, 0);
+     }, [](std::int32_t) { return std::string("grenade of Ann went off at 5 0 6"); }, 1},
+    {"boogieBombGoingOff", [](MPPlayerController& ann, MPPlayerController&) {
+         ann.ShowExplosionToOthers({5.f, 0.f, 6.f}, 2);  // any id but 0 is a boogie bomb
+     }, [](std::int32_t) { return std::string("boogie bomb of Ann went off at 5 0 6"); }, 1},
+};
+
+class NetPlayerSenders : public NetPlayerRoad, public testing::WithParamInterface<SenderCase> {};
+
+TEST_P(NetPlayerSenders, theOwnersSenderReachesTheOtherCopyWithItsArguments) {
+    const SenderCase& row = GetParam();
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    const std::uint64_t refused = bed.room().stats().refused.load();
+    const std::int32_t annView = a->Run([&] {
+        MPPlayerController* ann = Mine();
+        row.send(*ann, *CopyOf("Bob"));
+        return ann->networkView()->ViewID();
+    });
+    ASSERT_TRUE(bed.Seconds(0.5));
+    const std::string line = row.seenByBob(annView);
+    EXPECT_EQ(b->CountLogged(line), row.times) << line;
+    EXPECT_EQ(bed.room().stats().refused.load(), refused) << "the server refused an honest call";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NetPlayerSenders, testing::ValuesIn(kSenders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The damage calls run on every copy, the sender's too; only the victim's own copy takes the
+// hit, a head shot is told as one, and one's own blast never is.
+TEST_F(NetPlayerRoad, aHitTakesHealthOnlyOnTheVictimsOwnCopy) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    a->Run([] {
+        Mine()->SendDamageToEnemy(CopyOf("Bob")->networkView(), 25, {0.f, 1.f, 0.f}, 5, true);
+        Mine()->TakeDamageFromExplosion(30, 2);
+        return 0;
+    });
+    ASSERT_TRUE(bed.Seconds(0.5));
+    EXPECT_FLOAT_EQ(a->Run([] { return Mine()->health; }), 70.f);
+    EXPECT_FLOAT_EQ(b->Run([] { return Mine()->health; }), 75.f);
+    for (GameThread* g : {a, b}) {
+        EXPECT_EQ(g->CountLogged("gun 5 head shot"), 1) << g->name();
+        EXPECT_EQ(g->CountLogged("damage 30 to Ann from view"), 1) << g->name();
+        EXPECT_EQ(g->CountLogged("gun 2 head shot"), 0) << g->name();
+    }
+    // One's own blast hits where one stands (Ann waits at the first point), a hit where it hit.
+    EXPECT_EQ(b->CountLogged("gun 2 at -4 0 0"), 1);
+    EXPECT_EQ(b->CountLogged("gun 5 head shot at 0 1 0"), 1);
+}
+
+// A kick reaches only the kicked player, who leaves; the others stay.
+TEST_F(NetPlayerRoad, theMastersKickSendsOnlyThatPlayerOut) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    auto c = Player("Cid");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    Join(*c);
+    WaitForCopies({a, b, c}, {"Ann", "Bob", "Cid"});
+    a->Run([] {
+        CopyOf("Bob")->KickPlayer();
+        return 0;
+    });
+    EXPECT_TRUE(b->WaitFor([] { return !NetworkClient::Get().InRoom(); }));
+    EXPECT_TRUE(b->Logged("player: told to leave the room"));
+    ASSERT_TRUE(bed.Seconds(0.5));
+    for (GameThread* g : {a, c}) {
+        EXPECT_FALSE(g->Logged("player: told to leave the room")) << g->name();
+        EXPECT_TRUE(g->Run([] { return NetworkClient::Get().InRoom(); })) << g->name();
+    }
+    WaitForCopies({a, c}, {"Ann", "Cid"});
+}
+
+// Every copy, remote ones too, keeps one starting turn per body gun and stands its death
+// ragdoll beside itself; the ragdoll goes when the player does.
+TEST_F(NetPlayerRoad, everyCopyKeepsItsGunTurnsAndItsRagdollGoesWithIt) {
+    auto a = Player("Ann");
+    auto b = Player("Bob");
+    ASSERT_TRUE(MatchBed::Create(*a));
+    Join(*b);
+    WaitForCopies({a, b}, {"Ann", "Bob"});
+    ASSERT_TRUE(bed.Frames(2));
+    for (GameThread* g : {a, b}) {
+        g->Run([&] {
+            for (const char* who : {"Ann", "Bob"}) {
+                const MPPlayerController* p = CopyOf(who);
+                if (!p || p->gunsIniRots.size() != p->avatarGuns.size()) {
+                    ADD_FAILURE() << g->name() << ": no copy of " << who << " or not one turn per body gun";
+                    continue;
+                }
+                for (std::size_t i = 0; i < p->avatarGuns.size(); ++i) {
+                    EXPECT_TRUE(p->gunsIniRots[i] == p->avatarGuns[i]->localRotation()) << who << " gun " << i;
+                }
+                EXPECT_TRUE(p->myRagdoll && p->myRagdoll->transform()->parent() == nullptr) << g->name() << " " << who;
+            }
+            return 0;
+        });
+    }
+    auto bobsRagdollOnAnns = a->Run([] { return Ref<GameObject>(CopyOf("Bob")->myRagdoll.get()); });
+    b->Run([] {
+        NetworkClient::Get().LeaveRoom();
+        return 0;
+    });
+    EXPECT_TRUE(a->WaitFor([] { return CopyOf("Bob") == nullptr; }));
+    ASSERT_TRUE(bed.Frames(2));
+    EXPECT_FALSE(a->Run([&] { return static_cast<bool>(bobsRagdollOnAnns.get()); }));
 }
 
 TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "content/boot/BootScene.h"
 #include "content/menu/MenuScene.h"
@@ -45,9 +48,18 @@ protected:
         MatchScene::Register();
     }
 
+    void TearDown() override {
+        for (const auto& dir : dirs) std::filesystem::remove_all(dir);
+    }
+
+    // Each client's data folder is this run's own: another run of this test on the machine
+    // (another build, another checkout) writes its own server's address into its settings,
+    // and a shared folder would send this client there.
     std::unique_ptr<GameThread> Boot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() / ("korvath-road-" + name);
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("korvath-road-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
+        dirs.push_back(dir);
         WriteConnectionSettings(dir, server.address(), "eu");
         auto g = std::make_unique<GameThread>(name, dir, [] {
             Debug::SetEcho(false);
@@ -75,13 +87,20 @@ protected:
             return 0;
         });
     }
-    // Main menu → online button → the online menu, connected.
+    // Main menu → online button → the online menu, connected. A client that never gets
+    // there shows its log.
     static bool GoOnline(GameThread& g) {
         Press(g, "Online");
-        return g.WaitFor([] {
+        const bool online = g.WaitFor([] {
             return ActiveScene() == LobbyScene::kBuildIndex && LumoManager::Instance()->mpMenu &&
                    LumoManager::Instance()->mpMenu->isAwake() && NetworkClient::Get().IsConnectedAndReady();
         });
+        if (!online) {
+            std::string log;
+            for (const std::string& line : g.LogLines()) log += g.name() + "| " + line + "\n";
+            ADD_FAILURE() << g.name() << " did not get online:\n" << log;
+        }
+        return online;
     }
     // Waits for the room and the match scene; true when the loading flag was up on arrival.
     static bool EnterMatch(GameThread& g, bool* loadingOnJoin = nullptr) {
@@ -104,6 +123,7 @@ protected:
     }
 
     LoopbackServer server;
+    std::vector<std::filesystem::path> dirs;
 };
 
 TEST_F(OnlineRoadTest, threePlayersFindCreateAndShareRoomsByMapAndByCode) {

@@ -18,6 +18,7 @@
 #include "engine/input/VirtualInput.h"
 #include "platform/multiplayer/CallSchema.h"
 #include "platform/multiplayer/CallSchemaFile.h"
+#include "platform/multiplayer/NetLimits.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/RemoteCalls.h"
 #include "player/Look.h"
@@ -166,6 +167,71 @@ TEST(PlayerCallTable, argumentTypesAreTheHandlersParameters) {
     }
 }
 
+// Who sends each call, on whose view, and to whom: one row per call of the protocol. A row
+// that drifts lets a client buffer what a late joiner must never replay, or reach someone
+// the call is not for.
+enum Sender { kOwnView, kAnyone, kMaster };
+struct RouteCase {
+    const char* call;
+    std::vector<RpcTarget> targets;
+    Sender sender;
+    bool toViewOwner;  // a call to one player reaches only the owner of the view it is sent on
+};
+using T = RpcTarget;
+const RouteCase kRoutes[] = {
+    {"ShowMyCostume", {T::OthersBuffered}, kOwnView, false},
+    {"SetMyQuote", {T::AllBuffered}, kOwnView, false},
+    {"GetTeamFromMaster", {T::MasterClient}, kOwnView, false},
+    {"JoinTeam_RPC", {T::Player}, kMaster, true},
+    {"RPC_UpdateTeamInfo", {T::OthersBuffered}, kOwnView, false},
+    {"Jump", {T::Others}, kOwnView, false},
+    {"CrouchAvatar", {T::Others}, kOwnView, false},
+    {"ProneAvatar", {T::Others}, kOwnView, false},
+    {"StandAvatar", {T::Others}, kOwnView, false},
+    {"AimStateRPC", {T::Others}, kOwnView, false},
+    {"SwitchWeaponRPC", {T::Others, T::Player}, kOwnView, false},
+    {"ReloadRPC", {T::Others}, kOwnView, false},
+    {"ShootRPC", {T::Others}, kOwnView, false},
+    {"ShootHitRPC", {T::Others}, kOwnView, false},
+    {"TakeDmgMP", {T::All}, kAnyone, false},
+    {"ConfirmKill", {T::Player}, kAnyone, true},
+    {"ShowKillFeed", {T::All}, kOwnView, false},
+    {"SpawnAmmo", {T::MasterClient}, kOwnView, false},
+    {"FirstBloodClaimed", {T::OthersBuffered}, kOwnView, false},
+    {"OnPickUp", {T::MasterClient}, kOwnView, false},
+    {"RespawnOnOthers", {T::Others}, kOwnView, false},
+    {"DanceOnOthers", {T::Others}, kOwnView, false},
+    {"DanceToBoogieNade", {T::Player}, kAnyone, true},
+    {"SpeakOnOthers", {T::Others}, kOwnView, false},
+    {"RecieveChatMessage", {T::Others}, kOwnView, false},
+    {"NetworkExplosion", {T::Others}, kOwnView, false},
+    {"NetworkBoogieExplosion", {T::Others}, kOwnView, false},
+    {"LeaveRoom_Forced", {T::Player}, kMaster, true},
+};
+
+class PlayerCallRoutes : public testing::TestWithParam<RouteCase> {};
+
+TEST_P(PlayerCallRoutes, rowSaysWhoSendsItOnWhichViewAndToWhom) {
+    const RouteCase& c = GetParam();
+    const CallSchema game = CallSchema::Game();
+    const CallRow* row = game.Find(c.call);
+    ASSERT_NE(row, nullptr);
+    std::vector<RpcTarget> targets = row->targets, expected = c.targets;
+    std::sort(targets.begin(), targets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected);
+    EXPECT_EQ(row->ownView, c.sender == kOwnView);
+    EXPECT_EQ(row->masterOnly, c.sender == kMaster);
+    EXPECT_EQ(row->toViewOwner, c.toViewOwner);
+}
+
+TEST(PlayerCallTable, theRoutesTableCoversEveryCall) {
+    EXPECT_EQ(std::size(kRoutes), RemoteCallRows<MPPlayerController>().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerCallRoutes, testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return std::string(info.param.call); });
+
 // What the schema alone refuses (the rules that need the room are the server's, tested on
 // the match bed).
 struct LimitCase {
@@ -209,6 +275,39 @@ const LimitCase kLimits[] = {
      {std::string("me"), std::string(MatchCatalogue::kMaxChatLength, 'a')}, true},
     {"chatLinePastTheCapIsRefused", "RecieveChatMessage", RpcTarget::Others,
      {std::string("me"), std::string(MatchCatalogue::kMaxChatLength + 1, 'a')}, false},
+    {"hitWithGunFifteenIsRefused", "ShootHitRPC", RpcTarget::Others, {Vector3{}, Vector3{}, std::int32_t{15}}, false},
+    {"infiniteHitRotationIsRefused", "ShootHitRPC", RpcTarget::Others,
+     {Vector3{}, Vector3{0, -std::numeric_limits<float>::infinity(), 0}, std::int32_t{1}}, false},
+    {"damageWithGunFifteenIsRefused", "TakeDmgMP", RpcTarget::All,
+     {std::int32_t{5}, std::int32_t{1001}, Vector3{}, std::int32_t{15}, false}, false},
+    {"killFeedWithNegativeGunIsRefused", "ShowKillFeed", RpcTarget::All,
+     {std::int32_t{1001}, std::string("me"), std::int32_t{-1}}, false},
+    {"killFeedNicknameAtTheCapFits", "ShowKillFeed", RpcTarget::All,
+     {std::int32_t{1001}, std::string(NetLimits::kMaxNickname, 'n'), std::int32_t{14}}, true},
+    {"killFeedNicknamePastTheCapIsRefused", "ShowKillFeed", RpcTarget::All,
+     {std::int32_t{1001}, std::string(NetLimits::kMaxNickname + 1, 'n'), std::int32_t{1}}, false},
+    {"joinTeamZeroIsRefused", "JoinTeam_RPC", RpcTarget::Player, {std::uint8_t{0}}, false},
+    {"joinTeamThreeIsRefused", "JoinTeam_RPC", RpcTarget::Player, {std::uint8_t{3}}, false},
+    {"joinTeamOneFits", "JoinTeam_RPC", RpcTarget::Player, {std::uint8_t{1}}, true},
+    {"skinPastTheCatalogueIsRefused", "ShowMyCostume", RpcTarget::OthersBuffered,
+     {0, 0, 0, 0, std::int32_t{MatchCatalogue::kCostumeCounts[4]}, 0, 0, 0}, false},
+    {"negativeTrousersAreRefused", "ShowMyCostume", RpcTarget::OthersBuffered, {0, 0, 0, 0, 0, 0, -1, 0}, false},
+    {"lastOfEveryCostumeListFits", "ShowMyCostume", RpcTarget::OthersBuffered,
+     {MatchCatalogue::kCostumeCounts[0] - 1, MatchCatalogue::kCostumeCounts[1] - 1,
+      MatchCatalogue::kCostumeCounts[2] - 1, MatchCatalogue::kCostumeCounts[3] - 1,
+      MatchCatalogue::kCostumeCounts[4] - 1, MatchCatalogue::kCostumeCounts[5] - 1,
+      MatchCatalogue::kCostumeCounts[6] - 1, MatchCatalogue::kCostumeCounts[7] - 1},
+     true},
+    {"firstWordPastTheListIsRefused", "SetMyQuote", RpcTarget::AllBuffered,
+     {std::int32_t{MatchCatalogue::kQuoteWords}, std::int32_t{0}, std::int32_t{0}, 1.f}, false},
+    {"thirdWordPastTheListIsRefused", "SetMyQuote", RpcTarget::AllBuffered,
+     {std::int32_t{0}, std::int32_t{0}, std::int32_t{MatchCatalogue::kQuoteWords}, 1.f}, false},
+    {"lastWordsFit", "SetMyQuote", RpcTarget::AllBuffered,
+     {std::int32_t{MatchCatalogue::kQuoteWords - 1}, std::int32_t{MatchCatalogue::kQuoteWords - 1},
+      std::int32_t{MatchCatalogue::kQuoteWords - 1}, 1.25f},
+     true},
+    {"jumpBufferedIsRefused", "Jump", RpcTarget::OthersBuffered, {}, false},
+    {"shotToAllBufferedIsRefused", "ShootRPC", RpcTarget::AllBuffered, {}, false},
     {"killToAllIsRefused", "ConfirmKill", RpcTarget::All, {true}, false},
     {"kickToOthersIsRefused", "LeaveRoom_Forced", RpcTarget::Others, {}, false},
 };

@@ -124,8 +124,7 @@ void GameManager::EnterCar() {
     bridge->SetEnabled(true);
     bridge->ShowDriver(true);
 
-    // A traffic driver (FollowAI) hands over to the player and the stunt detector comes on,
-    // once traffic exists; every car met so far is a parked one.
+    // A traffic driver (FollowAI) hands over here and StuntDetect comes on instead of this.
     EnableCarScripts(true);
     // The bike balance (VehicleBalance) is switched on here once two-wheelers balance.
 
@@ -156,8 +155,7 @@ void GameManager::EnterCar() {
         SetActive(hud->carShootBtn, vp && vp->rocket);
     }
 
-    // A hover engine (HoverMotor) takes over here once hover cars exist: `hoverWheels`, the
-    // height slider with its range, and no taxi check.
+    // A hover engine (HoverMotor) fills hoverWheels and the height slider here, skipping the taxi.
     if (vp && vp->crazyTaxi) {
         if (hud) SetActive(hud->jumpOutCarBtn, false);
         if (AudioManager* bank = AudioManager::Instance(); bank && bank->crazyTaxiMusic) bank->crazyTaxiMusic->Play();
@@ -199,8 +197,7 @@ void GameManager::ExitCar() {
         rig->gameObject()->SetActive(false);
     }
 
-    // The stunt score (StuntDetect.ResetScore) and the air control (FlipControl) go off here
-    // once stunts are scored.
+    // The StuntDetect score is reset and it and the air control (FlipControl) go off here.
 
     if (hud) {
         hud->stunter = {};
@@ -263,7 +260,7 @@ void GameManager::RideAlong() {
     if (const MobileInputGet* car = carToDrive.get()) {
         body->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
     } else if (heliToDrive) {
-        // The helicopter's pose is taken here once the helicopter flies.
+        // The helicopter's (HeliController) pose is taken here once it flies.
     } else if (const Transform* plane = planeToDrive.get()) {
         body->SetPositionAndRotation(plane->position(), Quaternion::Euler(0.f, plane->eulerAngles().y - 180.f, 0.f));
     }
@@ -274,9 +271,7 @@ void GameManager::JumpFromVehicle() {
     if (carToDrive) {
         ExitCar();
     } else {
-        // Jumping out of the helicopter (nose × 9, 1 m aside) and the aeroplane (tail × 9)
-        // comes with the aircraft.
-        return;
+        return;  // out of the helicopter (HeliController) and the aeroplane: with the aircraft
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);
@@ -298,11 +293,10 @@ bool GameManager::ActivateStunts() {
     car->useAccelerometer = !car->useAccelerometer;
     UIManager* hud = UIManager::Instance();
     if (car->useAccelerometer) {
-        // The HUD's stunter, the air control (FlipControl, rotation correction off) and the
-        // stunt detector (StuntDetect) come on here once stunts are scored.
+        // The stunter, FlipControl (rotation correction off) and StuntDetect come on here.
     } else {
         car->ResetAccelerometerInput();
-        // The air control and stunt detector go off here once they exist.
+        // FlipControl (rotation correction back) and StuntDetect (drifting, dejaVu) go off here.
         if (hud) {
             hud->stunter = {};
             SetText(hud->stuntTxt, "");

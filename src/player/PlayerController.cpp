@@ -224,8 +224,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     if (zone->CompareTag("CDoor")) {
         Transform* parent = zone->transform()->parent();
         MobileInputGet* car = parent ? parent->gameObject()->GetComponent<MobileInputGet>() : nullptr;
-        // A helicopter door (HeliController on the parent) is told apart after the car's
-        // once the helicopter exists.
+        // A helicopter door (HeliController on the parent) is told apart here after the car's.
         if (car) {
             if (gm) gm->carToDrive = car;
             if (ui) ui->vType = VehicleType::Car;

@@ -181,6 +181,45 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
     EXPECT_FLOAT_EQ(car.vp->accelInput, 0.f);
 }
 
+TEST_F(CarDirectorTest, theDriveButtonGetsInEndsAimingAndPutsThePromptsAway) {
+    TestCar car = ParkedCar();
+    StepFixed();
+    player->Aim();
+    ASSERT_TRUE(player->IsAiming);
+    ui->wanted_msg->SetActive(true);
+    ui->PlayMG_Btn->SetActive(true);
+    ui->vType = VehicleType::Car;
+    gm->carToDrive = bridge;
+    ui->EnterExitCar();
+    EXPECT_TRUE(gm->InTheCar);
+    EXPECT_FALSE(player->IsAiming);
+    EXPECT_FALSE(ui->wanted_msg->activeSelf());
+    EXPECT_FALSE(ui->PlayMG_Btn->activeSelf());
+}
+
+TEST_F(CarDirectorTest, leavingStopsTheDriftAndTaxiMusic) {
+    GameObject* bankObj = GameObject::Create("AudioManager");
+    AudioManager* bank = bankObj->AddComponent<AudioManager>();
+    for (Ref<AudioSource>* music : {&bank->driftMusic, &bank->crazyTaxiMusic}) {
+        GameObject* go = GameObject::Create("Music");
+        *music = go->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+            a.loop = true;
+            a.clip = AudioClip::Create("tune", 44100, 1, 44100);
+        });
+    }
+    TestCar car = ParkedCar();
+    StepFixed();
+    GetIn(car);
+    bank->driftMusic->Play();
+    bank->crazyTaxiMusic->Play();
+    StepFixed();
+    ASSERT_TRUE(bank->driftMusic->isPlaying());
+    gm->EnterOrExitCar();
+    EXPECT_FALSE(bank->driftMusic->isPlaying());
+    EXPECT_FALSE(bank->crazyTaxiMusic->isPlaying());
+}
+
 TEST_F(CarDirectorTest, leavingBeforeTheResetButtonComesCancelsIt) {
     TestCar car = ParkedCar();
     StepFixed();
@@ -272,6 +311,7 @@ const ExitCase kExits[] = {
     {"highGroundKeepsTheCarsHeight", {10.f, 6.f, 5.f}, 90.f, 2.f, {10.f, 6.f, 7.f}},
     {"aWideCarPutsTheBodyFurtherOut", {0.f, 3.f, 0.f}, 0.f, 3.5f, {-3.5f, 3.f, 0.f}},
     {"headingBackPutsTheLeftOnPlusX", {0.f, 1.f, 0.f}, 180.f, 2.f, {2.f, 2.5f, 0.f}},
+    {"atHeightTwoItStaysLevel", {0.f, 2.f, 0.f}, 0.f, 2.f, {-2.f, 2.f, 0.f}},
 };
 
 class CarExitPlacement : public CarDirectorTest, public testing::WithParamInterface<ExitCase> {};
@@ -464,7 +504,14 @@ TEST_F(CarDirectorTest, jumpingOutThrowsTheRagdollWithFiveTimesTheLaunch) {
     StepFixed();
     GetIn(car);
     car.rb->SetVelocity({3.f, 0.f, 1.f});
+    // The body steps out on the left, then the jump puts it back over the car's side, half a
+    // metre up and a metre ahead, where the ragdoll starts.
+    const Transform* ct = car.root->transform();
+    Vector3 stepOut = ct->position() - ct->right() * car.vp->exitDist;
+    if (stepOut.y < 2.f) stepOut.y += 1.5f;
+    const Vector3 launchAt = stepOut + ct->right() * car.vp->exitDist + Vector3(0.f, 0.5f, 0.f) + ct->forward();
     gm->JumpFromVehicle();
+    EXPECT_LT(Vector3::Distance(player->transform()->position(), launchAt), 1e-3f);
     EXPECT_FALSE(gm->InTheCar);
     EXPECT_TRUE(player->PlayerRagdoll->gameObject()->activeSelf());
     EXPECT_FALSE(player->gameObject()->activeSelf());

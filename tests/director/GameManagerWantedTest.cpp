@@ -235,6 +235,7 @@ TEST_F(BustedTest, onFootTheArrestTheStationAndTheWakingTakeTheirTimesThenTheFin
     Frames(1.f);
     EXPECT_EQ(bank->MyMoney, 970);
     EXPECT_TRUE(gm->CanPauseGame);
+    EXPECT_NE(Status(), "Police are searching the area") << "the hero's name is back under the stars";
 }
 
 TEST_F(BustedTest, inAVehicleThreeSlowSecondsThenTheStationWithTheCarCameraOffAndNormalTime) {

@@ -1,5 +1,8 @@
 #include "content/common/GradientSky.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 
@@ -17,4 +20,23 @@ std::shared_ptr<Material> ApplyGradientSky(const GradientSkyLook& look) {
     if (look.exponent) sky->SetFloat("_Exponent", *look.exponent);
     rs.skybox = sky;
     return sky;
+}
+
+void ApplyPreviewDaylight(Vector3 sunDirection, float shadowStrength) {
+    ApplyGradientSky({.ambientSky = Color(0.52f, 0.6f, 0.72f),
+                      .ambientEquator = Color(0.46f, 0.47f, 0.48f),
+                      .ambientGround = Color(0.3f, 0.28f, 0.25f),
+                      .top = Color(0.26f, 0.5f, 0.85f),
+                      .horizon = Color(0.74f, 0.83f, 0.92f),
+                      .below = Color(0.55f, 0.62f, 0.66f),
+                      .exponent = 0.5f});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(sunDirection));
+    sun->AddComponent<Light>([shadowStrength](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.95f, 0.86f);
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = shadowStrength;
+    });
+    RenderSettings::current().sun = sun->GetComponent<Light>();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 class Material;
 
@@ -21,3 +22,7 @@ struct GradientSkyLook {
 
 // Sets the current render settings' trilight ambient and skybox; returns the sky material.
 std::shared_ptr<Material> ApplyGradientSky(const GradientSkyLook& look);
+
+// The clear midday the preview scenes share: a blue sky over a pale horizon, and a warm sun
+// from `sunDirection` casting hard shadows of `shadowStrength`, made the scene's sun.
+void ApplyPreviewDaylight(Vector3 sunDirection, float shadowStrength);

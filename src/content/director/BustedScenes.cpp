@@ -49,7 +49,7 @@ GameObject* Child(Transform* parent, const char* name, Vector3 pos, float yaw) {
 }
 
 // A camera of the scenery, with the ears the hidden body leaves behind.
-void SceneCamera(Transform* parent, Vector3 pos, Vector3 lookAt, float fov) {
+Camera* SceneCamera(Transform* parent, Vector3 pos, Vector3 lookAt, float fov) {
     GameObject* cam = Child(parent, "Scene Camera", pos, 0.f);
     cam->transform()->SetLocalRotation(Quaternion::LookRotation(lookAt - pos));
     cam->AddComponent<Camera>([fov](Camera& c) {
@@ -59,6 +59,7 @@ void SceneCamera(Transform* parent, Vector3 pos, Vector3 lookAt, float fov) {
         c.depth = 2.f;
     });
     cam->AddComponent<AudioListener>();
+    return cam->GetComponent<Camera>();
 }
 
 // Turns a posed figure so it faces `at` (both in the parent's space).
@@ -145,7 +146,8 @@ void ArrestScene(Transform* scene) {
 constexpr float kWallZ = -2.f;
 constexpr Color kStationBlue{0.15f, 0.35f, 0.85f, 1.f};
 
-void StationFront(Transform* scene, float ground) {
+// Returns the sign's world-space canvas, which the scene's own camera must be told to draw.
+Canvas* StationFront(Transform* scene, float ground) {
     Transform* front = Child(scene, "Station Front", {0.f, ground, kWallZ}, 0.f)->transform();
     auto stone = WeaponParts::Paint(Color(0.72f, 0.72f, 0.74f));
     auto frame = WeaponParts::Paint(Color(0.2f, 0.22f, 0.26f));
@@ -161,7 +163,8 @@ void StationFront(Transform* scene, float ground) {
     CarParts::Piece(P::Cube, "Canopy", front, {0.f, 2.85f, 0.7f}, {4.6f, 0.2f, 1.4f}, {}, white);
     // The fascia sits on the wall above the canopy; its letters are a world-space label.
     CarParts::Piece(P::Cube, "Sign Plate", front, {0.f, 3.65f, 0.06f}, {4.8f, 1.f, 0.12f}, {}, blue, false);
-    GameObject* sign = Child(front, "Sign", {0.f, 3.65f, 0.13f}, 0.f);
+    // Turned to face out of the wall: a canvas reads from behind its forward axis.
+    GameObject* sign = Child(front, "Sign", {0.f, 3.65f, 0.13f}, 180.f);
     sign->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
     sign->GetComponent<Canvas>()->rectTransform()->SetSizeDelta({460.f, 90.f});
     sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
@@ -170,6 +173,7 @@ void StationFront(Transform* scene, float ground) {
     for (float x : {-1.75f, 1.75f}) {
         CarParts::Piece(P::Cube, "Lamp", front, {x, 2.1f, 0.12f}, {0.28f, 0.4f, 0.2f}, {}, blue, false);
     }
+    return sign->GetComponent<Canvas>();
 }
 
 // Outside the small-town station: the hero walks free at the door, a car parked at the kerb.
@@ -179,7 +183,7 @@ void StationScene(Transform* scene, const Transform* exit) {
         scene->SetPositionAndRotation(exit->position(), exit->rotation());
     }
     constexpr float kGround = -PlayerContent::kBodyAboveFeet;
-    StationFront(scene, kGround);
+    Canvas* sign = StationFront(scene, kGround);
     GameObject* standIn = PlayerContent::Humanoid("Released Hero", PlayerContent::MakeSkins().material);
     standIn->transform()->SetParent(scene, false);
     standIn->transform()->SetLocalPosition({0.f, kGround, 0.f});
@@ -191,7 +195,8 @@ void StationScene(Transform* scene, const Transform* exit) {
     car->transform()->SetLocalPosition({-5.5f, kGround, 3.5f});
     car->transform()->SetLocalEulerAngles({0.f, 100.f, 0.f});
     // From the car park: the door, its sign, the hero and the parked car in one frame.
-    SceneCamera(scene, {3.f, kGround + 2.f, 11.f}, {-1.2f, kGround + 1.9f, -1.f}, 55.f);
+    Camera* view = SceneCamera(scene, {3.f, kGround + 2.f, 11.f}, {-1.2f, kGround + 1.9f, -1.f}, 55.f);
+    if (sign) sign->worldCamera = view;
 }
 
 // ---- the in-car overlay -----------------------------------------------------------------------

@@ -1,7 +1,11 @@
 #include "content/hud/DriveButtonCaption.h"
 
 #include "director/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "interface/UIManager.h"
 
 void DriveButtonCaption::Update() {
     Text* t = caption.get();
@@ -9,4 +13,40 @@ void DriveButtonCaption::Update() {
     if (!t || !gm) return;
     const char* want = gm->InTheCar ? "EXIT" : "ENTER";
     if (t->text != want) t->text = want;
+}
+
+void DriveButtonDock::LateUpdate() {
+    const UIManager* ui = UIManager::Instance();
+    GameObject* button = ui ? ui->driveButton.get() : nullptr;
+    RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    Transform* t = button->transform();
+    const GameManager* gm = GameManager::Instance();
+    const bool inCar = gm && gm->InTheCar && gm->carToDrive && slot;
+    if (inCar && !docked_) {
+        home_ = t->parent();
+        homeIndex_ = t->GetSiblingIndex();
+        homeAnchorMin_ = rect->anchorMin();
+        homeAnchorMax_ = rect->anchorMax();
+        homePivot_ = rect->pivot();
+        homePosition_ = rect->anchoredPosition();
+        homeSize_ = rect->sizeDelta();
+        t->SetParent(slot.get(), false);
+        rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition({});
+        rect->SetSizeDelta({});
+        docked_ = true;
+    } else if (!inCar && docked_) {
+        // Back among the context buttons where it was, whichever the next door is.
+        if (Transform* home = home_.get()) {
+            t->SetParent(home, false);
+            t->SetSiblingIndex(homeIndex_);
+        }
+        rect->SetAnchors(homeAnchorMin_, homeAnchorMax_);
+        rect->SetPivot(homePivot_);
+        rect->SetAnchoredPosition(homePosition_);
+        rect->SetSizeDelta(homeSize_);
+        docked_ = false;
+    }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/hud/CarPedals.h"
+#include "content/hud/DriveButtonCaption.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/PedalButton.h"
 #include "engine/core/GameObject.h"
@@ -292,8 +293,9 @@ void Speedometer(GameObject* car, UIManager& ui) {
 
 // The left column: camera angle, look back, stunt mode, car reset and jump out.
 void SideColumn(GameObject* car, UIManager& ui, CarPedals& pedals) {
-    constexpr float kSize = 68.f;
-    auto at = [](int row) { return Vector2(56.f, 232.f + 74.f * row); };
+    // Clear of the steering buttons below and the exit slot above.
+    constexpr float kSize = 62.f;
+    auto at = [](int row) { return Vector2(56.f, 214.f + 68.f * row); };
     Image* cam = Round(car, "Camera Angle", kButton, kBottomLeft, at(0), kSize, CameraIcon());
     OnClick(cam->gameObject(), ui, [](UIManager& u) { u.ChangeCamAngle(); });
 
@@ -390,6 +392,12 @@ void Build(GameObject* hud, UIManager& ui, MobileInput& input) {
 
     Speedometer(car, ui);
     SideColumn(car, ui, *pedals);
+
+    // The drive button, reading EXIT, sits here while driving: under the status panel, above
+    // the jump out, instead of in the middle of the chase view.
+    GameObject* slot = DC::CreateUIObject("Exit Slot", car);
+    DC::Place(slot, kTopLeft, kCentre, {112.f, -162.f}, {184.f, 52.f});
+    hud->AddComponent<DriveButtonDock>()->slot = slot->transform();
     StuntTexts(car, hud, ui);
 
     car->SetActive(false);

@@ -163,7 +163,7 @@ protected:
     }
 };
 
-void Face(const Sheet& s, Vector3 at, Color skin, const std::shared_ptr<Sprite>& eye,
+void Face(const Sheet& /*sheet*/, Vector3 at, Color skin, const std::shared_ptr<Sprite>& eye,
           const std::shared_ptr<Sprite>& mouth, float blinkOffset) {
     at.y = Height(at.x + kSize * 0.5f, at.z) + 1.65f;
     GameObject* body = Primitives::CreatePrimitive(PrimitiveType::Capsule, "Body");

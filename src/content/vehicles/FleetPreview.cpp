@@ -12,8 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
 
 namespace FleetPreview {
 namespace {
@@ -26,24 +24,7 @@ constexpr int kGarage[] = {Fleet::kCyberTruck, Fleet::kCart, Fleet::kTank, Fleet
 
 constexpr float kYaw = 35.f;
 
-void SkyAndSun() {
-    ApplyGradientSky({.ambientSky = Color(0.52f, 0.6f, 0.72f),
-                      .ambientEquator = Color(0.46f, 0.47f, 0.48f),
-                      .ambientGround = Color(0.3f, 0.28f, 0.25f),
-                      .top = Color(0.26f, 0.5f, 0.85f),
-                      .horizon = Color(0.74f, 0.83f, 0.92f),
-                      .below = Color(0.55f, 0.62f, 0.66f),
-                      .exponent = 0.5f});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(-0.4f, -0.8f, -0.45f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.95f, 0.86f);
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.5f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
+void SkyAndSun() { ApplyPreviewDaylight(Vector3(-0.4f, -0.8f, -0.45f), 0.5f); }
 
 // A car park: asphalt with a road along its north side and lawns beyond.
 void Ground() {

@@ -18,5 +18,10 @@ public:
 
 protected:
     std::optional<Vector3> SecondaryAxis() const override { return swingAxis; }
+    std::optional<Settings> CurrentSettings() const override {
+        return Settings{{lowTwistLimit.limit, lowTwistLimit.bounciness, highTwistLimit.limit,
+                         highTwistLimit.bounciness, swing1Limit.limit, swing1Limit.bounciness,
+                         swing2Limit.limit, swing2Limit.bounciness}};
+    }
     void Configure(btGeneric6DofSpring2Constraint& c) const override;
 };

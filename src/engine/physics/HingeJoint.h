@@ -19,5 +19,10 @@ public:
     float angle() const;
 
 protected:
+    std::optional<Settings> CurrentSettings() const override {
+        return Settings{{useLimits ? 1.f : 0.f, limits.min, limits.max, limits.bounciness,
+                         useSpring ? 1.f : 0.f, spring.spring, spring.damper,
+                         spring.targetPosition}};
+    }
     void Configure(btGeneric6DofSpring2Constraint& c) const override;
 };

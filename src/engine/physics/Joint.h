@@ -15,6 +15,8 @@
 // SendMessage("OnJointBreak", force) and the joint component is destroyed at the end of the
 // frame. The two bodies do not collide with each other unless `enableCollision` is set.
 
+#include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -62,8 +64,19 @@ protected:
     // The second axis of the joint's frame (local to this object); joints without one take
     // any axis square to `axis`.
     virtual std::optional<Vector3> SecondaryAxis() const { return std::nullopt; }
-    // Sets the constraint's limits, springs and bounce from the joint's fields; called on
-    // every step, so changes take effect at once. The frame's x is `axis`, y the secondary
+    // The fields Configure reads, as raw values: the step configures the constraint again
+    // only when these differ bit for bit from what it was last configured with. A joint that
+    // does not say is configured on every step.
+    struct Settings {
+        std::array<float, 10> v{};
+        bool operator==(const Settings& o) const {
+            return std::memcmp(v.data(), o.v.data(), sizeof(v)) == 0;
+        }
+    };
+    virtual std::optional<Settings> CurrentSettings() const { return std::nullopt; }
+    // Sets the constraint's limits, springs and bounce from the joint's fields; called when
+    // the constraint is built and on any step its settings changed, so changes take effect
+    // at once. The frame's x is `axis`, y the secondary
     // axis; Bullet's body A is the connected side, B this body. Every axis starts locked.
     virtual void Configure(btGeneric6DofSpring2Constraint& c) const = 0;
     // Spring joints pull on their own (PhysicsWorld integrates them) and keep the constraint
@@ -91,6 +104,7 @@ private:
         btGeneric6DofSpring2Constraint* constraint = nullptr;
         btJointFeedback* feedback = nullptr;
         Built built;
+        std::optional<Joint::Settings> configured;  // what `constraint` was last configured with
         Rigidbody* restOther = nullptr;  // the connection the rest pose was taken for (compared only)
         // Where the connected anchor stood in the world when `leftBody` left the world (a
         // destroyed body is freed at the end of its frame, so this is kept beforehand).

@@ -27,6 +27,7 @@
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/RaycastHit.h"
 
+class btTransform;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -166,6 +167,7 @@ private:
     void SyncBodyPoses();
     void SyncCollider(Collider& c);
     void SyncBodyPose(Rigidbody& b);
+    bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
     // Colliders and bodies at or below a transform, in the order the full sync visits them.
     struct Below {
         std::vector<Collider*> colliders;

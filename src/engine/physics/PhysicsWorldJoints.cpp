@@ -3,9 +3,9 @@
 // Joints: each joint is one Bullet six-axis constraint between the connected body (Bullet's
 // body A, or Bullet's fixed body for the world) and its own body (B), rebuilt whenever the
 // bodies, their centres of mass or the joint's anchors and axes change. Limits and springs are
-// set again every step. Spring joints keep a constraint with every axis free (it joins the two
-// bodies' islands and stops them colliding) and pull implicitly in PullSprings. After the step
-// the force and torque each joint needed are read back and compared with its break limits.
+// set again on any step they changed. Spring joints keep a constraint with every axis free
+// (it joins the two bodies' islands and stops them colliding) and pull implicitly in
+// PullSprings. After the step the force and torque each joint needed are read back and compared with its break limits.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -125,7 +125,14 @@ void PhysicsWorld::SyncJoints() {
         }
         BuildJoint(*j);
         if (!rt.constraint) continue;
-        if (!j->IsSpring()) j->Configure(*rt.constraint);
+        if (!j->IsSpring()) {
+            // Re-setting unchanged limits is most of this loop's cost with a street of ragdolls.
+            const std::optional<Joint::Settings> now = j->CurrentSettings();
+            if (!now || !rt.configured || !(*now == *rt.configured)) {
+                j->Configure(*rt.constraint);
+                rt.configured = now;
+            }
+        }
         // A kinematic side moves without waking anything: keep the moving side awake.
         if (Dynamic(own) && other && other->isKinematic()) own->rt_.rigid->activate(true);
         if (Dynamic(other) && own->isKinematic()) other->rt_.rigid->activate(true);
@@ -199,7 +206,10 @@ void PhysicsWorld::BuildJoint(Joint& j) {
             c->setLimit(axis, 0.f, 0.f);  // locked until Configure frees it
         }
     }
-    if (!j.IsSpring()) j.Configure(*c);
+    if (!j.IsSpring()) {
+        j.Configure(*c);
+        rt.configured = j.CurrentSettings();
+    }
     // Chains of limbs need more solver passes than contacts do, and firmer stops.
     c->setOverrideNumSolverIterations(kJointIterations);
     for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);

@@ -473,6 +473,21 @@ void PhysicsWorld::SyncBodyPoses() {
     for (Rigidbody* b : bodies_) SyncBodyPose(*b);
 }
 
+// A kinematic body written again where it already stands (a hidden character's bones, an
+// animation holding a pose): setting the same frame changes nothing, and its box is
+// refreshed by the step anyway, as it is for every body that never sleeps, in the same order.
+bool PhysicsWorld::StillKinematic(const Rigidbody& b, const btTransform& frame) const {
+    const btRigidBody& rigid = *b.rt_.rigid;
+    if (!b.isKinematic_ || rigid.getActivationState() != DISABLE_DEACTIVATION ||
+        !rigid.getBroadphaseHandle()) {
+        return false;
+    }
+    btTransform motion;
+    b.rt_.motion->getWorldTransform(motion);
+    return frame == rigid.getWorldTransform() && frame == rigid.getInterpolationWorldTransform() &&
+           frame == motion;
+}
+
 void PhysicsWorld::SyncBodyPose(Rigidbody& body) {
     Rigidbody* b = &body;
     auto& rt = b->rt_;
@@ -492,10 +507,12 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& body) {
             rt.moveRotation.reset();
         }
         const btTransform frame = ToBt(p + q * rt.com, q);
-        rt.rigid->setWorldTransform(frame);
-        rt.rigid->setInterpolationWorldTransform(frame);
-        rt.motion->setWorldTransform(frame);
-        world_->updateSingleAabb(rt.rigid);
+        if (!StillKinematic(*b, frame)) {
+            rt.rigid->setWorldTransform(frame);
+            rt.rigid->setInterpolationWorldTransform(frame);
+            rt.motion->setWorldTransform(frame);
+            world_->updateSingleAabb(rt.rigid);
+        }
         if (!b->isKinematic_) rt.rigid->activate(true);
         WakeAround(*rt.rigid);
     }

@@ -18,6 +18,15 @@ void MeshRenderer::CollectDraws(const Camera& camera, int /*viewIndex*/, std::ve
     EmitMesh(*filter->sharedMesh(), transform()->localToWorldMatrix(), camera, out);
 }
 
+bool MeshRenderer::LocalBoxOnly(Bounds& local) const {
+    const MeshFilter* filter = Filter();
+    if (!filter) return false;
+    const Mesh* mesh = filter->sharedMeshView();
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    local = mesh->bounds();
+    return true;
+}
+
 bool MeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     const MeshFilter* filter = Filter();
     if (!filter) return false;

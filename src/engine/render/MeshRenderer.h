@@ -15,6 +15,9 @@ public:
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
 
+protected:
+    bool LocalBoxOnly(Bounds& local) const override;
+
 private:
     // The sibling MeshFilter, looked up once and again only after it is gone (culling asks
     // for the bounds of every renderer every frame).

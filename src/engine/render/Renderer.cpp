@@ -1,9 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
@@ -104,6 +106,25 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
 
 Bounds Renderer::bounds() const {
     Bounds local;
+    // Culling asks for every renderer's box once a frame and again per camera: most of them
+    // stand still, so keep the box while its inputs are the same to the bit.
+    if (LocalBoxOnly(local)) {
+        const Transform* t = transform();
+        const std::uint64_t pose = t->version();
+        const std::uint64_t hierarchy = Transform::hierarchyChanges();
+        BoundsCache& c = boundsCache_;
+        if (c.valid && c.pose == pose && c.hierarchy == hierarchy &&
+            std::memcmp(&c.local, &local, sizeof(Bounds)) == 0) {
+            return c.world;
+        }
+        c.world = TransformBounds(local, t->localToWorldMatrix());
+        c.local = local;
+        c.pose = pose;
+        c.hierarchy = hierarchy;
+        c.valid = true;
+        return c.world;
+    }
+    boundsCache_.valid = false;
     Matrix4x4 toWorld;
     if (!LocalBounds(local, toWorld)) {
         Bounds b;

@@ -7,6 +7,7 @@
 // distance. Changes send OnBecameVisible / OnBecameInvisible to every component on the
 // object, once per change, in the render phase of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     virtual bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const = 0;
 
 protected:
+    // For renderers whose `toWorld` is their own transform's matrix: the local box alone, so
+    // bounds() can hand back the world box it made last time while neither the box nor the
+    // transform (or an ancestor, or the hierarchy) changed. False: work it out every time.
+    virtual bool LocalBoxOnly(Bounds& /*local*/) const { return false; }
+
     Renderer(const Renderer& other);
 
     void Awake() override;
@@ -76,4 +82,12 @@ private:
     std::vector<std::shared_ptr<Mesh>> transient_;
     bool visible_ = false;
     bool registered_ = false;
+    // The last world box and what it was made from (a copy starts without one).
+    struct BoundsCache {
+        bool valid = false;
+        Bounds local, world;
+        std::uint64_t pose = 0;
+        std::uint64_t hierarchy = 0;
+    };
+    mutable BoundsCache boundsCache_;
 };

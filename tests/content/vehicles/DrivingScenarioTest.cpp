@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <filesystem>
 
 #include "content/director/WorldDirector.h"
@@ -20,6 +21,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "interface/MobileInput.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
@@ -113,6 +115,25 @@ TEST_F(DrivingScenario, walkInDriveRoundTheCornerCycleTheCameraAndStepOutOnTheLe
     ASSERT_TRUE(ui->CarControls->activeSelf());
     EXPECT_FALSE(Player()->gameObject()->activeSelf());
     EXPECT_EQ(gm->carCam->target.get(), car->transform());
+    // The drive button, now EXIT, leaves the middle of the chase view for the car panel's
+    // slot, where it covers none of the panel's other widgets.
+    ASSERT_NE(ui->driveButton->transform()->parent(), nullptr);
+    EXPECT_EQ(ui->driveButton->transform()->parent()->name(), "Exit Slot");
+    EXPECT_TRUE(ui->driveButton->activeInHierarchy());
+    const auto box = [](const GameObject* go) {
+        const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto exitBox = box(ui->driveButton.get());
+    const Transform* panel = ui->CarControls->transform();
+    for (int i = 0; i < panel->childCount(); ++i) {
+        const GameObject* w = panel->GetChild(i)->gameObject();
+        if (!w->activeSelf() || w->name() == "Exit Slot" || !w->GetComponent<RectTransform>()) continue;
+        const auto b = box(w);
+        if (b[2] - b[0] >= 1000.f) continue;  // full-screen layers
+        const bool apart = b[2] <= exitBox[0] || exitBox[2] <= b[0] || b[3] <= exitBox[1] || exitBox[3] <= b[1];
+        EXPECT_TRUE(apart) << w->name() << " under the exit button";
+    }
 
     // The pedals drive it up the street and right into the cross street: one finger on the gas
     // pedal, the other on a steering button, as on a phone.
@@ -182,6 +203,8 @@ TEST_F(DrivingScenario, walkInDriveRoundTheCornerCycleTheCameraAndStepOutOnTheLe
     EXPECT_NEAR(Mathf::DeltaAngle(Player()->transform()->eulerAngles().y, heading), 0.f, 3.f);
     EXPECT_FALSE(ui->CarControls->activeSelf());
     EXPECT_FALSE(gm->carCam->gameObject()->activeSelf());
+    // Back among the context buttons for the next door.
+    EXPECT_EQ(ui->driveButton->transform()->parent()->name(), "Context Buttons");
 
     // The car cheat's spawn drops garage car 2 seven metres ahead, eight up.
     const Vector3 feet = Player()->transform()->position();

@@ -238,6 +238,49 @@ TEST_F(HingeDoorTest, aSpringTurnsTheDoorToItsTarget) {
     EXPECT_LT(BodyOf(door)->angularVelocity().magnitude(), 0.05f);
 }
 
+// Settings changed after the joint is holding take effect on the next step.
+struct HingeChangeCase {
+    const char* name;
+    bool springFirst;       // a spring towards 45 degrees from the start
+    bool limitsLater;       // then limits of +-10 degrees
+    float targetLater;      // then a spring towards this target
+    float expected;
+};
+
+const HingeChangeCase kHingeChanges[] = {
+    {"targetMovedLater", true, false, -30.f, -30.f},
+    {"springSwitchedOnLater", false, false, 45.f, 45.f},
+    {"limitsSwitchedOnLater", true, true, 45.f, 10.f},
+};
+
+class HingeChangeTest : public HingeDoorTest,
+                        public testing::WithParamInterface<HingeChangeCase> {};
+
+TEST_P(HingeChangeTest, aChangeToAHoldingHingeTakesEffect) {
+    const HingeChangeCase& c = GetParam();
+    GameObject* door = Door();
+    auto* hinge = door->GetComponent<HingeJoint>();
+    if (c.springFirst) {
+        hinge->useSpring = true;
+        hinge->spring = {20.f, 4.f, 45.f};
+    }
+    StepFixed(300);
+    ASSERT_TRUE(hinge->isHolding());
+    EXPECT_NEAR(hinge->angle(), c.springFirst ? 45.f : 0.f, 2.f);
+    if (c.limitsLater) {
+        hinge->useLimits = true;
+        hinge->limits = {-10.f, 10.f, 0.f};
+    }
+    hinge->useSpring = true;
+    hinge->spring = {20.f, 4.f, c.targetLater};
+    BodyOf(door)->WakeUp();
+    StepFixed(300);
+    EXPECT_NEAR(hinge->angle(), c.expected, 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HingeChangeTest, testing::ValuesIn(kHingeChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BreakCase {
     const char* name;
     float load;  // kg hanging 1 m out from the joint
@@ -375,6 +418,32 @@ TEST_F(JointTest, aCharacterJointChainHangsUnderGravityWithinItsLimits) {
     }
     EXPECT_LT(Vector3::Distance(bones[0]->transform()->TransformPoint({-0.25f, 0, 0}), {0, 3, 0}),
               0.01f);
+}
+
+TEST_F(JointTest, aCharacterJointsWidenedSwingLimitLetsTheBoneDropFurther) {
+    GameObject* bone = GameObject::Create("Bone");
+    bone->transform()->SetPosition({0.25f, 3, 0});
+    bone->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetDirection(0);
+        c.SetHeight(0.5f);
+        c.SetRadius(0.08f);
+    });
+    bone->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(2.f); });
+    auto* joint = bone->AddComponent<CharacterJoint>([](CharacterJoint& j) {
+        j.anchor = {-0.25f, 0, 0};
+        j.axis = Vector3::right;
+        j.swingAxis = Vector3::up;
+        j.swing1Limit.limit = 20.f;
+        j.swing2Limit.limit = 20.f;
+    });
+    const auto drop = [&] { return Vector3::Angle(Vector3::right, bone->transform()->right()); };
+    StepFixed(150);
+    EXPECT_NEAR(drop(), 20.f, 3.f);
+    joint->swing1Limit.limit = 50.f;
+    joint->swing2Limit.limit = 50.f;
+    BodyOf(bone)->WakeUp();  // it has come to rest on its stop
+    StepFixed(150);
+    EXPECT_NEAR(drop(), 50.f, 3.f);
 }
 
 TEST_F(JointTest, aJointOnAnObjectSwitchedOffLetsGoAndHoldsAgainWhenBack) {

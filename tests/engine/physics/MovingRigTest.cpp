@@ -214,3 +214,45 @@ INSTANTIATE_TEST_SUITE_P(Table, FewWritesTest, testing::ValuesIn(kFewWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A kinematic block written every frame where it already stands must act on its neighbours
+// exactly as one left alone; one written a little further each frame pushes them.
+TEST_F(MovingRigTest, aKinematicBodyRewrittenInPlaceActsAsOneLeftAloneAndAMovedOnePushes) {
+    Ground();
+    enum Mode { kAlone, kRewritten, kPushed };
+    struct Rig {
+        GameObject* block;
+        GameObject* beside;  // leaning on its side
+        GameObject* above;   // resting on top
+    };
+    std::vector<Rig> rigs;
+    for (int mode = 0; mode < 3; ++mode) {
+        const float z = 20.f * static_cast<float>(mode);
+        GameObject* block = Box("Block", {-1.f, 0.5f, z});
+        BodyOf(block)->SetIsKinematic(true);
+        rigs.push_back({block, Box("Beside", {0.01f, 0.5f, z}), Box("Above", {-1.f, 1.5f, z})});
+    }
+    std::vector<Vector3> alone, rewritten;
+    for (int step = 0; step < 120; ++step) {
+        const Vector3 p = rigs[kRewritten].block->transform()->position();
+        rigs[kRewritten].block->transform()->SetPosition(p);
+        rigs[kRewritten].block->transform()->SetRotation(Quaternion::identity);
+        rigs[kPushed].block->transform()->SetPosition(
+            rigs[kPushed].block->transform()->position() + Vector3(0.02f, 0, 0));
+        StepFixed();
+        for (int mode : {kAlone, kRewritten}) {
+            auto& out = mode == kAlone ? alone : rewritten;
+            const Rig& r = rigs[static_cast<std::size_t>(mode)];
+            out.push_back(r.beside->transform()->position());
+            out.push_back(r.above->transform()->position());
+        }
+    }
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        // (The rigs stand apart, so the sums round a little differently.)
+        ASSERT_NEAR(alone[i].x, rewritten[i].x, 1e-4f) << i;
+        ASSERT_NEAR(alone[i].y, rewritten[i].y, 1e-4f) << i;
+    }
+    // The beside box was pushed along by the moving block.
+    EXPECT_GT(rigs[kPushed].beside->transform()->position().x, 1.5f);
+    EXPECT_LT(std::abs(rigs[kAlone].beside->transform()->position().x - 0.01f), 0.05f);
+}

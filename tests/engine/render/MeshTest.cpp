@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "support/EngineFixture.h"
 
@@ -96,5 +100,81 @@ TEST_F(MeshEditing, aFiltersOwnMeshIsACopyTheSharedOneNeverSees) {
     EXPECT_NE(b->GetComponent<MeshFilter>()->sharedMesh()->vertices()[0], Vector3(9, 9, 9));
     EXPECT_NE(own->id(), b->GetComponent<MeshFilter>()->sharedMesh()->id());
 }
+
+// A renderer keeps its world box between frames; every kind of change to what it is made of
+// must still show in the next box.
+struct BoundsChangeCase {
+    const char* name;
+    void (*change)(GameObject* cube, GameObject* parent, GameObject* other);
+};
+
+const BoundsChangeCase kBoundsChanges[] = {
+    {"ownMove", [](GameObject* c, GameObject*, GameObject*) { c->transform()->SetLocalPosition({1, 2, 3}); }},
+    {"ownTurn",
+     [](GameObject* c, GameObject*, GameObject*) {
+         c->transform()->SetLocalRotation(Quaternion::Euler(0, 45, 30));
+     }},
+    {"parentScaled",
+     [](GameObject*, GameObject* p, GameObject*) { p->transform()->SetLocalScale({2, 3, 1}); }},
+    {"reparentedKeepingLocalPose",
+     [](GameObject* c, GameObject*, GameObject* o) { c->transform()->SetParent(o->transform(), false); }},
+    {"meshBoundsSet",
+     [](GameObject* c, GameObject*, GameObject*) {
+         c->GetComponent<MeshFilter>()->mesh()->SetBounds(Bounds({0, 1, 0}, {4, 4, 4}));
+     }},
+    {"meshVerticesEdited",
+     [](GameObject* c, GameObject*, GameObject*) {
+         Mesh* m = c->GetComponent<MeshFilter>()->mesh();
+         auto v = m->vertices();
+         v[0] = {5, 5, 5};
+         m->SetVertices(v);
+         m->RecalculateBounds();
+     }},
+    {"meshSwapped",
+     [](GameObject* c, GameObject*, GameObject*) {
+         c->GetComponent<MeshFilter>()->SetMesh(Primitives::Build(PrimitiveType::Capsule));
+     }},
+    {"filterRemoved",
+     [](GameObject* c, GameObject*, GameObject*) {
+         GameObject::DestroyImmediate(c->GetComponent<MeshFilter>());
+     }},
+};
+
+class RendererBounds : public EngineFixture, public testing::WithParamInterface<BoundsChangeCase> {};
+
+TEST_P(RendererBounds, followEveryChangeOfMeshOrPose) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition({0, 0, 10});
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->SetPosition({-7, 1, 0});
+    other->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    GameObject* cube = Primitives::CreatePrimitive(PrimitiveType::Cube);
+    cube->transform()->SetParent(parent->transform(), false);
+    auto* r = cube->GetComponent<MeshRenderer>();
+    const Bounds before = r->bounds();
+    EXPECT_EQ(r->bounds().center, before.center) << "asked twice";
+    GetParam().change(cube, parent, other);
+    const Bounds after = r->bounds();
+    // What a renderer made just now from the same object says.
+    Bounds want;
+    want.center = cube->transform()->position();
+    if (auto* f = cube->GetComponent<MeshFilter>()) {
+        const Bounds local = f->sharedMeshView()->bounds();
+        const Matrix4x4 m = cube->transform()->localToWorldMatrix();
+        want.center = m.MultiplyPoint3x4(local.center);
+        for (int row = 0; row < 3; ++row) {
+            want.extents[row] = std::fabs(m(row, 0)) * local.extents.x +
+                                std::fabs(m(row, 1)) * local.extents.y +
+                                std::fabs(m(row, 2)) * local.extents.z;
+        }
+    }
+    EXPECT_EQ(after.center, want.center);
+    EXPECT_EQ(after.extents, want.extents);
+    const bool moved = after.center != before.center || after.extents != before.extents;
+    EXPECT_TRUE(moved) << "the change should have moved the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RendererBounds, testing::ValuesIn(kBoundsChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
 }
 
 TEST_F(CarDirectorTest, theDriveButtonGetsInEndsAimingAndPutsThePromptsAway) {
-    TestCar car = ParkedCar();
+    [[maybe_unused]] TestCar car = ParkedCar();  // the car behind `bridge`
     StepFixed();
     player->Aim();
     ASSERT_TRUE(player->IsAiming);

@@ -48,9 +48,7 @@ constexpr Vector2 kSteerRight{256.f, 104.f};
 class DrivingScenario : public EngineFixture {
 protected:
     void SetUp() override {
-        const auto dir = std::filesystem::temp_directory_path() / "korvath-driving-scenario";
-        std::filesystem::remove_all(dir);
-        Application::SetPersistentDataPath(dir);
+        Application::SetPersistentDataPath(TempPath("korvath-driving-scenario"));
         Time::SetFixedDeltaTime(kStep);
         VehicleGlobals::Build(false);
         CityDistricts::Build(CityDistricts::District::Centre);

@@ -35,7 +35,7 @@ TEST_F(Textures, aBlockLandsAtItsCornerAndOnlyItsRowsAreMarked) {
     EXPECT_EQ(t.GetPixel32(2, 3), blue);
     EXPECT_EQ(t.GetPixel32(1, 4), red);
     EXPECT_EQ(t.GetPixel32(2, 4), blue);
-    for (const auto [x, y] : {std::pair{0, 2}, {3, 4}, {1, 1}, {2, 0}}) {
+    for (const auto& [x, y] : {std::pair{0, 2}, {3, 4}, {1, 1}, {2, 0}}) {
         EXPECT_EQ(t.GetPixel32(x, y), white) << x << ", " << y << " lies outside the block";
     }
     // A block that does not fit, or a wrong count, is refused whole.

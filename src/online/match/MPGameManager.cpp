@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "online/match/LumoManager.h"
+#include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkClient.h"
 
@@ -32,7 +33,8 @@ void MPGameManager::StartMatch() {
 void MPGameManager::StartGame() {
     if (gameStarted || gameEnded) return;
     gameStarted = true;
-    // Moving the local player to a match spawn point (MPPlayerController.Respawn) waits for the networked player.
+    // Respawn tells the others; moving to a match spawn point comes with respawning.
+    if (MPPlayerController* me = playerAvatar.get()) me->Respawn();
     // Clearing the status text, showing the stats panel and removing the private-match
     // panel and the waiting area wait for the match HUD and the map content.
 }

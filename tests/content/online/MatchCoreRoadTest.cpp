@@ -156,6 +156,9 @@ TEST_F(MatchCoreRoad, aLateJoinerFightsAtOnceAndAFullRoomAfterTheStartSendsNothi
     }
     ASSERT_TRUE(bed.Seconds(6.5));
     for (GameThread* g : {a, b}) EXPECT_TRUE(g->Run([] { return Director().gameStarted; })) << g->name();
+    // The round's start respawns each player, and the other sees it.
+    EXPECT_EQ(b->CountLogged("respawn of Ann"), 1);
+    EXPECT_EQ(a->CountLogged("respawn of Bob"), 1);
     const std::int32_t mark = a->Run([] { return RoomInt("MatchStartTime").value_or(0); });
 
     // C fills the room after the round began: the master starts nothing again.

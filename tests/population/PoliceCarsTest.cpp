@@ -8,45 +8,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
-#include "population/FollowAI.h"
 #include "vehicles/VehicleParent.h"
 
 namespace {
 
-// Police cars without wheels: a kinematic body, a switched-off root, a driver with a siren
-// and a voice. The dispatch and the chase's target rules are what is tested here.
-const Prefab* LightPoliceCar(bool big) {
-    static const Prefab* plain = nullptr;
-    static const Prefab* heavy = nullptr;
-    const auto make = [](const char* name, bool isBig) {
-        return Prefab::Register(name, [name, isBig] {
-            GameObject* go = GameObject::Create(name);
-            go->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetIsKinematic(true); });
-            go->AddComponent<VehicleParent>()->SetEnabled(false);
-            AudioSource* siren = go->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
-            GameObject* voiceObj = GameObject::Create("Voice");
-            voiceObj->transform()->SetParent(go->transform(), false);
-            AudioSource* voice = voiceObj->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
-            go->AddComponent<FollowAI>([&](FollowAI& f) {
-                f.sirenAud = siren;
-                f.PopoAud = voice;
-                f.IsPoliceCar = isBig;
-            });
-            return go;
-        });
-    };
-    if (!plain) plain = make("Test Police Car", false);
-    if (!heavy) heavy = make("Test Big Police Car", true);
-    return big ? heavy : plain;
-}
-
 class PoliceCars : public PoliceFixture {
 protected:
     void SetUp() override {
-        BuildPolice([](AIManager& m) {
-            m.popoCar = LightPoliceCar(false);
-            m.policeCarBig = LightPoliceCar(true);
-        });
+        BuildPolice();
         gm->policeTarget = player->transform();
     }
     int ShownCars() const {

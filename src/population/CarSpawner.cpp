@@ -25,7 +25,11 @@ void CarSpawner::Awake() {
     if (!tpl) return;
     GameObject* car = Instantiate(*tpl, transform()->position(), transform()->rotation());
     placed = car;
-    if (car && aiTarget) ai = car->AddComponent<FollowAI>();
+    if (car && aiTarget) {
+        // A template that brings its own driver keeps it: two drivers would fight the wheel.
+        ai = car->GetComponent<FollowAI>();
+        if (!ai) ai = car->AddComponent<FollowAI>();
+    }
 }
 
 void CarSpawner::Start() {

@@ -157,7 +157,7 @@ void DoorZone(Transform* root, const FleetLooks::Model& m) {
     });
 }
 
-void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
+void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput) {
     Transform* root = car->transform();
     VehicleParent* vp = car->GetComponent<VehicleParent>();
     vp->id = id;
@@ -186,6 +186,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
 
     // Silent until driven: the engine's loop stays off with the ignition.
     Motor* engine = vp->engine.get();
+    if (!ignitionFollowsInput) return;
     car->AddComponent<CarIgnition>([&](CarIgnition& c) {
         c.input = input;
         c.engine = engine;
@@ -196,6 +197,10 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
 }
 
 }  // namespace
+
+void FitForGame(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput) {
+    Fit(car, m, id, ignitionFollowsInput);
+}
 
 const std::vector<Entry>& Garage() {
     static const std::vector<Entry> g = BuildGarage();
@@ -220,7 +225,7 @@ GameObject* Build(int id, Vector3 pos, float yaw) {
     v.tuning.grip *= e.grip;
     GameObject* car = Saloon::BuildVariant(v, pos, yaw);
     if (e.paint.a > 0.f) Recolour(car, m.paint, e.paint);
-    Fit(car, m, id);
+    Fit(car, m, id, true);
     return car;
 }
 

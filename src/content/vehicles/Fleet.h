@@ -50,6 +50,11 @@ const std::vector<const Prefab*>& Templates();
 // two-wheelers, the board and the hover cars are left empty.
 void Give(GameManager& gm);
 
+// Fits a car built from model `m` for the game as garage kind `id` (see the header note).
+// A car that drives itself (traffic) keeps its engine running: without `ignitionFollowsInput`
+// its engine is not tied to the input bridge.
+void FitForGame(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput = true);
+
 // Where a car of this model sits on flat ground (root height above the road).
 float RestHeight(const FleetLooks::Model& m);
 

@@ -180,6 +180,12 @@ public:
 
     static void Declare(Declarations<VehicleParent>& d);
 
+    // Contacts and zones (public, so a test can hand them a contact of its own making).
+    void OnCollisionEnter(const Collision& c) override;
+    void OnCollisionStay(const Collision& c) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
     // How many groups have had their turn in the running cycle (for tests and tools).
     int wheelLoopIndex() const { return loopIndex_; }
 
@@ -190,10 +196,6 @@ protected:
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
-    void OnCollisionEnter(const Collision& c) override;
-    void OnCollisionStay(const Collision& c) override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
 
 private:
     void StartWheelLoop();

@@ -184,6 +184,8 @@ void VehicleParent::ExplodeCar() {
     if (exploded_) return;
     exploded_ = true;
     CancelInvoke("ExplodeCar");
+    // A parked car asleep on its springs (ParkedCarSleep) must move when it blows up.
+    SendMessage("Wake");
     GameManager* gm = GameManager::Instance();
     if (gm && gm->InTheCar) {
         const MobileInputGet* driven = gm->carToDrive.get();

@@ -26,6 +26,7 @@
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "population/FollowAI.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/GasMotor.h"
@@ -124,8 +125,12 @@ void GameManager::EnterCar() {
     bridge->SetEnabled(true);
     bridge->ShowDriver(true);
 
-    // A traffic driver (FollowAI) hands over here and StuntDetect comes on instead of this.
-    EnableCarScripts(true);
+    // A traffic driver hands over (StuntDetect, with the stunts, comes on in its place).
+    if (FollowAI* ai = car->GetComponent<FollowAI>()) {
+        ai->SetEnabled(false);
+    } else {
+        EnableCarScripts(true);
+    }
     // The bike balance (VehicleBalance) is switched on here once two-wheelers balance.
 
     if (CameraControl* rig = carCam.get()) {
@@ -188,8 +193,12 @@ void GameManager::ExitCar() {
         Debug::LogError("GameManager: leaving a car that is gone");
     }
 
-    // A taken traffic car's driver (FollowAI) takes the wheel again here once traffic exists.
-    EnableCarScripts(false);
+    // A taken traffic car's driver takes the wheel again and drives on.
+    if (FollowAI* ai = bridge ? bridge->gameObject()->GetComponent<FollowAI>() : nullptr) {
+        ai->SetEnabled(true);
+    } else {
+        EnableCarScripts(false);
+    }
     // The bike balance (VehicleBalance) is switched off here once two-wheelers balance.
 
     if (CameraControl* rig = carCam.get()) {

@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
+#include "population/FollowAI.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/Motor.h"
 #include "vehicles/SteeringControl.h"
@@ -42,7 +43,9 @@ void ParkedCarSleep::Start() {
 
 void ParkedCarSleep::FixedUpdate() {
     const MobileInputGet* in = input.get();
-    const bool driven = in && in->enabled();
+    // An AI driver drives it like the player: it never sleeps under one.
+    const FollowAI* ai = gameObject()->GetComponent<FollowAI>();
+    const bool driven = (in && in->enabled()) || (ai && ai->enabled());
     if (asleep_) {
         if (driven) Wake();
         return;

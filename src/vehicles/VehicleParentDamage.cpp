@@ -32,6 +32,7 @@
 #include "interface/UIManager.h"
 #include "player/Rocket.h"
 #include "population/AIManager.h"
+#include "population/CarCuller.h"
 #include "population/FollowAI.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/VehicleWaypoint.h"
@@ -39,6 +40,7 @@
 
 namespace {
 
+constexpr int kCartId = 36;
 constexpr int kMaxDamagedWheels = 6;  // more wheels than this (the tank) shrug off damage
 constexpr int kSmokeBelow = 100;
 constexpr int kHonkFirstMin = 10, kHonkFirstMax = 20;  // whole seconds, upper bound excluded
@@ -114,7 +116,10 @@ void VehicleParent::MakeCuller() {
     GameObject* cube = Instantiate(*gm->cullerCube);
     if (!cube) return;
     cube->SetName(gameObject()->name() + "'s Cube");
-    // Its CarCuller takes `car` = this transform and `IsCart` = (id == 36) with the culler.
+    if (CarCuller* culler = cube->GetComponent<CarCuller>()) {
+        culler->car = transform();
+        culler->IsCart = id == kCartId;
+    }
     cube->transform()->SetLocalScale(CullerScale);
     myCullerCube = cube;
 }

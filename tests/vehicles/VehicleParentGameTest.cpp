@@ -19,6 +19,7 @@
 #include "interface/MobileInputGet.h"
 #include "player/Rocket.h"
 #include "population/AIManager.h"
+#include "population/CarCuller.h"
 #include "population/FollowAI.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/VehicleFixture.h"
@@ -253,11 +254,19 @@ TEST_F(CarGameTest, theSmokeSitsHalfAMetreAboveTheFirstWheelOnTheCarsCentreLine)
 }
 
 TEST_F(CarGameTest, aBurningTrafficCarLeavesTheTrafficListAndItsProxy) {
-    gm->cullerCube = Prefab::Register("Test Culler Cube", [] { return GameObject::Create("Cube"); });
+    gm->cullerCube = Prefab::Register("Test Culler Cube", [] {
+        GameObject* cube = GameObject::Create("Cube");
+        cube->AddComponent<CarCuller>();
+        return cube;
+    });
     TestCar car = Car(Driver::Traffic);
     car.vp->Cull = true;
+    car.vp->id = 36;
     Step(1, kStep);
     ASSERT_TRUE(car.vp->myCullerCube);
+    CarCuller* culler = car.vp->myCullerCube->GetComponent<CarCuller>();
+    EXPECT_EQ(culler->car.get(), car.root->transform());
+    EXPECT_TRUE(culler->IsCart);
     EXPECT_EQ(car.vp->myCullerCube->name(), "Test Car's Cube");
     EXPECT_EQ(car.vp->myCullerCube->transform()->localScale(), Vector3(1.7f, 1.5f, 4.f));
     ASSERT_EQ(crowd->aiCars.size(), 1u);

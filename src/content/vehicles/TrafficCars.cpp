@@ -215,6 +215,8 @@ void FitGameLayer(GameObject* car) {
         if (c && !c->isTrigger() && child->tag() == "Untagged") child->SetTag("Car");
     }
     VehicleParent* vp = car->GetComponent<VehicleParent>();
+    // The crowd manager shows and hides self-driving cars by distance; no parked-car proxy.
+    vp->Cull = false;
     vp->crashSnd = car->AddComponent<AudioSource>([](AudioSource& s) {
         s.playOnAwake = false;
         s.spatialBlend = 1.f;

@@ -22,6 +22,7 @@ inline constexpr int kCart = 36;
 inline constexpr int kTank = 54;
 inline constexpr int kDeliveryCar = 56;
 inline constexpr int kTaxi = 62;
+inline constexpr int kArmedTruck = 63;  // the black cyber truck fires rockets from its nose
 inline constexpr int kAeroplane = 64;  // left empty: the aeroplane is not a car
 
 // The drift car, supercar, ramp truck, hypercar, kart, quad, muscle car, time car, formula

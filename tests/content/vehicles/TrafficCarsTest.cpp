@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
+#include "player/Rocket.h"
 #include "population/FollowAI.h"
 #include "support/EngineFixture.h"
 #include "vehicles/VehicleParent.h"
@@ -149,6 +150,24 @@ TEST_F(TrafficCarsTest, aTrafficCarDrivesItsRoute) {
     EXPECT_GT(p.z, 30.f) << "6 s along the route";
     EXPECT_LT(std::fabs(p.x), 3.f);
     EXPECT_LT(car->GetComponent<Rigidbody>()->velocity().magnitude(), 13.f) << "kept to town pace";
+}
+
+// The fleet's rocket car: its rocket leaves the nose and flies on ahead, clear of the car.
+TEST_F(TrafficCarsTest, theBlackCyberTruckFiresRocketsFromItsNose) {
+    VehicleGlobals::Build(true);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({600, 1, 600}); });
+    GameObject* truck = Fleet::Build(Fleet::kArmedTruck, {0.f, 1.f, 0.f}, 0.f);
+    VehicleParent* vp = truck->GetComponent<VehicleParent>();
+    ASSERT_NE(vp->rocket, nullptr);
+    ASSERT_TRUE(vp->rocketSpawnPos);
+    Step(25, kStep);
+    vp->ShootRocket();
+    Step(25, kStep);
+    const auto rockets = Object::FindObjectsOfType<Rocket>();
+    ASSERT_EQ(rockets.size(), 1u) << "still flying after 0.5 s: it did not go off on the truck";
+    EXPECT_GT(rockets[0]->transform()->position().z, truck->transform()->position().z + 5.f);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "vehicles/BasicCameraInput.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 
@@ -137,7 +138,9 @@ void UIManager::JumpFromCar() {
 }
 
 void UIManager::CarShoot() {
-    // The car's rocket (VehicleParent.ShootRocket) fires here once armed cars shoot.
+    const GameManager* gm = GameManager::Instance();
+    const MobileInputGet* car = gm ? gm->carToDrive.get() : nullptr;
+    if (VehicleParent* vp = car ? car->vp.get() : nullptr) vp->ShootRocket();
 }
 
 void UIManager::OnHoverChanged() {

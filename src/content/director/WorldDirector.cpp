@@ -5,6 +5,7 @@
 #include "content/player/PlayerContent.h"
 #include "content/vehicles/ChaseRig.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/TrafficCars.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -134,6 +135,7 @@ GameManager* Build(const Setup& setup) {
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        TrafficCars::Give(g);
     });
 }
 

@@ -36,6 +36,7 @@ Wave Zap();
 Wave Shock();
 Wave CycleJump();
 Wave Horn(int variant);
+Wave Siren();
 Wave Plane();
 Wave HeliRotor();
 Wave Crickets();

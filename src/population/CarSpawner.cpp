@@ -36,8 +36,8 @@ void CarSpawner::Start() {
     if (FollowAI* driver = ai.get(); driver && aiTarget) {
         driver->target = aiTarget;
         driver->resetReverseCount = kRouteReverseCount;
-        // The driven car makes no parked-car proxy: VehicleParent.Cull = false waits for the
-        // car's game layer (VehicleParent culling proxy).
+        // A driven car makes no parked-car proxy (the car's own start, after this, reads it).
+        if (VehicleParent* car = driver->GetComponent<VehicleParent>()) car->Cull = false;
     }
     Destroy(gameObject());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/TrafficCars.h"
 #include "content/world/WorldLayout.h"
 #include "director/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "population/CarCuller.h"
 #include "population/CarSpawner.h"
 #include "vehicles/VehicleWaypoint.h"
 
@@ -31,9 +33,6 @@ constexpr float kPointRadius = 6.f, kTurnRadius = 5.f;
 constexpr float kSpawnHeight = 0.9f;  // m above the road: the car settles onto its springs
 // Waypoints float at a car's root height: a car put back on its route is set down on its point.
 constexpr float kPointHeight = 0.8f;
-
-// The fleet's saloons in their everyday paints, while the director has no traffic of its own.
-constexpr int kStandInSaloons[] = {1, 19, 20, 33, 47, 57};
 
 VehicleWaypoint* Point(GameObject* parent, const std::string& name, Vector3 at, float speed, float radius) {
     GameObject* go = GameObject::Create(name);
@@ -92,12 +91,7 @@ std::vector<VehicleWaypoint*> LayLoop(const Loop& l, GameObject* parent) {
 std::vector<const Prefab*> TrafficTemplates() {
     const GameManager* gm = GameManager::Instance();
     if (gm && !gm->aiCars.empty()) return gm->aiCars;
-    std::vector<const Prefab*> out;
-    const auto& all = Fleet::Templates();
-    for (int id : kStandInSaloons) {
-        if (id < static_cast<int>(all.size()) && all[static_cast<std::size_t>(id)]) out.push_back(all[static_cast<std::size_t>(id)]);
-    }
-    return out;
+    return TrafficCars::Templates();
 }
 
 namespace {
@@ -187,6 +181,7 @@ const Prefab* CullerCube() {
         r->SetMaterial(mat);
         r->shadowCastingMode = ShadowCastingMode::Off;
         r->receiveShadows = false;
+        cube->AddComponent<CarCuller>();
         return cube;
     });
     return p;

@@ -33,7 +33,7 @@ std::vector<VehicleWaypoint*> LayLoop(const Loop& loop, GameObject* parent);
 
 // Builds the traffic of the sub-scene being built (only the city centre has any): the loops,
 // their route spawners and the kerbside spawners, with the director's traffic templates (the
-// fleet's saloons while it has none).
+// traffic set's own when there is no director).
 void Build(int subSceneIndex);
 
 // The culler template: a box drawn fully transparent, so it counts as seen without being seen.

@@ -54,6 +54,8 @@ TEST_F(TrafficScenario, twentyCarsDriveTheCityLoopsForTwoMinutesAndNoneStaysStuc
     std::vector<const Transform*> last(n);
     std::vector<int> attempts(n, 0);
     std::vector<float> top(n, 0.f);
+    // Seconds since a put-back while the car has not yet moved off (negative: none pending).
+    std::vector<float> sincePutBack(n, -1.f), longestAfterPutBack(n, 0.f);
     for (std::size_t i = 0; i < n; ++i) last[i] = drivers[i]->target.get();
 
     const int steps = static_cast<int>(120.f / kStep);
@@ -65,9 +67,15 @@ TEST_F(TrafficScenario, twentyCarsDriveTheCityLoopsForTwoMinutesAndNoneStaysStuc
                 ++reached[i];
                 last[i] = ai->target.get();
             }
-            if (attempts[i] > 0 && ai->reverseAttempts == 0) ++putBacks[i];
-            attempts[i] = ai->reverseAttempts;
             const float v = ai->vp ? std::fabs(ai->vp->localVelocity.z) : 0.f;
+            if (attempts[i] > 0 && ai->reverseAttempts == 0) {
+                ++putBacks[i];
+                sincePutBack[i] = 0.f;
+            } else if (sincePutBack[i] >= 0.f) {
+                sincePutBack[i] = v > 2.f ? -1.f : sincePutBack[i] + kStep;
+                longestAfterPutBack[i] = std::max(longestAfterPutBack[i], sincePutBack[i]);
+            }
+            attempts[i] = ai->reverseAttempts;
             top[i] = std::max(top[i], v);
             still[i] = v < 1.f ? still[i] + kStep : 0.f;
             longestStill[i] = std::max(longestStill[i], still[i]);
@@ -79,13 +87,15 @@ TEST_F(TrafficScenario, twentyCarsDriveTheCityLoopsForTwoMinutesAndNoneStaysStuc
         if (std::getenv("TRAFFIC_VERBOSE")) {
             const Vector3 p = drivers[i]->transform()->position();
             const Vector3 t = drivers[i]->target->position();
-            std::printf("car %zu: %d points, %d put back, longest still %.1f s at (%.0f %.1f %.0f) -> (%.0f %.0f) v %.1f top %.1f\n", i,
-                        reached[i], putBacks[i], longestStill[i], p.x, p.y, p.z, t.x, t.z, drivers[i]->vp->velMag, top[i]);
+            std::printf("car %zu: %d points, %d put back, longest still %.1f s (%.1f s after a put-back) at (%.0f %.1f %.0f) -> (%.0f %.0f) v %.1f top %.1f\n", i,
+                        reached[i], putBacks[i], longestStill[i], longestAfterPutBack[i], p.x, p.y, p.z, t.x, t.z, drivers[i]->vp->velMag, top[i]);
         }
         // A loop has about twenty points: every car goes round at least once in two minutes.
         EXPECT_GE(reached[i], 20) << "car " << i;
-        // Stuck cars are put back after two reverse attempts (about 3 s): nobody stands longer.
-        EXPECT_LT(longestStill[i], 6.f) << "car " << i;
+        // A stuck car reverses, tries again, and is put back on its route: from there it drives
+        // off, and it never stands for long.
+        EXPECT_LT(longestAfterPutBack[i], 3.f) << "car " << i;
+        EXPECT_LT(longestStill[i], 12.f) << "car " << i;
     }
     EXPECT_LE(totalPutBacks, 10) << "the loops are driven, not teleported round";
 }

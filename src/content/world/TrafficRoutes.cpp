@@ -126,7 +126,16 @@ void RouteSpawners(const std::vector<VehicleWaypoint*>& points, const std::vecto
     }
 }
 
-void KerbSpawners(const std::vector<const Prefab*>& cars, GameObject* parent) {
+// Left at the kerb by chance: the fleet's saloons in everyday paints (no driver of their own).
+constexpr int kKerbSaloons[] = {1, 19, 20, 33, 47, 57};
+
+void KerbSpawners(GameObject* parent) {
+    std::vector<const Prefab*> cars;
+    const auto& fleet = Fleet::Templates();
+    for (int id : kKerbSaloons) {
+        if (id < static_cast<int>(fleet.size()) && fleet[static_cast<std::size_t>(id)]) cars.push_back(fleet[static_cast<std::size_t>(id)]);
+    }
+    if (cars.empty()) return;
     // The street west of the centre between the loops: parked by chance on both kerbs, and
     // one spot with two more along the kerb under the "30" rule.
     constexpr float kKerb = 4.85f;
@@ -169,7 +178,7 @@ void Build(int subSceneIndex) {
         RouteSpawners(points, cars, route, i);
         ++i;
     }
-    KerbSpawners(cars, root);
+    KerbSpawners(root);
 }
 
 const Prefab* CullerCube() {

@@ -13,6 +13,7 @@
 #include "content/director/WorldDirector.h"
 #include "content/population/Hostiles.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/PoliceCars.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/weapons/WeaponRigs.h"
 #include "content/world/CityDistricts.h"
@@ -35,20 +36,6 @@ constexpr float kDt = 1.f / 50.f;
 // The nearest police area up the avenue; the others far off.
 const Vector3 kAreas[3] = {{2.4f, 1.f, 125.f}, {900.f, 1.f, 900.f}, {-900.f, 1.f, 900.f}};
 constexpr Vector3 kPlayerCar{2.4f, 0.7f, -120.f};
-
-// A saloon with a siren and a driver who follows to 12 m, standing in for the police car.
-const Prefab* StandInPoliceCar() {
-    static const Prefab* p = Prefab::Register("Test Police Saloon", [] {
-        GameObject* car = Fleet::Build(1, Vector3::zero, 0.f);
-        AudioSource* siren = car->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
-        car->AddComponent<FollowAI>([&](FollowAI& f) {
-            f.sirenAud = siren;
-            f.followDistance = 12.f;
-        });
-        return car;
-    });
-    return p;
-}
 
 class PoliceCarChase : public EngineFixture {
 protected:
@@ -73,8 +60,8 @@ protected:
             m.gangCount = 0;
             m.popo = Hostiles::Officer();
             m.popoHeavy = Hostiles::HeavyOfficer();
-            m.popoCar = StandInPoliceCar();
-            m.policeCarBig = StandInPoliceCar();
+            m.popoCar = PoliceCars::PopoCar();
+            m.policeCarBig = PoliceCars::PoliceCarBig();
             std::vector<Ref<Transform>>* lists[3] = {&m.areaOneTargets, &m.areaTwoTargets, &m.areaThreeTargets};
             for (int a = 0; a < 3; ++a) {
                 Transform* area = GameObject::Create("Police Area")->transform();

@@ -16,6 +16,7 @@
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/PolicePreview.h"
+#include "content/previews/TrafficPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -52,6 +53,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    TrafficPreview::Register();
     BloodPreview::Register();
 }
 

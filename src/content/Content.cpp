@@ -15,6 +15,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
+#include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -52,6 +53,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    CarFirePreview::Register();
     BloodPreview::Register();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "online/match/MPAudioManager.h"
@@ -248,8 +249,19 @@ void MPPlayerController::CallOnPickUp(int viewId) {
 }
 
 void MPPlayerController::Respawn() {
-    // Health, spawn point and the HUD wait for respawning.
+    IsAlive = true;
     if (NetworkView* v = ViewOf(*this, "respawn")) v->RPC("RespawnOnOthers", RpcTarget::Others);
+    MPGameManager* gm = MPGameManager::Instance();
+    if (Transform* spawn = gm ? gm->GetSpawnPoint() : nullptr) {
+        transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+        if (Look* l = look.get()) l->SetPitchYaw(0.f, spawn->eulerAngles().y);
+    }
+    if (gm) {
+        gm->deathCamTarget = Ref<Transform>();
+        if (Transform* cam = gm->deathCam.get()) cam->gameObject()->SetActive(false);
+    }
+    if (Look* l = look.get()) l->gameObject()->SetActive(true);
+    // Health, ammunition, stance, speed and the HUD wait for respawning.
 }
 
 void MPPlayerController::JoinTeam(int teamToJoin) {

@@ -136,6 +136,7 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
 
     // Timed calls of the creation side.
     d.Method("InitGunNow", &M::InitGunNow);
+    d.Method("StopDancing", &M::StopDancing);
 }
 
 // ---- the state stream ----------------------------------------------------------------
@@ -236,6 +237,12 @@ void MPPlayerController::Speak() {
 void MPPlayerController::Dance(int dance_id) {
     // The dance itself (camera, body, emoji) waits for the emotes.
     if (NetworkView* v = ViewOf(*this, "dance")) v->RPC("DanceOnOthers", RpcTarget::Others, {I(dance_id)});
+}
+
+void MPPlayerController::StopDancing() {
+    CancelInvoke(&MPPlayerController::StopDancing);
+    if (GameObject* cam = danceCam.get()) cam->SetActive(false);
+    // Body, arms, cameras, emoji and the HUD's on-foot controls come back with the emotes.
 }
 
 void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {

@@ -180,6 +180,8 @@ void CabinShell(Transform* t) {
              kBrass);
         Prop(PrimitiveType::Cylinder, t, "Engine", {0.f, 1.6f, side * (kCabinWidth * 0.5f + 2.6f)},
              {1.f, 1.4f, 1.f}, kBrass, {0.f, 0.f, 90.f});
+        Prop(PrimitiveType::Cube, t, "Propeller", {-1.5f, 1.6f, side * (kCabinWidth * 0.5f + 2.6f)},
+             {0.08f, 2.6f, 0.25f}, Color(0.25f, 0.2f, 0.16f), {35.f, 0.f, 0.f});
     }
 }
 
@@ -201,11 +203,12 @@ GameObject* CabinInterior(Transform* area) {
     Block(t, "Crate", {-half + 1.f, 0.45f, -2.2f}, {0.9f, 0.9f, 0.9f}, kWood);
     Block(t, "Crate", {-half + 1.1f, 1.3f, -2.1f}, {0.7f, 0.7f, 0.7f}, kWood, {0.f, 20.f, 0.f});
     Prop(PrimitiveType::Cube, t, "Runner", {0.f, 0.01f, 0.f}, {kCabinLength - 2.f, 0.02f, 1.4f}, kTrim);
-    for (int i = 0; i < 3; ++i) {
-        const float x = -5.f + 5.f * static_cast<float>(i);
-        Prop(PrimitiveType::Sphere, t, "Lamp Globe", {x, kCabinHeight - 0.35f, 0.f}, {0.4f, 0.4f, 0.4f},
+    for (int i = 0; i < 4; ++i) {
+        // Between the seats, so nobody waits with a lamp over his head.
+        const float x = -6.75f + 4.5f * static_cast<float>(i);
+        Prop(PrimitiveType::Sphere, t, "Lamp Globe", {x, kCabinHeight - 0.3f, 0.f}, {0.32f, 0.32f, 0.32f},
              Color(1.f, 0.9f, 0.7f));
-        Lamp(t, "Lamp", {x, kCabinHeight - 0.6f, 0.f}, Color(1.f, 0.84f, 0.6f), 7.f, 1.1f);
+        Lamp(t, "Lamp", {x, kCabinHeight - 0.6f, 0.f}, Color(1.f, 0.84f, 0.6f), 6.f, 0.9f);
     }
     return go;
 }

@@ -100,13 +100,15 @@ TEST_F(MatchDirectorRoad, aLonePlayersWaitRunsDownToSixAndThenBeginsAgain) {
     auto a = Player("Ann");
     ASSERT_TRUE(MatchBed::Create(*a));
     std::vector<int> shown;
+    std::vector<double> left;  // the director's seconds left at each shown text
     std::string last;
     for (int i = 0; i < 130 * 20; ++i) {
         ASSERT_TRUE(bed.Frame());
-        const std::string s = a->Run([] { return Status(); });
+        const auto [s, t] = a->Run([] { return std::pair{Status(), Director().decTimer}; });
         if (s != last && !s.empty()) {
             ASSERT_EQ(s.rfind("Waiting for players\n", 0), 0u) << s;
             shown.push_back(StatusSeconds(s));
+            left.push_back(t);
         }
         last = s;
     }
@@ -115,8 +117,8 @@ TEST_F(MatchDirectorRoad, aLonePlayersWaitRunsDownToSixAndThenBeginsAgain) {
     for (std::size_t i = 1; i < shown.size(); ++i) {
         if (shown[i] > shown[i - 1]) {
             // A lone master's start only renews the wait: from six or less back to the top.
-            EXPECT_LE(shown[i - 1], 6);
-            EXPECT_GE(shown[i - 1], 5);
+            EXPECT_LE(left[i - 1], 6.0);
+            EXPECT_GT(left[i - 1], 5.0);
             EXPECT_GE(shown[i], 58);
             ++restarts;
         } else {

@@ -19,6 +19,7 @@
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetRoom.h"
 
 using namespace match_bed;
@@ -368,6 +369,21 @@ TEST_F(MatchDirectorRoad, fortyKillsForTeamTwoEndTheMatchEverywhereAndShutTheRoo
         EXPECT_EQ(g->Run([] { return Phase(); }), "ended") << g->name();
         EXPECT_EQ(g->Run([] { return Director().we_won == (Director().localTeam_Id == 2); }), true) << g->name();
         EXPECT_FALSE(g->Run([] { return NetworkClient::Get().CurrentRoom()->IsOpen(); })) << g->name();
+    }
+    // The podium: every player object hidden; the winner (first of the results: Ann, all
+    // level) leaves no body behind, the others' bodies stay in the world, off the player.
+    const std::int32_t ann = MatchBed::ActorOf(*room[0]);
+    for (GameThread* g : room) {
+        const auto [hidden, bodyLeft, won] = g->Run([] {
+            const MPPlayerController* me = Director().playerAvatar.get();
+            const Transform* body = me->avatar.get();
+            return std::tuple{!me->gameObject()->activeSelf(), body->parent() == nullptr && body->gameObject()->activeSelf(),
+                              Director().winner};
+        });
+        EXPECT_TRUE(hidden) << g->name();
+        EXPECT_EQ(won, ann) << g->name();
+        EXPECT_EQ(bodyLeft, g != room[0]) << g->name();
+        EXPECT_TRUE(g->Run([] { return Director().victoryScene->activeSelf(); })) << g->name();
     }
     // A newcomer no longer finds the room: he makes one of his own.
     auto d = Player("Dee", LumoManager::kTeamDeathMatch);

@@ -348,6 +348,9 @@ TEST_F(MatchDirectorRoad, fortyKillsForTeamTwoEndTheMatchEverywhereAndShutTheRoo
     ASSERT_TRUE(MatchBed::Create(*room[0]));
     Join(*room[1]);
     Join(*room[2]);
+    // The master put the team scores into the room when his match scene started.
+    EXPECT_EQ(room[2]->Run([] { return RoomInt("t1s"); }), 0);
+    EXPECT_EQ(room[2]->Run([] { return RoomInt("t2s"); }), 0);
     StartNow(*room[0]);
     for (GameThread* g : room) ASSERT_TRUE(WaitForPhase(*g, "round")) << g->name();
     // Team scores as the kills would leave them; after each team kill every client checks.

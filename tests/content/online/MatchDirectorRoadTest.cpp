@@ -278,7 +278,9 @@ TEST_P(MatchDirectorWhole, everyClientPassesWaitingCountdownRoundAndEndInThatOrd
         }
         if (allEnded) break;
     }
-    if (GetParam().share > 0) EXPECT_GT(bed.room().datagramsLost(), 100u);
+    if (GetParam().share > 0) {
+        EXPECT_GT(bed.room().datagramsLost(), 100u);
+    }
     bed.LoseDatagrams(0, 0);
     const std::vector<std::string> expected = {"waiting", "countdown", "round", "ended"};
     for (std::size_t c = 0; c < room.size(); ++c) {

@@ -323,7 +323,7 @@ GameObject* Build(Vector3 ground, float yaw) {
         h.MaxAngle = 28.f;
         h.MaxEngineForce = 22000.f;
         h.Acceleration = 1500.f;
-        h.RotationSpeed = 1.3f;
+        h.RotationSpeed = 5.f;  // the tilt easings hold a level turn to about a fifth of it
         h.TiltSpeed = 1.2f;
         h.StabilizationForce = 2.f;
         h.MouseControl = false;

@@ -236,12 +236,12 @@ void Build(GameObject* hud, UIManager& ui) {
     Stick(flight, "Tilt Stick", "TILT", kBottomRight, "Horizontal3", "Vertical3", true);
 
     HeliPanelInput* input = flight->AddComponent<HeliPanelInput>();
-    Image* fire = Round(flight, "Heli Fire", kFireRed, {-104.f, 440.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
+    Image* fire = Round(flight, "Heli Fire", kFireRed, {-452.f, 140.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
                         "FIRE");
     input->fire = fire->gameObject()->AddComponent<PedalButton>();
-    Image* gun = Round(flight, "Heli Gun", kButton, {-236.f, 404.f}, 84.f, Rounds(), "GUN");
+    Image* gun = Round(flight, "Heli Gun", kButton, {-440.f, 282.f}, 84.f, Rounds(), "GUN");
     input->gun = gun->gameObject()->AddComponent<PedalButton>();
-    Image* rockets = Round(flight, "Heli Rockets", kButton, {-342.f, 378.f}, 84.f, RocketPair(), "ROCKETS");
+    Image* rockets = Round(flight, "Heli Rockets", kButton, {-566.f, 222.f}, 84.f, RocketPair(), "ROCKETS");
     input->rockets = rockets->gameObject()->AddComponent<PedalButton>();
 
     Readout(flight);

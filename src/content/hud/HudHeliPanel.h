@@ -2,7 +2,7 @@
 
 // The helicopter panel of the world HUD, shown by the director while the player flies: the
 // lift-and-turn stick bottom left ("Vertical2"/"Horizontal2"), the tilt stick bottom right
-// ("Horizontal3"/"Vertical3"), the fire, gun and rocket buttons above the tilt stick, the
+// ("Horizontal3"/"Vertical3"), the fire, gun and rocket buttons beside the tilt stick, the
 // exit slot top left, and the altitude, speed and engine readout at the bottom centre. On a
 // desktop W/S lift, A/D turn, the arrow keys tilt, Space fires, G and R hold the gun and
 // the rockets.

@@ -313,16 +313,18 @@ GameObject* Build(Vector3 ground, float yaw) {
 
     heli->AddComponent<Rigidbody>([](Rigidbody& b) {
         b.SetMass(1200.f);
-        b.SetDrag(0.8f);
+        b.SetDrag(0.6f);
         b.SetAngularDrag(1.5f);
         b.SetInterpolation(RigidbodyInterpolation::Interpolate);
     });
     heli->AddComponent<HeliController>([&](HeliController& h) {
         h.MaxHeight = 260.f;
-        h.MaxSpeed = 36.f;
-        h.MaxAngle = 28.f;
-        h.MaxEngineForce = 22000.f;
-        h.Acceleration = 1500.f;
+        // A shallow tilt limit with strong thrust from it: at the limit the lift held on
+        // still carries the weight and the thrust's downward share, so a held lift cruises level.
+        h.MaxSpeed = 34.f;
+        h.MaxAngle = 15.f;
+        h.MaxEngineForce = 24000.f;
+        h.Acceleration = 1800.f;
         h.RotationSpeed = 5.f;  // the tilt easings hold a level turn to about a fifth of it
         h.TiltSpeed = 1.2f;
         h.StabilizationForce = 2.f;

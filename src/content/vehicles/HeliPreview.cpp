@@ -22,10 +22,13 @@ constexpr float kCruiseHeight = 60.f;
 // the director and flies it north: lift held while below the cruising height, a light push
 // forward on the tilt stick.
 class PreviewPilot final : public Behaviour {
+public:
+    bool fly = true;  // else only the tutorial card is kept out of the view
+
 protected:
     void Start() override {
         GameManager* gm = GameManager::Instance();
-        if (!gm) return;
+        if (!gm || !fly) return;
         GameObject* heli = Helicopter::Build(kStart - Vector3(0.f, Helicopter::kRideHeight, 0.f), 20.f);
         HeliController* h = heli->GetComponent<HeliController>();
         h->CurEngineForce = 0.9f * h->MaxEngineForce;
@@ -53,13 +56,16 @@ private:
     Ref<HeliController> heli_;
 };
 
-void Build() {
+void Build(bool fly) {
     WorldScene::BuildBase();
-    GameObject::Create("Preview Pilot")->AddComponent<PreviewPilot>();
+    GameObject::Create("Preview Pilot")->AddComponent<PreviewPilot>([fly](PreviewPilot& p) { p.fly = fly; });
 }
 
 }  // namespace
 
-void Register() { SceneManager::RegisterScene(kIndex, kName, &Build); }
+void Register() {
+    SceneManager::RegisterScene(kIndex, kName, [] { Build(true); });
+    SceneManager::RegisterScene(kPadIndex, kPadName, [] { Build(false); });
+}
 
 }  // namespace HeliPreview

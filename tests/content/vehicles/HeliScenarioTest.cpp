@@ -107,6 +107,11 @@ TEST_F(HeliScenario, walkInLiftFlyTurnFireLandAndStepOutOnTheLeft) {
     EXPECT_TRUE(ui->HeliControls->activeSelf());
     EXPECT_EQ(gm->heliCam->target.get(), heli->camTarget.get());
     EXPECT_FALSE(p->gameObject()->activeSelf());
+    // The drive button, reading EXIT, moves into the helicopter panel's slot.
+    ASSERT_NE(ui->driveButton->transform()->parent(), nullptr);
+    EXPECT_EQ(ui->driveButton->transform()->parent()->name(), "Exit Slot");
+    EXPECT_TRUE(ui->driveButton->transform()->IsChildOf(ui->HeliControls->transform()));
+    EXPECT_TRUE(ui->driveButton->activeInHierarchy());
 
     // Lift to 40 m.
     int lifted = 0;
@@ -194,6 +199,8 @@ TEST_F(HeliScenario, walkInLiftFlyTurnFireLandAndStepOutOnTheLeft) {
     EXPECT_NEAR(Vector3::Dot(body - pos, left), 2.f, 0.15f);
     EXPECT_NEAR(Vector3::Dot(body - pos, heliObj->transform()->forward()), 0.f, 0.15f);
     EXPECT_FALSE(heli->EnableControls);
+    Run(2);
+    EXPECT_FALSE(ui->driveButton->transform()->IsChildOf(ui->HeliControls->transform())) << "back on foot";
 }
 
 }  // namespace

@@ -169,11 +169,11 @@ void HeliController::FollowPivot() {
     const Transform* t = transform();
     Vector3 flat = t->forward();
     flat.y = 0.f;
-    if (flat.sqrMagnitude() > 1e-8f) {
-        pivot->SetPositionAndRotation(t->position(), Quaternion::LookRotation(flat.normalized(), Vector3::up));
-    } else {
-        pivot->SetPosition(t->position());
-    }
+    const Quaternion heading = flat.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(flat.normalized(), Vector3::up)
+                                                           : pivot->rotation();
+    // Parked, nothing moves: the pivot is not written, so the resting body is left alone.
+    if (pivot->position() == t->position() && Quaternion::Dot(pivot->rotation(), heading) > 1.f - 1e-9f) return;
+    pivot->SetPositionAndRotation(t->position(), heading);
 }
 
 void HeliController::EaseAngular(Vector3 toward, float t) {

@@ -81,13 +81,15 @@ void HeliPropeller::FixedUpdate() {
     if (_hit && heli->CurEngineForce > kGrindShare * heli->MaxEngineForce) {
         heli->CurEngineForce -= kGrindRate * heli->MaxEngineForce * dt;
     }
-    if (GameObject* blades = HeliBlades.get()) {
+    // A still engine leaves the blades and the disc alone: no transform or material written.
+    if (GameObject* blades = HeliBlades.get(); blades && v > 0.f) {
         if (RotorType == Type::MainRotor) blades->transform()->Rotate(Vector3(0.f, kMainSpin * v * dt, 0.f));
         else blades->transform()->Rotate(Vector3(0.f, 0.f, kTailSpin * v * dt));
     }
     if (GameObject* blur = BladesBlur.get()) {
         if (Renderer* r = blur->GetComponent<Renderer>()) {
-            if (Material* m = r->material()) m->SetColor(Color(1.f, 1.f, 1.f, v - kBlurFloor));
+            const Color want(1.f, 1.f, 1.f, v - kBlurFloor);
+            if (Material* m = r->material(); m && m->color() != want) m->SetColor(want);
         }
     }
 }

@@ -154,7 +154,8 @@ void VehicleParent::TakeDamage(int dmg) {
     if (fireLevel == 0) {
         const FxManager* fx = FxManager::Instance();
         if (const ParticleSystem* source = fx ? fx->smokeFirePs.get() : nullptr) {
-            ParticleSystem* smoke = Instantiate(source, transform()->position(), Quaternion::identity, transform());
+            // Turned as the effect is (its cone opens upwards), wherever the car points.
+            ParticleSystem* smoke = Instantiate(source, transform()->position(), source->transform()->rotation(), transform());
             Transform* st = smoke->transform();
             st->SetPosition(first ? first->transform()->position() : transform()->position());
             const Vector3 local = st->localPosition();

@@ -41,10 +41,10 @@ private:
 
 void DressSmokeFire(ParticleSystem& smoke) {
     // Smoke: dark puffs that grow and turn lighter grey as they rise and drift.
-    smoke.rateOverTime = 14.f;
-    smoke.startColor = Color(0.16f, 0.15f, 0.15f, 0.7f);
+    smoke.rateOverTime = 20.f;
+    smoke.startColor = Color(0.24f, 0.23f, 0.22f, 1.f);
     smoke.colorOverLifetime = true;
-    smoke.endColor = Color(0.45f, 0.45f, 0.47f);
+    smoke.endColor = Color(0.58f, 0.58f, 0.6f);
     smoke.startSize = {0.5f, 0.9f};
     smoke.sizeOverLifetime = 4.f;
     smoke.startLifetime = {2.f, 3.2f};
@@ -52,7 +52,7 @@ void DressSmokeFire(ParticleSystem& smoke) {
     smoke.gravityModifier = -0.08f;
     smoke.shapeAngle = 12.f;
     smoke.shapeRadius = 0.35f;
-    smoke.maxParticles = 80;
+    smoke.maxParticles = 100;
 
     // The flames: the first child, off until the car burns; switching it on starts them.
     GameObject* flames = GameObject::Create("Flames");

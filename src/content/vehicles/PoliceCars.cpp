@@ -64,16 +64,16 @@ GameObject* LightBar(Transform* root, float y, float z, float width) {
     auto half = [&](const char* name, float side, Color c) {
         GameObject* h = GameObject::Create(name);
         h->transform()->SetParent(bar->transform(), false);
-        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.26f, 0.065f, 0}, {width * 0.46f, 0.085f, 0.24f}, {},
+        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.26f, 0.08f, 0}, {width * 0.48f, 0.12f, 0.27f}, {},
               WeaponParts::Glow(c), false);
         GameObject* lamp = GameObject::Create("Lamp");
         lamp->transform()->SetParent(h->transform(), false);
-        lamp->transform()->SetLocalPosition({side * width * 0.3f, 0.3f, 0});
+        lamp->transform()->SetLocalPosition({side * width * 0.3f, 0.6f, 0});
         lamp->AddComponent<Light>([&](Light& l) {
             l.type = LightType::Point;
             l.color = c;
-            l.intensity = 2.5f;
-            l.range = 9.f;
+            l.intensity = 4.f;
+            l.range = 14.f;
         });
         return h;
     };

@@ -3,7 +3,11 @@
 #include "content/world/WorldScene.h"
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/math/Mathf.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
@@ -15,9 +19,12 @@
 
 namespace {
 
-// On the avenue's east pavement south of the start's crossing, looking up the avenue.
-constexpr Vector3 kStandAt{9.f, 1.2f, -262.f};
-constexpr float kLookPitch = 6.f, kLookYaw = -8.f;
+// On the avenue's east pavement just south of the crossing two loops turn through, looking
+// across it; the police cars stand further up the avenue.
+constexpr Vector3 kStandAt{10.f, 1.2f, -290.f};
+constexpr float kLookPitch = 7.f, kLookYaw = -35.f;
+constexpr Vector3 kPoliceStandAt{9.f, 1.2f, -262.f};
+constexpr float kPoliceLookPitch = 12.f, kPoliceLookYaw = -22.f;
 
 }  // namespace
 
@@ -31,14 +38,38 @@ void TrafficStager::Update() {
         return;
     }
     waited_ += Time::deltaTime();
+    const Vector3 at = police ? kPoliceStandAt : kStandAt;
     if (waited_ < settle) {
-        p->transform()->SetPosition(kStandAt);
+        p->transform()->SetPosition(at);
         return;
     }
     staged = true;
-    p->transform()->SetPosition(kStandAt);
+    p->transform()->SetPosition(at);
     if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(kLookPitch, kLookYaw);
-    if (!police) return;
+    if (!police) {
+        // Stand on the pavement a little ahead of the nearest car coming along, facing it.
+        FollowAI* nearest = nullptr;
+        float best = 1e9f;
+        for (FollowAI* ai : Object::FindObjectsOfType<FollowAI>()) {
+            if (ai->IsPolice()) continue;
+            const float d = Vector3::Distance(ai->transform()->position(), at);
+            if (d < best) {
+                best = d;
+                nearest = ai;
+            }
+        }
+        if (!nearest) return;
+        const Transform* car = nearest->transform();
+        Vector3 ahead = car->forward();
+        ahead.y = 0.f;
+        ahead = ahead.normalized();
+        const Vector3 right(ahead.z, 0.f, -ahead.x);
+        p->transform()->SetPosition(car->position() + ahead * 16.f + right * 6.5f + Vector3(0.f, 0.8f, 0.f));
+        const float yaw = std::atan2(-ahead.x, -ahead.z) * Mathf::Rad2Deg - 18.f;
+        if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(kLookPitch, yaw);
+        return;
+    }
+    if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(kPoliceLookPitch, kPoliceLookYaw);
     for (int k = 0; k < 3; ++k) {
         gm->WantedLevelUp(GameManager::kStrikesForStar[static_cast<std::size_t>(gm->wantedLevel)]);
     }
@@ -47,8 +78,8 @@ void TrafficStager::Update() {
     for (const Ref<FollowAI>& ref : crowd->popoCars) {
         FollowAI* ai = ref.get();
         if (!ai || n >= 2) continue;
-        ai->transform()->SetPositionAndRotation(Vector3(n == 0 ? 2.4f : -2.6f, 1.f, -228.f - 9.f * n),
-                                                Quaternion::Euler(0.f, n == 0 ? 195.f : 160.f, 0.f));
+        ai->transform()->SetPositionAndRotation(Vector3(n == 0 ? 3.2f : -2.2f, 1.f, -247.f + 7.f * n),
+                                                Quaternion::Euler(0.f, n == 0 ? 205.f : 150.f, 0.f));
         ai->gameObject()->SetActive(true);
         ai->target = {};  // parked for the picture
         ai->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "content/vehicles/TrafficCars.h"
 #include "content/world/WorldLayout.h"
 #include "director/GameManager.h"
+#include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Quaternion.h"
@@ -179,6 +180,7 @@ void Build(int subSceneIndex) {
         ++i;
     }
     KerbSpawners(root);
+    Debug::LogF("city traffic: ", i, " routes with ", i * kCarsPerLoop, " route cars of ", cars.size(), " templates");
 }
 
 const Prefab* CullerCube() {

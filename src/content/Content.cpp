@@ -17,6 +17,7 @@
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
+#include "content/previews/TrafficPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -55,6 +56,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    TrafficPreview::Register();
     CarFirePreview::Register();
     BloodPreview::Register();
 }

@@ -25,15 +25,19 @@ void CarSpawner::Awake() {
     if (!tpl) return;
     GameObject* car = Instantiate(*tpl, transform()->position(), transform()->rotation());
     placed = car;
-    if (car && aiTarget) ai = car->AddComponent<FollowAI>();
+    if (car && aiTarget) {
+        // A template that brings its own driver keeps it: two drivers would fight the wheel.
+        ai = car->GetComponent<FollowAI>();
+        if (!ai) ai = car->AddComponent<FollowAI>();
+    }
 }
 
 void CarSpawner::Start() {
     if (FollowAI* driver = ai.get(); driver && aiTarget) {
         driver->target = aiTarget;
         driver->resetReverseCount = kRouteReverseCount;
-        // The driven car makes no parked-car proxy: VehicleParent.Cull = false waits for the
-        // car's game layer (VehicleParent culling proxy).
+        // A driven car makes no parked-car proxy (the car's own start, after this, reads it).
+        if (VehicleParent* car = driver->GetComponent<VehicleParent>()) car->Cull = false;
     }
     Destroy(gameObject());
 }

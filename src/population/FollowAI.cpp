@@ -5,6 +5,7 @@
 //
 // Sections: declarations; start; the target; the physics step; recovery.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -205,13 +206,21 @@ Sequence FollowAI::ReverseReset() {
     Transform* me = tr.get();
     if (!me) co_return;
     Vector3 facing = Vector3::forward;
+    Vector3 at = targetPoint;
     if (const VehicleWaypoint* w = targetIsWaypoint ? targetWaypoint.get() : nullptr) {
         if (const VehicleWaypoint* next = w->nextPoint.get()) {
             const Vector3 along = (next->transform()->position() - targetPoint).normalized();
             if (along.sqrMagnitude() > 0.f) facing = along;
         }
+    } else {
+        // A followed target (the player, a car) is not a place to set a car down on: the car
+        // goes back short of it on its own side, facing it.
+        Vector3 toTarget = targetPoint - me->position();
+        toTarget.y = 0.f;
+        if (toTarget.sqrMagnitude() > 0.f) facing = toTarget.normalized();
+        at = targetPoint - facing * (std::max(followDistance, kPutBackShort) + kPutBackShort);
     }
-    me->SetPositionAndRotation(targetPoint, Quaternion::LookRotation(facing, GlobalControl::worldUpDir()));
+    me->SetPositionAndRotation(at, Quaternion::LookRotation(facing, GlobalControl::worldUpDir()));
     if (Rigidbody* body = rb.get()) {
         body->SetVelocity(Vector3::zero);
         body->SetAngularVelocity(Vector3::zero);

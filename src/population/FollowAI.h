@@ -43,6 +43,7 @@ public:
     static constexpr float kBackingThrottleSpeed = 5.f;  // m/s: throttle with the target behind only below it
     static constexpr float kHandbrakeSpeed = 20.f;     // m/s: target behind and faster pulls the handbrake
     static constexpr float kBrakeTimeGain = 0.2f;      // brake = remaining brake time × this
+    static constexpr float kPutBackShort = 6.f;        // m: a followed target's put-back margin
     static constexpr float kPoliceLightsDist = 100.f;  // metres from the player
     static constexpr float kHeadTurnAngle = 100.f;     // degrees off the car's forward direction
     static constexpr float kHeadTurnRate = 5.f;        // slerp factor per second

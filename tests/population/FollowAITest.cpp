@@ -259,6 +259,19 @@ TEST_F(FollowAIFixture, stuckReversesForASecondThenIsPutBackOnItsRouteFacingTheN
     EXPECT_LT(Vector3::Distance(car->transform()->forward(), Vector3::forward), 1e-3f);
 }
 
+TEST_F(FollowAIFixture, aStuckCarFollowingThePlayerIsPutBackShortOfHimFacingHim) {
+    Transform* t = Point({40.f, 0.f, 0.f});
+    GameObject* car = Car({0.f, 0.f, 0.f}, [&](FollowAI& f) {
+        f.target = t;
+        f.followDistance = 10.f;
+    });
+    Hold(2.3f);
+    const Vector3 p = car->transform()->position();
+    EXPECT_NEAR(p.x, 40.f - 10.f - FollowAI::kPutBackShort, 1e-3f) << "not on top of the followed target";
+    EXPECT_NEAR(p.z, 0.f, 1e-3f);
+    EXPECT_LT(Vector3::Distance(car->transform()->forward(), Vector3::right), 1e-3f);
+}
+
 struct ReverseCountCase {
     const char* name;
     int resetReverseCount;

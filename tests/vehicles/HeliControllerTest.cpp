@@ -68,9 +68,13 @@ TEST_P(HeliLiftTable, engineForceAndLiftFollowTheStick) {
     // Gravity alone gives -9.81·dt; the lift rule's force shows as the difference.
     const float vy = body->velocity().y;
     const float gravityOnly = -9.81f * kStep;
-    if (c.push > 0) EXPECT_GT(vy, gravityOnly + 0.05f);
-    if (c.push < 0) EXPECT_LT(vy, gravityOnly - 0.01f);
-    if (c.push == 0) EXPECT_NEAR(vy, gravityOnly, 0.005f);
+    if (c.push > 0) {
+        EXPECT_GT(vy, gravityOnly + 0.05f);
+    } else if (c.push < 0) {
+        EXPECT_LT(vy, gravityOnly - 0.01f);
+    } else {
+        EXPECT_NEAR(vy, gravityOnly, 0.005f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeliLiftTable, testing::ValuesIn(kLift),

@@ -196,6 +196,7 @@ struct DamageCase {
 
 const DamageCase kDamage[] = {
     {"sevenWheelsAreImmune", 7, false, {2000}, 1000, 0, false, false, 0},
+    {"sixWheelsStillBurn", 6, false, {1000}, 0, 2, true, true, 1},
     {"aHitTo150StaysClean", 4, false, {850}, 150, 0, false, false, 0},
     {"from150To50SmokesWithoutFire", 4, false, {850, 100}, 50, 1, false, false, 0},
     {"theHitToZeroBurnsAndSchedulesTheBlast", 4, false, {850, 100, 50}, 0, 2, true, true, 1},
@@ -327,9 +328,8 @@ TEST_F(CarGameTest, aCarExplodesOnceWhenTheCheatAndTheScheduledBlastBothAsk) {
     gm->aiCars = {TrafficTemplate()};
     Route(6);
     car.root->GetComponent<FollowAI>()->target = nullptr;
-    car.vp->TakeDamage(1000);
-    crowd->ExplodeAIandPOPOCars();  // the cheat: the burning car is no longer in the list
-    car.vp->ExplodeCar();           // and a direct call
+    crowd->ExplodeAIandPOPOCars();  // the cheat
+    car.vp->ExplodeCar();           // and a second call, as the scheduled blast would make
     Run(7.1f);
     EXPECT_EQ(blasts, 1);
     EXPECT_EQ(Named("Test Traffic(Clone)").size(), 1u) << "one replacement";

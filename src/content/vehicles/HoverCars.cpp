@@ -60,8 +60,8 @@ HoverWheel* Pod(Transform* root, const char* name, float x, float y, float z, bo
         w.bufferDistance = 0.45f;
         w.floatForce = 8.f;
         w.floatExponent = 1.f;
-        w.floatDampening = 4.f;
-        w.bufferFloatForce = 12.f;
+        w.floatDampening = 0.6f;  // × floatForce × 4 pods × the 0.02 s step stays well under 1: no ringing
+        w.bufferFloatForce = 4.f;
         w.brakeForce = 0.6f;
         w.ebrakeForce = 1.2f;
         w.steerFactor = front ? 5.f : 0.f;

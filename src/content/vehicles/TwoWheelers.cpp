@@ -5,11 +5,13 @@
 #include <string>
 
 #include "content/characters/Humanoid.h"
+#include "content/vehicles/BikeLean.h"
 #include "content/vehicles/CarAssists.h"
 #include "content/vehicles/CarParts.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
 #include "vehicles/VehicleBalance.h"
 
@@ -112,14 +114,26 @@ void Balance(GameObject* car, Vector3 leanFactor, float endoSpeed) {
         b.leanSmoothness = 0.6f;
         b.endoSpeedThreshold = endoSpeed;
         b.pitchExponent = 1.f;
-        // The bike leans against its sideways slip, which on a turning bike points out of the
-        // turn: a negative factor makes it lean in.
-        b.slideLeanFactor = -0.35f;
+        // Leaning with the tyres' slip feeds back into the slip: the rider's bars do the leaning.
+        b.slideLeanFactor = 0.f;
     });
+    car->AddComponent<BikeLean>();
 }
 
-void FinishMotorbike(GameObject* car, MobileInputGet*) { Balance(car, {0.3f, 2.f, 0.6f}, 3.f); }
-void FinishBicycle(GameObject* car, MobileInputGet*) { Balance(car, {0.2f, 1.5f, 0.5f}, 2.f); }
+// A bike's narrow body alone turns far too readily for its tyres: the rider sitting on it and
+// the long wheelbase give it the inertia of a bike and rider (moments per kilogram, m²).
+void RiderInertia(GameObject* car, Vector3 perKilogram) {
+    if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->SetInertiaTensor(perKilogram * body->mass());
+}
+
+void FinishMotorbike(GameObject* car, MobileInputGet*) {
+    RiderInertia(car, {0.6f, 0.7f, 0.3f});
+    Balance(car, {0.3f, 2.f, 0.5f}, 3.f);
+}
+void FinishBicycle(GameObject* car, MobileInputGet*) {
+    RiderInertia(car, {0.5f, 0.6f, 0.3f});
+    Balance(car, {0.2f, 1.5f, 0.5f}, 2.f);
+}
 
 // The segway's rider stands on the platform: "SegMan" rides, the parked figure stands beside
 // it while nobody does (the first child of the riders' holder, shown and hidden by the bridge).
@@ -167,7 +181,7 @@ Saloon::Tuning BikeTune(float mass, float radius, float width, float wheelbase, 
     t.tireRadius = radius, t.rimRadius = radius * 0.7f, t.tireWidth = width, t.rimWidth = width * 0.8f;
     t.track = 0.f, t.frontAxle = wheelbase * 0.5f, t.rearAxle = -wheelbase * 0.5f;
     t.suspensionDistance = 0.16f, t.springForce = 16.f, t.springDampening = 0.65f;
-    t.steerRange = 24.f, t.ackermann = 0.f, t.grip = 1.1f, t.linkage = false, t.detachForce = 30.f;
+    t.steerRange = 24.f, t.ackermann = 0.f, t.grip = 1.8f, t.linkage = false, t.detachForce = 30.f;
     t.frontDrive = false;
     t.centerOfMassOffset = {0, -0.15f, 0};
     t.power = power, t.topRPM = 9.f, t.peakRPM = 6.f, t.idleTorque = 0.5f, t.inertia = 0.12f;

@@ -128,7 +128,7 @@ void RiderInertia(GameObject* car, Vector3 perKilogram) {
 
 void FinishMotorbike(GameObject* car, MobileInputGet*) {
     RiderInertia(car, {0.6f, 0.7f, 0.3f});
-    Balance(car, {0.3f, 2.f, 0.5f}, 3.f);
+    Balance(car, {0.3f, 2.f, 0.6f}, 3.f);
 }
 void FinishBicycle(GameObject* car, MobileInputGet*) {
     RiderInertia(car, {0.5f, 0.6f, 0.3f});

@@ -9,6 +9,7 @@
 #include "interface/HudFixture.h"
 #include "interface/MobileInput.h"
 #include "interface/MobileInputGet.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/FlipControl.h"
 #include "vehicles/HoverMotor.h"
 #include "vehicles/HoverWheel.h"
@@ -128,6 +129,13 @@ TEST_F(CarAssistsDirector, aHoverCarShowsItsHeightSliderAndSkipsTheTaxi) {
     for (const HoverWheel* w : pods) EXPECT_FLOAT_EQ(w->hoverDistance, 3.f);
     gm->ExitCar();
     EXPECT_FALSE(height->activeSelf());
+}
+
+TEST_F(CarAssistsDirector, theChaseRigTakesTheCarsAssistForItsDriftRoll) {
+    TestCar car = FittedCar(false);
+    CameraControl* rig = GameObject::Create("Rig")->AddComponent<CameraControl>();
+    rig->SetTargets(car.root->transform(), {});
+    EXPECT_EQ(rig->assist.get(), car.root->GetComponent<VehicleAssist>());
 }
 
 }  // namespace

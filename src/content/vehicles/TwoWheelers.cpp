@@ -209,7 +209,7 @@ FleetLooks::Model Motorbike() {
 }
 
 FleetLooks::Model Bicycle() {
-    Saloon::Tuning t = BikeTune(95.f, 0.34f, 0.05f, 1.05f, 0.05f);
+    Saloon::Tuning t = BikeTune(95.f, 0.34f, 0.05f, 1.05f, 0.03f);
     t.topRPM = 5.f, t.peakRPM = 2.f, t.idleTorque = 0.9f;
     t.rimFace = Color(0.75f, 0.75f, 0.78f), t.rimSpokes = 12;
     t.steeringWheel = {0, 0.72f, t.frontAxle - 0.2f};
@@ -225,7 +225,7 @@ FleetLooks::Model Segway() {
     t.centerOfMassOffset = {0, -0.2f, 0};
     t.topRPM = 5.f, t.peakRPM = 1.f, t.idleTorque = 1.f;
     t.steeringWheel = {0, 0.9f, 0.16f};
-    FleetLooks::Model m = Base("Segway", t, &SegwayBody, kSegGrey, {0, 0.55f, -0.02f}, {0.45f, 0.8f, 0.4f}, 1.f, -1.8f, -0.2f);
+    FleetLooks::Model m = Base("Segway", t, &SegwayBody, kSegGrey, {0, 0.92f, -0.02f}, {0.45f, 0.8f, 0.4f}, 1.f, -1.8f, -0.2f);
     // Both wheels driven, neither steered: the assist turns it on the spot.
     m.variant.wheels = {{"Left Wheel", -t.track, 0.f, false, true}, {"Right Wheel", t.track, 0.f, false, true}};
     m.jumps = false;
@@ -235,12 +235,13 @@ FleetLooks::Model Segway() {
 }
 
 FleetLooks::Model Skate() {
-    Saloon::Tuning t = BikeTune(70.f, 0.05f, 0.04f, 0.56f, 0.05f);
-    t.track = 0.1f, t.suspensionDistance = 0.04f, t.springForce = 14.f, t.steerRange = 16.f;
+    // Fat cruiser wheels: a board's real ones are too small for the wheels' ground checks.
+    Saloon::Tuning t = BikeTune(90.f, 0.11f, 0.08f, 0.6f, 0.12f);
+    t.track = 0.16f, t.suspensionDistance = 0.1f, t.springForce = 7.f, t.springDampening = 0.9f, t.steerRange = 16.f;
     t.centerOfMassOffset = {0, -0.05f, 0};
     t.frontDrive = true;
     t.steeringWheel = {0, 0.1f, 0.3f};
-    FleetLooks::Model m = Base("Skateboard", t, &SkateBody, kDeckRed, {0, 0.45f, 0.f}, {0.3f, 0.8f, 0.5f}, 1.f, -2.f, -0.5f);
+    FleetLooks::Model m = Base("Skateboard", t, &SkateBody, kDeckRed, {0, 0.88f, 0.f}, {0.3f, 0.8f, 0.5f}, 1.f, -2.f, -0.5f);
     m.assist = CarAssists::Kind::Board;
     return m;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "content/hud/CarPedals.h"
@@ -216,5 +219,47 @@ TEST_F(StuntScenario, inStuntModeACarOffARampTurnsAFullFlipAndLandsOnItsWheels) 
     EXPECT_GE(vp->groundedWheels, 3);
     std::printf("flip: turned %.0f° in %.2f s of air\n", turned, airborne * kStep);
 }
+
+// ---- the new order vehicles pull away --------------------------------------------------------
+
+struct PullCase {
+    const char* name;
+    int id;
+    float minSpeed;  // m/s after 3 s at full throttle
+};
+
+const PullCase kPulls[] = {
+    {"motorbike", Fleet::kSanchez, 12.f},   {"bicycle", Fleet::kCycle, 4.f},
+    {"segway", Fleet::kSegway, 3.f},        {"skateboard", Fleet::kSkate, 3.f},
+    {"hoverTimeCar", Fleet::kHoverTimeCar, 8.f}, {"hoverSleigh", Fleet::kHoverSleigh, 8.f},
+};
+
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+
+class OrderPull : public StuntScenario, public testing::WithParamInterface<PullCase> {};
+
+// Driven by the player from rest: away at its own pace, upright, and it turns when steered.
+TEST_P(OrderPull, pullsAwayUprightAndTurns) {
+    GameObject* car = Drive(GetParam().id, {0, 0, 0});
+    Run(50);
+    const Rigidbody* body = car->GetComponent<Rigidbody>();
+    pedals->accel = 1.f;
+    Run(150);
+    const float speed = body->velocity().magnitude();
+    EXPECT_GT(speed, GetParam().minSpeed);
+    EXPECT_GT(vp->upDot, 0.9f);
+    const float heading = car->transform()->eulerAngles().y;
+    pedals->accel = 0.5f;
+    pedals->steer = 1.f;
+    Run(30);
+    const float turned = Mathf::DeltaAngle(heading, car->transform()->eulerAngles().y);
+    EXPECT_GT(turned, 10.f) << "turned right";
+    EXPECT_LT(turned, 120.f) << "not spun round";
+    EXPECT_GT(vp->upDot, 0.7f);
+    std::printf("%s: %.1f m/s after 3 s\n", GetParam().name, speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrderPull, testing::ValuesIn(kPulls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

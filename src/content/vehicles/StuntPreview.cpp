@@ -91,9 +91,28 @@ void Build(int id, Vector3 start, float yaw, float cruise, float steer, float ra
     });
 }
 
+// The new order vehicles parked in a row on the apron, facing the camera's side.
+class Lineup final : public Behaviour {
+protected:
+    void Start() override {
+        const int ids[] = {Fleet::kSanchez, Fleet::kCycle, Fleet::kSegway, Fleet::kSkate, Fleet::kHoverTimeCar,
+                           Fleet::kHoverSleigh};
+        float x = -270.f;
+        for (int id : ids) {
+            const auto& e = Fleet::Garage()[static_cast<size_t>(id)];
+            Fleet::Build(id, {x, Fleet::RestHeight(FleetLooks::Get(e.kind)) + 0.05f, kCoastZ + 30.f}, 90.f);
+            x += id >= Fleet::kHoverTimeCar ? 6.f : 3.5f;
+        }
+    }
+};
+
 }  // namespace
 
 void Register() {
+    SceneManager::RegisterScene(kLineupIndex, kLineupName, [] {
+        WorldScene::BuildBase();
+        GameObject::Create("Lineup")->AddComponent<Lineup>();
+    });
     // West of the bridge avenue, a few metres in from the quay edge.
     SceneManager::RegisterScene(kBikeIndex, kBikeName,
                                 [] { Build(Fleet::kSanchez, {-160.f, 0.8f, kCoastZ + 40.f}, 90.f, 11.f, 0.8f); });

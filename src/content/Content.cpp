@@ -19,6 +19,7 @@
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
+#include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -49,6 +50,7 @@ void RegisterScenes() {
     FleetPreview::Register();
     ChaseCamPreview::Register();
     StuntPreview::Register();
+    HeliPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

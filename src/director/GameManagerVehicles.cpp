@@ -30,6 +30,7 @@
 #include "vehicles/CameraControl.h"
 #include "vehicles/FlipControl.h"
 #include "vehicles/GasMotor.h"
+#include "vehicles/HeliController.h"
 #include "vehicles/HoverMotor.h"
 #include "vehicles/HoverWheel.h"
 #include "vehicles/VehicleAssist.h"
@@ -282,8 +283,8 @@ void GameManager::RideAlong() {
     Transform* body = p->transform();
     if (const MobileInputGet* car = carToDrive.get()) {
         body->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
-    } else if (heliToDrive) {
-        // The helicopter's (HeliController) pose is taken here once it flies.
+    } else if (const HeliController* heli = heliToDrive.get()) {
+        body->SetPositionAndRotation(heli->transform()->position(), heli->transform()->rotation());
     } else if (const Transform* plane = planeToDrive.get()) {
         body->SetPositionAndRotation(plane->position(), Quaternion::Euler(0.f, plane->eulerAngles().y - 180.f, 0.f));
     }
@@ -293,8 +294,12 @@ void GameManager::JumpFromVehicle() {
     if (!InTheCar) return;
     if (carToDrive) {
         ExitCar();
+    } else if (const HeliController* heli = heliToDrive.get()) {
+        carLastVelocity = heli->transform()->forward() * kExitLaunch;
+        carExitDist = 1.f;
+        ExitHeli();
     } else {
-        return;  // out of the helicopter (HeliController) and the aeroplane: with the aircraft
+        return;  // out of the aeroplane: with the aeroplane
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);

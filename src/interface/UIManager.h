@@ -143,6 +143,12 @@ public:
     void ResetCar();
     void ActivateStuntMode();
 
+    // The helicopter panel: fire pressed shoots at once and then at the helicopter's rate
+    // of fire until released; the gun and rocket buttons set their held flags.
+    void ShootFromHelicopter(bool shoot);
+    void SetShootRockets(bool on);
+    void SetShootBulletsH(bool on);
+
     // Screens.
     void PauseGame();
     void ResumeGame();

@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "vehicles/BasicCameraInput.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 
@@ -74,8 +75,10 @@ void UIManager::EnterExitCar() {
     GameManager* gm = GameManager::Instance();
     switch (vType) {
         case VehicleType::Plane:
+            // The aeroplane's way in and out (EnterExitPlane) comes with it.
+            break;
         case VehicleType::Helicopter:
-            // The aircraft's ways in and out (EnterExitPlane, EnterExitHeli) come with them.
+            if (gm) gm->EnterExitHeli();
             break;
         case VehicleType::Car:
             if (gm) gm->EnterOrExitCar();
@@ -161,3 +164,16 @@ void UIManager::ResetCar() {
     Show(carResetBtn, false);
     Invoke("ShowCarReset", kCarResetDelay);
 }
+
+// --- The helicopter panel -------------------------------------------------------------------
+
+void UIManager::ShootFromHelicopter(bool shoot) {
+    GameManager* gm = GameManager::Instance();
+    HeliController* heli = gm ? gm->heliToDrive.get() : nullptr;
+    if (!heli) return;
+    if (shoot) heli->ShootRocket();
+    else heli->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetShootRockets(bool on) { shootRockets = on; }
+void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }

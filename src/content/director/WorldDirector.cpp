@@ -5,6 +5,7 @@
 #include "content/player/PlayerContent.h"
 #include "content/vehicles/ChaseRig.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/Helicopter.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -20,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/CameraSmoothFollow.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -118,6 +120,8 @@ GameManager* Build(const Setup& setup) {
 
     // The car camera, shown while the player drives.
     const ChaseRig::Rig carRig = ChaseRig::Build();
+    // The helicopter camera, shown while the player flies.
+    CameraSmoothFollow* heliRig = Helicopter::CameraRig();
 
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
@@ -128,6 +132,7 @@ GameManager* Build(const Setup& setup) {
         g.switchCamAnchor = rig->transform();
         g.carCam = carRig.control;
         g.carCamInput = carRig.input;
+        g.heliCam = heliRig;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

@@ -15,6 +15,7 @@
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
+#include "content/hud/HudHeliPanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -437,11 +438,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
 void VehiclePanels(GameObject* hud, UIManager& ui) {
     if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
-    GameObject* heli = FullScreen(hud, "Heli Controls", false);
-    GameObject* heliGuns = Group(heli, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)heliGuns;
-    heli->SetActive(false);
-    ui.HeliControls = heli;
+    HudHeliPanel::Build(hud, ui);
     GameObject* plane = FullScreen(hud, "Plane Controls", false);
     GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
     (void)planeGuns;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/Helipads.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
@@ -299,6 +300,8 @@ void BuildBase() {
     GameObject::Create("Parked Cars")->AddComponent<ParkedCarSpawner>([](ParkedCarSpawner& p) {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
+    // The helicopters on their pads, each built as its pad first streams in.
+    GameObject::Create("Helipads")->AddComponent<HelipadSpawner>();
     UIManager* hud = Hud::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);

@@ -20,6 +20,7 @@
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
 #include "content/vehicles/HeliPreview.h"
+#include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
@@ -48,6 +49,7 @@ void RegisterScenes() {
     VehiclePreview::Register();
     FleetPreview::Register();
     ChaseCamPreview::Register();
+    StuntPreview::Register();
     HeliPreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();

@@ -88,7 +88,9 @@ TEST_F(VehicleAssistTest, theSpinAssistStopsAsSoonAsAWheelLifts) {
         }
         car.vp->SetSteer(1.f);
         StepFixed();
-        if (assist) EXPECT_EQ(a->groundedFactor, lift ? 0.f : 1.f);
+        if (assist) {
+            EXPECT_EQ(a->groundedFactor, lift ? 0.f : 1.f);
+        }
         return car.rb->angularVelocity().y;
     };
     const float allDown = yawRate(true, false) - yawRate(false, false);

@@ -264,6 +264,13 @@ public:
     void SpawnChair();
     void SpawnCar(int carID);
 
+    // --- The aeroplane: in and out (GameManagerPlane.cpp) ---
+    // In a vehicle: leave the plane; on foot: get into `planeToDrive` and end aiming. The
+    // plane's crash takes the player out through here too.
+    void EnterExitPlane();
+    void EnterPlane();
+    void ExitPlane();
+
     static void Declare(Declarations<GameManager>& d);
 
 protected:

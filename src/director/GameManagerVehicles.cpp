@@ -270,8 +270,15 @@ void GameManager::JumpFromVehicle() {
     if (!InTheCar) return;
     if (carToDrive) {
         ExitCar();
+    } else if (heliToDrive) {
+        return;  // out of the helicopter (HeliController): with the helicopter
+    } else if (const Transform* plane = planeToDrive.get()) {
+        // Thrown on along the flight: the plane flies along its -forward.
+        carLastVelocity = -plane->forward() * kExitLaunch;
+        carExitDist = 0.f;
+        ExitPlane();
     } else {
-        return;  // out of the helicopter (HeliController) and the aeroplane: with the aircraft
+        return;
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);

@@ -143,6 +143,11 @@ public:
     void ResetCar();
     void ActivateStuntMode();
 
+    // The plane panel: the fire button held (true) and let go; the rudder slider dragged
+    // (true) and let go, when it springs back.
+    void ShootFromPlane(bool shoot);
+    void SetPlaneTurnerState(bool dragged);
+
     // Screens.
     void PauseGame();
     void ResumeGame();

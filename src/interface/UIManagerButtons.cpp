@@ -16,6 +16,8 @@
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControllerPlanes.h"
+#include "vehicles/EasyAirplaneControls.h"
 
 namespace {
 
@@ -74,8 +76,10 @@ void UIManager::EnterExitCar() {
     GameManager* gm = GameManager::Instance();
     switch (vType) {
         case VehicleType::Plane:
+            if (gm) gm->EnterExitPlane();
+            break;
         case VehicleType::Helicopter:
-            // The aircraft's ways in and out (EnterExitPlane, EnterExitHeli) come with them.
+            // The helicopter's way in and out (EnterExitHeli) comes with it.
             break;
         case VehicleType::Car:
             if (gm) gm->EnterOrExitCar();
@@ -161,3 +165,16 @@ void UIManager::ResetCar() {
     Show(carResetBtn, false);
     Invoke("ShowCarReset", kCarResetDelay);
 }
+
+// --- The plane panel ------------------------------------------------------------------------
+
+void UIManager::ShootFromPlane(bool shoot) {
+    // The flown plane is the one the plane camera follows.
+    const CameraControllerPlanes* cam = CameraControllerPlanes::instance();
+    EasyAirplaneControls* plane = cam ? cam->player.get() : nullptr;
+    if (!plane) return;
+    if (shoot) plane->ShootRocket();
+    else plane->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetPlaneTurnerState(bool dragged) { planeSteered = dragged; }

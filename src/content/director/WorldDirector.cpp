@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/Aeroplane.h"
 #include "content/vehicles/ChaseRig.h"
+#include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
@@ -20,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -118,6 +121,8 @@ GameManager* Build(const Setup& setup) {
 
     // The car camera, shown while the player drives.
     const ChaseRig::Rig carRig = ChaseRig::Build();
+    // The aeroplane camera, shown while the player flies.
+    CameraControllerPlanes* planeCam = PlaneRig::Build();
 
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
@@ -134,6 +139,8 @@ GameManager* Build(const Setup& setup) {
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        g.planeCam = planeCam;
+        if (g.garageCars.size() > Fleet::kAeroplane) g.garageCars[Fleet::kAeroplane] = Aeroplane::Template();
     });
 }
 

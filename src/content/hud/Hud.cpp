@@ -15,6 +15,7 @@
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
+#include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -442,11 +443,7 @@ void VehiclePanels(GameObject* hud, UIManager& ui) {
     (void)heliGuns;
     heli->SetActive(false);
     ui.HeliControls = heli;
-    GameObject* plane = FullScreen(hud, "Plane Controls", false);
-    GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)planeGuns;
-    plane->SetActive(false);
-    ui.planeControls = plane;
+    HudPlanePanel::Build(hud, ui);
 }
 
 void DialogueBox(GameObject* hud, UIManager& ui) {

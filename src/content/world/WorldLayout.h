@@ -93,5 +93,8 @@ inline constexpr Vector3 kIslandCentre{80, 0, -2520};
 inline constexpr float kIslandRadiusX = 330, kIslandRadiusZ = 290;
 inline constexpr float kBaseHalf = 75;   // the base's walls: a square round the base point
 inline constexpr float kBaseGateX = 100; // the gate in the north wall, on the bridge road
+// The airstrip south of the base, running east-west; its paving lies kRunwayTop up.
+inline constexpr float kRunwayZ = -2640, kRunwayHalfWidth = 15, kRunwayX0 = -140, kRunwayX1 = 300;
+inline constexpr float kRunwayTop = 0.15f;
 
 }  // namespace WorldLayout

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/Airfield.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
@@ -300,6 +301,8 @@ void BuildBase() {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
     UIManager* hud = Hud::Build();
+    // The airfield's runway and parked plane, after the plane camera (in the director) exists.
+    Airfield::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());

@@ -13,6 +13,8 @@ void PlaneCollider::Declare(Declarations<PlaneCollider>& d) { d.Method("ResetChe
 void PlaneCollider::Start() { planeController = GetComponentInParent<EasyAirplaneControls>(); }
 
 void PlaneCollider::OnCollisionEnter(const Collision& c) {
+    // A parked plane switches its parts off before they start: look the plane up here too.
+    if (!planeController) planeController = GetComponentInParent<EasyAirplaneControls>();
     EasyAirplaneControls* plane = planeController.get();
     if (!CanCheckCollsion || !plane || plane->crashed) return;
     plane->CalculateCollsion(c);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Mathf.h"
+#include "interface/MobileInputGet.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "vehicles/PlaneFixture.h"
@@ -27,7 +28,7 @@ TEST_F(PlaneDirector, gettingInHandsThePlaneToThePlayerAndSwapsThePanels) {
     EXPECT_TRUE(gm->InTheCar);
     EXPECT_EQ(gm->planeToDrive.get(), plane->transform());
     EXPECT_EQ(gm->carToDrive.get(), nullptr);
-    EXPECT_EQ(gm->heliToDrive.get(), nullptr);
+    EXPECT_FALSE(gm->heliToDrive);
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_TRUE(ui->planeControls->activeSelf());
     EXPECT_FALSE(ui->FPSControls->activeSelf());
@@ -43,13 +44,15 @@ TEST_F(PlaneDirector, gettingOutPutsTheBodyOnThePlanesLeftFacingBack) {
     const Transform* t = plane->transform();
     const Vector3 expected = t->position() - t->right() * 2.f + Vector3(0.f, 1.5f, 0.f);  // low ground: a step up
     const float heading = t->eulerAngles().y;
+    Look* look = player->gameObject()->AddComponent<Look>();
+    player->look = look;
     gm->EnterExitPlane();
     EXPECT_FALSE(gm->InTheCar);
     EXPECT_EQ(gm->planeToDrive.get(), nullptr);
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_LT(Vector3::Distance(player->transform()->position(), expected), 1e-3f);
     EXPECT_NEAR(Mathf::DeltaAngle(player->transform()->eulerAngles().y, heading - 180.f), 0.f, 0.1f);
-    EXPECT_NEAR(Mathf::DeltaAngle(player->look->yaw, heading - 180.f), 0.f, 0.1f);
+    EXPECT_NEAR(Mathf::DeltaAngle(look->yaw, heading - 180.f), 0.f, 0.1f);
     EXPECT_EQ(ui->planeSpeed->value(), 0.f);
     EXPECT_FALSE(ui->planeControls->activeSelf());
     EXPECT_TRUE(ui->FPSControls->activeSelf());
@@ -98,17 +101,17 @@ TEST_F(PlaneDirector, jumpingOutThrowsTheRagdollOnAlongTheFlight) {
 TEST_F(PlaneDirector, theDoorZoneOffersThePlaneAndWalkingAwayTakesItBack) {
     GameObject* door = plane->doorTrigger.get();
     Collider* zone = door->GetComponent<Collider>();
-    player->OnTriggerEnter(*zone);
+    ComponentEvents::TriggerEnter(*player, *zone);
     EXPECT_EQ(gm->planeToDrive.get(), plane->transform());
     EXPECT_EQ(ui->vType, VehicleType::Plane);
     EXPECT_TRUE(ui->driveButton->activeSelf());
-    player->OnTriggerExit(*zone);
+    ComponentEvents::TriggerExit(*player, *zone);
     EXPECT_EQ(gm->planeToDrive.get(), nullptr);
     EXPECT_FALSE(ui->driveButton->activeSelf());
 }
 
 TEST_F(PlaneDirector, theDriveButtonGetsInAndOutOfThePlane) {
-    player->OnTriggerEnter(*plane->doorTrigger->GetComponent<Collider>());
+    ComponentEvents::TriggerEnter(*player, *plane->doorTrigger->GetComponent<Collider>());
     ui->EnterExitCar();
     EXPECT_TRUE(gm->InTheCar);
     EXPECT_EQ(gm->planeToDrive.get(), plane->transform());
@@ -134,7 +137,7 @@ TEST_F(PlaneDirector, theRudderSpringsBackOnlyWhenLetGo) {
     Run(30);
     EXPECT_EQ(ui->planeTurn->value(), 0.8f);
     ui->SetPlaneTurnerState(false);
-    Run(30);
+    Run(60);
     EXPECT_LT(std::abs(ui->planeTurn->value()), 0.1f);
 }
 

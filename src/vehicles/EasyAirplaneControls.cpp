@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -76,6 +77,8 @@ constexpr float kShotSpeed = 350.f;
 float Ease(float a, float b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
 
 GameManager* Director() { return GameManager::Instance(); }
+
+float StickAxis(std::string_view name) { return VirtualInput::AxisExists(name) ? VirtualInput::GetAxis(name) : 0.f; }
 
 AudioSource* Source(const Ref<PlaneSounds>& sounds, Ref<AudioSource> PlaneSounds::*which) {
     const PlaneSounds* s = sounds.get();
@@ -203,11 +206,12 @@ void EasyAirplaneControls::Update() {
     GroundTest(dt);
 }
 
-// The stick is the on-screen joystick (the keyboard's W/S and A/D stand in on a desktop).
+// The stick is the on-screen joystick alone (a desktop drags it with the mouse): the keys
+// under "Vertical" also brake on the ground, and pulling back must not stop the take-off run.
 void EasyAirplaneControls::ReadWingInputs(float dt) {
-    input_elevator = Input::GetAxis("Vertical");
+    input_elevator = StickAxis("Vertical");
     input_rudder = Input::GetAxis("Rudder");
-    input_aileron = Input::GetAxis("Horizontal");
+    input_aileron = StickAxis("Horizontal");
     if (std::abs(input_aileron) < kInputDeadZone) input_aileron = 0.f;
     if (std::abs(input_elevator) < kInputDeadZone) input_elevator = 0.f;
     if (enableMobileInput) {

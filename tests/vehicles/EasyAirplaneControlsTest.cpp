@@ -5,6 +5,7 @@
 
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
@@ -54,6 +55,14 @@ protected:
         p->grounded = false;
         p->currentSpeed = speed;
         p->desiredSpeed = speed;
+    }
+
+    // The on-screen stick's axes, as the stick writes them.
+    static void Stick(float x, float y) {
+        VirtualInput::RegisterAxis("Horizontal");
+        VirtualInput::RegisterAxis("Vertical");
+        VirtualInput::SetAxis("Horizontal", x);
+        VirtualInput::SetAxis("Vertical", y);
     }
 
     Collider* Wall(const std::string& name, Vector3 at, Vector3 size, const char* tag = nullptr) {
@@ -178,12 +187,12 @@ TEST_F(PlaneFlight, takesOffAtTakeOffSpeedOnlyWithTheStickPulledBack) {
     EXPECT_TRUE(p->grounded);
     EXPECT_FALSE(Logged("Take off!"));
     EXPECT_NEAR(p->transform()->position().y, kGear, 1e-3f);
-    InputFeed::Key(KeyCode::S, true);  // pull back
-    for (int i = 0; i < 30 && p->grounded; ++i) Run(1);
+    Stick(0.f, -1.f);  // pull back
+    Run(1);
     EXPECT_TRUE(Logged("Take off!"));
     EXPECT_FALSE(p->grounded);
     Run(100);
-    InputFeed::Key(KeyCode::S, false);
+    Stick(0.f, 0.f);
     EXPECT_GT(p->transform()->position().y, kGear + 5.f);
 }
 
@@ -457,11 +466,9 @@ TEST_F(PlaneFlight, theRudderSliderYawsItAndTheRatesStayInTheirLimits) {
     EXPECT_NEAR(p->currentRudderRotation, 28.f, 0.5f);
     EXPECT_GT(p->transform()->eulerAngles().y, 10.f);
     Airborne(p, 100.f, 30.f);
-    InputFeed::Key(KeyCode::D, true);
-    InputFeed::Key(KeyCode::S, true);
+    Stick(1.f, -1.f);
     Run(100);
-    InputFeed::Key(KeyCode::D, false);
-    InputFeed::Key(KeyCode::S, false);
+    Stick(0.f, 0.f);
     EXPECT_LE(std::abs(p->currentAileronRotation), p->maxAileronRotation + 1e-3f);
     EXPECT_LE(std::abs(p->currentElevatorRotation), p->maxElevatorRotation + 1e-3f);
     EXPECT_LE(std::abs(p->currentRudderRotation), p->maxRudderRotation + 1e-3f);
@@ -470,9 +477,9 @@ TEST_F(PlaneFlight, theRudderSliderYawsItAndTheRatesStayInTheirLimits) {
 TEST_F(PlaneFlight, aParkedPlaneIgnoresTheControls) {
     EasyAirplaneControls* p = StartedPlane();
     ui->planeSpeed->SetValue(1.f);
-    InputFeed::Key(KeyCode::S, true);
+    Stick(0.f, -1.f);
     Run(50);
-    InputFeed::Key(KeyCode::S, false);
+    Stick(0.f, 0.f);
     EXPECT_EQ(p->throttle, 0.f);
     EXPECT_EQ(p->currentSpeed, 0.f);
     EXPECT_EQ(p->input_elevator, 0.f);

@@ -408,7 +408,8 @@ void EasyAirplaneControls::GroundTest(float dt) {
 void EasyAirplaneControls::Landed() {
     grounded = true;
     DebugPlane("Landed!");
-    if (AudioSource* land = Source(planeSounds, &PlaneSounds::land)) land->Play();
+    // A parked plane is silent: its sources are off.
+    if (AudioSource* land = Source(planeSounds, &PlaneSounds::land); land && land->isActiveAndEnabled()) land->Play();
     if (PlaneEffects* fx = planeEffects.get()) fx->Landed();
 }
 

@@ -107,6 +107,41 @@ void FireButton(GameObject* panel, UIManager& ui) {
     On(t, Trigger::PointerUp, ui, [](UIManager& u) { u.ShootFromPlane(false); });
 }
 
+// Lays a default (horizontal) slider's track, fill and handle along its height instead: a
+// lever with a wide grip.
+void MakeVertical(Slider* s) {
+    s->direction = Slider::Direction::BottomToTop;
+    Transform* t = s->transform();
+    auto rect = [&](const char* path) {
+        Transform* c = t->Find(path);
+        return c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+    };
+    if (RectTransform* track = rect("Background")) {
+        track->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
+        track->SetSizeDelta({16.f, 0.f});
+    }
+    if (RectTransform* area = rect("Fill Area")) {
+        area->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
+        area->SetSizeDelta({16.f, -16.f});
+    }
+    if (RectTransform* fill = s->fillRect.get()) {
+        fill->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        fill->SetSizeDelta({0.f, 16.f});
+    }
+    if (RectTransform* area = rect("Handle Slide Area")) {
+        area->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        area->SetSizeDelta({0.f, -30.f});
+    }
+    if (RectTransform* handle = s->handleRect.get()) {
+        handle->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        handle->SetSizeDelta({4.f, 30.f});
+        if (Image* grip = handle->GetComponent<Image>()) {
+            grip->sprite = SpriteFactory::Get().RoundedRect(10);
+            grip->type = Image::Type::Sliced;
+        }
+    }
+}
+
 // A slider in a dark rounded case with a caption.
 Slider* CasedSlider(GameObject* panel, const std::string& name, const std::string& caption, Color fill, Vector2 anchor,
                     Vector2 pos, Vector2 size, bool vertical) {
@@ -115,7 +150,7 @@ Slider* CasedSlider(GameObject* panel, const std::string& name, const std::strin
     DC::Place(back->gameObject(), anchor, kCentre, pos, size + Vector2(24.f, 24.f));
     Slider* s = DC::CreateSlider(panel, name, fill);
     DC::Place(s->gameObject(), anchor, kCentre, pos, size);
-    if (vertical) s->direction = Slider::Direction::BottomToTop;
+    if (vertical) MakeVertical(s);
     const Vector2 captionAt = vertical ? Vector2(pos.x, pos.y + size.y * 0.5f + 30.f) : Vector2(pos.x, pos.y + 36.f);
     Text* label = Label(panel, name + " Caption", caption, 15, TextAnchor::MiddleCenter, anchor, kCentre, captionAt,
                         {160.f, 20.f}, true, kSoftWhite);
@@ -124,7 +159,8 @@ Slider* CasedSlider(GameObject* panel, const std::string& name, const std::strin
 }
 
 void Throttle(GameObject* panel, UIManager& ui) {
-    Slider* s = CasedSlider(panel, "Throttle", "THROTTLE", kThrottle, kBottomRight, {-90.f, 410.f}, {46.f, 230.f}, true);
+    // Beside the fire button, under the right thumb.
+    Slider* s = CasedSlider(panel, "Throttle", "THROTTLE", kThrottle, kBottomRight, {-262.f, 150.f}, {50.f, 220.f}, true);
     s->minValue = 0.f;
     s->maxValue = 1.f;
     s->SetValueWithoutNotify(0.f);
@@ -140,6 +176,8 @@ void Rudder(GameObject* panel, UIManager& ui) {
     EventTrigger* t = s->gameObject()->AddComponent<EventTrigger>();
     On(t, Trigger::PointerDown, ui, [](UIManager& u) { u.SetPlaneTurnerState(true); });
     On(t, Trigger::PointerUp, ui, [](UIManager& u) { u.SetPlaneTurnerState(false); });
+    // Centred: no fill from one end, only the handle and the centre mark.
+    if (Transform* fill = s->transform()->Find("Fill Area")) fill->gameObject()->SetActive(false);
     // The centre mark.
     Image* mark = DC::CreateImage(s->gameObject(), "Centre", Color(1.f, 1.f, 1.f, 0.7f));
     mark->raycastTarget = false;

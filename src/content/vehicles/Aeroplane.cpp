@@ -372,7 +372,7 @@ GameObject* Build(Vector3 ground, float heading) {
     Transform* gear = Gear(r, m);
     GameObject* pilot = Pilot(m);
     GameObject* door = Door(r);
-    GameObject* mount = Node("Camera Mount", r, {0.f, 3.1f, 11.5f});
+    GameObject* mount = Node("Camera Mount", r, {0.f, 2.7f, 11.f});
     std::vector<Ref<Transform>> muzzles = Muzzles(m);
     Sounds(r);
     Effects(r, m);

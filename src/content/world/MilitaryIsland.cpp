@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/vehicles/Airfield.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
@@ -317,6 +318,7 @@ void MilitaryIsland() {
     }
     Base(g, rng);
     Runway(g);
+    Airfield::RunwayGround();
     // Palms round the shore, thinned at random.
     for (int k = 0; k < 90; ++k) {
         const float a = 2 * Mathf::PI * k / 90 + rng.Range(-0.02f, 0.02f);

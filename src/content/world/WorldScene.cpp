@@ -301,7 +301,7 @@ void BuildBase() {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
     UIManager* hud = Hud::Build();
-    // The airfield's runway and parked plane, after the plane camera (in the director) exists.
+    // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);

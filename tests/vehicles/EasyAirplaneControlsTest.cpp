@@ -318,6 +318,7 @@ TEST_F(PlaneFlight, aCrashedPlaneIgnoresContactsThatReachItThroughAPlaneCollider
     extra->OnCollisionEnter(Contact(wall, {0.f, 3.f, 0.f}));
     Collider* fence = Wall("Fence", {0.f, 0.f, -10.f}, {2.f, 2.f, 0.2f}, "Fence");
     extra->OnCollisionEnter(Contact(fence, {0.f, 0.5f, -10.f}));
+    p->CalculateCollsion(Contact(wall, {0.f, 3.f, 0.f}));  // nor its own rules
     EXPECT_EQ(p->health, health);
     EXPECT_EQ(p->currentSpeed, 30.f);
 }

@@ -189,6 +189,8 @@ std::shared_ptr<TerrainData> LandData() {
 
 void Ground() {
     GameObject* land = GameObject::Create("Terrain");
+    // Fields and hills an aeroplane may set down on (or crash into).
+    land->SetTag("Ground");
     land->transform()->SetPosition({kLandX0, 0, kLandZ0});
     land->AddComponent<Terrain>([](Terrain& t) {
         t.material = WorldPalette::Get(Surface::Grass);

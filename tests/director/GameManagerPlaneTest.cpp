@@ -152,4 +152,18 @@ TEST_F(PlaneDirector, theFireButtonActsOnThePlaneTheCameraFollows) {
     EXPECT_FALSE(plane->IsInvoking("ShootRocket"));
 }
 
+TEST_F(PlaneDirector, anArrestInThePlaneLeavesItWhenThePlayerWakes) {
+    Fly(plane);
+    gm->StartCoroutine("GotBusted");
+    ASSERT_TRUE(gm->busted);
+    Run(600);  // the slow arrest, then into the station scene
+    EXPECT_TRUE(gm->InTheCar) << "still in the plane at the station";
+    Run(800);
+    EXPECT_FALSE(gm->busted);
+    EXPECT_FALSE(gm->InTheCar);
+    EXPECT_EQ(gm->planeToDrive.get(), nullptr);
+    EXPECT_FALSE(ui->planeControls->activeSelf());
+    EXPECT_TRUE(plane->GetComponent<Rigidbody>()->useGravity());  // parked again
+}
+
 }  // namespace

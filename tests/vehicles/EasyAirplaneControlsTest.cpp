@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/input/InputFeed.h"
@@ -82,6 +83,7 @@ struct TouchdownCase {
     bool canCrash;
     const char* log;   // "Landed!" or "Crashed!"
     bool destroyed;
+    friend void PrintTo(const TouchdownCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const TouchdownCase kTouchdowns[] = {
@@ -238,6 +240,7 @@ struct HitCase {
     float aboveGear;  // of the contact point
     int health;
     float speedAfter;
+    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const HitCase kHits[] = {

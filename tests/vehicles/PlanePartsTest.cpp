@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/math/Mathf.h"
@@ -107,6 +108,7 @@ struct FlapCase {
     const char* name;
     float elevator, aileron, rudder;  // the plane's rates, degrees per second
     float elevatorX, aileronLX, aileronRX, rudderY;
+    friend void PrintTo(const FlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Limits: elevator 32, ailerons 80, rudder 28.
@@ -146,6 +148,7 @@ struct SoundCase {
     float throttle, overspeed, stall, speed;
     bool grounded;
     float farVol, farPitch, idleVol, idlePitch, engineVol, enginePitch, rollVol, rollPitch;
+    friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // idle_volume runs 0.6 → 0.2 over the throttle; the roll's curves 0 → 0.8 and 0.7 → 1.3 over 0..20 m/s.

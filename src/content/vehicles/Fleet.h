@@ -22,7 +22,7 @@ inline constexpr int kCart = 36;
 inline constexpr int kTank = 54;
 inline constexpr int kDeliveryCar = 56;
 inline constexpr int kTaxi = 62;
-inline constexpr int kAeroplane = 64;  // left empty: the aeroplane is not a car
+inline constexpr int kAeroplane = 64;  // left empty here: the world director puts the aeroplane in it
 
 // The drift car, supercar, ramp truck, hypercar, kart, quad, muscle car, time car, formula
 // racer, chair, monster truck, sleigh, dune buggy and tuk-tuk of the phone's orders.

@@ -19,6 +19,7 @@
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
+#include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -48,6 +49,7 @@ void RegisterScenes() {
     VehiclePreview::Register();
     FleetPreview::Register();
     ChaseCamPreview::Register();
+    HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();

@@ -29,6 +29,7 @@
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/GasMotor.h"
+#include "vehicles/HeliController.h"
 #include "vehicles/VehicleParent.h"
 
 namespace {
@@ -259,8 +260,8 @@ void GameManager::RideAlong() {
     Transform* body = p->transform();
     if (const MobileInputGet* car = carToDrive.get()) {
         body->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
-    } else if (heliToDrive) {
-        // The helicopter's (HeliController) pose is taken here once it flies.
+    } else if (const HeliController* heli = heliToDrive.get()) {
+        body->SetPositionAndRotation(heli->transform()->position(), heli->transform()->rotation());
     } else if (const Transform* plane = planeToDrive.get()) {
         body->SetPositionAndRotation(plane->position(), Quaternion::Euler(0.f, plane->eulerAngles().y - 180.f, 0.f));
     }
@@ -270,8 +271,10 @@ void GameManager::JumpFromVehicle() {
     if (!InTheCar) return;
     if (carToDrive) {
         ExitCar();
-    } else if (heliToDrive) {
-        return;  // out of the helicopter (HeliController): with the helicopter
+    } else if (const HeliController* heli = heliToDrive.get()) {
+        carLastVelocity = heli->transform()->forward() * kExitLaunch;
+        carExitDist = 1.f;
+        ExitHeli();
     } else if (const Transform* plane = planeToDrive.get()) {
         // Thrown on along the flight: the plane flies along its -forward.
         carLastVelocity = -plane->forward() * kExitLaunch;

@@ -199,7 +199,7 @@ Sequence GameManager::GotBusted() {
     if (p) p->gameObject()->SetActive(true);
     if (InTheCar) {
         if (heliToDrive) {
-            // Leaving the helicopter (ExitHeli) waits for it.
+            ExitHeli();
         } else if (planeToDrive) {
             ExitPlane();
         } else {

@@ -18,6 +18,7 @@
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/EasyAirplaneControls.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void UIManager::EnterExitCar() {
             if (gm) gm->EnterExitPlane();
             break;
         case VehicleType::Helicopter:
-            // The helicopter's way in and out (EnterExitHeli) comes with it.
+            if (gm) gm->EnterExitHeli();
             break;
         case VehicleType::Car:
             if (gm) gm->EnterOrExitCar();
@@ -165,6 +166,19 @@ void UIManager::ResetCar() {
     Show(carResetBtn, false);
     Invoke("ShowCarReset", kCarResetDelay);
 }
+
+// --- The helicopter panel -------------------------------------------------------------------
+
+void UIManager::ShootFromHelicopter(bool shoot) {
+    GameManager* gm = GameManager::Instance();
+    HeliController* heli = gm ? gm->heliToDrive.get() : nullptr;
+    if (!heli) return;
+    if (shoot) heli->ShootRocket();
+    else heli->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetShootRockets(bool on) { shootRockets = on; }
+void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
 
 // --- The plane panel ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "content/vehicles/ChaseRig.h"
 #include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/Helicopter.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -22,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/CameraSmoothFollow.h"
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/TimeMaster.h"
 
@@ -121,6 +123,8 @@ GameManager* Build(const Setup& setup) {
 
     // The car camera, shown while the player drives.
     const ChaseRig::Rig carRig = ChaseRig::Build();
+    // The helicopter camera, shown while the player flies.
+    CameraSmoothFollow* heliRig = Helicopter::CameraRig();
     // The aeroplane camera, shown while the player flies.
     CameraControllerPlanes* planeCam = PlaneRig::Build();
 
@@ -133,6 +137,7 @@ GameManager* Build(const Setup& setup) {
         g.switchCamAnchor = rig->transform();
         g.carCam = carRig.control;
         g.carCamInput = carRig.input;
+        g.heliCam = heliRig;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

@@ -15,6 +15,7 @@
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
+#include "content/hud/HudHeliPanel.h"
 #include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
@@ -438,11 +439,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
 void VehiclePanels(GameObject* hud, UIManager& ui) {
     if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
-    GameObject* heli = FullScreen(hud, "Heli Controls", false);
-    GameObject* heliGuns = Group(heli, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)heliGuns;
-    heli->SetActive(false);
-    ui.HeliControls = heli;
+    HudHeliPanel::Build(hud, ui);
     HudPlanePanel::Build(hud, ui);
 }
 

@@ -9,6 +9,7 @@
 
 #include "content/world/CityDistricts.h"
 #include "content/vehicles/Airfield.h"
+#include "content/vehicles/Helipads.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
@@ -302,6 +303,8 @@ void BuildBase() {
     GameObject::Create("Parked Cars")->AddComponent<ParkedCarSpawner>([](ParkedCarSpawner& p) {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
+    // The helicopters on their pads, each built as its pad first streams in.
+    GameObject::Create("Helipads")->AddComponent<HelipadSpawner>();
     UIManager* hud = Hud::Build();
     // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();

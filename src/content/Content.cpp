@@ -20,6 +20,7 @@
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
 #include "content/vehicles/HeliPreview.h"
+#include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -51,6 +52,7 @@ void RegisterScenes() {
     ChaseCamPreview::Register();
     StuntPreview::Register();
     HeliPreview::Register();
+    PlanePreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

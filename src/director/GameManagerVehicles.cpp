@@ -298,8 +298,13 @@ void GameManager::JumpFromVehicle() {
         carLastVelocity = heli->transform()->forward() * kExitLaunch;
         carExitDist = 1.f;
         ExitHeli();
+    } else if (const Transform* plane = planeToDrive.get()) {
+        // Thrown on along the flight: the plane flies along its -forward.
+        carLastVelocity = -plane->forward() * kExitLaunch;
+        carExitDist = 0.f;
+        ExitPlane();
     } else {
-        return;  // out of the aeroplane: with the aeroplane
+        return;
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);

@@ -22,7 +22,7 @@ inline constexpr int kCart = 36;
 inline constexpr int kTank = 54;
 inline constexpr int kDeliveryCar = 56;
 inline constexpr int kTaxi = 62;
-inline constexpr int kAeroplane = 64;  // left empty: the aeroplane is not a car
+inline constexpr int kAeroplane = 64;  // left empty here: the world director puts the aeroplane in it
 // The two-wheelers, the board and the hover cars, after the aeroplane's slot.
 inline constexpr int kSanchez = 65, kCycle = 66, kSegway = 67, kSkate = 68, kHoverTimeCar = 69, kHoverSleigh = 70;
 

@@ -17,13 +17,14 @@
 #include "population/AIManager.h"
 #include "vehicles/F.h"
 #include "vehicles/GlobalControl.h"
+#include "vehicles/VehicleAssist.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/VehicleWaypoint.h"
 
 namespace {
 
-// The stand-in roll-over test until the driving assists exist: no wheel on the ground, barely
-// moving and the roof more than ~37° off the world's up axis.
+// The roll-over test of a car without driving assists: no wheel on the ground, barely moving
+// and the roof more than ~37° off the world's up axis.
 constexpr float kRollSpeedThreshold = 1.f;  // m/s
 constexpr float kRollUpDot = 0.8f;
 
@@ -48,7 +49,8 @@ void FollowAI::Start() {
     tr = transform();
     rb = GetComponent<Rigidbody>();
     vp = GetComponent<VehicleParent>();
-    // The driving assists are switched on here once they exist (VehicleAssist).
+    va = GetComponent<VehicleAssist>();
+    if (VehicleAssist* assists = va.get()) assists->SetEnabled(true);
     initialSpeed = speed;
     InitializeTarget();
     if (IsPolice()) {
@@ -194,6 +196,7 @@ void FollowAI::Drive(float dt) {
 // ---- recovery ---------------------------------------------------------------------------------
 
 bool FollowAI::RolledOver() const {
+    if (const VehicleAssist* assists = va.get()) return assists->rolledOver;
     const VehicleParent* car = vp.get();
     if (!car) return false;
     return car->groundedWheels == 0 && car->velMag < kRollSpeedThreshold && car->upDot < kRollUpDot;

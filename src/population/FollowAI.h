@@ -25,6 +25,7 @@ class AudioSource;
 class GameObject;
 class Prefab;
 class Rigidbody;
+class VehicleAssist;
 class VehicleParent;
 class VehicleWaypoint;
 
@@ -59,8 +60,7 @@ public:
     Ref<Transform> tr;
     Ref<Rigidbody> rb;
     Ref<VehicleParent> vp;
-    // The driving assists (VehicleAssist) are not on the cars yet: the roll-over flag is read
-    // from the car's own tilt until they are (see RolledOver).
+    Ref<VehicleAssist> va;  // switched on at start; its roll-over flag is read (see RolledOver)
 
     Ref<Transform> target;       // a waypoint, the player or the police target
     Ref<Transform> targetPrev;   // the previous step's target (change detection)
@@ -120,7 +120,7 @@ public:
     Sequence ResetRotation();
 
     bool IsPolice() const { return static_cast<bool>(sirenAud); }
-    // The driving assists' roll-over flag (see the note at `vp`).
+    // The driving assists' roll-over flag; a car without assists is read from its own tilt.
     bool RolledOver() const;
 
     static void Declare(Declarations<FollowAI>& d);

@@ -23,12 +23,11 @@
 #include "engine/ui/RectTransform.h"
 
 void FollowAI::StartPolice() {
-    if (popoAnim) {
-        Invoke(&FollowAI::PopoScream, kScreamFirst);
-        const ProgressManager* progress = ProgressManager::Instance();
-        if (progress && progress->qualityLevel == 1) {
-            if (GameObject* lights = flashyLights.get()) lights->SetActive(false);
-        }
+    if (popoAnim) Invoke(&FollowAI::PopoScream, kScreamFirst);
+    // The lowest quality level starts with the roof lights off (the 2 s check may show them).
+    const ProgressManager* progress = ProgressManager::Instance();
+    if (progress && progress->qualityLevel == 1) {
+        if (GameObject* lights = flashyLights.get()) lights->SetActive(false);
     }
     InvokeRepeating(&FollowAI::UpdatePoliceTarget, kPoliceTargetFirst, kPoliceTargetPeriod);
     const UIManager* ui = UIManager::Instance();

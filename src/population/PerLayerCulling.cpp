@@ -24,9 +24,13 @@ void PerLayerCulling::Start() {
 
 void PerLayerCulling::SetMyDistances() {
     const ProgressManager* progress = ProgressManager::Instance();
-    int level = progress ? progress->qualityLevel : 3;
+    // No level chosen yet (0) takes the high preset quietly; a level beyond the four is
+    // reported once and takes the nearest preset.
+    int level = progress && progress->qualityLevel != 0 ? progress->qualityLevel : 3;
     if (level < 1 || level > 4) {
-        Debug::LogError("PerLayerCulling: quality level " + std::to_string(level) + " has no preset");
+        static bool reported = false;
+        if (!reported) Debug::LogError("PerLayerCulling: quality level " + std::to_string(level) + " has no preset");
+        reported = true;
         level = std::clamp(level, 1, 4);
     }
     const CustomCulling* presets[4] = {&low, &medium, &high, &Ultra};

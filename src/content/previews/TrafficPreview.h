@@ -11,8 +11,8 @@
 
 namespace TrafficPreview {
 
-inline constexpr int kTrafficIndex = 86;
-inline constexpr int kPoliceIndex = 87;
+inline constexpr int kTrafficIndex = 94;
+inline constexpr int kPoliceIndex = 95;
 inline constexpr const char* kTrafficName = "Traffic Preview";
 inline constexpr const char* kPoliceName = "Police Cars Preview";
 

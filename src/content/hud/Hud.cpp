@@ -16,6 +16,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
 #include "content/hud/HudHeliPanel.h"
+#include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -440,11 +441,7 @@ void VehiclePanels(GameObject* hud, UIManager& ui) {
     if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
     HudHeliPanel::Build(hud, ui);
-    GameObject* plane = FullScreen(hud, "Plane Controls", false);
-    GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)planeGuns;
-    plane->SetActive(false);
-    ui.planeControls = plane;
+    HudPlanePanel::Build(hud, ui);
 }
 
 void DialogueBox(GameObject* hud, UIManager& ui) {

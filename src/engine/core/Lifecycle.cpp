@@ -52,10 +52,12 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
                              const std::function<void(Component&)>& init) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
+    auto* behaviour = MatchComponent<Behaviour>(raw, raw->type_);
+    if (behaviour) behaviour->RefreshActiveAndEnabled();
     if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
     if (init) init(*raw);
     go.components_.push_back(std::move(c));
-    if (auto* b = MatchComponent<Behaviour>(raw, raw->type_)) newBehaviours_.push_back(b);
+    if (behaviour) newBehaviours_.push_back(behaviour);
     if (go.activeInHierarchy()) ActivateComponent(*raw);
     return raw;
 }
@@ -107,6 +109,10 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
         // Copy: callbacks may add components.
         std::vector<Component*> list;
         for (auto& c : go.components_) list.push_back(c.get());
+        // Every component reads the new state before any callback runs.
+        for (Component* c : list) {
+            if (auto* b = MatchComponent<Behaviour>(c, c->type_)) b->RefreshActiveAndEnabled();
+        }
         for (Component* c : list) {
             if (now) {
                 ActivateComponent(*c);
@@ -125,6 +131,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
 void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled || b.IsDestroyed()) return;
     b.enabled_ = enabled;
+    b.RefreshActiveAndEnabled();
     if (enabled) {
         ActivateComponent(b);
     } else {
@@ -352,8 +359,7 @@ void Lifecycle::DestroyNow(Object* obj) {
             g->MarkDestroyed();
             for (auto& c : g->components_) c->MarkDestroyed();
             // Unlink so no destroyed transform points at freed memory later.
-            g->transform_->parent_ = nullptr;
-            g->transform_->children_.clear();
+            g->transform_->Unlink();
         }
         needsCompact_ = true;
         return;

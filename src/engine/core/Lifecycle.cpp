@@ -250,6 +250,24 @@ GameObject* Lifecycle::Build(const Prefab& prefab) {
 
 // ---- per-frame dispatch ------------------------------------------------------------------
 
+namespace {
+constexpr std::array<std::uint8_t, 3> kRunListCallbacks = {
+    ComponentType::kRunsFixedUpdate, ComponentType::kRunsUpdate, ComponentType::kRunsLateUpdate};
+
+int RunListOf(std::uint8_t callback) {
+    for (int k = 0; k < 3; ++k) {
+        if (kRunListCallbacks[static_cast<std::size_t>(k)] == callback) return k;
+    }
+    return 0;
+}
+
+// Whether the behaviour's type runs `callback`; an unknown type counts as running all.
+bool Runs(const Behaviour& b, std::uint8_t callback) {
+    const ComponentType* t = b.componentType();
+    return !t || (t->frameCallbacks.load(std::memory_order_relaxed) & callback);
+}
+}  // namespace
+
 void Lifecycle::MergeNewBehaviours() {
     if (newBehaviours_.empty()) return;
     auto before = [](const Behaviour* a, const Behaviour* b) {
@@ -257,27 +275,31 @@ void Lifecycle::MergeNewBehaviours() {
         return a->GetInstanceID() < b->GetInstanceID();
     };
     std::stable_sort(newBehaviours_.begin(), newBehaviours_.end(), before);
-    std::vector<Behaviour*> merged;
-    merged.reserve(behaviours_.size() + newBehaviours_.size());
-    std::merge(behaviours_.begin(), behaviours_.end(), newBehaviours_.begin(),
-               newBehaviours_.end(), std::back_inserter(merged), before);
-    behaviours_ = std::move(merged);
+    for (int k = 0; k < kRunLists; ++k) {
+        const std::uint8_t callback = kRunListCallbacks[static_cast<std::size_t>(k)];
+        std::vector<Behaviour*> added;
+        for (Behaviour* b : newBehaviours_) {
+            if (Runs(*b, callback)) added.push_back(b);
+        }
+        if (added.empty()) continue;
+        std::vector<Behaviour*>& list = runners_[static_cast<std::size_t>(k)];
+        std::vector<Behaviour*> merged;
+        merged.reserve(list.size() + added.size());
+        std::merge(list.begin(), list.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+        list = std::move(merged);
+    }
     newBehaviours_.clear();
 }
 
 template <class F>
 void Lifecycle::ForEachRunnable(std::uint8_t callback, F&& fn) {
     MergeNewBehaviours();
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& list = runners_[static_cast<std::size_t>(RunListOf(callback))];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        // Most components (images, colliders' helpers, labels) leave the callback empty.
-        if (const ComponentType* t = b->componentType();
-            t && !(t->frameCallbacks.load(std::memory_order_relaxed) & callback)) {
-            continue;
-        }
-        if (b->IsDestroyed() || !b->started_ || !b->enabled_) continue;
-        if (!b->gameObject_->activeInHierarchy()) continue;
+        Behaviour* b = list[i];
+        // Enabled and on an active object (isActiveAndEnabled), started, not destroyed.
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
         fn(*b);
     }
 }
@@ -433,7 +455,7 @@ void Lifecycle::DestroyAll() {
 void Lifecycle::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(behaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
+    for (auto& list : runners_) std::erase_if(list, [](const Behaviour* b) { return b->IsDestroyed(); });
     std::erase_if(newBehaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
     // Take the dead out of the list before freeing any, so a destructor that walks the
     // objects never meets one half freed; children (made later) go before their parents.

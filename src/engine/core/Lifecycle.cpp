@@ -55,6 +55,7 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
     auto* behaviour = MatchComponent<Behaviour>(raw, raw->type_);
     if (behaviour) behaviour->RefreshActiveAndEnabled();
     if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
+    raw->transform_ = go.transform_;  // an object's transform is its first component
     if (init) init(*raw);
     go.components_.push_back(std::move(c));
     if (behaviour) newBehaviours_.push_back(behaviour);

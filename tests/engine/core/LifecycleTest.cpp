@@ -109,6 +109,55 @@ TEST_F(Lifecycle, executionOrderRunsLowerOrdersFirstWhateverTheCreationOrder) {
     EXPECT_LT(j.IndexOf("early.Update"), j.IndexOf("plain.Update"));
 }
 
+// Types that run different frame callbacks, at different execution orders.
+struct Noted : Behaviour {
+    Journal* journal = nullptr;
+    std::string id;
+    void Note(const char* what) { journal->Add(id, what); }
+};
+struct UpdatesOnly : Noted {
+    void Update() override { Note("Update"); }
+};
+struct LateFirst : Noted {
+    static constexpr int executionOrder = -5;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct RunsAllLast : Noted {
+    static constexpr int executionOrder = 5;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+TEST_F(Lifecycle, eachCallbackRunsInExecutionOrderThenCreationOrderForTypesThatHaveIt) {
+    auto add = [&]<class T>(T*, const std::string& id) {
+        return GameObject::Create(id)->AddComponent<T>([&](T& t) {
+            t.journal = &j;
+            t.id = id;
+        });
+    };
+    add((RunsAllLast*)nullptr, "all1");
+    add((UpdatesOnly*)nullptr, "upd1");
+    add((LateFirst*)nullptr, "late1");
+    Step();
+    add((UpdatesOnly*)nullptr, "upd2");
+    auto* all2 = add((RunsAllLast*)nullptr, "all2");
+    add((LateFirst*)nullptr, "late2");
+    Object::Destroy(add((UpdatesOnly*)nullptr, "gone")->gameObject());
+    Step();  // the newcomers start here
+    j.lines.clear();
+    all2->SetEnabled(false);
+    Step(1, Time::fixedDeltaTime());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"all1.FixedUpdate", "upd1.Update", "upd2.Update", "all1.Update",
+                                                 "late1.LateUpdate", "late2.LateUpdate", "all1.LateUpdate"}));
+    j.lines.clear();
+    all2->SetEnabled(true);
+    Step(1, Time::fixedDeltaTime());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"all1.FixedUpdate", "all2.FixedUpdate", "upd1.Update", "upd2.Update",
+                                                 "all1.Update", "all2.Update", "late1.LateUpdate", "late2.LateUpdate",
+                                                 "all1.LateUpdate", "all2.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, destroyTakesEffectAtTheEndOfTheFrame) {
     Probe* victim = Make("victim");
     Probe* killer = Make("killer");

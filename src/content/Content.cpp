@@ -19,6 +19,9 @@
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
+#include "content/vehicles/HeliPreview.h"
+#include "content/vehicles/PlanePreview.h"
+#include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
@@ -47,6 +50,9 @@ void RegisterScenes() {
     VehiclePreview::Register();
     FleetPreview::Register();
     ChaseCamPreview::Register();
+    StuntPreview::Register();
+    HeliPreview::Register();
+    PlanePreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();

@@ -13,6 +13,7 @@
 // GameManagerExplosions.cpp (explosions, pools, thrown grenades, breakables, dropped props'
 // bodies, the freeze power, fright and cash), GameManagerVehicles.cpp (getting in and out of
 // cars, riding along, the jump out, stunt mode and the phone's vehicle orders),
+// GameManagerHeli.cpp (getting into and out of the helicopter),
 // GameManagerWanted.cpp (strikes and stars, the waves of police, the arrest sequence and the
 // game over).
 
@@ -263,6 +264,23 @@ public:
     void SpawnFormula();
     void SpawnChair();
     void SpawnCar(int carID);
+
+    // --- The helicopter: in and out (GameManagerHeli.cpp) ---
+    // In a vehicle: leave it; on foot: get into `heliToDrive` and end aiming. Also how a
+    // blown-off rotor throws the player out.
+    void EnterExitHeli();
+    void EnterHeli();
+    // Out on the helicopter's left, 2 m away, facing its way; its pending shots are cancelled.
+    void ExitHeli();
+    // The helicopter being flown: `heliToDrive` also names one only in reach at its door.
+    HeliController* FlownHeli() const;
+
+    // --- The aeroplane: in and out (GameManagerPlane.cpp) ---
+    // In a vehicle: leave the plane; on foot: get into `planeToDrive` and end aiming. The
+    // plane's crash takes the player out through here too.
+    void EnterExitPlane();
+    void EnterPlane();
+    void ExitPlane();
 
     static void Declare(Declarations<GameManager>& d);
 

@@ -33,6 +33,7 @@
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 constexpr int kPlaneBulletPool = 10;
@@ -320,9 +321,11 @@ void GameManager::FreezeStuffAround() {
                 add(body);
                 Debug::Log("Car");
             } else {
-                // On foot anything; in the helicopter anything but the helicopter's own parts
-                // (told apart once the helicopter flies); in any other vehicle nothing.
-                if (!InTheCar || heliToDrive) add(c->gameObject()->GetComponent<Rigidbody>());
+                // On foot anything; flying the helicopter anything but the helicopter's own
+                // parts; in any other vehicle nothing.
+                const HeliController* flown = FlownHeli();
+                const bool ownPart = flown && c->transform()->IsChildOf(flown->transform());
+                if (!InTheCar || (flown && !ownPart)) add(c->gameObject()->GetComponent<Rigidbody>());
                 Debug::Log("heli");
             }
         }

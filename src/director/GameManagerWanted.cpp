@@ -198,8 +198,10 @@ Sequence GameManager::GotBusted() {
     p = player.get();
     if (p) p->gameObject()->SetActive(true);
     if (InTheCar) {
-        if (heliToDrive || planeToDrive) {
-            // Leaving the helicopter (ExitHeli) or the aeroplane (ExitPlane) waits for them.
+        if (heliToDrive) {
+            ExitHeli();
+        } else if (planeToDrive) {
+            ExitPlane();
         } else {
             ExitCar();
         }

@@ -143,6 +143,16 @@ public:
     void ResetCar();
     void ActivateStuntMode();
 
+    // The helicopter panel: fire pressed shoots at once and then at the helicopter's rate
+    // of fire until released; the gun and rocket buttons set their held flags.
+    void ShootFromHelicopter(bool shoot);
+    void SetShootRockets(bool on);
+    void SetShootBulletsH(bool on);
+    // The plane panel: the fire button held (true) and let go; the rudder slider dragged
+    // (true) and let go, when it springs back.
+    void ShootFromPlane(bool shoot);
+    void SetPlaneTurnerState(bool dragged);
+
     // Screens.
     void PauseGame();
     void ResumeGame();

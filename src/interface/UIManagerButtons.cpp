@@ -16,6 +16,9 @@
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControllerPlanes.h"
+#include "vehicles/EasyAirplaneControls.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 
@@ -74,8 +77,10 @@ void UIManager::EnterExitCar() {
     GameManager* gm = GameManager::Instance();
     switch (vType) {
         case VehicleType::Plane:
+            if (gm) gm->EnterExitPlane();
+            break;
         case VehicleType::Helicopter:
-            // The aircraft's ways in and out (EnterExitPlane, EnterExitHeli) come with them.
+            if (gm) gm->EnterExitHeli();
             break;
         case VehicleType::Car:
             if (gm) gm->EnterOrExitCar();
@@ -161,3 +166,29 @@ void UIManager::ResetCar() {
     Show(carResetBtn, false);
     Invoke("ShowCarReset", kCarResetDelay);
 }
+
+// --- The helicopter panel -------------------------------------------------------------------
+
+void UIManager::ShootFromHelicopter(bool shoot) {
+    GameManager* gm = GameManager::Instance();
+    HeliController* heli = gm ? gm->heliToDrive.get() : nullptr;
+    if (!heli) return;
+    if (shoot) heli->ShootRocket();
+    else heli->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetShootRockets(bool on) { shootRockets = on; }
+void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
+
+// --- The plane panel ------------------------------------------------------------------------
+
+void UIManager::ShootFromPlane(bool shoot) {
+    // The flown plane is the one the plane camera follows.
+    const CameraControllerPlanes* cam = CameraControllerPlanes::instance();
+    EasyAirplaneControls* plane = cam ? cam->player.get() : nullptr;
+    if (!plane) return;
+    if (shoot) plane->ShootRocket();
+    else plane->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetPlaneTurnerState(bool dragged) { planeSteered = dragged; }

@@ -37,6 +37,7 @@
 #include "population/AIManager.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 // ---- trigger zones ---------------------------------------------------------------------------
 // The first matching row applies. Steps whose components are not in the world yet are held:
 // "Save"'s saving (the save files), "Spooky"'s scare (the jump scare), "CLT"'s pickup and
-// "CutS" (the story), and the helicopter's door zone.
+// "CutS" (the story).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -224,10 +225,13 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     if (zone->CompareTag("CDoor")) {
         Transform* parent = zone->transform()->parent();
         MobileInputGet* car = parent ? parent->gameObject()->GetComponent<MobileInputGet>() : nullptr;
-        // A helicopter door (HeliController on the parent) is told apart here after the car's.
+        HeliController* heli = parent ? parent->gameObject()->GetComponent<HeliController>() : nullptr;
         if (car) {
             if (gm) gm->carToDrive = car;
             if (ui) ui->vType = VehicleType::Car;
+        } else if (heli) {
+            if (gm) gm->heliToDrive = heli;
+            if (ui) ui->vType = VehicleType::Helicopter;
         } else if (name == "PDoor" && parent) {
             if (gm) gm->planeToDrive = parent;
             if (ui) ui->vType = VehicleType::Plane;

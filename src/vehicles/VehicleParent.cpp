@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/GlobalControl.h"
+#include "vehicles/HoverWheel.h"
 #include "vehicles/Motor.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/Wheel.h"
@@ -47,9 +48,17 @@ void VehicleParent::OnDestroy() {
 void VehicleParent::SetCenterOfMass() {
     float average = 0.f;
     if (suspensionCenterOfMass) {
-        // Hover wheels' hover distances join here with the hover components.
         bool first = true;
+        if (hover) {
+            for (const Ref<HoverWheel>& h : hoverWheels) {
+                const HoverWheel* hw = h.get();
+                if (!hw) continue;
+                average = first ? hw->hoverDistance : (average + hw->hoverDistance) * 0.5f;
+                first = false;
+            }
+        }
         for (const Ref<Wheel>& w : wheels) {
+            if (hover) break;
             const Wheel* wh = w.get();
             const Transform* parent = wh ? wh->transform()->parent() : nullptr;
             const Suspension* s = parent ? parent->gameObject()->GetComponent<Suspension>() : nullptr;
@@ -162,7 +171,16 @@ void VehicleParent::FixedUpdate() {
 void VehicleParent::GetGroundedWheels() {
     groundedWheels = 0;
     wheelContactsVelocity = Vector3::zero;
-    // Hover vehicles count their hover wheels here once those exist.
+    if (hover) {
+        // Hover wheels give only their normal: nothing under them moves the vehicle along.
+        for (size_t i = 0; i < hoverWheels.size(); ++i) {
+            const HoverWheel* h = hoverWheels[i].get();
+            if (!h || !h->grounded) continue;
+            wheelNormalAverage = i == 0 ? h->contactPoint.normal : (wheelNormalAverage + h->contactPoint.normal).normalized();
+            ++groundedWheels;
+        }
+        return;
+    }
     for (size_t i = 0; i < wheels.size(); ++i) {
         const Wheel* w = wheels[i].get();
         if (!w || !w->grounded) continue;

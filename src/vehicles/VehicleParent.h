@@ -69,7 +69,7 @@ public:
     bool reversing = false;
 
     std::vector<Ref<Wheel>> wheels;
-    std::vector<Ref<HoverWheel>> hoverWheels;  // hover vehicles (not built yet)
+    std::vector<Ref<HoverWheel>> hoverWheels;  // hover vehicles, whose `wheels` stay empty
     std::vector<WheelCheckGroup> wheelGroups;
     bool wheelLoopDone = false;
     bool hover = false;

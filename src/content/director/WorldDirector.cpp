@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/Aeroplane.h"
 #include "content/vehicles/ChaseRig.h"
+#include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/Helicopter.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -20,6 +23,8 @@
 #include "player/PlayerController.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/CameraSmoothFollow.h"
+#include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -118,6 +123,10 @@ GameManager* Build(const Setup& setup) {
 
     // The car camera, shown while the player drives.
     const ChaseRig::Rig carRig = ChaseRig::Build();
+    // The helicopter camera, shown while the player flies.
+    CameraSmoothFollow* heliRig = Helicopter::CameraRig();
+    // The aeroplane camera, shown while the player flies.
+    CameraControllerPlanes* planeCam = PlaneRig::Build();
 
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
@@ -128,12 +137,15 @@ GameManager* Build(const Setup& setup) {
         g.switchCamAnchor = rig->transform();
         g.carCam = carRig.control;
         g.carCamInput = carRig.input;
+        g.heliCam = heliRig;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        g.planeCam = planeCam;
+        if (g.garageCars.size() > Fleet::kAeroplane) g.garageCars[Fleet::kAeroplane] = Aeroplane::Template();
     });
 }
 

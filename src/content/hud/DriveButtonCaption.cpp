@@ -22,7 +22,10 @@ void DriveButtonDock::LateUpdate() {
     if (!rect) return;
     Transform* t = button->transform();
     const GameManager* gm = GameManager::Instance();
-    const bool inCar = gm && gm->InTheCar && gm->carToDrive && slot;
+    Transform* dockAt = nullptr;
+    if (gm && gm->InTheCar && gm->carToDrive) dockAt = slot.get();
+    else if (gm && gm->InTheCar && gm->heliToDrive) dockAt = heliSlot.get();
+    const bool inCar = dockAt != nullptr;
     if (inCar && !docked_) {
         home_ = t->parent();
         homeIndex_ = t->GetSiblingIndex();
@@ -31,7 +34,7 @@ void DriveButtonDock::LateUpdate() {
         homePivot_ = rect->pivot();
         homePosition_ = rect->anchoredPosition();
         homeSize_ = rect->sizeDelta();
-        t->SetParent(slot.get(), false);
+        t->SetParent(dockAt, false);
         rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
         rect->SetPivot({0.5f, 0.5f});
         rect->SetAnchoredPosition({});

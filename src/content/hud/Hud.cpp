@@ -15,6 +15,8 @@
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
+#include "content/hud/HudHeliPanel.h"
+#include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -437,16 +439,8 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
 void VehiclePanels(GameObject* hud, UIManager& ui) {
     if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
-    GameObject* heli = FullScreen(hud, "Heli Controls", false);
-    GameObject* heliGuns = Group(heli, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)heliGuns;
-    heli->SetActive(false);
-    ui.HeliControls = heli;
-    GameObject* plane = FullScreen(hud, "Plane Controls", false);
-    GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)planeGuns;
-    plane->SetActive(false);
-    ui.planeControls = plane;
+    HudHeliPanel::Build(hud, ui);
+    HudPlanePanel::Build(hud, ui);
 }
 
 void DialogueBox(GameObject* hud, UIManager& ui) {

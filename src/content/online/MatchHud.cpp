@@ -143,9 +143,60 @@ void PrivateRoom(GameObject* canvas, MPUIManager& ui) {
     for (int i = 0; i < 2; ++i) {
         Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", i == 0 ? "MAKE PUBLIC" : "START");
         DC::Place(b->gameObject(), kCentre, kCentre, {i == 0 ? -88.f : 88.f, 0.f}, {160.f, 44.f});
-        // Their actions (MPGameManager.MakeRoomPublic, StartPrivateMatch) come with the director's private rooms.
+        // Their actions (MPGameManager.MakeRoomPublic, StartPrivateMatch) are wired where the director is made.
     }
     ui.privateMatchSettings = go;
+}
+
+// The match's phase at the top: "Waiting for players" or "Starting in" over the seconds
+// (the director turns it red for the countdown); once the round runs it is empty and the
+// statistics card under it shows the round clock.
+void StatusAndClock(GameObject* canvas, MPUIManager& ui) {
+    Text* status = Label(canvas, "Match Status", "", 30, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -24.f},
+                         {560.f, 92.f}, true);
+    status->lineSpacing = 1.1f;
+    HudKit::Shade(status, 2.f, 0.7f);
+    ui.matchStatusTxt = status;
+
+    Image* card = Panel(canvas, "Stats", HudKit::kGlass, 12.f, kTop, kTop, {0.f, -20.f}, {150.f, 58.f});
+    GameObject* stats = card->gameObject();
+    Label(stats, "Time Title", "TIME", 11, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -5.f}, {150.f, 14.f}, true,
+          HudKit::kGold);                                                                            // 0
+    ui.timerTxt = Label(stats, "Timer", "0:00", 28, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -18.f},
+                        {150.f, 34.f}, true);                                                         // 1
+    Panel(stats, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kTop, kTop, {0.f, -17.f}, {100.f, 1.f});  // 2
+    // The team scores hang under the clock; a free-for-all HUD removes them.
+    Image* teams = Panel(stats, "Team Score", HudKit::kGlass, 10.f, kTop, kTop, {0.f, -64.f}, {150.f, 30.f});  // 3
+    Label(teams->gameObject(), "Us", "0", 18, TextAnchor::MiddleCenter, kLeft, kLeft, {8.f, 0.f}, {56.f, 28.f}, true,
+          Color(0.45f, 0.65f, 1.f, 1.f));
+    Label(teams->gameObject(), "Colon", ":", 18, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {20.f, 28.f}, true);
+    Label(teams->gameObject(), "Them", "0", 18, TextAnchor::MiddleCenter, kRight, kRight, {-8.f, 0.f}, {56.f, 28.f},
+          true, Color(1.f, 0.45f, 0.45f, 1.f));
+    stats->SetActive(false);
+    ui.stats = stats;
+}
+
+// The ping panel under the minimap: dot, ping text, and the private room's code line that
+// the director shows to the master.
+void PingPanel(GameObject* canvas, MPUIManager& ui) {
+    Image* card = Panel(canvas, "Ping Panel", HudKit::kGlass, 10.f, kTopRight, kTopRight, {-20.f, -262.f},
+                        {190.f, 30.f});
+    GameObject* go = card->gameObject();
+    HudKit::Picture(go, "Ping Dot", SpriteFactory::Get().Circle(64), Color(0.f, 1.f, 0.f, 1.f), kLeft, kLeft,
+                    {12.f, 0.f}, {10.f, 10.f});                                                          // 0
+    ui.pingtxt = Label(go, "Ping", "", 14, TextAnchor::MiddleLeft, kLeft, kLeft, {30.f, 0.f}, {150.f, 26.f}, true);  // 1
+    Text* code = Label(go, "Room Code", "", 14, TextAnchor::MiddleRight, {1.f, 0.f}, {1.f, 1.f}, {-4.f, -4.f},
+                       {240.f, 20.f}, true, HudKit::kGold);                                              // 2
+    code->gameObject()->SetActive(false);
+}
+
+// Switching sides in a private room, low on the left above the room line.
+void SwitchButton(GameObject* canvas, MPUIManager& ui) {
+    Button* b = DC::CreateButton(canvas, "Switch Team", "SWITCH TEAM");
+    DC::Place(b->gameObject(), HudKit::kBottomLeft, HudKit::kBottomLeft, {24.f, 72.f}, {180.f, 48.f});
+    // Its action (the team switch) comes with the respawn screens.
+    b->gameObject()->SetActive(false);
+    ui.switchBtn = b->gameObject();
 }
 
 void NoticeCard(GameObject* canvas, MPUIManager& ui) {
@@ -222,6 +273,9 @@ MPUIManager* Build() {
         OwnStanding(canvas, u);
         MiniMap(canvas, u);
         PrivateRoom(canvas, u);
+        StatusAndClock(canvas, u);
+        PingPanel(canvas, u);
+        SwitchButton(canvas, u);
         NoticeCard(canvas, u);
         MessageBanner(canvas, u);
     });

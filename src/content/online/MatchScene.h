@@ -1,14 +1,16 @@
 #pragma once
 
-// Scene 9, the online match: the director, the match HUD, the room, the map, the sound bank
-// and a button that leaves.
+// Scene 9, the online match: the director, the match HUD, the map, the waiting area, the
+// podium, the cameras, the sound bank, the room's line and a button that leaves.
 
 namespace MatchScene {
 inline constexpr int kBuildIndex = 9;
 inline constexpr const char* kName = "OnlineMatch";
 
 void Register();
-// The match's director and HUD, as every build of scene 9 has them (the match test bed
-// builds them into its own plain scene 9).
+// Only the match's director and HUD, for a test's own plain scene 9.
 void BuildDirectorAndHud();
+// The match as scene 9 holds it, without the room line and its Leave button: what the
+// match test bed builds.
+void BuildMatch();
 }  // namespace MatchScene

@@ -67,6 +67,8 @@ MPAudioManager* Build() {
     AudioSource* dance = LoopSource(t, "Dance Music", "music_dance", false, 0.6f);
     AudioSource* gang = LoopSource(t, "Gang Music", "music_gang", false, 0.6f);
     AudioSource* day = LoopSource(t, "Day Ambience", "ambience_day", true, 0.05f);
+    // The last minute's music waits switched off: the match clock switches it on.
+    gang->gameObject()->SetActive(false);
     return go->AddComponent<MPAudioManager>([&](MPAudioManager& b) {
         FillClips(b);
         b.driftMusic = drift;

@@ -1,9 +1,8 @@
 #pragma once
 
-// The online match scene until the match director exists: when it arrives it takes the
-// room's map and mode, marks the match scene as made, ends the loading screen and makes this
-// client's room coordinator, as the match director does; it shows the room and who is in it,
-// and offers a button that leaves.
+// The match scene's room line until the match HUD has its own: the room's name, map, mode
+// and head count, kept up as players come and go; its Leave goes back to the online menu
+// the way the HUD's menu button does.
 
 #include "engine/core/Ref.h"
 #include "platform/multiplayer/NetworkBehaviour.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/vehicles/CarAssists.h"
 #include "content/vehicles/CarDriver.h"
 #include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/CarParts.h"
@@ -103,6 +104,12 @@ std::vector<Entry> BuildGarage() {
         {"Taxi", K::Saloon, kTaxiYellow},             // 62: the taxi job's
         {"Cyber Truck Black", K::CyberTruck, kBlack}, // 63
         {nullptr, K::Saloon, kOwn},                   // 64: the aeroplane's slot
+        {"Motorbike", K::Motorbike, kOwn},            // 65: the phone's orders from here on
+        {"Bicycle", K::Bicycle, kOwn},                // 66
+        {"Segway", K::Segway, kOwn},                  // 67
+        {"Skateboard", K::Skate, kOwn},               // 68
+        {"Hover Time Car", K::HoverTimeCar, kOwn},    // 69
+        {"Hover Sleigh", K::HoverSleigh, kOwn},       // 70
     };
     return g;
 }
@@ -183,6 +190,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
     });
     input->SetEnabled(false);
     if (m.finish) m.finish(car, input);
+    CarAssists::Fit(car, m.assist);
 
     // Silent until driven: the engine's loop stays off with the ignition.
     Motor* engine = vp->engine.get();
@@ -218,7 +226,7 @@ GameObject* Build(int id, Vector3 pos, float yaw) {
     v.name = e.name;
     v.tuning.power *= e.power;
     v.tuning.grip *= e.grip;
-    GameObject* car = Saloon::BuildVariant(v, pos, yaw);
+    GameObject* car = m.build ? m.build(v, pos, yaw) : Saloon::BuildVariant(v, pos, yaw);
     if (e.paint.a > 0.f) Recolour(car, m.paint, e.paint);
     Fit(car, m, id);
     return car;
@@ -255,7 +263,10 @@ void Give(GameManager& gm) {
     gm.O_Santa = t[kSanta];
     gm.O_Daig = t[kDaig];
     gm.O_TuKTuK = t[kTukTuk];
-    // The two-wheelers, the board and the hover cars come with their own parts.
+    gm.O_Sanchez = t[kSanchez];
+    gm.O_Cycle = t[kCycle];
+    gm.O_Segway = t[kSegway];
+    gm.O_Skate = t[kSkate];
 }
 
 }  // namespace Fleet

@@ -275,11 +275,26 @@ void Park(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
         const float a = k * Mathf::PI / 4 + Mathf::PI / 8;
         Props::Bench(g, {cx + std::sin(a) * 8.f, y, cz + std::cos(a) * 8.f}, a * Mathf::Rad2Deg + 180.f);
     }
-    // Trees in the four lawns, kept off the paths and the court.
+    // The helipad in the south-west lawn: a dark square, a white ring and the H.
+    const Vector3 pad = kCityHelipad;
+    const float padY = y + 0.02f, markY = y + 0.03f;
+    StreetKit::Patch(g, Surface::Plain, pad.x - 8, pad.z - 8, pad.x + 8, pad.z + 8, padY, Color(0.3f, 0.32f, 0.3f), 1.f);
+    for (int k = 0; k < 24; ++k) {
+        const float a = k * Mathf::PI / 12;
+        const float cx2 = pad.x + std::sin(a) * 6.f, cz2 = pad.z + std::cos(a) * 6.f;
+        StreetKit::Patch(g, Surface::Plain, cx2 - 0.4f, cz2 - 0.4f, cx2 + 0.4f, cz2 + 0.4f, markY, Color::white, 1.f);
+    }
+    StreetKit::Patch(g, Surface::Plain, pad.x - 2.5f, pad.z - 3.f, pad.x - 1.5f, pad.z + 3.f, markY, Color::white, 1.f);
+    StreetKit::Patch(g, Surface::Plain, pad.x + 1.5f, pad.z - 3.f, pad.x + 2.5f, pad.z + 3.f, markY, Color::white, 1.f);
+    StreetKit::Patch(g, Surface::Plain, pad.x - 1.5f, pad.z - 0.5f, pad.x + 1.5f, pad.z + 0.5f, markY, Color::white, 1.f);
+    const Rect padClear{pad.x - kCityHelipadClear, pad.z - kCityHelipadClear, pad.x + kCityHelipadClear,
+                        pad.z + kCityHelipadClear};
+    // Trees in the four lawns, kept off the paths, the court and the helipad.
     const Rect court{in.x1 - 34, in.z1 - 22, in.x1 - 4, in.z1 - 4};
     for (int k = 0; k < 26; ++k) {
         const float x = rng.Range(in.x0 + 3, in.x1 - 3), z = rng.Range(in.z0 + 3, in.z1 - 3);
-        if (std::abs(x - cx) < 6 || std::abs(z - cz) < 6 || Rect{x - 3, z - 3, x + 3, z + 3}.Overlaps(court)) continue;
+        const Rect crown{x - 3, z - 3, x + 3, z + 3};
+        if (std::abs(x - cx) < 6 || std::abs(z - cz) < 6 || crown.Overlaps(court) || crown.Overlaps(padClear)) continue;
         const auto kind = k % 4 == 0 ? Props::TreeKind::Conifer : k % 4 == 1 ? Props::TreeKind::Birch
                                                                             : Props::TreeKind::Broadleaf;
         Props::Tree({x, y, z}, kind, rng.Range(0.9f, 1.4f), props);

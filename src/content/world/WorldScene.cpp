@@ -8,6 +8,8 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/Airfield.h"
+#include "content/vehicles/Helipads.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
@@ -188,6 +190,8 @@ std::shared_ptr<TerrainData> LandData() {
 
 void Ground() {
     GameObject* land = GameObject::Create("Terrain");
+    // Fields and hills an aeroplane may set down on (or crash into).
+    land->SetTag("Ground");
     land->transform()->SetPosition({kLandX0, 0, kLandZ0});
     land->AddComponent<Terrain>([](Terrain& t) {
         t.material = WorldPalette::Get(Surface::Grass);
@@ -299,7 +303,11 @@ void BuildBase() {
     GameObject::Create("Parked Cars")->AddComponent<ParkedCarSpawner>([](ParkedCarSpawner& p) {
         p.districtScenes = {kSubScenes[0].name, kSubScenes[1].name, kSubScenes[3].name, kSubScenes[4].name};
     });
+    // The helicopters on their pads, each built as its pad first streams in.
+    GameObject::Create("Helipads")->AddComponent<HelipadSpawner>();
     UIManager* hud = Hud::Build();
+    // The airfield's parked plane, after the plane camera (in the director) exists.
+    Airfield::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());

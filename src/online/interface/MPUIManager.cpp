@@ -1,7 +1,9 @@
 #include "online/interface/MPUIManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "director/Loader.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/match/LumoManager.h"
+#include "online/match/MPGameManager.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkClient.h"
@@ -50,12 +53,29 @@ void MPUIManager::Declare(Declarations<MPUIManager>& d) {
     d.Method("ShowNotification", &MPUIManager::ShowNotification);
     d.Method("ShowMessage", &MPUIManager::ShowMessage);
     d.Method("SelectWeapon", &MPUIManager::SelectWeapon);
+    d.Method("GoToMenu", &MPUIManager::GoToMenu);
 }
 
 void MPUIManager::Awake() {
     anim = gameObject()->GetComponent<Animator>();
     if (Transform* c = scoreBoardContainer.get(); c && c->parent()) {
         scoreboard = c->parent()->gameObject()->GetComponent<RectTransform>();
+    }
+    if (LumoManager* lumo = LumoManager::Instance(); lumo && pingtxt) lumo->SetPingText(pingtxt.get());
+    // The team switch button: public rooms never show it. Hiding it again after 50 s in a
+    // private room (DisableSwitchButton) waits for the respawn screens.
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    if (GameObject* b = switchBtn.get()) b->SetActive(room && !room->IsVisible());
+}
+
+void MPUIManager::Start() {
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (GameObject* b = switchBtn.get(); b && gm && gm->gameStarted) b->SetActive(false);
+    // In free-for-all the statistics panel has no team score block.
+    const LumoManager* lumo = LumoManager::Instance();
+    GameObject* panel = stats.get();
+    if (panel && lumo && lumo->selected_game_mode == LumoManager::kFreeForAll && panel->transform()->childCount() > 3) {
+        Object::Destroy(panel->transform()->GetChild(3)->gameObject());
     }
 }
 
@@ -172,6 +192,29 @@ void MPUIManager::ShowMessage(const std::string& msg) {
     if (Animator* a = anim.get()) a->SetTrigger("ShowMsg");
     // The flourishes of a message holding "Comp" or "Fail" (sound, flash, thumbs) wait for
     // the match HUD's kill feed and messages; the match sends neither.
+}
+
+void MPUIManager::DisplayRoundTime(double timeLeft) {
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (!gm) return;
+    const int s = static_cast<int>(timeLeft);  // towards zero
+    const int r = s % 60;
+    if (gm->waitingForPlayers) {
+        if (Text* t = matchStatusTxt.get()) t->text = "Waiting for players\n" + std::to_string(r);
+    } else if (gm->MatchInProgress && !gm->gameStarted) {
+        if (Text* t = matchStatusTxt.get()) t->text = "Starting in\n" + std::to_string(r);
+    } else if (gm->MatchInProgress && gm->gameStarted) {
+        // A client still waiting for "EndMatch" after the time ran out shows 0:00, not less.
+        const int left = std::max(s, 0);
+        char clock[24];
+        std::snprintf(clock, sizeof clock, "%d:%02d", left / 60, left % 60);
+        if (Text* t = timerTxt.get()) t->text = clock;
+    }
+}
+
+void MPUIManager::GoToMenu() {
+    if (Loader* loader = Loader::Instance()) loader->StartLoading(LumoManager::kOnlineMenuScene, 0);
+    NetworkClient::Get().LeaveRoom();
 }
 
 void MPUIManager::SelectWeapon(int weaponId) {

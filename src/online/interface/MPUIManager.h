@@ -3,7 +3,8 @@
 // The heads-up display of the match scene, on the match HUD canvas, reached through
 // Instance by the director, the room coordinator and the networked player. This much of it
 // keeps the live scoreboard (one row per player, renamed to its player's actor number on
-// every ranking pass), the notice line and the message banner.
+// every ranking pass), the notice line, the message banner, the match status and round
+// clock, the ping panel and the way back to the online menu.
 
 #include <map>
 #include <string>
@@ -27,6 +28,13 @@ public:
     Ref<Text> rankTxt;          // own rank, from 1
     Ref<Text> scoreTxt;         // own kills
     Ref<Text> roomName;         // the private room's code, written by the local player at his start
+    Ref<Text> matchStatusTxt;   // "Waiting for players", "Starting in" and the seconds
+    Ref<Text> timerTxt;         // the round clock, m:ss
+    Ref<Text> pingtxt;          // the ping, written by the connection client
+    // The match statistics panel (its child 3 the team score block), shown when the round
+    // starts, and the team switch button, hidden once a countdown starts.
+    Ref<GameObject> stats;
+    Ref<GameObject> switchBtn;
     // Minimap (content): the picture the markers sit on, and the marker template for other
     // players (it blinks; the copies do not).
     Ref<RectTransform> miniMap;
@@ -58,6 +66,11 @@ public:
     void ShowMessage(const std::string& msg);
     // The weapon bar's slot `weaponId` (a loadout class) is taken in hand.
     void SelectWeapon(int weaponId);
+    // The match clock's phase and time: the waiting and starting seconds in the status
+    // text, the round's minutes and seconds in the timer.
+    void DisplayRoundTime(double timeLeft);
+    // Back to the online menu: the scene load starts first, then the room is left.
+    void GoToMenu();
 
     // The row named `actorNum` (decimal text), or null.
     Transform* FindScoreBlock(const std::string& name) const;
@@ -66,6 +79,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -1,58 +1,147 @@
 #pragma once
 
-// The director of the match scene: one per scene, reached through Instance. It holds the
-// match's phase (waiting, countdown, round, ended), the team scores and member counts, and
-// the local player's team. The master client decides the start and the end and sends them
-// through the room coordinator; every client then runs the same steps here.
+// The director of the match scene: one per scene, reached through Instance. At creation it
+// lays out the room's map, moves the waiting area beside it and makes this client's room
+// coordinator; a once-a-second clock on the server time then runs the match: waiting for
+// players, the countdown, the round and the end with results and the podium. The master
+// client decides the start and the end and sends them through the room coordinator; every
+// client runs the same steps here. It also moves the spectating camera after a death,
+// stands in a camera when the player object goes without a scene load, toggles the cursor
+// lock and carries the private room's controls.
+//
+// Sources: MPGameManager.cpp (creation, start, per frame, phases, end, podium, private
+// room), MPGameManagerClock.cpp (the match clock), MPGameManagerCameras.cpp (spectating and
+// disconnection cameras, spawn point).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "engine/math/Vector3.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 
 class GameObject;
+class LumoPlayerManager;
 class MPPlayerController;
+class MPShooter;
+class Prefab;
+class SpawnManager;
 class Transform;
 
 class MPGameManager final : public Singleton<MPGameManager, SingletonPolicy::Replace, NetworkBehaviour> {
 public:
+    static constexpr int kRoomClosed = -9999;  // roomClosingTime once the room has closed
+
+    Ref<SpawnManager> Spawner;    // spawn-point choice once the round runs
+    // The podium object, hidden until the end (content). Dressing it (WinnerManager) comes
+    // with the victory podium.
+    Ref<GameObject> victoryScene;
     // Actor number of the first player of the sorted results; 0 until the results are made.
     // The player record itself is found through the room by this number.
     std::int32_t winner = 0;
+    std::vector<const Prefab*> mapPrefabs;  // one map per map id (content)
     bool MatchInProgress = false;   // from the countdown's start to the end
-    bool startMatchSent = false;    // set when the countdown starts
+    bool startMatchSent = false;    // set when the countdown starts; cleared while waiting
     bool gameStarted = false;       // from the round's start (players fight)
     bool gameEnded = false;         // once the match has ended
     bool waitingForPlayers = true;  // until the countdown starts
+    bool noKillsYet = true;         // no kill yet in this match (first blood)
+    float roundTime = 480.f;        // seconds from the countdown's start to the end; the map's
+    float waitTime = 60.f;          // seconds a wait lasts before the master tries to start
     float countdownTime = 6.f;      // seconds from "StartMatch" to the round
+    // The room closes to newcomers with fewer seconds than this left; kRoomClosed after.
+    float roomClosingTime = 120.f;
     int score_team_1 = 0, score_team_2 = 0;                // team kill scores
     int team_1_player_count = 0, team_2_player_count = 0;  // team member counts
     int localTeam_Id = 0;  // the local player's team, 1 or 2; 0 before a team is known
     bool we_won = false;   // the local player's team won (team deathmatch)
-    Ref<MPPlayerController> playerAvatar;    // the local networked player
+    Ref<LumoPlayerManager> playerManager;  // this client's own room coordinator
+    Ref<MPPlayerController> playerAvatar;  // the local networked player
+    Ref<Transform> deathCam;               // the spectating camera (content)
+    Ref<Transform> deathCamTarget;         // the killer being watched, while spectating
+    Ref<Transform> deathcamAvatarNeck;     // the killer's neck bone, set with the target
+    Ref<Transform> portal1, portal2;       // not used
     std::vector<Ref<Transform>> otherPlayers;  // the other players' networked roots, kept by their copies
+    // Copied where the local player's camera was when his player object goes without a
+    // scene load (a lost connection); an inactive template in the scene (content).
+    Ref<GameObject> disconnectionCamera;
+    Ref<GameObject> airShipInterior;  // the waiting area's inside, removed when the round starts
+    double incTimer = 0;    // seconds gone in the current phase
+    double decTimer = 999;  // seconds left in the current phase
+    std::vector<Ref<Transform>> noobTownPoints, jackStreetPoints, site13Points;  // not used
     // Where players wait before the round (content); the first one's root is the waiting area.
     std::vector<Ref<Transform>> waitSpawnPoints;
-    // Shown where the local player's camera was when his player object goes without a scene
-    // load (a lost connection); none in a scene without one.
-    Ref<GameObject> disconnectionCamera;
+    float KillCamYPos = 2.f;  // spectating height above the killer when the view is blocked, m
+    // Spectating offsets by camera mode: x right, y up, z forward of the killer (content).
+    std::vector<Vector3> DeathCamOffsets;
+    int deathCamId = 0;       // spectating mode: 0 facing him, 1 behind him, 2 his eyes
+    Vector3 neckOffset;       // mode 2's offset from the killer's neck: x right, y up, z forward
+    bool gyroEnabled = false;
+    Ref<MPShooter> shooter;   // the local player's shooter, taken at start
+    bool IsSwitching = false, PlayingCutScene = false;  // never set in the match scene
 
-    // The countdown begins; the round follows `countdownTime` seconds later.
+    // ---- phases ----
+    // The match clock, once a second on the server time (MPGameManagerClock.cpp).
+    void CalculateRoundTime();
+    // The countdown begins; the round follows `countdownTime` seconds later. Nothing once a
+    // countdown or round runs or the match has ended.
     void StartMatch();
-    // The round begins: players fight.
+    // The round begins: players fight. Once per match.
     void StartGame();
     // A late joiner: the match runs already, so the round begins at once.
     void SpawnDuringMatch();
-    // Ends the match once.
+    void MakeTimeRed();
+    // Ends the match once: verdict, results, podium.
     void EndMatch();
+    void ForceEndMatch();
+    // A team with 40 kills ends the match on this client.
+    void CheckTDMWinner();
+    void ShowResult();
+    void ShowWinner();
+    void SetAnims();
+    void ResetStartMatchFlag();
     bool IsMatchInProgress() const { return MatchInProgress; }
-    // Where the local player starts or comes back; null when the scene has no points.
+
+    // ---- places and cameras (MPGameManagerCameras.cpp) ----
+    // Before the round a random waiting point; afterwards the spawn manager's choice.
     Transform* GetSpawnPoint();
     // The local player object is going: unless a scene load runs, the disconnection camera
     // takes over where its camera `t` was.
     void HandleDisconnection(Transform* t);
+    // 0 → 1 → 2 → 0.
+    void ChangeSpectateCamera();
+
+    // ---- private room ----
+    void MakeRoomPublic();
+    void StartPrivateMatch();
+    // Destroys `g` through the service, on every client.
+    void DestroyMyNetworkObject(GameObject* g);
+
+    // Team kills that end a team match.
+    static constexpr int kTeamKillsToWin = 40;
+    // The waiting area's shift and the podium's place for map `mapId`; map 1 keeps the
+    // scene's own.
+    static Vector3 WaitingAreaShift(int mapId);
+    struct PodiumPlace {
+        bool moved = false;
+        Vector3 position, euler;
+    };
+    static PodiumPlace PodiumPlaceFor(int mapId);
 
     static void Declare(Declarations<MPGameManager>& d);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The clock's phases, with the server time now.
+    void WaitingTick(std::int32_t ts);
+    void CountdownTick(std::int32_t ts);
+    void RoundTick(std::int32_t ts);
+    void FollowKiller(float dt);
+    int RoomMode() const;
+    int RoomMap() const;
 };

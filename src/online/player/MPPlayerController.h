@@ -158,6 +158,8 @@ public:
     void SendChatMessage(const std::string& msg);
     void Speak();
     void Dance(int dance_id);
+    // Ends a dance (by name, 3.5 s after it began): the dance camera goes off.
+    void StopDancing();
     void ShowExplosionToOthers(Vector3 pos_, int nadeId);
     void CallOnPickUp(int viewId);
     void Respawn();

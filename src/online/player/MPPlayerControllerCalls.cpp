@@ -14,6 +14,7 @@
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "online/match/MPAudioManager.h"
@@ -135,6 +136,7 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
 
     // Timed calls of the creation side.
     d.Method("InitGunNow", &M::InitGunNow);
+    d.Method("StopDancing", &M::StopDancing);
 }
 
 // ---- the state stream ----------------------------------------------------------------
@@ -237,6 +239,12 @@ void MPPlayerController::Dance(int dance_id) {
     if (NetworkView* v = ViewOf(*this, "dance")) v->RPC("DanceOnOthers", RpcTarget::Others, {I(dance_id)});
 }
 
+void MPPlayerController::StopDancing() {
+    CancelInvoke(&MPPlayerController::StopDancing);
+    if (GameObject* cam = danceCam.get()) cam->SetActive(false);
+    // Body, arms, cameras, emoji and the HUD's on-foot controls come back with the emotes.
+}
+
 void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
     if (NetworkView* v = ViewOf(*this, "explosion")) {
         v->RPC(nadeId != 0 ? "NetworkBoogieExplosion" : "NetworkExplosion", RpcTarget::Others, {pos_});
@@ -248,8 +256,19 @@ void MPPlayerController::CallOnPickUp(int viewId) {
 }
 
 void MPPlayerController::Respawn() {
-    // Health, spawn point and the HUD wait for respawning.
+    IsAlive = true;
     if (NetworkView* v = ViewOf(*this, "respawn")) v->RPC("RespawnOnOthers", RpcTarget::Others);
+    MPGameManager* gm = MPGameManager::Instance();
+    if (Transform* spawn = gm ? gm->GetSpawnPoint() : nullptr) {
+        transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
+        if (Look* l = look.get()) l->SetPitchYaw(0.f, spawn->eulerAngles().y);
+    }
+    if (gm) {
+        gm->deathCamTarget = Ref<Transform>();
+        if (Transform* cam = gm->deathCam.get()) cam->gameObject()->SetActive(false);
+    }
+    if (Look* l = look.get()) l->gameObject()->SetActive(true);
+    // Health, ammunition, stance, speed and the HUD wait for respawning.
 }
 
 void MPPlayerController::JoinTeam(int teamToJoin) {

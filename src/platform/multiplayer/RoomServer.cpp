@@ -170,6 +170,16 @@ void RoomServer::DropNow(std::uint32_t client) {
     service_->OnDisconnect(client, true);
 }
 
+bool RoomServer::CutOff(std::int32_t actor) {
+    for (const auto& [client, peer] : peers_) {
+        if (actor > 0 && service_->ActorOf(client) == actor) {
+            DropNow(client);
+            return true;
+        }
+    }
+    return false;
+}
+
 void RoomServer::SetDatagramLoss(double share, std::uint32_t seed) {
     if (share <= 0) {
         loss_.reset();

@@ -69,6 +69,9 @@ public:
     // 0 stops the losses.
     void SetDatagramLoss(double share, std::uint32_t seed);
     std::uint64_t messagesFiltered() const { return filtered_; }
+    // Cuts the player `actor` off at once, as a broken link would: the server forgets him
+    // and his client hears only that the connection went. False when no client is him.
+    bool CutOff(std::int32_t actor);
     std::uint64_t datagramsLost() const;
     // The server's side of the wire (see NetTraffic).
     NetTraffic Traffic() const { return EnetLibrary::TrafficOf(host_); }

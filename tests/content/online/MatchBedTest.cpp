@@ -131,13 +131,19 @@ TEST_F(MatchBedTest, aWholeRoundRunsOnTheTestClockWithTheMarksInPlace) {
         EXPECT_TRUE(g->Run([] { return NetworkClient::Get().InRoom(); })) << g->name();
     }
 
-    // The master ends it; every client hears so within a frame of settling.
+    // The master's match clock ended it in the last second; every client heard so once.
+    for (GameThread* g : room) EXPECT_EQ(g->CountLogged("EndMatch received"), 1) << g->name();
+    // A second end from the master reaches everybody within a frame of settling and ends
+    // nothing more.
     a.Run([] {
         Own<LumoPlayerManager>()->EndMatchEveryWhere();
         return 0;
     });
     ASSERT_TRUE(bed.Frames(2));
-    for (GameThread* g : room) EXPECT_EQ(g->CountLogged("EndMatch received"), 1) << g->name();
+    for (GameThread* g : room) {
+        EXPECT_EQ(g->CountLogged("EndMatch received"), 2) << g->name();
+        EXPECT_EQ(g->CountLogged("We won: "), 1) << g->name();
+    }
     EXPECT_EQ(bed.unsettledFrames(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/LumoManager.h"
+#include "online/match/MPGameManager.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "support/EngineFixture.h"
@@ -174,5 +175,47 @@ TEST_F(MatchHudRows, noticesAndMessagesWriteTheirLines) {
     EXPECT_EQ(ui->notifText->text, "Bob has joined the game.");
     EXPECT_EQ(ui->taskCompleteTxt->text, "Enemy chickened out lol");
 }
+
+}  // namespace
+
+namespace {
+
+// The match clock on the HUD: the status text while waiting and counting down (only the
+// seconds part of a minute), the round's minutes and seconds in the timer.
+struct ClockCase {
+    const char* name;
+    bool waiting, inProgress, started;
+    double timeLeft;
+    const char* status;  // the status text afterwards
+    const char* timer;   // the timer afterwards
+};
+const ClockCase kClock[] = {
+    {"waitingShowsSeconds", true, false, false, 57.5, "Waiting for players\n57", "0:00"},
+    {"waitingKeepsOnlyTheSecondsOfAMinute", true, false, false, 125.9, "Waiting for players\n5", "0:00"},
+    {"countdownShowsWholeSeconds", false, true, false, 4.99, "Starting in\n4", "0:00"},
+    {"roundShowsMinutesAndTwoDigitSeconds", false, true, true, 125.9, "", "2:05"},
+    {"roundAtEightMinutes", false, true, true, 474.2, "", "7:54"},
+    {"roundPastItsEndShowsNothingBelowZero", false, true, true, -3.2, "", "0:00"},
+    {"endedChangesNothing", false, false, true, 33.0, "", "0:00"},
+};
+
+class MatchHudClock : public EngineFixture, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(MatchHudClock, showsThePhasesTime) {
+    const ClockCase& c = GetParam();
+    MPUIManager* ui = MatchHud::Build();
+    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
+    Step();
+    ui->matchStatusTxt->text = "";
+    gm->waitingForPlayers = c.waiting;
+    gm->MatchInProgress = c.inProgress;
+    gm->gameStarted = c.started;
+    ui->DisplayRoundTime(c.timeLeft);
+    EXPECT_EQ(ui->matchStatusTxt->text, c.status);
+    EXPECT_EQ(ui->timerTxt->text, c.timer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MatchHudClock, testing::ValuesIn(kClock),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -102,8 +102,11 @@ Transform* Up(Transform* t, int levels) {
     return t;
 }
 
-// The bed's match scene with a floor to stand on and a waiting point for each of the first
-// three players, 4 m apart, facing +z.
+// The bed's match scene with a floor to stand on and waiting points for the first three
+// players, 4 m apart, facing +z. The director picks a waiting point at random, so each
+// client's director is given only its own player's point (by actor number): every player
+// waits at a place the test knows. The director moves the waiting area beside the room's
+// map when it wakes; the points are laid out so that they land where the test wants them.
 void RegisterMatchWithFloor() {
     SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {
         MatchScene::BuildDirectorAndHud();
@@ -111,10 +114,12 @@ void RegisterMatchWithFloor() {
         floor->transform()->SetPosition({0.f, -0.5f, 0.f});
         floor->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200.f, 1.f, 200.f}); });
         MPGameManager* gm = Object::FindObjectOfType<MPGameManager>();
+        const int mine = (std::max(LocalActor(), 1) - 1) % 3;
+        const Vector3 shift = MPGameManager::WaitingAreaShift(Lumo().selectedMapId);
         for (int i = 0; i < 3; ++i) {
             GameObject* point = GameObject::Create("Wait Point " + std::to_string(i));
-            point->transform()->SetPosition({-4.f + 4.f * static_cast<float>(i), 0.f, 0.f});
-            if (gm) gm->waitSpawnPoints.emplace_back(point->transform());
+            point->transform()->SetPosition(Vector3(-4.f + 4.f * static_cast<float>(i), 0.f, 0.f) - shift);
+            if (gm && i == mine) gm->waitSpawnPoints.emplace_back(point->transform());
         }
         GameObject::Create("Match")->AddComponent<PlainMatch>();
     });

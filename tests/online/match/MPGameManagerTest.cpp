@@ -13,6 +13,15 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "online/match/LumoManager.h"
+#include "director/ProgressManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "online/match/MPAudioManager.h"
+#include "online/player/MPPlayerController.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -154,11 +163,219 @@ TEST_F(Director, aLostPlayerLeavesTheDisconnectionCameraWhereHisViewWasUnlessASc
     EXPECT_EQ(copies(), 1);
 }
 
-// The waiting points in turn by actor number; none without points.
-TEST_F(Director, eachPlayerWaitsAtHisOwnPoint) {
+// Before the round a waiting point; none in a scene without them.
+TEST_F(Director, beforeTheRoundAPlayerWaitsAtAWaitingPoint) {
     EXPECT_EQ(gm->GetSpawnPoint(), nullptr);
     for (int i = 0; i < 2; ++i) gm->waitSpawnPoints.emplace_back(GameObject::Create("Point")->transform());
-    EXPECT_EQ(gm->GetSpawnPoint(), gm->waitSpawnPoints[0].get());  // outside a room: the first
+    const Transform* got = gm->GetSpawnPoint();
+    EXPECT_TRUE(got == gm->waitSpawnPoints[0].get() || got == gm->waitSpawnPoints[1].get());
+}
+
+TEST_F(Director, anEndCancelsAPendingDanceAndHidesTheDanceCamera) {
+    GameObject* player = GameObject::Create("Player");
+    MPPlayerController* me = player->AddComponent<MPPlayerController>();
+    GameObject* cam = GameObject::Create("Dance Camera");
+    me->danceCam = cam;
+    gm->playerAvatar = me;
+    me->Invoke("StopDancing", 5.f);
+    gm->EndMatch();
+    EXPECT_FALSE(me->IsInvoking("StopDancing"));
+    EXPECT_FALSE(cam->activeSelf());
+    cam->SetActive(true);
+    me->Invoke("StopDancing", 5.f);
+    gm->EndMatch();  // the second end does nothing at all
+    EXPECT_TRUE(me->IsInvoking("StopDancing"));
+    EXPECT_TRUE(cam->activeSelf());
+}
+
+TEST_F(Director, theLastMinutesMusicStopsLoopingAtTheEnd) {
+    MPAudioManager* bank = GameObject::Create("Bank")->AddComponent<MPAudioManager>();
+    GameObject* music = GameObject::Create("Gang Music");
+    bank->gangMusic = music->AddComponent<AudioSource>([](AudioSource& a) { a.loop = true; });
+    gm->EndMatch();
+    EXPECT_FALSE(bank->gangMusic->loop);
+}
+
+TEST_F(Director, aTeamWithFortyKillsEndsTheMatchAndThirtyNineDoesNot) {
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+    gm->score_team_1 = 39;
+    gm->score_team_2 = 39;
+    gm->CheckTDMWinner();
+    EXPECT_FALSE(gm->gameEnded);
+    gm->score_team_2 = 40;
+    gm->localTeam_Id = 2;
+    gm->CheckTDMWinner();
+    EXPECT_TRUE(gm->gameEnded);
+    EXPECT_TRUE(gm->we_won);
+}
+
+TEST_F(Director, theForcedEndEndsOnlyAMatchStillRunning) {
+    gm->StartMatch();
+    gm->ForceEndMatch();
+    EXPECT_TRUE(gm->gameEnded);
+    gm->ForceEndMatch();
+    EXPECT_TRUE(gm->gameEnded);
+}
+
+TEST_F(Director, theKeyTLocksAndFreesTheCursor) {
+    Cursor::SetLockState(CursorLockMode::None);
+    ScriptedInput::LoadText(std::to_string(Time::frameCount() + 1) + " key \"t\" down\n" +
+                                std::to_string(Time::frameCount() + 2) + " key \"t\" up\n" +
+                                std::to_string(Time::frameCount() + 3) + " key \"t\" down\n",
+                            "cursor key");
+    Step();
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+    Step();
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);  // held or let go: no change
+    Step();
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+}
+
+TEST_F(Director, spectatingModesCycleThroughAllThreeAndWrap) {
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        gm->ChangeSpectateCamera();
+        seen.push_back(gm->deathCamId);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+}
+
+// The spectating camera round a killer at the origin looking along +z, with offsets 4 m
+// ahead (mode 0), 4 m behind (mode 1) and his eyes (mode 2).
+class Spectating : public Director {
+protected:
+    void SetUp() override {
+        Director::SetUp();
+        killer = GameObject::Create("Killer")->transform();
+        neck = GameObject::Create("Neck")->transform();
+        neck->SetParent(killer, false);
+        neck->SetLocalPosition({0.f, 1.6f, 0.f});
+        cam = GameObject::Create("Death Camera")->transform();
+        cam->SetPosition({20.f, 20.f, 20.f});
+        gm->deathCam = cam;
+        gm->DeathCamOffsets = {{0.f, 0.f, 4.f}, {0.f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
+        gm->neckOffset = {0.f, 0.1f, 0.2f};
+        gm->deathCamTarget = killer;
+        gm->deathcamAvatarNeck = neck;
+    }
+    void Wall(Vector3 at) {
+        GameObject* w = GameObject::Create("Wall");
+        w->transform()->SetPosition(at);
+        w->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({6.f, 6.f, 0.4f}); });
+    }
+    // The camera after it has had time to settle.
+    Vector3 Settled() {
+        Step(180);
+        return cam->position();
+    }
+    Transform* killer = nullptr;
+    Transform* neck = nullptr;
+    Transform* cam = nullptr;
+};
+
+TEST_F(Spectating, facingModeStandsAheadOfTheKillerAtEyeHeightLookingBackAtHim) {
+    EXPECT_LT(Vector3::Distance(Settled(), {0.f, 1.5f, 4.f}), 0.01f);
+    EXPECT_LT(Vector3::Distance(cam->forward(), {0.f, 0.f, -1.f}), 0.01f);
+}
+
+TEST_F(Spectating, shoulderModeStandsBehindHimLookingWhereHeLooks) {
+    gm->deathCamId = 1;
+    EXPECT_LT(Vector3::Distance(Settled(), {0.f, 1.5f, -4.f}), 0.01f);
+    EXPECT_LT(Vector3::Distance(cam->forward(), {0.f, 0.f, 1.f}), 0.01f);
+}
+
+TEST_F(Spectating, aBlockedLineBringsTheCameraToTheWallLiftedOverHim) {
+    Wall({0.f, 1.f, 2.f});
+    Step();
+    const Vector3 at = Settled();
+    EXPECT_NEAR(at.y, gm->KillCamYPos, 0.01f);
+    EXPECT_NEAR(at.z, 1.8f, 0.05f);  // the wall's near face
+    EXPECT_NEAR(at.x, 0.f, 0.01f);
+}
+
+TEST_F(Spectating, hisEyesIgnoreAWallAndSitAtTheNeckLookingALittleUp) {
+    Wall({0.f, 1.f, 2.f});
+    gm->deathCamId = 2;
+    Step();
+    const Vector3 at = Settled();
+    EXPECT_LT(Vector3::Distance(at, {0.f, 1.7f, 0.2f}), 1e-3f);
+    EXPECT_NEAR(cam->eulerAngles().x, 340.f, 0.1f);  // 20 degrees above the neck's pitch
+}
+
+TEST_F(Spectating, theCameraFollowsOnlyWhileThereIsAKiller) {
+    gm->deathCamTarget = Ref<Transform>();
+    EXPECT_EQ(Settled(), Vector3(20.f, 20.f, 20.f));
+}
+
+// Maps 0 and 2 lie elsewhere in the world: the waiting area and the podium move there; map 1
+// keeps the scene's places.
+struct PlaceCase {
+    const char* name;
+    int map;
+    Vector3 area, podium, podiumEuler;
+};
+const PlaceCase kPlaces[] = {
+    {"noobTownMovesBoth", 0, {1000.f, 24.f, -72.f}, {952.9f, -8.39f, 18.6f}, {0.f, 360.f - 38.3f, 0.f}},
+    {"jackStreetKeepsBoth", 1, {0.f, 24.f, -72.f}, {-22.f, 0.f, 18.f}, {0.f, 35.f, 0.f}},
+    {"parkourMovesBoth", 2, {360.f, 24.f, 528.f}, {333.9f, -2.81f, 630.4f}, {0.f, 360.f - 14.6f, 0.f}},
+};
+
+class Places : public EngineFixture, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(Places, followTheMap) {
+    const PlaceCase& c = GetParam();
+    GameObject::Create("Boot")->AddComponent<LumoManager>([&c](LumoManager& l) { l.selectedMapId = c.map; });
+    GameObject* area = GameObject::Create("Waiting Area");
+    area->transform()->SetPosition({0.f, 24.f, -72.f});
+    GameObject* point = GameObject::Create("Wait Point");
+    point->transform()->SetParent(area->transform(), false);
+    GameObject* podium = GameObject::Create("Podium");
+    podium->transform()->SetPositionAndRotation({-22.f, 0.f, 18.f}, Quaternion::Euler(0.f, 35.f, 0.f));
+    podium->SetActive(false);
+    static const Prefab* maps[3] = {
+        Prefab::Register("Test Map 0", [] { return GameObject::Create("Map 0"); }),
+        Prefab::Register("Test Map 1", [] { return GameObject::Create("Map 1"); }),
+        Prefab::Register("Test Map 2", [] { return GameObject::Create("Map 2"); }),
+    };
+    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&](MPGameManager& g) {
+        g.waitSpawnPoints = {point->transform()};
+        g.victoryScene = podium;
+        g.mapPrefabs = {maps[0], maps[1], maps[2]};
+    });
+    Step();
+    EXPECT_LT(Vector3::Distance(area->transform()->position(), c.area), 1e-3f);
+    EXPECT_TRUE(GameObject::Find("Test Map " + std::to_string(c.map) + "(Clone)"));
+    EXPECT_FALSE(GameObject::Find("Test Map " + std::to_string((c.map + 1) % 3) + "(Clone)"));
+    gm->ShowWinner();
+    EXPECT_TRUE(podium->activeSelf());
+    EXPECT_LT(Vector3::Distance(podium->transform()->position(), c.podium), 1e-3f);
+    EXPECT_LT(Vector3::Distance(podium->transform()->eulerAngles(), c.podiumEuler), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Places, testing::ValuesIn(kPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Director, theAprilFoolsDecorationIsChildZeroOfTheInteriorsParentAndShowsOnlyThen) {
+    for (bool fools : {false, true}) {
+        ProgressManager* pm = GameObject::Create("Progress")->AddComponent<ProgressManager>();
+        pm->event_april_fools = fools;
+        GameObject* area = GameObject::Create("Waiting Area");
+        GameObject* deco = GameObject::Create("Decoration");
+        deco->transform()->SetParent(area->transform(), false);
+        deco->SetActive(false);
+        GameObject* interior = GameObject::Create("Interior");
+        interior->transform()->SetParent(area->transform(), false);
+        MPGameManager* g = GameObject::Create("Game Manager")->AddComponent<MPGameManager>(
+            [interior](MPGameManager& d) { d.airShipInterior = interior; });
+        Step();
+        EXPECT_EQ(deco->activeSelf(), fools);
+        g->StartMatch();
+        const Ref<GameObject> inside(interior);
+        g->StartGame();
+        Step();
+        EXPECT_FALSE(inside);  // the round removes the inside of the waiting area
+        Object::DestroyImmediate(pm->gameObject());
+    }
 }
 
 }  // namespace

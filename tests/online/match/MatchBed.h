@@ -4,7 +4,7 @@
 // loopback port, its clock started just short of the 32-bit wrap, and game clients on
 // threads of their own (each with its own data folder) that connect, pick map, mode and
 // room size, make or join a room and wait in the match scene. The match scene is the
-// game's stand-in (PlainMatch), which makes each client's room coordinator. Helpers run on
+// game's own (its director makes each client's room coordinator) with the room line. Helpers run on
 // a client's thread (inside GameThread::Run) to find that client's networked objects.
 //
 // The room runs in lockstep: nothing moves on its own. One bed frame moves the test clock
@@ -148,7 +148,7 @@ public:
         OnlineTemplates::Register();
         SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch",
                                     [] {
-                                        MatchScene::BuildDirectorAndHud();
+                                        MatchScene::BuildMatch();
                                         GameObject::Create("Match")->AddComponent<PlainMatch>();
                                     });
     }

@@ -58,7 +58,11 @@ void PerLayerCulling::Validate() {
     // 1. The camera.
     if (!myCamera) myCamera = GetComponent<Camera>();
     // 2. One entry per layer; new entries start at the default.
-    if (layerCullInfos.size() != kLayerCount) layerCullInfos.resize(kLayerCount, LayerCullInfo{.cullDistance = defaultCullDistance});
+    if (layerCullInfos.size() != kLayerCount) {
+        LayerCullInfo fresh;
+        fresh.cullDistance = defaultCullDistance;
+        layerCullInfos.resize(kLayerCount, fresh);
+    }
     Camera* cam = myCamera.get();
     if (!cam) return;
     // 3. Nothing inside the near clip plane.

@@ -418,7 +418,9 @@ TEST_P(ReplacementTable, theLostCarIsReplacedByItsRole) {
             if (Vector3::Distance(t->position(), w->transform()->position() + Vector3::up) < 1e-3f) on = w;
         }
         ASSERT_NE(on, nullptr) << "put down on a waypoint, a metre up";
-        if (c.placedOn >= 0) EXPECT_EQ(on, route[static_cast<std::size_t>(c.placedOn)]);
+        if (c.placedOn >= 0) {
+            EXPECT_EQ(on, route[static_cast<std::size_t>(c.placedOn)]);
+        }
         const Transform* heading = spawned[0]->GetComponent<FollowAI>()->target.get();
         const VehicleWaypoint* expected = c.headingFor >= 0 ? route[static_cast<std::size_t>(c.headingFor)]
                                                             : on->nextPoint.get();
@@ -432,7 +434,9 @@ TEST_P(ReplacementTable, theLostCarIsReplacedByItsRole) {
         EXPECT_EQ(Logged("spawning popocar"), 1);
         EXPECT_EQ(crowd->activePopoCars, 3);
     }
-    if (c.driver == D::Police || c.driver == D::BigPolice) EXPECT_TRUE(crowd->popoCars.empty());
+    if (c.driver == D::Police || c.driver == D::BigPolice) {
+        EXPECT_TRUE(crowd->popoCars.empty());
+    }
     if (c.driver == D::BigPolice) {
         EXPECT_EQ(crowd->activePopoCars, 2);
         EXPECT_EQ(Logged("spawning popocar"), 0);
@@ -440,7 +444,9 @@ TEST_P(ReplacementTable, theLostCarIsReplacedByItsRole) {
     }
     GameObject* taxi = GameObject::Find("Test Taxi(Clone)");
     EXPECT_EQ(taxi != nullptr, c.taxi);
-    if (taxi) EXPECT_EQ(taxi->transform()->position(), taxiSpot->position());
+    if (taxi) {
+        EXPECT_EQ(taxi->transform()->position(), taxiSpot->position());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReplacementTable, testing::ValuesIn(kReplacements),

@@ -1,5 +1,8 @@
 #include "content/vehicles/PoliceCars.h"
 
+#include <map>
+#include <memory>
+
 // Sections: the shared police parts (siren, voice, light bar), the patrol car's driver, the
 // two cars, the ragdoll, templates.
 
@@ -17,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "population/AIManager.h"
 #include "population/FollowAI.h"
@@ -49,31 +53,50 @@ AudioSource* Source(GameObject* car, const char* clip, bool loop, float maxDista
     });
 }
 
-// The bar across the roof at height `y`, `z` along the car; its halves flash in turn.
+// A lit lens: its own colour glowing at full strength, day or night.
+std::shared_ptr<Material> LitLens(Color c) {
+    static std::map<int, std::shared_ptr<Material>> cache;
+    const auto byte = [](float v) { return static_cast<int>(v * 255.f); };
+    auto& m = cache[byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b)];
+    if (!m) {
+        m = Material::Create("Standard");
+        m->name = "Roof Light Lens";
+        m->SetColor(c);
+        m->EnableKeyword("_EMISSION");
+        m->SetColor("_EmissionColor", c * 2.2f);
+    }
+    return m;
+}
+
+// The bar across the roof at height `y`, `z` along the car; its halves flash in turn. It is
+// built to read from a street away: a tall bar with a lens per half that glows in its own
+// colour, a soft halo round it and a lamp that throws the colour on the car and the road.
 GameObject* LightBar(Transform* root, float y, float z, float width) {
     GameObject* bar = GameObject::Create(kLightsName);
     bar->transform()->SetParent(root, false);
     bar->transform()->SetLocalPosition({0, y, z});
-    Piece(P::Cube, "Light Bar Base", bar->transform(), {0, 0, 0}, {width, 0.07f, 0.26f}, {},
+    Piece(P::Cube, "Light Bar Base", bar->transform(), {0, 0.01f, 0}, {width, 0.09f, 0.3f}, {},
           WeaponParts::Paint(CarParts::kTrim));
     // Unlit lenses seen when their half is dark.
-    Piece(P::Cube, "Lens Red", bar->transform(), {-width * 0.26f, 0.06f, 0}, {width * 0.44f, 0.07f, 0.22f}, {},
-          WeaponParts::Paint(Color(0.4f, 0.05f, 0.05f)), false);
-    Piece(P::Cube, "Lens Blue", bar->transform(), {width * 0.26f, 0.06f, 0}, {width * 0.44f, 0.07f, 0.22f}, {},
-          WeaponParts::Paint(Color(0.06f, 0.1f, 0.4f)), false);
+    Piece(P::Cube, "Lens Red", bar->transform(), {-width * 0.26f, 0.1f, 0}, {width * 0.44f, 0.13f, 0.26f}, {},
+          WeaponParts::Paint(Color(0.35f, 0.04f, 0.04f)), false);
+    Piece(P::Cube, "Lens Blue", bar->transform(), {width * 0.26f, 0.1f, 0}, {width * 0.44f, 0.13f, 0.26f}, {},
+          WeaponParts::Paint(Color(0.05f, 0.08f, 0.35f)), false);
     auto half = [&](const char* name, float side, Color c) {
         GameObject* h = GameObject::Create(name);
         h->transform()->SetParent(bar->transform(), false);
-        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.26f, 0.08f, 0}, {width * 0.48f, 0.12f, 0.27f}, {},
+        Piece(P::Cube, "Lit Lens", h->transform(), {side * width * 0.26f, 0.1f, 0}, {width * 0.46f, 0.14f, 0.28f}, {},
+              LitLens(c), false);
+        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.26f, 0.11f, 0}, {width * 0.7f, 0.42f, 0.62f}, {},
               WeaponParts::Glow(c), false);
         GameObject* lamp = GameObject::Create("Lamp");
         lamp->transform()->SetParent(h->transform(), false);
-        lamp->transform()->SetLocalPosition({side * width * 0.3f, 0.6f, 0});
+        lamp->transform()->SetLocalPosition({side * width * 0.3f, 0.5f, 0});
         lamp->AddComponent<Light>([&](Light& l) {
             l.type = LightType::Point;
             l.color = c;
-            l.intensity = 4.f;
-            l.range = 14.f;
+            l.intensity = 7.f;
+            l.range = 18.f;
         });
         return h;
     };

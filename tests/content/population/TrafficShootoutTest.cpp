@@ -113,7 +113,7 @@ TEST_F(TrafficShootout, aShotCarBurnsBlowsUpAndItsReplacementJoinsThreePointsOn)
     shooter->SwitchWeaponDirectly(3);
     Step(2, kDt);
     ASSERT_EQ(shooter->CurrentGun->gameObject()->name(), "Rifle_Rig");
-    const int strikes = gm->wantedLevel;
+    ASSERT_EQ(gm->wantedLevel, 0);
     fire->pressed = true;
     float t = 0.f;
     for (; t < 20.f && car->carHealth > 0; t += kDt) {
@@ -125,7 +125,7 @@ TEST_F(TrafficShootout, aShotCarBurnsBlowsUpAndItsReplacementJoinsThreePointsOn)
     EXPECT_EQ(car->fireLevel, 2) << "it burns";
     ASSERT_NE(car->fire, nullptr);
     EXPECT_TRUE(car->fire->transform()->GetChild(0)->gameObject()->activeSelf()) << "with flames";
-    EXPECT_GE(gm->wantedLevel, strikes) << "a burnt car is a crime";
+    EXPECT_EQ(gm->wantedLevel, 1) << "a burnt car is a crime: its one strike is the first star";
 
     // It blows up 2 to 7 s after it caught fire; the replacement is three points on.
     const Ref<VehicleParent> lost(car);

@@ -198,6 +198,8 @@ const DamageCase kDamage[] = {
     {"sevenWheelsAreImmune", 7, false, {2000}, 1000, 0, false, false, 0},
     {"sixWheelsStillBurn", 6, false, {1000}, 0, 2, true, true, 1},
     {"aHitTo150StaysClean", 4, false, {850}, 150, 0, false, false, 0},
+    {"exactly100StaysClean", 4, false, {900}, 100, 0, false, false, 0},
+    {"99Smokes", 4, false, {901}, 99, 1, false, false, 0},
     {"from150To50SmokesWithoutFire", 4, false, {850, 100}, 50, 1, false, false, 0},
     {"theHitToZeroBurnsAndSchedulesTheBlast", 4, false, {850, 100, 50}, 0, 2, true, true, 1},
     {"moreHitsAfterDeathChangeNothing", 4, false, {1000, 300, 300}, 0, 2, true, true, 1},

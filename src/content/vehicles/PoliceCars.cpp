@@ -78,16 +78,16 @@ GameObject* LightBar(Transform* root, float y, float z, float width) {
     Piece(P::Cube, "Light Bar Base", bar->transform(), {0, 0.01f, 0}, {width, 0.09f, 0.3f}, {},
           WeaponParts::Paint(CarParts::kTrim));
     // Unlit lenses seen when their half is dark.
-    Piece(P::Cube, "Lens Red", bar->transform(), {-width * 0.26f, 0.1f, 0}, {width * 0.44f, 0.13f, 0.26f}, {},
+    Piece(P::Cube, "Lens Red", bar->transform(), {-width * 0.26f, 0.12f, 0}, {width * 0.44f, 0.17f, 0.26f}, {},
           WeaponParts::Paint(Color(0.35f, 0.04f, 0.04f)), false);
-    Piece(P::Cube, "Lens Blue", bar->transform(), {width * 0.26f, 0.1f, 0}, {width * 0.44f, 0.13f, 0.26f}, {},
+    Piece(P::Cube, "Lens Blue", bar->transform(), {width * 0.26f, 0.12f, 0}, {width * 0.44f, 0.17f, 0.26f}, {},
           WeaponParts::Paint(Color(0.05f, 0.08f, 0.35f)), false);
     auto half = [&](const char* name, float side, Color c) {
         GameObject* h = GameObject::Create(name);
         h->transform()->SetParent(bar->transform(), false);
-        Piece(P::Cube, "Lit Lens", h->transform(), {side * width * 0.26f, 0.1f, 0}, {width * 0.46f, 0.14f, 0.28f}, {},
+        Piece(P::Cube, "Lit Lens", h->transform(), {side * width * 0.26f, 0.12f, 0}, {width * 0.46f, 0.18f, 0.28f}, {},
               LitLens(c), false);
-        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.26f, 0.11f, 0}, {width * 0.7f, 0.42f, 0.62f}, {},
+        Piece(P::Cube, "Glow", h->transform(), {side * width * 0.28f, 0.13f, 0}, {width * 0.8f, 0.6f, 0.8f}, {},
               WeaponParts::Glow(c), false);
         GameObject* lamp = GameObject::Create("Lamp");
         lamp->transform()->SetParent(h->transform(), false);

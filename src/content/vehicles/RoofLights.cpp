@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+void RoofLights::Start() { clock_ = Random::Range(0.f, 2.f * period); }
 
 void RoofLights::Update() {
     clock_ += Time::deltaTime();

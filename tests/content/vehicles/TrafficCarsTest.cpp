@@ -5,6 +5,7 @@
 
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/PoliceCars.h"
+#include "content/vehicles/RoofLights.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "engine/anim/Animation.h"
@@ -117,6 +118,25 @@ TEST_F(TrafficCarsTest, thePatrolCarHasASirenLightsAndAnOfficerWhoCanBeShot) {
     Transform* t = ai->popoNeck.get();
     while (t && t != ai->popoAnim->transform()) t = t->parent();
     EXPECT_EQ(t, ai->popoAnim->transform());
+}
+
+// The bar's halves take turns: one colour lit at a time, each shown for its quarter second.
+TEST_F(TrafficCarsTest, theRoofLightsFlashRedAndBlueInTurn) {
+    GameObject* car = Object::Instantiate(*PoliceCars::PopoCar());
+    RoofLights* bar = car->GetComponentInChildren<RoofLights>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->red && bar->blue);
+    int switches = 0;
+    bool wasRed = bar->red->activeSelf();
+    for (int i = 0; i < 50; ++i) {
+        Step(1, kStep);
+        const bool red = bar->red->activeSelf();
+        ASSERT_NE(red, bar->blue->activeSelf()) << "frame " << i << ": exactly one half lit";
+        switches += red != wasRed;
+        wasRed = red;
+    }
+    EXPECT_GE(switches, 3) << "four quarter-second turns a second";
+    EXPECT_LE(switches, 5);
 }
 
 TEST_F(TrafficCarsTest, theBigPoliceCarIsAnArmouredVanWithNoDriverToShoot) {

@@ -23,6 +23,7 @@
 #include "population/FollowAI.h"
 #include "shared/HitRoutes.h"
 #include "vehicles/VehicleFixture.h"
+#include "vehicles/VehicleLayers.h"
 #include "vehicles/VehicleWaypoint.h"
 
 namespace {
@@ -339,9 +340,14 @@ TEST_F(CarGameTest, aCarExplodesOnceWhenTheCheatAndTheScheduledBlastBothAsk) {
 
 TEST_F(CarGameTest, theWreckKeepsItsLooksDropsItsPartsAndGoesAfterFiftySeconds) {
     TestCar car = Car(Driver::Traffic);
+    // A round bumper ball somewhere under the car: the wreck's first sphere goes limp.
+    GameObject* ball = GameObject::Create("Bumper Ball");
+    ball->transform()->SetParent(car.root->transform(), false);
+    SphereCollider* sphere = ball->AddComponent<SphereCollider>();
     Step(1, kStep);
     car.vp->ExplodeCar();
     Step(1, kStep);
+    EXPECT_FALSE(sphere->enabled()) << "the first sphere collider is switched off";
     EXPECT_FALSE(car.root->GetComponent<FollowAI>()) << "the driver goes with the wreck";
     EXPECT_TRUE(car.root->GetComponent<AudioSource>()) << "sounds stay";
     EXPECT_TRUE(car.root->transform()->Find("Body")->GetComponent<BoxCollider>()) << "colliders stay";
@@ -566,6 +572,39 @@ TEST_F(CarGameTest, aHardLandingWithNoWheelDownCrashesAndRestingOnTheRoofCountsT
         return c;
     };
     car.vp->groundedWheels = 0;
+    // The underside and the parts the wheel casts ignore never crash the car.
+    GameObject* under = GameObject::Create("Underside Plate");
+    under->transform()->SetParent(car.root->transform(), false);
+    under->SetTag("Underside");
+    Collider* underside = under->AddComponent<BoxCollider>();
+    GameObject* skirt = GameObject::Create("Skirt");
+    skirt->transform()->SetParent(car.root->transform(), false);
+    skirt->SetLayer(VehicleLayers::kIgnoreWheelCast);
+    Collider* skirtCol = skirt->AddComponent<BoxCollider>();
+    for (Collider* part : {underside, skirtCol}) {
+        Collision c = contact({0.f, 5.f, 0.f});
+        c.contacts[0].thisCollider = part;
+        car.vp->OnCollisionEnter(c);
+        EXPECT_FALSE(car.vp->crashing) << part->gameObject()->name();
+        Collision resting = contact({0.f, 1.f, 0.f});
+        resting.contacts[0].thisCollider = part;
+        car.vp->OnCollisionStay(resting);
+        EXPECT_FALSE(car.vp->crashing) << part->gameObject()->name() << " resting";
+    }
+    // Nor does the trailer it tows knocking against it.
+    GameObject* trailer = GameObject::Create("Trailer");
+    GameObject* hitch = GameObject::Create("Hitch");
+    hitch->transform()->SetParent(trailer->transform(), false);
+    Collider* hitchCol = hitch->AddComponent<BoxCollider>();
+    car.vp->newTow = trailer;
+    for (Vector3 rel : {Vector3(0.f, 5.f, 0.f), Vector3(0.f, 1.f, 0.f)}) {
+        Collision c = contact(rel);
+        c.contacts[0].otherCollider = hitchCol;
+        car.vp->OnCollisionEnter(c);
+        car.vp->OnCollisionStay(c);
+        EXPECT_FALSE(car.vp->crashing) << "the towed trailer at " << rel.y;
+    }
+    car.vp->newTow = nullptr;
     car.vp->OnCollisionEnter(contact({0.f, 3.f, 0.f}));
     EXPECT_FALSE(car.vp->crashing) << "too slow for a crash (9 < 20)";
     car.vp->OnCollisionEnter(contact({0.f, 0.5f, 5.f}));

@@ -681,11 +681,12 @@ TEST_P(TriggerTable, theZoneActsByItsRule) {
     }
     car.rb->SetUseGravity(false);
     car.rb->SetVelocity({0.f, 0.f, c.carSpeed});
-        if (c.zone == Zone::Inter) {
-        car.vp->OnTriggerEnter(*trigger);
-        car.vp->OnTriggerExit(*trigger);
-    } else {
-        car.vp->OnTriggerEnter(*trigger);
+    // The car drives through: in and out again. Only an interior acts on the way out.
+    car.vp->OnTriggerEnter(*trigger);
+    car.vp->OnTriggerExit(*trigger);
+    if (c.zone != Zone::Inter) {
+        EXPECT_EQ(Logged("exit car"), 0);
+        EXPECT_EQ(crowd->aiCarDist, 5) << "only an interior gives the crowd its distances back";
     }
     switch (c.zone) {
         case Zone::Fence: EXPECT_EQ(!holder->activeSelf(), c.acts); break;

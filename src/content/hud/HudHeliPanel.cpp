@@ -236,12 +236,14 @@ void Build(GameObject* hud, UIManager& ui) {
     Stick(flight, "Tilt Stick", "TILT", kBottomRight, "Horizontal3", "Vertical3", true);
 
     HeliPanelInput* input = flight->AddComponent<HeliPanelInput>();
-    Image* fire = Round(flight, "Heli Fire", kFireRed, {-452.f, 140.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
+    // The weapon buttons hug the tilt stick's touch area (340 × 320 from the corner), under
+    // the right thumb and out of the middle of the view.
+    Image* fire = Round(flight, "Heli Fire", kFireRed, {-402.f, 120.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
                         "FIRE");
     input->fire = fire->gameObject()->AddComponent<PedalButton>();
-    Image* gun = Round(flight, "Heli Gun", kButton, {-440.f, 282.f}, 84.f, Rounds(), "GUN");
+    Image* gun = Round(flight, "Heli Gun", kButton, {-392.f, 262.f}, 84.f, Rounds(), "GUN");
     input->gun = gun->gameObject()->AddComponent<PedalButton>();
-    Image* rockets = Round(flight, "Heli Rockets", kButton, {-566.f, 222.f}, 84.f, RocketPair(), "ROCKETS");
+    Image* rockets = Round(flight, "Heli Rockets", kButton, {-516.f, 196.f}, 84.f, RocketPair(), "ROCKETS");
     input->rockets = rockets->gameObject()->AddComponent<PedalButton>();
 
     Readout(flight);

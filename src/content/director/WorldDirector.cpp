@@ -8,6 +8,8 @@
 #include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/Helicopter.h"
+#include "content/vehicles/TrafficCars.h"
+#include "content/world/DrawDistances.h"
 #include "content/world/Props.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
@@ -34,11 +36,17 @@ namespace {
 
 constexpr Color kArrowYellow{1.f, 0.82f, 0.15f, 1.f};
 
-// What a shot can reach: people and the ground (Default), scenery (Props), the cars' door
-// zones and the aeroplane (Ignore Wheel Cast) and the cars' loose panels. The helicopter's
-// chin gun stops at the first of them, and a shot scares the people found on them.
-constexpr int kScareMask = (1 << 0) | (1 << Props::kPropsLayer) | (1 << VehicleLayers::kIgnoreWheelCast) |
-                           (1 << VehicleLayers::kDetachablePart);
+// What a shot can reach: people and the ground (Default), scenery (Props and the small
+// props' four layers), the cars' door zones and the aeroplane (Ignore Wheel Cast) and the
+// cars' loose panels. The helicopter's chin gun stops at the first of them, and a shot
+// scares the people found on them.
+constexpr int SmallPropsMask() {
+    int mask = 0;
+    for (int layer : DrawDistances::kSmallPropLayers) mask |= 1 << layer;
+    return mask;
+}
+constexpr int kScareMask = (1 << 0) | (1 << Props::kPropsLayer) | SmallPropsMask() |
+                           (1 << VehicleLayers::kIgnoreWheelCast) | (1 << VehicleLayers::kDetachablePart);
 
 GameObject* Part(PrimitiveType type, const char* name, Transform* parent, Vector3 pos, Vector3 scale, Vector3 euler,
                  const std::shared_ptr<Material>& mat) {
@@ -153,6 +161,7 @@ GameManager* Build(const Setup& setup) {
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        TrafficCars::Give(g);
         g.planeCam = planeCam;
         if (g.garageCars.size() > Fleet::kAeroplane) g.garageCars[Fleet::kAeroplane] = Aeroplane::Template();
     });

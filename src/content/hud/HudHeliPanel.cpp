@@ -205,16 +205,16 @@ void Stick(GameObject* panel, const char* name, const char* caption, Vector2 anc
 void Readout(GameObject* panel) {
     Image* card = DC::CreatePanel(panel, "Flight Readout", kDeepGlass, 18.f);
     card->raycastTarget = false;
-    DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 22.f}, {250.f, 74.f});
+    DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 22.f}, {276.f, 74.f});
     GameObject* c = card->gameObject();
     Label(c, "Alt Caption", "ALT", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -8.f}, {60.f, 16.f}, true, kGold);
     Label(c, "Speed Caption", "SPEED", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -8.f}, {60.f, 16.f}, true,
           kGold);
     Text* alt = Label(c, "Altitude", "0 m", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -24.f}, {110.f, 30.f},
                       true);
-    Text* spd = Label(c, "Speed", "0 kmh", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -24.f}, {110.f, 30.f},
+    Text* spd = Label(c, "Speed", "0 kmh", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -24.f}, {128.f, 30.f},
                       true);
-    Image* bar = Bar(c, "Engine", kEngine, 0.f, kBottomLeft, {16.f, 10.f}, {218.f, 6.f});
+    Image* bar = Bar(c, "Engine", kEngine, 0.f, kBottomLeft, {16.f, 10.f}, {244.f, 6.f});
     c->AddComponent<HeliReadout>([&](HeliReadout& r) {
         r.altitude = alt;
         r.speed = spd;

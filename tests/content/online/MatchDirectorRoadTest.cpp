@@ -148,6 +148,12 @@ TEST_F(MatchDirectorRoad, theCountdownShowsTheSecondsLeftInRedWithABlipEachAndTh
     ASSERT_TRUE(MatchBed::Create(*a));
     Join(*b);
     ASSERT_TRUE(bed.Seconds(5));
+    for (GameThread* g : {a, b}) {
+        g->Run([] {
+            Hud().switchBtn->SetActive(true);  // as a team room would show it
+            return 0;
+        });
+    }
     StartNow(*a);
     struct Seen {
         std::vector<int> seconds;
@@ -190,6 +196,7 @@ TEST_F(MatchDirectorRoad, theCountdownShowsTheSecondsLeftInRedWithABlipEachAndTh
         EXPECT_TRUE(s.red) << who;
         EXPECT_NEAR(s.fought - s.began, 6.0, 0.051) << who;
         EXPECT_EQ(clients[c]->CountLogged("Starting match"), 1) << who;
+        EXPECT_FALSE(clients[c]->Run([] { return Hud().switchBtn->activeSelf(); })) << who;  // no switching once it starts
     }
     // The round's start empties the status line and shows the clock.
     for (GameThread* g : {a, b}) {

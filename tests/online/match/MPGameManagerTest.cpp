@@ -242,6 +242,12 @@ TEST_F(Director, theClockFirstTicksTwoAndAHalfSecondsAfterTheStartThenEverySecon
         Seconds(0.1f);
         EXPECT_NE(g->decTimer, kMark) << tick;
     }
+    // An ended match's clock has nothing left to do, also when it ended in the countdown.
+    g->StartMatch();
+    g->EndMatch();
+    g->decTimer = kMark;
+    Seconds(3.f);
+    EXPECT_EQ(g->decTimer, kMark);
 }
 
 // The start flag set by a countdown that began in the scene's first seconds is cleared
@@ -396,7 +402,11 @@ TEST_F(Spectating, theCameraFollowsOnlyWhileThereIsAKiller) {
 // his own body never counts as a wall between him and the camera.
 TEST_F(Spectating, theCameraStaysAtEyeHeightOverHimAndHisOwnBodyDoesNotBlock) {
     killer->SetPosition({0.f, 5.f, 0.f});
-    killer->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.8f, 2.f, 0.8f}); });
+    // A hit box of his chest, just ahead of his feet where the line starts.
+    GameObject* chest = GameObject::Create("Chest");
+    chest->transform()->SetParent(killer, false);
+    chest->transform()->SetLocalPosition({0.f, 0.3f, 0.5f});
+    chest->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.6f, 0.6f, 0.6f}); });
     gm->DeathCamOffsets[0] = {0.f, 3.f, 4.f};
     Step();
     EXPECT_LT(Vector3::Distance(Settled(), {0.f, 6.5f, 4.f}), 0.01f);

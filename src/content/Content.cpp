@@ -15,11 +15,15 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
+#include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
+#include "content/previews/TrafficPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
 #include "content/vehicles/HeliPreview.h"
+#include "content/vehicles/PlanePreview.h"
+#include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
@@ -48,12 +52,16 @@ void RegisterScenes() {
     VehiclePreview::Register();
     FleetPreview::Register();
     ChaseCamPreview::Register();
+    StuntPreview::Register();
     HeliPreview::Register();
+    PlanePreview::Register();
     EngineFxPreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    TrafficPreview::Register();
+    CarFirePreview::Register();
     BloodPreview::Register();
 }
 

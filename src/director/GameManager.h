@@ -275,6 +275,13 @@ public:
     // The helicopter being flown: `heliToDrive` also names one only in reach at its door.
     HeliController* FlownHeli() const;
 
+    // --- The aeroplane: in and out (GameManagerPlane.cpp) ---
+    // In a vehicle: leave the plane; on foot: get into `planeToDrive` and end aiming. The
+    // plane's crash takes the player out through here too.
+    void EnterExitPlane();
+    void EnterPlane();
+    void ExitPlane();
+
     static void Declare(Declarations<GameManager>& d);
 
 protected:

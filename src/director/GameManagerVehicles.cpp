@@ -26,10 +26,16 @@
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "population/FollowAI.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/FlipControl.h"
 #include "vehicles/GasMotor.h"
 #include "vehicles/HeliController.h"
+#include "vehicles/HoverMotor.h"
+#include "vehicles/HoverWheel.h"
+#include "vehicles/VehicleAssist.h"
+#include "vehicles/VehicleBalance.h"
 #include "vehicles/VehicleParent.h"
 
 namespace {
@@ -52,6 +58,11 @@ void ShowCrosshairs(const UIManager& hud, bool show) {
     if (GameObject* dot = hud.ch_dot.get()) {
         if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
     }
+}
+
+template <class T>
+void Switch(GameObject* car, bool on) {
+    if (T* c = car ? car->GetComponent<T>() : nullptr) c->SetEnabled(on);
 }
 
 void SetText(const Ref<Text>& t, std::string_view s) {
@@ -125,9 +136,13 @@ void GameManager::EnterCar() {
     bridge->SetEnabled(true);
     bridge->ShowDriver(true);
 
-    // A traffic driver (FollowAI) hands over here and StuntDetect comes on instead of this.
-    EnableCarScripts(true);
-    // The bike balance (VehicleBalance) is switched on here once two-wheelers balance.
+    // A traffic driver hands over (StuntDetect, with the stunts, comes on in its place).
+    if (FollowAI* ai = car->GetComponent<FollowAI>()) {
+        ai->SetEnabled(false);
+    } else {
+        EnableCarScripts(true);
+    }
+    Switch<VehicleBalance>(car, true);
 
     if (CameraControl* rig = carCam.get()) {
         rig->SetTargets(car->transform(), bridge->firstPresonViewTarget);
@@ -156,7 +171,19 @@ void GameManager::EnterCar() {
         SetActive(hud->carShootBtn, vp && vp->rocket);
     }
 
-    // A hover engine (HoverMotor) fills hoverWheels and the height slider here, skipping the taxi.
+    if (const HoverMotor* hover = car->GetComponentInChildren<HoverMotor>()) {
+        // A hover car is never the taxi; its height slider takes the engine's range.
+        hoverWheels = hover->wheels;
+        if (hud) {
+            hud->SetSLiderHeight(hover->minHeight, hover->maxHeight);
+            if (Slider* s = hud->hoverSlider.get(); s && !hoverWheels.empty() && hoverWheels.front()) {
+                s->SetValueWithoutNotify(hoverWheels.front()->hoverDistance);
+            }
+            SetActive(hud->heightSlider, true);
+            SetActive(hud->jumpOutCarBtn, true);
+        }
+        return;
+    }
     if (vp && vp->crazyTaxi) {
         if (hud) SetActive(hud->jumpOutCarBtn, false);
         if (AudioManager* bank = AudioManager::Instance(); bank && bank->crazyTaxiMusic) bank->crazyTaxiMusic->Play();
@@ -189,16 +216,21 @@ void GameManager::ExitCar() {
         Debug::LogError("GameManager: leaving a car that is gone");
     }
 
-    // A taken traffic car's driver (FollowAI) takes the wheel again here once traffic exists.
-    EnableCarScripts(false);
-    // The bike balance (VehicleBalance) is switched off here once two-wheelers balance.
+    // A taken traffic car's driver takes the wheel again and drives on.
+    if (FollowAI* ai = bridge ? bridge->gameObject()->GetComponent<FollowAI>() : nullptr) {
+        ai->SetEnabled(true);
+    } else {
+        EnableCarScripts(false);
+    }
+    Switch<VehicleBalance>(bridge ? bridge->gameObject() : nullptr, false);
 
     if (CameraControl* rig = carCam.get()) {
         rig->target = {};
         rig->gameObject()->SetActive(false);
     }
 
-    // The StuntDetect score is reset and it and the air control (FlipControl) go off here.
+    // The StuntDetect score is reset and the detector goes off here once it exists.
+    Switch<FlipControl>(bridge ? bridge->gameObject() : nullptr, false);
 
     if (hud) {
         hud->stunter = {};
@@ -275,8 +307,13 @@ void GameManager::JumpFromVehicle() {
         carLastVelocity = heli->transform()->forward() * kExitLaunch;
         carExitDist = 1.f;
         ExitHeli();
+    } else if (const Transform* plane = planeToDrive.get()) {
+        // Thrown on along the flight: the plane flies along its -forward.
+        carLastVelocity = -plane->forward() * kExitLaunch;
+        carExitDist = 0.f;
+        ExitPlane();
     } else {
-        return;  // out of the aeroplane: with the aeroplane
+        return;
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);
@@ -285,11 +322,13 @@ void GameManager::JumpFromVehicle() {
 // --- The driven car's modes ---------------------------------------------------------------
 
 void GameManager::EnableCarScripts(bool active) {
-    (void)active;  // the driving assist (VehicleAssist) comes with the assists
+    if (MobileInputGet* car = carToDrive.get()) Switch<VehicleAssist>(car->gameObject(), active);
 }
 
 void GameManager::SetHoverHeight(float h) {
-    (void)h;  // every hover wheel's hoverDistance = h, once hover wheels (HoverWheel) exist
+    for (const Ref<HoverWheel>& ref : hoverWheels) {
+        if (HoverWheel* w = ref.get()) w->hoverDistance = h;
+    }
 }
 
 bool GameManager::ActivateStunts() {
@@ -297,11 +336,20 @@ bool GameManager::ActivateStunts() {
     if (!car) return false;
     car->useAccelerometer = !car->useAccelerometer;
     UIManager* hud = UIManager::Instance();
+    FlipControl* flip = car->GetComponent<FlipControl>();
     if (car->useAccelerometer) {
-        // The stunter, FlipControl (rotation correction off) and StuntDetect come on here.
+        // The stunter and StuntDetect come on here once the stunt detector exists.
+        if (flip) {
+            flip->SetEnabled(true);
+            flip->EnabeRC(false);
+        }
     } else {
         car->ResetAccelerometerInput();
-        // FlipControl (rotation correction back) and StuntDetect (drifting, dejaVu) go off here.
+        if (flip) {
+            flip->SetEnabled(false);
+            flip->EnabeRC(true);
+        }
+        // StuntDetect (drifting, dejaVu) goes off here once the stunt detector exists.
         if (hud) {
             hud->stunter = {};
             SetText(hud->stuntTxt, "");

@@ -201,7 +201,7 @@ Sequence GameManager::GotBusted() {
         if (heliToDrive) {
             ExitHeli();
         } else if (planeToDrive) {
-            // Leaving the aeroplane (ExitPlane) waits for it.
+            ExitPlane();
         } else {
             ExitCar();
         }

@@ -148,6 +148,10 @@ public:
     void ShootFromHelicopter(bool shoot);
     void SetShootRockets(bool on);
     void SetShootBulletsH(bool on);
+    // The plane panel: the fire button held (true) and let go; the rudder slider dragged
+    // (true) and let go, when it springs back.
+    void ShootFromPlane(bool shoot);
+    void SetPlaneTurnerState(bool dragged);
 
     // Screens.
     void PauseGame();

@@ -16,7 +16,10 @@
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
 #include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControllerPlanes.h"
+#include "vehicles/EasyAirplaneControls.h"
 #include "vehicles/HeliController.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ void UIManager::EnterExitCar() {
     GameManager* gm = GameManager::Instance();
     switch (vType) {
         case VehicleType::Plane:
-            // The aeroplane's way in and out (EnterExitPlane) comes with it.
+            if (gm) gm->EnterExitPlane();
             break;
         case VehicleType::Helicopter:
             if (gm) gm->EnterExitHeli();
@@ -140,7 +143,9 @@ void UIManager::JumpFromCar() {
 }
 
 void UIManager::CarShoot() {
-    // The car's rocket (VehicleParent.ShootRocket) fires here once armed cars shoot.
+    const GameManager* gm = GameManager::Instance();
+    const MobileInputGet* car = gm ? gm->carToDrive.get() : nullptr;
+    if (VehicleParent* vp = car ? car->vp.get() : nullptr) vp->ShootRocket();
 }
 
 void UIManager::OnHoverChanged() {
@@ -177,3 +182,16 @@ void UIManager::ShootFromHelicopter(bool shoot) {
 
 void UIManager::SetShootRockets(bool on) { shootRockets = on; }
 void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
+
+// --- The plane panel ------------------------------------------------------------------------
+
+void UIManager::ShootFromPlane(bool shoot) {
+    // The flown plane is the one the plane camera follows.
+    const CameraControllerPlanes* cam = CameraControllerPlanes::instance();
+    EasyAirplaneControls* plane = cam ? cam->player.get() : nullptr;
+    if (!plane) return;
+    if (shoot) plane->ShootRocket();
+    else plane->CancelInvoke("ShootRocket");
+}
+
+void UIManager::SetPlaneTurnerState(bool dragged) { planeSteered = dragged; }

@@ -25,6 +25,7 @@
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/TimeMaster.h"
+#include "vehicles/VehicleAssist.h"
 #include "vehicles/VehicleParent.h"
 
 namespace {
@@ -111,8 +112,8 @@ void CameraControl::SetTargets(Ref<Transform> car, Ref<Transform> fpv) {
     FPVTarget = fpv;
     Transform* t = target.get();
     motor = t ? t->gameObject()->GetComponentInChildren<Motor>() : nullptr;
-    // assist waits for VehicleAssist; stunt waits for StuntDetect.
-    assist = nullptr;
+    assist = t ? t->gameObject()->GetComponent<VehicleAssist>() : nullptr;
+    // stunt waits for StuntDetect.
     stunt = nullptr;
     Initialize();
 }

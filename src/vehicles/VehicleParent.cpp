@@ -9,8 +9,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
-#include "shared/HitRoutes.h"
+#include "engine/render/ParticleSystem.h"
 #include "vehicles/GlobalControl.h"
+#include "vehicles/HoverWheel.h"
 #include "vehicles/Motor.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/Wheel.h"
@@ -24,32 +25,33 @@ void VehicleParent::Start() {
     SetCenterOfMass();
     // Towing (instantiating `towVehicle` and joining it here) waits for the car set's joints;
     // a towed vehicle still copies its puller's inputs through `inputInherit`.
-    // Crash sparks, the culling proxy, honking and the randomised look come with the game layer.
+    // Crash sparks play from the shared effect, not from under the car.
+    if (ParticleSystem* ps = sparks.get()) ps->transform()->SetParent(nullptr, true);
     if (!wheelGroups.empty()) StartWheelLoop();
-    // Shots and slaps at a door zone (a direct child) hurt the car.
-    for (HitSource source : {HitSource::Gun, HitSource::Melee}) {
-        HitRoutes::Get().Receive<VehicleParent>(source, HitKey::Tag("CDoor"),
-                                                [](VehicleParent& car, const Hit& h) { car.TakeDamage(h.damage); });
-    }
+    StartGameLayer();
 }
 
-// A vehicle on more than six wheels (the tank) shrugs off damage; a dead one takes no more.
-void VehicleParent::TakeDamage(int dmg) {
-    if (wheels.size() > 6 || carHealth <= 0) return;
-    carHealth -= dmg;
-    // Smoke below 100, fire, the strike and the delayed explosion come with car health.
-}
-
+// The helper objects go with the car.
 void VehicleParent::OnDestroy() {
     if (Transform* n = norm.get()) Object::Destroy(n->gameObject());
+    if (ParticleSystem* ps = sparks.get()) Object::Destroy(ps->gameObject());
+    if (GameObject* cube = myCullerCube.get()) Object::Destroy(cube);
 }
 
 void VehicleParent::SetCenterOfMass() {
     float average = 0.f;
     if (suspensionCenterOfMass) {
-        // Hover wheels' hover distances join here with the hover components.
         bool first = true;
+        if (hover) {
+            for (const Ref<HoverWheel>& h : hoverWheels) {
+                const HoverWheel* hw = h.get();
+                if (!hw) continue;
+                average = first ? hw->hoverDistance : (average + hw->hoverDistance) * 0.5f;
+                first = false;
+            }
+        }
         for (const Ref<Wheel>& w : wheels) {
+            if (hover) break;
             const Wheel* wh = w.get();
             const Transform* parent = wh ? wh->transform()->parent() : nullptr;
             const Suspension* s = parent ? parent->gameObject()->GetComponent<Suspension>() : nullptr;
@@ -162,7 +164,16 @@ void VehicleParent::FixedUpdate() {
 void VehicleParent::GetGroundedWheels() {
     groundedWheels = 0;
     wheelContactsVelocity = Vector3::zero;
-    // Hover vehicles count their hover wheels here once those exist.
+    if (hover) {
+        // Hover wheels give only their normal: nothing under them moves the vehicle along.
+        for (size_t i = 0; i < hoverWheels.size(); ++i) {
+            const HoverWheel* h = hoverWheels[i].get();
+            if (!h || !h->grounded) continue;
+            wheelNormalAverage = i == 0 ? h->contactPoint.normal : (wheelNormalAverage + h->contactPoint.normal).normalized();
+            ++groundedWheels;
+        }
+        return;
+    }
     for (size_t i = 0; i < wheels.size(); ++i) {
         const Wheel* w = wheels[i].get();
         if (!w || !w->grounded) continue;

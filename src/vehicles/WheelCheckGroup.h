@@ -12,7 +12,7 @@ class HoverWheel;
 
 struct WheelCheckGroup {
     std::vector<Ref<Wheel>> wheels;
-    std::vector<Ref<HoverWheel>> hoverWheels;  // hover vehicles; not built yet
+    std::vector<Ref<HoverWheel>> hoverWheels;  // hover vehicles
 
     void Activate() { Set(true); }
     void Deactivate() { Set(false); }

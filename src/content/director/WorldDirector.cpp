@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "content/player/PlayerContent.h"
+#include "content/vehicles/Aeroplane.h"
 #include "content/vehicles/ChaseRig.h"
+#include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/Helicopter.h"
+#include "content/vehicles/TrafficCars.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -22,6 +25,7 @@
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/CameraSmoothFollow.h"
+#include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/TimeMaster.h"
 
 namespace WorldDirector {
@@ -122,6 +126,8 @@ GameManager* Build(const Setup& setup) {
     const ChaseRig::Rig carRig = ChaseRig::Build();
     // The helicopter camera, shown while the player flies.
     CameraSmoothFollow* heliRig = Helicopter::CameraRig();
+    // The aeroplane camera, shown while the player flies.
+    CameraControllerPlanes* planeCam = PlaneRig::Build();
 
     Transform* arrow = WorldArrow();
     Transform* marker = WorldMarker();
@@ -139,6 +145,9 @@ GameManager* Build(const Setup& setup) {
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        TrafficCars::Give(g);
+        g.planeCam = planeCam;
+        if (g.garageCars.size() > Fleet::kAeroplane) g.garageCars[Fleet::kAeroplane] = Aeroplane::Template();
     });
 }
 

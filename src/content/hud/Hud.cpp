@@ -16,6 +16,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
 #include "content/hud/HudHeliPanel.h"
+#include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMiniMap.h"
@@ -178,6 +179,7 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     Picture(officer->gameObject(), "Dot", SpriteFactory::Get().Circle(64), Color(0.12f, 0.3f, 0.95f, 1.f), kCentre,
             kCentre, {}, {7.f, 7.f});
     ui.policeLocater = officer->gameObject();
+    ui.popoCarLocator = HudMiniMap::PoliceCarIcon(templates);
     // North rides the rotating parent, just inside the rim, on a dark disc so it reads over roads.
     Picture(turn, "North Backing", SpriteFactory::Get().Circle(64), Color(0.03f, 0.06f, 0.1f, 0.85f), kCentre, kCentre,
             {0.f, 78.f}, {24.f, 24.f});
@@ -439,11 +441,7 @@ void VehiclePanels(GameObject* hud, UIManager& ui) {
     if (MobileInput* pedals = hud->GetComponent<MobileInput>()) HudCarPanel::Build(hud, ui, *pedals);
 
     HudHeliPanel::Build(hud, ui);
-    GameObject* plane = FullScreen(hud, "Plane Controls", false);
-    GameObject* planeGuns = Group(plane, "Guns", kBottomRight, kBottomRight, {}, {0.f, 0.f});
-    (void)planeGuns;
-    plane->SetActive(false);
-    ui.planeControls = plane;
+    HudPlanePanel::Build(hud, ui);
 }
 
 void DialogueBox(GameObject* hud, UIManager& ui) {

@@ -36,7 +36,12 @@ Wave Zap();
 Wave Shock();
 Wave CycleJump();
 Wave Horn(int variant);
+Wave Siren();
 Wave Plane();
+// The flown aeroplane's engine layers, low to high: 0 idle, 1 mid, 2 high, 3 the far drone;
+// and the tyres rumbling on the runway.
+Wave PlaneEngine(int layer);
+Wave PlaneRoll();
 Wave HeliRotor();
 Wave Crickets();
 

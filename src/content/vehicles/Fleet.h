@@ -16,13 +16,16 @@ class Prefab;
 
 namespace Fleet {
 
-inline constexpr int kGarageSize = 65;
+inline constexpr int kGarageSize = 71;
 inline constexpr int kCyberTruck = 32;
 inline constexpr int kCart = 36;
 inline constexpr int kTank = 54;
 inline constexpr int kDeliveryCar = 56;
 inline constexpr int kTaxi = 62;
-inline constexpr int kAeroplane = 64;  // left empty: the aeroplane is not a car
+inline constexpr int kArmedTruck = 63;  // the black cyber truck fires rockets from its nose
+inline constexpr int kAeroplane = 64;  // left empty here: the world director puts the aeroplane in it
+// The two-wheelers, the board and the hover cars, after the aeroplane's slot.
+inline constexpr int kSanchez = 65, kCycle = 66, kSegway = 67, kSkate = 68, kHoverTimeCar = 69, kHoverSleigh = 70;
 
 // The drift car, supercar, ramp truck, hypercar, kart, quad, muscle car, time car, formula
 // racer, chair, monster truck, sleigh, dune buggy and tuk-tuk of the phone's orders.
@@ -46,9 +49,13 @@ GameObject* Build(int id, Vector3 pos, float yaw);
 // The garage's templates by id, registered once per run (null for the empty slot).
 const std::vector<const Prefab*>& Templates();
 
-// Fills the director's `garageCars` and order templates `O_driftCar` … `O_TuKTuK`; the
-// two-wheelers, the board and the hover cars are left empty.
+// Fills the director's `garageCars` and every order template `O_driftCar` … `O_TuKTuK`.
 void Give(GameManager& gm);
+
+// Fits a car built from model `m` for the game as garage kind `id` (see the header note).
+// A car that drives itself (traffic) keeps its engine running: without `ignitionFollowsInput`
+// its engine is not tied to the input bridge.
+void FitForGame(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput = true);
 
 // Where a car of this model sits on flat ground (root height above the road).
 float RestHeight(const FleetLooks::Model& m);

@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "content/vehicles/CarParts.h"
+#include "content/vehicles/HoverCars.h"
 #include "content/vehicles/Kart.h"
 #include "content/vehicles/SportsCar.h"
 #include "content/vehicles/Truck.h"
+#include "content/vehicles/TwoWheelers.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -869,6 +871,19 @@ std::array<Model, static_cast<size_t>(Kind::Count)> BuildTable() {
                           {0.7f, 0.9f, 1.3f}, 1.5f, -0.8f, 0.2f, false);
     at(Kind::Chair) = ChairModel();
     at(Kind::Tank) = TankModel();
+    at(Kind::Motorbike) = TwoWheelers::Motorbike();
+    at(Kind::Bicycle) = TwoWheelers::Bicycle();
+    at(Kind::Segway) = TwoWheelers::Segway();
+    at(Kind::Skate) = TwoWheelers::Skate();
+    at(Kind::HoverTimeCar) = HoverCars::Hover(at(Kind::TimeCar), "Hover Time Car");
+    at(Kind::HoverSleigh) = HoverCars::Hover(at(Kind::Sleigh), "Hover Sleigh");
+    // The assists' tuning by class.
+    for (Kind k : {Kind::Truck, Kind::RampTruck, Kind::MonsterTruck, Kind::CyberTruck, Kind::Tank}) {
+        at(k).assist = CarAssists::Kind::Heavy;
+    }
+    for (Kind k : {Kind::Kart, Kind::RaceKart, Kind::Quad, Kind::Cart, Kind::TukTuk, Kind::Chair}) {
+        at(k).assist = CarAssists::Kind::Light;
+    }
     return t;
 }
 

@@ -5,6 +5,7 @@
 // mount at the seated driver's eyes; how far the driver steps out; the chase camera's offsets). The garage's colour and tuning variants and
 // the phone's order templates are built from these (Fleet.h).
 
+#include "content/vehicles/CarAssists.h"
 #include "content/vehicles/Saloon.h"
 
 class GameObject;
@@ -16,6 +17,7 @@ enum class Kind {
     Saloon, SportsCar, Truck, Kart,
     DriftCar, Lambo, RampTruck, Hypercar, RaceKart, Quad, MuscleCar, TimeCar, Formula, Chair,
     MonsterTruck, Sleigh, DuneBuggy, TukTuk, CyberTruck, Cart, Tank,
+    Motorbike, Bicycle, Segway, Skate, HoverTimeCar, HoverSleigh,
     Count
 };
 
@@ -31,6 +33,10 @@ struct Model {
     // Anything the kind adds once the car and its input bridge stand (the chair's lean, the
     // tank's track steering); may be null.
     void (*finish)(GameObject* car, MobileInputGet* input) = nullptr;
+    // Which tuning of the driving assists and air control it carries.
+    CarAssists::Kind assist = CarAssists::Kind::Car;
+    // Builds a car that is not of the wheeled family (the hover cars); null: Saloon's builder.
+    GameObject* (*build)(const Saloon::Variant& v, Vector3 pos, float yaw) = nullptr;
 };
 
 const Model& Get(Kind kind);

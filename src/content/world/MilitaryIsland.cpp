@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/vehicles/Airfield.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
@@ -35,8 +36,6 @@ using namespace WorldLayout;
 const Color kConcrete(0.74f, 0.72f, 0.66f);
 // Paving lies this far over the flattened ground, enough not to flicker from the air.
 constexpr float kPaving = 0.12f;
-// The airstrip south of the base, running east-west.
-constexpr float kRunwayZ = -2640, kRunwayHalfWidth = 15, kRunwayX0 = -140, kRunwayX1 = 300;
 const Color kOlive(0.45f, 0.5f, 0.36f);
 
 // 0 inside the island's ellipse, 1 on its shore line.
@@ -319,6 +318,7 @@ void MilitaryIsland() {
     }
     Base(g, rng);
     Runway(g);
+    Airfield::RunwayGround();
     // Palms round the shore, thinned at random.
     for (int k = 0; k < 90; ++k) {
         const float a = 2 * Mathf::PI * k / 90 + rng.Range(-0.02f, 0.02f);

@@ -97,5 +97,8 @@ inline constexpr float kCityHelipadClear = 11;  // half the square kept free of 
 inline constexpr Vector3 kBaseHelipad{117.9f, 0.12f, -2507.5f};
 inline constexpr float kBaseHalf = 75;   // the base's walls: a square round the base point
 inline constexpr float kBaseGateX = 100; // the gate in the north wall, on the bridge road
+// The airstrip south of the base, running east-west; its paving lies kRunwayTop up.
+inline constexpr float kRunwayZ = -2640, kRunwayHalfWidth = 15, kRunwayX0 = -140, kRunwayX1 = 300;
+inline constexpr float kRunwayTop = 0.15f;
 
 }  // namespace WorldLayout

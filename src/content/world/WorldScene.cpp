@@ -1,4 +1,5 @@
 #include "content/world/WorldScene.h"
+#include "content/world/TrafficRoutes.h"
 
 // Sections: atmosphere and sun; the mainland terrain, the sea and the seabed; the camera and
 // the director; the sub-scene table; Register.
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "content/world/CityDistricts.h"
+#include "content/vehicles/Airfield.h"
 #include "content/vehicles/Helipads.h"
 #include "content/vehicles/ParkedCars.h"
 #include "content/vehicles/SurfaceTable.h"
@@ -189,6 +191,8 @@ std::shared_ptr<TerrainData> LandData() {
 
 void Ground() {
     GameObject* land = GameObject::Create("Terrain");
+    // Fields and hills an aeroplane may set down on (or crash into).
+    land->SetTag("Ground");
     land->transform()->SetPosition({kLandX0, 0, kLandZ0});
     land->AddComponent<Terrain>([](Terrain& t) {
         t.material = WorldPalette::Get(Surface::Grass);
@@ -245,6 +249,7 @@ void Director() {
     for (const SubScene& sub : kSubScenes) setup.subScenes.push_back({sub.name, sub.centre, sub.radius});
     GameManager* director = WorldDirector::Build(setup);
     if (director) BustedScenes::Build(*director);
+    if (director) TrafficRoutes::Give(*director);
     PlayerController* player = director ? director->player.get() : nullptr;
     // The body starts where the director will spawn it, so the streamer's first check (which
     // may run before the director's start) already brings in the right sub-scenes.
@@ -303,6 +308,8 @@ void BuildBase() {
     // The helicopters on their pads, each built as its pad first streams in.
     GameObject::Create("Helipads")->AddComponent<HelipadSpawner>();
     UIManager* hud = Hud::Build();
+    // The airfield's parked plane, after the plane camera (in the director) exists.
+    Airfield::Build();
     WeaponRigs::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
@@ -315,6 +322,7 @@ void BuildBase() {
 void BuildSubScene(int index) {
     if (index < 0 || index >= static_cast<int>(kSubScenes.size())) return;
     kBuilders[index]();
+    TrafficRoutes::Build(index);
     // Its walkable ground joins the running navigation mesh while it is loaded.
     GameObject::Create("Navigation")->AddComponent<NavMeshSurface>([](NavMeshSurface& n) { n.settings = NavSettings(); });
     // The first sub-scene to start ends the loading screen.

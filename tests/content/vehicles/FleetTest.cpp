@@ -33,10 +33,13 @@
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "support/EngineFixture.h"
+#include "vehicles/FlipControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/PropertyToggleSetter.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/Transmission.h"
+#include "vehicles/VehicleAssist.h"
+#include "vehicles/VehicleBalance.h"
 #include "vehicles/VehicleLayers.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
@@ -112,7 +115,29 @@ TEST_P(GarageEntry, buildsWithItsIdAndEveryFitting) {
     EXPECT_EQ(vp->id, id);
     EXPECT_EQ(vp->crazyTaxi, id == Fleet::kTaxi);
     EXPECT_GT(vp->exitDist, 0.5f);
-    EXPECT_GE(vp->wheels.size(), 3u);
+    const FleetLooks::Kind kind = Fleet::Garage()[static_cast<size_t>(id)].kind;
+    if (vp->hover) {
+        EXPECT_TRUE(vp->wheels.empty()) << "a hover car floats on its hover wheels alone";
+        EXPECT_EQ(vp->hoverWheels.size(), 4u);
+    } else if (kind == FleetLooks::Kind::Motorbike || kind == FleetLooks::Kind::Bicycle ||
+               kind == FleetLooks::Kind::Segway) {
+        EXPECT_EQ(vp->wheels.size(), 2u);
+        const VehicleBalance* balance = car->GetComponent<VehicleBalance>();
+        ASSERT_NE(balance, nullptr) << "a two-wheeler balances";
+        EXPECT_NE(balance->leanFactor, Vector3::zero);
+    } else {
+        EXPECT_GE(vp->wheels.size(), 3u);
+    }
+    // The assist waits for the director (or a traffic driver), the air control for stunt mode.
+    const VehicleAssist* assist = car->GetComponent<VehicleAssist>();
+    ASSERT_NE(assist, nullptr);
+    EXPECT_FALSE(assist->enabled());
+    EXPECT_TRUE(assist->autoRollOver);
+    EXPECT_GT(assist->rollSpeedThreshold, 0.f) << "a zero threshold never detects a roll-over";
+    const FlipControl* flip = car->GetComponent<FlipControl>();
+    ASSERT_NE(flip, nullptr);
+    EXPECT_FALSE(flip->enabled());
+    EXPECT_NE(flip->flipPower, Vector3::zero);
 
     MobileInputGet* in = car->GetComponent<MobileInputGet>();
     ASSERT_NE(in, nullptr);
@@ -151,7 +176,7 @@ TEST_P(GarageEntry, buildsWithItsIdAndEveryFitting) {
     } else {
         EXPECT_EQ(in->backWheel.get(), nullptr);
     }
-    EXPECT_EQ(vp->rocket != nullptr, id == Fleet::kTank);
+    EXPECT_EQ(vp->rocket != nullptr, id == Fleet::kTank || id == Fleet::kArmedTruck);
     if (vp->rocket) {
         EXPECT_NE(vp->rocketSpawnPos.get(), nullptr);
     }
@@ -282,11 +307,12 @@ TEST_F(FleetGarage, givesTheDirectorTheGarageAndTheOrderTemplates) {
             }
         }
     }
-    // Two wheels, a board and the hover cars come later.
-    EXPECT_EQ(gm->O_Sanchez, nullptr);
-    EXPECT_EQ(gm->O_Cycle, nullptr);
-    EXPECT_EQ(gm->O_Segway, nullptr);
-    EXPECT_EQ(gm->O_Skate, nullptr);
+    // The two-wheelers and the board are garage entries too.
+    EXPECT_EQ(gm->O_Sanchez, gm->garageCars[Fleet::kSanchez]);
+    EXPECT_EQ(gm->O_Cycle, gm->garageCars[Fleet::kCycle]);
+    EXPECT_EQ(gm->O_Segway, gm->garageCars[Fleet::kSegway]);
+    EXPECT_EQ(gm->O_Skate, gm->garageCars[Fleet::kSkate]);
+    EXPECT_NE(gm->O_Sanchez, nullptr);
 }
 
 TEST_F(FleetGarage, theTankRollsOnMoreThanSixWheelsAndSteersByItsTracks) {

@@ -1,0 +1,16 @@
+#pragma once
+
+// The plane panel of the world HUD, shown by the director while the player flies: the fire
+// button bottom right (the panel's first child, hidden on an unarmed plane), the throttle
+// lever above it, the flight stick bottom left, the rudder slider at the bottom centre that
+// springs back when let go, the plane's health bar at the top, and the exit and jump-out
+// buttons on the left.
+
+class GameObject;
+class UIManager;
+
+namespace HudPlanePanel {
+
+void Build(GameObject* hud, UIManager& ui);
+
+}  // namespace HudPlanePanel

@@ -15,7 +15,9 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
+#include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
+#include "content/previews/TrafficPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -58,6 +60,8 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    TrafficPreview::Register();
+    CarFirePreview::Register();
     BloodPreview::Register();
 }
 

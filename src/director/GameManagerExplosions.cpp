@@ -29,7 +29,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "population/ManAI.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
+#include "population/FollowAI.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
@@ -316,9 +318,13 @@ void GameManager::FreezeStuffAround() {
         } else if (c->CompareTag("Car")) {
             Transform* root = c->transform()->parent();
             if (Rigidbody* body = root ? root->gameObject()->GetComponent<Rigidbody>() : nullptr) {
-                // The driven car keeps moving and a traffic driver's FollowAI is switched off
-                // (into frozenAiCars) once cars have their root and drivers.
-                add(body);
+                // The driven car keeps moving; a traffic or police driver stops for the spell.
+                const MobileInputGet* driven = InTheCar ? carToDrive.get() : nullptr;
+                if (!driven || driven->transform() != root) add(body);
+                if (FollowAI* ai = root->gameObject()->GetComponent<FollowAI>(); ai && ai->enabled()) {
+                    ai->SetEnabled(false);
+                    frozenAiCars.push_back(root->gameObject());
+                }
                 Debug::Log("Car");
             } else {
                 // On foot anything; flying the helicopter anything but the helicopter's own
@@ -369,7 +375,12 @@ void GameManager::UnFreezeRBs() {
         if (ManAI* man = peep ? peep->GetComponent<ManAI>() : nullptr) man->UnFreeze();
     }
     frozenPeeps.clear();
-    // Traffic drivers come back on with their components once cars have drivers.
+    // The drivers drive on, except the one of a car the player has taken meanwhile.
+    const MobileInputGet* driven = InTheCar ? carToDrive.get() : nullptr;
+    for (const Ref<GameObject>& car : frozenAiCars) {
+        if (!car || (driven && driven->gameObject() == car.get())) continue;
+        if (FollowAI* ai = car->GetComponent<FollowAI>()) ai->SetEnabled(true);
+    }
     frozenAiCars.clear();
 }
 

@@ -26,6 +26,7 @@
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "population/FollowAI.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/FlipControl.h"
@@ -135,8 +136,12 @@ void GameManager::EnterCar() {
     bridge->SetEnabled(true);
     bridge->ShowDriver(true);
 
-    // A traffic driver (FollowAI) hands over here and StuntDetect comes on instead of this.
-    EnableCarScripts(true);
+    // A traffic driver hands over (StuntDetect, with the stunts, comes on in its place).
+    if (FollowAI* ai = car->GetComponent<FollowAI>()) {
+        ai->SetEnabled(false);
+    } else {
+        EnableCarScripts(true);
+    }
     Switch<VehicleBalance>(car, true);
 
     if (CameraControl* rig = carCam.get()) {
@@ -211,8 +216,12 @@ void GameManager::ExitCar() {
         Debug::LogError("GameManager: leaving a car that is gone");
     }
 
-    // A taken traffic car's driver (FollowAI) takes the wheel again here once traffic exists.
-    EnableCarScripts(false);
+    // A taken traffic car's driver takes the wheel again and drives on.
+    if (FollowAI* ai = bridge ? bridge->gameObject()->GetComponent<FollowAI>() : nullptr) {
+        ai->SetEnabled(true);
+    } else {
+        EnableCarScripts(false);
+    }
     Switch<VehicleBalance>(bridge ? bridge->gameObject() : nullptr, false);
 
     if (CameraControl* rig = carCam.get()) {

@@ -19,6 +19,7 @@
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/EasyAirplaneControls.h"
 #include "vehicles/HeliController.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ void UIManager::JumpFromCar() {
 }
 
 void UIManager::CarShoot() {
-    // The car's rocket (VehicleParent.ShootRocket) fires here once armed cars shoot.
+    const GameManager* gm = GameManager::Instance();
+    const MobileInputGet* car = gm ? gm->carToDrive.get() : nullptr;
+    if (VehicleParent* vp = car ? car->vp.get() : nullptr) vp->ShootRocket();
 }
 
 void UIManager::OnHoverChanged() {

@@ -177,6 +177,8 @@ protected:
 private:
     // Sends the police cars to their idle point, quiet (the last officer gone).
     void SendPoliceCarsHome();
+    // Police cars of one template at police points, 10 m up; `shown` ones drive out at once.
+    void SpawnPoliceCarsOf(const Prefab* tpl, int count, bool shown);
     void SetStatus(const char* text) const;
     void ShowArrestMeter(bool show) const;
 };

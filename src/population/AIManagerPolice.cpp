@@ -7,9 +7,9 @@
 // Sections: spawning; losses; culling and dispatch; the police target; the per-frame check;
 // the end of the chase.
 //
-// Police cars (FollowAI) and helicopters (PoliceHelicopter) come with the traffic drivers and
-// the police helicopter: until then their spawn calls log a line and create nothing, and
-// `popoCars` stays empty. Helicopters already in `activeHelis` still count for the escape.
+// Helicopters (PoliceHelicopter) come with the police helicopter: until then their spawn
+// calls log a line and create nothing. Helicopters already in `activeHelis` still count for
+// the escape.
 
 #include <limits>
 
@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "population/FollowAI.h"
 #include "population/ManAI.h"
 
 namespace {
@@ -35,7 +36,9 @@ constexpr float kSmallOfficerPitch = 0.7f;
 constexpr int kHeavyFromLevel = 4;
 // The jump toward the target when a hidden officer gets a slot: u, v in 5..19 tens of metres
 // along the direction, then a scatter of -8..7 m on each axis.
-constexpr int kJumpMin = 5, kJumpMax = 20, kOfficerJumpScale = 10;
+constexpr int kJumpMin = 5, kJumpMax = 20, kOfficerJumpScale = 10, kCarJumpScale = 7;
+constexpr float kPoliceCarDrop = 10.f;      // metres above the spawn point a police car starts
+constexpr float kCheckCarsAfterChase = 20.f;  // seconds after a chase before cars may go
 constexpr int kScatterMin = -8, kScatterMax = 8;
 constexpr int kSearchWanderMin = -1000, kSearchWanderMax = 1000;  // metres, upper bound excluded
 
@@ -94,12 +97,35 @@ void AIManager::SpawnPoPos(int count, int popoLevel) {
     }
 }
 
-void AIManager::SpawnPoliceCars(int count) {
-    Debug::LogF("AIManager: ", count, " police car(s) wait for the traffic drivers");
-}
+void AIManager::SpawnPoliceCars(int count) { SpawnPoliceCarsOf(popoCar, count, false); }
 
-void AIManager::SpawnPoliceCars_Big(int count) {
-    Debug::LogF("AIManager: ", count, " big police car(s) wait for the traffic drivers");
+void AIManager::SpawnPoliceCars_Big(int count) { SpawnPoliceCarsOf(policeCarBig, count, true); }
+
+void AIManager::SpawnPoliceCarsOf(const Prefab* tpl, int count, bool shown) {
+    if (!tpl) {
+        Debug::LogError("AIManager: no police car template");
+        return;
+    }
+    const GameManager* gm = GameManager::Instance();
+    for (int i = 0; i < count; ++i) {
+        const Transform* point = GetPolicePoint();
+        if (!point) {
+            Debug::LogError("AIManager: no police spawn point");
+            return;
+        }
+        GameObject* car = Instantiate(*tpl, point->position() + Vector3::up * kPoliceCarDrop, Quaternion::identity);
+        if (!car) return;
+        FollowAI* ai = car->GetComponent<FollowAI>();
+        if (!ai) {
+            Debug::LogError("AIManager: the police car template has no driver");
+            Destroy(car);
+            return;
+        }
+        popoCars.push_back(ai);
+        ai->target = gm ? gm->policeTarget : Ref<Transform>{};
+        // The big cars drive out at once; the others wait for a slot in the culling job.
+        if (!shown) car->SetActive(false);
+    }
 }
 
 void AIManager::SpawnPoPoHeli(int count) {
@@ -128,8 +154,13 @@ void AIManager::SubtractPolice() {
 }
 
 void AIManager::SendPoliceCarsHome() {
-    // Each police car's target becomes popoCarIdleTarget, its "PopoScream" calls are cancelled
-    // and its PopoAud switched off: waits for the police drivers (popoCars is empty until then).
+    for (const Ref<FollowAI>& ref : popoCars) {
+        FollowAI* ai = ref.get();
+        if (!ai) continue;
+        ai->target = popoCarIdleTarget;
+        ai->CancelInvoke("PopoScream");
+        if (AudioSource* voice = ai->PopoAud.get()) voice->SetEnabled(false);
+    }
 }
 
 // ---- culling and dispatch ---------------------------------------------------------------------
@@ -141,28 +172,34 @@ void AIManager::OptimizePolice() {
     const Vector3 goal = target ? target->position() : PlayerPosition(*gm);
     activePopos = 0;
     for (const Ref<Transform>& ref : alivePolice) activePopos += ref && ref->gameObject()->activeSelf();
-    activePopoCars = 0;  // police cars are counted once the police drivers exist
+    activePopoCars = 0;
+    for (const Ref<FollowAI>& ref : popoCars) activePopoCars += ref && ref->gameObject()->activeSelf();
 
-    for (const Ref<Transform>& ref : alivePolice) {
-        Transform* t = ref.get();
-        if (!t) continue;
+    // Hidden units beyond the render distance creep toward the target; a free slot brings a
+    // hidden one forward in one jump with a little scatter.
+    const auto pass = [&](Transform* t, int jumpScale, int maxActive, int& active) {
         GameObject* go = t->gameObject();
         const Vector3 dir = (goal - t->position()).normalized();
         if (gm->DistanceFromPlayer(t->position()) > renderDist) {
             go->SetActive(false);
             t->SetPosition(t->position() + Vector3(dir.x * kCreepStep, 0.f, dir.z * kCreepStep));
-        } else if (activePopos < maxPopos && !go->activeSelf()) {
-            const float u = static_cast<float>(Random::Range(kJumpMin, kJumpMax) * kOfficerJumpScale);
-            const float v = static_cast<float>(Random::Range(kJumpMin, kJumpMax) * kOfficerJumpScale);
+        } else if (active < maxActive && !go->activeSelf()) {
+            const float u = static_cast<float>(Random::Range(kJumpMin, kJumpMax) * jumpScale);
+            const float v = static_cast<float>(Random::Range(kJumpMin, kJumpMax) * jumpScale);
             t->SetPosition(t->position() + Vector3(dir.x * u, 0.f, dir.z * v));
             const float a = static_cast<float>(Random::Range(kScatterMin, kScatterMax));
             const float b = static_cast<float>(Random::Range(kScatterMin, kScatterMax));
             t->SetPosition(t->position() + Vector3(a, 0.f, b));
             go->SetActive(true);
-            ++activePopos;
+            ++active;
         }
+    };
+    for (const Ref<Transform>& ref : alivePolice) {
+        if (Transform* t = ref.get()) pass(t, kOfficerJumpScale, maxPopos, activePopos);
     }
-    // The police cars get the same pass (factor 7, maxPopoCars) with the police drivers.
+    for (const Ref<FollowAI>& ref : popoCars) {
+        if (FollowAI* ai = ref.get()) pass(ai->transform(), kCarJumpScale, maxPopoCars, activePopoCars);
+    }
 }
 
 // ---- the police target ------------------------------------------------------------------------
@@ -177,7 +214,9 @@ bool AIManager::IsEscaping() {
             if (const Transform* t = ref.get(); t && gm->DistanceFromPlayer(t->position()) < reach) near = true;
         }
     }
-    // Police cars join the rule with the police drivers.
+    for (const Ref<FollowAI>& ref : popoCars) {
+        if (const FollowAI* ai = ref.get(); ai && gm->DistanceFromPlayer(ai->transform()->position()) < reach) near = true;
+    }
     const bool escaping = !near;
     PlayerController* p = gm->player.get();
     Transform* me = p ? p->transform() : nullptr;
@@ -191,11 +230,17 @@ bool AIManager::IsEscaping() {
         }
         if (me) search->SetPosition(me->position());
         gm->policeTarget = search;
-        // Police cars and chasing helicopters take the new target with the police drivers and
-        // the police helicopter.
+        for (const Ref<FollowAI>& ref : popoCars) {
+            if (FollowAI* ai = ref.get()) ai->target = search;
+        }
+        // Chasing helicopters take the new target with the police helicopter (UpdateTarget).
         InvokeRepeating(&AIManager::RandomisePopoTarget, kSearchPeriod, kSearchPeriod);
     } else if (!escaping && !onPlayer) {
         gm->policeTarget = me;
+        for (const Ref<FollowAI>& ref : popoCars) {
+            if (FollowAI* ai = ref.get()) ai->target = me;
+        }
+        // Chasing helicopters follow with the police helicopter.
         CancelInvoke(&AIManager::RandomisePopoTarget);
     }
     return escaping;
@@ -305,8 +350,10 @@ void AIManager::WantedLevelZero(bool vanished) {
         if (Transform* t = ref.get()) Destroy(t->gameObject());
         if (--AlivePolice == 0) SendPoliceCarsHome();
     }
-    // Every police car gets "CheckPoliceCarDistnce" in 20 s, and every chasing helicopter
-    // StopChasingPlayer: both wait for the police drivers and the police helicopter.
+    for (const Ref<FollowAI>& ref : popoCars) {
+        if (FollowAI* ai = ref.get()) ai->Invoke("CheckPoliceCarDistnce", kCheckCarsAfterChase);
+    }
+    // Every chasing helicopter's StopChasingPlayer waits for the police helicopter.
     alivePolice = {};
     // The meter starts the next chase empty (a full one would arrest at the first contact).
     bustedTimer = 0.f;

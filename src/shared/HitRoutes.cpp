@@ -204,6 +204,18 @@ bool HitRoutes::Receive(HitSource source, const HitKey& key, std::string_view re
     return true;
 }
 
+bool HitRoutes::ReceiveFirst(HitSource source, const HitKey& key, std::string_view receiver, Handler handler) {
+    Entry* e = FindEntry(source, key);
+    if (!e) {
+        Debug::LogErrorF("HitRoutes: no ", SourceName(source), " row for \"", key.key, "\"; ", receiver,
+                         " is not registered");
+        return false;
+    }
+    std::erase_if(e->receivers, [receiver](const Receiver& r) { return r.name == receiver; });
+    e->receivers.insert(e->receivers.begin(), {std::string(receiver), std::move(handler)});
+    return true;
+}
+
 bool HitRoutes::Forget(HitSource source, const HitKey& key, std::string_view receiver) {
     Entry* e = FindEntry(source, key);
     if (!e) return false;

@@ -168,6 +168,9 @@ public:
     // Registers `receiver` on the row of `key` for `source`. False, with one logged error,
     // when there is no such row (add the rule first).
     bool Receive(HitSource source, const HitKey& key, std::string_view receiver, Handler handler);
+    // The same, ahead of the row's other receivers (a sleeping car wakes before the blast
+    // throws its body).
+    bool ReceiveFirst(HitSource source, const HitKey& key, std::string_view receiver, Handler handler);
     // A component T on the receiver object takes the hit: fn(T&, const Hit&). Objects
     // without a T are left alone: a door zone whose parent has no car component only blinks.
     // Registered under the type's name.

@@ -9,7 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
-#include "shared/HitRoutes.h"
+#include "engine/render/ParticleSystem.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/HoverWheel.h"
 #include "vehicles/Motor.h"
@@ -25,24 +25,17 @@ void VehicleParent::Start() {
     SetCenterOfMass();
     // Towing (instantiating `towVehicle` and joining it here) waits for the car set's joints;
     // a towed vehicle still copies its puller's inputs through `inputInherit`.
-    // Crash sparks, the culling proxy, honking and the randomised look come with the game layer.
+    // Crash sparks play from the shared effect, not from under the car.
+    if (ParticleSystem* ps = sparks.get()) ps->transform()->SetParent(nullptr, true);
     if (!wheelGroups.empty()) StartWheelLoop();
-    // Shots and slaps at a door zone (a direct child) hurt the car.
-    for (HitSource source : {HitSource::Gun, HitSource::Melee}) {
-        HitRoutes::Get().Receive<VehicleParent>(source, HitKey::Tag("CDoor"),
-                                                [](VehicleParent& car, const Hit& h) { car.TakeDamage(h.damage); });
-    }
+    StartGameLayer();
 }
 
-// A vehicle on more than six wheels (the tank) shrugs off damage; a dead one takes no more.
-void VehicleParent::TakeDamage(int dmg) {
-    if (wheels.size() > 6 || carHealth <= 0) return;
-    carHealth -= dmg;
-    // Smoke below 100, fire, the strike and the delayed explosion come with car health.
-}
-
+// The helper objects go with the car.
 void VehicleParent::OnDestroy() {
     if (Transform* n = norm.get()) Object::Destroy(n->gameObject());
+    if (ParticleSystem* ps = sparks.get()) Object::Destroy(ps->gameObject());
+    if (GameObject* cube = myCullerCube.get()) Object::Destroy(cube);
 }
 
 void VehicleParent::SetCenterOfMass() {

@@ -27,16 +27,17 @@ struct StarCase {
     int kills;       // one strike each, to the next star
     int officers;    // the new star's officers
     bool armed, heavy;
-    const char* logged;  // a car or helicopter line the wave writes, or null
+    const char* logged;  // a helicopter line the wave writes, or null
     bool music;
+    int cars = 0, bigCars = 0;  // police cars the wave sends
 };
 
 const StarCase kStars[] = {
     {"firstStarAfterOneKill", 0, 1, 2, false, false, nullptr, false},
     {"secondAfterThreeMore", 1, 3, 2, true, false, nullptr, false},
-    {"thirdAfterSixMoreWithCars", 2, 6, 2, true, false, "2 police car(s)", false},
-    {"fourthAfterNineMoreHeavyWithHelicopter", 3, 9, 1, true, true, "1 police helicopter(s)", false},
-    {"fifthAfterFifteenMoreBigCarsAndMusic", 4, 15, 1, true, true, "3 big police car(s)", true},
+    {"thirdAfterSixMoreWithCars", 2, 6, 2, true, false, nullptr, false, 2, 0},
+    {"fourthAfterNineMoreHeavyWithHelicopter", 3, 9, 1, true, true, "1 police helicopter(s)", false, 1, 0},
+    {"fifthAfterFifteenMoreBigCarsAndMusic", 4, 15, 1, true, true, nullptr, true, 0, 3},
 };
 
 class StarTest : public WantedTest, public testing::WithParamInterface<StarCase> {};
@@ -62,6 +63,10 @@ TEST_P(StarTest, theLastStrikeOfTheTableBringsTheStarAndItsWave) {
     if (c.logged) {
         EXPECT_EQ(Logged(c.logged), 1) << c.logged;
     }
+    int cars = 0, bigCars = 0;
+    for (const Ref<FollowAI>& car : crowd->popoCars) (car->IsPoliceCar ? bigCars : cars) += 1;
+    EXPECT_EQ(cars, c.cars);
+    EXPECT_EQ(bigCars, c.bigCars);
     EXPECT_EQ(sounds->gangMusic->isPlaying(), c.music);
     EXPECT_EQ(sounds->gangMusic->loop, c.music);
     EXPECT_EQ(ui->stars[static_cast<std::size_t>(c.from)]->sprite, ui->starSprites[1]);
@@ -118,7 +123,7 @@ TEST_F(WantedTest, theClimbFromNoStarsReachesFiveStarsAtTwoSeconds) {
     EXPECT_EQ(gm->wantedLevel, 4);
     Run(0.2f);
     EXPECT_EQ(gm->wantedLevel, 5);
-    EXPECT_EQ(Logged("3 big police car(s)"), 1) << "every star came with its full wave";
+    EXPECT_EQ(crowd->popoCars.size(), 2u + 1u + 3u) << "every star came with its full wave";
     EXPECT_EQ(Created(), 2 + 2 + 2 + 1 + 1);
 }
 

@@ -22,7 +22,10 @@
 #include "player/Shooter.h"
 #include "player/Weapon.h"
 #include "population/AIManager.h"
+#include "population/FollowAI.h"
 #include "population/ManAI.h"
+#include "engine/physics/Rigidbody.h"
+#include "vehicles/VehicleParent.h"
 
 class PoliceFixture : public HudFixture {
 protected:
@@ -34,6 +37,14 @@ protected:
         static const Prefab* plain = Register("Test Officer");
         static const Prefab* big = Register("Test Heavy Officer");
         return heavy ? big : plain;
+    }
+
+    // Police cars without wheels: a kinematic body, a switched-off root and a driver with a
+    // siren and a voice that never puts itself back on the road (it would land on the player).
+    static const Prefab* LightPoliceCar(bool big) {
+        static const Prefab* plain = RegisterCar("Test Police Car", false);
+        static const Prefab* heavy = RegisterCar("Test Big Police Car", true);
+        return big ? heavy : plain;
     }
 
     void BuildPolice(const std::function<void(AIManager&)>& tune = {}) {
@@ -82,6 +93,8 @@ protected:
             m.manCountAtStart = 0;
             m.gangCount = 0;
             m.popo = LightOfficer(false);
+            m.popoCar = LightPoliceCar(false);
+            m.policeCarBig = LightPoliceCar(true);
             m.popoHeavy = LightOfficer(true);
             std::vector<Ref<Transform>>* lists[3] = {&m.areaOneTargets, &m.areaTwoTargets, &m.areaThreeTargets};
             for (int a = 0; a < 3; ++a) {
@@ -142,6 +155,25 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    static const Prefab* RegisterCar(const char* name, bool isBig) {
+        return Prefab::Register(name, [name, isBig] {
+            GameObject* go = GameObject::Create(name);
+            go->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetIsKinematic(true); });
+            go->AddComponent<VehicleParent>()->SetEnabled(false);
+            AudioSource* siren = go->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+            GameObject* voiceObj = GameObject::Create("Voice");
+            voiceObj->transform()->SetParent(go->transform(), false);
+            AudioSource* voice = voiceObj->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+            go->AddComponent<FollowAI>([&](FollowAI& f) {
+                f.sirenAud = siren;
+                f.PopoAud = voice;
+                f.IsPoliceCar = isBig;
+                f.resetReverseCount = -1;
+            });
+            return go;
+        });
+    }
+
     static const Prefab* Register(const char* name) {
         return Prefab::Register(name, [name] {
             GameObject* go = GameObject::Create(name);

@@ -8,6 +8,7 @@
 #include "content/vehicles/PlaneRig.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/Helicopter.h"
+#include "content/vehicles/TrafficCars.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -144,6 +145,7 @@ GameManager* Build(const Setup& setup) {
         g.playerArrowOffset = {0.f, 0.f, 2.5f};
         g.carArrowOffset = {0.f, 1.2f, 6.f};
         Fleet::Give(g);
+        TrafficCars::Give(g);
         g.planeCam = planeCam;
         if (g.garageCars.size() > Fleet::kAeroplane) g.garageCars[Fleet::kAeroplane] = Aeroplane::Template();
     });

@@ -10,6 +10,7 @@
 
 #include "content/fx/BlastLooks.h"
 #include "content/fx/BloodLooks.h"
+#include "content/fx/CarFireLooks.h"
 #include "content/fx/DayNightLook.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/SoundLibrary.h"
@@ -184,6 +185,7 @@ void SharedSystems(FxManager& fx, Transform* parent) {
         if (s.field == &FxManager::explosionPs) BlastLooks::DressExplosion(*(fx.*s.field));
         if (s.field == &FxManager::treePs) BlastLooks::DressTreeBreak(*(fx.*s.field));
         if (s.field == &FxManager::bloodPs) BloodLooks::DressBlood(*(fx.*s.field));
+        if (s.field == &FxManager::smokeFirePs) CarFireLooks::DressSmokeFire(*(fx.*s.field));
     }
 }
 

@@ -179,6 +179,7 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     Picture(officer->gameObject(), "Dot", SpriteFactory::Get().Circle(64), Color(0.12f, 0.3f, 0.95f, 1.f), kCentre,
             kCentre, {}, {7.f, 7.f});
     ui.policeLocater = officer->gameObject();
+    ui.popoCarLocator = HudMiniMap::PoliceCarIcon(templates);
     // North rides the rotating parent, just inside the rim, on a dark disc so it reads over roads.
     Picture(turn, "North Backing", SpriteFactory::Get().Circle(64), Color(0.03f, 0.06f, 0.1f, 0.85f), kCentre, kCentre,
             {0.f, 78.f}, {24.f, 24.f});

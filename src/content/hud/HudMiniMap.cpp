@@ -1,5 +1,6 @@
 #include "content/hud/HudMiniMap.h"
 
+#include <memory>
 #include <string>
 
 #include "content/world/WorldLayout.h"
@@ -93,6 +94,31 @@ GameObject* IslandOverlay(GameObject* parent) {
     Area(overlay, "Base Road", kBridgeX - kRoad * 0.6f, kBasePoint.y + kBaseHalf, kBridgeX + kRoad * 0.6f,
          kIslandCentre.z + kIslandRadiusZ, kHighway, kOverlayAt, kOverlayScale);
     return overlay;
+}
+
+}  // namespace HudMiniMap
+
+namespace HudMiniMap {
+
+GameObject* PoliceCarIcon(GameObject* parent) {
+    // A white car seen from above with a blue and a red lamp on its roof, nose up (the icon
+    // turns with the car), on a dark outline so it reads over the streets.
+    const auto piece = [](GameObject* on, const char* name, std::shared_ptr<Sprite> sprite, Color c, Vector2 at,
+                          Vector2 size) {
+        Image* img = DefaultControls::CreateImage(on, name, c);
+        img->sprite = std::move(sprite);
+        img->raycastTarget = false;
+        DefaultControls::Place(img->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+        return img->gameObject();
+    };
+    SpriteFactory& sprites = SpriteFactory::Get();
+    GameObject* icon = piece(parent, "Police Car Icon", sprites.RoundedRect(8), Color(0.04f, 0.06f, 0.12f, 1.f), {},
+                             {12.f, 20.f});
+    piece(icon, "Body", sprites.RoundedRect(8), Color::white, {}, {9.f, 17.f});
+    piece(icon, "Windscreen", sprites.RoundedRect(4), Color(0.12f, 0.2f, 0.45f, 1.f), {0.f, 3.5f}, {7.f, 3.f});
+    piece(icon, "Blue Lamp", sprites.Circle(32), Color(0.15f, 0.35f, 1.f, 1.f), {-2.f, -0.5f}, {3.5f, 3.5f});
+    piece(icon, "Red Lamp", sprites.Circle(32), Color(1.f, 0.15f, 0.15f, 1.f), {2.f, -0.5f}, {3.5f, 3.5f});
+    return icon;
 }
 
 }  // namespace HudMiniMap

@@ -12,4 +12,6 @@ void Draw(GameObject* picture);
 // The island's drawing as a template, laid out so that the HUD's island placement on the
 // minimap (anchored at 702.8, -2450.6, scale 2.99) puts it over the island.
 GameObject* IslandOverlay(GameObject* parent);
+// The police cars' icon template: each police car puts a copy on the minimap picture.
+GameObject* PoliceCarIcon(GameObject* parent);
 }  // namespace HudMiniMap

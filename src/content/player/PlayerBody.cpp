@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/player/PlayerParts.h"
+#include "content/world/DrawDistances.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -95,6 +96,7 @@ Rig CameraRig(Transform* body, const std::shared_ptr<Material>& skin) {
     });
     camObj->AddComponent<AudioListener>();
     camObj->AddComponent<Look>();
+    DrawDistances::Attach(camObj);
 
     // The arms at the bottom of the view; the gun handler hangs its weapons here too.
     GameObject* arms = GameObject::Create(kArmRigName);

@@ -8,6 +8,7 @@
 
 #include "content/characters/Humanoid.h"
 #include "content/population/Hostiles.h"
+#include "content/vehicles/PoliceCars.h"
 #include "content/world/WorldAnchors.h"
 #include "director/FxManager.h"
 #include "engine/anim/Animator.h"
@@ -503,6 +504,7 @@ AIManager* Build(const std::vector<Vector3>& manTargets) {
         }
     });
     Hostiles::Equip(*crowd);
+    PoliceCars::Give(*crowd);
     for (const Placement& p : CityPeople()) Place(p);
     // The bat crew's corner a few blocks west of the park: walking in turns them on you.
     Hostiles::GangCorner(kGangCorner, {16.f, 3.f, 16.f}, {std::begin(kGangCrew), std::end(kGangCrew)});

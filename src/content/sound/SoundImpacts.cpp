@@ -280,6 +280,17 @@ Wave Horn(int variant) {
     return w;
 }
 
+Wave Siren() {
+    // The patrol car's wail: a bright square tone sweeping 650-1350 Hz and back every 2 s,
+    // through the horn's band, long enough to loop seamlessly on whole sweeps.
+    const float len = 4.f;
+    Wave w = Osc(len, [](float t) { return 1000.f - 350.f * std::cos(6.2832f * t / 2.f); }, Shape::Square);
+    Apply(w, Filter::BandPass, 1000.f, 0.7f);
+    Apply(w, Filter::LowPass, 4000.f);
+    Normalize(w, 0.7f);
+    return w;
+}
+
 Wave Plane() {
     Rng r(4300u);
     const float len = 4.f, cross = 0.5f;

@@ -73,6 +73,7 @@ std::vector<Recipe> Recipes() {
     one("shock", 0.8f, 2.f, Shock);
     one("cycle_jump", 0.3f, 1.f, CycleJump);
     takes("horn", 4, 0.3f, 1.5f, Horn);
+    loop("siren", 2.f, 8.f, Siren);
     loop("plane", 2.f, 8.f, Plane);
     loop("plane_idle", 1.f, 4.f, [] { return PlaneEngine(0); });
     loop("plane_mid", 1.f, 4.f, [] { return PlaneEngine(1); });

@@ -36,6 +36,7 @@ Wave Zap();
 Wave Shock();
 Wave CycleJump();
 Wave Horn(int variant);
+Wave Siren();
 Wave Plane();
 // The flown aeroplane's engine layers, low to high: 0 idle, 1 mid, 2 high, 3 the far drone;
 // and the tyres rumbling on the runway.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/player/PlayerParts.h"
+#include "content/world/DrawDistances.h"
 #include "content/world/Props.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -176,6 +177,7 @@ Rig Build() {
         c.farClipPlane = 1500.f;
     });
     camObj->gameObject()->AddComponent<AudioListener>();
+    DrawDistances::Attach(camObj->gameObject());
     PauseVeil(camObj->gameObject());
     rig.speedLines = SpeedLines(camObj);
 

@@ -9,6 +9,7 @@
 #include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/CarParts.h"
 #include "content/weapons/WeaponParts.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "interface/MobileInputGet.h"
+#include "player/Rocket.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleLayers.h"
 #include "vehicles/VehicleParent.h"
@@ -138,6 +140,28 @@ void TaxiDress(Transform* root) {
     }
 }
 
+// Twin launch tubes under the black cyber truck's nose, the muzzle clear ahead of the bumper.
+void RocketPods(Transform* root, VehicleParent* vp, const FleetLooks::Model& m) {
+    auto steel = WeaponParts::Paint(CarParts::kSteel), dark = WeaponParts::Paint(CarParts::kTrim);
+    const float z = m.halfSize.z;
+    for (float side : {-1.f, 1.f}) {
+        CarParts::Piece(PrimitiveType::Cylinder, "Rocket Tube", root, {side * 0.42f, 0.3f, z - 0.1f}, {0.16f, 0.3f, 0.16f},
+                        {90.f, 0, 0}, steel);
+        CarParts::Piece(PrimitiveType::Cylinder, "Tube Mouth", root, {side * 0.42f, 0.3f, z + 0.2f}, {0.12f, 0.01f, 0.12f},
+                        {90.f, 0, 0}, dark, false);
+    }
+    GameObject* muzzle = GameObject::Create("Rocket Muzzle");
+    muzzle->transform()->SetParent(root, false);
+    // Clear of the door zone, which reaches 0.4 m past the body.
+    muzzle->transform()->SetLocalPosition({0.f, 0.3f, z + 1.f});
+    static const Prefab* shell = Prefab::Register("Car Rocket", [] {
+        Rocket* r = WeaponTemplates::LauncherRocket(nullptr);
+        return r ? r->gameObject() : nullptr;
+    });
+    vp->rocket = shell;
+    vp->rocketSpawnPos = muzzle->transform();
+}
+
 // ---- fitting ------------------------------------------------------------------------------
 
 Wheel* BackWheel(VehicleParent* vp) {
@@ -164,7 +188,7 @@ void DoorZone(Transform* root, const FleetLooks::Model& m) {
     });
 }
 
-void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
+void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput) {
     Transform* root = car->transform();
     VehicleParent* vp = car->GetComponent<VehicleParent>();
     vp->id = id;
@@ -173,6 +197,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
     vp->cameraHeightChange = m.cameraHeight;
     vp->crazyTaxi = id == kTaxi;
     if (id == kTaxi) TaxiDress(root);
+    if (id == kArmedTruck) RocketPods(root, vp, m);
 
     GameObject* man = CarDriver::Seat(root, m.seat, m.straddle, id);
     GameObject* eye = GameObject::Create("First Person View");
@@ -194,6 +219,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
 
     // Silent until driven: the engine's loop stays off with the ignition.
     Motor* engine = vp->engine.get();
+    if (!ignitionFollowsInput) return;
     car->AddComponent<CarIgnition>([&](CarIgnition& c) {
         c.input = input;
         c.engine = engine;
@@ -204,6 +230,10 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id) {
 }
 
 }  // namespace
+
+void FitForGame(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput) {
+    Fit(car, m, id, ignitionFollowsInput);
+}
 
 const std::vector<Entry>& Garage() {
     static const std::vector<Entry> g = BuildGarage();
@@ -228,7 +258,7 @@ GameObject* Build(int id, Vector3 pos, float yaw) {
     v.tuning.grip *= e.grip;
     GameObject* car = m.build ? m.build(v, pos, yaw) : Saloon::BuildVariant(v, pos, yaw);
     if (e.paint.a > 0.f) Recolour(car, m.paint, e.paint);
-    Fit(car, m, id);
+    Fit(car, m, id, true);
     return car;
 }
 

@@ -22,6 +22,7 @@ inline constexpr int kCart = 36;
 inline constexpr int kTank = 54;
 inline constexpr int kDeliveryCar = 56;
 inline constexpr int kTaxi = 62;
+inline constexpr int kArmedTruck = 63;  // the black cyber truck fires rockets from its nose
 inline constexpr int kAeroplane = 64;  // left empty here: the world director puts the aeroplane in it
 // The two-wheelers, the board and the hover cars, after the aeroplane's slot.
 inline constexpr int kSanchez = 65, kCycle = 66, kSegway = 67, kSkate = 68, kHoverTimeCar = 69, kHoverSleigh = 70;
@@ -50,6 +51,11 @@ const std::vector<const Prefab*>& Templates();
 
 // Fills the director's `garageCars` and every order template `O_driftCar` … `O_TuKTuK`.
 void Give(GameManager& gm);
+
+// Fits a car built from model `m` for the game as garage kind `id` (see the header note).
+// A car that drives itself (traffic) keeps its engine running: without `ignitionFollowsInput`
+// its engine is not tied to the input bridge.
+void FitForGame(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollowsInput = true);
 
 // Where a car of this model sits on flat ground (root height above the road).
 float RestHeight(const FleetLooks::Model& m);

@@ -6,6 +6,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
+#include "population/FollowAI.h"
+#include "shared/HitRoutes.h"
 #include "vehicles/Motor.h"
 #include "vehicles/SteeringControl.h"
 #include "vehicles/Suspension.h"
@@ -27,9 +29,23 @@ void StopAll(GameObject* car, std::vector<Ref<Behaviour>>& stopped) {
 
 }  // namespace
 
+void ParkedCarSleep::Declare(Declarations<ParkedCarSleep>& d) { d.Method("Wake", &ParkedCarSleep::Wake); }
+
+void ParkedCarSleep::Start() {
+    // A blast reaching a sleeping car wakes it before the blast throws its body.
+    HitRoutes::Get().ReceiveFirst(HitSource::Blast, HitKey::Tag("Car"), "ParkedCarSleep", [](const Hit& h) {
+        ParkedCarSleep* s = h.receiver ? h.receiver->gameObject()->GetComponent<ParkedCarSleep>() : nullptr;
+        if (!s) return false;
+        s->Wake();
+        return true;
+    });
+}
+
 void ParkedCarSleep::FixedUpdate() {
     const MobileInputGet* in = input.get();
-    const bool driven = in && in->enabled();
+    // An AI driver drives it like the player: it never sleeps under one.
+    const FollowAI* ai = gameObject()->GetComponent<FollowAI>();
+    const bool driven = (in && in->enabled()) || (ai && ai->enabled());
     if (asleep_) {
         if (driven) Wake();
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Declarations.h"
 #include "engine/core/Ref.h"
 
 class MobileInputGet;
@@ -29,7 +30,10 @@ public:
     void Sleep();
     void Wake();
 
+    static void Declare(Declarations<ParkedCarSleep>& d);  // "Wake"
+
 protected:
+    void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& c) override;
 

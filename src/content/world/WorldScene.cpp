@@ -1,4 +1,5 @@
 #include "content/world/WorldScene.h"
+#include "content/world/TrafficRoutes.h"
 
 // Sections: atmosphere and sun; the mainland terrain, the sea and the seabed; the camera and
 // the director; the sub-scene table; Register.
@@ -248,6 +249,7 @@ void Director() {
     for (const SubScene& sub : kSubScenes) setup.subScenes.push_back({sub.name, sub.centre, sub.radius});
     GameManager* director = WorldDirector::Build(setup);
     if (director) BustedScenes::Build(*director);
+    if (director) TrafficRoutes::Give(*director);
     PlayerController* player = director ? director->player.get() : nullptr;
     // The body starts where the director will spawn it, so the streamer's first check (which
     // may run before the director's start) already brings in the right sub-scenes.
@@ -320,6 +322,7 @@ void BuildBase() {
 void BuildSubScene(int index) {
     if (index < 0 || index >= static_cast<int>(kSubScenes.size())) return;
     kBuilders[index]();
+    TrafficRoutes::Build(index);
     // Its walkable ground joins the running navigation mesh while it is loaded.
     GameObject::Create("Navigation")->AddComponent<NavMeshSurface>([](NavMeshSurface& n) { n.settings = NavSettings(); });
     // The first sub-scene to start ends the loading screen.

@@ -11,13 +11,14 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.
 void Behaviour::SetEnabled(bool enabled) {
     if (!gameObject()) {
         enabled_ = enabled;
+        RefreshActiveAndEnabled();
         return;
     }
     Engine::Get().lifecycle().SetEnabled(*this, enabled);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && !IsDestroyed() && gameObject() && gameObject()->activeInHierarchy();
+void Behaviour::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
 Coroutine Behaviour::StartCoroutine(Sequence s) {

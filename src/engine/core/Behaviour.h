@@ -17,7 +17,10 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Enabled, on an object active in its hierarchy, and not destroyed. Kept as a flag the
+    // engine brings up to date whenever the enabled flag or the object's activity changes:
+    // culling and the animators ask it of every renderer and character each frame.
+    bool isActiveAndEnabled() const { return activeAndEnabled_ && !IsDestroyed(); }
 
     // Runs the sequence at once up to its first wait; it belongs to this component.
     Coroutine StartCoroutine(Sequence s);
@@ -57,7 +60,10 @@ private:
     template <class T>
     friend struct ComponentTraits;
     Coroutine StartSequence(Sequence s, std::string_view name);
+    // Works isActiveAndEnabled out again from the enabled flag and the object.
+    void RefreshActiveAndEnabled();
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
 };

@@ -15,7 +15,6 @@ Component::Component(const Component& other)
       cloner_(other.cloner_),
       executionOrder_(other.executionOrder_) {}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
     static const std::string kNone;

@@ -29,7 +29,8 @@ public:
 
     // The owner; freed with it (a component never outlives its object).
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Its object's transform (null before it is attached); fixed for the component's life.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -140,6 +141,7 @@ private:
     friend struct ComponentTraits;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, kept: asked for all the time
     const ComponentType* type_ = nullptr;
     const DeclarationTable* methods_ = nullptr;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;

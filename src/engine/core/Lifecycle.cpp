@@ -52,10 +52,13 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
                              const std::function<void(Component&)>& init) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
+    auto* behaviour = MatchComponent<Behaviour>(raw, raw->type_);
+    if (behaviour) behaviour->RefreshActiveAndEnabled();
     if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
+    raw->transform_ = go.transform_;  // an object's transform is its first component
     if (init) init(*raw);
     go.components_.push_back(std::move(c));
-    if (auto* b = MatchComponent<Behaviour>(raw, raw->type_)) newBehaviours_.push_back(b);
+    if (behaviour) newBehaviours_.push_back(behaviour);
     if (go.activeInHierarchy()) ActivateComponent(*raw);
     return raw;
 }
@@ -107,6 +110,10 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
         // Copy: callbacks may add components.
         std::vector<Component*> list;
         for (auto& c : go.components_) list.push_back(c.get());
+        // Every component reads the new state before any callback runs.
+        for (Component* c : list) {
+            if (auto* b = MatchComponent<Behaviour>(c, c->type_)) b->RefreshActiveAndEnabled();
+        }
         for (Component* c : list) {
             if (now) {
                 ActivateComponent(*c);
@@ -125,6 +132,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
 void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled || b.IsDestroyed()) return;
     b.enabled_ = enabled;
+    b.RefreshActiveAndEnabled();
     if (enabled) {
         ActivateComponent(b);
     } else {
@@ -243,6 +251,24 @@ GameObject* Lifecycle::Build(const Prefab& prefab) {
 
 // ---- per-frame dispatch ------------------------------------------------------------------
 
+namespace {
+constexpr std::array<std::uint8_t, 3> kRunListCallbacks = {
+    ComponentType::kRunsFixedUpdate, ComponentType::kRunsUpdate, ComponentType::kRunsLateUpdate};
+
+int RunListOf(std::uint8_t callback) {
+    for (int k = 0; k < 3; ++k) {
+        if (kRunListCallbacks[static_cast<std::size_t>(k)] == callback) return k;
+    }
+    return 0;
+}
+
+// Whether the behaviour's type runs `callback`; an unknown type counts as running all.
+bool Runs(const Behaviour& b, std::uint8_t callback) {
+    const ComponentType* t = b.componentType();
+    return !t || (t->frameCallbacks.load(std::memory_order_relaxed) & callback);
+}
+}  // namespace
+
 void Lifecycle::MergeNewBehaviours() {
     if (newBehaviours_.empty()) return;
     auto before = [](const Behaviour* a, const Behaviour* b) {
@@ -250,27 +276,31 @@ void Lifecycle::MergeNewBehaviours() {
         return a->GetInstanceID() < b->GetInstanceID();
     };
     std::stable_sort(newBehaviours_.begin(), newBehaviours_.end(), before);
-    std::vector<Behaviour*> merged;
-    merged.reserve(behaviours_.size() + newBehaviours_.size());
-    std::merge(behaviours_.begin(), behaviours_.end(), newBehaviours_.begin(),
-               newBehaviours_.end(), std::back_inserter(merged), before);
-    behaviours_ = std::move(merged);
+    for (int k = 0; k < kRunLists; ++k) {
+        const std::uint8_t callback = kRunListCallbacks[static_cast<std::size_t>(k)];
+        std::vector<Behaviour*> added;
+        for (Behaviour* b : newBehaviours_) {
+            if (Runs(*b, callback)) added.push_back(b);
+        }
+        if (added.empty()) continue;
+        std::vector<Behaviour*>& list = runners_[static_cast<std::size_t>(k)];
+        std::vector<Behaviour*> merged;
+        merged.reserve(list.size() + added.size());
+        std::merge(list.begin(), list.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+        list = std::move(merged);
+    }
     newBehaviours_.clear();
 }
 
 template <class F>
 void Lifecycle::ForEachRunnable(std::uint8_t callback, F&& fn) {
     MergeNewBehaviours();
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& list = runners_[static_cast<std::size_t>(RunListOf(callback))];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        // Most components (images, colliders' helpers, labels) leave the callback empty.
-        if (const ComponentType* t = b->componentType();
-            t && !(t->frameCallbacks.load(std::memory_order_relaxed) & callback)) {
-            continue;
-        }
-        if (b->IsDestroyed() || !b->started_ || !b->enabled_) continue;
-        if (!b->gameObject_->activeInHierarchy()) continue;
+        Behaviour* b = list[i];
+        // Enabled and on an active object (isActiveAndEnabled), started, not destroyed.
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
         fn(*b);
     }
 }
@@ -352,8 +382,7 @@ void Lifecycle::DestroyNow(Object* obj) {
             g->MarkDestroyed();
             for (auto& c : g->components_) c->MarkDestroyed();
             // Unlink so no destroyed transform points at freed memory later.
-            g->transform_->parent_ = nullptr;
-            g->transform_->children_.clear();
+            g->transform_->Unlink();
         }
         needsCompact_ = true;
         return;
@@ -427,7 +456,7 @@ void Lifecycle::DestroyAll() {
 void Lifecycle::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(behaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
+    for (auto& list : runners_) std::erase_if(list, [](const Behaviour* b) { return b->IsDestroyed(); });
     std::erase_if(newBehaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
     // Take the dead out of the list before freeing any, so a destructor that walks the
     // objects never meets one half freed; children (made later) go before their parents.

@@ -4,6 +4,7 @@
 // who gets Awake, OnEnable, Start, the per-frame calls, OnDisable and OnDestroy, and when.
 // Game code never calls this directly; GameObject, Behaviour and the frame loop do.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,7 +80,11 @@ private:
     void ForEachRunnable(std::uint8_t callback, F&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owns every object of every scene
-    std::vector<Behaviour*> behaviours_;      // by execution order, then creation
+    // For each of FixedUpdate, Update and LateUpdate, the behaviours whose type runs it, by
+    // execution order, then creation: most components (images, labels, colliders' helpers)
+    // leave all three empty and are never visited.
+    static constexpr int kRunLists = 3;
+    std::array<std::vector<Behaviour*>, kRunLists> runners_;
     std::vector<Behaviour*> newBehaviours_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> batched_;

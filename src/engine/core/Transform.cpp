@@ -30,6 +30,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::Touch() {
     version_ = ++gTransformVersion;
+    MarkChainStale();
     const unsigned slot = tWrites.next++ % kRecentWrites;
     tWrites.who[slot] = this;
     tWrites.version[slot] = version_;
@@ -53,8 +54,16 @@ std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
 
 std::uint64_t Transform::hierarchyChanges() { return gHierarchyChanges.load(std::memory_order_relaxed); }
 
-std::uint64_t Transform::version() const {
-    return parent_ ? std::max(version_, parent_->version()) : version_;
+std::uint64_t Transform::RefreshChainVersion() const {
+    chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
+    chainStale_ = false;
+    return chainVersion_;
+}
+
+void Transform::MarkChainStale() {
+    if (chainStale_) return;
+    chainStale_ = true;
+    for (Transform* c : children_) c->MarkChainStale();
 }
 
 // Versions only grow and every write takes a fresh one, so the newest version along the
@@ -251,6 +260,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::ApplyParentChange(Transform* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    // A fresh parent brings a different chain, even when no version is taken below.
+    MarkChainStale();
     // Not every caller takes a fresh version (a copy being built, a tree being destroyed):
     // drop the matrices of this branch so none outlives its old parent.
     ForgetWorldMatrices();
@@ -259,6 +270,12 @@ void Transform::ApplyParentChange(Transform* parent) {
     if (Engine* e = Engine::Current(); e && gameObject()) {
         e->lifecycle().OnParentChanged(*gameObject());
     }
+}
+
+void Transform::Unlink() {
+    MarkChainStale();
+    parent_ = nullptr;
+    children_.clear();
 }
 
 void Transform::ForgetWorldMatrices() {

@@ -84,8 +84,10 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
 
     // Bumped by every write to this transform or an ancestor's; subsystems compare it
-    // to see whether someone moved the object.
-    std::uint64_t version() const;
+    // to see whether someone moved the object. The newest write along the chain to the
+    // root, kept until this transform or an ancestor is written or reparented, so asking
+    // is cheap however deep the object sits.
+    std::uint64_t version() const { return chainStale_ ? RefreshChainVersion() : chainVersion_; }
     // The newest version handed to any transform (of any context): while it stays the same,
     // no transform anywhere was written.
     static std::uint64_t latestVersion();
@@ -109,6 +111,12 @@ private:
     friend class GameObject;
     void Touch();
     void ApplyParentChange(Transform* parent);
+    // Cuts a destroyed transform loose from its parent and children.
+    void Unlink();
+    std::uint64_t RefreshChainVersion() const;
+    // Marks this branch's chain versions out of date. A stale transform's whole branch is
+    // stale (a refresh starts at the root end), so the walk stops at the first stale one.
+    void MarkChainStale();
     // The local-to-world matrix, kept until this transform or an ancestor is written: the
     // renderer, the physics sync and the HUD ask for the same matrices many times a frame.
     const Matrix4x4& WorldMatrix() const;
@@ -120,6 +128,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t chainVersion_ = 1;  // version(), while !chainStale_
+    mutable bool chainStale_ = true;
     mutable Matrix4x4 world_;
     mutable std::uint64_t worldVersion_ = 0;  // version() the matrix was built for; 0: none
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -39,6 +40,15 @@ struct UIRenderer::Projector {
 
 namespace {
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+    return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
+}
+
 Rect ScreenBox(const std::array<Vector2, 4>& p) {
     Vector2 lo = p[0], hi = p[0];
     for (const Vector2& v : p) {
@@ -54,9 +64,25 @@ UIRenderer::UIRenderer() : EngineSystem(kUIRendererOrder) {}
 
 UIRenderer& UIRenderer::Get() { return Engine::Get().Service<UIRenderer>(); }
 
+bool UIRenderer::ShadowInputs::operator==(const ShadowInputs& o) const {
+    return offsets.size() == o.offsets.size() &&
+           std::memcmp(offsets.data(), o.offsets.data(), offsets.size() * sizeof(Vector2)) == 0 &&
+           SameBits(color, o.color) && useGraphicAlpha == o.useGraphicAlpha;
+}
+
+bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
+                            const std::optional<Rect>& clip, float alpha) const {
+    const auto& verts = mesh_.vertices();
+    return k.texture == texture && k.snapToPixels == mesh_.snapToPixels && SameBits(k.alpha, alpha) &&
+           SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) && k.shadows == shadows_ &&
+           k.vertices.size() == verts.size() &&
+           std::memcmp(k.vertices.data(), verts.data(), verts.size() * sizeof(UIVertex)) == 0;
+}
+
 void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
                       const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-                      float alpha, Vector3 offset, const Shadow* shadow) {
+                      float alpha, Vector3 offset, const Shadow* shadow,
+                      std::vector<OverlayQuad>& out) {
     const auto& verts = mesh_.vertices();
     for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
         OverlayQuad quad;
@@ -84,11 +110,12 @@ void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
             c.a *= alpha;
             quad.corners[i] = {p[i], verts[q + i].uv, c};
         }
-        OverlayBatch::AddQuad(quad);
+        out.push_back(std::move(quad));
     }
 }
 
 void UIRenderer::Render() {
+    ++pass_;
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
     for (const Canvas* root : registry.RootCanvases()) {
@@ -121,15 +148,43 @@ void UIRenderer::Render() {
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
-            // Shadows and outlines first, underneath.
+            shadowComponents_.clear();
+            shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
                 if (!shadow.enabled()) return;
-                for (const Vector2 offset : shadow.Offsets()) {
-                    Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
-                         &shadow);
-                }
+                shadowComponents_.push_back(&shadow);
+                shadows_.push_back({shadow.Offsets(), shadow.effectColor, shadow.useGraphicAlpha});
             });
-            Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr);
+            // A world-space canvas is seen through a camera that may have moved: only
+            // overlays keep their quads.
+            KeptQuads* kept = project.cam ? nullptr : &kept_[e.graphic];
+            if (kept && kept->pass != 0 && SameInputs(*kept, texture.get(), toWorld, clip, e.alpha)) {
+                kept->pass = pass_;
+                for (const OverlayQuad& q : kept->quads) OverlayBatch::AddQuad(q);
+                continue;
+            }
+            quads_.clear();
+            // Shadows and outlines first, underneath.
+            for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
+                for (const Vector2 offset : shadows_[k].offsets) {
+                    Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
+                         shadowComponents_[k], quads_);
+                }
+            }
+            Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
+            for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
+            if (!kept) continue;
+            kept->vertices = mesh_.vertices();
+            kept->snapToPixels = mesh_.snapToPixels;
+            kept->texture = texture.get();
+            kept->toWorld = toWorld;
+            kept->clip = clip;
+            kept->alpha = e.alpha;
+            kept->shadows = shadows_;
+            kept->quads = quads_;
+            kept->pass = pass_;
         }
     }
+    // Graphics not drawn this time (hidden, destroyed) let go of theirs.
+    std::erase_if(kept_, [this](const auto& entry) { return entry.second.pass != pass_; });
 }

@@ -6,14 +6,19 @@
 // clipping. Runs in the render phase just before the renderer draws the frame; headless
 // runs build the same quads (tests read them back from the batch).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/render/OverlayBatch.h"
 #include "engine/ui/UIMesh.h"
 
+class Graphic;
 class Shadow;
 class Texture2D;
 
@@ -27,10 +32,40 @@ public:
 
 private:
     struct Projector;
-    // Sends mesh_'s quads, moved by `offset` (local units) and, for a shadow, in its colour.
+    // Appends mesh_'s quads to `out`, moved by `offset` (local units) and, for a shadow, in
+    // its colour.
     void Emit(const Projector& project, const Matrix4x4& toWorld,
               const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-              float alpha, Vector3 offset, const Shadow* shadow);
+              float alpha, Vector3 offset, const Shadow* shadow, std::vector<OverlayQuad>& out);
+
+    // What a shadow or outline adds to a graphic's quads.
+    struct ShadowInputs {
+        std::vector<Vector2> offsets;
+        Color color;
+        bool useGraphicAlpha = false;
+        bool operator==(const ShadowInputs&) const;
+    };
+    // The screen quads one overlay graphic sent last frame and everything they were made
+    // from, compared to the bit: most of the HUD stands still, so most graphics send the same
+    // quads again without projecting or converting a corner.
+    struct KeptQuads {
+        std::vector<UIVertex> vertices;
+        bool snapToPixels = false;
+        const Texture2D* texture = nullptr;
+        Matrix4x4 toWorld;
+        std::optional<Rect> clip;
+        float alpha = 0.f;
+        std::vector<ShadowInputs> shadows;
+        std::vector<OverlayQuad> quads;
+        std::uint64_t pass = 0;  // the last Render that used it
+    };
+    bool SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
+                    const std::optional<Rect>& clip, float alpha) const;
 
     UIMesh mesh_;  // reused from graphic to graphic
+    std::vector<ShadowInputs> shadows_;  // this graphic's, reused
+    std::vector<const Shadow*> shadowComponents_;
+    std::vector<OverlayQuad> quads_;     // this graphic's, reused
+    std::unordered_map<const Graphic*, KeptQuads> kept_;
+    std::uint64_t pass_ = 0;
 };

@@ -176,7 +176,7 @@ TEST_P(GarageEntry, buildsWithItsIdAndEveryFitting) {
     } else {
         EXPECT_EQ(in->backWheel.get(), nullptr);
     }
-    EXPECT_EQ(vp->rocket != nullptr, id == Fleet::kTank);
+    EXPECT_EQ(vp->rocket != nullptr, id == Fleet::kTank || id == Fleet::kArmedTruck);
     if (vp->rocket) {
         EXPECT_NE(vp->rocketSpawnPos.get(), nullptr);
     }

@@ -187,7 +187,9 @@ TEST_F(StuntScenario, aHoverCarFloatsOverAKerbAndRisesWithTheSlider) {
 // In stunt mode the phone's tilt pitches the car in the air: tilted forward from the ramp's lip
 // it turns one whole front flip, the tilt is let go near the end, and it lands on its wheels.
 TEST_F(StuntScenario, inStuntModeACarOffARampTurnsAFullFlipAndLandsOnItsWheels) {
-    Box("Ramp", {0, 1.1f, 40.f}, {8.f, 0.4f, 10.f}, {-14.f, 0, 0});
+    // Steep and high enough that the whole turn happens in the air: touching down on the roof
+    // part-way round is a crash, and a crashing car has no air control.
+    Box("Ramp", {0, 1.5f, 40.f}, {8.f, 0.4f, 10.f}, {-20.f, 0, 0});
     GameObject* car = Drive(2, {0, 0, 0});
     Run(30);
     ASSERT_TRUE(gm->ActivateStunts());

@@ -109,6 +109,55 @@ TEST_F(Lifecycle, executionOrderRunsLowerOrdersFirstWhateverTheCreationOrder) {
     EXPECT_LT(j.IndexOf("early.Update"), j.IndexOf("plain.Update"));
 }
 
+// Types that run different frame callbacks, at different execution orders.
+struct Noted : Behaviour {
+    Journal* journal = nullptr;
+    std::string id;
+    void Note(const char* what) { journal->Add(id, what); }
+};
+struct UpdatesOnly : Noted {
+    void Update() override { Note("Update"); }
+};
+struct LateFirst : Noted {
+    static constexpr int executionOrder = -5;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct RunsAllLast : Noted {
+    static constexpr int executionOrder = 5;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+TEST_F(Lifecycle, eachCallbackRunsInExecutionOrderThenCreationOrderForTypesThatHaveIt) {
+    auto add = [&]<class T>(T*, const std::string& id) {
+        return GameObject::Create(id)->AddComponent<T>([&](T& t) {
+            t.journal = &j;
+            t.id = id;
+        });
+    };
+    add((RunsAllLast*)nullptr, "all1");
+    add((UpdatesOnly*)nullptr, "upd1");
+    add((LateFirst*)nullptr, "late1");
+    Step();
+    add((UpdatesOnly*)nullptr, "upd2");
+    auto* all2 = add((RunsAllLast*)nullptr, "all2");
+    add((LateFirst*)nullptr, "late2");
+    Object::Destroy(add((UpdatesOnly*)nullptr, "gone")->gameObject());
+    Step();  // the newcomers start here
+    j.lines.clear();
+    all2->SetEnabled(false);
+    Step(1, Time::fixedDeltaTime());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"all1.FixedUpdate", "upd1.Update", "upd2.Update", "all1.Update",
+                                                 "late1.LateUpdate", "late2.LateUpdate", "all1.LateUpdate"}));
+    j.lines.clear();
+    all2->SetEnabled(true);
+    Step(1, Time::fixedDeltaTime());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"all1.FixedUpdate", "all2.FixedUpdate", "upd1.Update", "upd2.Update",
+                                                 "all1.Update", "all2.Update", "late1.LateUpdate", "late2.LateUpdate",
+                                                 "all1.LateUpdate", "all2.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, destroyTakesEffectAtTheEndOfTheFrame) {
     Probe* victim = Make("victim");
     Probe* killer = Make("killer");
@@ -182,5 +231,106 @@ TEST_F(Lifecycle, aTransformCannotBeDestroyedAlone) {
     EXPECT_FALSE(go->IsDestroyed());
     EXPECT_FALSE(errors.empty());
 }
+
+// isActiveAndEnabled is kept as a flag: after every kind of change, and inside the callbacks
+// the change sends, it must read what the enabled flag and the object's activity say.
+bool Truth(const Behaviour* b) {
+    return b->enabled() && !b->IsDestroyed() && b->gameObject() && b->gameObject()->activeInHierarchy();
+}
+
+// Checks every behaviour of the scene from inside its own OnEnable and OnDisable.
+class ActivityWatcher : public Behaviour {
+public:
+    int* mismatches = nullptr;
+
+protected:
+    void OnEnable() override { Check(); }
+    void OnDisable() override { Check(); }
+
+private:
+    void Check() {
+        if (!mismatches) return;
+        for (Behaviour* b : Object::FindObjectsOfType<Behaviour>(true)) *mismatches += b->isActiveAndEnabled() != Truth(b);
+    }
+};
+
+struct ActivityScene {
+    GameObject* parent;
+    GameObject* child;
+    GameObject* grandchild;
+    GameObject* other;
+    Probe* probe;  // on the child, beside a watcher
+};
+
+struct ActivityCase {
+    const char* name;
+    void (*change)(ActivityScene& s);
+};
+
+const ActivityCase kActivityChanges[] = {
+    {"childDeactivated", [](ActivityScene& s) { s.child->SetActive(false); }},
+    {"parentDeactivated", [](ActivityScene& s) { s.parent->SetActive(false); }},
+    {"parentBackOnWithChildStillOff", [](ActivityScene& s) {
+         s.parent->SetActive(false);
+         s.child->SetActive(false);
+         s.parent->SetActive(true);
+     }},
+    {"probeDisabled", [](ActivityScene& s) { s.probe->SetEnabled(false); }},
+    {"probeEnabledWhileItsObjectIsOff", [](ActivityScene& s) {
+         s.probe->SetEnabled(false);
+         s.child->SetActive(false);
+         s.probe->SetEnabled(true);
+     }},
+    {"childMovedUnderAnInactiveObject", [](ActivityScene& s) { s.child->transform()->SetParent(s.other->transform()); }},
+    {"childMovedOutFromUnderAnInactiveParent", [](ActivityScene& s) {
+         s.parent->SetActive(false);
+         s.child->transform()->SetParent(nullptr);
+     }},
+    {"componentAddedToAnInactiveObjectThenActivated", [](ActivityScene& s) {
+         s.other->AddComponent<Probe>();
+         s.other->SetActive(true);
+     }},
+    {"inactiveChildCopiedUnderAnActiveObject", [](ActivityScene& s) {
+         s.child->SetActive(false);
+         Object::Instantiate(s.child, s.parent->transform());
+     }},
+    {"childCopiedUnderAnInactiveObject", [](ActivityScene& s) { Object::Instantiate(s.child, s.other->transform()); }},
+    {"childDestroyedAtOnce", [](ActivityScene& s) { Object::DestroyImmediate(s.child); }},
+    {"probeDestroyedAtOnce", [](ActivityScene& s) { Object::DestroyImmediate(s.probe); }},
+};
+
+class ActivityFlag : public Lifecycle, public testing::WithParamInterface<ActivityCase> {};
+
+TEST_P(ActivityFlag, readsTheEnabledFlagAndTheObjectsActivityAfterEveryChange) {
+    int mismatches = 0;
+    ActivityScene s{};
+    s.parent = GameObject::Create("parent");
+    s.child = GameObject::Create("child");
+    s.child->transform()->SetParent(s.parent->transform());
+    s.grandchild = GameObject::Create("grandchild");
+    s.grandchild->transform()->SetParent(s.child->transform());
+    s.other = GameObject::Create("other", false);
+    s.probe = s.child->AddComponent<Probe>();
+    s.child->AddComponent<ActivityWatcher>([&](ActivityWatcher& w) {
+        w.mismatches = &mismatches;
+    });
+    s.grandchild->AddComponent<Probe>();
+    s.other->AddComponent<Probe>();
+    Step();
+    std::vector<Behaviour*> all;
+    for (GameObject* go : {s.parent, s.child, s.grandchild, s.other}) {
+        for (Behaviour* b : go->GetComponents<Behaviour>()) all.push_back(b);
+    }
+
+    GetParam().change(s);
+    for (Behaviour* b : Object::FindObjectsOfType<Behaviour>(true)) all.push_back(b);
+    for (const Behaviour* b : all) EXPECT_EQ(b->isActiveAndEnabled(), Truth(b)) << b->gameObject()->name();
+    EXPECT_EQ(mismatches, 0) << "seen inside OnEnable/OnDisable";
+    Step();  // and nothing is left stale across a frame
+    for (Behaviour* b : Object::FindObjectsOfType<Behaviour>(true)) EXPECT_EQ(b->isActiveAndEnabled(), Truth(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ActivityFlag, testing::ValuesIn(kActivityChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

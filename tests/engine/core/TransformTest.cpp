@@ -200,4 +200,63 @@ TEST_P(TransformMatrix, aKeptWorldMatrixFollowsEveryWriteAlongTheChain) {
 INSTANTIATE_TEST_SUITE_P(Table, TransformMatrix, testing::ValuesIn(kMatrixWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// version() is kept between writes too: a write at or above an object must show in it (and
+// in everything below) however the reads and writes before it went; writes elsewhere must not.
+struct VersionCase {
+    const char* name;
+    void (*write)(Transform* root, Transform* mid, Transform* leaf, Transform* other);
+    bool leafMoves;
+};
+
+const VersionCase kVersionWrites[] = {
+    {"rootMoved", [](Transform* r, Transform*, Transform*, Transform*) { r->SetPosition({3, 4, 5}); }, true},
+    {"middleTurned", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalEulerAngles({0, 30, 0}); }, true},
+    {"leafScaled", [](Transform*, Transform*, Transform* l, Transform*) { l->SetLocalScale({2, 2, 2}); }, true},
+    {"siblingOrderSet", [](Transform*, Transform* m, Transform*, Transform*) { m->SetAsFirstSibling(); }, true},
+    {"otherMoved", [](Transform*, Transform*, Transform*, Transform* o) { o->SetPosition({1, 1, 1}); }, false},
+    {"tipMoved", [](Transform*, Transform*, Transform* l, Transform*) { l->GetChild(0)->SetLocalPosition({0, 1, 0}); }, false},
+    {"middleReadBetweenTwoRootMoves", [](Transform* r, Transform* m, Transform*, Transform*) {
+         r->SetPosition({1, 2, 3});
+         (void)m->version();
+         r->SetPosition({4, 5, 6});
+     }, true},
+    {"leafReadThenMiddleMovedThenRootMoved", [](Transform* r, Transform* m, Transform* l, Transform*) {
+         m->SetLocalPosition({0, 3, 0});
+         (void)l->version();
+         (void)r->version();
+         m->SetLocalPosition({0, 4, 0});
+         r->SetPosition({0, 0, 9});
+     }, true},
+    {"middleGivenAnOlderParent", [](Transform*, Transform* m, Transform*, Transform* o) { m->SetParent(o, false); }, true},
+    {"otherParentMovedAfterTheMove", [](Transform*, Transform* m, Transform* l, Transform* o) {
+         m->SetParent(o, false);
+         (void)l->version();
+         o->SetPosition({-8, 0, 2});
+     }, true},
+};
+
+class TransformVersion : public TransformTest, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(TransformVersion, aKeptVersionFollowsEveryWriteAlongTheChainOnly) {
+    Transform* other = Make("other");
+    Transform* root = Make("root");
+    Transform* mid = Make("mid", root);
+    Transform* leaf = Make("leaf", mid);
+    Transform* tip = Make("tip", leaf);
+    Make("midSibling", root);
+    for (Transform* t : {other, root, mid, leaf, tip}) (void)t->version();  // kept from here on
+    const std::uint64_t before = leaf->version();
+    GetParam().write(root, mid, leaf, other);
+    if (GetParam().leafMoves) {
+        EXPECT_EQ(leaf->version(), Transform::latestVersion());
+        EXPECT_EQ(tip->version(), Transform::latestVersion());
+    } else {
+        EXPECT_EQ(leaf->version(), before);
+        EXPECT_GE(tip->version(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TransformVersion, testing::ValuesIn(kVersionWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -117,6 +117,105 @@ TEST_F(UiFixture, aWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
     EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "behind the camera";
 }
 
+// A graphic whose inputs stay the same sends the quads it sent last frame; after any change
+// the frame must hold exactly what a HUD built with that change from the start draws.
+struct KeptHud {
+    GameObject* root;
+    Image* panel;
+    Image* icon;      // inside the panel, with a shadow
+    Shadow* shadow;
+    Text* label;
+    GameObject* mask;
+    Image* clipped;   // inside the mask
+};
+
+KeptHud BuildKeptHud(UiFixture& f) {
+    KeptHud h{};
+    h.root = f.MakeRect("hud", {.5f, .5f}, {.5f, .5f}, {}, {600, 400});
+    h.panel = f.MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {-100, 0}, {200, 200}, h.root);
+    h.panel->color = Color(0.2f, 0.3f, 0.4f, 0.9f);
+    h.icon = f.MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {10, 20}, {40, 40}, h.panel->gameObject());
+    h.icon->sprite = SpriteFactory::Get().Circle(32);
+    h.icon->type = Image::Type::Filled;
+    h.icon->fillAmount = 0.6f;
+    h.shadow = h.icon->gameObject()->AddComponent<Shadow>([](Shadow& s) { s.effectDistance = {2, -2}; });
+    GameObject* labelObject = f.MakeRect("label", {.5f, .5f}, {.5f, .5f}, {150, 100}, {200, 40}, h.root);
+    h.label = labelObject->AddComponent<Text>([](Text& t) {
+        t.text = "CASH 120";
+        t.fontSize = 20;
+    });
+    h.mask = f.MakeRect("mask", {.5f, .5f}, {.5f, .5f}, {150, -100}, {100, 60}, h.root);
+    h.mask->AddComponent<RectMask2D>();
+    h.clipped = f.MakeImage("clipped", {.5f, .5f}, {.5f, .5f}, {30, 0}, {80, 80}, h.mask);
+    return h;
+}
+
+struct KeptChange {
+    const char* name;
+    void (*change)(KeptHud& h);
+};
+
+const KeptChange kKeptChanges[] = {
+    {"nothing", [](KeptHud&) {}},
+    {"colourField", [](KeptHud& h) { h.icon->color = Color(1, 0, 0, 1); }},
+    {"fillAmount", [](KeptHud& h) { h.icon->fillAmount = 0.25f; }},
+    {"spriteSwapped", [](KeptHud& h) { h.icon->sprite = SpriteFactory::Get().RoundedRect(32, 8); }},
+    {"iconMoved", [](KeptHud& h) { h.icon->rectTransform()->SetAnchoredPosition({-30, 5}); }},
+    {"parentMoved", [](KeptHud& h) { h.panel->rectTransform()->SetAnchoredPosition({-120, 40}); }},
+    {"rootScaled", [](KeptHud& h) { h.root->transform()->SetLocalScale({1.5f, 1.5f, 1}); }},
+    {"groupFaded", [](KeptHud& h) { h.panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f; }},
+    {"shadowRecoloured", [](KeptHud& h) { h.shadow->effectColor = Color(0, 0, 1, 0.7f); }},
+    {"shadowMoved", [](KeptHud& h) { h.shadow->effectDistance = {4, 4}; }},
+    {"shadowNoLongerFadesWithTheIcon", [](KeptHud& h) { h.shadow->useGraphicAlpha = false; h.icon->color.a = 0.5f; }},
+    {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
+    {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
+    {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
+    {"maskMoved", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetAnchoredPosition({140, -90}); }},
+    {"iconSwitchedOffAndOn", [](KeptHud& h) {
+         h.icon->SetEnabled(false);
+         h.icon->SetEnabled(true);
+     }},
+};
+
+class KeptQuads : public UiFixture, public testing::WithParamInterface<KeptChange> {};
+
+bool SameQuads(const std::vector<OverlayQuad>& a, const std::vector<OverlayQuad>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].texture != b[i].texture || a[i].clip != b[i].clip) return false;
+        for (int k = 0; k < 4; ++k) {
+            const OverlayVertex &x = a[i].corners[k], &y = b[i].corners[k];
+            if (x.position != y.position || x.uv != y.uv || !(x.color == y.color)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
+    KeptHud kept = BuildKeptHud(*this);
+    Step(3);  // drawn and kept
+    const std::vector<OverlayQuad> before = OverlayBatch::lastFrame();
+    GetParam().change(kept);
+    Step();
+    const std::vector<OverlayQuad> got = OverlayBatch::lastFrame();
+    Step();  // and the frame after, from what was kept
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got));
+
+    Object::Destroy(kept.root);
+    Step();
+    KeptHud fresh = BuildKeptHud(*this);
+    GetParam().change(fresh);
+    Step();
+    const std::vector<OverlayQuad> want = OverlayBatch::lastFrame();
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameQuads(got, want)) << got.size() << " quads against " << want.size();
+    EXPECT_EQ(SameQuads(before, want), std::string(GetParam().name) == "nothing" ||
+                                           std::string(GetParam().name) == "iconSwitchedOffAndOn");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- pixels ----------------------------------------------------------------------------
 
 class UiPixels : public GlTestScene {

@@ -144,6 +144,18 @@ TEST_F(HeliDirectorTest, theFireButtonShootsAtOnceThenAtTheRateOfFireUntilReleas
     EXPECT_FALSE(ui->shootRockets);
 }
 
+// A door whose vehicle has both a car's input bridge and a flight model offers the car.
+TEST_F(HeliDirectorTest, aDoorOfAVehicleWithAnInputBridgeOffersTheCarFirst) {
+    MobileInputGet* bridge = heli->gameObject()->AddComponent<MobileInputGet>();
+    player->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.5f, 1.8f, 0.5f}); });
+    player->gameObject()->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    player->transform()->SetPosition({-2.5f, 1.f, 0.f});
+    StepFixed(2);
+    EXPECT_EQ(gm->carToDrive.get(), bridge);
+    EXPECT_EQ(ui->vType, VehicleType::Car);
+    EXPECT_FALSE(gm->heliToDrive);
+}
+
 TEST_F(HeliDirectorTest, theDoorZoneOffersTheHelicopterAndTheDriveButtonEntersIt) {
     // The body steps into the door zone (the fixture's door reaches 3 m out to the sides).
     player->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.5f, 1.8f, 0.5f}); });

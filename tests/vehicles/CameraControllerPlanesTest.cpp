@@ -110,4 +110,22 @@ TEST_F(PlaneCamera, bustedItStopsFollowingAndRollsKeepingPitchAndYaw) {
     gm->busted = false;
 }
 
+// Locked behind a climbing plane, the stored angles are the rig's pitch and yaw; free look
+// then eases the camera out to 15 m behind the rig at 3·dt, not in one jump.
+TEST_F(PlaneCamera, lockedItStoresPitchAndYawAndFreeLookEasesOut) {
+    plane->transform()->SetRotation(Quaternion::Euler(20.f, 40.f, 0.f));
+    Run(200);
+    EXPECT_NEAR(Mathf::DeltaAngle(planeCam->rigRotationX, 20.f), 0.f, 0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(planeCam->rigRotationY, 40.f), 0.f, 0.5f);
+    const Vector3 from = planeCam->transform()->localPosition();
+    Press(KeyCode::C);
+    Run(1);
+    Release(KeyCode::C);
+    ASSERT_TRUE(planeCam->freeCamera);
+    const float left = Vector3::Distance(planeCam->transform()->localPosition(), {0.f, 0.f, 15.f});
+    const float before = Vector3::Distance(from, {0.f, 0.f, 15.f});
+    EXPECT_GT(left, before * 0.9f);
+    EXPECT_LT(left, before * 0.99f);
+}
+
 }  // namespace

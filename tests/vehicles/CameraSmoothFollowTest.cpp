@@ -39,6 +39,19 @@ TEST_F(CameraSmoothFollowTest, withoutSmoothingTheRigFacesTheHelicopterExactlyEv
     }
 }
 
+// The rig keeps the helicopter's roll: its up follows the camera point's up, not the world's.
+TEST_F(CameraSmoothFollowTest, theRigBanksWithTheHelicopter) {
+    follow->smoothRotation = false;
+    heli->transform()->SetRotation(Quaternion::Euler(0.f, 0.f, 30.f));
+    StepFixed();
+    const Transform* rig = follow->transform();
+    const Vector3 up = heli->camTarget->up();
+    // The rig's up lies in the plane of the target's up and the rig's forward.
+    EXPECT_NEAR(Vector3::Dot(rig->up(), Vector3::Cross(rig->forward(), up).normalized()), 0.f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(rig->up(), up), 0.8f);
+    EXPECT_GT(Vector3::Angle(rig->up(), Vector3::up), 10.f);
+}
+
 TEST_F(CameraSmoothFollowTest, withSmoothingTheRigClosesItsShareOfTheTurnAndOfTheWay) {
     StepFixed(200);
     ASSERT_LT(OffAim(), 0.5f);

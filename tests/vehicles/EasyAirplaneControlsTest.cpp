@@ -193,6 +193,7 @@ TEST_F(PlaneFlight, takesOffAtTakeOffSpeedOnlyWithTheStickPulledBack) {
     Run(1);
     EXPECT_TRUE(Logged("Take off!"));
     EXPECT_FALSE(p->grounded);
+    EXPECT_NEAR(p->transform()->position().y, kGear + 5.f * kStep, 1e-3f);  // lifted 5·dt off its wheels
     Run(100);
     Stick(0.f, 0.f);
     EXPECT_GT(p->transform()->position().y, kGear + 5.f);
@@ -348,6 +349,8 @@ TEST_F(PlaneFlight, theRightWayUpTheGroundIsNoHarm) {
 }
 
 TEST_F(PlaneFlight, atHealthZeroItExplodesAtTheGearAndThrowsItsPilotOut) {
+    GameObject* hips = player->PlayerRagdoll->GetChild(0)->gameObject();
+    player->PlayerRoot = hips->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetUseGravity(false); });
     EasyAirplaneControls* p = StartedPlane();
     Fly(p);
     Airborne(p, 80.f, 30.f);
@@ -355,8 +358,11 @@ TEST_F(PlaneFlight, atHealthZeroItExplodesAtTheGearAndThrowsItsPilotOut) {
     ASSERT_TRUE(gm->InTheCar);
     p->TakeDamage(60);
     EXPECT_FALSE(p->crashed);
+    const Vector3 up = p->transform()->up();
     p->TakeDamage(40);
     EXPECT_TRUE(p->crashed);
+    // Thrown out along the plane's up at 10 m/s.
+    EXPECT_LT(Vector3::Distance(player->PlayerRoot->velocity(), up * 10.f), 1e-3f);
     EXPECT_TRUE(explosion->isPlaying());
     EXPECT_LT(Vector3::Distance(explosion->transform()->position(), p->landingGearPosition->position()), 1e-3f);
     EXPECT_FALSE(gm->InTheCar);
@@ -400,8 +406,12 @@ TEST_F(PlaneFlight, flyingSwitchesItsPartsAndBodyOverAndParkingSwitchesThemBack)
     EXPECT_EQ(planeCam->player.get(), p);
     EXPECT_TRUE(planeCam->transform()->parent()->gameObject()->activeSelf());
     p->throttle = 0.7f;
+    body->SetVelocity({3.f, 4.f, 5.f});
+    body->SetAngularVelocity({1.f, 2.f, 3.f});
     p->ActivatePlane(false);
     EXPECT_EQ(p->throttle, 0.f);
+    EXPECT_EQ(body->velocity(), Vector3::zero);
+    EXPECT_EQ(body->angularVelocity(), Vector3::zero);
     EXPECT_TRUE(body->useGravity());
     EXPECT_EQ(body->drag(), 1.f);
     EXPECT_FALSE(effects->enabled());

@@ -240,6 +240,115 @@ TEST_F(HeliControllerTest, theKeypadTiltsAsAFullPushOfTheStick) {
     EXPECT_FLOAT_EQ(heli->_input[2], 0.f);
 }
 
+// Each direction of the tilt stick fills its own input, and any one of them counts as input.
+struct StickCase {
+    const char* name;
+    float h, v;  // "Horizontal3", "Vertical3"
+    int filled;  // the input it fills with |h| or |v|
+};
+
+const StickCase kStick[] = {
+    {"rightRollsRight", 0.6f, 0.f, 0},
+    {"leftRollsLeft", -0.6f, 0.f, 1},
+    {"forwardPitchesForward", 0.f, 0.6f, 2},
+    {"backPitchesBack", 0.f, -0.6f, 3},
+};
+
+class HeliStickTable : public HeliControllerTest, public testing::WithParamInterface<StickCase> {};
+
+TEST_P(HeliStickTable, eachStickDirectionFillsItsInputAndCountsAsInput) {
+    const StickCase& c = GetParam();
+    Airborne(0.f);
+    VirtualInput::SetAxis("Horizontal3", c.h);
+    VirtualInput::SetAxis("Vertical3", c.v);
+    Step(1, kStep);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(heli->_input[static_cast<std::size_t>(i)], i == c.filled ? 0.6f : 0.f) << i;
+    EXPECT_TRUE(heli->_anyInput);
+    VirtualInput::SetAxis("Horizontal3", 0.f);
+    VirtualInput::SetAxis("Vertical3", 0.f);
+    Step(1, kStep);
+    EXPECT_FALSE(heli->_anyInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeliStickTable, testing::ValuesIn(kStick),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On the ground with the controls on and no lift the only change is the small constant drain.
+TEST_F(HeliControllerTest, theEngineAlwaysLosesPointSixASecond) {
+    Airborne(0.1f);
+    StepFixed(50);
+    EXPECT_NEAR(heli->CurEngineForce, 0.1f * kM - 0.6f, 0.01f);
+}
+
+// Lifting while sinking pushes harder: 5000 N for each metre dropped since the last step.
+TEST_F(HeliControllerTest, liftingWhileDroppingCatchesTheDrop) {
+    for (float since : {1.f, -1.f}) {  // the last step's height above (dropped) or below (rose)
+        Airborne(0.5f);
+        VirtualInput::SetAxis("Vertical2", 1.f);
+        heli->_lastPos = heli->transform()->position() + Vector3::up * since;
+        StepFixed();
+        const float drop = since > 0.f ? since : 0.f;
+        const float want = (0.8f * heli->CurEngineForce + 5000.f * drop) / kMass * kStep - 9.81f * kStep;
+        EXPECT_NEAR(body->velocity().y, want, 0.005f) << since;
+        Object::DestroyImmediate(heli->gameObject());
+    }
+}
+
+// Tilt gives thrust along the helicopter's own axes: nose down drives it forward, a roll of
+// r on the 0..180 side pushes along -right, the far side along +right.
+struct ThrustCase {
+    const char* name;
+    float pitch, roll;
+    Vector3 velocity;  // after one step from rest, besides gravity and the hover forces
+};
+
+const float kThrustStep = 10.f * 500.f / 1000.f * 0.02f;  // 10 degrees × Acceleration / mass × dt
+
+const ThrustCase kThrust[] = {
+    {"noseDownGoesForward", 10.f, 0.f, {0.f, 0.f, kThrustStep * 0.98481f}},
+    {"noseUpGoesBack", 350.f, 0.f, {0.f, 0.f, -kThrustStep * 0.98481f}},
+    {"rollTenGoesAlongMinusRight", 0.f, 10.f, {-kThrustStep * 0.98481f, 0.f, 0.f}},
+    {"rollThreeFiftyGoesAlongRight", 0.f, 350.f, {kThrustStep * 0.98481f, 0.f, 0.f}},
+};
+
+class HeliThrustTable : public HeliControllerTest, public testing::WithParamInterface<ThrustCase> {};
+
+TEST_P(HeliThrustTable, tiltingThrustsAlongTheHelicoptersOwnAxes) {
+    const ThrustCase& c = GetParam();
+    Airborne(0.9f, false);
+    Tilt(c.pitch, c.roll);
+    StepFixed();
+    const Vector3 v = body->velocity();
+    EXPECT_NEAR(v.x, c.velocity.x, 0.004f);
+    EXPECT_NEAR(v.z, c.velocity.z, 0.004f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeliThrustTable, testing::ValuesIn(kThrust),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without tilt input the helicopter coasts to rest by a fifth of its speed per second; any
+// tilt input keeps it going.
+TEST_F(HeliControllerTest, withoutTiltInputItCoastsToRest) {
+    for (bool input : {false, true}) {
+        Airborne(0.9f, false);
+        heli->_anyInput = input;
+        body->SetVelocity({10.f, 0.f, 0.f});
+        StepFixed();
+        EXPECT_NEAR(body->velocity().x, input ? 10.f : 10.f * (1.f - 0.2f * kStep), 1e-3f) << input;
+        Object::DestroyImmediate(heli->gameObject());
+    }
+}
+
+// Letting go of the yaw stick stops the turn StabilizationForce times faster than the stick
+// turns it; the four tilt easings (no tilt input) pull the spin toward zero too.
+TEST_F(HeliControllerTest, lettingGoOfTheYawStopsTheTurnAtTheStabilisationRate) {
+    Airborne(0.9f);
+    body->SetAngularVelocity({0.f, 1.f, 0.f});
+    StepFixed();
+    const float want = (1.f - kStep * 2.f) * std::pow(1.f - kStep, 4.f);
+    EXPECT_NEAR(body->angularVelocity().y, want, 0.003f);
+}
+
 // --- Speed cap, ceiling, knife edge, pivot -------------------------------------------------
 
 TEST_F(HeliControllerTest, theSpeedIsCappedOnlyWhileAirborne) {

@@ -174,6 +174,54 @@ TEST_F(HeliPropellerTest, grindingBladesSlowAStrongEngine) {
     EXPECT_NEAR(before - heli->CurEngineForce, (0.6f * kM + 0.3f * kM + 0.6f) * kStep, 1.f);
 }
 
+TEST_F(HeliPropellerTest, anEngineAtThreeQuartersOrBelowDoesNotGrind) {
+    Hover(0.7f);
+    Obstacle();
+    StepFixed(3);
+    ASSERT_TRUE(mainRotor->_hit);
+    const float before = heli->CurEngineForce;
+    StepFixed(1);
+    EXPECT_NEAR(before - heli->CurEngineForce, (0.3f * kM + 0.6f) * kStep, 0.5f) << "only the parked drain";
+}
+
+// Once the blades are clear the kick dies away by 6 a second.
+TEST_F(HeliPropellerTest, theSpinKickDecaysOnceTheBladesAreClear) {
+    Hover(1.f);
+    GameObject* box = Obstacle();
+    StepFixed(2);
+    box->transform()->SetPosition({80, 80, 80});
+    StepFixed(1);
+    const float kick = mainRotor->_hitForce;
+    ASSERT_GT(kick, 5.f);
+    StepFixed(10);
+    EXPECT_NEAR(mainRotor->_hitForce, kick - 6.f * 10.f * kStep, 1e-3f);
+}
+
+// A blown-off rotor silences the engine: its sound goes off with the flight model.
+TEST_F(HeliPropellerTest, blowingOffSwitchesTheEngineSoundOff) {
+    Hover(0.9f);
+    Transform* t = Child(heli->transform(), "Engine Sound", {});
+    t->gameObject()->AddComponent<AudioSource>();
+    HeliSounds* sound = t->gameObject()->AddComponent<HeliSounds>();
+    StepFixed();
+    mainRotor->Explode();
+    EXPECT_FALSE(sound->enabled());
+    EXPECT_FALSE(heli->enabled());
+    EXPECT_TRUE(mainRotor->crashed);
+}
+
+// Only a player in the helicopter's seat, its panel up, is thrown out: one in another
+// vehicle stays where they are.
+TEST_F(HeliPropellerTest, blowingOffLeavesAPlayerInAnotherVehicleAlone) {
+    Hover(0.9f);
+    gm->heliToDrive = heli;
+    gm->InTheCar = true;
+    ASSERT_FALSE(heliPanel->activeSelf());
+    mainRotor->Explode();
+    EXPECT_TRUE(gm->InTheCar);
+    EXPECT_EQ(player->health, 100);
+}
+
 TEST_F(HeliPropellerTest, theBladesSpinWithTheEngineAndTheBlurFollowsIt) {
     Hover(0.5f);
     heli->EnableControls = true;

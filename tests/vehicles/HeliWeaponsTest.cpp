@@ -93,4 +93,46 @@ TEST_F(HeliWeaponsTest, nothingFiresWhileTheHelicopterIsNotFlown) {
     EXPECT_EQ(weapons->Rockets, 2);
 }
 
+int Puffs(const Ref<GameObject>& pivot) { return pivot->GetComponent<ParticleSystem>()->particleCount(); }
+
+TEST_F(HeliWeaponsTest, theLeftPodFiresFirstAndThenTheRight) {
+    ui->SetShootRockets(true);
+    StepFixed();
+    EXPECT_EQ(Puffs(weapons->WeaponsPivot[2]), 1) << "left pod";
+    EXPECT_EQ(Puffs(weapons->WeaponsPivot[1]), 0);
+    StepFixed(26);  // past the 0.5 s reload
+    EXPECT_EQ(Puffs(weapons->WeaponsPivot[1]), 1) << "right pod";
+    EXPECT_EQ(Puffs(weapons->WeaponsPivot[0]), 0) << "the gun stays quiet";
+}
+
+// The reloads run whether or not anyone flies: a player getting in finds the guns ready.
+TEST_F(HeliWeaponsTest, theReloadsRunWhileTheHelicopterIsParked) {
+    heli->EnableControls = false;
+    weapons->_curBulletReload = 0.5f;
+    weapons->_curRocketReload = 0.5f;
+    StepFixed(30);
+    EXPECT_LE(weapons->_curBulletReload, 0.f);
+    EXPECT_LE(weapons->_curRocketReload, 0.f);
+}
+
+// Beyond the director's blast, every body within 10 m of a rocket's hit gets its own push,
+// also one the blast itself leaves alone (a collider on a child of its body).
+TEST_F(HeliWeaponsTest, aRocketHitPushesTheBodiesAroundIt) {
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({5.f, 5.f, 47.f});
+    Rigidbody* rb = cart->AddComponent<Rigidbody>([](Rigidbody& b) {
+        b.SetMass(10.f);
+        b.SetUseGravity(false);
+    });
+    Transform* box = Child(cart->transform(), "Cart Box", {});
+    box->gameObject()->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.f, 1.f, 1.f}); });
+    StepFixed();
+    ui->SetShootRockets(true);
+    StepFixed();
+    ui->SetShootRockets(false);
+    StepFixed(50);  // the 0.9 s flight and a little
+    EXPECT_GT(rb->velocity().magnitude(), 0.1f);
+}
+
 }  // namespace
+

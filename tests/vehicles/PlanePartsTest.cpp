@@ -92,6 +92,7 @@ TEST_F(PlaneParts, thePropellerBlursAbout07sAfterTheThrottleOpens) {
     const float turned = prop->lowrot;
     Run(1);
     EXPECT_NE(prop->lowrot, turned);  // idling blades still turn
+    EXPECT_LT(Quaternion::Angle(low->transform()->localRotation(), Quaternion::Euler(0.f, 0.f, prop->lowrot)), 0.01f);
     plane->throttle = 1.f;
     float blurredAt = -1.f;
     for (int i = 1; i <= 100 && blurredAt < 0.f; ++i) {

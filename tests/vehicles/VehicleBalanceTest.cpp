@@ -190,4 +190,25 @@ TEST_F(VehicleBalanceTest, aWheelieTurnsOnTheSteeringOnlyOnOneWheel) {
     EXPECT_LT(std::fabs(both), 0.05f);
 }
 
+// The smoothed lean target follows the wanted lean by (1 − leanSmoothness) × 2 of the way
+// each 0.02 s step (a fifth at 0.9), and jumps straight there without smoothing.
+TEST_F(VehicleBalanceTest, theLeanTargetEasesInBySmoothness) {
+    Ground();
+    float x = 0.f;
+    auto firstStep = [&](float smoothness) {
+        TestBike b = BuildBike({x += 6.f, 0.62f, 0}, true);
+        b.balance->leanSmoothness = smoothness;
+        StepFixed(20);
+        EXPECT_LT(Vector3::Angle(b.balance->targetLeanActual, Vector3::up), 1.f) << "upright at rest";
+        b.rb->SetVelocity(b.root->transform()->forward() * 10.f);
+        b.vp->SetRoll(1.f);  // wants 45° (0.5 across for 0.5 up)
+        StepFixed();
+        return Vector3::Angle(b.balance->targetLeanActual, Vector3::up);
+    };
+    const float eased = firstStep(0.9f);
+    EXPECT_GT(eased, 5.f);
+    EXPECT_LT(eased, 13.f);
+    EXPECT_NEAR(firstStep(0.f), 45.f, 3.f);
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/Helicopter.h"
 #include "content/vehicles/TrafficCars.h"
+#include "content/world/DrawDistances.h"
+#include "content/world/Props.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "director/MySceneManager.h"
@@ -27,11 +29,24 @@
 #include "vehicles/CameraSmoothFollow.h"
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/TimeMaster.h"
+#include "vehicles/VehicleLayers.h"
 
 namespace WorldDirector {
 namespace {
 
 constexpr Color kArrowYellow{1.f, 0.82f, 0.15f, 1.f};
+
+// What a shot can reach: people and the ground (Default), scenery (Props and the small
+// props' four layers), the cars' door zones and the aeroplane (Ignore Wheel Cast) and the
+// cars' loose panels. The helicopter's chin gun stops at the first of them, and a shot
+// scares the people found on them.
+constexpr int SmallPropsMask() {
+    int mask = 0;
+    for (int layer : DrawDistances::kSmallPropLayers) mask |= 1 << layer;
+    return mask;
+}
+constexpr int kScareMask = (1 << 0) | (1 << Props::kPropsLayer) | SmallPropsMask() |
+                           (1 << VehicleLayers::kIgnoreWheelCast) | (1 << VehicleLayers::kDetachablePart);
 
 GameObject* Part(PrimitiveType type, const char* name, Transform* parent, Vector3 pos, Vector3 scale, Vector3 euler,
                  const std::shared_ptr<Material>& mat) {
@@ -139,6 +154,7 @@ GameManager* Build(const Setup& setup) {
         g.carCam = carRig.control;
         g.carCamInput = carRig.input;
         g.heliCam = heliRig;
+        g.scareMask = kScareMask;
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

@@ -219,8 +219,14 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     }
     OnClick(pause->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.PauseGame(); });
 
-    ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::MiddleCenter, kTopRight, kTopRight,
-                               {-20.f, -272.f}, {kSize, 26.f}, true, kSoftWhite);
+    // Centred under the stars; the longest texts ("Police are searching the area") wrap onto a
+    // second line and shrink a little rather than run off the screen's edge.
+    ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::UpperCenter, kTopRight, kTopRight,
+                               {0.f, -272.f}, {kSize + 40.f, 48.f}, true, kSoftWhite);
+    ui.policeStatusTxt->horizontalOverflow = HorizontalWrapMode::Wrap;
+    ui.policeStatusTxt->resizeTextForBestFit = true;
+    ui.policeStatusTxt->resizeTextMinSize = 15;
+    ui.policeStatusTxt->resizeTextMaxSize = 18;
     Shade(ui.policeStatusTxt.get());
 }
 

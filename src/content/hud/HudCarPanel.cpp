@@ -41,6 +41,8 @@ constexpr Color kBrake{0.86f, 0.26f, 0.24f, 0.92f};
 constexpr Color kNitro{0.36f, 0.7f, 1.f, 1.f};
 constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr Vector2 kHoverLeverAt{-226.f, 282.f};  // from the bottom right corner
+constexpr Vector2 kHoverLeverSize{44.f, 150.f};
 
 // --- Icons (coverage over -1..1, y up) ------------------------------------------------------
 
@@ -226,6 +228,61 @@ PedalButton* SteerButton(GameObject* parent, const std::string& name, bool right
 
 // --- Clusters -----------------------------------------------------------------------------------
 
+// The hover height, for hover cars: an upright lever in a dark case above the brake, where
+// the drift button sits on a car with wheels (a hover car has none), clear of the car in the
+// middle of the chase view. Up floats higher.
+void HoverLever(GameObject* car, UIManager& ui) {
+    Slider* height = DC::CreateSlider(car, "Hover Height", kGold);
+    DC::Place(height->gameObject(), kBottomRight, kCentre, kHoverLeverAt, kHoverLeverSize);
+    height->direction = Slider::Direction::BottomToTop;
+    Transform* t = height->transform();
+    auto rect = [t](const char* path) {
+        Transform* c = t->Find(path);
+        return c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+    };
+    if (RectTransform* track = rect("Background")) {
+        track->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
+        track->SetSizeDelta({14.f, 0.f});
+    }
+    if (RectTransform* area = rect("Fill Area")) {
+        area->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
+        area->SetSizeDelta({14.f, -14.f});
+    }
+    if (RectTransform* fill = height->fillRect.get()) {
+        fill->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        fill->SetSizeDelta({0.f, 14.f});
+    }
+    if (RectTransform* area = rect("Handle Slide Area")) {
+        area->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        area->SetSizeDelta({0.f, -26.f});
+    }
+    if (RectTransform* handle = height->handleRect.get()) {
+        handle->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        handle->SetSizeDelta({0.f, 26.f});
+        if (Image* grip = handle->GetComponent<Image>()) {
+            grip->sprite = SpriteFactory::Get().RoundedRect(10);
+            grip->type = Image::Type::Sliced;
+        }
+    }
+    // The case behind the track, and the caption with up and down marks over it; all children
+    // of the slider so they come and go with it.
+    Image* back = DC::CreatePanel(height->gameObject(), "Case", kDeepGlass, 18.f);
+    back->raycastTarget = false;
+    DC::Place(back->gameObject(), kCentre, kCentre, {0.f, 16.f}, kHoverLeverSize + Vector2(24.f, 56.f));
+    back->transform()->SetAsFirstSibling();
+    Image* up = Picture(height->gameObject(), "Up", SpriteFactory::Get().Triangle(64), kSoftWhite, kTop, kCentre,
+                        {0.f, 12.f}, {14.f, 10.f});
+    up->raycastTarget = false;
+    Label(height->gameObject(), "Caption", "HOVER", 13, TextAnchor::MiddleCenter, kTop, kBottom, {0.f, 20.f},
+          {80.f, 16.f}, true, kSoftWhite);
+    height->onValueChanged.AddListener([self = Ref<UIManager>(&ui)](float) {
+        if (UIManager* u = self.get()) u->OnHoverChanged();
+    });
+    height->gameObject()->SetActive(false);
+    ui.heightSlider = height->gameObject();
+    ui.hoverSlider = height;
+}
+
 // The speedometer: a dark dial with ticks every 20 km/h over 240°, numbers every 40, the red
 // band above 200, the needle from the lower left, and the speed text.
 void Speedometer(GameObject* car, UIManager& ui) {
@@ -278,17 +335,7 @@ void Speedometer(GameObject* car, UIManager& ui) {
     if (Transform* handle = nos->transform()->Find("Handle Slide Area")) handle->gameObject()->SetActive(false);
     ui.nosSlider = nos;
 
-    // The hover height, for hover cars: above the dial.
-    Slider* height = DC::CreateSlider(car, "Hover Height", kGold);
-    DC::Place(height->gameObject(), kBottom, kCentre, {0.f, 230.f}, {240.f, 26.f});
-    Label(height->gameObject(), "Caption", "HOVER", 14, TextAnchor::MiddleCenter, kTop, kBottom, {0.f, 4.f},
-          {120.f, 18.f}, true, kSoftWhite);
-    height->onValueChanged.AddListener([self = Ref<UIManager>(&ui)](float) {
-        if (UIManager* u = self.get()) u->OnHoverChanged();
-    });
-    height->gameObject()->SetActive(false);
-    ui.heightSlider = height->gameObject();
-    ui.hoverSlider = height;
+    HoverLever(car, ui);
 }
 
 // The left column: camera angle, look back, stunt mode, car reset and jump out.

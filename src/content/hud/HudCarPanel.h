@@ -2,9 +2,9 @@
 
 // The car panel of the world HUD, shown by the director while the player drives: steering
 // buttons bottom left, the throttle and brake pedals bottom right with the handbrake (drift),
-// nitro, hop and rocket buttons above them, the speedometer with the nitro bar and the hover
-// slider at the bottom centre, and the camera, look-back, stunt, reset and jump-out buttons in
-// a column on the left. The pedals and keys feed the HUD's MobileInput (CarPedals).
+// nitro, hop and rocket buttons above them (a hover car's height lever in the drift button's
+// place), the speedometer with the nitro bar beside the steering, and the camera, look-back,
+// stunt, reset and jump-out buttons in a column on the left. The pedals and keys feed the HUD's MobileInput (CarPedals).
 
 class GameObject;
 class MobileInput;

@@ -205,16 +205,16 @@ void Stick(GameObject* panel, const char* name, const char* caption, Vector2 anc
 void Readout(GameObject* panel) {
     Image* card = DC::CreatePanel(panel, "Flight Readout", kDeepGlass, 18.f);
     card->raycastTarget = false;
-    DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 22.f}, {250.f, 74.f});
+    DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 22.f}, {276.f, 74.f});
     GameObject* c = card->gameObject();
     Label(c, "Alt Caption", "ALT", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -8.f}, {60.f, 16.f}, true, kGold);
     Label(c, "Speed Caption", "SPEED", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -8.f}, {60.f, 16.f}, true,
           kGold);
     Text* alt = Label(c, "Altitude", "0 m", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -24.f}, {110.f, 30.f},
                       true);
-    Text* spd = Label(c, "Speed", "0 kmh", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -24.f}, {110.f, 30.f},
+    Text* spd = Label(c, "Speed", "0 kmh", 24, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {134.f, -24.f}, {128.f, 30.f},
                       true);
-    Image* bar = Bar(c, "Engine", kEngine, 0.f, kBottomLeft, {16.f, 10.f}, {218.f, 6.f});
+    Image* bar = Bar(c, "Engine", kEngine, 0.f, kBottomLeft, {16.f, 10.f}, {244.f, 6.f});
     c->AddComponent<HeliReadout>([&](HeliReadout& r) {
         r.altitude = alt;
         r.speed = spd;
@@ -236,12 +236,14 @@ void Build(GameObject* hud, UIManager& ui) {
     Stick(flight, "Tilt Stick", "TILT", kBottomRight, "Horizontal3", "Vertical3", true);
 
     HeliPanelInput* input = flight->AddComponent<HeliPanelInput>();
-    Image* fire = Round(flight, "Heli Fire", kFireRed, {-452.f, 140.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
+    // The weapon buttons hug the tilt stick's touch area (340 × 320 from the corner), under
+    // the right thumb and out of the middle of the view.
+    Image* fire = Round(flight, "Heli Fire", kFireRed, {-402.f, 120.f}, 112.f, SpriteFactory::Get().Crosshair(128, 10, 18),
                         "FIRE");
     input->fire = fire->gameObject()->AddComponent<PedalButton>();
-    Image* gun = Round(flight, "Heli Gun", kButton, {-440.f, 282.f}, 84.f, Rounds(), "GUN");
+    Image* gun = Round(flight, "Heli Gun", kButton, {-392.f, 262.f}, 84.f, Rounds(), "GUN");
     input->gun = gun->gameObject()->AddComponent<PedalButton>();
-    Image* rockets = Round(flight, "Heli Rockets", kButton, {-566.f, 222.f}, 84.f, RocketPair(), "ROCKETS");
+    Image* rockets = Round(flight, "Heli Rockets", kButton, {-516.f, 196.f}, 84.f, RocketPair(), "ROCKETS");
     input->rockets = rockets->gameObject()->AddComponent<PedalButton>();
 
     Readout(flight);

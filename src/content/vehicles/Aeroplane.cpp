@@ -258,18 +258,7 @@ void Sounds(Transform* root) {
 // --- Effects ----------------------------------------------------------------------------------------
 
 ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 euler, Color c, bool additive) {
-    GameObject* go = Node(name, parent, pos, euler);
-    return go->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
-        p.loop = false;
-        p.playOnAwake = false;
-        p.duration = 0.4f;
-        p.rateOverTime = 0.f;
-        p.startColor = c;
-        p.simulationSpace = ParticleSystemSimulationSpace::World;
-        auto m = Material::Create(additive ? "Particles/Additive" : "Particles/Alpha Blended");
-        m->SetMainTexture(DefaultMaterials::Particle()->mainTexture());
-        p.SetSharedMaterial(m);
-    });
+    return WeaponParts::Puffs(name, parent, pos, euler, c, additive, 0.4f);
 }
 
 void Effects(Transform* root, Transform* model) {

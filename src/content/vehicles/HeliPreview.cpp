@@ -1,7 +1,11 @@
 #include "content/vehicles/HeliPreview.h"
 
+#include <cmath>
+
 #include "content/vehicles/Helicopter.h"
+#include "content/world/WorldLayout.h"
 #include "content/world/WorldScene.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +14,8 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/UIManager.h"
+#include "player/Look.h"
+#include "player/PlayerController.h"
 #include "vehicles/HeliController.h"
 
 namespace HeliPreview {
@@ -28,7 +34,11 @@ public:
 protected:
     void Start() override {
         GameManager* gm = GameManager::Instance();
-        if (!gm || !fly) return;
+        if (!gm) return;
+        if (!fly) {
+            FacePad(*gm);
+            return;
+        }
         GameObject* heli = Helicopter::Build(kStart - Vector3(0.f, Helicopter::kRideHeight, 0.f), 20.f);
         HeliController* h = heli->GetComponent<HeliController>();
         h->CurEngineForce = 0.9f * h->MaxEngineForce;
@@ -53,6 +63,18 @@ protected:
     }
 
 private:
+    // On foot at the first standing point, turned to the park's pad 25 m away.
+    static void FacePad(GameManager& gm) {
+        PlayerController* p = gm.player.get();
+        if (!p) return;
+        const Vector3 to = WorldLayout::kCityHelipad - p->transform()->position();
+        const float yaw = std::atan2(to.x, to.z) * 57.29578f;
+        FxManager* fx = FxManager::Instance();
+        Look* look = fx ? fx->look.get() : nullptr;
+        if (!look) look = p->look.get();
+        if (look) look->SetYaw(yaw);
+    }
+
     Ref<HeliController> heli_;
 };
 

@@ -76,8 +76,8 @@ Transform* MuzzleFlash(Transform* parent, Vector3 pos, float size) {
     return flash->transform();
 }
 
-namespace {
-ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 euler, Color c, bool additive) {
+ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 euler, Color c, bool additive,
+                      float duration) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent, false);
     go->transform()->SetLocalPosition(pos);
@@ -85,7 +85,7 @@ ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 
     return go->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
         p.loop = false;
         p.playOnAwake = false;
-        p.duration = 0.1f;
+        p.duration = duration;
         p.rateOverTime = 0.f;
         p.startColor = c;
         p.simulationSpace = ParticleSystemSimulationSpace::World;
@@ -94,10 +94,9 @@ ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 
         p.SetSharedMaterial(m);
     });
 }
-}  // namespace
 
 ParticleSystem* Shells(Transform* parent, Vector3 pos) {
-    ParticleSystem* p = Puffs("Shells", parent, pos, {-30.f, 90.f, 0.f}, Color(0.95f, 0.75f, 0.3f, 1.f), false);
+    ParticleSystem* p = Puffs("Shells", parent, pos, {-30.f, 90.f, 0.f}, Color(0.95f, 0.75f, 0.3f, 1.f), false, 0.1f);
     p->bursts = {{0.f, 1}};
     p->startSpeed = ParticleRange(2.f, 3.f);
     p->startLifetime = ParticleRange(0.5f, 0.7f);
@@ -109,7 +108,7 @@ ParticleSystem* Shells(Transform* parent, Vector3 pos) {
 }
 
 ParticleSystem* Smoke(Transform* parent, Vector3 pos) {
-    ParticleSystem* p = Puffs("Smoke", parent, pos, {-80.f, 0.f, 0.f}, Color(0.8f, 0.8f, 0.8f, 0.35f), false);
+    ParticleSystem* p = Puffs("Smoke", parent, pos, {-80.f, 0.f, 0.f}, Color(0.8f, 0.8f, 0.8f, 0.35f), false, 0.1f);
     p->bursts = {{0.f, 3}};
     p->startSpeed = ParticleRange(0.2f, 0.5f);
     p->startLifetime = ParticleRange(0.5f, 0.9f);

@@ -34,6 +34,9 @@ AnimationCurve Curve(std::initializer_list<std::pair<float, float>> keys);
 // A star of crossed additive quads and a cone of light along the parent's forward axis,
 // switched off; `size` is its length in metres.
 Transform* MuzzleFlash(Transform* parent, Vector3 pos, float size);
+// A one-shot burst emitter (emits only when told), world-space, posed under `parent`.
+ParticleSystem* Puffs(const char* name, Transform* parent, Vector3 pos, Vector3 euler, Color c, bool additive,
+                      float duration);
 // Spent cases thrown right; muzzle smoke drifting up.
 ParticleSystem* Shells(Transform* parent, Vector3 pos);
 ParticleSystem* Smoke(Transform* parent, Vector3 pos);

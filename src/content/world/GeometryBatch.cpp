@@ -40,18 +40,21 @@ struct GroundRow {
     Surface ground;
     const char* name;
     int surfaceType;
+    bool landable;  // tagged "Ground": an aeroplane's wheels may touch down on it
 };
 constexpr GroundRow kGroundRows[] = {
-    {Surface::Road, "Solid Road", SurfaceTable::kAsphalt},
-    {Surface::Sidewalk, "Solid Pavement", SurfaceTable::kPavement},
-    {Surface::Grass, "Solid Grass", SurfaceTable::kGrass},
-    {Surface::Metal, "Solid Metal", SurfaceTable::kMetal},
+    {Surface::Road, "Solid Road", SurfaceTable::kAsphalt, true},
+    {Surface::Sidewalk, "Solid Pavement", SurfaceTable::kPavement, true},
+    {Surface::Grass, "Solid Grass", SurfaceTable::kGrass, true},
+    {Surface::Metal, "Solid Metal", SurfaceTable::kMetal, false},
 };
+constexpr const char* kLandableTag = "Ground";
 
 }  // namespace
 
 void GeometryBatch::AddSolid(Cell& cell, Surface s, const Vector3* p, int count) {
-    Cell::Solid& solid = cell.solids[GroundOf(s)];
+    const Surface ground = GroundOf(s);
+    Cell::Solid& solid = plainGround_ && ground == Surface::Plain ? cell.openGround : cell.solids[ground];
     const int base = static_cast<int>(solid.v.size());
     for (int i = 0; i < count; ++i) solid.v.push_back(p[i]);
     for (int i = 1; i + 1 < count; ++i) solid.t.insert(solid.t.end(), {base, base + i, base + i + 1});
@@ -232,6 +235,7 @@ int GeometryBatch::solidTriangleCount() const {
     int n = 0;
     for (const auto& [key, cell] : cells_) {
         for (const auto& [ground, solid] : cell.solids) n += static_cast<int>(solid.t.size() / 3);
+        n += static_cast<int>(cell.openGround.t.size() / 3);
     }
     return n;
 }
@@ -307,6 +311,12 @@ GameObject* GeometryBatch::Emit(const std::string& rootName) {
             GameObject* go = Child(cellObj, row ? row->name : "Solid");
             go->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
             if (row) go->AddComponent<GroundSurfaceInstance>([&](GroundSurfaceInstance& g) { g.surfaceType = row->surfaceType; });
+            if (row && row->landable) go->SetTag(kLandableTag);
+        }
+        if (auto pm = Triangles(cell.openGround.v, cell.openGround.t)) {
+            GameObject* go = Child(cellObj, "Solid Ground");
+            go->AddComponent<MeshCollider>([&](MeshCollider& c) { c.SetSharedMesh(pm); });
+            go->SetTag(kLandableTag);
         }
         if (auto pm = Triangles(cell.navV, cell.navT)) {
             Child(cellObj, "Walkable")->AddComponent<NavMeshGeometry>([&](NavMeshGeometry& n) { n.mesh = pm; });

@@ -63,6 +63,9 @@ public:
     // Walkable for the navigation bake only: ground that belongs to a neighbouring sub-scene,
     // laid under this one's bake so its mesh reaches the seam instead of stopping short.
     void NavQuad(const std::array<Vector3, 4>& p);
+    // While on, solid faces of plain surfaces are open ground (a heightfield of fields and
+    // beach) rather than roofs and walls: they go in a collider of their own, "Solid Ground".
+    void SetPlainGround(bool on) { plainGround_ = on; }
     // A lamp, lit window or signal that glows after dark (and lights the ground when it has a
     // range); placed with its cell.
     void AddNightLight(const NightLight& light);
@@ -77,7 +80,9 @@ public:
     // a mesh renderer, a child "Solid" with the cell's mesh collider (road, pavement, grass and
     // steel in colliders of their own, "Solid Road" and so on, marked with their ground kind
     // for tyres) and a child "Walkable"
-    // with its bake-only ground. Returns the root.
+    // with its bake-only ground. Road, pavement, grass and open ground are tagged "Ground":
+    // what an aeroplane may set its wheels on (roofs, walls and steel are obstacles to it).
+    // Returns the root.
     GameObject* Emit(const std::string& rootName);
 
 private:
@@ -94,11 +99,14 @@ private:
             std::vector<int> t;
         };
         std::map<Surface, Solid> solids;  // by ground kind (GroundOf)
+        Solid openGround;                 // plain faces added under SetPlainGround
         std::vector<Vector3> navV;
         std::vector<int> navT;
         std::vector<NightLight> lights;
     };
     using CellKey = std::pair<int, int>;
+
+    bool plainGround_ = false;
 
     Cell& CellAt(Vector3 p);
     void AddSolid(Cell& cell, Surface s, const Vector3* p, int count);

@@ -303,8 +303,10 @@ void MilitaryIsland() {
     const float ex = kIslandRadiusX * 1.15f, ez = kIslandRadiusZ * 1.15f;
     // Finer ground along the beach so the waterline runs smooth, and surf along it.
     const HeightField::ShoreDetail shore{kSeaLevel, 1.5f, 4};
+    g.SetPlainGround(true);
     HeightField::Heightfield(g, Surface::Plain, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex,
                          kIslandCentre.z + ez, 12.f, IslandHeight, IslandColour, kSeaLevel - 3.f, 8.f, &shore);
+    g.SetPlainGround(false);
     HeightField::ShoreFoam(g, kIslandCentre.x - ex, kIslandCentre.z - ez, kIslandCentre.x + ex, kIslandCentre.z + ez, 4.f,
                        IslandHeight, kSeaLevel);
     // The road from the bridge's end to the gate and on to the parade ground.

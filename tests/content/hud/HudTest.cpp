@@ -22,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "interface/TouchControls.h"
@@ -234,6 +235,81 @@ TEST_F(HudScene, eachRigShowsItsOwnPictureInTheWeaponPanel) {
     shooter->SwitchWeapon(true);
     ASSERT_EQ(shown(), std::vector<std::string>{shooter->CurrentGun->gameObject()->name()});
     EXPECT_NE(shown()[0], "Pistol_Rig");
+}
+
+// A hover car's height lever keeps clear of the car the chase view holds in the middle and of
+// every other control shown with it (the nitro button too, which a hover car leaves as the last
+// car had it), on every screen shape, and a tap at its top floats the car at the top height.
+TEST_F(HudScene, theHoverLeverStandsClearOfTheCarAndTheOtherControls) {
+    GameObject* panel = ui->CarControls.get();
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    ui->FPSControls->SetActive(false);  // as the director has it in a car
+    ui->Tutorial->SetActive(false);
+    ui->heightSlider->SetActive(true);
+    for (const char* hidden : {"Car Controls/Drift", "Car Controls/Car Jump", "Car Controls/Car Rocket"}) {
+        Part(hidden)->SetActive(false);  // a hover car has no wheels, hop or rocket
+    }
+    ui->nosButton->SetActive(true);
+    ui->carResetBtn->SetActive(true);
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    const auto box = [](GameObject* go) {
+        const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    for (const int w : {960, 1280, 1680}) {
+        Screen::ReportSize(w, 720);
+        Step(2);
+        SCOPED_TRACE(std::to_string(w) + " x 720");
+        const Box lever = box(Part("Car Controls/Hover Height/Case"));
+        const float middle = static_cast<float>(w) * 0.5f;
+        EXPECT_TRUE(lever.x0 > middle + 170.f || lever.x1 < middle - 170.f) << "over the car";
+        EXPECT_GT(lever.x0, 0.f);
+        EXPECT_LT(lever.x1, static_cast<float>(w));
+        for (int i = 0; i < panel->transform()->childCount(); ++i) {
+            GameObject* other = panel->transform()->GetChild(i)->gameObject();
+            if (!other->activeSelf() || other == ui->heightSlider.get()) continue;
+            const Box b = box(other);
+            const bool apart = b.x1 <= lever.x0 || b.x0 >= lever.x1 || b.y1 <= lever.y0 || b.y0 >= lever.y1;
+            EXPECT_TRUE(apart) << other->name() << " under the lever";
+        }
+    }
+    Screen::ReportSize(1280, 720);
+    Step(2);
+    Slider* s = ui->hoverSlider.get();
+    s->minValue = 1.f;
+    s->maxValue = 3.f;
+    s->SetValueWithoutNotify(1.f);
+    const Box track = box(Part("Car Controls/Hover Height"));
+    Tap({(track.x0 + track.x1) * 0.5f, track.y1 - 2.f});
+    EXPECT_GT(s->value(), 2.8f) << "up is higher";
+}
+
+// The police status line under the stars keeps every one of its texts on the screen: the
+// longest wraps onto a second line inside its box instead of running past the right edge.
+TEST_F(HudScene, everyPoliceStatusTextFitsOnTheScreen) {
+    Text* status = ui->policeStatusTxt.get();
+    ASSERT_NE(status, nullptr);
+    for (const int w : {960, 1280, 1680}) {
+        Screen::ReportSize(w, 720);
+        for (const char* line : {"Police are searching the area", "Escaping!", "Lose the Cops!", "Getting Caught!",
+                                 "Escaped!", "Vanished!"}) {
+            status->text = line;
+            Step(2);
+            SCOPED_TRACE(std::to_string(w) + " x 720: " + line);
+            const auto c = status->rectTransform()->GetWorldCorners();
+            EXPECT_GE(c[0].x, 0.f);
+            EXPECT_LE(c[2].x, static_cast<float>(w));
+            const TextGenerator::Result& laid = status->Generate();
+            EXPECT_LE(laid.size.x, c[2].x - c[0].x + 0.5f) << "wider than its box";
+            EXPECT_LE(laid.size.y, c[2].y - c[0].y + 0.5f) << "taller than its box";
+            EXPECT_GE(laid.fontSizeUsed, 15);
+        }
+    }
+    Screen::ReportSize(1280, 720);
+    Step(2);
 }
 
 }  // namespace

@@ -148,6 +148,12 @@ TEST_F(MatchDirectorRoad, theCountdownShowsTheSecondsLeftInRedWithABlipEachAndTh
     ASSERT_TRUE(MatchBed::Create(*a));
     Join(*b);
     ASSERT_TRUE(bed.Seconds(5));
+    for (GameThread* g : {a, b}) {
+        g->Run([] {
+            Hud().switchBtn->SetActive(true);  // as a team room would show it
+            return 0;
+        });
+    }
     StartNow(*a);
     struct Seen {
         std::vector<int> seconds;
@@ -190,6 +196,7 @@ TEST_F(MatchDirectorRoad, theCountdownShowsTheSecondsLeftInRedWithABlipEachAndTh
         EXPECT_TRUE(s.red) << who;
         EXPECT_NEAR(s.fought - s.began, 6.0, 0.051) << who;
         EXPECT_EQ(clients[c]->CountLogged("Starting match"), 1) << who;
+        EXPECT_FALSE(clients[c]->Run([] { return Hud().switchBtn->activeSelf(); })) << who;  // no switching once it starts
     }
     // The round's start empties the status line and shows the clock.
     for (GameThread* g : {a, b}) {
@@ -216,18 +223,24 @@ TEST_F(MatchDirectorRound, theClockRunsTheRoundTheMusicTheRoomClosingAndTheEnd) 
     EXPECT_NEAR(a->Run([] { return Director().decTimer; }), 474.0, 1.01);
     EXPECT_EQ(a->Run([] { return Hud().timerTxt->text; }).substr(0, 3), "7:5");
 
-    double musicAt = -1, closedAt = -1, aEnded = -1, bEnded = -1;
+    double musicAt = -1, musicSince = -1, musicPlayed = -1, closedAt = -1, aEnded = -1, bBelowOne = -1, bEnded = -1;
     for (int i = 0; i < 500 * 10 && bEnded < 0; ++i) {
         ASSERT_TRUE(bed.Frame());
-        const auto [left, music, open, ended] = a->Run([] {
+        const auto [left, music, played, open, ended] = a->Run([] {
             const AudioSource* m = MPAudioManager::Instance()->gangMusic.get();
-            return std::tuple{Director().decTimer, m->gameObject()->activeSelf() && m->isPlaying(),
+            return std::tuple{Director().decTimer, m->gameObject()->activeSelf() && m->isPlaying(), m->time(),
                               NetworkClient::Get().CurrentRoom()->IsOpen(), Director().gameEnded};
         });
-        if (music && musicAt < 0) musicAt = left;
+        if (music && musicAt < 0) {
+            musicAt = left;
+            musicSince = Now();
+        }
+        if (musicSince > 0 && musicPlayed < 0 && Now() >= musicSince + 3.0) musicPlayed = played;
         if (!open && closedAt < 0) closedAt = left;
         if (ended && aEnded < 0) aEnded = Now();
-        if (bEnded < 0 && b->Run([] { return Director().gameEnded; })) bEnded = Now();
+        const auto [bLeft, bDone] = b->Run([] { return std::pair{Director().decTimer, Director().gameEnded}; });
+        if (bBelowOne < 0 && bLeft < 1.0 && !bDone) bBelowOne = Now();
+        if (bEnded < 0 && bDone) bEnded = Now();
     }
     EXPECT_LE(musicAt, 60.0);
     EXPECT_GT(musicAt, 58.9);
@@ -242,6 +255,9 @@ TEST_F(MatchDirectorRound, theClockRunsTheRoundTheMusicTheRoomClosingAndTheEnd) 
     ASSERT_GT(aEnded, 0);
     ASSERT_GT(bEnded, 0);
     EXPECT_NEAR(bEnded - aEnded, 8.0, 1.2);
+    EXPECT_NEAR(bEnded - bBelowOne, 8.0, 0.15);
+    // Started once: three seconds on it has played three seconds, not restarted each tick.
+    EXPECT_GT(musicPlayed, 2.5);
     for (GameThread* g : {a, b}) EXPECT_EQ(g->CountLogged("We won: "), 1) << g->name();
     // The music plays out instead of looping.
     EXPECT_FALSE(a->Run([] { return MPAudioManager::Instance()->gangMusic->loop; }));

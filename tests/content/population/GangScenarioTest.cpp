@@ -43,7 +43,8 @@ protected:
         dataDir = TempPath("korvath-gang-scenario");
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
-        Random::InitState(3);
+        // The seed picks who runs and who fights; gunfire also scares the people near the shooter.
+        Random::InitState(1);
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({0.f, -0.5f, 0.f});
         ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({240.f, 1.f, 240.f}); });

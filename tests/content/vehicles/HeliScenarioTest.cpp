@@ -5,6 +5,7 @@
 
 #include "content/director/WorldDirector.h"
 #include "content/hud/Hud.h"
+#include "content/population/Pedestrians.h"
 #include "content/vehicles/Helicopter.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/weapons/WeaponTemplates.h"
@@ -21,9 +22,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "population/ManAI.h"
 #include "support/EngineFixture.h"
 #include "vehicles/CameraSmoothFollow.h"
 #include "vehicles/HeliController.h"
+#include "vehicles/HeliWeapons.h"
 
 namespace {
 
@@ -201,6 +204,35 @@ TEST_F(HeliScenario, walkInLiftFlyTurnFireLandAndStepOutOnTheLeft) {
     EXPECT_FALSE(heli->EnableControls);
     Run(2);
     EXPECT_FALSE(ui->driveButton->transform()->IsChildOf(ui->HeliControls->transform())) << "back on foot";
+}
+
+// The world's director gives its shots a mask: the chin gun, flown from the pad, reaches a
+// pedestrian standing ahead of the nose and deals its 40 after the bullet's flight time.
+TEST_F(HeliScenario, theChinGunHitsAPedestrianAheadInTheWorld) {
+    ManAI* man = Pedestrians::Place({kPad + Vector3(0.f, 0.f, 25.f), 180.f, Pedestrians::Pose::Phone})->GetComponent<ManAI>();
+    Run(5);
+    ASSERT_NE(gm->scareMask.value, 0);
+    const int before = man->health;
+    gm->heliToDrive = heli;
+    gm->EnterExitHeli();
+    ASSERT_TRUE(heli->EnableControls);
+    ui->SetShootBulletsH(true);
+    Run(1);
+    ui->SetShootBulletsH(false);
+    Run(5);  // 0.1 s: the bullet is still on its way (about 23 m, 0.28 s)
+    EXPECT_EQ(man->health, before);
+    Run(20);
+    EXPECT_EQ(man->health, before - HeliWeapons::kGunDamage);
+}
+
+// A shot in the world scares the people within 10 m of it (on foot or from the air alike).
+TEST_F(HeliScenario, aShotScaresThePeopleNearItInTheWorld) {
+    ManAI* near = Pedestrians::Place({kPad + Vector3(20.f, 0.f, 0.f), 0.f, Pedestrians::Pose::Phone})->GetComponent<ManAI>();
+    ManAI* far = Pedestrians::Place({kPad + Vector3(-40.f, 0.f, 0.f), 0.f, Pedestrians::Pose::Phone})->GetComponent<ManAI>();
+    Run(5);
+    gm->ScarePeople(kPad + Vector3(14.f, 1.f, 0.f), false);
+    EXPECT_TRUE(near->RunningForLife);
+    EXPECT_FALSE(far->RunningForLife);
 }
 
 }  // namespace

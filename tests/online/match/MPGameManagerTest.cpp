@@ -13,13 +13,18 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "online/match/LumoManager.h"
+#include "online/match/LumoPlayerManager.h"
 #include "director/ProgressManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/physics/BoxCollider.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/MPShooter.h"
 #include "online/match/MPAudioManager.h"
 #include "online/player/MPPlayerController.h"
 #include "support/EngineFixture.h"
@@ -217,6 +222,92 @@ TEST_F(Director, theForcedEndEndsOnlyAMatchStillRunning) {
     EXPECT_TRUE(gm->gameEnded);
 }
 
+// The clock's first tick comes 2.5 s after the scene starts, then one each second. Every
+// tick writes the phase's time left, so a mark left in decTimer shows whether one ran.
+TEST_F(Director, theClockFirstTicksTwoAndAHalfSecondsAfterTheStartThenEverySecond) {
+    LumoPlayerManager* coordinator = GameObject::Create("Coordinator")->AddComponent<LumoPlayerManager>();
+    MPGameManager* g = GameObject::Create("Game Manager")->AddComponent<MPGameManager>(
+        [coordinator](MPGameManager& d) { d.playerManager = coordinator; });
+    Step();
+    constexpr double kMark = 12345.0;
+    g->decTimer = kMark;
+    Seconds(2.35f);
+    EXPECT_EQ(g->decTimer, kMark);
+    Seconds(0.2f);
+    ASSERT_NE(g->decTimer, kMark);
+    for (int tick = 0; tick < 3; ++tick) {
+        g->decTimer = kMark;
+        Seconds(0.9f);
+        EXPECT_EQ(g->decTimer, kMark) << tick;
+        Seconds(0.1f);
+        EXPECT_NE(g->decTimer, kMark) << tick;
+    }
+    // An ended match's clock has nothing left to do, also when it ended in the countdown.
+    g->StartMatch();
+    g->EndMatch();
+    g->decTimer = kMark;
+    Seconds(3.f);
+    EXPECT_EQ(g->decTimer, kMark);
+}
+
+// The start flag set by a countdown that began in the scene's first seconds is cleared
+// five seconds after the scene started.
+TEST_F(Director, theStartFlagIsClearedFiveSecondsAfterTheSceneStarts) {
+    gm->StartMatch();
+    EXPECT_TRUE(gm->startMatchSent);
+    Seconds(4.8f);
+    EXPECT_TRUE(gm->startMatchSent);
+    Seconds(0.4f);
+    EXPECT_FALSE(gm->startMatchSent);
+}
+
+// Somebody else won: the local player's object goes, but his body stays where he stood, off
+// its rig, in the stance he had and with the gun he held; the spectating camera goes too.
+TEST_F(Director, aLoserLeavesHisBodyStandingAsHeWasAndTheSpectatingCameraGoes) {
+    GameObject* player = GameObject::Create("Player");
+    player->transform()->SetPositionAndRotation({5.f, 0.f, -3.f}, Quaternion::Euler(0.f, 90.f, 0.f));
+    MPPlayerController* me = player->AddComponent<MPPlayerController>();
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetParent(player->transform(), false);
+    body->transform()->SetLocalPosition({0.f, 0.2f, 1.f});
+    body->SetActive(false);
+    auto graph = std::make_shared<AnimatorController>("Body");
+    for (const char* p : {"Crouch", "Prone", "IsAiming", "HasRifle"}) graph->AddParameter(p, AnimatorControllerParameterType::Bool);
+    Animator* anim = body->AddComponent<Animator>();
+    anim->SetRuntimeAnimatorController(graph);
+    me->avatar = body->transform();
+    me->avatarAnim = anim;
+    me->avik = body->AddComponent<AvatarIk>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* gun = GameObject::Create("Gun " + std::to_string(i));
+        gun->transform()->SetParent(body->transform(), false);
+        gun->SetActive(false);
+        me->avatarGuns.emplace_back(gun->transform());
+    }
+    me->IsCrouching = true;
+    me->IsAiming = true;
+    gm->playerAvatar = me;
+    gm->shooter = GameObject::Create("Shooter")->AddComponent<MPShooter>([](MPShooter& s) { s.currGunId = 2; });
+    gm->winner = 987654;  // nobody here
+    GameObject* cam = GameObject::Create("Death Camera");
+    gm->deathCam = cam->transform();
+    const Vector3 stood = body->transform()->position();
+    const Quaternion facing = body->transform()->rotation();
+
+    gm->ShowWinner();
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_FALSE(cam->activeSelf());
+    EXPECT_EQ(body->transform()->parent(), nullptr);
+    EXPECT_TRUE(body->activeInHierarchy());
+    EXPECT_LT(Vector3::Distance(body->transform()->position(), stood), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(body->transform()->rotation(), facing), 0.01f);
+    EXPECT_FALSE(me->avik->enabled());
+    EXPECT_TRUE(anim->GetBool("Crouch"));
+    EXPECT_FALSE(anim->GetBool("Prone"));
+    EXPECT_TRUE(anim->GetBool("IsAiming"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(me->avatarGuns[static_cast<std::size_t>(i)]->gameObject()->activeSelf(), i == 2) << i;
+}
+
 TEST_F(Director, theKeyTLocksAndFreesTheCursor) {
     Cursor::SetLockState(CursorLockMode::None);
     ScriptedInput::LoadText(std::to_string(Time::frameCount() + 1) + " key \"t\" down\n" +
@@ -306,6 +397,56 @@ TEST_F(Spectating, theCameraFollowsOnlyWhileThereIsAKiller) {
     gm->deathCamTarget = Ref<Transform>();
     EXPECT_EQ(Settled(), Vector3(20.f, 20.f, 20.f));
 }
+
+// The camera keeps to 1.5 m over the killer's own height whatever the offset's height, and
+// his own body never counts as a wall between him and the camera.
+TEST_F(Spectating, theCameraStaysAtEyeHeightOverHimAndHisOwnBodyDoesNotBlock) {
+    killer->SetPosition({0.f, 5.f, 0.f});
+    // A hit box of his chest, just ahead of his feet where the line starts.
+    GameObject* chest = GameObject::Create("Chest");
+    chest->transform()->SetParent(killer, false);
+    chest->transform()->SetLocalPosition({0.f, 0.3f, 0.5f});
+    chest->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.6f, 0.6f, 0.6f}); });
+    gm->DeathCamOffsets[0] = {0.f, 3.f, 4.f};
+    Step();
+    EXPECT_LT(Vector3::Distance(Settled(), {0.f, 6.5f, 4.f}), 0.01f);
+}
+
+// One frame's blend: modes 0 and 1 move by the frame time times 10 and turn by the frame
+// time times 5; mode 2 stands at the neck at once and turns by the frame time times 10.
+struct BlendCase {
+    const char* name;
+    int mode;
+    float move;  // position blend per second; 0: placed exactly
+    float turn;  // rotation blend per second
+};
+const BlendCase kBlends[] = {
+    {"facingFollowsAndTurnsSmoothly", 0, 10.f, 5.f},
+    {"shoulderFollowsAndTurnsSmoothly", 1, 10.f, 5.f},
+    {"eyesStandAtTheNeckAndTurnFaster", 2, 0.f, 10.f},
+};
+
+class SpectatingBlend : public Spectating, public testing::WithParamInterface<BlendCase> {};
+
+TEST_P(SpectatingBlend, movesAndTurnsByTheFrameTime) {
+    const BlendCase& c = GetParam();
+    gm->deathCamId = c.mode;
+    const Quaternion startTurn = Quaternion::Euler(0.f, 90.f, 0.f);
+    cam->SetRotation(startTurn);
+    const Vector3 startAt = cam->position();
+    const float dt = 1.f / 60.f;
+    Step(1, dt);
+    const Vector3 goal = c.mode == 0 ? Vector3(0.f, 1.5f, 4.f) : c.mode == 1 ? Vector3(0.f, 1.5f, -4.f) : Vector3(0.f, 1.7f, 0.2f);
+    const Quaternion aim = c.mode == 0 ? Quaternion::LookRotation({0.f, 0.f, -1.f})
+                         : c.mode == 1 ? Quaternion::identity
+                                       : Quaternion::Euler(-20.f, 0.f, 0.f);
+    const Vector3 at = c.move > 0.f ? Vector3::Lerp(startAt, goal, dt * c.move) : goal;
+    EXPECT_LT(Vector3::Distance(cam->position(), at), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(cam->rotation(), Quaternion::Lerp(startTurn, aim, dt * c.turn)), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpectatingBlend, testing::ValuesIn(kBlends),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Maps 0 and 2 lie elsewhere in the world: the waiting area and the podium move there; map 1
 // keeps the scene's places.

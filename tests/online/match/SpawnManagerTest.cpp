@@ -231,8 +231,14 @@ TEST_F(Spawns, withoutATeamYetATeamPlayerWaitsAtAWaitingPoint) {
 struct BeforeRoundCase {
     const char* name;
     int mode;
+    bool countdown;  // the countdown runs: the match is in progress, the round not yet
 };
-const BeforeRoundCase kBeforeRound[] = {{"freeForAll", 1}, {"teamDeathMatch", 2}, {"anyOtherMode", 7}};
+const BeforeRoundCase kBeforeRound[] = {
+    {"freeForAll", 1, false},
+    {"teamDeathMatch", 2, false},
+    {"anyOtherMode", 7, false},
+    {"duringTheCountdown", 1, true},
+};
 
 class BeforeTheRound : public Spawns, public testing::WithParamInterface<BeforeRoundCase> {};
 
@@ -240,6 +246,8 @@ TEST_P(BeforeTheRound, isAlwaysAWaitingPoint) {
     lumo->selected_game_mode = GetParam().mode;
     gm->localTeam_Id = 1;
     gm->gameStarted = false;
+    gm->MatchInProgress = GetParam().countdown;
+    gm->waitingForPlayers = !GetParam().countdown;
     gm->waitSpawnPoints = Points("Wait", 3, -100.f);
     for (const Ref<Transform>& p : gm->waitSpawnPoints) PlayerAt(p);
     std::set<std::string> seen;

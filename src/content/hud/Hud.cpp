@@ -219,9 +219,16 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     }
     OnClick(pause->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.PauseGame(); });
 
-    ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::MiddleCenter, kTopRight, kTopRight,
-                               {-20.f, -272.f}, {kSize, 26.f}, true, kSoftWhite);
-    Shade(ui.policeStatusTxt.get());
+    // The status line sits under the stars and never runs past the screen's edge: a long one
+    // wraps onto a second line and, failing that, shrinks.
+    Text* status = Label(hud, "Status", "Jack", 18, TextAnchor::UpperCenter, kTopRight, kTopRight, {-20.f, -272.f},
+                         {kSize, 46.f}, true, kSoftWhite);
+    status->horizontalOverflow = HorizontalWrapMode::Wrap;
+    status->resizeTextForBestFit = true;
+    status->resizeTextMinSize = 12;
+    status->resizeTextMaxSize = 18;
+    ui.policeStatusTxt = status;
+    Shade(status);
 }
 
 // The move stick (bottom left) and the look area behind the right-hand buttons.

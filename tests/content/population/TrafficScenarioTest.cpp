@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// The city's streets with the traffic the centre's content places: eight cars on each of five loops.
+// The city's streets with the traffic the centre's content places: six cars on each of five loops.
 class TrafficScenario : public EngineFixture {
 protected:
     void SetUp() override {

@@ -219,16 +219,15 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
     }
     OnClick(pause->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.PauseGame(); });
 
-    // The status line sits under the stars and never runs past the screen's edge: a long one
-    // wraps onto a second line and, failing that, shrinks.
-    Text* status = Label(hud, "Status", "Jack", 18, TextAnchor::UpperCenter, kTopRight, kTopRight, {-20.f, -272.f},
-                         {kSize, 46.f}, true, kSoftWhite);
-    status->horizontalOverflow = HorizontalWrapMode::Wrap;
-    status->resizeTextForBestFit = true;
-    status->resizeTextMinSize = 12;
-    status->resizeTextMaxSize = 18;
-    ui.policeStatusTxt = status;
-    Shade(status);
+    // Centred under the stars; the longest texts ("Police are searching the area") wrap onto a
+    // second line and shrink a little rather than run off the screen's edge.
+    ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::UpperCenter, kTopRight, kTopRight,
+                               {0.f, -272.f}, {kSize + 40.f, 48.f}, true, kSoftWhite);
+    ui.policeStatusTxt->horizontalOverflow = HorizontalWrapMode::Wrap;
+    ui.policeStatusTxt->resizeTextForBestFit = true;
+    ui.policeStatusTxt->resizeTextMinSize = 15;
+    ui.policeStatusTxt->resizeTextMaxSize = 18;
+    Shade(ui.policeStatusTxt.get());
 }
 
 // The move stick (bottom left) and the look area behind the right-hand buttons.

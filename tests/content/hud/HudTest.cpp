@@ -287,6 +287,31 @@ TEST_F(HudScene, theHoverLeverStandsClearOfTheCarAndTheOtherControls) {
     EXPECT_GT(s->value(), 2.8f) << "up is higher";
 }
 
+// The police status line under the stars keeps every one of its texts on the screen: the
+// longest wraps onto a second line inside its box instead of running past the right edge.
+TEST_F(HudScene, everyPoliceStatusTextFitsOnTheScreen) {
+    Text* status = ui->policeStatusTxt.get();
+    ASSERT_NE(status, nullptr);
+    for (const int w : {960, 1280, 1680}) {
+        Screen::ReportSize(w, 720);
+        for (const char* line : {"Police are searching the area", "Escaping!", "Lose the Cops!", "Getting Caught!",
+                                 "Escaped!", "Vanished!"}) {
+            status->text = line;
+            Step(2);
+            SCOPED_TRACE(std::to_string(w) + " x 720: " + line);
+            const auto c = status->rectTransform()->GetWorldCorners();
+            EXPECT_GE(c[0].x, 0.f);
+            EXPECT_LE(c[2].x, static_cast<float>(w));
+            const TextGenerator::Result& laid = status->Generate();
+            EXPECT_LE(laid.size.x, c[2].x - c[0].x + 0.5f) << "wider than its box";
+            EXPECT_LE(laid.size.y, c[2].y - c[0].y + 0.5f) << "taller than its box";
+            EXPECT_GE(laid.fontSizeUsed, 15);
+        }
+    }
+    Screen::ReportSize(1280, 720);
+    Step(2);
+}
+
 }  // namespace
 
 // Every line the police put under the stars stays whole on screen, on every screen shape: the

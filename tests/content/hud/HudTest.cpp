@@ -313,29 +313,3 @@ TEST_F(HudScene, everyPoliceStatusTextFitsOnTheScreen) {
 }
 
 }  // namespace
-
-// Every line the police put under the stars stays whole on screen, on every screen shape: the
-// longest ("Police are searching the area") used to run off the right edge.
-TEST_F(HudScene, everyPoliceStatusFitsOnScreen) {
-    Text* status = ui->policeStatusTxt.get();
-    ASSERT_NE(status, nullptr);
-    for (const int w : {960, 1280, 1680}) {
-        Screen::ReportSize(w, 720);
-        for (const char* line : {"Police are searching the area", "Lose the Cops!", "Getting Caught!", "Escaping!",
-                                 "Escaped!"}) {
-            status->text = line;
-            Step(2);
-            SCOPED_TRACE(std::to_string(w) + " x 720: " + line);
-            const auto c = status->rectTransform()->GetWorldCorners();
-            EXPECT_GE(c[0].x, 0.f);
-            EXPECT_LE(c[2].x, static_cast<float>(w));
-            EXPECT_GE(c[0].y, 0.f);
-            EXPECT_LE(c[2].y, 720.f);
-            const TextGenerator::Result& laid = status->Generate();
-            ASSERT_FALSE(laid.glyphs.empty());
-            EXPECT_LE(laid.size.x, c[2].x - c[0].x + 0.5f) << "wider than its box";
-            EXPECT_LE(laid.size.y, c[2].y - c[0].y + 0.5f) << "taller than its box";
-            EXPECT_GE(laid.fontSizeUsed, 12) << "still readable";
-        }
-    }
-}

@@ -1,5 +1,5 @@
-// The city's traffic, headless (no drawing), physics included: the four city districts, the
-// twenty traffic cars the centre's content puts on its five loops, and four police cars
+// The city's traffic, headless (no drawing), physics included: the four city districts,
+// the traffic cars the centre's content puts on its five loops, and four police cars
 // chasing the player who stands on the main avenue. Reports milliseconds per whole 0.02 s
 // frame with the streets alone, with the traffic, and with the traffic and the police cars.
 

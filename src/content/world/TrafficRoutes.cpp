@@ -108,7 +108,7 @@ const Prefab* KerbsideSaloon() {
 
 void RouteSpawners(const std::vector<VehicleWaypoint*>& points, const std::vector<const Prefab*>& cars,
                    GameObject* parent, int loopIndex) {
-    // One car a side, each on a point of its own heading for the next.
+    // Spread evenly round the loop, each on a point of its own heading for the next.
     for (int k = 0; k < kCarsPerLoop; ++k) {
         const int at = (k * static_cast<int>(points.size())) / kCarsPerLoop + 1;
         const VehicleWaypoint* here = points[static_cast<std::size_t>(at % points.size())];

@@ -22,7 +22,7 @@ struct Loop {
 };
 
 inline constexpr float kLane = 2.4f;       // a lane's centre from the street's centre line, m
-inline constexpr int kCarsPerLoop = 4;     // route spawners on each loop, one per side
+inline constexpr int kCarsPerLoop = 6;     // route spawners on each loop
 
 // The loops of the city centre (streets the centre district lays, clear of spike strips).
 const std::vector<Loop>& CentreLoops();

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// The city's streets with the traffic the centre's content places: twenty cars on five loops.
+// The city's streets with the traffic the centre's content places: six cars on each of five loops.
 class TrafficScenario : public EngineFixture {
 protected:
     void SetUp() override {
@@ -46,8 +46,8 @@ protected:
     std::vector<FollowAI*> drivers;
 };
 
-TEST_F(TrafficScenario, twentyCarsDriveTheCityLoopsForTwoMinutesAndNoneStaysStuck) {
-    ASSERT_EQ(drivers.size(), 20u);
+TEST_F(TrafficScenario, theRouteCarsDriveTheCityLoopsForTwoMinutesAndNoneStaysStuck) {
+    ASSERT_EQ(drivers.size(), TrafficRoutes::CentreLoops().size() * static_cast<std::size_t>(TrafficRoutes::kCarsPerLoop));
     const std::size_t n = drivers.size();
     std::vector<int> reached(n, 0), putBacks(n, 0);
     std::vector<float> still(n, 0.f), longestStill(n, 0.f);

@@ -149,7 +149,9 @@ TEST_F(TrafficShootout, aShotCarBurnsBlowsUpAndItsReplacementJoinsThreePointsOn)
     EXPECT_TRUE(fresh->enabled());
     EXPECT_GT(fresh->vp->velMag, 1.f) << "the replacement drives off along the loop";
     for (FollowAI* ai : before) {
-        if (ai != victim) EXPECT_TRUE(ai->enabled());
+        if (ai != victim) {
+            EXPECT_TRUE(ai->enabled());
+        }
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(TrafficShootout, aShotCarBurnsBlowsUpAndItsReplacementJoinsThreePointsOn)
         before.push_back(ai);
         if (!victim) victim = ai;
     }
-    ASSERT_EQ(before.size(), 20u);
+    ASSERT_EQ(before.size(), TrafficRoutes::CentreLoops().size() * static_cast<std::size_t>(TrafficRoutes::kCarsPerLoop));
     VehicleParent* car = victim->GetComponent<VehicleParent>();
     ASSERT_NE(car, nullptr);
     VehicleWaypoint* heading = victim->target->gameObject()->GetComponent<VehicleWaypoint>();

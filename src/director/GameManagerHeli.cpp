@@ -3,6 +3,7 @@
 // Getting into and out of the player's helicopter.
 
 #include "director/FxManager.h"
+#include "director/VehicleSeatSteps.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,19 +17,9 @@
 namespace {
 
 constexpr float kHeliExitSide = 2.f;  // m to the helicopter's left
-constexpr float kLowGround = 2.f;     // world height below which the body steps out higher
-constexpr float kStepUp = 1.5f;
 
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
-}
-
-// The whole crosshair group (the centre dot's parent) aims the on-foot guns only.
-void ShowCrosshairs(const UIManager& hud, bool show) {
-    if (GameObject* dot = hud.ch_dot.get()) {
-        if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
-    }
-}
+using VehicleSeatSteps::SetActive;
+using VehicleSeatSteps::ShowCrosshairs;
 
 }  // namespace
 
@@ -97,8 +88,7 @@ void GameManager::ExitHeli() {
 
     if (p && heli) {
         const Transform* t = heli->transform();
-        Vector3 at = t->position() - t->right() * kHeliExitSide;
-        if (at.y < kLowGround) at.y += kStepUp;
+        const Vector3 at = VehicleSeatSteps::LeftSideExit(*t, kHeliExitSide);
         p->transform()->SetPosition(at);
         p->transform()->SetRotation(t->rotation());
         FxManager* fx = FxManager::Instance();

@@ -5,6 +5,7 @@
 // share the cars' code (GameManagerVehicles.cpp).
 
 #include "director/FxManager.h"
+#include "director/VehicleSeatSteps.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -19,19 +20,9 @@
 namespace {
 
 constexpr float kPlaneExitSide = 2.f;  // m to the plane's left
-constexpr float kLowGround = 2.f;      // world height below which the body steps out higher
-constexpr float kStepUp = 1.5f;
 
-void Show(const Ref<GameObject>& go, bool show) {
-    if (GameObject* g = go.get()) g->SetActive(show);
-}
-
-// The whole crosshair group (the centre dot's parent): it aims the on-foot guns only.
-void ShowCrosshairGroup(const UIManager& hud, bool show) {
-    if (const GameObject* dot = hud.ch_dot.get()) {
-        if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
-    }
-}
+using VehicleSeatSteps::ShowCrosshairs;
+void Show(const Ref<GameObject>& go, bool show) { VehicleSeatSteps::SetActive(go, show); }
 
 EasyAirplaneControls* PlaneOf(const Ref<Transform>& t) {
     Transform* plane = t.get();
@@ -64,7 +55,7 @@ void GameManager::EnterPlane() {
     if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(true);
     if (UIManager* hud = UIManager::Instance()) {
         Show(hud->FPSControls, false);
-        ShowCrosshairGroup(*hud, false);
+        ShowCrosshairs(*hud, false);
         Show(hud->planeControls, true);
         Show(hud->PlayMG_Btn, false);
     }
@@ -79,8 +70,7 @@ void GameManager::ExitPlane() {
     if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(false);
     if (const Transform* t = planeToDrive.get(); t && p) {
         // Out on the plane's left, facing back along it: the door opens toward the tail.
-        Vector3 at = t->position() - t->right() * kPlaneExitSide;
-        if (at.y < kLowGround) at.y += kStepUp;
+        const Vector3 at = VehicleSeatSteps::LeftSideExit(*t, kPlaneExitSide);
         const Vector3 e = t->eulerAngles();
         p->transform()->SetPositionAndRotation(at, Quaternion::Euler(e.x, e.y - 180.f, e.z));
         FxManager* fx = FxManager::Instance();
@@ -93,7 +83,7 @@ void GameManager::ExitPlane() {
     planeToDrive = {};
     if (UIManager* hud = UIManager::Instance()) {
         Show(hud->FPSControls, true);
-        ShowCrosshairGroup(*hud, true);
+        ShowCrosshairs(*hud, true);
         if (Slider* s = hud->planeSpeed.get()) s->SetValue(0.f);
         Show(hud->planeControls, false);
     }

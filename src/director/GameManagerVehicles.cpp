@@ -11,6 +11,7 @@
 
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
+#include "director/VehicleSeatSteps.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -41,24 +42,14 @@
 namespace {
 
 constexpr float kShowCarResetDelay = 3.f;  // s after getting in
-constexpr float kLowGround = 2.f;          // world height below which the body steps out higher
-constexpr float kStepUp = 1.5f;
 constexpr float kExitLaunch = 9.f;        // m/s along the car's nose, added to its velocity
 constexpr float kRagdollForceFactor = 5.f;
 constexpr int kFourWheels = 4;             // fewer (bikes, boards, trikes) stop dead when left
 constexpr float kOrderAhead = 7.f;         // an ordered car lands this far ahead of the player
 constexpr float kOrderDrop = 8.f;          // and this far up
 
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
-}
-
-// The whole crosshair group (the centre dot's parent): it aims the on-foot guns only.
-void ShowCrosshairs(const UIManager& hud, bool show) {
-    if (GameObject* dot = hud.ch_dot.get()) {
-        if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
-    }
-}
+using VehicleSeatSteps::SetActive;
+using VehicleSeatSteps::ShowCrosshairs;
 
 template <class T>
 void Switch(GameObject* car, bool on) {
@@ -250,8 +241,7 @@ void GameManager::ExitCar() {
     const Transform* car = bridge ? bridge->transform() : nullptr;
     if (p && car) {
         // The car's left side, a step up on low ground; the look turns to the car's heading.
-        Vector3 at = car->position() - car->right() * exitDist;
-        if (at.y < kLowGround) at.y += kStepUp;
+        const Vector3 at = VehicleSeatSteps::LeftSideExit(*car, exitDist);
         p->transform()->SetPosition(at);
         p->transform()->SetRotation(car->rotation());
         FxManager* fx = FxManager::Instance();

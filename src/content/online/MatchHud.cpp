@@ -143,7 +143,8 @@ void MiniMap(GameObject* canvas, MPUIManager& ui) {
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
     GameObject* map = Group(turn, "Map", kCentre, kCentre, {}, {600.f, 600.f});
     ui.miniMap = map->GetComponent<RectTransform>();
-    MatchHudParts::MapPictures(map, ui);
+    // The pictures ride the map as its first child; the other players' markers follow.
+    MatchHudParts::MapPictures(Group(map, kMapPictures, kCentre, kCentre, {}, {600.f, 600.f}), ui);
     Image* rim = HudKit::Picture(frame, "Rim", SpriteFactory::Get().RoundedRect(18, 4), Color(1.f, 1.f, 1.f, 0.8f),
                                  kCentre, kCentre, {}, {150.f, 150.f});
     rim->type = Image::Type::Sliced;

@@ -12,6 +12,7 @@ class MPUIManager;
 namespace MatchHud {
 inline constexpr const char* kNotice = "Notice";  // the notice card, from the canvas
 inline constexpr const char* kBanner = "Banner";  // the message banner, from the canvas
+inline constexpr const char* kMapPictures = "Map Pictures";  // the minimap's first child
 
 MPUIManager* Build();
 // The disconnection camera's screen: a card and the button back to the main menu.

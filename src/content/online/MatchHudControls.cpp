@@ -148,7 +148,10 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
     ui.FPSControls = controls;
 
     // 0: the look area behind the right-hand buttons.
+    // The look reads the raw touches; the area only marks the place and lets touches
+    // through, so a double tap there is not "over the HUD".
     Image* look = DC::CreateImage(controls, "Look Area", Color(1.f, 1.f, 1.f, 0.f));
+    look->raycastTarget = false;
     look->rectTransform()->SetAnchors({0.5f, 0.f}, {1.f, 1.f});
     look->rectTransform()->SetOffsetMin({0.f, 0.f});
     look->rectTransform()->SetOffsetMax({0.f, -300.f});
@@ -253,6 +256,10 @@ void Vitals(GameObject* canvas, MPUIManager& ui) {
     GameObject* c = card->gameObject();
     Picture(c, "Heart", HudArt::Heart(), Color(1.f, 0.42f, 0.42f, 1.f), kLeft, kCentre, {18.f, 0.f}, {18.f, 18.f});
     ui.healthBarImg = Bar(c, "Bar", MPUIManager::kHealthGreen, 1.f, kLeft, {34.f, 0.f}, {252.f, 10.f});
+    // The frame-rate readout over the scoreboard, shown when the settings ask for it.
+    ui.fps = Label(canvas, "FPS", "", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {24.f, -3.f}, {100.f, 15.f}, true,
+                   Color(1.f, 1.f, 1.f, 0.6f));
+    ui.fps->gameObject()->SetActive(false);
 }
 
 }  // namespace MatchHudParts

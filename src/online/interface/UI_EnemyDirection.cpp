@@ -17,7 +17,12 @@ void UI_EnemyDirection::OnEnable() {
 void UI_EnemyDirection::Disable() { gameObject()->SetActive(false); }
 
 float UI_EnemyDirection::AngleTo(Vector3 target, Vector3 playerPos, Vector3 playerForward) {
-    return Vector3::SignedAngle(target - playerPos, playerForward, Vector3::up);
+    // On the ground plane: the arrow turns in the HUD's plane, so an attacker above or below
+    // must not tilt it sideways.
+    Vector3 d = target - playerPos;
+    d.y = 0.f;
+    playerForward.y = 0.f;
+    return Vector3::SignedAngle(d, playerForward, Vector3::up);
 }
 
 void UI_EnemyDirection::Update() {

@@ -172,10 +172,19 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
     OnScreenButton* jump = OnScreenControls::CreateButton(controls, "Jump", "", "Jump", kBottomRight,
                                                           {-300.f, 96.f}, 84.f, kButton);
     Picture(jump->gameObject(), "Icon", HudArt::Chevron(), Color::white, kCentre, kCentre, {0.f, 2.f}, {38.f, 38.f});
+    // The stance buttons are light faces with dark figures: the HUD paints them opaque white
+    // when off and opaque green when on.
     Image* crouch = ActionButton(controls, ui, "Crouch", kBottomRight, {-62.f, 300.f}, 70.f, MatchHudArt::Crouch(),
                                  [](MPUIManager& u) { u.Crouch(); });
     Image* prone = ActionButton(controls, ui, "Prone", kBottomRight, {-150.f, 318.f}, 70.f, MatchHudArt::Prone(),
                                 [](MPUIManager& u) { u.GoProne(); });
+    for (Image* b : {crouch, prone}) {
+        b->color = Color::white;
+        Transform* icon = b->transform()->Find("Icon");
+        if (Image* i = icon ? icon->GetComponent<Image>() : nullptr) i->color = Color(0.12f, 0.15f, 0.22f, 1.f);
+        Transform* rim = b->transform()->Find("Rim");
+        if (Image* r = rim ? rim->GetComponent<Image>() : nullptr) r->color = Color(0.f, 0.f, 0.f, 0.25f);
+    }
     Image* reload = ActionButton(controls, ui, "Reload", kBottomRight, {-240.f, 330.f}, 64.f, MatchHudArt::Reload(),
                                  [](MPUIManager& u) { u.ReloadGun(); });
     for (GameObject* g : {fire->gameObject(), aim->gameObject(), jump->gameObject(), crouch->gameObject(),

@@ -4,6 +4,7 @@
 // laser and searchlight, the minimap icon, the template, placement.
 
 #include <memory>
+#include <tuple>
 
 #include "content/characters/Humanoid.h"
 #include "content/sound/SoundLibrary.h"
@@ -67,15 +68,25 @@ std::shared_ptr<Material> Glow(Color c, float strength) {
 // Everything seen of the airframe, in one object: the first child of the swaying root (its
 // copy is the wreck's debris).
 void BodyModel(Transform* root) {
-    auto white = WeaponParts::Paint(kWhite);
+    // The white takes a faint glow of its own so the airframe still reads against the night sky.
+    auto white = Glow(kWhite, 0.12f);
     auto navy = WeaponParts::Paint(kNavy);
     auto blue = WeaponParts::Paint(kBlue);
     auto yellow = WeaponParts::Paint(kYellow);
     auto dark = WeaponParts::Paint(kDark);
     auto metal = WeaponParts::Paint(kMetal);
     Transform* shell = Child(root, "Body", {});
-    Piece(P::Sphere, "Cabin", shell, {0.f, 0.05f, 0.25f}, {1.95f, 1.9f, 3.9f}, {}, white);
-    Piece(P::Sphere, "Belly", shell, {0.f, -0.34f, 0.3f}, {1.86f, 1.28f, 3.72f}, {}, navy);
+    // Navy above, white below (what the street sees), the chequered band between.
+    Piece(P::Sphere, "Cabin", shell, {0.f, 0.05f, 0.25f}, {1.95f, 1.9f, 3.9f}, {}, navy);
+    Piece(P::Sphere, "Belly", shell, {0.f, -0.3f, 0.3f}, {1.9f, 1.32f, 3.76f}, {}, white);
+    // A chequered strip along the underside, blue and yellow, for those looking up.
+    for (int k = 0; k < 7; ++k) {
+        const float z = -0.8f + 0.34f * static_cast<float>(k);
+        for (int col = 0; col < 2; ++col) {
+            Piece(P::Cube, "Belly Band", shell, {-0.17f + 0.34f * static_cast<float>(col), -0.93f, z}, {0.34f, 0.04f, 0.34f},
+                  {}, (k + col) % 2 == 0 ? yellow : blue, false);
+        }
+    }
     // The chequered band along both flanks: blue and yellow blocks.
     for (float side : {-1.f, 1.f}) {
         for (int k = 0; k < 6; ++k) {
@@ -96,8 +107,8 @@ void BodyModel(Transform* root) {
               dark, false);
     }
     Piece(P::Cylinder, "Mast", shell, {0.f, 1.5f, -0.1f}, {0.16f, 0.22f, 0.16f}, {}, metal, false);
-    Piece(P::Cylinder, "Boom", shell, {0.f, 0.42f, -3.4f}, {0.42f, 2.f, 0.36f}, {90.f, 0.f, 0.f}, white);
-    Piece(P::Cube, "Boom Stripe", shell, {0.f, 0.42f, -3.4f}, {0.44f, 0.1f, 3.6f}, {}, blue, false);
+    Piece(P::Cylinder, "Boom", shell, {0.f, 0.42f, -3.4f}, {0.42f, 2.f, 0.36f}, {90.f, 0.f, 0.f}, navy);
+    Piece(P::Cube, "Boom Stripe", shell, {0.f, 0.42f, -3.4f}, {0.44f, 0.1f, 3.6f}, {}, yellow, false);
     Piece(P::Cylinder, "Boom Tip", shell, {0.f, 0.5f, -5.3f}, {0.26f, 0.45f, 0.24f}, {90.f, 0.f, 0.f}, white);
     Piece(P::Cube, "Stabiliser", shell, {0.f, 0.5f, -4.9f}, {1.9f, 0.06f, 0.42f}, {}, navy);
     Piece(P::Cube, "Fin", shell, {0.f, 1.05f, -5.75f}, {0.1f, 1.35f, 0.62f}, {-18.f, 0.f, 0.f}, navy);
@@ -107,6 +118,15 @@ void BodyModel(Transform* root) {
           false);
     Piece(P::Sphere, "Beacon Blue", shell, {0.35f, 1.45f, -0.9f}, {0.2f, 0.14f, 0.2f}, {}, Glow(Color(0.15f, 0.35f, 1.f), 3.f),
           false);
+    for (const auto& [name, at, c] : {std::tuple{"Red Glow", Vector3(-0.5f, 1.5f, -0.9f), Color(1.f, 0.1f, 0.08f)},
+                                      std::tuple{"Blue Glow", Vector3(0.5f, 1.5f, -0.9f), Color(0.15f, 0.35f, 1.f)}}) {
+        Child(shell, name, at)->gameObject()->AddComponent<Light>([c](Light& l) {
+            l.type = LightType::Point;
+            l.color = c;
+            l.intensity = 4.f;
+            l.range = 9.f;
+        });
+    }
     Piece(P::Sphere, "Tail Light", shell, {0.f, 0.5f, -5.62f}, {0.12f, 0.12f, 0.12f}, {}, Glow(Color::white, 2.f), false);
     for (float side : {-1.f, 1.f}) {
         Piece(P::Cylinder, "Skid", shell, {side * 0.9f, -1.26f, 0.25f}, {0.08f, 1.75f, 0.08f}, {90.f, 0.f, 0.f}, dark, false);
@@ -225,9 +245,9 @@ Arm SniperArm(Transform* root) {
     });
     auto haze = Material::Create("Particles/Additive");
     haze->name = "Searchlight Beam";
-    haze->SetColor(Color(0.22f, 0.21f, 0.18f, 0.35f));
+    haze->SetColor(Color(0.15f, 0.145f, 0.13f, 0.2f));
     constexpr float kBeam = 28.f;
-    Piece(P::Cone, "Beam", lamp, {0.f, 0.f, kBeam * 0.5f}, {kBeam * 0.42f, kBeam, kBeam * 0.42f}, {-90.f, 0.f, 0.f},
+    Piece(P::Cone, "Beam", lamp, {0.f, 0.f, kBeam * 0.5f}, {kBeam * 0.3f, kBeam, kBeam * 0.3f}, {-90.f, 0.f, 0.f},
           haze, false);
     return {arm, laser, light};
 }

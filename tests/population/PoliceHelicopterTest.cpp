@@ -504,6 +504,31 @@ TEST_F(HeliTest, theIdleKindNeverFires) {
     EXPECT_FALSE(h->LaserShown());
 }
 
+// ---- sway --------------------------------------------------------------------------------------
+
+TEST_F(HeliTest, theBodySwaysSidewaysAndRollsOutOfStepWithTheHelicoptersBeforeIt) {
+    crowd->activeHelis.push_back(GameObject::Create("Earlier Heli")->transform());
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 60.f});
+    h->myTarget = nullptr;
+    // Two in the list at its start (the earlier one and itself): 0.66 each, one frame stepped.
+    EXPECT_NEAR(h->i, 2 * 0.66f + h->sinSpeed, 1e-5f);
+    const float xDist = h->xDist, zDist = h->zDist;
+    EXPECT_GE(xDist, 1.6f);
+    EXPECT_LE(xDist, 1.6f * 1.5f);
+    EXPECT_GE(zDist, 5.f);
+    EXPECT_LE(zDist, 5.f * 1.2f);
+    Frames(40);
+    const Vector3 at = h->heliRoot->localPosition();
+    // Both axes ease from rest toward (s × xDist, s, 0): they keep that ratio.
+    ASSERT_GT(std::fabs(at.y), 0.05f);
+    EXPECT_NEAR(at.x / at.y, xDist, 1e-3f);
+    EXPECT_EQ(at.z, 0.f);
+    EXPECT_EQ(h->s, std::sin(h->i - h->sinSpeed));
+    const float roll = Mathf::DeltaAngle(0.f, h->heliRoot->localEulerAngles().z);
+    EXPECT_GT(roll * at.y, 0.f);  // rolls the way it swings
+    EXPECT_LE(std::fabs(roll), zDist + 1e-3f);
+}
+
 // ---- freeze, dodge ---------------------------------------------------------------------------
 
 TEST_F(HeliTest, theFreezePowerHoldsItItsRotorsAndItsIcon) {

@@ -332,10 +332,23 @@ void PoliceHelicopter::Destruct(bool explosion) {
     xDist = 0.f;
     ShowLaser(false);
     CancelInvoke(&PoliceHelicopter::Shoot);
+    WreckTouchesScenery();
     if (!justCollided) {
         if (gm) gm->WantedLevelUp(2);
         justCollided = true;
     }
+}
+
+void PoliceHelicopter::WreckTouchesScenery() {
+    // Flying, its kinematic body meets only moving things (cars, thrown bodies, debris), so
+    // it never clips a building in a chase. The falling wreck's body becomes a held dynamic
+    // one (no gravity, every axis frozen, its pose still written each frame), so the ground
+    // and buildings it falls into are contacts too and it breaks up where it lands.
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    if (!rb || !rb->isKinematic()) return;
+    rb->SetUseGravity(false);
+    rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+    rb->SetIsKinematic(false);
 }
 
 // ---- the fall ---------------------------------------------------------------------------------

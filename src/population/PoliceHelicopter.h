@@ -118,6 +118,7 @@ private:
     // Debris of a part: a copy at its pose with a box, a body spun about its up axis, tagged
     // "Car" and without a parent.
     void MakeDebris(Transform* part, float torque);
+    void WreckTouchesScenery();
 
     bool ownTarget_ = false;  // myTarget is the idle kind's own target object
 };

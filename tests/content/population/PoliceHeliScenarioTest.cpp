@@ -135,13 +135,29 @@ TEST_F(PoliceHeliScenario, atFourStarsItComesAimsAndFiresAndTheShotPilotBringsIt
     EXPECT_EQ(gm->strikes, strikes + 2);
     EXPECT_FALSE(h->pilot->activeSelf());
     EXPECT_FALSE(h->LaserShown());
+    // The wreck's body now touches the ground it falls into.
+    const Rigidbody* rb = h->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_FALSE(rb->useGravity());
 
     // It spins down to the crash height and is gone.
     const Quaternion spinFrom = h->transform()->rotation();
     Step(10, kDt);
     EXPECT_GT(Quaternion::Angle(spinFrom, h->transform()->rotation()), 5.f);
-    ASSERT_TRUE(WaitFor(30.f, [&] { return !heli; }));
+    int contacts = 0;
+    ASSERT_TRUE(WaitFor(30.f, [&] {
+        if (heli) contacts = h->expl;
+        return !heli;
+    }));
     EXPECT_TRUE(crowd->activeHelis.empty());
+    // It crashed into the ground on its way down: the rotor flew off as debris.
+    EXPECT_GE(contacts, 1);
+    int debris = 0;
+    for (Rigidbody* b : Object::FindObjectsOfType<Rigidbody>()) {
+        debris += b->gameObject()->CompareTag("Car") && !b->transform()->parent();
+    }
+    EXPECT_GE(debris, 1);
 
     // A minute after its removal another chasing helicopter comes.
     EXPECT_FALSE(WaitFor(59.f, [&] { return !crowd->activeHelis.empty(); }));

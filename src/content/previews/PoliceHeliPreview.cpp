@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/world/PosedCamera.h"
 #include "player/Look.h"
 #include "content/world/WorldScene.h"
 #include "director/GameManager.h"
@@ -27,7 +28,7 @@ void PoliceHeliStager::Update() {
     } else if (step == 1 && gm->wantedLevel >= 4) {
         BringHelicopter();
         step = 2;
-    } else if (step == 2) {
+    } else if (step == 2 && !fromStreet) {
         LookAtHelicopter();
     }
 }
@@ -46,6 +47,20 @@ void PoliceHeliStager::BringHelicopter() {
     heli->SetPosition(p + right * 7.f + fwd * 15.f + Vector3::up * 15.f);
     heli->LookAt(p);
     watched = heli;
+    if (fromStreet) {
+        // Across the street, looking at the player under the helicopter: the beam, the pool of
+        // light round him and the laser on him. The gun rides the player's camera: put away.
+        if (Shooter* sh = GameManager::Instance()->shooter.get(); sh && sh->CurrentGun) {
+            sh->CurrentGun->gameObject()->SetActive(false);
+        }
+        const Vector3 eye = p - fwd * 16.f + right * 14.f + Vector3::up * 4.f;
+        const Vector3 d = (p + right * 3.f + fwd * 5.f + Vector3::up * 7.f) - eye;
+        GameObject::Create("Preview Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) {
+            c.pose.position = eye;
+            c.pose.yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+            c.pose.pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+        });
+    }
     Debug::LogF("police heli preview staged at frame ", Time::frameCount());
 }
 
@@ -63,12 +78,14 @@ void PoliceHeliStager::LookAtHelicopter() {
 namespace PoliceHeliPreview {
 
 void Register() {
-    SceneManager::RegisterScene(kIndex, kName, [] {
-        GameObject* go = GameObject::Create("Police Heli Stager");
-        go->AddComponent<PoliceHeliStager>();
-        Object::DontDestroyOnLoad(go);
-        SceneManager::LoadScene(WorldScene::kName);
-    });
+    for (bool street : {false, true}) {
+        SceneManager::RegisterScene(street ? kStreetIndex : kIndex, street ? kStreetName : kName, [street] {
+            GameObject* go = GameObject::Create("Police Heli Stager");
+            go->AddComponent<PoliceHeliStager>([street](PoliceHeliStager& s) { s.fromStreet = street; });
+            Object::DontDestroyOnLoad(go);
+            SceneManager::LoadScene(WorldScene::kName);
+        });
+    }
 }
 
 }  // namespace PoliceHeliPreview

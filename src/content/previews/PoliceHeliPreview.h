@@ -3,6 +3,7 @@
 // "Police Heli Preview" (`korvath --scene "Police Heli Preview" --time-of-day 23 --screenshot
 // F --frames N`): the world at five stars; the first police helicopter is brought in ahead of
 // the player, who looks up at it: its searchlight and laser come down on him.
+// "Police Heli Street Preview": the same chase from across the street.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Declarations.h"
@@ -13,6 +14,9 @@ namespace PoliceHeliPreview {
 
 inline constexpr int kIndex = 132;  // 30-37 are the world's sub-scenes
 inline constexpr const char* kName = "Police Heli Preview";
+// The same seen from across the street.
+inline constexpr int kStreetIndex = 133;
+inline constexpr const char* kStreetName = "Police Heli Street Preview";
 
 void Register();
 
@@ -22,6 +26,7 @@ void Register();
 class PoliceHeliStager final : public Behaviour {
 public:
     float settle = 3.f;  // seconds the world runs first
+    bool fromStreet = false;
     static void Declare(Declarations<PoliceHeliStager>&) {}
 
 protected:

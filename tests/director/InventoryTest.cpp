@@ -392,3 +392,83 @@ TEST_F(InventoryTest, aBoughtPropertyStaysOpenAfterASaveAndReload) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the HUD's buttons and the probe -------------------------------------------------------------
+
+class ShopButtonsTest : public InventoryTest {
+protected:
+    void SetUp() override {
+        BuildShop({.gunPrice = 300});
+        Step(2);
+        probe = playerCam->gameObject()->AddComponent<Grabber>();
+        ui->grabber = probe;
+        bank->MyMoney = 1000;
+    }
+    void LookAtGun(int i) {
+        ShopGun(i)->transform()->SetPosition(playerCam->position() + playerCam->forward() * 4.f);
+        Step(2);
+        ASSERT_EQ(probe->GetObjectInView(), ShopGun(i)->gameObject());
+    }
+    Grabber* probe = nullptr;
+};
+
+TEST_F(ShopButtonsTest, buyBuysTheGunInView) {
+    LookAtGun(4);
+    ui->BuyTryWeapon(true);
+    EXPECT_TRUE(ShopGun(4)->bought);
+    EXPECT_EQ(bank->MyMoney, 700);
+}
+
+TEST_F(ShopButtonsTest, buyOnABoughtGunDoesNothingAndShowsNothing) {
+    ShopGun(4)->bought = true;
+    LookAtGun(4);
+    ui->BuyTryWeapon(true);
+    EXPECT_EQ(bank->MyMoney, 1000);
+    EXPECT_EQ(actionText->text, "");
+}
+
+TEST_F(ShopButtonsTest, tryChoosesTheGunAndGrantsNothingBeforeTheVideo) {
+    LookAtGun(5);
+    ui->BuyTryWeapon(false);
+    EXPECT_EQ(shop->gunToTry.get(), ShopGun(5));
+    EXPECT_TRUE(Gun(5)->IsLocked);
+    EXPECT_FALSE(ShopGun(5)->tempUnlock);
+    EXPECT_EQ(bank->MyMoney, 1000);
+}
+
+TEST_F(ShopButtonsTest, aGunOnTrialOffersOnlyThePurchase) {
+    const Collider& box = *ShopGun(3)->GetComponent<BoxCollider>();
+    EXPECT_TRUE(Grabber::ButtonsFor(box, Gun(0)).tryGun);
+    shop->gunToTry = ShopGun(3);
+    shop->TryGun();
+    const Grabber::Buttons b = Grabber::ButtonsFor(box, Gun(3));
+    EXPECT_TRUE(b.weaponBuy);
+    EXPECT_FALSE(b.tryGun);
+}
+
+TEST_F(ShopButtonsTest, theHudsSaveWritesEverythingAndSaysSo) {
+    GameObject* banner = GameObject::Create("Banner");
+    ui->taskCompleteTxt = banner->AddComponent<Text>();
+    ui->SaveGame();
+    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    for (auto f : {Inventory::kGunFile, Inventory::kBankFile, Inventory::kPropertyFile}) {
+        EXPECT_TRUE(std::filesystem::exists(File(f))) << f;
+    }
+}
+
+TEST_F(ShopButtonsTest, theHudLoadsTheSavedBalanceAtItsStart) {
+    bank->MyMoney = 777;
+    shop->SaveMoney();
+    bank->MyMoney = 5;
+    GameObject* hud = GameObject::Create("Second HUD");
+    GameObject* money = GameObject::Create("Money");
+    Text* moneyText = money->AddComponent<Text>();
+    hud->AddComponent<UIManager>([&](UIManager& u) { u.moneyText = moneyText; });
+    Step(2);
+    EXPECT_EQ(bank->MyMoney, 777);
+    EXPECT_EQ(moneyText->text, "777$");
+}
+
+}  // namespace

@@ -79,6 +79,7 @@ void CarDealer::ShowDeal() {
 
     if (UIManager* ui = UIManager::Instance()) ui->ShowFpsUI(false);
     if (GameObject* body = PlayerBody()) body->SetActive(false);
+    Show(showroomView, true);
     Show(salesman, true);
     Invoke(&CarDealer::ShowUI, kShowUiDelay);
     if (FxManager* fx = FxManager::Instance(); fx && fx->IsSlowMo) fx->NormalMo();
@@ -112,6 +113,7 @@ void CarDealer::CompleteDeal(bool acceptOffer) {
     carToSell = nullptr;
     Show(salesman, false);
     Show(sellUi, false);
+    Show(showroomView, false);
     if (UIManager* ui = UIManager::Instance()) ui->ShowFpsUI(true);
     if (GameObject* body = PlayerBody()) body->SetActive(true);
     if (AudioSource* voice = Voice(salesman)) voice->Stop();

@@ -20,6 +20,9 @@ public:
     Ref<GameObject> salesman;  // the figure with its own audio source
     Ref<GameObject> sellUi;    // the offer buttons
     Ref<Text> offerText;       // "SELL FOR: <offer> $"
+    // The hall's own camera and listener, on while a deal is shown: the player's body, and
+    // with it the on-foot camera, is hidden then.
+    Ref<GameObject> showroomView;
     int currentOffer = 0;
     Ref<GameObject> carToSell;
 

@@ -32,7 +32,9 @@ protected:
             d.salesman = salesman;
             d.sellUi = sellUi;
             d.offerText = offer;
+            d.showroomView = view = GameObject::Create("Showroom View");
         });
+        view->SetActive(false);
         taxiSpot = GameObject::Create("Taxi Spawn")->transform();
         taxiSpot->SetPosition({4.5f, 0.5f, -140.f});
         crowd = GameObject::Create("AIManager")->AddComponent<AIManager>([&](AIManager& a) { a.taxiSpawnPoint = taxiSpot; });
@@ -87,6 +89,7 @@ protected:
     GameObject* salesman = nullptr;
     GameObject* sellUi = nullptr;
     GameObject* cullerCube = nullptr;
+    GameObject* view = nullptr;
     Text* offer = nullptr;
     CarDealer* dealer = nullptr;
     AIManager* crowd = nullptr;
@@ -102,6 +105,7 @@ TEST_F(CarDealerTest, theDrivenCarIsTakenOntoTheStageWithAnOfferInItsRange) {
     EXPECT_FALSE(car->GetComponent<FollowAI>()->enabled()) << "the driver the exit woke is off again";
     EXPECT_LT(Vector3::Distance(car->transform()->position(), stage->position()), 1e-3f);
     EXPECT_TRUE(salesman->activeSelf());
+    EXPECT_TRUE(view->activeSelf()) << "the hall's camera shows the deal";
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_GE(dealer->currentOffer, 400);
     EXPECT_LE(dealer->currentOffer, 409);
@@ -184,6 +188,7 @@ TEST_F(CarDealerTest, acceptingSellsTheCarForTheOffer) {
     EXPECT_FALSE(Ref<GameObject>(cullerCube)) << "with its culling proxy";
     EXPECT_FALSE(salesman->activeSelf());
     EXPECT_FALSE(sellUi->activeSelf());
+    EXPECT_FALSE(view->activeSelf());
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_EQ(Taxis(), 0);
 }

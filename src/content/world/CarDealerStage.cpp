@@ -11,12 +11,14 @@
 #include "content/world/VenueKit.h"
 #include "content/world/WorldLayout.h"
 #include "director/CarDealer.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
@@ -157,9 +159,22 @@ CarDealer* Build(UIManager* hud) {
         b.SetSize({2 * kDoorHalf - 1.f, 2.4f, 3.f});
         b.SetIsTrigger(true);
     });
+    // The hall's camera: from the door's side, the stage with the car and the salesman.
+    GameObject* view = GameObject::Create("Showroom Camera");
+    view->transform()->SetParent(hall, false);
+    view->transform()->SetLocalPosition({7.5f, 2.6f, 6.5f});
+    view->transform()->LookAt(hall->TransformPoint({-1.5f, 0.9f, -2.5f}));
+    view->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 55.f;
+        c.farClipPlane = 400.f;
+        c.depth = 5.f;
+    });
+    view->AddComponent<AudioListener>();
+    view->SetActive(false);
     CarDealer* dealer = zone->AddComponent<CarDealer>([&](CarDealer& d) {
         d.carStage = stage->transform();
         d.salesman = salesman;
+        d.showroomView = view;
     });
     const Panel panel = OfferPanel(hud, dealer);
     dealer->sellUi = panel.root;

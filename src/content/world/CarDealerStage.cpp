@@ -42,7 +42,7 @@ constexpr Color kBlue{0.1f, 0.35f, 0.8f, 1.f};
 // ---- the hall -----------------------------------------------------------------------------------
 
 void Hall(Transform* hall) {
-    Solid(hall, "Floor", {0.f, 0.04f, 0.f}, {2 * kHalfW, 0.08f, 2 * kHalfD}, Paint(Color(0.8f, 0.8f, 0.82f)));
+    Solid(hall, "Floor", {0.f, 0.04f, 0.f}, {2 * kHalfW, 0.08f, 2 * kHalfD}, Paint(Color(0.46f, 0.47f, 0.5f)));
     Solid(hall, "Back Wall", {0.f, kHeight / 2, -kHalfD}, {2 * kHalfW, kHeight, 0.3f}, Paint(kWhiteWall));
     for (float x : {-kHalfW, kHalfW}) {
         Solid(hall, "Side Wall", {x, kHeight / 2, 0.f}, {0.3f, kHeight, 2 * kHalfD}, Paint(kWhiteWall));
@@ -77,7 +77,7 @@ void Hall(Transform* hall) {
         lamp->AddComponent<Light>([](Light& l) {
             l.type = LightType::Point;
             l.color = Color(1.f, 0.97f, 0.9f);
-            l.intensity = 2.f;
+            l.intensity = 1.3f;
             l.range = 14.f;
         });
     }
@@ -114,7 +114,7 @@ Panel OfferPanel(UIManager* hud, CarDealer* dealer) {
     GameObject* canvas = hud ? hud->gameObject() : nullptr;
     if (!canvas) return {nullptr, nullptr};
     Image* panel = DC::CreatePanel(canvas, "Car Offer", Color(0.03f, 0.05f, 0.1f, 0.82f), 18.f);
-    DC::Place(panel->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, {560.f, 190.f});
+    DC::Place(panel->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f}, {560.f, 190.f});
     HudKit::Label(panel->gameObject(), "Title", "THE DEALER'S OFFER", 20, TextAnchor::MiddleCenter, {0.5f, 1.f},
                   {0.5f, 1.f}, {0.f, -14.f}, {520.f, 30.f}, true, Color(0.7f, 0.8f, 1.f));
     Text* offer = HudKit::Label(panel->gameObject(), "Offer", "SELL FOR: 0 $", 40, TextAnchor::MiddleCenter,
@@ -163,7 +163,7 @@ CarDealer* Build(UIManager* hud) {
     GameObject* view = GameObject::Create("Showroom Camera");
     view->transform()->SetParent(hall, false);
     view->transform()->SetLocalPosition({7.5f, 2.6f, 6.5f});
-    view->transform()->LookAt(hall->TransformPoint({-1.5f, 0.9f, -2.5f}));
+    view->transform()->LookAt(hall->TransformPoint({-1.5f, -0.2f, -2.5f}));
     view->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 55.f;
         c.farClipPlane = 400.f;

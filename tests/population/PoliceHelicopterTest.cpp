@@ -305,7 +305,10 @@ TEST_F(HeliTest, theFallDropsByItsSpeedGoesTwiceAsFastTowardThePointAndSpeedsUp)
     const Vector3 up = h->transform()->up();
     const Quaternion rot = h->transform()->rotation();
     const float torque = h->crashTorque;
+    h->heliRoot->SetLocalPosition({1.f, 1.f, 0.f});
     Frames(1);
+    // The sway root settles back onto the airframe.
+    EXPECT_LT(Vector3::Distance(h->heliRoot->localPosition(), Vector3(1.f, 1.f, 0.f) * (1.f - 6.f * kFrame)), 1e-4f);
     const Vector3 after = h->transform()->position();
     EXPECT_NEAR(after.y, before.y - 33.f * kFrame, 1e-3f);
     const Vector3 flat = Vector3::MoveTowards(before, point, 2.f * 33.f * kFrame);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/director/WorldDirector.h"
 #include "content/population/PoliceHeli.h"
@@ -222,6 +223,42 @@ TEST_F(PoliceHeliScenario, theTemplateCarriesEveryPartItFliesWith) {
         const Vector3 p = go->transform()->position();
         EXPECT_LT(Vector3::Distance(h->uiWings->transform()->localPosition(), Vector3(p.x, p.z, 0.f) * 1.285f), 1e-2f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoliceHeliScenario, itsBeaconsSwapRedAndBlueAndItsStrobesFlashBriefly) {
+    GameObject* go = Object::Instantiate(*PoliceHeli::Template(), Vector3(0.f, 40.f, 300.f), Quaternion::identity);
+    const auto lamps = [&](const char* name) {
+        std::vector<GameObject*> out;
+        for (Transform* t : go->GetComponentsInChildren<Transform>(true)) {
+            if (t->gameObject()->name() == name) out.push_back(t->gameObject());
+        }
+        return out;
+    };
+    const std::vector<GameObject*> red = lamps(PoliceHeli::kBeaconRed), blue = lamps(PoliceHeli::kBeaconBlue),
+                                   strobes = lamps(PoliceHeli::kStrobe);
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(blue.empty());
+    ASSERT_FALSE(strobes.empty());
+    int redFrames = 0, swaps = 0, strobeFrames = 0;
+    bool wasRed = false;
+    constexpr int kFrames = 300;  // 6 s
+    for (int k = 0; k < kFrames; ++k) {
+        Step(1, kDt);
+        const bool r = red[0]->activeSelf();
+        EXPECT_NE(r, blue[0]->activeSelf()) << "one beacon at a time";
+        redFrames += r;
+        swaps += k > 0 && r != wasRed;
+        wasRed = r;
+        strobeFrames += strobes[0]->activeSelf();
+    }
+    EXPECT_NEAR(redFrames, kFrames / 2, kFrames / 10);
+    EXPECT_GE(swaps, 14);  // every 0.35 s
+    EXPECT_GT(strobeFrames, 0);
+    EXPECT_LT(strobeFrames, kFrames / 5);  // flashes, not a steady lamp
 }
 
 }  // namespace

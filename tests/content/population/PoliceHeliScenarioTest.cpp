@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -259,6 +261,30 @@ TEST_F(PoliceHeliScenario, itsBeaconsSwapRedAndBlueAndItsStrobesFlashBriefly) {
     EXPECT_GE(swaps, 14);  // every 0.35 s
     EXPECT_GT(strobeFrames, 0);
     EXPECT_LT(strobeFrames, kFrames / 5);  // flashes, not a steady lamp
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoliceHeliScenario, itsDebrisBoxesWrapTheRotorAndTheAirframe) {
+    GameObject* go = Object::Instantiate(*PoliceHeli::Template(), Vector3(0.f, 40.f, 300.f), Quaternion::identity);
+    PoliceHelicopter* h = go->GetComponent<PoliceHelicopter>();
+    Step(1, kDt);
+    for (int k = 0; k < 3; ++k) h->OnCollisionEnter(Collision{});
+    std::vector<Vector3> sizes;
+    for (BoxCollider* b : GameObject::FindObjectsOfType<BoxCollider>()) {
+        const GameObject* piece = b->gameObject();
+        if (piece->CompareTag("Car") && !piece->transform()->parent()) sizes.push_back(b->size());
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    std::sort(sizes.begin(), sizes.end(), [](Vector3 a, Vector3 b) { return a.y < b.y; });
+    // The flat rotor first: its blades span 10 m; then the airframe, skids to mast and nose to fin.
+    EXPECT_GT(sizes[0].x, 9.f);
+    EXPECT_GT(sizes[0].z, 9.f);
+    EXPECT_GE(sizes[0].y, 0.2f);
+    EXPECT_GT(sizes[1].y, 2.4f);
+    EXPECT_GT(sizes[1].z, 7.f);
 }
 
 }  // namespace

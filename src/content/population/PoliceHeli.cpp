@@ -115,7 +115,7 @@ void Lamp(Transform* parent, const char* name, Vector3 at, Vector3 size, Color c
 // copy is the wreck's debris).
 void BodyModel(Transform* root) {
     // The white takes a faint glow of its own so the airframe still reads against the night sky.
-    auto white = Glow(kWhite, 0.12f);
+    auto white = Glow(kWhite, 0.2f);
     auto navy = WeaponParts::Paint(kNavy);
     auto blue = WeaponParts::Paint(kBlue);
     auto yellow = WeaponParts::Paint(kYellow);
@@ -161,16 +161,19 @@ void BodyModel(Transform* root) {
     Piece(P::Cube, "Fin Band", shell, {0.f, 1.3f, -5.83f}, {0.12f, 0.26f, 0.52f}, {-18.f, 0.f, 0.f}, yellow, false);
     // Lamps that switch by the clock (HeliLamps): the red and blue police beacons on the
     // engine housing, the white strobes on the fin and under the belly.
-    Lamp(shell, kBeaconRed, {-0.35f, 1.45f, -0.9f}, {0.2f, 0.14f, 0.2f}, Color(1.f, 0.1f, 0.08f), 3.f, 9.f);
-    Lamp(shell, kBeaconBlue, {0.35f, 1.45f, -0.9f}, {0.2f, 0.14f, 0.2f}, Color(0.15f, 0.35f, 1.f), 3.f, 9.f);
-    Lamp(shell, kStrobe, {0.f, 1.75f, -5.95f}, {0.13f, 0.13f, 0.13f}, Color::white, 4.f, 14.f);
-    Lamp(shell, kStrobe, {0.f, -0.95f, -0.6f}, {0.16f, 0.1f, 0.16f}, Color::white, 4.f, 14.f);
+    Lamp(shell, kBeaconRed, {-0.35f, 1.45f, -0.9f}, {0.3f, 0.2f, 0.3f}, Color(1.f, 0.1f, 0.08f), 9.f, 9.f);
+    Lamp(shell, kBeaconBlue, {0.35f, 1.45f, -0.9f}, {0.3f, 0.2f, 0.3f}, Color(0.15f, 0.35f, 1.f), 10.f, 9.f);
+    // The pair under the belly is the one the street sees.
+    Lamp(shell, kBeaconRed, {-0.32f, -0.99f, 0.95f}, {0.42f, 0.2f, 0.42f}, Color(1.f, 0.1f, 0.08f), 9.f, 12.f);
+    Lamp(shell, kBeaconBlue, {0.32f, -0.99f, 0.95f}, {0.42f, 0.2f, 0.42f}, Color(0.15f, 0.35f, 1.f), 10.f, 12.f);
+    Lamp(shell, kStrobe, {0.f, 1.75f, -5.95f}, {0.2f, 0.2f, 0.2f}, Color::white, 14.f, 14.f);
+    Lamp(shell, kStrobe, {0.f, -0.95f, -0.6f}, {0.24f, 0.14f, 0.24f}, Color::white, 14.f, 14.f);
     // Steady navigation lights: red to port, green to starboard, on the stabiliser tips.
-    Lamp(shell, "Nav Port", {-0.97f, 0.5f, -4.9f}, {0.11f, 0.11f, 0.11f}, Color(1.f, 0.08f, 0.05f), 2.5f, 3.f, 1.5f);
-    Lamp(shell, "Nav Starboard", {0.97f, 0.5f, -4.9f}, {0.11f, 0.11f, 0.11f}, Color(0.1f, 1.f, 0.3f), 2.5f, 3.f, 1.5f);
+    Lamp(shell, "Nav Port", {-0.97f, 0.5f, -4.9f}, {0.24f, 0.24f, 0.24f}, Color(1.f, 0.08f, 0.05f), 7.f, 3.f, 1.5f);
+    Lamp(shell, "Nav Starboard", {0.97f, 0.5f, -4.9f}, {0.24f, 0.24f, 0.24f}, Color(0.1f, 1.f, 0.3f), 6.f, 3.f, 1.5f);
     // The lit cockpit: the instrument panel glows behind the canopy and lights the pilot.
     Piece(P::Cube, "Instrument Panel", shell, {0.f, 0.12f, 1.75f}, {1.1f, 0.28f, 0.12f}, {-25.f, 0.f, 0.f},
-          Glow(Color(0.45f, 0.8f, 1.f), 1.6f), false);
+          Glow(Color(0.45f, 0.8f, 1.f), 3.f), false);
     Child(shell, "Cockpit Light", {0.f, 0.35f, 1.2f})->gameObject()->AddComponent<Light>([](Light& l) {
         l.type = LightType::Point;
         l.color = Color(0.55f, 0.8f, 1.f);
@@ -280,8 +283,9 @@ Arm SniperArm(Transform* root) {
     Transform* laserObj = Child(arm, "Laser", {0.f, 0.f, 0.82f});
     LineRenderer* laser = laserObj->gameObject()->AddComponent<LineRenderer>([](LineRenderer& l) {
         l.SetPositionCount(2);
-        l.startWidth = 0.06f;
-        l.endWidth = 0.04f;
+        // Thin by the time it reaches the player: right past his eyes it is a line, not a bar.
+        l.startWidth = 0.05f;
+        l.endWidth = 0.008f;
         l.startColor = Color(kLaser.r, kLaser.g, kLaser.b, 0.95f);
         l.endColor = Color(kLaser.r, kLaser.g, kLaser.b, 0.8f);
         auto m = Material::Create("Particles/Additive");

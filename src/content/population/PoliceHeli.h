@@ -26,7 +26,7 @@ class HeliLamps final : public Behaviour {
 public:
     static constexpr float kBeaconPeriod = 0.7f;  // s for red then blue
     static constexpr float kStrobePeriod = 1.3f;  // s between double flashes
-    static constexpr float kFlash = 0.06f;        // s each flash lasts
+    static constexpr float kFlash = 0.09f;        // s each flash lasts
 
 protected:
     void Start() override;

@@ -62,7 +62,7 @@ protected:
         sounds->zombieModeStart = AudioClip::Create("zombie_mode", 4410, 1, 44100);
         sounds->jingle = AudioClip::Create("jingle", 4410, 1, 44100);
         sounds->DigiButton = AudioClip::Create("digi", 4410, 1, 44100);
-        sounds->jumpScare = AudioClip::Create("jump_scare", 4410, 1, 44100);
+        sounds->jumpScare = AudioClip::Create("jump_scare", 44100 * 5, 1, 44100);  // still sounding seconds later
 
         crowd->zombie = LightZombie();
         for (int i = 0; i < 3; ++i) {

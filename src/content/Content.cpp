@@ -14,6 +14,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
@@ -63,6 +64,7 @@ void RegisterScenes() {
     TrafficPreview::Register();
     CarFirePreview::Register();
     BloodPreview::Register();
+    PropsPreview::Register();
 }
 
 }  // namespace

@@ -211,47 +211,42 @@ Interactable* ZombieLever(Vector3 at, float yaw) {
 // ---- the sleeping scenery -----------------------------------------------------------------------
 
 GameObject* SleepScenery() {
+    // A camp bed set against a wall (the scenery's -x side: the house wall by a bed's porch),
+    // the hero asleep on it, a lamp on a crate; the bed's legs reach the floor from either
+    // placement's height.
     GameObject* root = GameObject::Create("Sleep Scene");
     Transform* t = root->transform();
-    // A small bedroom round the bed, so the camera sees a room wherever the scenery stands.
-    Piece(P::Cube, "Floor", t, {0.f, -0.05f, 0.f}, {4.6f, 0.1f, 4.6f}, kFloor);
-    Piece(P::Cube, "Back Wall", t, {0.f, 1.4f, 2.3f}, {4.6f, 2.9f, 0.1f}, kWall);
-    Piece(P::Cube, "Side Wall", t, {-2.3f, 1.4f, 0.f}, {0.1f, 2.9f, 4.6f}, kWall);
-    Piece(P::Cube, "Side Wall 2", t, {2.3f, 1.4f, 0.f}, {0.1f, 2.9f, 4.6f}, kWall);
-    Piece(P::Cube, "Ceiling", t, {0.f, 2.85f, 0.f}, {4.6f, 0.1f, 4.6f}, kWall);
-    Piece(P::Cube, "Rug", t, {0.3f, 0.005f, -0.6f}, {2.2f, 0.01f, 1.4f}, kRug);
-    Glowing(P::Cube, "Window", t, {1.0f, 1.6f, 2.24f}, {1.1f, 0.8f, 0.02f}, Color(0.16f, 0.22f, 0.42f, 1.f));
-    Piece(P::Cube, "Window Bar", t, {1.0f, 1.6f, 2.22f}, {0.04f, 0.8f, 0.02f}, kWall);
+    Piece(P::Cube, "Rug", t, {1.1f, -0.34f, 0.f}, {2.f, 0.02f, 2.6f}, kRug);
+    Piece(P::Cube, "Bed Frame", t, {0.65f, -0.02f, 0.f}, {1.05f, 0.16f, 2.15f}, kWood);
+    for (float x : {0.2f, 1.1f}) {
+        for (float z : {-1.f, 1.f}) Piece(P::Cube, "Leg", t, {x, -0.35f, z}, {0.07f, 0.6f, 0.07f}, kWood);
+    }
+    Piece(P::Cube, "Mattress", t, {0.65f, 0.12f, 0.f}, {1.f, 0.14f, 2.05f}, kSheet);
+    Piece(P::Cube, "Pillow", t, {0.65f, 0.24f, -0.8f}, {0.72f, 0.11f, 0.36f}, kSheet);
+    Piece(P::Sphere, "Head", t, {0.62f, 0.38f, -0.72f}, {0.24f, 0.25f, 0.25f}, kSkin);
+    Piece(P::Sphere, "Hair", t, {0.6f, 0.42f, -0.78f}, {0.25f, 0.22f, 0.24f}, kHair);
+    Piece(P::Capsule, "Sleeper", t, {0.65f, 0.3f, 0.12f}, {0.46f, 0.72f, 0.3f}, kBlanket, {90.f, 0.f, 0.f});
+    Piece(P::Cube, "Blanket", t, {0.65f, 0.24f, 0.3f}, {1.04f, 0.07f, 1.45f}, kBlanket);
+    Piece(P::Cube, "Blanket Fold", t, {0.65f, 0.29f, -0.38f}, {1.04f, 0.05f, 0.18f}, kSheet);
 
-    // The bed along the back wall, the hero asleep under the blanket.
-    Piece(P::Cube, "Bed Frame", t, {-0.6f, 0.22f, 1.2f}, {2.1f, 0.3f, 1.3f}, kWood);
-    Piece(P::Cube, "Headboard", t, {-1.62f, 0.6f, 1.2f}, {0.08f, 0.9f, 1.3f}, kWood);
-    Piece(P::Cube, "Mattress", t, {-0.6f, 0.45f, 1.2f}, {2.f, 0.18f, 1.2f}, kSheet);
-    Piece(P::Cube, "Pillow", t, {-1.3f, 0.6f, 1.2f}, {0.4f, 0.12f, 0.7f}, kSheet);
-    Piece(P::Sphere, "Head", t, {-1.22f, 0.74f, 1.2f}, {0.24f, 0.25f, 0.24f}, kSkin);
-    Piece(P::Sphere, "Hair", t, {-1.28f, 0.78f, 1.2f}, {0.25f, 0.23f, 0.25f}, kHair);
-    Piece(P::Capsule, "Sleeper", t, {-0.45f, 0.64f, 1.2f}, {0.5f, 0.75f, 0.35f}, kBlanket, {0.f, 0.f, 90.f});
-    Piece(P::Cube, "Blanket", t, {-0.35f, 0.58f, 1.2f}, {1.55f, 0.1f, 1.25f}, kBlanket);
-
-    // The night stand and its lamp: the warm light the room is seen by.
-    Piece(P::Cube, "Night Stand", t, {-1.15f, 0.3f, 0.25f}, {0.45f, 0.6f, 0.4f}, kWood);
-    Piece(P::Cylinder, "Lamp Foot", t, {-1.15f, 0.72f, 0.25f}, {0.08f, 0.12f, 0.08f}, kBrass);
-    Glowing(P::Cylinder, "Lamp Shade", t, {-1.15f, 0.92f, 0.25f}, {0.26f, 0.1f, 0.26f}, kLampShade);
-    Lamp(t, {-1.1f, 1.1f, 0.1f}, Color(1.f, 0.75f, 0.45f, 1.f), 2.2f, 6.f);
-    Lamp(t, {1.f, 1.6f, 1.8f}, Color(0.45f, 0.55f, 1.f, 1.f), 0.8f, 4.f);
+    Piece(P::Cube, "Crate", t, {0.55f, -0.12f, -1.5f}, {0.45f, 0.45f, 0.45f}, kWood);
+    Piece(P::Cylinder, "Lamp Foot", t, {0.55f, 0.2f, -1.5f}, {0.08f, 0.1f, 0.08f}, kBrass);
+    Glowing(P::Cylinder, "Lamp Shade", t, {0.55f, 0.38f, -1.5f}, {0.26f, 0.1f, 0.26f}, kLampShade);
+    Piece(P::Cylinder, "Mug", t, {0.7f, 0.15f, -1.4f}, {0.08f, 0.05f, 0.08f}, kAlarmRed);
+    Lamp(t, {0.7f, 0.8f, -1.3f}, Color(1.f, 0.75f, 0.45f, 1.f), 2.5f, 6.f);
+    Lamp(t, {1.6f, 1.4f, 1.2f}, Color(0.45f, 0.55f, 1.f, 1.f), 0.7f, 5.f);
 
     // Its own camera and ears: the player's body (with the world camera) is hidden meanwhile.
     GameObject* cam = GameObject::Create("Sleep Camera");
     cam->transform()->SetParent(t, false);
-    const Vector3 eye{1.5f, 1.9f, -1.6f}, bed{-0.7f, 0.6f, 1.1f};
+    const Vector3 eye{2.7f, 1.25f, 1.9f}, bed{0.55f, 0.15f, -0.35f};
     cam->transform()->SetLocalPosition(eye);
     cam->transform()->SetLocalRotation(Quaternion::LookRotation(bed - eye));
     cam->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 55.f;
+        c.fieldOfView = 50.f;
         c.nearClipPlane = 0.05f;
-        c.farClipPlane = 50.f;
-        c.clearFlags = CameraClearFlags::SolidColor;
-        c.backgroundColor = Color(0.02f, 0.02f, 0.05f, 1.f);
+        c.farClipPlane = 600.f;
+        c.clearFlags = CameraClearFlags::Skybox;
         c.depth = 2.f;
     });
     cam->AddComponent<AudioListener>();

@@ -304,7 +304,7 @@ std::shared_ptr<AnimatorController> FigureController() {
     auto scare = AnimationClip::Create("Scare", 1.6f);
     scare->AddCurve<Transform>("Model", "localPosition.z",
                                AnimationCurve::Linear(0.f, 0.f, 0.45f, -10.8f));
-    scare->AddEvent(1.f, "Reset");
+    scare->AddEvent(0.97f, "Reset");
     auto c = std::make_shared<AnimatorController>("Night Figure");
     c->AddTrigger("Scare");
     auto& l = c->AddLayer("Base");
@@ -369,6 +369,7 @@ GameObject* CassetteSpot(Vector3 at) {
 
 ssss* LeafBlower(Vector3 at, float yaw) {
     GameObject* go = Root("Leaf Blower", at, yaw);
+    go->transform()->SetRotation(Quaternion::Euler(-12.f, yaw, 0.f));  // blowing a little upwards, clear of the ground
     Piece(P::Cylinder, "Nozzle", go->transform(), {0.f, 0.f, -0.3f}, {0.18f, 0.3f, 0.18f}, kSteel, {90.f, 0.f, 0.f});
     Piece(P::Cube, "Motor", go->transform(), {0.f, -0.05f, -0.65f}, {0.35f, 0.3f, 0.35f}, kHazard);
     go->AddComponent<ParticleSystem>([](ParticleSystem& p) {
@@ -424,7 +425,7 @@ void Build(GameManager& gm) {
     // Hidden cassettes: a deck in the park and its spot under the trees a little away.
     Cassette({-40.f, 0.4f, -132.f});
     CassetteSpot({-52.f, 0.75f, -140.f});
-    LeafBlower({-30.f, 0.6f, -140.f}, 90.f);
+    LeafBlower({-30.f, 1.6f, -140.f}, 90.f);
 }
 
 void BuildNightFigure() {

@@ -29,11 +29,14 @@ void PropsStager::Update() {
         Debug::LogF("sleep staged at frame ", Time::frameCount());
         return;
     }
-    // A few steps back from the lever, looking past it up the avenue the horde comes down.
-    const Vector3 at = WorldProps::kLeverAt + Vector3(-2.5f, 0.f, -3.f);
-    p->transform()->SetPosition(at);
+    // Down the path from the nearest zombie spawn point, looking up it at the horde.
+    Transform* spawn = gm->zombiePoints.empty() ? nullptr : gm->zombiePoints.front().get();
+    const Vector3 from = spawn ? spawn->position() : WorldProps::kLeverAt;
+    p->transform()->SetPosition(from + Vector3(-6.f, 0.f, -24.f));
     if (gm->shooter) gm->shooter->SwitchWeaponDirectly(3);
-    if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(2.f, 33.f);
+    if (const Shooter* s = gm->shooter.get(); s && s->look) {
+        s->look->SetPitchYaw(3.f, std::atan2(6.f, 24.f) * 57.29578f);
+    }
     for (Interactable* i : Object::FindObjectsOfType<Interactable>()) {
         if (i->zombieSwitch) i->Interact(i->transform()->position());
     }

@@ -109,7 +109,7 @@ TEST_F(ZombieModeTest, elevenInAHundredAreShootersOnASeededGenerator) {
     Random::InitState(1234);
     gm->zombieMode = true;
     int shooters = 0;
-    constexpr int kSpawns = 2000;
+    constexpr int kSpawns = 20000;
     for (int i = 0; i < kSpawns; ++i) {
         gm->aliveZombies = 0;
         gm->SpawnZombie();
@@ -118,7 +118,7 @@ TEST_F(ZombieModeTest, elevenInAHundredAreShootersOnASeededGenerator) {
         z->gameObject()->SetActive(false);
         Object::DestroyImmediate(z->gameObject());
     }
-    EXPECT_NEAR(static_cast<double>(shooters) / kSpawns, 0.11, 0.02);
+    EXPECT_NEAR(static_cast<double>(shooters) / kSpawns, 0.11, 0.004) << "10 in 100 would be a strict roll";
 }
 
 TEST_F(ZombieModeTest, aShooterIsScaledBetweenPointNineAndOnePointThreeUntilItsOwnStart) {

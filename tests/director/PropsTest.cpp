@@ -3,7 +3,9 @@
 // push emitter, the test build's console and the leftovers that do nothing.
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "CheatsFixture.h"
@@ -148,6 +150,25 @@ TEST_F(PropsTest, aShotAtTheLeverStartsTheMode) {
     EXPECT_TRUE(gm->zombieMode);
 }
 
+TEST_F(PropsTest, theHudsInteractButtonUsesThePropInViewWithTheZeroVector) {
+    player->gb = playerCam->gameObject()->AddComponent<Grabber>();
+    Interactable* box = Prop("Music Box", true, false, false, 1);
+    const Vector3 ahead = playerCam->position() + playerCam->forward() * 3.f;
+    box->transform()->SetPosition(ahead);
+    notes->transform()->SetPosition({5.f, 5.f, 5.f});
+    Step(2, kFrame);
+    ui->Interact();
+    EXPECT_TRUE(notes->isPlaying());
+    EXPECT_EQ(notes->transform()->position(), Vector3::zero);
+    EXPECT_EQ(Logged("Music Box"), 1) << "the object's name goes to the log";
+
+    box->transform()->SetPosition(ahead + Vector3(0.f, 40.f, 0.f));  // out of view: nothing
+    notes->Stop(true);
+    Step(2, kFrame);
+    ui->Interact();
+    EXPECT_FALSE(notes->isPlaying());
+}
+
 // ---- the night figure ---------------------------------------------------------------------------
 
 class FigureTest : public PropsTest {
@@ -202,6 +223,27 @@ TEST_F(FigureTest, atNightTheBodyWalkingInMakesItJumpTwelveMetresAheadWithinTwoS
     EXPECT_EQ(figure->transform()->localPosition(), JumpScare::kScareOffset);
     EXPECT_EQ(figure->transform()->localRotation(), Quaternion::identity);
     EXPECT_EQ(OneShots(), before + 1) << "the scream";
+}
+
+TEST_F(FigureTest, theScareComesAWholeZeroOneOrTwoSecondsAfterTheEntry) {
+    scares->SetActive(true);
+    Run(0.1f);
+    std::set<int> delays;
+    for (int trial = 0; trial < 30; ++trial) {
+        figure->Reset();
+        player->BeBrave();
+        player->CancelInvoke("BeBrave");
+        Enter(figureObj);
+        float t = 0.f;
+        while (figure->transform()->parent() != player->transform() && t < 4.f) {
+            Step(1, kFrame);
+            t += kFrame;
+        }
+        const int whole = static_cast<int>(std::lround(t));
+        EXPECT_NEAR(t, static_cast<float>(whole), 0.03f) << "trial " << trial;
+        delays.insert(whole);
+    }
+    EXPECT_EQ(delays, (std::set<int>{0, 1, 2}));
 }
 
 TEST_F(FigureTest, aSecondEntryWithinThreeSecondsScaresOnce) {

@@ -31,6 +31,8 @@ void PropsStager::Update() {
     }
     // Down the path from the nearest zombie spawn point, looking up it at the horde.
     Transform* spawn = gm->zombiePoints.empty() ? nullptr : gm->zombiePoints.front().get();
+    // For the look, the horde comes from that point only (the others are across the map).
+    if (spawn) gm->zombiePoints = {spawn};
     const Vector3 from = spawn ? spawn->position() : WorldProps::kLeverAt;
     p->transform()->SetPosition(from + Vector3(-6.f, 0.f, -24.f));
     if (gm->shooter) gm->shooter->SwitchWeaponDirectly(3);

@@ -2,8 +2,9 @@
 
 // Scenes for looking at the zombie mode and the sleep scene in the world
 // (`korvath --scene NAME --screenshot F --frames N`):
-//   "Zombie Mode Preview"  the player at the lever on the park's corner; the lever is pulled
-//                          once the world is up, the count-down runs and the horde comes
+//   "Zombie Mode Preview"  the lever pulled once the world is up, the player down the path
+//                          from the nearest spawn point, the count-down running and the
+//                          horde coming from that point
 //   "Sleep Preview"        the player by the first bed, asleep a moment after the world is up
 
 namespace PropsPreview {

@@ -14,6 +14,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PoliceHeliPreview.h"
@@ -67,6 +68,7 @@ void RegisterScenes() {
     CarFirePreview::Register();
     ShopPreview::Register();
     BloodPreview::Register();
+    PropsPreview::Register();
 }
 
 }  // namespace

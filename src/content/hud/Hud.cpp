@@ -343,6 +343,22 @@ void Crosshairs(GameObject* hud, UIManager& ui) {
     ui.ch_rocket = add("Rocket", SpriteFactory::Get().Ring(128, 8), 72.f, false);
 }
 
+// The zombie mode's count-down under the mission bar: the seconds left, big and red, with
+// its caption. Shown only while the mode runs.
+void ZombieTimer(GameObject* hud, UIManager& ui) {
+    Text* t = Label(hud, "Zombie Timer", "100", 44, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -74.f},
+                    {180.f, 54.f}, true, Color(1.f, 0.3f, 0.22f, 1.f));
+    t->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.75f);
+        o.effectDistance = {2.f, 2.f};
+    });
+    Text* caption = Label(t->gameObject(), "Caption", "SURVIVE THE HORDE", 15, TextAnchor::MiddleCenter, kTop,
+                          kBottom, {0.f, 4.f}, {260.f, 20.f}, true, kSoftWhite);
+    Shade(caption);
+    t->gameObject()->SetActive(false);
+    ui.zombieTimerTxt = t;
+}
+
 void MissionAndMessages(GameObject* hud, UIManager& ui) {
     GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -20.f}, {460.f, 46.f}, true);
     mission->SetActive(false);
@@ -377,6 +393,7 @@ void MissionAndMessages(GameObject* hud, UIManager& ui) {
         o.effectDistance = {2.f, 2.f};
     });
     ui.actionText = pop;
+    ZombieTimer(hud, ui);
     ui.actionMsgs = {"Savage!", "Brutal!", "No Mercy!", "Ouch!", "Oops!", "Wrecked!"};
 }
 

@@ -163,9 +163,11 @@ void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> gr
     constexpr float kSize = 200.f;
     Image* frame = DC::CreatePanel(hud, "Minimap", Color(0.10f, 0.23f, 0.33f, 1.f), 18.f);
     frame->raycastTarget = false;
+    frame->type = Image::Type::Simple;
+    frame->sprite = SpriteFactory::Get().Circle(256);
     DC::Place(frame->gameObject(), kTopRight, kTopRight, {-20.f, -20.f}, {kSize, kSize});
     GameObject* window = Group(frame->gameObject(), "Window", kCentre, kCentre, {}, {kSize - 8.f, kSize - 8.f});
-    window->AddComponent<RectMask2D>();
+    window->AddComponent<RectMask2D>()->round = true;
     GameObject* turn = Group(window, "Turn", kCentre, kCentre, {}, {0.f, 0.f});
     GameObject* picture = Group(turn, "Picture", kCentre, kCentre, {}, {0.f, 0.f});
     HudMiniMap::Draw(picture, std::move(ground));
@@ -190,9 +192,8 @@ void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> gr
                         {22.f, 20.f}, true, kGold);
     Shade(north, 1.f, 0.8f);
 
-    Image* rim = Picture(frame->gameObject(), "Rim", SpriteFactory::Get().RoundedRect(18, 5),
-                         Color(1.f, 1.f, 1.f, 0.85f), kCentre, kCentre, {}, {kSize, kSize});
-    rim->type = Image::Type::Sliced;
+    Picture(frame->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 14), Color(1.f, 1.f, 1.f, 0.85f), kCentre,
+            kCentre, {}, {kSize, kSize});
     Image* me = Picture(frame->gameObject(), "Player", SpriteFactory::Get().Triangle(64), Color::white, kCentre,
                         kCentre, {}, {16.f, 20.f});
     Shade(me, 1.5f, 0.7f);

@@ -89,7 +89,7 @@ RectTransform* PlayerArrow(GameObject* holder) {
     Image* back = Picture(holder, "Player", SpriteFactory::Get().Triangle(64), Color(0.02f, 0.04f, 0.08f, 1.f), kCentre,
                           kCentre, {}, {4.6f, 5.6f});
     Picture(back->gameObject(), "Arrow", SpriteFactory::Get().Triangle(64), Color::white, kCentre, kCentre,
-            {0.f, 0.15f}, {3.4f, 4.2f});
+            {0.f, -0.1f}, {3.4f, 4.2f});
     Picture(back->gameObject(), "Halo", SpriteFactory::Get().Ring(64, 6), Color(0.3f, 0.75f, 1.f, 0.8f), kCentre,
             kCentre, {}, {9.f, 9.f});
     return back->rectTransform();

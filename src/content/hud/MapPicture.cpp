@@ -152,7 +152,7 @@ void IslandAreas(std::vector<Area>& out) {
     Oval(out, "Beach", kIslandCentre.x, kIslandCentre.z, kIslandRadiusX, kIslandRadiusZ, kBeach);
     Oval(out, "Grass", kIslandCentre.x, kIslandCentre.z, kIslandRadiusX - 24, kIslandRadiusZ - 22, kIslandGrass);
     const float bx = kMilitaryBasePoint.x, bz = kMilitaryBasePoint.z;
-    Road(out, "Base Road", kBaseGateX, kBridgeZ1 - 30, kBaseGateX, bz + kBaseHalf, kRoadWidth, kHighway);
+    Road(out, "Base Road", kBaseGateX, kBridgeZ1, kBaseGateX, bz + kBaseHalf, kRoadWidth, kHighway);
     Box(out, "Base Wall", bx - kBaseHalf - 1.5f, bz - kBaseHalf - 1.5f, bx + kBaseHalf + 1.5f, bz + kBaseHalf + 1.5f,
         kBaseWall);
     Box(out, "Base", bx - kBaseHalf, bz - kBaseHalf, bx + kBaseHalf, bz + kBaseHalf, kBase);

@@ -242,6 +242,14 @@ TEST_F(MapScene, aWaypointFromCodeShowsOnTheMapAndATapThereGivesItBack) {
     EXPECT_NEAR(ui->marker->anchoredPosition().x, 42.8f, 1e-4f);
     EXPECT_NEAR(ui->marker->anchoredPosition().y, -21.4f, 1e-4f);
 
+    // The pin's tip is on the spot, its head above it.
+    ui->OpenMap(true);
+    const Vector2 spot = OnScreen({100.f, 0.f, -50.f});
+    const Vector3 head = ui->marker->transform()->Find("Head")->position();
+    EXPECT_NEAR(head.x, spot.x, 0.5f);
+    EXPECT_GT(head.y, spot.y + 10.f);
+    ui->OpenMap(false);
+
     ui->RemoveMarker();
     ui->OpenMap(true);
     ui->PlaceMarkerOnWorld(OnScreen({100.f, 0.f, -50.f}));

@@ -21,6 +21,7 @@
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
+#include "content/previews/MapPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -69,6 +70,7 @@ void RegisterScenes() {
     ShopPreview::Register();
     BloodPreview::Register();
     PropsPreview::Register();
+    MapPreview::Register();
 }
 
 }  // namespace

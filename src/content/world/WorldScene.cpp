@@ -117,6 +117,8 @@ const Box2 kUrban[] = {
 };
 constexpr float kUnderStreets = -0.4f;
 
+}  // namespace
+
 float LandHeight(float x, float z) {
     float d = 1e9f;
     for (const Box2& b : kUrban) d = std::min(d, b.Distance(x, z));
@@ -129,6 +131,8 @@ float LandHeight(float x, float z) {
     if (z < shore) h = std::min(h, quay ? -9.f : Mathf::Lerp(kUnderStreets, -9.f, (shore - z) / 60.f));
     return h;
 }
+
+namespace {
 
 // The mainland's ground layers, in the order of the terrain's splat map; surfaces (tyre
 // grip, footsteps) name them.

@@ -22,6 +22,7 @@
 class Collision;
 class Mesh;
 class MeshCollider;
+struct PhysicsMesh;
 class MeshFilter;
 class Rigidbody;
 class Transform;
@@ -57,7 +58,7 @@ public:
     std::vector<meshVerts> meshVertices;
     std::vector<Ref<MeshCollider>> deformColliders;
     std::vector<bool> damagedCols;
-    std::vector<std::shared_ptr<Mesh>> tempCols;  // private copies of the collision meshes
+    std::vector<std::shared_ptr<PhysicsMesh>> tempCols;  // private copies of the collision meshes
     std::vector<meshVerts> colVertices;
     std::vector<Ref<Transform>> displaceParts;  // pushed, detached, bent (suspensions, hover wheels)
     std::vector<Vector3> initialPartPositions;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/F.h"
@@ -40,6 +41,9 @@ void DetachablePart::Detach(bool makeJoint) {
     detached = true;
     Transform* t = tr.get();
     t->SetParent(nullptr, true);
+    for (const Ref<Collider>& c : looseColliders) {
+        if (Collider* col = c.get()) col->SetEnabled(true);
+    }
     Rigidbody* own = gameObject()->GetComponent<Rigidbody>();
     if (!own) own = gameObject()->AddComponent<Rigidbody>();
     own->SetMass(mass);
@@ -88,5 +92,8 @@ void DetachablePart::Reattach() {
     t->SetParent(initialParent.get(), false);
     t->SetLocalPosition(initialLocalPos);
     t->SetLocalRotation(initialLocalRot);
+    for (const Ref<Collider>& c : looseColliders) {
+        if (Collider* col = c.get()) col->SetEnabled(false);
+    }
     if (Rigidbody* body = parentBody.get()) body->SetMass(body->mass() + mass);
 }

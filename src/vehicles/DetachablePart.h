@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+class Collider;
 class HingeJoint;
 class Rigidbody;
 class Transform;
@@ -47,6 +48,9 @@ public:
     std::vector<PartJoint> joints;
     Vector3 initialAnchor;      // the hinge anchor when it came loose
     Vector3 displacedAnchor;    // the same anchor as crash damage has bent it since
+    // Colliders that only count once the part is off (on the car the body's hull covers the
+    // panel): switched on by Detach, off again by Reattach.
+    std::vector<Ref<Collider>> looseColliders;
 
     // Comes off (only while attached): a body of its own, the vehicle's motion at its place,
     // and with `makeJoint` a hinge to the vehicle from a random entry of `joints`.

@@ -105,7 +105,10 @@ protected:
         r.gearbox = boxObj->AddComponent<GearboxTransmission>([](GearboxTransmission& g) { g.strength = 0.f; });
 
         GameObject* bonnet = Child(root, "Bonnet", {0, 0.52f, 1.5f});
+        BoxCollider* lid = bonnet->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.4f, 0.04f, 1.f}); });
+        lid->SetEnabled(false);
         r.bonnet = bonnet->AddComponent<DetachablePart>([&](DetachablePart& p) {
+            p.looseColliders = {lid};
             p.looseForce = o.bonnetLoose;
             p.breakForce = o.bonnetBreak;
             p.joints = {PartJoint{.hingeAnchor = {0, 0, -0.5f}}};
@@ -474,6 +477,7 @@ TEST_P(LooseParts, hangOnAHingeOrComeOffByTheImpact) {
     EXPECT_EQ(r.bonnet->detached, c.detached);
     EXPECT_EQ(static_cast<bool>(r.bonnet->hinge), c.hinged);
     EXPECT_EQ(r.bonnet->transform()->parent() == nullptr, c.detached);
+    EXPECT_EQ(r.bonnet->GetComponent<BoxCollider>()->enabled(), c.detached) << "its own box only counts once off";
     EXPECT_NEAR(r.car.rb->mass(), massBefore - (c.detached ? r.bonnet->mass : 0.f), 1e-3f);
     if (c.hinged) {
         HingeJoint* h = r.bonnet->hinge.get();
@@ -619,6 +623,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     EXPECT_LT(Vector3::Distance(r.bonnet->transform()->localPosition(), bonnetAt), 1e-5f);
     EXPECT_FALSE(r.bonnet->hinge);
     EXPECT_FALSE(r.bonnet->GetComponent<Rigidbody>());
+    EXPECT_FALSE(r.bonnet->GetComponent<BoxCollider>()->enabled());
     EXPECT_NEAR(r.car.rb->mass(), mass, 1e-3f);
     EXPECT_LT(Quaternion::Angle(r.car.sus[0]->transform()->localRotation(), susRot), 0.01f);
     EXPECT_FALSE(r.car.sus[0]->jammed);

@@ -28,5 +28,7 @@ public:
     // `divisions` quads (at least 1), so it can be dented smoothly: 6·(divisions+1)² vertices,
     // hard edges (each face its own vertices).
     static std::shared_ptr<Mesh> GridBox(Vector3 size, int divisions);
+    // The same with its own count of divisions along x, y and z (each at least 1).
+    static std::shared_ptr<Mesh> GridBox(Vector3 size, int nx, int ny, int nz);
     static const char* Name(PrimitiveType type);
 };

@@ -128,6 +128,15 @@ const GridBoxCase kGridBoxes[] = {
     {"zeroDivisionsMakeOne", {2, 1, 3}, 0, 24},
 };
 
+TEST(GridBoxAxes, eachAxisTakesItsOwnCount) {
+    // 4 x 1 x 2: the x faces are 2x3 vertices, the y faces 3x5, the z faces 5x2.
+    auto m = Primitives::GridBox({2.f, 0.5f, 1.f}, 4, 1, 2);
+    ASSERT_TRUE(m->IsValid());
+    EXPECT_EQ(m->vertexCount(), 2 * (2 * 3 + 3 * 5 + 5 * 2));
+    EXPECT_EQ(static_cast<int>(m->triangles().size()), 2 * 6 * (1 * 2 + 2 * 4 + 4 * 1));
+    EXPECT_LT(Vector3::Distance(m->bounds().size(), Vector3(2.f, 0.5f, 1.f)), 1e-5f);
+}
+
 class GridBox : public testing::TestWithParam<GridBoxCase> {};
 
 TEST_P(GridBox, hasItsSizeAndGridAndFacesOutwards) {

@@ -91,12 +91,16 @@ struct LooseTuning {
     float mass, looseForce, breakForce;
 };
 
-// Impacts (m/s of hit, shared by the factors) past which a panel hangs or comes off. A 20 m/s
-// head-on hit loosens the bonnet; only very hard hits tear panels off at once.
-constexpr LooseTuning kBonnet{2.f, 6.f, 45.f};
-constexpr LooseTuning kBoot{2.f, 6.f, 45.f};
-constexpr LooseTuning kBumper{1.5f, 5.f, 35.f};
-constexpr LooseTuning kDoor{2.5f, 7.f, 50.f};
+// Impacts (m/s of hit, shared by the factors) past which a panel hangs; the break force is
+// also what its hinge holds, in newtons, so it is set past any impact (they are capped at
+// 100): panels hang first, and come off when a later knock bends the hinge out of line or
+// their own swing overloads it. Loosened in the middle of a crash, a panel still moves at the
+// car's speed from before it, and its hinge has to stop it within a step: a 1.5 kg bonnet at
+// 20 m/s pulls about 1,500 N. A bumper's hinge is weaker: a hard stop shakes it off.
+constexpr LooseTuning kBonnet{1.5f, 6.f, 4000.f};
+constexpr LooseTuning kBoot{1.5f, 6.f, 4000.f};
+constexpr LooseTuning kBumper{1.5f, 5.f, 900.f};
+constexpr LooseTuning kDoor{2.f, 7.f, 5000.f};
 
 PartJoint Hinge(Vector3 anchor, Vector3 axis, float minLimit, float maxLimit) {
     return PartJoint{.hingeAnchor = anchor, .hingeAxis = axis, .useLimits = true, .minLimit = minLimit,

@@ -26,6 +26,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
 #include "vehicles/DetachablePart.h"
 #include "vehicles/HoverWheel.h"
 #include "vehicles/Motor.h"
@@ -109,17 +110,26 @@ PartJoint Hinge(Vector3 anchor, Vector3 axis, float minLimit, float maxLimit) {
 
 // The hinges each panel may swing on, in its own space: a bonnet from its rear edge, a boot
 // lid from its front edge (both lifting), a bumper from either end (the other end dropping),
-// a door from its front edge (swinging out).
+// a door from its front edge (swinging out). A hinge's angle is right-handed about its axis:
+// a bonnet opens and a left door swings out at positive and negative angles respectively.
 std::vector<PartJoint> HingesFor(Role role, Vector3 size) {
     const Vector3 h = size * 0.5f;
     switch (role) {
-        case Role::Bonnet: return {Hinge({0, 0, -h.z}, Vector3::right, -75.f, 0.f)};
-        case Role::Boot: return {Hinge({0, 0, h.z}, Vector3::right, 0.f, 75.f)};
+        case Role::Bonnet: {
+            // A buckled bonnet springs up off its catch and sits ajar.
+            PartJoint j = Hinge({0, 0, -h.z}, Vector3::right, 0.f, 75.f);
+            j.useSpring = true;
+            j.springTargetPosition = 35.f;
+            j.springForce = 30.f;
+            j.springDamper = 3.f;
+            return {j};
+        }
+        case Role::Boot: return {Hinge({0, 0, h.z}, Vector3::right, -75.f, 0.f)};
         case Role::FrontBumper:
         case Role::RearBumper:
             return {Hinge({h.x, 0, 0}, Vector3::forward, -60.f, 60.f), Hinge({-h.x, 0, 0}, Vector3::forward, -60.f, 60.f)};
-        case Role::DoorL: return {Hinge({0, 0, h.z}, Vector3::up, 0.f, 80.f)};
-        case Role::DoorR: return {Hinge({0, 0, h.z}, Vector3::up, -80.f, 0.f)};
+        case Role::DoorL: return {Hinge({0, 0, h.z}, Vector3::up, -80.f, 0.f)};
+        case Role::DoorR: return {Hinge({0, 0, h.z}, Vector3::up, 0.f, 80.f)};
         default: return {};
     }
 }
@@ -177,11 +187,52 @@ void AddDoors(Transform* root, std::vector<Piece>& pieces) {
 
 // ---- glass -----------------------------------------------------------------------------
 
+// Safety glass gone white with cracks: a milky pane, lines running out from two blows and
+// rings round them. One texture, stretched over each face of the pane.
+std::shared_ptr<Texture2D> CrackTexture() {
+    constexpr int kSize = 256;
+    auto tex = std::make_shared<Texture2D>(kSize, kSize);
+    std::vector<Color> px(kSize * kSize, Color(0.78f, 0.82f, 0.84f, 0.55f));
+    auto plot = [&](float x, float y, float a) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        if (ix < 0 || iy < 0 || ix >= kSize || iy >= kSize) return;
+        Color& c = px[static_cast<std::size_t>(iy * kSize + ix)];
+        c = Color(0.97f, 0.98f, 1.f, std::max(c.a, a));
+    };
+    unsigned seed = 1234u;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    for (Vector2 centre : {Vector2(70.f, 150.f), Vector2(185.f, 90.f)}) {
+        for (int k = 0; k < 14; ++k) {
+            float a = (k + rnd() * 0.6f) * (6.2832f / 14.f);
+            Vector2 p = centre;
+            const float len = 60.f + rnd() * 120.f;
+            for (float d = 0.f; d < len; d += 0.7f) {
+                a += (rnd() - 0.5f) * 0.06f;
+                p += Vector2(std::cos(a), std::sin(a)) * 0.7f;
+                plot(p.x, p.y, 0.95f);
+            }
+        }
+        for (float r : {10.f, 24.f, 42.f}) {
+            for (float a = 0.f; a < 6.2832f; a += 0.6f / r) {
+                const float rr = r + (rnd() - 0.5f) * 3.f;
+                plot(centre.x + std::cos(a) * rr, centre.y + std::sin(a) * rr, 0.85f);
+            }
+        }
+    }
+    tex->SetPixels(px);
+    tex->Apply();
+    return tex;
+}
+
 std::shared_ptr<Material> CrazedGlass() {
     static std::shared_ptr<Material> m;
     if (!m) {
         m = Material::Create("Legacy Shaders/Transparent/Diffuse");
-        m->SetColor(Color(0.82f, 0.88f, 0.9f, 0.72f));
+        m->SetColor(Color(1.f, 1.f, 1.f, 1.f));
+        m->SetMainTexture(CrackTexture());
     }
     return m;
 }

@@ -22,8 +22,8 @@ namespace CarDamagePreview {
 namespace {
 
 // Half a second in, once the car has settled on its springs, two blows by script: a head-on
-// hit at 22 m/s and a hard knock on the left door; then the door and bonnet are swung open
-// as the blows would have flung them.
+// hit at 22 m/s and a hard knock on the left door; then the door is swung open as the blow
+// would have flung it (the bonnet springs up by itself).
 class Crash final : public Behaviour {
 public:
     Ref<VehicleDamage> damage;
@@ -38,7 +38,6 @@ protected:
         d->ApplyDamage(car->TransformPoint({0.3f, 0.05f, 2.3f}), car->TransformDirection({0.f, 0.f, -22.f}));
         d->ApplyDamage(car->TransformPoint({-0.95f, 0.2f, 0.35f}), car->TransformDirection({14.f, 0.f, 0.f}));
         Swing("Door L", {0.f, -2.5f, 0.f});
-        Swing("Bonnet", {-2.f, 0.f, 0.f});
     }
 
 private:
@@ -56,9 +55,9 @@ private:
 };
 
 void Build() {
-    ApplyGradientSky({.ambientSky = Color(0.62f, 0.68f, 0.8f),
-                      .ambientEquator = Color(0.58f, 0.58f, 0.56f),
-                      .ambientGround = Color(0.3f, 0.28f, 0.25f),
+    ApplyGradientSky({.ambientSky = Color(0.45f, 0.5f, 0.6f),
+                      .ambientEquator = Color(0.42f, 0.42f, 0.4f),
+                      .ambientGround = Color(0.22f, 0.2f, 0.18f),
                       .top = Color(0.3f, 0.5f, 0.85f),
                       .horizon = Color(0.78f, 0.84f, 0.92f),
                       .below = Color(0.45f, 0.43f, 0.4f),
@@ -68,7 +67,7 @@ void Build() {
     RenderSettings::current().sun = sun->AddComponent<Light>([](Light& s) {
         s.type = LightType::Directional;
         s.color = Color(1.f, 0.96f, 0.88f);
-        s.intensity = 1.1f;
+        s.intensity = 0.9f;
         s.shadows = LightShadows::Hard;
         s.shadowStrength = 0.55f;
     });

@@ -177,3 +177,37 @@ TEST_F(CarDamageTest, theSaloonHitsAWallAtTwentyAndRepairPutsItRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A blow on the left side loosens the front door; swung, it opens outwards on its front hinge
+// and stops at its limit instead of passing through the body.
+TEST_F(CarDamageTest, aSideBlowLoosensTheDoorWhichSwingsOutOnItsFrontHinge) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+    GameObject* car = Fleet::Build(0, {0, 0.7f, 0}, 0.f);
+    VehicleDamage* d = car->GetComponent<VehicleDamage>();
+    DetachablePart* door = Part(car, "Door L");
+    ASSERT_NE(door, nullptr);
+    StepFixed(50);
+    const Transform* root = car->transform();
+    d->ApplyDamage(root->TransformPoint({-0.95f, 0.2f, 0.35f}), root->TransformDirection({14.f, 0.f, 0.f}));
+    ASSERT_TRUE(door->hanging());
+    door->rb->SetAngularVelocity({0, -2.5f, 0});
+    StepFixed(60);
+    ASSERT_TRUE(door->hanging());
+    // The rear edge has swung out to the left, and the door is still by the car.
+    const Vector3 rearEdge = root->InverseTransformPoint(door->transform()->TransformPoint({0, 0, -0.4f}));
+    std::printf("door rear edge at x %.2f z %.2f, hinge angle %.1f\n", rearEdge.x, rearEdge.z, door->hinge->angle());
+    EXPECT_LT(rearEdge.x, -1.1f);
+    EXPECT_LT(Vector3::Distance(root->InverseTransformPoint(door->transform()->position()), {-0.9f, 0.2f, 0.46f}), 0.8f);
+    // Slammed back, it stops where it was shut.
+    door->rb->SetAngularVelocity({0, 6.f, 0});
+    for (int i = 0; i < 30; ++i) {
+        StepFixed(1);
+        ASSERT_LT(root->InverseTransformPoint(door->transform()->TransformPoint({0, 0, -0.4f})).x, -0.8f) << "step " << i;
+    }
+}
+
+}  // namespace

@@ -281,7 +281,8 @@ void LoosenOrBreak(DetachablePart& part, float impact) {
 void VehicleDamage::DisplacePart(int index, Vector3 P, Vector3 limited, float impact, float e, float s, float m) {
     Transform* part = displaceParts[static_cast<std::size_t>(index)].get();
     if (!part) return;
-    const float f = Reach(Vector3::Distance(part->position(), P), e);
+    const float dist = Vector3::Distance(part->position(), P);
+    const float f = Reach(dist, e);
     if (f <= 0.f) return;
     const Vector3 push = Vector3::ClampMagnitude(limited, e) * (s * f * m);
     part->SetPosition(part->position() + push);
@@ -299,7 +300,10 @@ void VehicleDamage::DisplacePart(int index, Vector3 P, Vector3 limited, float im
         }
     }
 
-    const float w = m * e * s * f * 10.f;
+    // The bend takes the reach itself, not its capped share: a part right by the impact
+    // bends hard. At the impact point itself the capped share stands in for the infinite one.
+    const float raw = dist > 0.f ? kReachFloor * e / std::pow(dist, e) : 0.01f * e;
+    const float w = m * e * s * raw * 10.f;
     if (Suspension* sus = go->GetComponent<Suspension>()) {
         Wheel* wheel = sus->wheel.get();
         if (!(ignoreGroundedWheels && wheel && wheel->grounded)) {

@@ -568,6 +568,8 @@ struct SuspensionCase {
 const SuspensionCase kSuspension[] = {
     {"aHardHitJamsItAndBreaksTheWheelOff", 0.5f, 1.f, false, false, true, true, true},
     {"aStrongSuspensionOnlyBends", Mathf::Infinity, Mathf::Infinity, false, false, false, false, true},
+    // 0.3 m from the knock the bend takes the reach itself (about 0.2), not its capped share.
+    {"aKnockRightByItBendsPastTheCappedShare", 3.f, Mathf::Infinity, false, false, true, false, true},
     {"aGroundedWheelIsSparedWhenAsked", 0.5f, 1.f, true, true, false, false, false},
     {"aGroundedWheelTakesItWhenNotAsked", 0.5f, 1.f, false, true, true, true, true},
 };

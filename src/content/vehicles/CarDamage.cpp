@@ -345,7 +345,9 @@ VehicleDamage* Fit(GameObject* car, const Options& options) {
     std::vector<Ref<MeshFilter>> meshes;
     std::vector<Ref<Transform>> displace;
     for (Piece& p : pieces) {
-        BakeGrid(p, options.cell);
+        // Lamps keep their cube and scale: they are small, and the lamp fitting places the
+        // blinkers beside them by their scale.
+        if (p.role != Role::Lamp) BakeGrid(p, options.cell);
         meshes.push_back(p.filter);
         if (p.role == Role::Glass || p.role == Role::Lamp) MakeBreakable(p, glassSnd);
         if (TuningFor(p.role)) {

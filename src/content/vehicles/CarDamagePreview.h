@@ -9,7 +9,7 @@
 
 namespace CarDamagePreview {
 
-inline constexpr int kIndex = 132;  // clear of the world's streamed sub-scenes (30-37)
+inline constexpr int kIndex = 177;  // clear of the world's streamed sub-scenes (30-37) and the other previews
 inline constexpr const char* kName = "Crash Damage Preview";
 
 void Register();

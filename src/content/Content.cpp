@@ -29,6 +29,7 @@
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
+#include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
@@ -60,6 +61,7 @@ void RegisterScenes() {
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();
+    CarDamagePreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();

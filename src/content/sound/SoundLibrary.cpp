@@ -65,6 +65,7 @@ std::vector<Recipe> Recipes() {
     takes("crash", 4, 0.6f, 2.5f, CarCrash);
     one("golf_hit", 0.2f, 1.f, GolfHit);
     one("door", 0.6f, 2.f, Door);
+    one("glass_shatter", 0.5f, 2.f, GlassShatter);
     one("woosh", 0.2f, 0.8f, Woosh);
     swell("woosh_long", 1.8f, 4.f, WooshLong);
     loop("wind", 4.f, 10.f, Wind);

@@ -28,6 +28,7 @@ Wave BodyThud(int variant);
 Wave CarCrash(int variant);
 Wave GolfHit();
 Wave Door();
+Wave GlassShatter();
 Wave Woosh();
 Wave WooshLong();
 Wave Wind();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/vehicles/CarAssists.h"
+#include "content/vehicles/CarDamage.h"
 #include "content/vehicles/CarDriver.h"
 #include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/CarParts.h"
@@ -223,6 +224,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollo
     });
     input->SetEnabled(false);
     if (m.finish) m.finish(car, input);
+    CarDamage::Fit(car);  // before the lamps: they read the glass over them
     CarAssists::Fit(car, m.assist);
 
     // Silent until driven: the engine's loop stays off with the ignition.

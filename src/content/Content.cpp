@@ -18,6 +18,7 @@
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
+#include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -63,6 +64,7 @@ void RegisterScenes() {
     TrafficPreview::Register();
     CarFirePreview::Register();
     BloodPreview::Register();
+    MarksPreview::Register();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::shared_ptr<Material> MarkMaterial(Color c) {
 // dark ruts in dirt and sand, a grey smear on steel.
 const std::vector<std::shared_ptr<Material>>& TyreMaterials() {
     static const std::vector<std::shared_ptr<Material>> m = {
-        MarkMaterial({0.04f, 0.04f, 0.04f, 0.85f}), MarkMaterial({0.07f, 0.07f, 0.07f, 0.8f}),
+        MarkMaterial({0.03f, 0.03f, 0.03f, 0.6f}), MarkMaterial({0.06f, 0.06f, 0.06f, 0.55f}),
         MarkMaterial({0.2f, 0.16f, 0.08f, 0.85f}),  MarkMaterial({0.28f, 0.2f, 0.12f, 0.8f}),
         MarkMaterial({0.45f, 0.36f, 0.22f, 0.7f}),  MarkMaterial({0.12f, 0.12f, 0.13f, 0.7f}),
     };

@@ -10,8 +10,12 @@
 #include <system_error>
 #include <vector>
 
-// <temp>/<name>-<pid>: the same name gives the same path within one process.
-inline std::filesystem::path ProcessTempPath(const std::string& name) {
+// <temp>/<name>-<pid>: the same name gives the same path within one process. A slash in the
+// name (a parameterised test's "case/0") becomes '_', so the path is one folder that goes
+// whole when it is removed.
+inline std::filesystem::path ProcessTempPath(std::string name) {
+    for (char& c : name)
+        if (c == '/') c = '_';
     return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
 }
 

@@ -30,9 +30,7 @@ public:
     static constexpr float kSurface = 0.15f;
 
     NavFixture() {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("korvath-nav-" + std::to_string(::getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir_ = TempPath(std::string("korvath-nav-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         Application::SetPersistentDataPath(dataDir_);
     }

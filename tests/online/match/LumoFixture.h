@@ -26,6 +26,7 @@
 #include "online/match/RegionManager.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "support/OnlineTestSupport.h"
+#include "support/TempPath.h"
 
 namespace lumo_test {
 
@@ -152,8 +153,9 @@ struct ClientOptions {
 // A client booted and standing in the main menu, not yet connected.
 inline std::unique_ptr<GameThread> StartClient(const LoopbackServer& server, const std::string& name,
                                                const ClientOptions& o = {}) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("korvath-lumo-" + name + "-" + std::to_string(::getpid()));
+    // The clients' data folders go when the test process ends.
+    static TempPaths dataFolders;
+    const std::filesystem::path dir = dataFolders.Make("korvath-lumo-" + name);
     std::filesystem::remove_all(dir);
     WriteConnectionSettings(dir, server.address(), o.region, o.regions, o.timeoutMs);
     const bool regions = o.lobbyHasRegions;

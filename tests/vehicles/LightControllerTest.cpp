@@ -256,6 +256,16 @@ TEST_F(LightsFixture, headlightsLightTheLensesTailLightsAndFullBeamTheLights) {
     EXPECT_FALSE(heads.ownB->enabled());
 }
 
+TEST_F(LightsFixture, fullBeamAloneAlsoCountsAsTailLights) {
+    MakeCar();
+    lc->highBeams = true;
+    Step(1, kFrame);
+    EXPECT_FALSE(heads.a->halfOn);
+    EXPECT_TRUE(heads.a->on);
+    EXPECT_TRUE(tails.a->on);
+    EXPECT_TRUE(tails.shared->enabled());
+}
+
 TEST_F(LightsFixture, aShatteredHeadlightAndItsPartnersSharedLightStayDark) {
     MakeCar();
     lc->highBeams = true;

@@ -287,6 +287,14 @@ TEST_P(MarkLengthTest, stopsAtItsLengthAndTheNextBegins) {
     ASSERT_NE(ended->mesh, nullptr);
     EXPECT_TRUE(ended->mesh->IsValid());
     EXPECT_EQ(ended->mesh->triangles().size() % 3, 0u);
+    // Every segment's two triangles sit whole at their own places: none was squeezed out.
+    const std::vector<int>& tris = ended->mesh->triangles();
+    for (int c = 4; c <= r.marks->curEdge; c += 2) {
+        ASSERT_LT(3 * c + 2, static_cast<int>(tris.size())) << "pair " << c;
+        EXPECT_EQ(std::vector<int>(tris.begin() + 3 * c - 3, tris.begin() + 3 * c + 3),
+                  (std::vector<int>{c, c + 3, c + 1, c, c + 2, c + 3}))
+            << "pair " << c;
+    }
     Slide(r.wheel, kAsphalt, 1, z);
     // A mark of two pairs begins and ends on the same frame.
     EXPECT_EQ(r.marks->creatingMark, length > 2);
@@ -478,9 +486,9 @@ protected:
 };
 
 TEST_F(ScreechFixture, takesTheWheelsThresholdsAsARunningAverage) {
-    Build({0.2f, 0.6f, 1.f, 0.4f});
-    // ((0.2 + 0.6) / 2 + 1) / 2 = 0.7, then (0.7 + 0.4) / 2.
-    EXPECT_FLOAT_EQ(screech->slipThreshold, 0.55f);
+    Build({0.2f, 0.6f, 1.f, 0.2f});
+    // ((0.2 + 0.6) / 2 + 1) / 2 = 0.7, then (0.7 + 0.2) / 2; the plain mean would be 0.5.
+    EXPECT_FLOAT_EQ(screech->slipThreshold, 0.45f);
     EXPECT_EQ(screech->wheels.size(), 4u);
 }
 

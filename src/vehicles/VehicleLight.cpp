@@ -22,6 +22,13 @@ void VehicleLight::Awake() {
 #endif
 }
 
+void VehicleLight::Start() {
+#if KORVATH_HAS_SHATTER
+    // Glass fitted after the lamp, while the car was being built, is found here.
+    if (!shatter) shatter = gameObject()->GetComponent<ShatterPart>();
+#endif
+}
+
 bool VehicleLight::ReadShatter() {
 #if KORVATH_HAS_SHATTER
     if (const ShatterPart* s = shatter.get()) return s->shattered;

@@ -19,6 +19,9 @@
 #include "vehicles/LightController.h"
 #include "vehicles/VehicleLight.h"
 #include "vehicles/VehicleParent.h"
+#if __has_include("vehicles/ShatterPart.h")
+#include "vehicles/ShatterPart.h"
+#endif
 
 namespace {
 
@@ -306,5 +309,31 @@ TEST_F(LightsFixture, aLampWithoutAPartnerLeavesItsLightAsSet) {
     Step(1, kFrame);
     EXPECT_TRUE(Shows(lone, offMat));
 }
+
+#if __has_include("vehicles/ShatterPart.h")
+// With crash damage's glass over the lamp: its breaking, not a flag, darkens the pair.
+TEST_F(LightsFixture, aLampWhoseGlassShattersStaysDarkUntilTheGlassIsWhole) {
+    MakeCar();
+    auto broken = Material::Create("Unlit/Color");
+    ShatterPart* glass = heads.a->gameObject()->AddComponent<ShatterPart>([&](ShatterPart& s) { s.brokenMaterial = broken; });
+    lc->highBeams = true;
+    Step(1, kFrame);
+    ASSERT_TRUE(heads.shared->enabled());
+    glass->Shatter();
+    for (int i = 0; i < 5; ++i) {
+        Step(1, kFrame);
+        EXPECT_TRUE(heads.a->shattered);
+        EXPECT_FALSE(heads.shared->enabled());
+        EXPECT_FALSE(heads.ownA->enabled());
+        EXPECT_TRUE(heads.ownB->enabled());
+        EXPECT_TRUE(Shows(heads.a, broken));
+    }
+    glass->Restore();
+    Step(2, kFrame);
+    EXPECT_FALSE(heads.a->shattered);
+    EXPECT_TRUE(heads.shared->enabled());
+    EXPECT_TRUE(Shows(heads.a, onMat));
+}
+#endif
 
 }  // namespace

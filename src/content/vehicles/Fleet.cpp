@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/vehicles/CarAssists.h"
-#include "content/vehicles/CarLamps.h"
 #include "content/vehicles/CarDriver.h"
 #include "content/vehicles/CarIgnition.h"
+#include "content/vehicles/CarLamps.h"
 #include "content/vehicles/CarParts.h"
 #include "content/vehicles/TyreMarks.h"
 #include "content/weapons/WeaponParts.h"

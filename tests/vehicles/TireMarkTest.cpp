@@ -257,6 +257,20 @@ TEST_F(MarkFixture, leavingTheGroundEndsTheMarkAndTheNextStartsAfresh) {
     EXPECT_EQ(std::vector<int>(r.marks->tris.begin(), r.marks->tris.begin() + 6), std::vector<int>(6, 0));
 }
 
+TEST_F(MarkFixture, destroyingTheWheelEndsItsOpenMarkWhichStaysOnTheGround) {
+    Rig r = MakeWheel();
+    Step(1, kFrame);
+    Slide(r.wheel, kAsphalt, 20);
+    ASSERT_TRUE(r.marks->creatingMark);
+    Ref<GameObject> mark = Marks()[0];
+    Object::Destroy(r.wheel->gameObject());
+    Step(1, kFrame);
+    ASSERT_TRUE(mark);
+    const TireMark* m = mark->GetComponent<TireMark>();
+    EXPECT_FLOAT_EQ(m->fadeTime, 30.f) << "handed its fade time as the wheel went (at the frame's end)";
+    EXPECT_NE(m->mesh, nullptr);
+}
+
 // Every length from 2 up: the arrays fit every write, the mark stops at its length and the
 // next one begins on the next frame while the skid goes on.
 class MarkLengthTest : public MarkFixture, public testing::WithParamInterface<int> {};

@@ -16,6 +16,7 @@
 #include "content/online/MatchScene.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
+#include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MarksPreview.h"
@@ -61,6 +62,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     PolicePreview::Register();
+    PoliceHeliPreview::Register();
     TrafficPreview::Register();
     CarFirePreview::Register();
     BloodPreview::Register();

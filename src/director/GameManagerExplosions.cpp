@@ -32,6 +32,7 @@
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "population/FollowAI.h"
+#include "population/PoliceHelicopter.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
@@ -123,6 +124,10 @@ void GameManager::RegisterBlastReceivers() {
         gm->BreakTree(h.receiver);
         return true;
     });
+    // A blast through one of the police helicopter's "Tv" colliders sends it down; on a
+    // helicopter already falling it only picks a new crash point.
+    routes.Receive<PoliceHelicopter>(HitSource::Blast, HitKey::Tag("Tv"),
+                                     [](PoliceHelicopter& heli, const Hit&) { heli.Destruct(false); });
 }
 
 // --- Pools -----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 class AnimatorController;
 class ManAI;
 class FollowAI;
+class PoliceHelicopter;
 class Prefab;
 class Sprite;
 
@@ -140,6 +141,10 @@ public:
     static constexpr float kSearchPeriod = 20.f;    // the search point moves this often
     static constexpr float kCreepStep = 5.f;        // metres a hidden officer creeps per pass
     static constexpr float kVrelNameDelay = 5.f;
+    // Helicopters come in 300 m behind the player and 100 m up per helicopter already out;
+    // the first chasing one flies 20 m to its target's right, the rest 20 m to its left.
+    static constexpr float kHeliBehind = 300.f, kHeliAbove = 100.f;
+    static constexpr float kHeliOffset = 20.f, kIdleHeliHeight = 30.f;
 
     // Officers from the nearest police area, switched off until the culling job shows them;
     // popoLevel above 1 arms them, and from four stars they are heavy officers.
@@ -148,7 +153,9 @@ public:
     Transform* GetPolicePoint() const;
     void SpawnPoliceCars(int count);
     void SpawnPoliceCars_Big(int count);
+    // Chasing helicopters, each appended to `activeHelis`: the c-th flies 10 c + 10 m up.
     void SpawnPoPoHeli(int count);
+    // Replacements, 60 s after a helicopter is gone: a chasing one only from two stars.
     void SpawnOneHeli();
     void SpawnIdleHeli();
     // One officer lost: a spare armed officer while `extraPolice` lasts; the last one sends
@@ -179,6 +186,9 @@ private:
     void SendPoliceCarsHome();
     // Police cars of one template at police points, 10 m up; `shown` ones drive out at once.
     void SpawnPoliceCarsOf(const Prefab* tpl, int count, bool shown);
+    // A helicopter where the n-th comes in, or null (logged) without a usable template.
+    PoliceHelicopter* MakeHeli(int n);
+    void ForEachChasingHeli(void (PoliceHelicopter::*fn)());
     void SetStatus(const char* text) const;
     void ShowArrestMeter(bool show) const;
 };

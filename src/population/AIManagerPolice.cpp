@@ -7,9 +7,8 @@
 // Sections: spawning; losses; culling and dispatch; the police target; the per-frame check;
 // the end of the chase.
 //
-// Helicopters (PoliceHelicopter) come with the police helicopter: until then their spawn
-// calls log a line and create nothing. Helicopters already in `activeHelis` still count for
-// the escape.
+// Chasing helicopters are kept in `activeHelis` from their creation to their removal, chase
+// over or not, so they count for the escape and for where the next ones come in.
 
 #include <limits>
 
@@ -29,6 +28,7 @@
 #include "player/PlayerController.h"
 #include "population/FollowAI.h"
 #include "population/ManAI.h"
+#include "population/PoliceHelicopter.h"
 
 namespace {
 
@@ -129,7 +129,14 @@ void AIManager::SpawnPoliceCarsOf(const Prefab* tpl, int count, bool shown) {
 }
 
 void AIManager::SpawnPoPoHeli(int count) {
-    Debug::LogF("AIManager: ", count, " police helicopter(s) wait for the police helicopter");
+    for (int n = 0; n < count; ++n) {
+        PoliceHelicopter* heli = MakeHeli(static_cast<int>(activeHelis.size()));
+        if (!heli) return;
+        activeHelis.push_back(heli->transform());
+        const int c = static_cast<int>(activeHelis.size());
+        heli->heliHeight = 10.f * static_cast<float>(c) + 10.f;
+        heli->xOffset = c == 1 ? kHeliOffset : -kHeliOffset;
+    }
 }
 
 void AIManager::SpawnOneHeli() {
@@ -139,7 +146,38 @@ void AIManager::SpawnOneHeli() {
 }
 
 void AIManager::SpawnIdleHeli() {
-    Debug::Log("AIManager: an idle police helicopter waits for the police helicopter");
+    PoliceHelicopter* heli = MakeHeli(static_cast<int>(activeHelis.size()));
+    if (!heli) return;
+    heli->heliHeight = kIdleHeliHeight;
+    heli->IsIdle = true;
+    heli->xOffset = activeHelis.size() == 1 ? kHeliOffset : -kHeliOffset;
+}
+
+PoliceHelicopter* AIManager::MakeHeli(int n) {
+    if (!policeHeli) {
+        Debug::LogError("AIManager: no police helicopter template");
+        return nullptr;
+    }
+    const GameManager* gm = GameManager::Instance();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    const Vector3 at = p ? p->transform()->position() : Vector3::zero;
+    const Vector3 fwd = p ? p->transform()->forward() : Vector3::forward;
+    const float k = static_cast<float>(n + 1);
+    GameObject* go = Instantiate(*policeHeli, at - fwd * (kHeliBehind * k) + Vector3::up * (kHeliAbove * k),
+                                 Quaternion::identity);
+    PoliceHelicopter* heli = go ? go->GetComponent<PoliceHelicopter>() : nullptr;
+    if (go && !heli) {
+        Debug::LogError("AIManager: the police helicopter template has no PoliceHelicopter");
+        Destroy(go);
+    }
+    return heli;
+}
+
+void AIManager::ForEachChasingHeli(void (PoliceHelicopter::*fn)()) {
+    for (const Ref<Transform>& ref : activeHelis) {
+        Transform* t = ref.get();
+        if (PoliceHelicopter* heli = t ? t->gameObject()->GetComponent<PoliceHelicopter>() : nullptr) (heli->*fn)();
+    }
 }
 
 // ---- losses -----------------------------------------------------------------------------------
@@ -233,14 +271,14 @@ bool AIManager::IsEscaping() {
         for (const Ref<FollowAI>& ref : popoCars) {
             if (FollowAI* ai = ref.get()) ai->target = search;
         }
-        // Chasing helicopters take the new target with the police helicopter (UpdateTarget).
+        ForEachChasingHeli(&PoliceHelicopter::UpdateTarget);
         InvokeRepeating(&AIManager::RandomisePopoTarget, kSearchPeriod, kSearchPeriod);
     } else if (!escaping && !onPlayer) {
         gm->policeTarget = me;
         for (const Ref<FollowAI>& ref : popoCars) {
             if (FollowAI* ai = ref.get()) ai->target = me;
         }
-        // Chasing helicopters follow with the police helicopter.
+        ForEachChasingHeli(&PoliceHelicopter::UpdateTarget);
         CancelInvoke(&AIManager::RandomisePopoTarget);
     }
     return escaping;
@@ -353,7 +391,7 @@ void AIManager::WantedLevelZero(bool vanished) {
     for (const Ref<FollowAI>& ref : popoCars) {
         if (FollowAI* ai = ref.get()) ai->Invoke("CheckPoliceCarDistnce", kCheckCarsAfterChase);
     }
-    // Every chasing helicopter's StopChasingPlayer waits for the police helicopter.
+    ForEachChasingHeli(&PoliceHelicopter::StopChasingPlayer);
     alivePolice = {};
     // The meter starts the next chase empty (a full one would arrest at the first contact).
     bustedTimer = 0.f;

@@ -36,7 +36,7 @@ const StarCase kStars[] = {
     {"firstStarAfterOneKill", 0, 1, 2, false, false, nullptr, false},
     {"secondAfterThreeMore", 1, 3, 2, true, false, nullptr, false},
     {"thirdAfterSixMoreWithCars", 2, 6, 2, true, false, nullptr, false, 2, 0},
-    {"fourthAfterNineMoreHeavyWithHelicopter", 3, 9, 1, true, true, "1 police helicopter(s)", false, 1, 0},
+    {"fourthAfterNineMoreHeavyWithHelicopter", 3, 9, 1, true, true, "no police helicopter template", false, 1, 0},
     {"fifthAfterFifteenMoreBigCarsAndMusic", 4, 15, 1, true, true, nullptr, true, 0, 3},
 };
 

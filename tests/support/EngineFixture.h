@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "support/TempPath.h"
@@ -19,6 +20,15 @@ protected:
         Debug::messageReceived().Add([this](const std::string& text, LogType type) {
             if (type == LogType::Error) errors.push_back(text);
         });
+        // Preferences and saves of a test never reach the player's own data folder, nor the
+        // next test's: each test starts with an empty folder of its own (a test may still
+        // point the engine elsewhere).
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "fixture";
+        const std::filesystem::path data = TempPath("korvath-data-" + name);
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        Application::SetPersistentDataPath(data);
     }
     ~EngineFixture() override { Debug::SetEcho(true); }
     // Objects go before the test's own members do, so their OnDestroy may still use them.

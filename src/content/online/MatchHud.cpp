@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "content/hud/HudArt.h"
 #include "content/hud/HudKit.h"
+#include "content/online/MatchHudParts.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "interface/Blinker.h"
+#include "online/interface/DisconnectionUI.h"
 #include "online/interface/MPUIManager.h"
 
 namespace MatchHud {
@@ -49,6 +53,18 @@ Image* Panel(GameObject* parent, const std::string& name, Color colour, float ra
     img->raycastTarget = false;
     DC::Place(img->gameObject(), anchor, pivot, pos, size);
     return img;
+}
+
+// Weapon icons by gun id: 0 slap, 1 pistol, 2 grenade, 3 rifle, 4 sniper, 5 sub-machine gun,
+// 6 shotgun, 7 revolver, 8 minigun, 9 heavy machine gun, 10 launcher, 11 sniper (8x),
+// 12 rifle, 13 sniper, 14 boogie bomb.
+std::vector<std::shared_ptr<Sprite>> GunLogos() {
+    using W = HudArt::WeaponIcon;
+    const W ids[] = {W::Slap,    W::Pistol,  W::Grenade, W::Rifle,    W::Sniper, W::Smg,   W::Shotgun, W::Revolver,
+                     W::Minigun, W::HeavyMg, W::Launcher, W::Sniper, W::Rifle,  W::Sniper, W::Boogie};
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (W w : ids) out.push_back(HudArt::Weapon(w));
+    return out;
 }
 
 // One scoreboard row; children by index as the HUD reads them.
@@ -114,18 +130,27 @@ void OwnStanding(GameObject* canvas, MPUIManager& ui) {
                         {80.f, 36.f}, true);
 }
 
-// The minimap under the standing card: a round window on the map picture, other players'
-// markers on the picture, and the marker template (a blinking dot, off) beside it.
+// The minimap under the standing card: a round window; inside it the rotation anchor turns
+// with the player and carries the map picture (the three maps' pictures and the other
+// players' markers); the marker template (a blinking dot, off) waits beside it.
 void MiniMap(GameObject* canvas, MPUIManager& ui) {
     GameObject* frame = Group(canvas, "Mini Map", kTopRight, kTopRight, {-40.f, -100.f}, {150.f, 150.f});
-    HudKit::Picture(frame, "Window", SpriteFactory::Get().Circle(256), HudKit::kGlass, kCentre, kCentre, {},
-                    {150.f, 150.f});
-    frame->AddComponent<RectMask2D>();
-    GameObject* map = Group(frame, "Map", kCentre, kCentre, {}, {600.f, 600.f});
+    Image* window = HudKit::Picture(frame, "Window", SpriteFactory::Get().RoundedRect(18), HudKit::kGlass, kCentre,
+                                    kCentre, {}, {150.f, 150.f});
+    window->type = Image::Type::Sliced;
+    frame->AddComponent<RectMask2D>([](RectMask2D& m) { m.padding = {3.f, 3.f, 3.f, 3.f}; });
+    GameObject* turn = Group(frame, "Turn", kCentre, kCentre, {}, {0.f, 0.f});
+    ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
+    GameObject* map = Group(turn, "Map", kCentre, kCentre, {}, {600.f, 600.f});
     ui.miniMap = map->GetComponent<RectTransform>();
-    HudKit::Picture(frame, "Ring", SpriteFactory::Get().Ring(256, 5), Color(1.f, 1.f, 1.f, 0.5f), kCentre, kCentre,
-                    {}, {150.f, 150.f});
-    HudKit::Picture(frame, "Me", SpriteFactory::Get().Circle(64), HudKit::kGold, kCentre, kCentre, {}, {12.f, 12.f});
+    // The pictures ride the map as its first child; the other players' markers follow.
+    MatchHudParts::MapPictures(Group(map, kMapPictures, kCentre, kCentre, {}, {600.f, 600.f}), ui);
+    Image* rim = HudKit::Picture(frame, "Rim", SpriteFactory::Get().RoundedRect(18, 4), Color(1.f, 1.f, 1.f, 0.8f),
+                                 kCentre, kCentre, {}, {150.f, 150.f});
+    rim->type = Image::Type::Sliced;
+    Image* me = HudKit::Picture(frame, "Me", SpriteFactory::Get().Triangle(64), HudKit::kGold, kCentre, kCentre, {},
+                                {13.f, 16.f});
+    HudKit::Shade(me, 1.f, 0.7f);
     Image* dot = HudKit::Picture(frame, "Enemy Marker", SpriteFactory::Get().Circle(64), Color(1.f, 0.2f, 0.2f, 1.f),
                                  kCentre, kCentre, {}, {14.f, 14.f});
     dot->gameObject()->AddComponent<Blinker>();
@@ -200,7 +225,7 @@ void SwitchButton(GameObject* canvas, MPUIManager& ui) {
 }
 
 void NoticeCard(GameObject* canvas, MPUIManager& ui) {
-    Image* card = Panel(canvas, kNotice, HudKit::kGlass, 12.f, kLeft, kLeft, {20.f, 60.f}, {340.f, 48.f});
+    Image* card = Panel(canvas, kNotice, HudKit::kGlass, 12.f, kLeft, kLeft, {20.f, 110.f}, {340.f, 48.f});
     GameObject* go = card->gameObject();
     go->AddComponent<CanvasGroup>([](CanvasGroup& g) {
         g.alpha = 0.f;
@@ -222,53 +247,18 @@ void MessageBanner(GameObject* canvas, MPUIManager& ui) {
     ui.taskCompleteTxt = Label(go, "Text", "", 34, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {880.f, 60.f}, true);
 }
 
-using Clip = std::shared_ptr<AnimationClip>;
-
-AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
-    AnimationCurve c;
-    for (auto [t, v] : keys) c.AddKey(t, v);
-    return c;
-}
-
-// A one-shot started by a trigger from any state: it plays once and rests.
-void TriggerLayer(AnimatorController& c, const char* layer, const char* trigger, Clip rest, Clip play) {
-    auto& l = c.AddLayer(layer);
-    l.AddState("Rest", std::move(rest));
-    l.AddState("Play", std::move(play)).AddExitTransition().ExitTime(1.f).Duration(0);
-    l.AddAnyStateTransition("Play").If(trigger).Duration(0);
-}
-
-Clip Resting(const std::string& name, const char* path) {
-    Clip c = AnimationClip::Create(name, 0.1f, false);
-    c->AddCurve<CanvasGroup>(path, "alpha", AnimationCurve::Constant(0, 0.1f, 0));
-    return c;
-}
-
-std::shared_ptr<AnimatorController> Controller() {
-    auto c = std::make_shared<AnimatorController>("Match HUD");
-    c->AddParameter("ShowNtf", AnimatorControllerParameterType::Trigger);
-    c->AddParameter("ShowMsg", AnimatorControllerParameterType::Trigger);
-    // The notice slides in from the left, stays 3 s and fades.
-    Clip notice = AnimationClip::Create("Notice Show", 3.6f, false);
-    notice->AddCurve<CanvasGroup>(kNotice, "alpha", Keys({{0, 0}, {0.2f, 1}, {3.1f, 1}, {3.6f, 0}}));
-    notice->AddCurve<RectTransform>(kNotice, "anchoredPosition.x", Keys({{0, -40.f}, {0.25f, 20.f}, {3.6f, 20.f}}));
-    TriggerLayer(*c, "Notice", "ShowNtf", Resting("Notice Rest", kNotice), notice);
-    // The banner pops in large and settles.
-    Clip banner = AnimationClip::Create("Banner Show", 2.8f, false);
-    banner->AddCurve<CanvasGroup>(kBanner, "alpha", Keys({{0, 0}, {0.18f, 1}, {2.4f, 1}, {2.8f, 0}}));
-    banner->AddCurve<Transform>(kBanner, "localScale.x", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
-    banner->AddCurve<Transform>(kBanner, "localScale.y", Keys({{0, 1.25f}, {0.18f, 1}, {2.8f, 1}}));
-    TriggerLayer(*c, "Message", "ShowMsg", Resting("Banner Rest", kBanner), banner);
-    return c;
-}
-
 }  // namespace
 
 MPUIManager* Build() {
     GameObject* canvas = DC::CreateCanvas("Match HUD", {1280.f, 720.f});
+    canvas->AddComponent<CanvasGroup>();
     canvas->AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::UnscaledTime; });
-    // Wired before the HUD wakes, as the editor would have it.
+    // Wired before the HUD wakes, as the editor would have it. Back to front: the controls,
+    // the crosshairs and vitals, the corners, the feed, then the full screens.
     MPUIManager* ui = canvas->AddComponent<MPUIManager>([canvas](MPUIManager& u) {
+        MatchHudParts::Controls(canvas, u);
+        MatchHudParts::Crosshairs(canvas, u);
+        MatchHudParts::Vitals(canvas, u);
         Scoreboard(canvas, u);
         OwnStanding(canvas, u);
         MiniMap(canvas, u);
@@ -278,9 +268,32 @@ MPUIManager* Build() {
         SwitchButton(canvas, u);
         NoticeCard(canvas, u);
         MessageBanner(canvas, u);
+        MatchHudParts::Feed(canvas, u);
+        MatchHudParts::Screens(canvas, u);
+        u.gunLogos = GunLogos();
     });
-    canvas->GetComponent<Animator>()->SetRuntimeAnimatorController(Controller());
+    canvas->GetComponent<Animator>()->SetRuntimeAnimatorController(MatchHudParts::Animator());
     return ui;
+}
+
+void DisconnectionScreen(GameObject* camera) {
+    if (!camera) return;
+    GameObject* canvas = DC::CreateCanvas("Disconnected", {1280.f, 720.f});
+    canvas->transform()->SetParent(camera->transform(), false);
+    Image* dim = DC::CreateImage(canvas, "Dim", Color(0.01f, 0.02f, 0.05f, 0.55f));
+    DC::Fill(dim->gameObject());
+    Image* card = DC::CreatePanel(canvas, "Card", Color(0.03f, 0.04f, 0.07f, 0.9f), 26.f);
+    DC::Place(card->gameObject(), kCentre, kCentre, {}, {520.f, 250.f});
+    Label(card->gameObject(), "Title", "CONNECTION LOST", 34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -30.f},
+          {480.f, 44.f}, true, HudKit::kGold);
+    Label(card->gameObject(), "Text", "You were cut off from the match", 18, TextAnchor::MiddleCenter, kTop, kTop,
+          {0.f, -84.f}, {480.f, 26.f}, false, HudKit::kSoftWhite);
+    Button* b = DC::CreateButton(card->gameObject(), "Main Menu", "", HudKit::kGold, 30.f);
+    DC::Place(b->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {260.f, 60.f});
+    Label(b->gameObject(), "Label", "MAIN MENU", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {260.f, 60.f},
+          true, kInk);
+    DisconnectionUI* ui = b->gameObject()->AddComponent<DisconnectionUI>();
+    b->onClick.AddPersistentListener(ui, "GotoMenu");
 }
 
 }  // namespace MatchHud

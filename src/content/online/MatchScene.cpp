@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "content/common/GradientSky.h"
-#include "content/common/ShadedLabel.h"
 #include "content/online/MatchHud.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
@@ -25,8 +24,6 @@
 namespace MatchScene {
 namespace {
 
-using DC = DefaultControls;
-constexpr Vector2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
 
 // An open sky lit by a low sun.
 void Sky() {
@@ -61,14 +58,8 @@ void WirePrivateMatch(MPUIManager& ui, MPGameManager& gm) {
 
 void Build() {
     BuildMatch();
-    GameObject* canvas = DC::CreateCanvas("Match", {1280.f, 720.f});
-    // The room's line and the way out sit low, clear of the scoreboard and the standing.
-    Text* room = ShadedLabel::Create(canvas, "Room", "", 22, TextAnchor::LowerLeft, kBottomLeft, kBottomLeft,
-                                     {24.f, 24.f}, {900.f, 34.f}, true);
-    Button* leave = DC::CreateButton(canvas, "Leave", "LEAVE");
-    DC::Place(leave->gameObject(), kBottomRight, kBottomRight, {-24.f, 24.f}, {180.f, 60.f});
-    PlainMatch* match = GameObject::Create("Match")->AddComponent<PlainMatch>([room](PlainMatch& m) { m.roomTxt = room; });
-    leave->onClick.AddPersistentListener(match, "Leave");
+    // The room's log lines (the match HUD shows the room itself; leaving is on its pause screen).
+    GameObject::Create("Match")->AddComponent<PlainMatch>();
 }
 
 }  // namespace
@@ -84,6 +75,7 @@ void BuildMatch() {
     MatchSounds::Build();
     MPUIManager* ui = MatchHud::Build();
     const MatchWorld::Built w = MatchWorld::Build();
+    MatchHud::DisconnectionScreen(w.disconnectionCamera);
     // Wired before the director wakes, as the editor would have it: its creation lays out
     // the map and moves the waiting area.
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&w](MPGameManager& g) {

@@ -34,6 +34,7 @@
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
 #include "content/common/GradientSky.h"
+#include "content/population/PoliceHeli.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -314,6 +315,9 @@ void BuildBase() {
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);
+    // The police helicopter, and one patrolling far out over the city from the start.
+    if (crowd) PoliceHeli::Give(*crowd);
+    PoliceHeli::PlaceIdle({0.f, 60.f, 700.f});
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

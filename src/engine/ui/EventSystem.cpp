@@ -13,6 +13,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -77,6 +78,23 @@ void EventSystem::SendUpdateSelected() {
 
 // ---- raycasts ------------------------------------------------------------------------
 
+namespace {
+// Every raycast filter on the graphic's object and its parents lets the point through.
+bool PassesFilters(const Graphic& g, Vector2 screenPosition, const Camera* cam) {
+    for (const Transform* t = g.transform(); t; t = t->parent()) {
+        bool pass = true;
+        t->gameObject()->ForEachComponent([&](Component& c) {
+            const auto* f = dynamic_cast<const ICanvasRaycastFilter*>(&c);
+            if (!f || !pass) return;
+            if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && !b->enabled()) return;
+            pass = f->IsRaycastLocationValid(screenPosition, cam);
+        });
+        if (!pass) return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
     std::vector<RaycastResult> hits;
     CanvasRegistry& registry = CanvasRegistry::Get();
@@ -105,6 +123,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
                 if (!e.clip.Contains({inRoot.x, inRoot.y})) continue;
             }
             if (!e.graphic->IsRaycastLocationValid(local)) continue;
+            if (!PassesFilters(*e.graphic, screenPosition, cam)) continue;
             RaycastResult hit;
             hit.gameObject = e.graphic->gameObject();
             hit.graphic = e.graphic;

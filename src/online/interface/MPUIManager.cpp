@@ -8,6 +8,16 @@
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Quaternion.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "director/ProgressManager.h"
+#include "online/player/MPPlayerController.h"
+#include "player/Grabber.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +33,12 @@ namespace {
 constexpr int kBackground = 0, kName = 1, kScore = 3, kStreak = 4, kRank = 6;
 // The panel's width and the height of one row, canvas units.
 constexpr float kPanelWidth = 183.f, kRowHeight = 20.f;
+constexpr int kFeedRows = 6;
+constexpr float kSwitchButtonSeconds = 50.f;
+constexpr int kNoobTownOffset = 1000;
+constexpr float kMiniMapScale = 1.285f;  // minimap units per metre
+constexpr float kRedDotShrinkRate = 12.f;
+constexpr float kRudderReturnRate = 3.f;
 
 Transform* Child(Transform& t, int i) { return i < t.childCount() ? t.GetChild(i) : nullptr; }
 void SetText(Transform& row, int child, const std::string& s) {
@@ -37,6 +53,9 @@ void Tint(Transform& row, int child, Color colour) {
 }
 void Show(Transform* t, bool shown) {
     if (t) t->gameObject()->SetActive(shown);
+}
+void Show(GameObject* g, bool shown) {
+    if (g) g->SetActive(shown);
 }
 bool IsLocalActor(int actorNum) { return NetworkClient::Get().LocalPlayer().ActorNumber() == actorNum; }
 int RoomPlayers() {
@@ -53,42 +72,222 @@ void MPUIManager::Declare(Declarations<MPUIManager>& d) {
     d.Method("ShowNotification", &MPUIManager::ShowNotification);
     d.Method("ShowMessage", &MPUIManager::ShowMessage);
     d.Method("SelectWeapon", &MPUIManager::SelectWeapon);
+    d.Method("ChangeWeapon", &MPUIManager::ChangeWeapon);
     d.Method("GoToMenu", &MPUIManager::GoToMenu);
+    d.Method("GoToMainMenu", &MPUIManager::GoToMainMenu);
+    d.Method("PauseGame", &MPUIManager::PauseGame);
+    d.Method("ResumeGame", &MPUIManager::ResumeGame);
+    d.Method("ApplySensitivity", &MPUIManager::ApplySensitivity);
+    d.Method("Crouch", &MPUIManager::Crouch);
+    d.Method("GoProne", &MPUIManager::GoProne);
+    d.Method("ReloadGun", &MPUIManager::ReloadGun);
+    d.Method("Aim", &MPUIManager::Aim);
+    d.Method("SpeakMyQuote", &MPUIManager::SpeakMyQuote);
+    d.Method("Dance", &MPUIManager::Dance);
+    d.Method("ShowFpsUI", &MPUIManager::ShowFpsUI);
+    d.Method("ResetCrosshairColor", &MPUIManager::ResetCrosshairColor);
+    d.Method("UpdateFPS", &MPUIManager::UpdateFPS);
+    d.Method("DisableSwitchButton", &MPUIManager::DisableSwitchButton);
+    d.Method("EnableControlCustomisation", &MPUIManager::EnableControlCustomisation);
+    d.Method("SaveControlsLayout", &MPUIManager::SaveControlsLayout);
+    d.Method("ResetControls", &MPUIManager::ResetControls);
+    d.Method("LoadDefaultLayout", &MPUIManager::LoadDefaultLayout);
+    d.Method("LoadMyLayout", &MPUIManager::LoadMyLayout);
+    d.Method("SetPos", &MPUIManager::SetPos);
 }
+
+// ---- creation and start ------------------------------------------------------------------
 
 void MPUIManager::Awake() {
     anim = gameObject()->GetComponent<Animator>();
+    MakeKillFeed();
+    TakeWeaponBar();
+    // The chat panel is three levels above its line container; the scoreboard panel is the
+    // row container's parent.
+    if (Transform* c = chatContainer.get(); c && c->parent() && c->parent()->parent() && c->parent()->parent()->parent()) {
+        chatBoxAnim = c->parent()->parent()->parent()->gameObject()->GetComponent<Animator>();
+    }
     if (Transform* c = scoreBoardContainer.get(); c && c->parent()) {
         scoreboard = c->parent()->gameObject()->GetComponent<RectTransform>();
     }
     if (LumoManager* lumo = LumoManager::Instance(); lumo && pingtxt) lumo->SetPingText(pingtxt.get());
-    // The team switch button: public rooms never show it. Hiding it again after 50 s in a
-    // private room (DisableSwitchButton) waits for the respawn screens.
+    // The team switch button: public rooms never show it; a private room hides it after 50 s.
     const NetRoom* room = NetworkClient::Get().CurrentRoom();
-    if (GameObject* b = switchBtn.get()) b->SetActive(room && !room->IsVisible());
+    const bool privateRoom = room && !room->IsVisible();
+    if (GameObject* b = switchBtn.get()) b->SetActive(privateRoom);
+    if (privateRoom) Invoke(&MPUIManager::DisableSwitchButton, kSwitchButtonSeconds);
+}
+
+void MPUIManager::MakeKillFeed() {
+    GameObject* tmpl = killFeedBlock.get();
+    Transform* container = killFeedContainer.get();
+    if (!tmpl || !container) return;
+    for (int i = 0; i < kFeedRows; ++i) {
+        GameObject* row = Object::Instantiate(tmpl, container);
+        killFeedBlocks.emplace_back(row->transform());
+        row->SetName(row->name() + " " + std::to_string(i));
+    }
+}
+
+void MPUIManager::TakeWeaponBar() {
+    Transform* bar = InventoryBar.get();
+    if (!bar) return;
+    auto slot = [bar](int i, Ref<Image>& icon, Ref<Text>& ammo) {
+        Transform* s = Child(*bar, i);
+        if (!s) return;
+        if (Transform* c = Child(*s, 1)) icon = c->gameObject()->GetComponent<Image>();
+        if (Transform* c = Child(*s, 2)) ammo = c->gameObject()->GetComponent<Text>();
+    };
+    slot(kPrimarySlot, pGun, pGunAmmo);
+    slot(kSecondarySlot, sGun, sGunAmmo);
+    slot(kGrenadeSlot, gGun, gGunAmmo);
 }
 
 void MPUIManager::Start() {
-    const MPGameManager* gm = MPGameManager::Instance();
-    if (GameObject* b = switchBtn.get(); b && gm && gm->gameStarted) b->SetActive(false);
-    // In free-for-all the statistics panel has no team score block.
+    myname = NetworkClient::Get().NickName();
+    LoadMyLayout();
     const LumoManager* lumo = LumoManager::Instance();
+    const int map = lumo ? static_cast<int>(lumo->selectedMapId) : 1;
+    auto drop = [](Ref<GameObject>& g) {
+        if (GameObject* go = g.get()) Object::Destroy(go);
+    };
+    if (map == 0) {
+        Show(noobTownMap.get(), true);
+        mapOffset = kNoobTownOffset;
+        if (RectTransform* a = miniMapRotAnchor.get()) a->transform()->SetLocalScale({2.f, 2.f, 2.f});
+        drop(JackStreetMap);  // the playground's picture stays as the scene has it
+    } else if (map == 2) {
+        Show(ppGroundMap.get(), true);
+        if (RectTransform* a = miniMapRotAnchor.get()) a->transform()->SetLocalScale({2.f, 2.f, 2.f});
+        drop(noobTownMap);
+        drop(JackStreetMap);
+    } else {
+        Show(JackStreetMap.get(), true);
+        drop(noobTownMap);
+        drop(ppGroundMap);
+        if (RoomPlayers() > 8) Show(tapToShow.get(), true);
+    }
+    // In free-for-all the statistics panel has no team score block.
     GameObject* panel = stats.get();
     if (panel && lumo && lumo->selected_game_mode == LumoManager::kFreeForAll && panel->transform()->childCount() > 3) {
         Object::Destroy(panel->transform()->GetChild(3)->gameObject());
     }
+    if (Camera* main = Camera::main()) grabber = main->gameObject()->GetComponent<Grabber>();
+    // Map zooming (OnMapZoomed) comes with the online map panel; the slider is left unheard.
+    crosshairs.clear();
+    for (GameObject* g : {ch_dot.get(), ch_spread.get(), ch_zoom.get()}) {
+        crosshairs.emplace_back(g ? g->GetComponent<Image>() : nullptr);
+    }
+    if (const ProgressManager* pm = ProgressManager::Instance(); pm && pm->ShowFps) {
+        const float period = 1.f / fpsUpdateFrequency;
+        InvokeRepeating(&MPUIManager::UpdateFPS, period, period);
+        if (Text* t = fps.get()) t->gameObject()->SetActive(true);
+    }
+    cam = Camera::main();
+    PlayerPrefs::SetInt("SC", PlayerPrefs::GetInt("SC", 0) + 1);
+    if (const ProgressManager* pm = ProgressManager::Instance()) {
+        if (Slider* s = touchS.get()) s->SetValue(pm->sensitivity);
+        if (Slider* s = gyroS.get()) s->SetValue(pm->gyro_sensitivity);
+    }
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (GameObject* b = switchBtn.get(); b && gm && gm->gameStarted) b->SetActive(false);
 }
 
+// ---- the frame ---------------------------------------------------------------------------
+
 void MPUIManager::Update() {
-    // The panel grows and shrinks with the room: at most `scoresToShow` rows unless the
-    // full list was asked for.
+    const float dt = Time::deltaTime();
+    ResizeScoreboard(dt);
+    SwitchWeaponOnDoubleTap();
+    StepMiniMap(dt);
+    ++frames;
+    if (Image* dot = redDOtCross.get(); dot && dot->gameObject()->activeInHierarchy()) {
+        Transform* t = dot->transform();
+        t->SetLocalScale(Vector3::Lerp(t->localScale(), Vector3::one, kRedDotShrinkRate * dt));
+    }
+    HandleKeys();
+    StepStuntName(dt);
+    StepRudder(dt);
+}
+
+// The panel grows and shrinks with the room: at most `scoresToShow` rows unless the full
+// list was asked for.
+void MPUIManager::ResizeScoreboard(float dt) {
     RectTransform* panel = scoreboard.get();
     if (!panel || !NetworkClient::Get().InRoom()) return;
     const int players = RoomPlayers();
     const int rows = showFullScores ? players : std::min(scoresToShow, players);
     const Vector2 target{kPanelWidth, rows * kRowHeight + kRowHeight};
-    panel->SetSizeDelta(Vector2::Lerp(panel->sizeDelta(), target, 10.f * Time::deltaTime()));
+    panel->SetSizeDelta(Vector2::Lerp(panel->sizeDelta(), target, 10.f * dt));
 }
+
+void MPUIManager::StepMiniMap(float dt) {
+    const MPGameManager* gm = MPGameManager::Instance();
+    const MPPlayerController* me = gm ? gm->playerAvatar.get() : nullptr;
+    if (!me) return;
+    const Transform* t = me->transform();
+    const Vector3 p = t->position();
+    if (RectTransform* m = miniMap.get()) {
+        m->SetAnchoredPosition(Vector2(p.x - static_cast<float>(mapOffset), p.z) * -kMiniMapScale);
+    }
+    if (RectTransform* a = miniMapRotAnchor.get()) {
+        Transform* at = a->transform();
+        const Quaternion to = Quaternion::Euler({0.f, 0.f, t->eulerAngles().y});
+        at->SetLocalRotation(Quaternion::Lerp(at->localRotation(), to, 10.f * dt));
+    }
+}
+
+void MPUIManager::HandleKeys() {
+    if (Input::GetKeyDown(KeyCode::F)) {
+        PressContextButton();
+        return;  // Escape does nothing in a frame F was pressed
+    }
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    const MPGameManager* gm = MPGameManager::Instance();
+    if (!gm || !gm->CanPauseGame) return;
+    const Animator* a = anim.get();
+    if (a && a->GetBool("Pause")) ResumeGame();
+    else PauseGame();
+}
+
+std::string_view MPUIManager::PressContextButton() {
+    struct Action {
+        Ref<GameObject> MPUIManager::*button;
+        std::string_view name;
+        void (*act)(MPUIManager&);
+    };
+    static const Action kActions[] = {
+        {&MPUIManager::driveButton, "EnterExitCar", [](MPUIManager& ui) { ui.EnterExitCar(); }},
+        {&MPUIManager::moneyButton, "CollectMoney", [](MPUIManager& ui) { ui.CollectMoney(); }},
+        {&MPUIManager::weaponBuyButton, "BuyTryWeapon", [](MPUIManager& ui) { ui.BuyTryWeapon(true); }},
+        {&MPUIManager::ammoButton, "BuyAmmo", [](MPUIManager& ui) { ui.BuyAmmo(); }},
+        {&MPUIManager::grabBtn, "GrabStuff", [](MPUIManager& ui) { ui.GrabStuff(); }},
+        {&MPUIManager::interactBtn, "Interact", [](MPUIManager& ui) { ui.Interact(); }},
+    };
+    for (const Action& a : kActions) {
+        const GameObject* b = (this->*a.button).get();
+        if (b && b->activeInHierarchy()) {
+            a.act(*this);
+            return a.name;
+        }
+    }
+    return {};
+}
+
+// The driven car's stunt scorer (StuntDetect) comes with stunt scoring; until then `stunter`
+// stays empty and the stunt line keeps its last text.
+void MPUIManager::StepStuntName(float) {}
+
+void MPUIManager::StepRudder(float dt) {
+    const GameObject* controls = planeControls.get();
+    Slider* rudder = planeTurn.get();
+    if (!controls || !rudder || !controls->activeInHierarchy() || planeSteered) return;
+    rudder->SetValue(Mathf::Lerp(rudder->value(), 0.f, kRudderReturnRate * dt));
+}
+
+void MPUIManager::DisableSwitchButton() { Show(switchBtn.get(), false); }
+
+// ---- scoreboard and notices --------------------------------------------------------------
 
 GameObject* MPUIManager::MakeRow(int actorNum) {
     GameObject* tmpl = playerScoreBlock.get();
@@ -212,13 +411,3 @@ void MPUIManager::DisplayRoundTime(double timeLeft) {
     }
 }
 
-void MPUIManager::GoToMenu() {
-    if (Loader* loader = Loader::Instance()) loader->StartLoading(LumoManager::kOnlineMenuScene, 0);
-    NetworkClient::Get().LeaveRoom();
-}
-
-void MPUIManager::SelectWeapon(int weaponId) {
-    // Moving the slot highlight waits for the weapon bar; taking the gun in hand
-    // (MPPlayerController.SwitchWeapon) waits for the weapon relay.
-    selectedWeapon = weaponId;
-}

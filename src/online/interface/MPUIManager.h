@@ -1,79 +1,242 @@
 #pragma once
 
 // The heads-up display of the match scene, on the match HUD canvas, reached through
-// Instance by the director, the room coordinator and the networked player. This much of it
-// keeps the live scoreboard (one row per player, renamed to its player's actor number on
-// every ranking pass), the notice line, the message banner, the match status and round
-// clock, the ping panel and the way back to the online menu.
+// Instance by the director, the room coordinator, the networked player and the shooter. It
+// owns the HUD's widgets (all wired by the scene), the HUD animator (its parameters are used
+// by name, on unscaled time) and the control-layout editor.
+//
+// Sources: MPUIManager.cpp (creation, start, the frame, scoreboard, notices, round clock),
+// MPUIManagerCombat.cpp (health bar, crosshairs, weapon bar, stance and action buttons),
+// MPUIManagerMenu.cpp (pause, leaving, look sensitivity, frame-rate readout),
+// MPUIManagerLayout.cpp (the control-layout editor).
 
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "shared/VehicleType.h"
 
 class Animator;
+class Camera;
 class GameObject;
+class Grabber;
+class Image;
+class InputField;
 class RectTransform;
+class Slider;
+class Sprite;
+class StuntDetect;
 class Text;
+class TouchControls;
 class Transform;
+class UI_DamageIndicator;
+class UI_EnemyDirection;
 
 class MPUIManager final : public Singleton<MPUIManager> {
 public:
-    // Texts (content).
-    Ref<Text> notifText;        // the notice line (joins and leaves)
-    Ref<Text> taskCompleteTxt;  // the message banner
-    Ref<Text> rankTxt;          // own rank, from 1
-    Ref<Text> scoreTxt;         // own kills
+    // The layout editor stores at most this many controls ("b0x" .. "b5y").
+    static constexpr int kLayoutSlots = 6;
+    // The weapon bar's slots by loadout class.
+    static constexpr int kMeleeSlot = 0, kPrimarySlot = 1, kSecondarySlot = 2, kGrenadeSlot = 3;
+
+    std::string myname;  // the local nickname, taken at start (own chat lines)
+
+    // ---- texts (content) ----
     Ref<Text> roomName;         // the private room's code, written by the local player at his start
+    Ref<Text> actionText, taskCompleteTxt;  // action pop-up; the message banner
+    Ref<Text> stuntTxt, stuntScoreText, moneyAddedText, gameOverTxt, speedTxt;
+    Ref<Text> notifText;        // the notice line (joins and leaves)
+    Ref<Text> respawnText, eliminatedTxt, killerText;
     Ref<Text> matchStatusTxt;   // "Waiting for players", "Starting in" and the seconds
     Ref<Text> timerTxt;         // the round clock, m:ss
+    Ref<Text> rankTxt;          // own rank, from 1
+    Ref<Text> scoreTxt;         // own kills
     Ref<Text> pingtxt;          // the ping, written by the connection client
-    // The match statistics panel (its child 3 the team score block), shown when the round
-    // starts, and the team switch button, hidden once a countdown starts.
-    Ref<GameObject> stats;
-    Ref<GameObject> switchBtn;
-    // Minimap (content): the picture the markers sit on, and the marker template for other
-    // players (it blinks; the copies do not).
-    Ref<RectTransform> miniMap;
-    Ref<GameObject> enemyLocater;
-    // The private room's settings (make public, start); removed in a public room.
-    Ref<GameObject> privateMatchSettings;
-    int selectedWeapon = 1;  // the weapon bar's slot in hand (a loadout class)
-    // Scoreboard (content): rows are copies of `playerScoreBlock` under `scoreBoardContainer`.
-    // Row children: 0 background (its child 0 the on-fire mark), 1 name, 3 kills, 4 streak
-    // block (its child 0 the number), 6 rank; 2 and 5 are decoration.
-    Ref<Transform> scoreBoardContainer;
-    Ref<GameObject> playerScoreBlock;
-    Ref<GameObject> tapToShow;        // the hint that a tap shows every row
-    Ref<RectTransform> scoreboard;    // the panel, found at creation: the container's parent
-    Ref<Animator> anim;               // the HUD animator, found at creation
+    Ref<Text> localTeamScoreTxt, enemyTeamScoreTxt;
+    Ref<Text> fps;              // the frame-rate readout, shown when the settings ask for it
+
+    // ---- context buttons (content); F presses the first one shown ----
+    Ref<GameObject> moneyButton, weaponBuyButton, ammoButton, driveButton, nosButton, carShootBtn, grabBtn, doorBtn,
+        interactBtn, slowMoTxt, carJumpBtn, jumpOutCarBtn, driftBtn, PlayMG_Btn;
+
+    // ---- crosshairs (content) ----
+    Ref<GameObject> ch_dot, ch_zoom, ch_spread, ch_rocket;
+    std::vector<Ref<Image>> crosshairBars;  // up, down, right, left
+    Ref<Image> redDOtCross;                 // the red hit dot
+    std::vector<Ref<Image>> crosshairs;     // dot, spread, zoom images, taken at start
+
+    // ---- panels (content) ----
+    Ref<GameObject> enemyLocater;  // minimap marker template for other players (it blinks; copies do not)
+    Ref<GameObject> respawnMenu, switchBtn;
+    Ref<GameObject> FPSControls, CarControls, HeliControls, planeControls;  // control sets
+    Ref<GameObject> Map, selfieUi, Hud, heightSlider, carResetBtn;
+    Ref<GameObject> noobTownMap, JackStreetMap, ppGroundMap;  // the three minimap pictures
+    Ref<GameObject> stats;                 // the statistics panel; child 3 the team score block
+    Ref<GameObject> privateMatchSettings;  // make public, start; removed in a public room
+
+    // ---- images and sprites (content) ----
+    Ref<Image> healthBarImg, slowMoSlider, stuntImg, killerGun;
+    Ref<Image> pGun, sGun, gGun;           // weapon bar icons, found at creation
+    Ref<Text> pGunAmmo, sGunAmmo, gGunAmmo;  // weapon bar ammunition, found at creation
+    std::vector<std::shared_ptr<Sprite>> gunLogos;  // by gun id
+    std::shared_ptr<Sprite> stuntOn, stuntOff;
+    std::vector<std::string> actionMsgs, gameOverMsgs;
+
+    // ---- sliders (content) ----
+    Ref<Slider> mapZSlider, hoverSlider, nosSlider, planeSpeed, planeTurn;
+    Ref<Slider> touchS, gyroS;  // look sensitivity on the pause screen
+
+    // ---- rectangles (content) ----
+    Ref<RectTransform> mapImage, mapPlayerPos;
+    Ref<RectTransform> miniMap;           // the minimap picture the markers sit on
+    Ref<RectTransform> miniMapRotAnchor;  // turns with the player
+    Ref<RectTransform> marker, speedNeedle;
+    Ref<RectTransform> scoreboard;        // the panel, found at creation: the container's parent
+    std::vector<Ref<RectTransform>> thumbs;
+    // The controls the layout editor moves: 0 fire, 1 aim, 2 jump (it carries the stick
+    // package's button), 3 crouch, 4 prone, 5 reload.
+    std::vector<Ref<RectTransform>> movableControls;
+
+    // ---- containers and templates (content) ----
+    // Scoreboard rows are copies of `playerScoreBlock` under `scoreBoardContainer`. Row
+    // children: 0 background (its child 0 the on-fire mark), 1 name, 3 kills, 4 streak block
+    // (its child 0 the number), 6 rank; 2 and 5 are decoration.
+    Ref<Transform> scoreBoardContainer, killFeedContainer, matchResultContainer, chatContainer;
+    Ref<Transform> InventoryBar;  // the weapon bar: one slot per loadout class
+    Ref<Transform> KillBadges;
+    Ref<GameObject> playerScoreBlock, killFeedBlock, resultScoreBlock, msgBlock, unreadMsg;
+    Ref<GameObject> tapToShow;  // the hint that a tap shows every row
+
+    // ---- references ----
+    Ref<Grabber> grabber;     // the probe on the main camera, taken at start
+    Ref<Camera> cam;          // the main camera, taken at start
+    Ref<Animator> anim;       // the HUD animator, found at creation
+    Ref<Animator> chatBoxAnim;
+    Ref<StuntDetect> stunter;  // the driven car's stunt scorer, null on foot
+    Ref<TouchControls> fireButton;
+    Ref<UI_DamageIndicator> damageUI;
+    std::vector<Ref<UI_EnemyDirection>> enemyDirMarkers;
+
+    // ---- colours ----
     Color myNameColor{1.f, 0.86f, 0.36f, 1.f};
     Color myTeamColor{0.2f, 0.45f, 0.85f, 0.55f};
     Color enemyTeamColor{0.86f, 0.26f, 0.26f, 0.8f};
-    std::vector<Ref<Transform>> scoreBlocks;  // rows in rank order
-    std::map<int, bool> playerColors;         // actor number → on the local player's side
+    Color blue{0.3f, 0.3f, 1.f, 1.f};
+    Color red{1.f, 0.3f, 0.3f, 1.f};
+
+    // ---- lists and counters ----
+    std::vector<Ref<Transform>> scoreBlocks;     // rows in rank order
+    std::vector<Ref<Transform>> killFeedBlocks;  // the six feed rows
+    std::map<int, bool> playerColors;            // actor number → on the local player's side
+    std::vector<int> badgesToShow;
+    int respawnTimer = 3;
+    int mapOffset = 0;  // subtracted from the player's x on the minimap (1000 on NoobTown)
+    int currbadgeId = 0, currentStreak = 0, kfActiveBlocks = 0;
     int scoresToShow = 8;
     bool showFullScores = false;
+    int selectedWeapon = 1;  // the weapon bar's slot in hand (a loadout class)
+    int frames = 0;          // frames since the last readout
+    float fpsUpdateFrequency = 2.f;  // readouts a second
+    float stuntEndTime = -1.f;
+    float lastScore = 0.f;
+    bool planeSteered = false;
+    VehicleType vType = VehicleType::Car;
+    bool shootRockets = false, shootBulletsH = false;
 
+    Ref<InputField> chatInput;
+    std::vector<Ref<GameObject>> MiniGames;
+    Ref<GameObject> currentMiniGame, spawnedIslandMap;
+    std::vector<Ref<Transform>> mapPoliceLocations;
+
+    // ---- layout editor ----
+    std::vector<Vector2> controlsDefaultPositions;  // anchored positions, same order as movableControls
+    std::vector<Vector2> myControlsPositions = std::vector<Vector2>(kLayoutSlots);
+    bool settingIsOpen = false;     // the editor is open (read by the shooter's fire input)
+    Ref<Transform> buttonToScale;   // the control pressed last in the editor
+
+    // ---- scoreboard and notices ----
     void AddScoreBlock(const std::string& playerName, int playerScore, int actorNum);
     void UpdateScoreBoard(const std::string& playerName, int playerScore, int index, int actorNum, int killStreak_);
     void RemoveOtherPlayerScoreBlock(const std::string& blockName);
     void SetBlockColor(int blockNum, bool myTeam);
     void ShowNotification(const std::string& msg);
     void ShowMessage(const std::string& msg);
-    // The weapon bar's slot `weaponId` (a loadout class) is taken in hand.
-    void SelectWeapon(int weaponId);
+    // The row named `actorNum` (decimal text), or null.
+    Transform* FindScoreBlock(const std::string& name) const;
     // The match clock's phase and time: the waiting and starting seconds in the status
     // text, the round's minutes and seconds in the timer.
     void DisplayRoundTime(double timeLeft);
+    // Hides the team switch button (50 s into a private room, and at the countdown).
+    void DisableSwitchButton();
+
+    // ---- health, crosshairs, weapon bar (MPUIManagerCombat.cpp) ----
+    // Health 0-100: fill h / 100, green above 60, yellow above 35, else red; "Hurt" on damage.
+    void UpdateHealthBar(float h, int dmg);
+    static Color HealthColour(float h);
+    static constexpr Color kHealthGreen{0.36f, 0.86f, 0.42f, 1.f};
+    static constexpr Color kHealthYellow{1.f, 0.8f, 0.2f, 1.f};
+    static constexpr Color kHealthRed{0.93f, 0.27f, 0.24f, 1.f};
+    // The four bars rest 22.5 + 45 × spread units from the centre; called every frame.
+    void UpdateSpreadCrosshair(float spread);
+    void ColorCH(Color c);
+    void BlinkCrossHair(Color c);
+    void ResetCrosshairColor();
+    void InitMyInventory(int pGunId, int mag1, int ammo1, int sGunId, int mag2, int ammo2, int gGunId, int nadeAmmo);
+    // The weapon bar's slot `weaponId` (a loadout class) is taken in hand.
+    void SelectWeapon(int weaponId);
+    void ChangeWeapon(bool next);
+    void UpdateBulletCounterText(int weaponId, const std::string& s);
+    void SwitchWeaponOnDoubleTap();
+    void UpdateSitProneButtons(bool sit, bool prone);
+    // Stance and action buttons; each does nothing while the layout editor is open.
+    void Crouch();
+    void GoProne();
+    void ReloadGun();
+    void Aim();
+    void SpeakMyQuote();
+    void Dance();
+    void ShowFpsUI(bool show);
+
+    // ---- the enemy arrows (the attacked player's copy of the attacker asks) ----
+    // The first arrow not shown, or null when all are.
+    UI_EnemyDirection* GetEnemyDirectionMarker() const;
+
+    // ---- pause, leaving, settings (MPUIManagerMenu.cpp) ----
+    void ApplySensitivity();
+    // Pausing shows the pause screen and blurs the view; the match and time go on.
+    void PauseGame();
+    void ResumeGame();
     // Back to the online menu: the scene load starts first, then the room is left.
     void GoToMenu();
+    // To the main menu; a player still in a room leaves it first.
+    void GoToMainMenu();
+    void UpdateFPS();
+    // F: the first context button shown takes the key. Returns the action's name, or an
+    // empty view when no button is shown.
+    std::string_view PressContextButton();
+    // The context actions F reaches (online vehicles, pick-ups and mini-games).
+    void EnterExitCar();
+    void CollectMoney();
+    void BuyTryWeapon(bool tryIt);
+    void BuyAmmo();
+    void GrabStuff();
+    void Interact();
 
-    // The row named `actorNum` (decimal text), or null.
-    Transform* FindScoreBlock(const std::string& name) const;
+    // ---- layout editor (MPUIManagerLayout.cpp) ----
+    void EnableControlCustomisation(bool enable);
+    void SaveControlsLayout();
+    void ResetControls();
+    void LoadDefaultLayout();
+    void LoadMyLayout();
+    void SetPos();
+    // How many controls the layout keeps: at most six.
+    int LayoutCount() const;
 
     static void Declare(Declarations<MPUIManager>& d);
 
@@ -85,4 +248,12 @@ protected:
 private:
     GameObject* MakeRow(int actorNum);
     void TintBackground(Transform& row, int actorNum);
+    void ResizeScoreboard(float dt);
+    void StepMiniMap(float dt);
+    void HandleKeys();
+    void StepStuntName(float dt);
+    void StepRudder(float dt);
+    void TakeWeaponBar();
+    void MakeKillFeed();
+    bool editorBlocks() const { return settingIsOpen; }
 };

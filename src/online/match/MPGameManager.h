@@ -80,6 +80,11 @@ public:
     bool gyroEnabled = false;
     Ref<MPShooter> shooter;   // the local player's shooter, taken at start
     bool IsSwitching = false, PlayingCutScene = false;  // never set in the match scene
+    bool CanPauseGame = true;  // Escape may open the pause screen; never changed in the match scene
+
+    // The pause screen's blur: on foot the player's view (in vehicles the main camera's
+    // "ShowFx" flag, with the online vehicles).
+    void BlurCams(bool blur);
 
     // ---- phases ----
     // The match clock, once a second on the server time (MPGameManagerClock.cpp).

@@ -13,6 +13,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "online/player/MPPlayerController.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -70,6 +71,11 @@ void MPGameManager::HandleDisconnection(Transform* t) {
     if (!t || !camera) return;
     GameObject* copy = Object::Instantiate(camera, t->position(), t->rotation());
     copy->SetActive(true);
+}
+
+void MPGameManager::BlurCams(bool blur) {
+    // In a vehicle the main camera's "ShowFx" flag blurs instead; that comes with the online vehicles.
+    if (MPPlayerController* p = playerAvatar.get()) p->BlurCam(blur);
 }
 
 void MPGameManager::ChangeSpectateCamera() { deathCamId = (deathCamId + 1) % kSpectateModes; }

@@ -127,6 +127,19 @@ public:
 
     // ---- end of creation and ownership ----
 
+    // ---- what the match HUD's buttons reach (MPPlayerControllerHud.cpp) ----
+    // Plain forms: the flags, the HUD and the gun in hand; the mover's speeds, the arms'
+    // poses and the body calls come with movement, stances and the weapon relay.
+    void Crouch();
+    void Prone();
+    void Aim();
+    // Takes the weapon bar's slot (a loadout class: 0 slap, 1 primary, 2 secondary, 3 grenade).
+    void SwitchWeapon(int weaponId);
+    // A throwable in hand goes back to the gun last held; anything else gives the grenade.
+    void SwitchWeaponDoubleTap();
+    // The pause screen's blur on the first-person view ("ShowFx" on the arms).
+    void BlurCam(bool blur);
+
     static void Declare(Declarations<MPPlayerController>& d);
 
     // ---- the wire protocol: calls and state stream (MPPlayerControllerCalls.cpp) ----------

@@ -153,7 +153,7 @@ TEST_F(MatchBedTest, scriptedInputReachesOnlyTheClientItWasGivenTo) {
     GameThread& b = *room[1];
 
     InputScript s;
-    s.Hold(2, "space", 3).Axis(2, "Horizontal", 0.5f).Tap(3, 0, {100.f, 200.f});
+    s.Hold(2, "space", 3).Axis(2, "Horizontal", 0.5f).Tap(3, 0, {700.f, 500.f});  // clear of the HUD's stick
     MatchBed::Play(b, s);
 
     struct Seen {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/online/MatchHud.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -77,7 +79,9 @@ std::vector<std::string> CopyNames() {
 std::vector<std::string> Markers() {
     std::vector<std::string> names;
     if (Transform* map = Hud().miniMap ? Hud().miniMap->transform() : nullptr) {
-        for (Transform* t : map->children()) names.push_back(t->gameObject()->name());
+        for (Transform* t : map->children()) {
+            if (t->gameObject()->name() != MatchHud::kMapPictures) names.push_back(t->gameObject()->name());
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -306,8 +310,11 @@ TEST_F(NetPlayerRoad, newcomersWithinTwoSecondsEachGetTheGunInHand) {
         EXPECT_EQ(g->CountLogged("gun 7 shown by Ann"), 1) << g->name();
         EXPECT_EQ(g->Run([] { return CopyOf("Ann")->shownGunId; }), 7) << g->name();
     }
-    // Bob, in the room when Cid came, hands his own to Cid alone.
-    EXPECT_EQ(c->CountLogged("gun 0 shown by Bob"), 1);
+    // Bob, in the room when Cid came, hands his own to Cid alone: his primary, which the
+    // weapon bar took in hand at his first frame.
+    const int bobsGun = b->Run([] { return Mine()->myPrimaryWeapon; });
+    EXPECT_EQ(b->Run([] { return Mine()->myShooter->currGunId; }), bobsGun);
+    EXPECT_EQ(c->CountLogged("gun " + std::to_string(bobsGun) + " shown by Bob"), 1);
     EXPECT_EQ(a->CountLogged("shown by"), 0);
 }
 

@@ -115,6 +115,9 @@ protected:
         });
     }
     static bool BackInLobby(GameThread& g) {
+        // Out through the match HUD's pause screen.
+        Press(g, "Pause Button");
+        EXPECT_TRUE(g.WaitFor([] { return GameObject::Find("Leave") != nullptr; })) << g.name();
         Press(g, "Leave");
         return g.WaitFor([] {
             return ActiveScene() == LobbyScene::kBuildIndex && NetworkClient::Get().IsConnectedAndReady() &&

@@ -1,0 +1,21 @@
+#pragma once
+
+// The match HUD's own button icons, drawn from shapes (white, tinted by the image colour)
+// and made once per engine context.
+
+#include <memory>
+
+class Sprite;
+
+namespace MatchHudArt {
+std::shared_ptr<Sprite> Crouch();   // a crouching figure
+std::shared_ptr<Sprite> Prone();    // a figure lying flat
+std::shared_ptr<Sprite> Reload();   // two curved arrows
+std::shared_ptr<Sprite> Speak();    // a megaphone
+std::shared_ptr<Sprite> Dance();    // a pair of notes
+std::shared_ptr<Sprite> Chat();     // a speech bubble with three dots
+std::shared_ptr<Sprite> MapIcon();  // a folded map
+std::shared_ptr<Sprite> Pause();    // two bars
+std::shared_ptr<Sprite> Skull();    // the kill badge and feed mark
+std::shared_ptr<Sprite> Arrow();    // the attacker arrow's wedge, point up
+}  // namespace MatchHudArt

@@ -1,0 +1,41 @@
+#pragma once
+
+// The match HUD's builders by area (used by MatchHud.cpp's Build only): each places its
+// widgets on the canvas and wires them into the HUD, as the editor would.
+
+#include <memory>
+
+class AnimatorController;
+class GameObject;
+class MPUIManager;
+class Sprite;
+
+namespace MatchHudParts {
+// MatchHudControls.cpp: the on-foot controls (stick, look area, fire, aim, jump, crouch,
+// prone, reload, speak, dance, chat, map, pause), the weapon bar, the health bar, the
+// crosshairs, the layout editor panel and the empty vehicle control sets.
+void Controls(GameObject* canvas, MPUIManager& ui);
+void Crosshairs(GameObject* canvas, MPUIManager& ui);
+void Vitals(GameObject* canvas, MPUIManager& ui);
+// MatchHudScreens.cpp: the kill feed, badges, action text, eliminated banner, damage labels,
+// attacker arrows, respawn panel, pause screen, final scores and the screen effects.
+void Feed(GameObject* canvas, MPUIManager& ui);
+void Screens(GameObject* canvas, MPUIManager& ui);
+// The minimap's three map pictures (placeholders until the maps are drawn), on `map`.
+void MapPictures(GameObject* map, MPUIManager& ui);
+// MatchHudAnimator.cpp: every parameter the HUD and its screens set, on unscaled time.
+std::shared_ptr<AnimatorController> Animator();
+
+// Paths from the canvas that the animator drives.
+inline constexpr const char* kFootControls = "FPS Controls";
+inline constexpr const char* kCrosshairs = "Crosshairs";
+inline constexpr const char* kPause = "Pause";
+inline constexpr const char* kFinalScores = "Final Scores";
+inline constexpr const char* kDead = "Dead";
+inline constexpr const char* kEliminated = "Eliminated";
+inline constexpr const char* kBadges = "Badges";
+inline constexpr const char* kAction = "Action Text";
+inline constexpr const char* kHurt = "Hurt";
+inline constexpr const char* kFlash = "Flash";
+inline constexpr const char* kNotification = "Notification";
+}  // namespace MatchHudParts

@@ -1,0 +1,7 @@
+#include "online/interface/IgnoreUiRaycastWhenInactive.h"
+
+#include "engine/core/GameObject.h"
+
+bool IgnoreUiRaycastWhenInactive::IsRaycastLocationValid(Vector2, const Camera*) const {
+    return gameObject()->activeInHierarchy();
+}

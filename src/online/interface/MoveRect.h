@@ -1,0 +1,33 @@
+#pragma once
+
+// One control the layout editor can drag (enabled only while the editor is open): pressed,
+// it turns blue and follows the finger, keeping its grip point under it; the control
+// pressed before it gets its own tint back.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/EventHandlers.h"
+
+class RectTransform;
+
+class MoveRect final : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    bool IsTouched = false;
+    Ref<RectTransform> parent;       // the control's parent rectangle, found at creation
+    Ref<RectTransform> mytransform;  // the control's own, found at creation
+    Color def_clr = Color::white;    // the image's tint at creation
+    Vector3 touchOffset;             // control minus pointer at the press, parent's local units
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    int pointerId_ = 0;
+};

@@ -1,7 +1,7 @@
 #pragma once
 
 // Scenes for looking at skid marks and car lamps (`korvath --scene NAME --screenshot F
-// --frames N`):
+// --frames N`), at build indices 146 and 147 (30-37 are the world's sub-scenes):
 //   "Skid Marks Preview"  the player in the muscle car on the city avenue: up to speed, a
 //                         handbrake turn, then straight on; its tyres lay marks and smoke
 //   "Car Lamps Preview"   four traffic cars parked across the avenue showing their lamps: full
@@ -11,9 +11,9 @@
 
 namespace MarksPreview {
 
-inline constexpr int kSkidIndex = 34;
+inline constexpr int kSkidIndex = 146;
 inline constexpr const char* kSkidName = "Skid Marks Preview";
-inline constexpr int kLampsIndex = 35;
+inline constexpr int kLampsIndex = 147;
 inline constexpr const char* kLampsName = "Car Lamps Preview";
 
 void Register();

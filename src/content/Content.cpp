@@ -17,6 +17,7 @@
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PoliceHeliPreview.h"
+#include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MarksPreview.h"
@@ -65,6 +66,7 @@ void RegisterScenes() {
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
     CarFirePreview::Register();
+    ShopPreview::Register();
     BloodPreview::Register();
     MarksPreview::Register();
 }

@@ -8,6 +8,7 @@
 
 #include "director/AudioManager.h"
 #include "director/Bank.h"
+#include "director/Inventory.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
@@ -108,8 +109,8 @@ void UIManager::Start() {
 
     cam = Camera::main();
 
-    // The saved balance is loaded by the shop once it exists; until then the bank keeps its
-    // starting amount.
+    // The saved balance, read once more now that every component of the world exists.
+    if (Inventory* shop = Inventory::Instance()) shop->LoadMoney();
     if (const Bank* bank = Bank::Instance()) UpdateMoneyText(bank->MyMoney, false);
 
     const int launches = PlayerPrefs::GetInt(MyPlayerPrefs::SessionCount, 0);

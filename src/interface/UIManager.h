@@ -128,6 +128,8 @@ public:
     void CollectMoney();
     void BuyTryWeapon(bool buy);
     void BuyAmmo();
+    void BuyProperty();
+    void SaveGame();
     void GrabStuff();
     void Interact();
     void ChangeCamAngle();

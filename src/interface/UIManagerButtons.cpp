@@ -5,6 +5,8 @@
 // panel's handlers forward to the director and the driven car.
 
 #include "director/GameManager.h"
+#include "director/GunId.h"
+#include "director/Inventory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -97,11 +99,31 @@ void UIManager::CollectMoney() {
 }
 
 void UIManager::BuyTryWeapon(bool buy) {
-    (void)buy;  // the gun in view and the shop come with the weapons
+    const Grabber* probe = grabber.get();
+    const GameObject* inView = probe ? probe->GetObjectInView() : nullptr;
+    GunId* gun = inView ? inView->GetComponent<GunId>() : nullptr;
+    Inventory* shop = Inventory::Instance();
+    if (!gun || !shop) return;
+    if (buy) {
+        if (!gun->bought) shop->BuyGun(gun);
+        return;
+    }
+    // The trial is granted when its rewarded video finishes; the advert wrapper's rewarded
+    // videos (gift 3, TryGun) come with the advert services.
+    shop->gunToTry = gun;
 }
 
 void UIManager::BuyAmmo() {
-    // The shop's ammunition sale comes with the shop.
+    if (Inventory* shop = Inventory::Instance()) shop->BuyAmmo();
+}
+
+void UIManager::BuyProperty() {
+    if (Inventory* shop = Inventory::Instance()) shop->BuyProperty();
+}
+
+void UIManager::SaveGame() {
+    if (Inventory* shop = Inventory::Instance()) shop->SaveGameAll();
+    ShowMessage("Game Saved!");
 }
 
 void UIManager::GrabStuff() {

@@ -1,6 +1,7 @@
 #include "player/Grabber.h"
 
 #include "director/GameManager.h"
+#include "director/GunId.h"
 #include "director/ProgressManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -40,9 +41,9 @@ Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
         b.money = true;
     } else if (hit.CompareTag("WPN")) {
         b.weaponBuy = true;
-        // The shop gun's GunId tells whether it is on trial already (then only the purchase is
-        // offered) once the shop is in the world; until then a trial is always offered.
-        b.tryGun = true;
+        // A gun already on trial offers only the purchase.
+        const GunId* gun = hit.gameObject()->GetComponent<GunId>();
+        b.tryGun = !(gun && gun->tempUnlock);
     } else if (hit.CompareTag("Ammo")) {
         b.ammo = !thrown && !slap;
     } else if (hit.CompareTag("Nade")) {
@@ -81,7 +82,8 @@ void Grabber::CheckPickup() {
     }
     if (!ui) return;
     ui->ShowMoneyButton(b.money);
-    ui->ShowWeaponBuyButton(b.weaponBuy, b.tryGun);
+    // The button's 'try' half shows while a trial is on offer.
+    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
     ui->ShowAmmoBuyButton(b.ammo);
     ui->ShowGrabButton(b.grab);
     ui->ShowDoorButton(b.door);

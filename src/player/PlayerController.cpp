@@ -10,6 +10,7 @@
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "director/Inventory.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -214,7 +215,7 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 
 // ---- trigger zones ---------------------------------------------------------------------------
 // The first matching row applies. Steps whose components are not in the world yet are held:
-// "Save"'s saving (the save files), "Spooky"'s scare (the jump scare), "CLT"'s pickup and
+// "Spooky"'s scare (the jump scare), "CLT"'s pickup and
 // "CutS" (the story).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
@@ -238,7 +239,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         if (ui) Show(ui->driveButton, true);
     } else if (zone->CompareTag("Save")) {
-        // Everything is written here once the save files exist.
+        if (Inventory* shop = Inventory::Instance()) shop->SaveGameAll();
         if (ui) ui->ShowMessage("Game Saved!");
     } else if (zone->CompareTag("Inter")) {
         if (AIManager* crowd = AIManager::Instance()) crowd->MinimizeDist();

@@ -19,6 +19,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "interface/MobileInputGet.h"
@@ -205,6 +206,13 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollo
     GameObject* eye = GameObject::Create("First Person View");
     eye->transform()->SetParent(root, false);
     eye->transform()->SetLocalPosition(CarDriver::Mount(m.seat, m.straddle));
+    // The body's solid colliders are the car's "Car" colliders (garages and the dealer know a
+    // car by them).
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject* child = root->GetChild(i)->gameObject();
+        const Collider* c = child->GetComponent<Collider>();
+        if (c && !c->isTrigger() && child->tag() == "Untagged") child->SetTag("Car");
+    }
     DoorZone(root, m);
 
     MobileInputGet* input = car->AddComponent<MobileInputGet>([&](MobileInputGet& in) {

@@ -297,6 +297,27 @@ GameObject* Icon(GameObject* slot, const Rig& r) {
 
 }  // namespace
 
+// --- display models ---------------------------------------------------------------------------
+
+Transform* DisplayModel(int weaponId, Transform* parent) {
+    if (weaponId < 0 || weaponId >= static_cast<int>(kRigs.size())) return nullptr;
+    Model mdl = BuildModel(kRigs[static_cast<std::size_t>(weaponId)].look, parent);
+    Transform* root = mdl.root;
+    // The shop's rack shows the weapon alone: the rig's arms stay off.
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject* part = root->GetChild(i)->gameObject();
+        if (part->name() == "Forearm" || part->name() == "Hand") part->SetActive(false);
+    }
+    root->SetLocalPosition(Vector3::zero);
+    root->SetLocalScale(Vector3::one);
+    return root;
+}
+
+const char* RigName(int weaponId) {
+    return weaponId >= 0 && weaponId < static_cast<int>(kRigs.size()) ? kRigs[static_cast<std::size_t>(weaponId)].name
+                                                                      : "";
+}
+
 // --- Build -----------------------------------------------------------------------------------
 
 Shooter* Build() {

@@ -10,6 +10,7 @@
 // 10 to 16 the shop's other guns, 17 the heavy machine gun that slows the run.
 
 class Shooter;
+class Transform;
 
 namespace WeaponRigs {
 
@@ -17,5 +18,12 @@ inline constexpr int kRigCount = 18;
 
 // Arms the director's player; returns the gun handler (null without a director or camera).
 Shooter* Build();
+
+// The weapon of rig `weaponId` without arms, for the gun shop's rack: built under `parent`
+// at its origin, the barrel along +z, about 1.25 times its size in the hand. Null for an
+// unknown id.
+Transform* DisplayModel(int weaponId, Transform* parent);
+// "Pistol_Rig", "SMG_Rig", ...; empty for an unknown id.
+const char* RigName(int weaponId);
 
 }  // namespace WeaponRigs

@@ -315,6 +315,11 @@ void Park(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
           true);
 }
 
+// The gun shop's plaza: paving for the shop, the lock-ups and the garages to stand on.
+void GunShopPlaza(GeometryBatch& g, Rect in) {
+    StreetKit::Patch(g, Surface::Sidewalk, in.x0, in.z0, in.x1, in.z1, kKerb + 0.005f, Color(0.9f, 0.88f, 0.84f), 6.f);
+}
+
 // Police headquarters on the plaza block: a stone building with a blue band and a car park.
 void PoliceHeadquarters(GeometryBatch& g, Rect in, RandomGenerator& rng) {
     const Rect hq{in.x0 + 4, in.z1 - 36, in.x1 - 20, in.z1 - 4};
@@ -631,6 +636,8 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
             std::vector<Rect> reserved;
             const bool park = d == District::Centre && i == 4 && j == 4;
             const bool plaza = d == District::Centre && i == 3 && j == 3;
+            // The gun shop, its lock-ups and the garages stand here, built with the base scene.
+            const bool gunShopPlaza = d == District::Centre && i == 2 && j == 3;
             const bool avenue = i == 3 || i == 4 || j == 4;  // blocks along the two main avenues
             StreetKit::Block(g, bx0, bz0, bx1, bz1, kSidewalk, Surface::Sidewalk);
             const uint32_t seed = static_cast<uint32_t>(i * 31 + j * 7 + 1);
@@ -639,6 +646,7 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 30.f, avenue || park, true, props, seed);
                     if (park) Park(g, in, rng, props);
                     else if (plaza) PoliceHeadquarters(g, in, rng);
+                    else if (gunShopPlaza) GunShopPlaza(g, in);
                     else Towers(g, in, rng, props);
                     break;
                 case District::West:
@@ -648,6 +656,8 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     break;
                 case District::East:
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 30.f, j % 2 == 0, true, props, seed);
+                    // The car showroom stands on this block's street side, built with the base scene.
+                    if (i == 7 && j == 2) reserved.push_back({330.f, -366.f, 370.f, -336.f});
                     if (i == 6 && j == 7) {
                         reserved.push_back(SleepPorch(g, rng, kSleepSpots[0], Surface::Flats,
                                                       Color(0.98f, 0.9f, 0.75f), 2, false));

@@ -76,9 +76,10 @@ const Anchor kAnchors[] = {
     {"Race/Race Start", {430, 0.5f, -178}, 90},
     {"Shops/Gun Shop", {-150, kStand, -231}, 270},
     {"Shops/Car Dealer", {350, kStand, -369}, 180},
-    {"Garages/Garage 0", {-236, kStand, -330}, 0},
-    {"Garages/Garage 1", {240, kStand, 140}, 180},
-    {"Garages/Garage 2", {1081, kStand, -60}, 0},
+    // The garages' doors on the gun shop plaza's south side (floor level, facing the street).
+    {"Garages/Garage 0", {-189, kKerb, -265.5f}, 180},
+    {"Garages/Garage 1", {-183.5f, kKerb, -265.5f}, 180},
+    {"Garages/Garage 2", {-178, kKerb, -265.5f}, 180},
     {"Properties/Property 0", kFinalMissionStandPoint, kFinalMissionStandYaw},
     {"Properties/Property 1", {-241.25f, kStand, -532}, 0},
     {"Properties/Property 2", {1061, kStand, -220}, 0},

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "content/world/CarDealerStage.h"
 #include "content/world/CityDistricts.h"
+#include "content/world/Garages.h"
+#include "content/world/GunShop.h"
 #include "content/vehicles/Airfield.h"
 #include "content/vehicles/Helipads.h"
 #include "content/vehicles/ParkedCars.h"
@@ -312,6 +315,9 @@ void BuildBase() {
     // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();
     WeaponRigs::Build();
+    // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
+    GunShop::Build(Garages::Build());
+    CarDealerStage::Build(hud);
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);

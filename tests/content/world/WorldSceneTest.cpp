@@ -47,13 +47,16 @@ SceneCount Count(Scene scene) {
 
 // The scene of the first collider a ray straight down from 100 m meets at (x, z).
 // People walking about (tagged "PPL", limbs included) are not ground.
-std::string GroundSceneAt(float x, float z, float* height = nullptr) {
+// `throughBase`: look past the base scene's own buildings (the shops and garages stand on
+// the districts' ground) and its terrain.
+std::string GroundSceneAt(float x, float z, float* height = nullptr, bool throughBase = false) {
     std::vector<RaycastHit> hits = Physics::RaycastAll({x, 100.f, z}, Vector3::down, 200.f);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits) {
         const Collider* c = hit.collider.get();
         // People and parked cars stand on the ground; the ground itself is static.
         if (!c || c->attachedRigidbody() || c->transform()->root()->gameObject()->CompareTag("PPL")) continue;
+        if (throughBase && c->gameObject()->scene().name() == WorldScene::kName) continue;
         if (height) *height = hit.point.y;
         return c->gameObject()->scene().name();
     }
@@ -259,7 +262,7 @@ TEST_F(WholeWorld, aRayDownHitsTheCitysOwnGroundEverywhereOnAGrid) {
     for (float x = kCityX0 + 8; x < kCityX0 + kCityPitch * (kCityStreets - 1) - 8; x += 17.f) {
         for (float z = kCoastZ + 5; z < kCityZ0 + kCityPitch * (kCityStreets - 1) - 8; z += 17.f) {
             float y = 0;
-            const std::string scene = GroundSceneAt(x, z, &y);
+            const std::string scene = GroundSceneAt(x, z, &y, true);
             const bool cityGround = scene.rfind("City_", 0) == 0 || scene == "Harbour";
             if (!cityGround || y < -0.5f) {
                 ADD_FAILURE() << "no city ground at (" << x << ", " << z << "): " << (scene.empty() ? "nothing" : scene)

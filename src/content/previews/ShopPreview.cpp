@@ -1,0 +1,100 @@
+#include "content/previews/ShopPreview.h"
+
+#include <cmath>
+
+#include "content/world/GunShop.h"
+#include "content/world/WorldScene.h"
+#include "director/Bank.h"
+#include "director/CarDealer.h"
+#include "director/GameManager.h"
+#include "director/GunId.h"
+#include "director/Inventory.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "interface/MobileInputGet.h"
+#include "interface/UIManager.h"
+#include "player/Look.h"
+#include "player/PlayerController.h"
+#include "player/Shooter.h"
+#include "vehicles/VehicleParent.h"
+
+namespace {
+
+// Turns the player's view onto `at`.
+void Face(GameManager& gm, Vector3 at) {
+    Shooter* s = gm.shooter.get();
+    Look* look = s ? s->look.get() : nullptr;
+    if (!look) return;
+    const Vector3 d = at - s->transform()->position();
+    look->SetPitchYaw(-std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg,
+                      std::atan2(d.x, d.z) * Mathf::Rad2Deg);
+}
+
+}  // namespace
+
+void ShopStager::Update() {
+    if (staged) return;
+    waited_ += Time::deltaTime();
+    if (waited_ < settle) return;
+    staged = true;
+    Stage();
+}
+
+void ShopStager::Stage() {
+    GameManager* gm = GameManager::Instance();
+    PlayerController* p = gm ? gm->player.get() : nullptr;
+    Inventory* shop = Inventory::Instance();
+    if (!p || !shop) {
+        Debug::LogWarning("shop preview: no player or shop to stage");
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTutorial(false);
+    if (Bank* bank = Bank::Instance()) bank->CollectMoney(4000);
+    if (mode == Mode::GunShop) {
+        for (int id : {GunShop::kFirstForSale, GunShop::kFirstForSale + 5}) shop->BuyGun(shop->guns[static_cast<std::size_t>(id)].get());
+        const GunId* rackMiddle = shop->guns[static_cast<std::size_t>(GunShop::kFirstForSale + 1)].get();
+        const Vector3 at = rackMiddle->transform()->position() + Vector3(0.f, -0.5f, 1.8f);
+        p->transform()->SetPosition({at.x + 7.f, 1.15f, at.z});
+        Face(*gm, at + Vector3(0.f, 0.1f, 0.f));
+        Debug::LogF("gun shop preview staged at frame ", Time::frameCount());
+        return;
+    }
+    // A sports car at the showroom's door, the player at the wheel, rolled into the zone.
+    CarDealer* dealer = Object::FindObjectOfType<CarDealer>();
+    const Prefab* tpl = gm->garageCars.size() > 1 ? gm->garageCars[1] : nullptr;
+    if (!dealer || !tpl) return;
+    const Transform* zone = dealer->transform();
+    GameObject* car = Object::Instantiate(*tpl, zone->position() + zone->forward() * 9.f + Vector3(0.f, -0.4f, 0.f),
+                                          zone->rotation() * Quaternion::Euler(0.f, 180.f, 0.f));
+    if (VehicleParent* vp = car->GetComponent<VehicleParent>()) vp->Cull = false;
+    car->SetActive(true);
+    gm->carToDrive = car->GetComponent<MobileInputGet>();
+    gm->EnterOrExitCar();
+    car->transform()->SetPosition(zone->position() + Vector3(0.f, -0.6f, 0.f));
+    Debug::LogF("car dealer preview staged at frame ", Time::frameCount());
+}
+
+namespace ShopPreview {
+namespace {
+
+void Build(ShopStager::Mode mode) {
+    GameObject* go = GameObject::Create("Shop Stager");
+    go->AddComponent<ShopStager>([mode](ShopStager& s) { s.mode = mode; });
+    Object::DontDestroyOnLoad(go);
+    SceneManager::LoadScene(WorldScene::kName);
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kGunShopIndex, kGunShopName, [] { Build(ShopStager::Mode::GunShop); });
+    SceneManager::RegisterScene(kCarDealerIndex, kCarDealerName, [] { Build(ShopStager::Mode::CarDealer); });
+}
+
+}  // namespace ShopPreview

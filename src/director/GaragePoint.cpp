@@ -1,0 +1,1 @@
+#include "director/GaragePoint.h"

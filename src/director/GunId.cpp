@@ -1,0 +1,1 @@
+#include "director/GunId.h"

@@ -22,6 +22,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
+#include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -73,6 +74,7 @@ void RegisterScenes() {
     BloodPreview::Register();
     PropsPreview::Register();
     MapPreview::Register();
+    MarksPreview::Register();
 }
 
 }  // namespace

@@ -212,7 +212,9 @@ TEST_P(Reach, endsWhereTheShareFallsToAThousandthAndIsCappedAtTheCentre) {
     EXPECT_TRUE(std::isfinite(f));
     EXPECT_EQ(f > 0.f, c.reaches) << "e " << e << " f " << f;
     EXPECT_LE(f, 0.01f * e + 1e-7f);
-    if (c.distance == 0.f && c.reaches) EXPECT_FLOAT_EQ(f, 0.01f * e);
+    if (c.distance == 0.f && c.reaches) {
+        EXPECT_FLOAT_EQ(f, 0.01f * e);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reach, testing::ValuesIn(kReach), [](const auto& info) { return std::string(info.param.name); });

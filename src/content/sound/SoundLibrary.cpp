@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/sound/Synth.h"
 #include "engine/app/Debug.h"
@@ -94,6 +95,13 @@ std::vector<Recipe> Recipes() {
     one("tyre_burst", 0.4f, 1.5f, TyreBurst);
     takes("tyre_land", 3, 0.2f, 1.f, TyreLanding);
     one("rim_land", 0.4f, 1.5f, RimLanding);
+    for (const auto& [suffix, ground] : {std::pair{"hard", SkidGround::Hard}, std::pair{"soft", SkidGround::Soft},
+                                         std::pair{"metal", SkidGround::Metal}}) {
+        const SkidGround g = ground;
+        loop(std::string("tyre_screech_") + suffix, 1.f, 4.f, [g] { return TyreScreech(g); });
+        loop(std::string("rim_scrape_") + suffix, 1.f, 4.f, [g] { return RimScrape(g); });
+        loop(std::string("tyre_rim_") + suffix, 1.f, 4.f, [g] { return TyreRimScrape(g); });
+    }
 
     one("cash", 0.6f, 2.f, Cash);
     one("blip", 0.08f, 0.5f, Blip);

@@ -91,7 +91,9 @@ TEST_P(CarDamageKinds, carryDentableBodiesHullsLoosePanelsGlassAndTheirSuspensio
     }
     EXPECT_FALSE(car->transform()->Find("Body Collider")->GetComponent<BoxCollider>()) << "the box became a hull";
     ASSERT_EQ(Part(car, "Bonnet") != nullptr, GetParam().bonnet);
-    if (GetParam().bonnet) EXPECT_FALSE(Part(car, "Bonnet")->joints.empty());
+    if (GetParam().bonnet) {
+        EXPECT_FALSE(Part(car, "Bonnet")->joints.empty());
+    }
     EXPECT_NE(Part(car, "Front Bumper"), nullptr);
     EXPECT_EQ(Part(car, "Door L") != nullptr, GetParam().doors);
     EXPECT_EQ(Part(car, "Door R") != nullptr, GetParam().doors);
@@ -157,7 +159,9 @@ TEST_F(CarDamageTest, theSaloonHitsAWallAtTwentyAndRepairPutsItRight) {
     ASSERT_TRUE(left && right);
     EXPECT_TRUE(left->shattered || right->shattered);
     for (ShatterPart* lamp : {left, right}) {
-        if (lamp->shattered) EXPECT_EQ(lamp->rend->sharedMaterial(), lamp->brokenMaterial) << "dark";
+        if (lamp->shattered) {
+            EXPECT_EQ(lamp->rend->sharedMaterial(), lamp->brokenMaterial) << "dark";
+        }
     }
     EXPECT_LT(engine->health, 1.f);
     std::printf("wall at z %.2f: %d front meshes dented, engine health %.3f, lamps %d %d\n", hitAt, frontDents,

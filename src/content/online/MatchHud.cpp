@@ -78,8 +78,8 @@ GameObject* RowTemplate(GameObject* parent) {
     Panel(row, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kLeft, kLeft, {22.f, 0.f}, {1.f, 12.f});      // 2
     Label(row, "Kills", "0", 14, TextAnchor::MiddleRight, kRight, kRight, {-10.f, 0.f}, {30.f, kRowHeight}, true);  // 3
     Image* streak = Panel(row, "Streak", kStreakGold, 7.f, kRight, kRight, {-44.f, 0.f}, {22.f, 14.f});  // 4
-    Label(streak->gameObject(), "Count", "3", 11, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {22.f, 14.f}, true,
-          kInk);
+    MatchHudParts::NoRim(Label(streak->gameObject(), "Count", "3", 11, TextAnchor::MiddleCenter, kCentre, kCentre, {},
+                               {22.f, 14.f}, true, kInk));
     streak->gameObject()->SetActive(false);
     Panel(row, "Underline", Color(1.f, 1.f, 1.f, 0.05f), 0.f, {0.5f, 0.f}, {0.5f, 0.f}, {}, {kRowWidth - 12.f, 1.f});  // 5
     Label(row, "Rank", "1", 12, TextAnchor::MiddleCenter, kLeft, kLeft, {2.f, 0.f}, {20.f, kRowHeight}, true,
@@ -290,8 +290,8 @@ void DisconnectionScreen(GameObject* camera) {
           {0.f, -84.f}, {480.f, 26.f}, false, HudKit::kSoftWhite);
     Button* b = DC::CreateButton(card->gameObject(), "Main Menu", "", HudKit::kGold, 30.f);
     DC::Place(b->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {260.f, 60.f});
-    Label(b->gameObject(), "Label", "MAIN MENU", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {260.f, 60.f},
-          true, kInk);
+    MatchHudParts::NoRim(Label(b->gameObject(), "Label", "MAIN MENU", 22, TextAnchor::MiddleCenter, kCentre, kCentre,
+                               {}, {260.f, 60.f}, true, kInk));
     DisconnectionUI* ui = b->gameObject()->AddComponent<DisconnectionUI>();
     b->onClick.AddPersistentListener(ui, "GotoMenu");
 }

@@ -260,6 +260,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
                          {200.f, 40.f});
     OnClick(apply, ui, [](MPUIManager& u) { u.ApplySensitivity(); });
     Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, kBottom, {0.f, 92.f}, {260.f, 60.f});
+    NoRim(resume->transform()->Find("Label")->GetComponent<Text>());
     OnClick(resume, ui, [](MPUIManager& u) { u.ResumeGame(); });
     Button* layout = Pill(c, "Controls", "CONTROLS", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kBottomLeft,
                           {36.f, 28.f}, {160.f, 46.f});

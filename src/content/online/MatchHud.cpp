@@ -158,16 +158,22 @@ void MiniMap(GameObject* canvas, MPUIManager& ui) {
     ui.enemyLocater = dot->gameObject();
 }
 
-// The private room's code and its settings (make public, start), low in the middle.
+// The private room's code and its settings (make public, start), low in the middle above the
+// health bar and the weapon bar.
 void PrivateRoom(GameObject* canvas, MPUIManager& ui) {
     ui.roomName = Label(canvas, "Room Code", "", 18, TextAnchor::MiddleCenter, {0.5f, 0.f}, {0.5f, 0.f},
-                        {0.f, 96.f}, {400.f, 24.f}, true, HudKit::kGold);
-    Image* panel = Panel(canvas, "Private Match", HudKit::kGlass, 12.f, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f},
+                        {0.f, 206.f}, {400.f, 24.f}, true, HudKit::kGold);
+    Image* panel = Panel(canvas, "Private Match", HudKit::kGlass, 12.f, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 134.f},
                          {360.f, 64.f});
     GameObject* go = panel->gameObject();
     for (int i = 0; i < 2; ++i) {
-        Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", i == 0 ? "MAKE PUBLIC" : "START");
+        // Labels of their own: the stock button caption is too big for "MAKE PUBLIC".
+        Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", "",
+                                     i == 0 ? Color(1.f, 1.f, 1.f, 0.16f) : HudKit::kGold, 22.f);
         DC::Place(b->gameObject(), kCentre, kCentre, {i == 0 ? -88.f : 88.f, 0.f}, {160.f, 44.f});
+        Text* label = Label(b->gameObject(), "Label", i == 0 ? "MAKE PUBLIC" : "START", 17, TextAnchor::MiddleCenter,
+                            kCentre, kCentre, {}, {160.f, 44.f}, true, i == 0 ? Color::white : kInk);
+        if (i == 1) MatchHudParts::NoRim(label);
         // Their actions (MPGameManager.MakeRoomPublic, StartPrivateMatch) are wired where the director is made.
     }
     ui.privateMatchSettings = go;

@@ -56,6 +56,13 @@ private:
         Feed(0, "Rook", "Tarn");
         Feed(1, "Vrel554", "Nessa");
         ui->InitMyInventory(3, 24, 90, 1, 9, 36, 2, 2);
+        // A public room takes the private-match settings away; the editor's look keeps them, as
+        // a private room's master sees them.
+        if (!editor) {
+            if (GameObject* p = ui->privateMatchSettings.get()) p->SetActive(false);
+        } else if (Text* code = ui->roomName.get()) {
+            code->text = "ROOM CODE 4821";
+        }
         if (editor) ui->EnableControlCustomisation(true);
     }
 

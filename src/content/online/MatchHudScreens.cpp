@@ -125,8 +125,9 @@ Animation* DamageLabel(GameObject* parent, int i) {
 }  // namespace
 
 void Feed(GameObject* canvas, MPUIManager& ui) {
-    // The kill feed, top right of centre: six copies of the row template.
-    GameObject* feed = Group(canvas, "Kill Feed", kTop, kTop, {430.f, -20.f}, {330.f, 6 * 28.f});
+    // The kill feed, right, under the pause and map buttons and beside the minimap (higher up
+    // it ran over the standing card and the pause button): six copies of the row template.
+    GameObject* feed = Group(canvas, "Kill Feed", kTopRight, kTopRight, {-200.f, -146.f}, {330.f, 6 * 28.f});
     feed->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.childAlignment = TextAnchor::UpperRight;
         g.spacing = 2.f;

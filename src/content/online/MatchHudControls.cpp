@@ -77,7 +77,8 @@ Image* ActionButton(GameObject* parent, MPUIManager& ui, const std::string& name
 // The layout editor's bar: what to do, and save, saved layout, defaults and done.
 void EditorPanel(GameObject* editor, MPUIManager& ui) {
     Image* panel = DC::CreatePanel(editor, "Layout Editor", Color(0.03f, 0.04f, 0.07f, 0.88f), 18.f);
-    DC::Place(panel->gameObject(), kTop, kTop, {0.f, -132.f}, {700.f, 118.f});
+    // Just above the crosshair: at the top it ran over the kill feed beside the minimap.
+    DC::Place(panel->gameObject(), kCentre, kCentre, {0.f, 96.f}, {700.f, 118.f});
     GameObject* p = panel->gameObject();
     Label(p, "Title", "CUSTOMISE CONTROLS", 22, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -10.f}, {660.f, 28.f},
           true, kGold);

@@ -257,10 +257,10 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
         s->maxValue = r.max;
         ui.*r.field = s;
     }
-    Button* apply = Pill(c, "Apply", "APPLY", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kTop, {0.f, -244.f},
+    Button* apply = Pill(c, "Apply", "APPLY", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kTop, {0.f, -234.f},
                          {200.f, 40.f});
     OnClick(apply, ui, [](MPUIManager& u) { u.ApplySensitivity(); });
-    Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, kBottom, {0.f, 92.f}, {260.f, 60.f});
+    Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, kBottom, {0.f, 86.f}, {260.f, 60.f});
     NoRim(resume->transform()->Find("Label")->GetComponent<Text>());
     OnClick(resume, ui, [](MPUIManager& u) { u.ResumeGame(); });
     Button* layout = Pill(c, "Controls", "CONTROLS", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kBottomLeft,

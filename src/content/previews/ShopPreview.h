@@ -6,6 +6,7 @@
 //                         (their labels read "SOLD")
 //   "Car Dealer Preview"  the player drives a car into the showroom; the salesman's offer
 //                         comes up 8 s later (use --frames 1100 or more)
+//   "Garage Preview"      a car parked in the middle garage, seen from the plaza
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Declarations.h"
@@ -14,8 +15,10 @@ namespace ShopPreview {
 
 inline constexpr int kGunShopIndex = 136;
 inline constexpr int kCarDealerIndex = 137;
+inline constexpr int kGarageIndex = 148;
 inline constexpr const char* kGunShopName = "Gun Shop Preview";
 inline constexpr const char* kCarDealerName = "Car Dealer Preview";
+inline constexpr const char* kGarageName = "Garage Preview";
 
 void Register();
 
@@ -24,7 +27,7 @@ void Register();
 // Stages one of the previews above; kept across the world's load.
 class ShopStager final : public Behaviour {
 public:
-    enum class Mode { GunShop, CarDealer };
+    enum class Mode { GunShop, CarDealer, Garage };
     Mode mode = Mode::GunShop;
     float settle = 3.f;  // seconds the world runs first
     bool staged = false;

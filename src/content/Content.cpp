@@ -14,12 +14,15 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchScene.h"
+#include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
+#include "content/previews/MapPreview.h"
+#include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -27,6 +30,7 @@
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
+#include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
 #include "content/weapons/WeaponsRange.h"
@@ -58,6 +62,7 @@ void RegisterScenes() {
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();
+    CarDamagePreview::Register();
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
@@ -67,6 +72,9 @@ void RegisterScenes() {
     CarFirePreview::Register();
     ShopPreview::Register();
     BloodPreview::Register();
+    PropsPreview::Register();
+    MapPreview::Register();
+    MarksPreview::Register();
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ void GameManager::Declare(Declarations<GameManager>& d) {
     d.Method("UnFreezeRBs", &GameManager::UnFreezeRBs);
     d.Method("AllowRunMusic", &GameManager::AllowRunMusic);
     d.Method("SpawnOrderedCar", &GameManager::SpawnOrderedCar);
+    d.Method("SpawnZombie", &GameManager::SpawnZombie);
+    d.Method("UpdateZModeTimer", &GameManager::UpdateZModeTimer);
+    d.Method("StopZombieMode", &GameManager::StopZombieMode);
+    d.Method("StartSleepScene", &GameManager::StartSleepScene);
 }
 
 void GameManager::Start() {

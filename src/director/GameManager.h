@@ -15,7 +15,8 @@
 // cars, riding along, the jump out, stunt mode and the phone's vehicle orders),
 // GameManagerHeli.cpp (getting into and out of the helicopter),
 // GameManagerWanted.cpp (strikes and stars, the waves of police, the arrest sequence and the
-// game over).
+// game over), GameManagerCheats.cpp (the phone's cheats), GameManagerZombies.cpp (the zombie
+// survival mode and the sleep scene).
 
 #include <array>
 #include <functional>
@@ -281,6 +282,42 @@ public:
     void EnterExitPlane();
     void EnterPlane();
     void ExitPlane();
+
+    // --- Cheats (GameManagerCheats.cpp) ---
+    // Ids 0..14 are the words of `cheatCodes` in order; with n words the phone's numeric
+    // words send n (crowd size, value / 2), n + 1 (the typed cash) and n + 2 (that garage car).
+    static constexpr int kWordCheats = 15;
+    static constexpr float kNormalGravity = -9.81f, kLowGravity = -2.f;
+    static constexpr float kRunSpeed = 9.f, kSuperRunSpeed = 19.f;
+    static constexpr int kSlapDamage = 20, kSlapForce = 100, kSuperSlapDamage = 200, kSuperSlapForce = 1000;
+    // Applies one cheat and says on the HUD whether it switched something on.
+    void ActivateCheat(int id, int cheatValue);
+    // The toggles: each returns true when it switched its effect on.
+    bool LowGravity();
+    bool ScalePlayer(float scale);
+    bool SuperSpeed();
+    bool SuperSlap();
+    bool ScaleAIPeople(float scale);
+    bool NosForever();
+
+    // --- Zombie survival and the sleep scene (GameManagerZombies.cpp) ---
+    static constexpr int kZombieModeSeconds = 100;
+    static constexpr int kMaxZombies = 20;       // no spawn while this many are alive
+    static constexpr int kZombieShooterRoll = 10;  // a whole 0..99 at most this: a shooter
+    static constexpr Vector3 kLeverRest{0.286f, -0.09f, -0.184f}, kLeverPulled{0.286f, -0.2f, -0.184f};
+    static constexpr Vector3 kFirstBed{228.f, 2.f, 167.f};  // within 10 m the first placement
+    static constexpr float kFirstBedReach = 10.f;
+    static constexpr Vector3 kSleepSpotNear{224.5f, 1.343f, 165.86f}, kSleepSpotFar{-242.67f, 0.85f, -521.22f};
+    static constexpr float kSleepFarYaw = 86.5f;
+    static constexpr float kFallAsleep = 6.f, kSleepRest = 9.5f, kSleepHours = 6.f;
+    // 100 s of zombies from `zombiePoints`, started by the lever `btn`; ignored while running.
+    void StartZombieMode(Transform* btn);
+    void UpdateZModeTimer();
+    void SpawnZombie();
+    // Ends the mode: the lever back at rest and the jingle; the zombies left stay.
+    void StopZombieMode();
+    // Six hours skipped in bed: 6 s falling asleep, the jump, 9.5 s more, the body back.
+    Sequence StartSleepScene();
 
     static void Declare(Declarations<GameManager>& d);
 

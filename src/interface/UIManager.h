@@ -17,6 +17,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "shared/VehicleType.h"
 
 class Animator;
@@ -168,6 +170,11 @@ public:
     void EnableRichieButton();
 
     // Map, minimap and waypoint.
+    void OpenMap(bool open);
+    void LocatePlayerOnMap();
+    // A tap on the full map (screen pixels) becomes the waypoint; or one set from code.
+    void PlaceMarkerOnWorld(Vector2 markerCanvasPos);
+    void PlaceMarkerOnWorld(Vector3 position);
     void UpdateMiniMap();
     void SpawnIslandonMiniMap(bool spawn);
     void RemoveMarker();
@@ -187,6 +194,8 @@ private:
     void StepRudder(float dt);
     // Closes the full map: its island overlay and police icons go, the world runs again.
     void CloseMap();
+    // The full map's island overlay and police icons go.
+    void DropMapExtras();
     void SetCrosshairColour(Color c);
     void SetThumbs(float s);
     std::string HeroName() const;

@@ -6,7 +6,9 @@
 
 #include "director/GameManager.h"
 #include "director/GunId.h"
+#include "director/Interactable.h"
 #include "director/Inventory.h"
+#include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -133,7 +135,14 @@ void UIManager::GrabStuff() {
 }
 
 void UIManager::Interact() {
-    // Acts on the player's own probe's object in view, which comes with the player's body.
+    // The object in view of the player's own probe (which comes with the player's body).
+    GameManager* gm = GameManager::Instance();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    const Grabber* probe = p ? p->gb.get() : nullptr;
+    GameObject* seen = probe ? probe->GetObjectInView() : nullptr;
+    if (!seen) return;
+    Debug::Log(seen->name());
+    if (Interactable* prop = seen->GetComponent<Interactable>()) prop->Interact(Vector3::zero);
 }
 
 void UIManager::ChangeCamAngle() {

@@ -11,6 +11,8 @@
 #include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/Inventory.h"
+#include "director/JumpScare.h"
+#include "engine/math/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -215,8 +217,7 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 
 // ---- trigger zones ---------------------------------------------------------------------------
 // The first matching row applies. Steps whose components are not in the world yet are held:
-// "Spooky"'s scare (the jump scare), "CLT"'s pickup and
-// "CutS" (the story).
+// "CLT"'s pickup and "CutS" (the story).
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -250,7 +251,10 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
     } else if (zone->CompareTag("Spooky")) {
         if (!scared) {
-            // The zone's jump scare is called here once jump scares exist.
+            // The figure jumps a whole 0, 1 or 2 s later.
+            if (JumpScare* figure = zone->GetComponentInParent<JumpScare>()) {
+                figure->Invoke("Scare", static_cast<float>(Random::Range(0, 3)));
+            }
             scared = true;
             Invoke(&PlayerController::BeBrave, kScareTime);
             Debug::Log("scared");

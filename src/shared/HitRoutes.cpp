@@ -54,7 +54,7 @@ const Rule kRules[] = {
     {S::Melee, M::Tag, "NPC", 0, D::Weapon, 0, {.blow = HitBlow::Body}},  // the rig pushes the limb
     {S::Melee, M::Tag, "Wheel", 0, D::Weapon, 0, {.blink = kRed, .particles = true}},
     {S::Melee, M::Tag, "Phzx", 0, D::Weapon, 0, {.particles = true}},  // bodies
-    {S::Melee, M::Tag, "Act", 0, D::Weapon, 0, {.blink = kGreen}},
+    {S::Melee, M::Tag, "Act", 0, D::Weapon, 0, {.blink = kGreen}},  // Interactable.Interact
     {S::Melee, M::Tag, "CDoor", 1, D::Weapon, 0, {.blink = kOrange, .particles = true, .slapSound = true}},
     {S::Melee, M::Name, "HeliBody", 1, D::Weapon, 0, {.blink = kOrange, .particles = true}},
     {S::Melee, M::Name, "Pilot", 2, D::Weapon, 0, {.blink = kRed, .particles = true}},

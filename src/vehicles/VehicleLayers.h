@@ -8,4 +8,7 @@ inline constexpr int kIgnoreWheelCast = 9;
 inline constexpr const char* kIgnoreWheelCastName = "Ignore Wheel Cast";
 inline constexpr int kDetachablePart = 10;
 inline constexpr const char* kDetachablePartName = "Detachable Part";
+// Wheels' shot targets (the tyre-mark component puts each wheel on it).
+inline constexpr int kWheel = 11;
+inline constexpr const char* kWheelName = "Wheel";
 }  // namespace VehicleLayers

@@ -17,6 +17,9 @@ const RemapCase kRemaps[] = {
     {"belowTheRangeExtrapolates", -5.f, 0.f, 10.f, 0.f, 1.f, -0.5f},
     {"aboveTheRangeExtrapolates", 20.f, 0.f, 10.f, 0.f, 1.f, 2.f},
     {"offsetSourceRange", 150.f, 100.f, 200.f, 0.f, 1.f, 0.5f},
+    {"fiveOfTenIsFiftyOfAHundred", 5.f, 0.f, 10.f, 0.f, 100.f, 50.f},
+    {"fifteenOfTenIsAHundredAndFifty", 15.f, 0.f, 10.f, 0.f, 100.f, 150.f},
+    {"minusFiveOfTenIsMinusFifty", -5.f, 0.f, 10.f, 0.f, 100.f, -50.f},
 };
 
 class RemapTest : public testing::TestWithParam<RemapCase> {};
@@ -35,6 +38,9 @@ TEST(RemoveMilliSeconds, keepsHoursMinutesAndSecondsOnly) {
     EXPECT_EQ(ExtensionMethods::RemoveMilliSeconds(t), hours(3) + minutes(4) + seconds(5));
     EXPECT_EQ(ExtensionMethods::RemoveMilliSeconds(milliseconds(999)), seconds(0));
     EXPECT_EQ(ExtensionMethods::RemoveMilliSeconds(duration<double>(59.9)), seconds(59));
+    // A day, 2 h, 3 min and 4.5 s keep 2 h 3 min 4 s.
+    EXPECT_EQ(ExtensionMethods::RemoveMilliSeconds(hours(26) + minutes(3) + milliseconds(4500)),
+              hours(2) + minutes(3) + seconds(4));
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(HudFixture, escapeClosesAnOpenMapInsteadOfPausing) {
     Step();
     GameObject* picture = ui->mapImage->gameObject();
     Rect("Map Drawing", picture);
-    Rect("Island Overlay", picture);
+    Rect("Island Drawing(Clone)", picture);  // a copy of the island template
     GameObject* icon = Rect("Police Icon", picture);
     ui->mapPoliceLocations = {icon->transform()};
     ui->Map->SetActive(true);

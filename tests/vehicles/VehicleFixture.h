@@ -44,6 +44,7 @@ struct TestCarShape {
     bool hardColliders = true;
     bool steering = false;
     int groups = 0;  // wheel-check groups: the wheels dealt round them in order
+    float wheelDetach = Mathf::Infinity;  // crash damage that knocks a wheel off
 };
 
 // The test car on its own, for fixtures of other areas (the director drives it too).
@@ -86,6 +87,7 @@ inline TestCar BuildTestCar(const TestCarShape& shape = {}) {
             wh.tireWidth = 0.2f;
             wh.rimWidth = 0.18f;
             wh.generateHardCollider = shape.hardColliders;
+            wh.detachForce = shape.wheelDetach;
             wh.forwardFrictionCurve = AnimationCurve::Linear(0, 0, 0.2f, 5.f);
             wh.sidewaysFrictionCurve = AnimationCurve::Linear(0, 0, 0.2f, 5.f);
         });

@@ -19,6 +19,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,6 +78,9 @@ Transform* WorldArrow() {
     return arrow->transform();
 }
 
+// How far above and below the marker its "Finish" zone reaches, metres.
+constexpr float kFinishReach = 200.f;
+
 // The destination marker: a tall beam of light over a ring on the ground.
 Transform* WorldMarker() {
     GameObject* marker = GameObject::Create("World Marker");
@@ -83,6 +88,16 @@ Transform* WorldMarker() {
          Glow(Color(1.f, 0.85f, 0.2f, 0.35f)));
     Part(PrimitiveType::Cylinder, "Ring", marker->transform(), {0.f, 0.05f, 0.f}, {3.f, 0.05f, 3.f}, Vector3::zero,
          Glow(kArrowYellow));
+    // A tap on the map puts the marker at height 0: the "Finish" zone is a tall column, so the
+    // player (or the car he drives) reaches it on a hill, a bridge or a rooftop alike.
+    GameObject* zone = GameObject::Create("Finish Zone");
+    zone->transform()->SetParent(marker->transform(), false);
+    zone->SetTag("Finish");
+    zone->SetLayer(Physics::kIgnoreRaycastLayer);
+    zone->AddComponent<BoxCollider>([](BoxCollider& c) {
+        c.SetSize({6.f, 2.f * kFinishReach, 6.f});
+        c.SetIsTrigger(true);
+    });
     marker->SetActive(false);
     return marker->transform();
 }

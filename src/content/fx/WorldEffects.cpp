@@ -14,6 +14,7 @@
 #include "content/fx/DayNightLook.h"
 #include "content/sound/SoundBank.h"
 #include "content/sound/SoundLibrary.h"
+#include "content/vehicles/TyreMarks.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "engine/anim/AnimationClip.h"
@@ -317,6 +318,7 @@ Built Build() {
     out.fx = go->AddComponent<FxManager>([&](FxManager& fx) {
         fx.myMixer = sound.mixer;
         SharedSystems(fx, go->transform());
+        fx.skidPs = TyreMarks::SkidSmoke(go->transform());
         fx.starPs = Stars(go->transform());
         const auto groups = sound.mixer->FindMatchingGroups("SFX");
         fx.helicopter = Helicopter(fx, groups.empty() ? nullptr : groups.front());

@@ -19,7 +19,9 @@
 #include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
+#include "content/hud/HudMapPanel.h"
 #include "content/hud/HudMiniMap.h"
+#include "content/hud/MapPicture.h"
 #include "director/FxManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +60,7 @@ constexpr Color kCash{0.55f, 0.95f, 0.55f, 1.f};
 constexpr Color kFire{0.92f, 0.26f, 0.24f, 0.92f};
 constexpr Color kButton{0.10f, 0.13f, 0.19f, 0.78f};
 constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
+constexpr float kMapMetresPerTexel = 5.f;  // the map's painted ground under its streets
 constexpr Color kLocked{0.42f, 0.44f, 0.5f, 1.f};
 
 // An empty rectangle; `group` adds a canvas group for the animator to fade.
@@ -156,16 +159,18 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
 }
 
 // The minimap (top right) with the wanted stars, the escape timer and the status line.
-void MiniMapCorner(GameObject* hud, UIManager& ui) {
+void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     constexpr float kSize = 200.f;
     Image* frame = DC::CreatePanel(hud, "Minimap", Color(0.10f, 0.23f, 0.33f, 1.f), 18.f);
     frame->raycastTarget = false;
+    frame->type = Image::Type::Simple;
+    frame->sprite = SpriteFactory::Get().Circle(256);
     DC::Place(frame->gameObject(), kTopRight, kTopRight, {-20.f, -20.f}, {kSize, kSize});
     GameObject* window = Group(frame->gameObject(), "Window", kCentre, kCentre, {}, {kSize - 8.f, kSize - 8.f});
-    window->AddComponent<RectMask2D>();
+    window->AddComponent<RectMask2D>()->round = true;
     GameObject* turn = Group(window, "Turn", kCentre, kCentre, {}, {0.f, 0.f});
     GameObject* picture = Group(turn, "Picture", kCentre, kCentre, {}, {0.f, 0.f});
-    HudMiniMap::Draw(picture);
+    HudMiniMap::Draw(picture, std::move(ground));
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
     ui.miniMap = picture->GetComponent<RectTransform>();
     // Each officer on foot puts a copy of this icon on the picture (the holder keeps the
@@ -187,9 +192,8 @@ void MiniMapCorner(GameObject* hud, UIManager& ui) {
                         {22.f, 20.f}, true, kGold);
     Shade(north, 1.f, 0.8f);
 
-    Image* rim = Picture(frame->gameObject(), "Rim", SpriteFactory::Get().RoundedRect(18, 5),
-                         Color(1.f, 1.f, 1.f, 0.85f), kCentre, kCentre, {}, {kSize, kSize});
-    rim->type = Image::Type::Sliced;
+    Picture(frame->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 14), Color(1.f, 1.f, 1.f, 0.85f), kCentre,
+            kCentre, {}, {kSize, kSize});
     Image* me = Picture(frame->gameObject(), "Player", SpriteFactory::Get().Triangle(64), Color::white, kCentre,
                         kCentre, {}, {16.f, 20.f});
     Shade(me, 1.5f, 0.7f);
@@ -343,6 +347,22 @@ void Crosshairs(GameObject* hud, UIManager& ui) {
     ui.ch_rocket = add("Rocket", SpriteFactory::Get().Ring(128, 8), 72.f, false);
 }
 
+// The zombie mode's count-down under the mission bar: the seconds left, big and red, with
+// its caption. Shown only while the mode runs.
+void ZombieTimer(GameObject* hud, UIManager& ui) {
+    Text* t = Label(hud, "Zombie Timer", "100", 44, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -74.f},
+                    {180.f, 54.f}, true, Color(1.f, 0.3f, 0.22f, 1.f));
+    t->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.75f);
+        o.effectDistance = {2.f, 2.f};
+    });
+    Text* caption = Label(t->gameObject(), "Caption", "SURVIVE THE HORDE", 15, TextAnchor::MiddleCenter, kTop,
+                          kBottom, {0.f, 4.f}, {260.f, 20.f}, true, kSoftWhite);
+    Shade(caption);
+    t->gameObject()->SetActive(false);
+    ui.zombieTimerTxt = t;
+}
+
 void MissionAndMessages(GameObject* hud, UIManager& ui) {
     GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -20.f}, {460.f, 46.f}, true);
     mission->SetActive(false);
@@ -377,6 +397,7 @@ void MissionAndMessages(GameObject* hud, UIManager& ui) {
         o.effectDistance = {2.f, 2.f};
     });
     ui.actionText = pop;
+    ZombieTimer(hud, ui);
     ui.actionMsgs = {"Savage!", "Brutal!", "No Mercy!", "Ouch!", "Oops!", "Wrecked!"};
 }
 
@@ -633,7 +654,10 @@ UIManager* Build() {
         PowerButton(controls, hud, u);
         Crosshairs(hud, u);
         PlayerCard(hud, u);
-        MiniMapCorner(hud, u);
+        // One painted ground for the minimap and the full map.
+        auto ground = MapPicture::Paint(MapPicture::Mainland(), MapPicture::kMainlandExtent, kMapMetresPerTexel);
+        MiniMapCorner(hud, u, ground);
+        HudMapPanel::MapButton(hud, u);
         MissionAndMessages(hud, u);
         ContextButtons(hud, u);
         VehiclePanels(hud, u);
@@ -644,6 +668,7 @@ UIManager* Build() {
         TutorialScreen(hud, u);
         PauseScreen(hud, u);
         GameOverScreen(hud, u);
+        HudMapPanel::Build(hud, u, ground);
         ScreenEffects(hud);
     });
     hud->GetComponent<Animator>()->SetRuntimeAnimatorController(HudAnimator::Create());

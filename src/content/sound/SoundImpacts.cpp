@@ -165,6 +165,30 @@ Wave Door() {
     return w;
 }
 
+Wave GlassShatter() {
+    Rng r(3650u);
+    const float len = 1.1f;
+    // The pane giving (a sharp crack), then shards raining down: a dense high crackle that
+    // thins out, and bright short rings of the bigger pieces.
+    Wave w;
+    Mix(w, Burst(r, 0.06f, Filter::HighPass, 2500.f, 0.8f, 0.012f), 0.f, 1.2f);
+    Wave shards = Crackle(len, 420.f, r);
+    Apply(shards, Filter::HighPass, 4000.f);
+    Envelope(shards, [](float t) { return t < 0.01f ? t / 0.01f : std::exp(-(t - 0.01f) / 0.22f); });
+    Mix(w, shards, 0.01f, 0.9f);
+    std::vector<float> hz, decays, gains;
+    for (int k = 0; k < 8; ++k) {
+        hz.push_back(r.Range(2800.f, 7500.f));
+        decays.push_back(r.Range(0.03f, 0.12f));
+        gains.push_back(r.Range(0.1f, 0.3f));
+    }
+    for (int k = 0; k < 5; ++k) Mix(w, Partials(0.3f, hz, decays, gains), r.Range(0.03f, 0.5f), r.Range(0.2f, 0.5f));
+    Reverb(w, 0.3f, 0.15f, 0.25f);
+    Fade(w, 0.f, 0.08f);
+    Normalize(w, 0.85f);
+    return w;
+}
+
 namespace {
 Wave Air(float len, float lowHz, float highHz, unsigned seed) {
     Rng r(seed);

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/sound/Synth.h"
 #include "engine/app/Debug.h"
@@ -65,6 +66,7 @@ std::vector<Recipe> Recipes() {
     takes("crash", 4, 0.6f, 2.5f, CarCrash);
     one("golf_hit", 0.2f, 1.f, GolfHit);
     one("door", 0.6f, 2.f, Door);
+    one("glass_shatter", 0.5f, 2.f, GlassShatter);
     one("woosh", 0.2f, 0.8f, Woosh);
     swell("woosh_long", 1.8f, 4.f, WooshLong);
     loop("wind", 4.f, 10.f, Wind);
@@ -93,6 +95,13 @@ std::vector<Recipe> Recipes() {
     one("tyre_burst", 0.4f, 1.5f, TyreBurst);
     takes("tyre_land", 3, 0.2f, 1.f, TyreLanding);
     one("rim_land", 0.4f, 1.5f, RimLanding);
+    for (const auto& [suffix, ground] : {std::pair{"hard", SkidGround::Hard}, std::pair{"soft", SkidGround::Soft},
+                                         std::pair{"metal", SkidGround::Metal}}) {
+        const SkidGround g = ground;
+        loop(std::string("tyre_screech_") + suffix, 1.f, 4.f, [g] { return TyreScreech(g); });
+        loop(std::string("rim_scrape_") + suffix, 1.f, 4.f, [g] { return RimScrape(g); });
+        loop(std::string("tyre_rim_") + suffix, 1.f, 4.f, [g] { return TyreRimScrape(g); });
+    }
 
     one("cash", 0.6f, 2.f, Cash);
     one("blip", 0.08f, 0.5f, Blip);

@@ -28,6 +28,7 @@ Wave BodyThud(int variant);
 Wave CarCrash(int variant);
 Wave GolfHit();
 Wave Door();
+Wave GlassShatter();
 Wave Woosh();
 Wave WooshLong();
 Wave Wind();
@@ -94,6 +95,13 @@ Wave TyreHiss();
 Wave TyreBurst();
 Wave TyreLanding(int variant);
 Wave RimLanding();
+
+// Skidding loops, by the ground under the wheel (SoundTyres.cpp): the tyre sliding, the bare
+// rim dragging, and both at once (a car on some burst tyres).
+enum class SkidGround { Hard, Soft, Metal };
+Wave TyreScreech(SkidGround ground);
+Wave RimScrape(SkidGround ground);
+Wave TyreRimScrape(SkidGround ground);
 
 // Music and ambience loops (SoundMusic.cpp).
 Wave RunMusic();

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "content/vehicles/CarAssists.h"
+#include "content/vehicles/CarDamage.h"
 #include "content/vehicles/CarDriver.h"
 #include "content/vehicles/CarIgnition.h"
+#include "content/vehicles/CarLamps.h"
 #include "content/vehicles/CarParts.h"
+#include "content/vehicles/TyreMarks.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "director/GameManager.h"
@@ -223,7 +226,10 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollo
     });
     input->SetEnabled(false);
     if (m.finish) m.finish(car, input);
+    CarDamage::Fit(car);  // before the lamps: they read the glass over them
     CarAssists::Fit(car, m.assist);
+    TyreMarks::Fit(car);
+    CarLamps::Fit(car);
 
     // Silent until driven: the engine's loop stays off with the ignition.
     Motor* engine = vp->engine.get();

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "population/FollowAI.h"
+#include "vehicles/LightController.h"
 #include "vehicles/VehicleParent.h"
 
 namespace TrafficCars {
@@ -224,6 +225,8 @@ void FitGameLayer(GameObject* car) {
         s.maxDistance = 120.f;
     });
     vp->crashClips = SoundLibrary::Group("crash");
+    // Traffic and police drive with their headlights on.
+    if (LightController* lamps = car->GetComponent<LightController>()) lamps->headlightsOn = true;
     // A still marker: the crash sparks themselves are the effects manager's shared ones.
     GameObject* marker = GameObject::Create("Crash Sparks");
     marker->transform()->SetParent(root, false);

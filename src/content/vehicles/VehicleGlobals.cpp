@@ -13,6 +13,7 @@ namespace VehicleGlobals {
 void NameLayers() {
     LayerMask::SetLayerName(VehicleLayers::kIgnoreWheelCast, VehicleLayers::kIgnoreWheelCastName);
     LayerMask::SetLayerName(VehicleLayers::kDetachablePart, VehicleLayers::kDetachablePartName);
+    LayerMask::SetLayerName(VehicleLayers::kWheel, VehicleLayers::kWheelName);
 }
 
 void Build(bool withTimeMaster) {

@@ -27,6 +27,7 @@
 #include "vehicles/TerrainSurface.h"
 #include "content/director/BustedScenes.h"
 #include "content/director/WorldDirector.h"
+#include "content/director/WorldProps.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
 #include "content/population/Pedestrians.h"
@@ -116,6 +117,8 @@ const Box2 kUrban[] = {
 };
 constexpr float kUnderStreets = -0.4f;
 
+}  // namespace
+
 float LandHeight(float x, float z) {
     float d = 1e9f;
     for (const Box2& b : kUrban) d = std::min(d, b.Distance(x, z));
@@ -128,6 +131,8 @@ float LandHeight(float x, float z) {
     if (z < shore) h = std::min(h, quay ? -9.f : Mathf::Lerp(kUnderStreets, -9.f, (shore - z) / 60.f));
     return h;
 }
+
+namespace {
 
 // The mainland's ground layers, in the order of the terrain's splat map; surfaces (tyre
 // grip, footsteps) name them.
@@ -254,6 +259,7 @@ void Director() {
     GameManager* director = WorldDirector::Build(setup);
     if (director) BustedScenes::Build(*director);
     if (director) TrafficRoutes::Give(*director);
+    if (director) WorldProps::Build(*director);
     PlayerController* player = director ? director->player.get() : nullptr;
     // The body starts where the director will spawn it, so the streamer's first check (which
     // may run before the director's start) already brings in the right sub-scenes.
@@ -319,6 +325,8 @@ void BuildBase() {
     GunShop::Build(Garages::Build());
     CarDealerStage::Build(hud);
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
+    WorldProps::BuildNightFigure();
+    if (hud) WorldProps::BuildConsoleText(*hud);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);
     // The police helicopter, and one patrolling far out over the city from the start.

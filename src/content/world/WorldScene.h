@@ -21,6 +21,10 @@ void BuildBase();
 // Builds sub-scene `index` (by streaming index) into the scene being built.
 void BuildSubScene(int index);
 
+// The mainland's ground height at (x, z), metres (below kSeaLevel: sea); the map pictures
+// draw their coast from it.
+float LandHeight(float x, float z);
+
 // The bake settings every sub-scene's navigation tiles share (one tile grid for the world).
 NavMeshBuildSettings NavSettings();
 

@@ -254,8 +254,15 @@ precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uRound;  // centre and radii in pixels of a round clip; radii 0: none
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUV); }
+void main() {
+    if (uRound.z > 0.0) {
+        vec2 d = (gl_FragCoord.xy - uRound.xy) / uRound.zw;
+        if (dot(d, d) > 1.0) discard;
+    }
+    fragColor = vColor * texture(uTex, vUV);
+}
 )";
 
 constexpr const char* kDofFs = R"(#version 300 es
@@ -1083,6 +1090,7 @@ struct GlRenderDevice::Impl {
         struct Batch {
             const Texture2D* texture;
             std::optional<Rect> clip;
+            bool round;
             Rect box;                            // union of its quads, screen pixels
             std::vector<std::size_t> quads;
         };
@@ -1105,14 +1113,14 @@ struct GlRenderDevice::Impl {
             Batch* into = nullptr;
             for (std::size_t back = 0; back < std::min(kLookBack, batches.size()); ++back) {
                 Batch& b = batches[batches.size() - 1 - back];
-                if (b.texture == q.texture.get() && b.clip == q.clip) {
+                if (b.texture == q.texture.get() && b.clip == q.clip && b.round == q.clipRound) {
                     into = &b;
                     break;
                 }
                 if (overlaps(b.box, box)) break;  // it must stay above this one
             }
             if (!into) {
-                batches.push_back({q.texture.get(), q.clip, box, {}});
+                batches.push_back({q.texture.get(), q.clip, q.clipRound, box, {}});
                 into = &batches.back();
             } else {
                 into->box = Rect::MinMaxRect(std::min(into->box.xMin(), box.xMin()), std::min(into->box.yMin(), box.yMin()),
@@ -1147,6 +1155,11 @@ struct GlRenderDevice::Impl {
                 glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
             } else {
                 glDisable(GL_SCISSOR_TEST);
+            }
+            if (clip && b.round) {
+                glUniform4f(overlay["uRound"], clip->center().x, clip->center().y, clip->width * 0.5f, clip->height * 0.5f);
+            } else {
+                glUniform4f(overlay["uRound"], 0.f, 0.f, 0.f, 0.f);
             }
             glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
             const auto count = static_cast<GLsizei>(b.quads.size() * 6);

@@ -13,7 +13,9 @@ class Mesh;
 class MeshFilter final : public Component {
 public:
     MeshFilter() = default;
-    MeshFilter(const MeshFilter& other) = default;
+    // A copy shares the mesh until it asks for its own: two copies of a dented car never
+    // dent each other's working mesh.
+    MeshFilter(const MeshFilter& other) : Component(other), mesh_(other.mesh_), owned_(false) {}
 
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
     // The shared mesh, borrowed for the length of a call (no share taken, no copy made).

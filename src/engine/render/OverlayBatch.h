@@ -40,6 +40,7 @@ struct OverlayQuad {
     std::array<OverlayVertex, 4> corners;
     std::shared_ptr<Texture2D> texture;  // null: colour only
     std::optional<Rect> clip;            // screen pixels; none: the whole screen
+    bool clipRound = false;              // to the ellipse inside `clip`
 };
 
 class OverlayBatch {

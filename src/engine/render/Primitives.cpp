@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -205,6 +206,41 @@ const char* Primitives::Name(PrimitiveType type) {
 }
 
 std::shared_ptr<Mesh> Primitives::Build(PrimitiveType type) { return BuildMesh(type); }
+
+std::shared_ptr<Mesh> Primitives::GridBox(Vector3 size, int divisions) {
+    return GridBox(size, divisions, divisions, divisions);
+}
+
+std::shared_ptr<Mesh> Primitives::GridBox(Vector3 size, int nx, int ny, int nz) {
+    const int counts[3] = {std::max(1, nx), std::max(1, ny), std::max(1, nz)};
+    Builder b;
+    const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
+    const Vector3 half = size * 0.5f;
+    for (int a = 0; a < 3; ++a) {
+        const int au = (a + 1) % 3, av = (a + 2) % 3;
+        const int nu = counts[au], nv = counts[av];
+        for (float sgn : {1.f, -1.f}) {
+            const Vector3 normal = axes[a] * sgn;
+            const Vector3 u = axes[au], v = axes[av];
+            const Vector3 centre = Vector3::Scale(normal, half);
+            const float hu = Vector3::Dot(half, u), hv = Vector3::Dot(half, v);
+            const int first = static_cast<int>(b.v.size());
+            for (int j = 0; j <= nv; ++j) {
+                for (int i = 0; i <= nu; ++i) {
+                    const float fu = static_cast<float>(i) / nu, fv = static_cast<float>(j) / nv;
+                    b.Add(centre + u * ((fu * 2.f - 1.f) * hu) + v * ((fv * 2.f - 1.f) * hv), normal, {fu, fv});
+                }
+            }
+            for (int j = 0; j < nv; ++j) {
+                for (int i = 0; i < nu; ++i) {
+                    const int k = first + j * (nu + 1) + i;
+                    b.Quad(k, k + nu + 1, k + nu + 2, k + 1);
+                }
+            }
+        }
+    }
+    return b.Finish("Grid Box");
+}
 
 std::shared_ptr<Mesh> Primitives::GetMesh(PrimitiveType type) {
     auto& slot = gCache.get().meshes[type];

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Vector3.h"
+
 class GameObject;
 class Mesh;
 
@@ -22,5 +24,11 @@ public:
     // A game object with a MeshFilter and a MeshRenderer with a white lit material of its own.
     // Colliders are not added here (the physics layer's).
     static GameObject* CreatePrimitive(PrimitiveType type, std::string name = "");
+    // A new box of `size` metres centred on its origin, each face a grid of `divisions` x
+    // `divisions` quads (at least 1), so it can be dented smoothly: 6·(divisions+1)² vertices,
+    // hard edges (each face its own vertices).
+    static std::shared_ptr<Mesh> GridBox(Vector3 size, int divisions);
+    // The same with its own count of divisions along x, y and z (each at least 1).
+    static std::shared_ptr<Mesh> GridBox(Vector3 size, int nx, int ny, int nz);
     static const char* Name(PrimitiveType type);
 };

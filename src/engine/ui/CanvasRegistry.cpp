@@ -115,6 +115,7 @@ struct WalkState {
     bool blocks = true;
     bool clipped = false;
     Rect clip;
+    bool round = false;
 };
 
 void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isRoot,
@@ -141,6 +142,7 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
         e.raycastable = gr.raycastTarget && state.blocks && state.alpha > 0.f;
         e.clipped = state.clipped;
         e.clip = state.clip;
+        e.clipRound = state.round;
         out.push_back(e);
     });
     if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -148,6 +150,7 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
             const Rect box = mask->Padded(BoxIn(*rt, toRoot));
             state.clip = state.clipped ? Intersect(state.clip, box) : box;
             state.clipped = true;
+            state.round = mask->round;
         }
     }
     for (const Transform* child : t.children()) Walk(*child, state, toRoot, false, out);

@@ -38,6 +38,7 @@ public:
         bool raycastable = false;  // a raycast target whose groups let touches in
         bool clipped = false;      // inside a RectMask2D
         Rect clip;                 // the masks' overlap, in the root canvas's local units
+        bool clipRound = false;    // to the ellipse inside `clip` (the nearest mask is round)
     };
 
     static CanvasRegistry& Get();

@@ -158,7 +158,8 @@ void UIRenderer::Render() {
             // A world-space canvas is seen through a camera that may have moved: only
             // overlays keep their quads.
             KeptQuads* kept = project.cam ? nullptr : &kept_[e.graphic];
-            if (kept && kept->pass != 0 && SameInputs(*kept, texture.get(), toWorld, clip, e.alpha)) {
+            if (kept && kept->pass != 0 && kept->clipRound == (clip && e.clipRound) &&
+                SameInputs(*kept, texture.get(), toWorld, clip, e.alpha)) {
                 kept->pass = pass_;
                 for (const OverlayQuad& q : kept->quads) OverlayBatch::AddQuad(q);
                 continue;
@@ -172,6 +173,7 @@ void UIRenderer::Render() {
                 }
             }
             Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
+            for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
             for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
             if (!kept) continue;
             kept->vertices = mesh_.vertices();
@@ -179,6 +181,7 @@ void UIRenderer::Render() {
             kept->texture = texture.get();
             kept->toWorld = toWorld;
             kept->clip = clip;
+            kept->clipRound = clip && e.clipRound;
             kept->alpha = e.alpha;
             kept->shadows = shadows_;
             kept->quads = quads_;

@@ -54,6 +54,7 @@ private:
         const Texture2D* texture = nullptr;
         Matrix4x4 toWorld;
         std::optional<Rect> clip;
+        bool clipRound = false;
         float alpha = 0.f;
         std::vector<ShadowInputs> shadows;
         std::vector<OverlayQuad> quads;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -100,6 +101,64 @@ TEST_F(MeshEditing, aFiltersOwnMeshIsACopyTheSharedOneNeverSees) {
     EXPECT_NE(b->GetComponent<MeshFilter>()->sharedMesh()->vertices()[0], Vector3(9, 9, 9));
     EXPECT_NE(own->id(), b->GetComponent<MeshFilter>()->sharedMesh()->id());
 }
+
+TEST_F(MeshEditing, aCopiedObjectDentsItsOwnMeshNotTheOriginals) {
+    GameObject* a = Primitives::CreatePrimitive(PrimitiveType::Cube);
+    Mesh* own = a->GetComponent<MeshFilter>()->mesh();
+    GameObject* b = Object::Instantiate(a, Vector3::zero, Quaternion::identity);
+    Mesh* copy = b->GetComponent<MeshFilter>()->mesh();
+    ASSERT_NE(copy, own);
+    auto v = copy->vertices();
+    v[0] = {9, 9, 9};
+    copy->SetVertices(v);
+    EXPECT_NE(own->vertices()[0], Vector3(9, 9, 9));
+}
+
+struct GridBoxCase {
+    const char* name;
+    Vector3 size;
+    int divisions;
+    int vertices;
+};
+
+const GridBoxCase kGridBoxes[] = {
+    {"oneQuadAFaceLikeACube", {1, 1, 1}, 1, 24},
+    {"aPanelInEightsHasAFewHundred", {1.7f, 0.4f, 2.f}, 8, 486},
+    {"aBodyShellForTheBench", {1.8f, 0.6f, 4.5f}, 25, 4056},
+    {"zeroDivisionsMakeOne", {2, 1, 3}, 0, 24},
+};
+
+TEST(GridBoxAxes, eachAxisTakesItsOwnCount) {
+    // 4 x 1 x 2: the x faces are 2x3 vertices, the y faces 3x5, the z faces 5x2.
+    auto m = Primitives::GridBox({2.f, 0.5f, 1.f}, 4, 1, 2);
+    ASSERT_TRUE(m->IsValid());
+    EXPECT_EQ(m->vertexCount(), 2 * (2 * 3 + 3 * 5 + 5 * 2));
+    EXPECT_EQ(static_cast<int>(m->triangles().size()), 2 * 6 * (1 * 2 + 2 * 4 + 4 * 1));
+    EXPECT_LT(Vector3::Distance(m->bounds().size(), Vector3(2.f, 0.5f, 1.f)), 1e-5f);
+}
+
+class GridBox : public testing::TestWithParam<GridBoxCase> {};
+
+TEST_P(GridBox, hasItsSizeAndGridAndFacesOutwards) {
+    const GridBoxCase& c = GetParam();
+    auto m = Primitives::GridBox(c.size, c.divisions);
+    ASSERT_TRUE(m->IsValid());
+    EXPECT_EQ(m->vertexCount(), c.vertices);
+    EXPECT_LT(Vector3::Distance(m->bounds().size(), c.size), 1e-4f);
+    EXPECT_LT(Vector3::Distance(m->bounds().center, Vector3::zero), 1e-4f);
+    const auto& v = m->vertices();
+    const auto& n = m->normals();
+    const auto& t = m->triangles();
+    const int n1 = std::max(1, c.divisions);
+    EXPECT_EQ(static_cast<int>(t.size()), 6 * n1 * n1 * 6);
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        ASSERT_GT(Vector3::Dot(face, n[t[i]]), 0) << "triangle " << i / 3;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridBox, testing::ValuesIn(kGridBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A renderer keeps its world box between frames; every kind of change to what it is made of
 // must still show in the next box.

@@ -93,6 +93,29 @@ TEST_F(UiFixture, aMaskClipsItsChildrenAndDropsThoseOutside) {
     EXPECT_EQ(*quads[1].clip, Rect(540, 310, 200, 100));
 }
 
+TEST_F(UiFixture, aRoundMaskMarksItsChildrensQuadsAndTheNearestMaskDecides) {
+    Image* window = MakeImage("window", {.5f, .5f}, {.5f, .5f}, {}, {200, 200});
+    window->gameObject()->AddComponent<RectMask2D>()->round = true;
+    Image* inner = MakeImage("inner", {.5f, .5f}, {.5f, .5f}, {}, {100, 100}, window->gameObject());
+    MakeImage("picture", {.5f, .5f}, {.5f, .5f}, {}, {150, 150}, inner->gameObject());
+    Step();
+    {
+        const auto& quads = OverlayBatch::lastFrame();
+        ASSERT_EQ(quads.size(), 3u);
+        EXPECT_FALSE(quads[0].clipRound) << "the mask's own graphic is not clipped";
+        EXPECT_TRUE(quads[1].clipRound);
+        EXPECT_TRUE(quads[2].clipRound);
+        EXPECT_EQ(*quads[2].clip, Rect(540, 260, 200, 200));
+    }
+    inner->gameObject()->AddComponent<RectMask2D>();  // a square mask nearer the picture
+    Step();
+    const auto& quads = OverlayBatch::lastFrame();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_TRUE(quads[1].clipRound);
+    EXPECT_FALSE(quads[2].clipRound);
+    EXPECT_EQ(*quads[2].clip, Rect(590, 310, 100, 100));
+}
+
 TEST_F(UiFixture, aWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
     GameObject* cam = GameObject::Create("cam");
     cam->SetTag("MainCamera");

@@ -1,0 +1,47 @@
+#include "director/ssss.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+constexpr float kMinParticleReach = 0.05f;  // metres: a particle touches what lies this close at least
+}
+
+void ssss::Declare(Declarations<ssss>&) {}
+
+void ssss::FixedUpdate() {
+    // The particles do not collide by themselves: each live one looks for what it touches.
+    const ParticleSystem* ps = GetComponent<ParticleSystem>();
+    if (!ps || ps->particleCount() == 0) return;
+    const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
+    metThisStep_.clear();
+    for (const ParticleSystem::Particle& p : ps->particles()) {
+        const Vector3 at = local ? transform()->TransformPoint(p.position) : p.position;
+        const float reach = std::max(p.size * 0.5f, kMinParticleReach);
+        for (const Ref<Collider>& ref : Physics::OverlapSphere(at, reach)) {
+            Collider* c = ref.get();
+            if (!c) continue;
+            GameObject* go = c->gameObject();
+            if (go == gameObject() || std::ranges::find(metThisStep_, go) != metThisStep_.end()) continue;
+            metThisStep_.push_back(go);
+        }
+    }
+    // Objects met are pushed after the scan: a push never changes what this step's particles touch.
+    const std::vector<GameObject*> met = metThisStep_;
+    for (GameObject* go : met) OnParticleCollision(*go);
+}
+
+void ssss::OnParticleCollision(GameObject& other) {
+    if (Rigidbody* body = other.GetComponent<Rigidbody>()) {
+        const Vector3 away = (other.transform()->position() - transform()->position()).normalized();
+        body->AddForce(away * kPush, ForceMode::Force);
+    }
+    Debug::Log(other.tag());
+}

@@ -12,6 +12,7 @@
 #include "director/GameManager.h"
 #include "director/GunId.h"
 #include "director/Inventory.h"
+#include "director/PropertyDealer.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -68,6 +69,16 @@ void ShopStager::Stage() {
         Debug::LogF("gun shop preview staged at frame ", Time::frameCount());
         return;
     }
+    if (mode == Mode::LockUp) {
+        const PropertyDealer* board = shop->Dealers.size() > 2 ? shop->Dealers[2].get() : nullptr;
+        if (!board) return;
+        const Transform* b = board->transform();
+        const Vector3 out = b->forward();  // from the door towards the street
+        p->transform()->SetPosition(b->position() + out * 4.5f + b->right() * 1.5f + Vector3(0.f, 1.15f, 0.f));
+        Face(*gm, b->position() + Vector3(0.f, 1.6f, 0.f) - out * 2.5f - b->right() * 1.5f);
+        Debug::LogF("lock-up preview staged at frame ", Time::frameCount());
+        return;
+    }
     if (mode == Mode::Garage) {
         // What the garage builds at start for a stored car, in the middle garage.
         std::vector<Garage*> garages = Object::FindObjectsOfType<Garage>();
@@ -116,6 +127,7 @@ void Register() {
     SceneManager::RegisterScene(kGunShopIndex, kGunShopName, [] { Build(ShopStager::Mode::GunShop); });
     SceneManager::RegisterScene(kCarDealerIndex, kCarDealerName, [] { Build(ShopStager::Mode::CarDealer); });
     SceneManager::RegisterScene(kGarageIndex, kGarageName, [] { Build(ShopStager::Mode::Garage); });
+    SceneManager::RegisterScene(kLockUpIndex, kLockUpName, [] { Build(ShopStager::Mode::LockUp); });
 }
 
 }  // namespace ShopPreview

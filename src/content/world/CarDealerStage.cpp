@@ -251,6 +251,9 @@ CarDealer* Build(UIManager* hud) {
         c.depth = 5.f;
     });
     view->AddComponent<AudioListener>();
+    // The main view while it is on (the on-foot camera is off with the player's body): the
+    // hall's world-space signs and posters are drawn for the main camera.
+    view->SetTag("MainCamera");
     view->SetActive(false);
     CarDealer* dealer = zone->AddComponent<CarDealer>([&](CarDealer& d) {
         d.carStage = stage->transform();

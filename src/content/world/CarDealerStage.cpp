@@ -85,8 +85,8 @@ void Poster(Transform* hall, float x, float z, float yaw, const char* title, con
     Trim(p, "Frame", {0.f, 0.f, -0.02f}, {2.6f, 1.8f, 0.03f}, Paint(Color(0.12f, 0.12f, 0.14f)));
     Trim(p, "Print", {0.f, 0.f, 0.f}, {2.4f, 1.6f, 0.02f}, Paint(colour));
     Trim(p, "Band", {0.f, -0.45f, 0.015f}, {2.4f, 0.45f, 0.01f}, Paint(Color(0.05f, 0.06f, 0.1f)));
-    Sign(p, "Title", title, {0.f, 0.25f, 0.03f}, 2.3f, 0.6f, 40, Color::white);
-    Sign(p, "Line", line, {0.f, -0.45f, 0.03f}, 2.3f, 0.4f, 22, Color(1.f, 0.85f, 0.3f));
+    Sign(p, "Title", title, {0.f, 0.25f, 0.03f}, 2.3f, 0.6f, 30, Color::white);
+    Sign(p, "Line", line, {0.f, -0.45f, 0.03f}, 2.3f, 0.4f, 16, Color(1.f, 0.85f, 0.3f));
 }
 
 void Hall(Transform* hall) {

@@ -161,7 +161,11 @@ TEST_F(MarksScenario, aParkedCarDrivenAfterDarkLightsItsHeadlights) {
     const LightController* traffic = car->GetComponent<LightController>();
     EXPECT_TRUE(traffic->headlightsOn);
     EXPECT_TRUE(traffic->highBeams);
+    // By day it drives on dipped headlights: the lenses show, no beam.
     NightLights::Apply(0.f);
+    Step(2, kStep);
+    EXPECT_TRUE(traffic->headlightsOn);
+    EXPECT_FALSE(traffic->highBeams);
 }
 
 }  // namespace

@@ -345,30 +345,36 @@ TEST_F(PropsTest, particlesPushBodiesAwayFromTheEmitterWithForceFive) {
 }
 
 TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
-    GameObject* emitter = GameObject::Create("Emitter");
-    emitter->transform()->SetPosition({0.f, 50.f, 0.f});
-    emitter->AddComponent<ParticleSystem>([](ParticleSystem& p) {
-        p.playOnAwake = true;
-        p.rateOverTime = 60.f;
-        p.startSpeed = 4.f;
-        p.startLifetime = 2.f;
-        p.startSize = 0.3f;
-        p.shapeAngle = 0.f;
-        p.shapeRadius = 0.f;
-        p.simulationSpace = ParticleSystemSimulationSpace::World;
-    });
-    emitter->AddComponent<ssss>();
-    GameObject* ball = GameObject::Create("Ball");
-    ball->transform()->SetPosition({0.f, 50.f, 3.f});  // in the stream, 3 m ahead
-    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    Rigidbody* body = ball->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetUseGravity(false); });
-    ball->SetTag("Phzx");
-    int lines = 0;
-    const std::uint64_t token = Debug::messageReceived().Add([&](const std::string& t, LogType) { lines += t == "Phzx"; });
-    Run(1.5f);
-    Debug::messageReceived().Remove(token);
-    EXPECT_GT(body->velocity().z, 0.f) << "pushed on along the stream";
-    EXPECT_EQ(lines, 1) << "a stream touching the ball every step logs its tag once, not every step";
+    // Both simulation spaces: a local stream's particles are placed through the emitter first.
+    for (ParticleSystemSimulationSpace space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
+        const float x = space == ParticleSystemSimulationSpace::World ? 0.f : 20.f;
+        GameObject* emitter = GameObject::Create("Emitter");
+        emitter->transform()->SetPosition({x, 50.f, 0.f});
+        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+            p.playOnAwake = true;
+            p.rateOverTime = 60.f;
+            p.startSpeed = 4.f;
+            p.startLifetime = 2.f;
+            p.startSize = 0.3f;
+            p.shapeAngle = 0.f;
+            p.shapeRadius = 0.f;
+            p.simulationSpace = space;
+        });
+        emitter->AddComponent<ssss>();
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({x, 50.f, 3.f});  // in the stream, 3 m ahead
+        ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        Rigidbody* body = ball->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetUseGravity(false); });
+        ball->SetTag("Phzx");
+        int lines = 0;
+        const std::uint64_t token = Debug::messageReceived().Add([&](const std::string& t, LogType) { lines += t == "Phzx"; });
+        Run(1.5f);
+        Debug::messageReceived().Remove(token);
+        EXPECT_GT(body->velocity().z, 0.f) << "pushed on along the stream, space " << static_cast<int>(space);
+        EXPECT_EQ(lines, 1) << "a stream touching the ball every step logs its tag once, not every step";
+        Object::DestroyImmediate(emitter);
+        Object::DestroyImmediate(ball);
+    }
 }
 
 // ---- the console and the leftovers --------------------------------------------------------------

@@ -43,5 +43,5 @@ void ssss::OnParticleCollision(GameObject& other) {
         const Vector3 away = (other.transform()->position() - transform()->position()).normalized();
         body->AddForce(away * kPush, ForceMode::Force);
     }
-    Debug::Log(other.tag());
+    if (logged_.insert(other.GetInstanceID()).second) Debug::Log(other.tag());
 }

@@ -96,6 +96,12 @@ const CheatCase kCheats[] = {
      }},
     {"tinyPeopleTwiceNormalAgain", [](CheatTest& t) { t.Pedestrian(5.f); }, 6, 0, kOff,
      [](CheatTest& t) { EXPECT_FLOAT_EQ(t.crowd->alivePeople[0]->localScale().y, 1.f); }, 2},
+    {"crowdScalingComparesWithTheFirstLivingOne",
+     [](CheatTest& t) {
+         t.crowd->alivePeople.push_back(Ref<Transform>());  // gone since
+         t.Pedestrian(5.f);
+     },
+     5, 0, kOn, [](CheatTest& t) { EXPECT_FLOAT_EQ(t.crowd->alivePeople[1]->localScale().y, 3.f); }},
     {"crowdScalingWithNobodyAliveDoesNothing", {}, 5, 0, kOff, [](CheatTest& t) { EXPECT_TRUE(t.crowd->alivePeople.empty()); }},
     {"freeCarIsTheGaragesSecond", [](CheatTest& t) { t.gm->garageCars.assign(3, nullptr); }, 7, 0, kOn,
      [](CheatTest& t) { EXPECT_EQ(t.Logged("garage car 2 is not built"), 1); }},
@@ -136,6 +142,8 @@ const CheatCase kCheats[] = {
     {"carIsThatGarageCar", [](CheatTest& t) { t.gm->garageCars.assign(40, nullptr); }, 17, 33, kOn,
      [](CheatTest& t) { EXPECT_EQ(t.Logged("garage car 33 is not built"), 1); }},
     {"carOutsideTheGarageDoesNothing", [](CheatTest& t) { t.gm->garageCars.assign(10, nullptr); }, 17, 33, kOff,
+     [](CheatTest& t) { EXPECT_EQ(t.Logged("garage car"), 0); }},
+    {"carJustPastTheGarageReportsOff", [](CheatTest& t) { t.gm->garageCars.assign(10, nullptr); }, 17, 10, kOff,
      [](CheatTest& t) { EXPECT_EQ(t.Logged("garage car"), 0); }},
     {"unknownIdReportsOff", {}, 18, 5, kOff,
      [](CheatTest& t) {

@@ -2,6 +2,7 @@
 // (placements, the six hours, the body's return).
 
 #include <string>
+#include <vector>
 
 #include "CheatsFixture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -102,6 +103,23 @@ TEST_F(ZombieModeTest, aSpawnDueAtTheEndRunsOnceMoreAndSchedulesNone) {
     EXPECT_FALSE(gm->IsInvoking("SpawnZombie"));
     Run(5.f);
     EXPECT_EQ(gm->aliveZombies, alive + 1);
+}
+
+TEST_F(ZombieModeTest, everySpawnPointGetsItsShare) {
+    Random::InitState(99);
+    gm->zombieMode = true;
+    std::vector<int> at(gm->zombiePoints.size());
+    for (int i = 0; i < 300; ++i) {
+        gm->aliveZombies = 0;
+        gm->SpawnZombie();
+        ManAI* z = ManAI::FindObjectsOfType<ManAI>().back();
+        for (std::size_t k = 0; k < at.size(); ++k) at[k] += z->transform()->position() == gm->zombiePoints[k]->position();
+        z->gameObject()->SetActive(false);
+        Object::DestroyImmediate(z->gameObject());
+    }
+    gm->zombieMode = false;
+    // Uniform over the three: about a hundred each, the last point included.
+    for (int n : at) EXPECT_GT(n, 60);
 }
 
 TEST_F(ZombieModeTest, elevenInAHundredAreShootersOnASeededGenerator) {

@@ -334,35 +334,47 @@ TEST_F(PropsTest, particlesPushBodiesAwayFromTheEmitterWithForceFive) {
     const std::uint64_t token = Debug::messageReceived().Add([&](const std::string& t, LogType) { tags += t == "Phzx" || t == "Untagged"; });
     emitter->GetComponent<ssss>()->OnParticleCollision(*ball);
     emitter->GetComponent<ssss>()->OnParticleCollision(*wall);
+    emitter->GetComponent<ssss>()->OnParticleCollision(*wall);  // met again: pushed, not logged again
     Step(1, kFrame);
     // One fixed step of 5 N on 1 kg along (3, 4, 0) / 5.
     const Vector3 v = body->velocity();
     EXPECT_NEAR(v.x, 0.6f * 5.f * Time::fixedDeltaTime(), 1e-3f);
     EXPECT_NEAR(v.y, 0.8f * 5.f * Time::fixedDeltaTime(), 1e-3f);
-    EXPECT_EQ(tags, 2) << "every object's tag is logged";
+    EXPECT_EQ(tags, 2) << "every object's tag is logged, once";
     Debug::messageReceived().Remove(token);
 }
 
 TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
-    GameObject* emitter = GameObject::Create("Emitter");
-    emitter->transform()->SetPosition({0.f, 50.f, 0.f});
-    emitter->AddComponent<ParticleSystem>([](ParticleSystem& p) {
-        p.playOnAwake = true;
-        p.rateOverTime = 60.f;
-        p.startSpeed = 4.f;
-        p.startLifetime = 2.f;
-        p.startSize = 0.3f;
-        p.shapeAngle = 0.f;
-        p.shapeRadius = 0.f;
-        p.simulationSpace = ParticleSystemSimulationSpace::World;
-    });
-    emitter->AddComponent<ssss>();
-    GameObject* ball = GameObject::Create("Ball");
-    ball->transform()->SetPosition({0.f, 50.f, 3.f});  // in the stream, 3 m ahead
-    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    Rigidbody* body = ball->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetUseGravity(false); });
-    Run(1.5f);
-    EXPECT_GT(body->velocity().z, 0.f) << "pushed on along the stream";
+    // Both simulation spaces: a local stream's particles are placed through the emitter first.
+    for (ParticleSystemSimulationSpace space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
+        const float x = space == ParticleSystemSimulationSpace::World ? 0.f : 20.f;
+        GameObject* emitter = GameObject::Create("Emitter");
+        emitter->transform()->SetPosition({x, 50.f, 0.f});
+        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+            p.playOnAwake = true;
+            p.rateOverTime = 60.f;
+            p.startSpeed = 4.f;
+            p.startLifetime = 2.f;
+            p.startSize = 0.3f;
+            p.shapeAngle = 0.f;
+            p.shapeRadius = 0.f;
+            p.simulationSpace = space;
+        });
+        emitter->AddComponent<ssss>();
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({x, 50.f, 3.f});  // in the stream, 3 m ahead
+        ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        Rigidbody* body = ball->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetUseGravity(false); });
+        ball->SetTag("Phzx");
+        int lines = 0;
+        const std::uint64_t token = Debug::messageReceived().Add([&](const std::string& t, LogType) { lines += t == "Phzx"; });
+        Run(1.5f);
+        Debug::messageReceived().Remove(token);
+        EXPECT_GT(body->velocity().z, 0.f) << "pushed on along the stream, space " << static_cast<int>(space);
+        EXPECT_EQ(lines, 1) << "a stream touching the ball every step logs its tag once, not every step";
+        Object::DestroyImmediate(emitter);
+        Object::DestroyImmediate(ball);
+    }
 }
 
 // ---- the console and the leftovers --------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "director/FxManager.h"
@@ -416,6 +417,8 @@ TEST_F(VehicleDamageTest, theDentIsWrittenBackWithNormalsAndBoundsAndTheHullTake
     EXPECT_LT(frontOfHull(), before - 0.05f) << "the body collides with the dented hull";
     EXPECT_EQ(r.dmg->damagedMeshes, std::vector<bool>(3, false)) << "marks cleared";
     EXPECT_EQ(r.dmg->damagedCols, std::vector<bool>(1, false));
+    r.dmg->Repair();
+    EXPECT_NEAR(frontOfHull(), before, 0.01f) << "the repaired hull is handed back to the body";
 }
 
 TEST_F(VehicleDamageTest, glassNearAHardHitShattersToItsBrokenLookOrVanishes) {
@@ -475,6 +478,15 @@ TEST_P(LooseParts, hangOnAHingeOrComeOffByTheImpact) {
     const LooseCase& c = GetParam();
     Rig r = Build({.bonnetLoose = c.looseForce, .bonnetBreak = c.breakForce});
     const float massBefore = r.car.rb->mass();
+    PartJoint& j = r.bonnet->joints[0];
+    j.useLimits = true;
+    j.minLimit = -10.f;
+    j.maxLimit = 50.f;
+    j.bounciness = 0.3f;
+    j.useSpring = true;
+    j.springTargetPosition = 20.f;
+    j.springForce = 7.f;
+    j.springDamper = 1.5f;
     r.dmg->OnCollisionEnter(Hit(r, {{0, 0.52f, 1.6f}}, {0, 0, -c.speed}));
     EXPECT_EQ(r.bonnet->detached, c.detached);
     EXPECT_EQ(static_cast<bool>(r.bonnet->hinge), c.hinged);
@@ -493,6 +505,12 @@ TEST_P(LooseParts, hangOnAHingeOrComeOffByTheImpact) {
         EXPECT_GT(Vector3::Distance(r.bonnet->initialPos, r.bonnet->initialLocalPos), 1e-4f);
         EXPECT_FLOAT_EQ(h->breakForce, c.breakForce);
         EXPECT_FLOAT_EQ(h->breakTorque, c.breakForce);
+        EXPECT_EQ(h->axis, j.hingeAxis);
+        EXPECT_TRUE(h->useLimits);
+        EXPECT_EQ(std::tuple(h->limits.min, h->limits.max, h->limits.bounciness), std::tuple(-10.f, 50.f, 0.3f));
+        EXPECT_TRUE(h->useSpring);
+        EXPECT_EQ(std::tuple(h->spring.targetPosition, h->spring.spring, h->spring.damper), std::tuple(20.f, 7.f, 1.5f));
+        EXPECT_FALSE(h->enableCollision);
     }
 }
 
@@ -659,6 +677,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     Rig r = Build({.bonnetLoose = 0.f, .suspension = true, .jamForce = 0.5f, .wheelDetachForce = 1.f});
     const Transform* root = r.car.root->transform();
     const Vector3 bonnetAt = r.bonnet->transform()->localPosition();
+    const Quaternion bonnetRot = r.bonnet->transform()->localRotation();
     const Quaternion susRot = r.car.sus[0]->transform()->localRotation();
     const float mass = r.car.rb->mass();
     Wheel* wheel = r.car.wheels[0];
@@ -667,6 +686,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     r.dmg->ApplyDamage(root->TransformPoint({0.3f, 0.4f, 2.05f}), -root->forward() * 60.f);
     r.dmg->ApplyDamage(r.car.sus[0]->transform()->position(), {10, 0, -20});
     ASSERT_TRUE(r.bonnet->detached);
+    r.bonnet->transform()->SetRotation(Quaternion::Euler(30, 40, 0));  // tumbled on the road
     ASSERT_TRUE(r.lamp->shattered);
     ASSERT_FALSE(wheel->connected);
     ASSERT_TRUE(r.car.sus[0]->jammed);
@@ -682,6 +702,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     EXPECT_FALSE(r.bonnet->detached);
     EXPECT_EQ(r.bonnet->transform()->parent(), root);
     EXPECT_LT(Vector3::Distance(r.bonnet->transform()->localPosition(), bonnetAt), 1e-5f);
+    EXPECT_LT(Quaternion::Angle(r.bonnet->transform()->localRotation(), bonnetRot), 0.01f);
     EXPECT_FALSE(r.bonnet->hinge);
     EXPECT_FALSE(r.bonnet->GetComponent<Rigidbody>());
     EXPECT_FALSE(r.bonnet->GetComponent<BoxCollider>()->enabled());
@@ -713,6 +734,16 @@ TEST_F(VehicleDamageTest, repairOnAnUndamagedCarChangesNothingButStillResetsTyre
 
 TEST_F(VehicleDamageTest, loosePartsGoWithTheCar) {
     Rig r = Build({.bonnetLoose = 0.f});
+    r.bonnet->Detach(false);
+    Ref<GameObject> bonnet = r.bonnet->gameObject();
+    Object::Destroy(r.car.root);
+    Step(1, kStep);
+    EXPECT_FALSE(bonnet);
+}
+
+TEST_F(VehicleDamageTest, aLoosePanelListedOnlyThroughItsChildGoesWithTheCarToo) {
+    Rig r = Build({.bonnetLoose = 0.f});
+    r.dmg->displaceParts = {r.badge->transform()};
     r.bonnet->Detach(false);
     Ref<GameObject> bonnet = r.bonnet->gameObject();
     Object::Destroy(r.car.root);

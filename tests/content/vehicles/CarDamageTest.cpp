@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,30 @@ TEST_F(CarDamageTest, aSideBlowLoosensTheDoorWhichSwingsOutOnItsFrontHinge) {
         StepFixed(1);
         ASSERT_LT(root->InverseTransformPoint(door->transform()->TransformPoint({0, 0, -0.4f})).x, -0.8f) << "step " << i;
     }
+}
+
+// A saloon that lost its bonnet and front bumper drives on through them: the panels lie in
+// its path, it runs them down or shoves them aside, and keeps its line.
+TEST_F(CarDamageTest, aCarWhosePanelsCameOffDrivesOnOverThem) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
+    GameObject* car = Fleet::Build(0, {0, 0.7f, 0}, 0.f);
+    StepFixed(50);
+    for (const char* name : {"Bonnet", "Front Bumper"}) {
+        DetachablePart* p = Part(car, name);
+        ASSERT_NE(p, nullptr) << name;
+        p->Detach(false);
+        p->transform()->SetPosition(car->transform()->TransformPoint({0.f, 0.3f, 5.f}));
+    }
+    StepFixed(50);  // they drop onto the road ahead
+    VehicleParent* vp = car->GetComponent<VehicleParent>();
+    vp->SetAccel(1.f);
+    StepFixed(200);
+    const Vector3 at = car->transform()->position();
+    EXPECT_GT(at.z, 20.f) << "four seconds on the throttle";
+    EXPECT_LT(std::abs(at.x), 2.f) << "still on its line";
+    EXPECT_GT(car->transform()->up().y, 0.9f) << "on its wheels";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchCity.h"
 #include "content/vehicles/PoliceCars.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/CityDistricts.h"
@@ -32,48 +33,17 @@
 
 namespace {
 
-constexpr float kFrame = 0.02f;
-constexpr Vector3 kPlayerAt{8.f, 1.f, -175.f};
+using bench_city::kFrame;
 
 void BuildCity() {
-    Random::InitState(21);
-    Time::SetFixedDeltaTime(kFrame);
-    GameObject::Create("boot")->AddComponent<ProgressManager>();
-    VehicleGlobals::Build(true);
-    for (auto d : {CityDistricts::District::Centre, CityDistricts::District::West, CityDistricts::District::East,
-                   CityDistricts::District::Harbour}) {
-        CityDistricts::Build(d);
-    }
-    GameObject* body = GameObject::Create("Player");
-    body->SetTag("Player");
-    body->transform()->SetPosition(kPlayerAt);
-    PlayerController* player = body->AddComponent<PlayerController>();
-    body->AddComponent<BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
-    GameObject* cam = GameObject::Create("FPS Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetParent(body->transform(), false);
-    cam->AddComponent<Camera>([](Camera& c) { c.farClipPlane = 1500.f; });
-    GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) {
-        g.player = player;
-        g.policeTarget = body->transform();
-    });
+    bench_city::BuildStreets(21, false);
     GameObject::Create("AIManager")->AddComponent<AIManager>([&](AIManager& m) {
         m.manCountAtStart = 0;
         m.gangCount = 0;
         m.aiCarDist = 100000;  // every traffic car stays on
         m.popoCar = PoliceCars::PopoCar();
         m.policeCarBig = PoliceCars::PoliceCarBig();
-        std::vector<Ref<Transform>>* lists[3] = {&m.areaOneTargets, &m.areaTwoTargets, &m.areaThreeTargets};
-        const Vector3 areas[3] = {{2.4f, 1.f, 25.f}, {-197.6f, 1.f, -375.f}, {97.6f, 1.f, 125.f}};
-        for (int a = 0; a < 3; ++a) {
-            Transform* area = GameObject::Create("Police Area")->transform();
-            area->SetPosition(areas[a]);
-            m.policeAreas.push_back(area);
-            Transform* p = GameObject::Create("Spawn")->transform();
-            p->SetPosition(areas[a]);
-            lists[a]->push_back(p);
-        }
-        m.popoCarIdleTarget = GameObject::Create("Idle")->transform();
+        bench_city::GivePoliceAreas(m);
     });
 }
 

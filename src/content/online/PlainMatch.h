@@ -1,8 +1,9 @@
 #pragma once
 
-// The match scene's room line until the match HUD has its own: the room's name, map, mode
-// and head count, kept up as players come and go; its Leave goes back to the online menu
-// the way the HUD's menu button does.
+// The match scene's room log: the room's name and map when the scene starts and the head
+// count as players come and go (scripts wait for "Players in the match: N"); a room line
+// given to `roomTxt` shows name, map, mode and head count. Its Leave goes back to the online
+// menu the way the HUD's menu button does.
 
 #include "engine/core/Ref.h"
 #include "platform/multiplayer/NetworkBehaviour.h"

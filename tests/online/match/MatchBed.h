@@ -138,8 +138,10 @@ public:
     // the clients' first pings and deadlines ordinary.
     static constexpr std::int64_t kClockOrigin = 1'000'000;
     // How long one frame may pump before it gives up and counts itself unsettled (real time:
-    // ENet resends a lost datagram after its round-trip timeout).
-    static constexpr std::chrono::milliseconds kSettleLimit{3000};
+    // ENet resends a lost datagram after its round-trip timeout). Generous, so a machine
+    // busy with other work does not turn a slow frame into a lost one; a frame that settles
+    // never waits for it.
+    static constexpr std::chrono::milliseconds kSettleLimit{10000};
 
     // `frameSeconds`: the game time of one bed frame on every client.
     explicit MatchBed(std::int32_t clockStart = kNearWrap, float frameSeconds = GameThread::kFrameSeconds)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/PoliceCars.h"
 #include "content/vehicles/TrafficCars.h"
@@ -231,6 +232,10 @@ TEST_F(CarDamageTest, aCarWhosePanelsCameOffDrivesOnOverThem) {
     }
     StepFixed(50);  // they drop onto the road ahead
     VehicleParent* vp = car->GetComponent<VehicleParent>();
+    // Nobody sits in it: the engine is started by hand.
+    if (CarIgnition* key = car->GetComponent<CarIgnition>()) key->SetEnabled(false);
+    ASSERT_TRUE(vp->engine);
+    vp->engine->ignition = true;
     vp->SetAccel(1.f);
     StepFixed(200);
     const Vector3 at = car->transform()->position();

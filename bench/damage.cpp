@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/math/Quaternion.h"
+#include "vehicles/DetachablePart.h"
 #include "vehicles/VehicleDamage.h"
 #include "vehicles/VehicleParent.h"
 
@@ -128,5 +133,70 @@ void BM_HullRebuildStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HullRebuildStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A pile-up: twenty fitted cars of ten kinds in a ring, all driven at 15 m/s into the middle,
+// three seconds of physics. Arg 1 with damage, Arg 0 the same cars made immune (the contact
+// gate returns at once): the difference is what the dents, loose panels and glass cost a
+// frame. Reports milliseconds per 0.02 s frame, the slowest frame, cars dented, panels
+// knocked loose and errors logged.
+void BM_PileUp(benchmark::State& state) {
+    const bool damage = state.range(0) != 0;
+    constexpr int kCars = 20, kFrames = 150;
+    double worst = 0;  // the slowest single frame, ms
+    double events = 0,  // cars left dented
+            errors = 0, loose = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bed = std::make_unique<Bed>();
+        int logged = 0;
+        const auto sub = Debug::messageReceived().Add([&](const std::string&, LogType t) {
+            if (t == LogType::Error) ++logged;
+        });
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+        std::vector<VehicleDamage*> cars;
+        for (int i = 0; i < kCars; ++i) {
+            const float yaw = 360.f * static_cast<float>(i) / kCars;
+            const Quaternion facing = Quaternion::Euler(0, yaw + 180.f, 0);
+            GameObject* car = Fleet::Build(i % 10, facing * Vector3(0, 0, -16.f) + Vector3(0, 0.8f, 0), yaw + 180.f);
+            if (!car) continue;
+            VehicleDamage* d = car->GetComponent<VehicleDamage>();
+            if (!d) continue;
+            if (!damage) d->strength = 1.f;
+            if (Rigidbody* rb = car->GetComponent<Rigidbody>()) rb->SetVelocity(car->transform()->forward() * 15.f);
+            cars.push_back(d);
+        }
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bed->engine.Step(kStep);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.PauseTiming();
+        for (VehicleDamage* d : cars) {
+            for (const Ref<Transform>& p : d->displaceParts) {
+                const DetachablePart* dp = p ? p->gameObject()->GetComponent<DetachablePart>() : nullptr;
+                if (dp && dp->detached) loose += 1;
+            }
+            const meshVerts* mv = d->meshVertices.empty() ? nullptr : &d->meshVertices[0];
+            bool dented = false;
+            for (const meshVerts& m : d->meshVertices) dented = dented || m.verts != m.initialVerts;
+            (void)mv;
+            events += dented ? 1 : 0;
+        }
+        errors += logged;
+        Debug::messageReceived().Remove(sub);
+        bed.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = benchmark::Counter(kFrames * runs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["loose_panels"] = loose / runs;
+    state.counters["errors"] = errors / runs;
+    state.counters["dented_cars"] = events / runs;
+    state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(BM_PileUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

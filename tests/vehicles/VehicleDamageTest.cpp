@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "director/FxManager.h"
@@ -416,6 +417,8 @@ TEST_F(VehicleDamageTest, theDentIsWrittenBackWithNormalsAndBoundsAndTheHullTake
     EXPECT_LT(frontOfHull(), before - 0.05f) << "the body collides with the dented hull";
     EXPECT_EQ(r.dmg->damagedMeshes, std::vector<bool>(3, false)) << "marks cleared";
     EXPECT_EQ(r.dmg->damagedCols, std::vector<bool>(1, false));
+    r.dmg->Repair();
+    EXPECT_NEAR(frontOfHull(), before, 0.01f) << "the repaired hull is handed back to the body";
 }
 
 TEST_F(VehicleDamageTest, glassNearAHardHitShattersToItsBrokenLookOrVanishes) {
@@ -475,6 +478,15 @@ TEST_P(LooseParts, hangOnAHingeOrComeOffByTheImpact) {
     const LooseCase& c = GetParam();
     Rig r = Build({.bonnetLoose = c.looseForce, .bonnetBreak = c.breakForce});
     const float massBefore = r.car.rb->mass();
+    PartJoint& j = r.bonnet->joints[0];
+    j.useLimits = true;
+    j.minLimit = -10.f;
+    j.maxLimit = 50.f;
+    j.bounciness = 0.3f;
+    j.useSpring = true;
+    j.springTargetPosition = 20.f;
+    j.springForce = 7.f;
+    j.springDamper = 1.5f;
     r.dmg->OnCollisionEnter(Hit(r, {{0, 0.52f, 1.6f}}, {0, 0, -c.speed}));
     EXPECT_EQ(r.bonnet->detached, c.detached);
     EXPECT_EQ(static_cast<bool>(r.bonnet->hinge), c.hinged);
@@ -487,8 +499,18 @@ TEST_P(LooseParts, hangOnAHingeOrComeOffByTheImpact) {
         EXPECT_FALSE(h->autoConfigureConnectedAnchor);
         EXPECT_EQ(h->anchor, Vector3(0, 0, -0.5f));
         EXPECT_LT(Vector3::Distance(h->connectedAnchor, r.bonnet->initialPos + Vector3(0, 0, -0.5f)), 1e-5f);
+        // The hinge holds it where the blow pushed it, not where it was built.
+        const Vector3 pushedTo = r.car.root->transform()->InverseTransformPoint(r.bonnet->transform()->position());
+        EXPECT_LT(Vector3::Distance(r.bonnet->initialPos, pushedTo), 1e-4f);
+        EXPECT_GT(Vector3::Distance(r.bonnet->initialPos, r.bonnet->initialLocalPos), 1e-4f);
         EXPECT_FLOAT_EQ(h->breakForce, c.breakForce);
         EXPECT_FLOAT_EQ(h->breakTorque, c.breakForce);
+        EXPECT_EQ(h->axis, j.hingeAxis);
+        EXPECT_TRUE(h->useLimits);
+        EXPECT_EQ(std::tuple(h->limits.min, h->limits.max, h->limits.bounciness), std::tuple(-10.f, 50.f, 0.3f));
+        EXPECT_TRUE(h->useSpring);
+        EXPECT_EQ(std::tuple(h->spring.targetPosition, h->spring.spring, h->spring.damper), std::tuple(20.f, 7.f, 1.5f));
+        EXPECT_FALSE(h->enableCollision);
     }
 }
 
@@ -548,9 +570,16 @@ INSTANTIATE_TEST_SUITE_P(Table, HingeStrain, testing::ValuesIn(kStrain), [](cons
 TEST_F(VehicleDamageTest, aHitOnAHangingPartsChildBendsItsAnchor) {
     Rig r = Build({.bonnetLoose = 0.f});
     r.bonnet->Detach(true);
+    r.bonnet->transform()->SetRotation(Quaternion::Euler(0, 90, 20));  // swung round: its frame is not the world's
     const Vector3 before = r.bonnet->displacedAnchor;
-    r.dmg->ApplyDamage(r.badge->transform()->position() + Vector3(0, 0, 0.05f), {0, 0, -8});
-    EXPECT_GT(Vector3::Distance(r.bonnet->displacedAnchor, before), 0.f);
+    const Vector3 badgeBefore = r.badge->transform()->position();
+    const Vector3 bonnetBefore = r.bonnet->transform()->position();
+    r.dmg->ApplyDamage(badgeBefore + Vector3(0, 0, 0.05f), {0, 0, -8});
+    // The badge's own push: it also rides along with the bonnet's.
+    const Vector3 push = (r.badge->transform()->position() - badgeBefore) - (r.bonnet->transform()->position() - bonnetBefore);
+    ASSERT_GT(push.magnitude(), 1e-4f);
+    EXPECT_LT(Vector3::Distance(r.bonnet->displacedAnchor - before, r.bonnet->transform()->InverseTransformDirection(push)), 1e-5f)
+        << "the badge's push, in the bonnet's frame";
     EXPECT_TRUE(r.bonnet->hinge) << "a small bend keeps it hanging";
 }
 
@@ -596,12 +625,59 @@ TEST_P(SuspensionDamage, bendsJamsAndKnocksOffTheWheel) {
 INSTANTIATE_TEST_SUITE_P(Table, SuspensionDamage, testing::ValuesIn(kSuspension),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VehicleDamageTest, aBentSuspensionTurnsByTwiceItsBendAboutItsPivotAndMovesItsLinks) {
+    Rig r = Build({.suspension = true});
+    Suspension* sus = r.car.sus[0];
+    Transform* st = sus->transform();
+    sus->damagePivot = {0.f, 0.2f, 0.1f};
+    Transform* mount = Child(r.car.root->transform(), "Mount", {0.2f, 0.4f, 1.f})->transform();
+    mount->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    auto link = [&](const char* name, bool hub, Transform* to) {
+        return Child(st, name, {0.1f, 0, 0})->AddComponent<SuspensionPart>([&](SuspensionPart& p) {
+            p.suspension = sus;
+            p.isHub = hub;
+            p.connectObj = to;
+            p.connectPoint = {0.1f, 0.f, 0.f};
+        });
+    };
+    SuspensionPart* arm = link("Arm", false, mount);
+    SuspensionPart* hub = link("Hub", true, mount);
+    SuspensionPart* strut = link("Strut", false, arm->transform());  // points at another link
+    Step(1, kStep);
+    const Vector3 posBefore = st->position();
+    const Quaternion rotBefore = st->rotation();
+    const Vector3 P = posBefore + Vector3(-0.2f, 0.1f, 0.2f);
+    const Vector3 F{6, -8, -20};
+    r.dmg->ApplyDamage(P, F);
+
+    const float e = VehicleDamage::SpreadExponent(F.magnitude());
+    const float s = Mathf::Clamp01(Vector3::Dot(F.normalized(), F.normalized())) *
+                    (Vector3::Dot((r.car.root->transform()->position() - P).normalized(), F.normalized()) + 1.f) * 0.5f;
+    const float dist = Vector3::Distance(posBefore, P);
+    const Vector3 push = Vector3::ClampMagnitude(F, e) * (s * VehicleDamage::Reach(dist, e));
+    const float w = e * s * (0.001f * e / std::pow(dist, e)) * 10.f;
+    Vector3 axis = Vector3::ProjectOnPlane(P - (posBefore + push), -F);
+    axis.y = 0.f;
+    const Quaternion turn = Quaternion::AngleAxis(2.f * w, axis.normalized());
+    const Vector3 pivot = posBefore + push + rotBefore * sus->damagePivot;
+    EXPECT_NEAR(r.car.wheels[0]->damage, w, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(rotBefore, st->rotation()), 2.f * w, 0.05f);
+    EXPECT_LT(Quaternion::Angle(st->rotation(), turn * rotBefore), 0.05f) << "about the flattened cross vector";
+    EXPECT_LT(Vector3::Distance(st->position(), pivot + turn * (posBefore + push - pivot)), 1e-3f) << "about its pivot";
+    EXPECT_LT(Vector3::Distance(arm->connectPoint, Vector3(0.1f, 0, 0) + mount->InverseTransformDirection(push)), 1e-5f);
+    EXPECT_EQ(hub->connectPoint, Vector3(0.1f, 0, 0)) << "a hub keeps its point";
+    EXPECT_EQ(strut->connectPoint, Vector3(0.1f, 0, 0)) << "so does a link on another link";
+    r.dmg->Repair();
+    EXPECT_EQ(arm->connectPoint, arm->initialConnectPoint);
+}
+
 // ---- repair ----------------------------------------------------------------------------
 
 TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres) {
     Rig r = Build({.bonnetLoose = 0.f, .suspension = true, .jamForce = 0.5f, .wheelDetachForce = 1.f});
     const Transform* root = r.car.root->transform();
     const Vector3 bonnetAt = r.bonnet->transform()->localPosition();
+    const Quaternion bonnetRot = r.bonnet->transform()->localRotation();
     const Quaternion susRot = r.car.sus[0]->transform()->localRotation();
     const float mass = r.car.rb->mass();
     Wheel* wheel = r.car.wheels[0];
@@ -610,6 +686,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     r.dmg->ApplyDamage(root->TransformPoint({0.3f, 0.4f, 2.05f}), -root->forward() * 60.f);
     r.dmg->ApplyDamage(r.car.sus[0]->transform()->position(), {10, 0, -20});
     ASSERT_TRUE(r.bonnet->detached);
+    r.bonnet->transform()->SetRotation(Quaternion::Euler(30, 40, 0));  // tumbled on the road
     ASSERT_TRUE(r.lamp->shattered);
     ASSERT_FALSE(wheel->connected);
     ASSERT_TRUE(r.car.sus[0]->jammed);
@@ -625,6 +702,7 @@ TEST_F(VehicleDamageTest, repairPutsBackMeshesHullPartsGlassSuspensionsAndTyres)
     EXPECT_FALSE(r.bonnet->detached);
     EXPECT_EQ(r.bonnet->transform()->parent(), root);
     EXPECT_LT(Vector3::Distance(r.bonnet->transform()->localPosition(), bonnetAt), 1e-5f);
+    EXPECT_LT(Quaternion::Angle(r.bonnet->transform()->localRotation(), bonnetRot), 0.01f);
     EXPECT_FALSE(r.bonnet->hinge);
     EXPECT_FALSE(r.bonnet->GetComponent<Rigidbody>());
     EXPECT_FALSE(r.bonnet->GetComponent<BoxCollider>()->enabled());
@@ -663,6 +741,16 @@ TEST_F(VehicleDamageTest, loosePartsGoWithTheCar) {
     EXPECT_FALSE(bonnet);
 }
 
+TEST_F(VehicleDamageTest, aLoosePanelListedOnlyThroughItsChildGoesWithTheCarToo) {
+    Rig r = Build({.bonnetLoose = 0.f});
+    r.dmg->displaceParts = {r.badge->transform()};
+    r.bonnet->Detach(false);
+    Ref<GameObject> bonnet = r.bonnet->gameObject();
+    Object::Destroy(r.car.root);
+    Step(1, kStep);
+    EXPECT_FALSE(bonnet);
+}
+
 TEST_F(VehicleDamageTest, twoCopiesOfACarDentOnlyThemselves) {
     Rig r = Build();
     GameObject* copy = Object::Instantiate(r.car.root, {10, 0.6f, 0}, Quaternion::identity);
@@ -674,5 +762,114 @@ TEST_F(VehicleDamageTest, twoCopiesOfACarDentOnlyThemselves) {
     EXPECT_NE(theirs, r.dmg->tempMeshes[0].get());
     EXPECT_EQ(theirs->vertices(), other->meshVertices[0].initialVerts);
 }
+
+// ---- where the dent goes ---------------------------------------------------------------
+
+TEST_F(VehicleDamageTest, theSparksFaceAlongTheRelativeVelocityWithTheNormalUp) {
+    Rig r = Build();
+    Collision c = Hit(r, {CarSpace(kFront)}, {0, 0, -6});
+    c.contacts[0].normal = Vector3::up;
+    r.dmg->OnCollisionEnter(c);
+    const Transform* sparks = fx->sparksPs->transform();
+    EXPECT_LT(Vector3::Distance(sparks->forward(), Vector3::back), 1e-4f);
+    EXPECT_LT(Vector3::Distance(sparks->up(), Vector3::up), 1e-4f);
+}
+
+TEST_F(VehicleDamageTest, aLighterBodyHurtsByItsShareOfTheCarsMassAHeavierOneInFull) {
+    Rig r = Build();
+    auto drop = [&](Collider* other) {
+        r.dmg->Repair();
+        r.dmg->hitTime = 0.f;
+        r.dmg->OnCollisionEnter(Hit(r, {CarSpace(kFront)}, {0, 0, -8}, other));
+        return 1.f - r.engine->health;
+    };
+    auto body = [&](float mass) {
+        GameObject* go = GameObject::Create("Crate");
+        go->transform()->SetPosition({30, 0, 0});
+        go->AddComponent<Rigidbody>([&](Rigidbody& b) {
+            b.SetMass(mass);
+            b.SetIsKinematic(true);
+        });
+        return static_cast<Collider*>(go->AddComponent<BoxCollider>());
+    };
+    const float full = drop(wall);
+    ASSERT_GT(full, 0.f);
+    EXPECT_NEAR(drop(body(250.f)), full * 0.25f, full * 1e-3f) << "a quarter of the car's 1,000 kg";
+    EXPECT_NEAR(drop(body(4000.f)), full, full * 1e-3f);
+}
+
+struct DentCase {
+    const char* name;
+    bool seamless;
+    bool noise;
+};
+
+const DentCase kDents[] = {
+    {"aSeamKeeperShapesTheMeshesAfterIt", false, true},
+    {"seamlessPushesStraightAlongTheForce", true, true},
+    {"withoutNoiseTheSeamPullIsPlain", false, false},
+};
+
+class DentShape : public VehicleDamageTest, public testing::WithParamInterface<DentCase> {};
+
+// A pane with a seam keeper, a plain panel after it in the list, and a hull, on a turned
+// body: every moved vertex lands where the dent rule puts it.
+TEST_P(DentShape, eachVertexMovesAsTheRuleSays) {
+    const DentCase& c = GetParam();
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetPositionAndRotation({2, 0.5f, 1}, Quaternion::Euler(0, 30, 0));
+    GameObject* glass = Child(body->transform(), "Glass", {0, 0.6f, 0.4f});
+    glass->AddComponent<MeshFilter>([](MeshFilter& f) { f.SetSharedMesh(Primitives::GridBox({1.2f, 0.05f, 0.6f}, 3)); });
+    glass->AddComponent<MeshRenderer>([](MeshRenderer& m) { m.SetSharedMaterial(std::make_shared<Material>()); });
+    Transform* seam = Child(body->transform(), "Seam", {0.1f, 0.2f, -0.3f})->transform();
+    glass->AddComponent<ShatterPart>([&](ShatterPart& s) {
+        s.seamKeeper = seam;
+        s.breakForce = 1e9f;
+    });
+    GameObject* panel = Child(body->transform(), "Panel", {0, 0.2f, 1.1f});
+    auto* panelMesh = panel->AddComponent<MeshFilter>([](MeshFilter& f) { f.SetSharedMesh(Primitives::GridBox({1.4f, 0.4f, 0.8f}, 6)); });
+    GameObject* hullObj = Child(body->transform(), "Hull", {0, 0.2f, 0.8f});
+    MeshCollider* hull = CollisionMesh::AddMeshCollider(*hullObj, *Primitives::GridBox({1.4f, 0.4f, 1.6f}, 4), true);
+    auto* dmg = body->AddComponent<VehicleDamage>([&](VehicleDamage& d) {
+        d.seamlessDeform = c.seamless;
+        d.usePerlinNoise = c.noise;
+        d.deformMeshes = {glass->GetComponent<MeshFilter>(), panelMesh};
+        d.deformColliders = {hull};
+    });
+    const Vector3 P = body->transform()->TransformPoint({0.3f, 0.4f, 1.5f});
+    const Vector3 F = body->transform()->TransformDirection({-10.f, -20.f, -95.f});
+    dmg->ApplyDamage(P, F);
+
+    const float e = VehicleDamage::SpreadExponent(std::min(F.magnitude(), 100.f));
+    const Vector3 D = F.normalized();
+    const float s = (Vector3::Dot((body->transform()->position() - P).normalized(), D) + 1.f) * 0.5f;
+    int moved = 0;
+    auto check = [&](const meshVerts& mv, const Transform* t, bool seamed) {
+        const Vector3 localP = t->InverseTransformPoint(P);
+        const Vector3 Tc = Vector3::ClampMagnitude(t->InverseTransformDirection(F), e);
+        for (std::size_t i = 0; i < mv.verts.size(); ++i) {
+            const Vector3 v = mv.initialVerts[i];
+            const float f = VehicleDamage::Reach(Vector3::Distance(v, localP), e);
+            Vector3 want = v;
+            if (f > 0.f) {
+                Vector3 q = Vector3::zero;
+                Vector3 basis = v;
+                if (seamed && !c.seamless) basis = seam->InverseTransformPoint(t->TransformPoint(v));
+                if (seamed && !c.seamless) q = Vector3::Project(D, basis);
+                else if (!c.seamless && t != hullObj->transform()) q = Vector3::Project(D, v);
+                const float n = c.noise && t != hullObj->transform() ? 1.f + Mathf::PerlinNoise(basis.x * 100.f, basis.y * 100.f) : 1.f;
+                want = v + (Tc - q * n) * (s * f);
+                ++moved;
+            }
+            ASSERT_LT(Vector3::Distance(mv.verts[i], want), 1e-4f) << t->gameObject()->name() << " vertex " << i;
+        }
+    };
+    check(dmg->meshVertices[0], glass->transform(), true);
+    check(dmg->meshVertices[1], panel->transform(), true);  // the pane's seam keeper is still current
+    check(dmg->colVertices[0], hullObj->transform(), false);
+    EXPECT_GT(moved, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DentShape, testing::ValuesIn(kDents), [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

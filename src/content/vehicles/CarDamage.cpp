@@ -128,8 +128,18 @@ std::vector<PartJoint> HingesFor(Role role, Vector3 size) {
         case Role::FrontBumper:
         case Role::RearBumper:
             return {Hinge({h.x, 0, 0}, Vector3::forward, -60.f, 60.f), Hinge({-h.x, 0, 0}, Vector3::forward, -60.f, 60.f)};
-        case Role::DoorL: return {Hinge({0, 0, h.z}, Vector3::up, -80.f, 0.f)};
-        case Role::DoorR: return {Hinge({0, 0, h.z}, Vector3::up, 0.f, 80.f)};
+        case Role::DoorL:
+        case Role::DoorR: {
+            // A sprung latch lets the door fall open and hang there, where it reads from
+            // behind the car.
+            const float out = role == Role::DoorL ? -1.f : 1.f;
+            PartJoint j = Hinge({0, 0, h.z}, Vector3::up, std::min(0.f, out * 80.f), std::max(0.f, out * 80.f));
+            j.useSpring = true;
+            j.springTargetPosition = out * 40.f;
+            j.springForce = 20.f;
+            j.springDamper = 2.f;
+            return {j};
+        }
         default: return {};
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "vehicles/DetachablePart.h"
+#include "vehicles/LightController.h"
 #include "vehicles/VehicleDamage.h"
 
 namespace CarDamagePreview {
@@ -27,6 +28,7 @@ namespace {
 class Crash final : public Behaviour {
 public:
     Ref<VehicleDamage> damage;
+    bool night = false;
 
 protected:
     void FixedUpdate() override {
@@ -35,7 +37,10 @@ protected:
         if (done_ || t_ < 0.5f || !d) return;
         done_ = true;
         const Transform* car = d->transform();
-        d->ApplyDamage(car->TransformPoint({0.3f, 0.05f, 2.3f}), car->TransformDirection({0.f, 0.f, -22.f}));
+        // By night a softer knock on the right corner: its headlight goes dark, the left one
+        // stays lit.
+        if (night) d->ApplyDamage(car->TransformPoint({0.65f, 0.05f, 2.3f}), car->TransformDirection({0.f, 0.f, -10.f}));
+        else d->ApplyDamage(car->TransformPoint({0.3f, 0.05f, 2.3f}), car->TransformDirection({0.f, 0.f, -22.f}));
         d->ApplyDamage(car->TransformPoint({-0.95f, 0.2f, 0.35f}), car->TransformDirection({14.f, 0.f, 0.f}));
         Swing("Door L", {0.f, -2.5f, 0.f});
     }
@@ -54,20 +59,33 @@ private:
     bool done_ = false;
 };
 
-void Build() {
-    ApplyGradientSky({.ambientSky = Color(0.45f, 0.5f, 0.6f),
-                      .ambientEquator = Color(0.42f, 0.42f, 0.4f),
-                      .ambientGround = Color(0.22f, 0.2f, 0.18f),
-                      .top = Color(0.3f, 0.5f, 0.85f),
-                      .horizon = Color(0.78f, 0.84f, 0.92f),
-                      .below = Color(0.45f, 0.43f, 0.4f),
-                      .exponent = 0.7f});
-    GameObject* sun = GameObject::Create("Sun");
+enum class View { Day, Night, Chase };
+
+void Build(View view) {
+    const bool night = view == View::Night;
+    if (night) {
+        ApplyGradientSky({.ambientSky = Color(0.11f, 0.13f, 0.22f),
+                          .ambientEquator = Color(0.09f, 0.09f, 0.12f),
+                          .ambientGround = Color(0.04f, 0.04f, 0.05f),
+                          .top = Color(0.02f, 0.03f, 0.08f),
+                          .horizon = Color(0.1f, 0.12f, 0.2f),
+                          .below = Color(0.05f, 0.05f, 0.06f),
+                          .exponent = 0.7f});
+    } else {
+        ApplyGradientSky({.ambientSky = Color(0.45f, 0.5f, 0.6f),
+                          .ambientEquator = Color(0.42f, 0.42f, 0.4f),
+                          .ambientGround = Color(0.22f, 0.2f, 0.18f),
+                          .top = Color(0.3f, 0.5f, 0.85f),
+                          .horizon = Color(0.78f, 0.84f, 0.92f),
+                          .below = Color(0.45f, 0.43f, 0.4f),
+                          .exponent = 0.7f});
+    }
+    GameObject* sun = GameObject::Create(night ? "Moon" : "Sun");
     sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.5f, -0.7f, 0.45f)));
-    RenderSettings::current().sun = sun->AddComponent<Light>([](Light& s) {
+    RenderSettings::current().sun = sun->AddComponent<Light>([night](Light& s) {
         s.type = LightType::Directional;
-        s.color = Color(1.f, 0.96f, 0.88f);
-        s.intensity = 0.9f;
+        s.color = night ? Color(0.55f, 0.62f, 0.85f) : Color(1.f, 0.96f, 0.88f);
+        s.intensity = night ? 0.24f : 0.9f;
         s.shadows = LightShadows::Hard;
         s.shadowStrength = 0.55f;
     });
@@ -82,7 +100,11 @@ void Build() {
     VehicleGlobals::Build(true);
     GameObject* car = Fleet::Build(0, {0.f, 0.7f, -2.5f}, 60.f);
     if (!car) return;
-    car->AddComponent<Crash>([&](Crash& c) { c.damage = car->GetComponent<VehicleDamage>(); });
+    car->AddComponent<Crash>([&](Crash& c) {
+        c.damage = car->GetComponent<VehicleDamage>();
+        c.night = night;
+    });
+    if (LightController* lamps = night ? car->GetComponent<LightController>() : nullptr) lamps->headlightsOn = true;
 
     // From ahead and to the left of the car, a little above it.
     GameObject* cam = GameObject::Create("Main Camera");
@@ -94,12 +116,22 @@ void Build() {
         c.clearFlags = CameraClearFlags::Skybox;
     });
     const Transform* root = car->transform();
-    cam->transform()->SetPosition(root->TransformPoint({-5.2f, 1.9f, 5.4f}));
-    cam->transform()->LookAt(root->TransformPoint({0.f, 0.f, 0.6f}));
+    if (view == View::Chase) {
+        // Where the chase camera rides: behind the car and above it, a little to the left.
+        cam->transform()->SetPosition(root->TransformPoint({-1.2f, 2.6f, -6.8f}));
+        cam->transform()->LookAt(root->TransformPoint({0.f, 0.6f, 1.f}));
+    } else {
+        cam->transform()->SetPosition(root->TransformPoint({-5.2f, 1.9f, 5.4f}));
+        cam->transform()->LookAt(root->TransformPoint({0.f, 0.f, 0.6f}));
+    }
 }
 
 }  // namespace
 
-void Register() { SceneManager::RegisterScene(kIndex, kName, [] { Build(); }); }
+void Register() {
+    SceneManager::RegisterScene(kIndex, kName, [] { Build(View::Day); });
+    SceneManager::RegisterScene(kNightIndex, kNightName, [] { Build(View::Night); });
+    SceneManager::RegisterScene(kChaseIndex, kChaseName, [] { Build(View::Chase); });
+}
 
 }  // namespace CarDamagePreview

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/vehicles/CarIgnition.h"
 #include "content/vehicles/Fleet.h"
 #include "content/vehicles/PoliceCars.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/VehicleGlobals.h"
+#include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -213,5 +216,83 @@ TEST_F(CarDamageTest, aSideBlowLoosensTheDoorWhichSwingsOutOnItsFrontHinge) {
         ASSERT_LT(root->InverseTransformPoint(door->transform()->TransformPoint({0, 0, -0.4f})).x, -0.8f) << "step " << i;
     }
 }
+
+// A saloon that lost its bonnet and front bumper drives on through them: the panels lie in
+// its path, it runs them down or shoves them aside, and keeps its line.
+TEST_F(CarDamageTest, aCarWhosePanelsCameOffDrivesOnOverThem) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
+    GameObject* car = Fleet::Build(0, {0, 0.7f, 0}, 0.f);
+    StepFixed(50);
+    for (const char* name : {"Bonnet", "Front Bumper"}) {
+        DetachablePart* p = Part(car, name);
+        ASSERT_NE(p, nullptr) << name;
+        p->Detach(false);
+        p->transform()->SetPosition(car->transform()->TransformPoint({0.f, 0.3f, 5.f}));
+    }
+    StepFixed(50);  // they drop onto the road ahead
+    VehicleParent* vp = car->GetComponent<VehicleParent>();
+    // Nobody sits in it: the engine is started by hand.
+    if (CarIgnition* key = car->GetComponent<CarIgnition>()) key->SetEnabled(false);
+    ASSERT_TRUE(vp->engine);
+    vp->engine->ignition = true;
+    vp->SetAccel(1.f);
+    StepFixed(200);
+    const Vector3 at = car->transform()->position();
+    EXPECT_GT(at.z, 20.f) << "four seconds on the throttle";
+    EXPECT_LT(std::abs(at.x), 2.f) << "still on its line";
+    EXPECT_GT(car->transform()->up().y, 0.9f) << "on its wheels";
+}
+
+struct WreckCase {
+    const char* name;
+    GameObject* (*build)(Vector3 at);
+};
+
+const WreckCase kWrecks[] = {
+    {"trafficCar", [](Vector3 at) { return TrafficCars::Build(TrafficCars::Kind{}, 0, at, 0.f); }},
+    {"policeCar", [](Vector3 at) { return PoliceCars::BuildPatrol(at, 0.f); }},
+};
+
+class CarDamageWrecks : public CarDamageTest, public testing::WithParamInterface<WreckCase> {};
+
+// A dented car with a panel hanging off blows up: its loose panels go with the damage, nothing
+// logs an error, and a copy of the same car (as a replacement is made) starts whole and dents
+// on its own.
+TEST_P(CarDamageWrecks, aBlownUpDentedCarTakesItsLoosePanelsAndItsCopyStartsWhole) {
+    int errors = 0;
+    Debug::messageReceived().Add([&](const std::string&, LogType t) { errors += t == LogType::Error; });
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200, 1, 200}); });
+    GameObject* car = GetParam().build({0, 0.7f, 0});
+    ASSERT_NE(car, nullptr);
+    GameObject* copy = Object::Instantiate(car, {8, 0.7f, 0}, Quaternion::identity);
+    StepFixed(30);
+    VehicleDamage* d = car->GetComponent<VehicleDamage>();
+    ASSERT_NE(d, nullptr);
+    const Transform* root = car->transform();
+    d->ApplyDamage(root->TransformPoint({0.f, 0.1f, 2.3f}), root->TransformDirection({0.f, 0.f, -20.f}));
+    std::vector<Ref<GameObject>> loose;
+    for (const Ref<Transform>& p : d->displaceParts) {
+        const DetachablePart* dp = p ? p->gameObject()->GetComponent<DetachablePart>() : nullptr;
+        if (dp && dp->detached) loose.push_back(p->gameObject());
+    }
+    ASSERT_FALSE(loose.empty());
+    StepFixed(20);
+    car->GetComponent<VehicleParent>()->ExplodeCar();
+    StepFixed(60);
+    for (const Ref<GameObject>& p : loose) EXPECT_FALSE(p) << "a loose panel outlived the wreck's damage";
+    VehicleDamage* theirs = copy->GetComponent<VehicleDamage>();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(DentedMeshes(*theirs), 0);
+    theirs->ApplyDamage(copy->transform()->TransformPoint({0.f, 0.1f, 2.3f}), copy->transform()->TransformDirection({0.f, 0.f, -20.f}));
+    EXPECT_GT(DentedMeshes(*theirs), 0);
+    StepFixed(10);
+    EXPECT_EQ(errors, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarDamageWrecks, testing::ValuesIn(kWrecks), [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -358,7 +358,11 @@ void ZombieTimer(GameObject* hud, UIManager& ui) {
     });
     Text* caption = Label(t->gameObject(), "Caption", "SURVIVE THE HORDE", 15, TextAnchor::MiddleCenter, kTop,
                           kBottom, {0.f, 4.f}, {260.f, 20.f}, true, kSoftWhite);
-    Shade(caption);
+    // Outlined like the count, so it reads over pale walls and sky.
+    caption->gameObject()->AddComponent<Outline>([](Outline& o) {
+        o.effectColor = Color(0.f, 0.f, 0.f, 0.8f);
+        o.effectDistance = {1.5f, 1.5f};
+    });
     t->gameObject()->SetActive(false);
     ui.zombieTimerTxt = t;
 }

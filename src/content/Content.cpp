@@ -13,6 +13,7 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
@@ -51,6 +52,7 @@ void RegisterScenes() {
     MenuScene::Register();
     WorldScene::Register();
     MatchScene::Register();
+    MatchHudPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -15,7 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -56,9 +58,33 @@ constexpr float kSpinFactor = 1.6f, kFallSpeedGain = 2.f;
 constexpr float kContactRadius = 15.f, kContactForce = 2.f, kDestructForce = 5.f;
 constexpr float kRotorDebrisSpin = 800.f, kBodyDebrisSpin = 50.f;
 constexpr float kCrashSwitchDelay = 1.f;
+const Vector3 kDebrisSlab{1.5f, 0.4f, 1.5f};  // a part with nothing drawn
+constexpr float kDebrisMin = 0.2f;            // m: the thinnest side of a debris box
 
 // A coin of the fall's draws: a whole number 0..9 below 5.
 bool Heads() { return Random::Range(0, 10) < 5; }
+
+// The box round the shown meshes of `go` in its own space; a small slab when there are none.
+Bounds DebrisBox(const GameObject& go) {
+    const Transform* t = go.transform();
+    Bounds box;
+    bool any = false;
+    for (const Renderer* r : go.GetComponentsInChildren<Renderer>()) {
+        Bounds local;
+        Matrix4x4 toWorld;
+        if (!r->LocalBounds(local, toWorld)) continue;
+        const Vector3 lo = local.min(), hi = local.max();
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+            const Vector3 p = t->InverseTransformPoint(toWorld.MultiplyPoint3x4(corner));
+            if (any) box.Encapsulate(p);
+            else box = Bounds(p, Vector3::zero);
+            any = true;
+        }
+    }
+    if (!any) return Bounds(Vector3::zero, kDebrisSlab);
+    return Bounds(box.center, Vector3::Max(box.size(), Vector3(kDebrisMin, kDebrisMin, kDebrisMin)));
+}
 
 }  // namespace
 
@@ -395,7 +421,13 @@ void PoliceHelicopter::MakeDebris(Transform* part, float torque) {
     // Colliders inside the copied part (the body's "HeliBody", the pilot's) would still
     // answer shots and blasts as the helicopter's: the debris is one plain box.
     for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) Destroy(c);
-    copy->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.5f, 0.4f, 1.5f}); });
+    // The box wraps what is seen of the part, so the wreck lies on the street instead of
+    // sinking into it and the rotor rests on its blades.
+    const Bounds shape = DebrisBox(*copy);
+    copy->AddComponent<BoxCollider>([&shape](BoxCollider& b) {
+        b.SetCenter(shape.center);
+        b.SetSize(shape.size());
+    });
     Rigidbody* body = copy->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetMass(100.f); });
     body->AddTorque(copy->transform()->up() * torque, ForceMode::Impulse);
     Destroy(copy, kReplaceAfter);

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "population/PoliceHelicopter.h"
 #include "shared/HitRoutes.h"
@@ -175,6 +176,7 @@ TEST_F(HeliTest, aShotPilotFallsAsARagdollAndContactsWaitASecond) {
     GameObject* rag = GameObject::Find("Test Pilot Ragdoll(Clone)");
     ASSERT_NE(rag, nullptr);
     EXPECT_LT(Vector3::Distance(rag->transform()->position(), seat), 1.f);
+    EXPECT_EQ(rag->transform()->rotation(), Quaternion::identity);
     h->OnCollisionEnter(Collision{});
     EXPECT_EQ(h->expl, 0);
     Frames(50);
@@ -208,6 +210,209 @@ TEST_F(HeliTest, aBlastOnAFlyingHelicopterSendsItDownWithTwoStrikes) {
     EXPECT_EQ(gm->strikes, 2);
     EXPECT_EQ(h->xDist, 0.f);
     EXPECT_FALSE(h->IsInvoking("Shoot"));
+}
+
+TEST_F(HeliTest, itsOwnRadiusZeroBlastDownsItOnceWithOneBangAndNothingElse) {
+    // The gun's last hit blows it up at its own position; that blast reaches its own "Tv"
+    // collider (it holds the centre) and so Destruct again: the second pass may only pick a
+    // new crash point. Strikes, the bang, debris and the removal request happen once or not at all.
+    gm->wantedLevel = 2;
+    GameObject* psObj = GameObject::Create("Explosion Fx");
+    FxManager::Instance()->explosionPs = psObj->AddComponent<ParticleSystem>();
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 50.f});
+    FxManager::Instance()->explosionPs->Stop();  // idle until a blast
+    Ref<GameObject> heli = h->gameObject();
+    Collider* body = Named(h, "HeliBody");
+    ASSERT_TRUE(body->bounds().Contains(h->transform()->position()));
+    const std::size_t systems = GameObject::FindObjectsOfType<ParticleSystem>().size();
+    for (int k = 0; k < 25; ++k) Shoot(body, 12);
+    EXPECT_EQ(h->health, 0);
+    EXPECT_EQ(gm->strikes, 2);
+    EXPECT_TRUE(h->justCollided);
+    EXPECT_EQ(h->expl, 0);  // a blast is no contact
+    EXPECT_TRUE(h->wings->gameObject()->activeSelf());
+    EXPECT_TRUE(psObj->GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(GameObject::FindObjectsOfType<ParticleSystem>().size(), systems);  // one bang, no copy
+    EXPECT_EQ(h->crashPoint.y, PoliceHelicopter::kCrashHeight);
+    Frames(1);
+    EXPECT_TRUE(heli);
+    EXPECT_FALSE(crowd->IsInvoking("SpawnOneHeli"));
+    EXPECT_EQ(crowd->activeHelis.size(), 1u);
+}
+
+TEST_F(HeliTest, theBlastsReachFifteenMetresOnContactAndOnlyItsCentreWhenItBlowsUp) {
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 50.f});
+    h->myTarget = nullptr;
+    const auto car = [&](Vector3 off) {
+        GameObject* root = GameObject::Create("Parked Car");
+        root->transform()->SetPosition(h->transform()->position() + off);
+        Rigidbody* rb = root->AddComponent<Rigidbody>([](Rigidbody& b) {
+            b.SetMass(10.f);
+            b.SetUseGravity(false);
+        });
+        GameObject* box = GameObject::Create("Car Box");
+        box->transform()->SetParent(root->transform(), false);
+        box->SetTag("Car");
+        box->AddComponent<BoxCollider>();
+        return rb;
+    };
+    Rigidbody* near = car({2.5f, 0.f, 0.f});
+    Rigidbody* edge = car({0.f, 0.f, 14.f});
+    h->Destruct(true);  // radius 0: neither car holds the centre
+    EXPECT_EQ(near->velocity(), Vector3::zero);
+    h->OnCollisionEnter(Collision{});  // radius 15
+    EXPECT_GT(near->velocity().magnitude(), 1.f);
+    EXPECT_GT(edge->velocity().magnitude(), 1.f);
+}
+
+// ---- the fall ----------------------------------------------------------------------------------
+
+TEST_F(HeliTest, eachDestructDrawsACrashPointThirtyAheadAndASpinAndDriftInTheirRanges) {
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 50.f});
+    h->myTarget = nullptr;
+    h->transform()->SetRotation(Quaternion::Euler(0.f, 40.f, 0.f));
+    bool negTorque = false, posTorque = false, negX = false, posX = false, negZ = false, posZ = false;
+    for (int k = 0; k < 60; ++k) {
+        h->Destruct(false);
+        const Transform* me = h->transform();
+        const Vector3 off = h->crashPoint - me->position();
+        EXPECT_EQ(h->crashPoint.y, -30.f);
+        EXPECT_NEAR(Vector3::Dot(Vector3(off.x, 0.f, off.z), me->forward()), 30.f, 1e-3f);
+        const float side = Vector3::Dot(off, me->right());
+        EXPECT_GE(side, -50.001f);
+        EXPECT_LE(side, 49.001f);
+        EXPECT_NEAR(side, std::round(side), 1e-3f);  // a whole number of metres
+        const float spin = std::fabs(h->crashTorque);
+        EXPECT_GE(spin, 10.f);
+        EXPECT_LE(spin, 15.f);
+        EXPECT_EQ(h->driftSpeed.y, 0.f);
+        for (float d : {h->driftSpeed.x, h->driftSpeed.z}) {
+            EXPECT_GE(std::fabs(d), 0.2f);
+            EXPECT_LE(std::fabs(d), 0.5f);
+        }
+        (h->crashTorque < 0.f ? negTorque : posTorque) = true;
+        (h->driftSpeed.x < 0.f ? negX : posX) = true;
+        (h->driftSpeed.z < 0.f ? negZ : posZ) = true;
+    }
+    EXPECT_TRUE(negTorque && posTorque && negX && posX && negZ && posZ);
+}
+
+TEST_F(HeliTest, theFallDropsByItsSpeedGoesTwiceAsFastTowardThePointAndSpeedsUp) {
+    PoliceHelicopter* h = Chaser({0.f, 80.f, 50.f});
+    h->Destruct(false);
+    const Vector3 before = h->transform()->position();
+    const Vector3 point = h->crashPoint, drift = h->driftSpeed;
+    const Vector3 up = h->transform()->up();
+    const Quaternion rot = h->transform()->rotation();
+    const float torque = h->crashTorque;
+    h->heliRoot->SetLocalPosition({1.f, 1.f, 0.f});
+    Frames(1);
+    // The sway root settles back onto the airframe.
+    EXPECT_LT(Vector3::Distance(h->heliRoot->localPosition(), Vector3(1.f, 1.f, 0.f) * (1.f - 6.f * kFrame)), 1e-4f);
+    const Vector3 after = h->transform()->position();
+    EXPECT_NEAR(after.y, before.y - 33.f * kFrame, 1e-3f);
+    const Vector3 flat = Vector3::MoveTowards(before, point, 2.f * 33.f * kFrame);
+    EXPECT_NEAR(after.x, flat.x, 1e-3f);
+    EXPECT_NEAR(after.z, flat.z, 1e-3f);
+    EXPECT_LT(Vector3::Distance(h->crashPoint, point + drift), 1e-4f);
+    EXPECT_NEAR(h->crashspeed, 33.f + 2.f * kFrame, 1e-5f);
+    // It turned by up × torque × t × speed × 1.6 degrees about its own axes.
+    const float turned = Quaternion::Angle(rot, h->transform()->rotation());
+    EXPECT_NEAR(turned, (up * (torque * kFrame * 33.f * 1.6f)).magnitude(), 0.05f);
+}
+
+// ---- light, icon -------------------------------------------------------------------------------
+
+struct LightCase {
+    const char* name;
+    float phase;  // i after the frame's step
+    float intensity;
+};
+
+const LightCase kLights[] = {
+    {"rising", 0.1f, 5.f},
+    {"atThePeak", 0.4f, 20.f},
+    {"falling", 0.6f, 10.f},
+    {"backToDarkAfterAPeriod", 0.8f, 0.f},
+    {"risingAgain", 0.9f, 5.f},
+};
+
+class HeliLightTest : public HeliTest, public testing::WithParamInterface<LightCase> {};
+
+TEST_P(HeliLightTest, theSearchlightPulsesAsATriangleOfFiftyTimesThePhase) {
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 50.f});
+    h->sinSpeed = 0.f;
+    h->i = GetParam().phase;
+    Frames(1);
+    EXPECT_NEAR(h->spotLight->intensity, GetParam().intensity, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeliLightTest, testing::ValuesIn(kLights),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeliTest, theIconSpinsAtThreeHundredThirtyThreeDegreesASecond) {
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 50.f});
+    const Quaternion before = h->uiWings->transform()->localRotation();
+    Frames(1);
+    const Quaternion after = h->uiWings->transform()->localRotation();
+    EXPECT_NEAR(Quaternion::Angle(before, after), 333.f * kFrame, 0.02f);
+    EXPECT_NEAR(Vector3::Angle(before * Vector3::forward, after * Vector3::forward), 0.f, 0.02f);
+}
+
+// ---- the lead ----------------------------------------------------------------------------------
+
+struct LeadCase {
+    const char* name;
+    bool inCar;
+    float ease;  // fraction per second
+};
+
+const LeadCase kLeads[] = {
+    {"inACarTheLeadEasesAtHalfASecond", true, 0.5f},
+    {"onFootAtAtwentiethOfThat", false, 0.05f},
+};
+
+class HeliLeadTest : public HeliTest, public testing::WithParamInterface<LeadCase> {};
+
+TEST_P(HeliLeadTest, leadsFortyOneAlongTheTargetsForwardAtAThirdOfItsClimbAndFacesTheTarget) {
+    gm->InTheCar = GetParam().inCar;
+    // The target looks 30 degrees up and to the side: its forward has a climb.
+    player->transform()->SetRotation(Quaternion::Euler(-30.f, 60.f, 0.f));
+    PoliceHelicopter* h = Chaser({0.f, 20.f, 200.f});
+    h->xOffset = 20.f;
+    h->finalFwd = Vector3::zero;
+    h->currSpeed = 10.f;
+    h->transform()->SetRotation(Quaternion::identity);
+    const Vector3 from = h->transform()->position();
+    Frames(1);
+    const Transform* t = player->transform();
+    const Vector3 lead = t->forward() * 41.f;
+    const Vector3 expected = Vector3(lead.x, 0.3f * lead.y, lead.z) * (kFrame * GetParam().ease);
+    EXPECT_LT(Vector3::Distance(h->finalFwd, expected), 1e-4f);
+    const Vector3 goal = t->position() + Vector3(0.f, 20.f, 0.f) + h->finalFwd + t->right() * 20.f;
+    const Vector3 moved = h->transform()->position() - from;
+    EXPECT_NEAR(moved.magnitude(), h->currSpeed * kFrame, 1e-3f);
+    EXPECT_LT(Vector3::Angle(moved, goal - from), 0.05f);
+    const Vector3 look = t->position() - h->transform()->position();
+    const Quaternion face =
+        Quaternion::Slerp(Quaternion::identity, Quaternion::LookRotation(Vector3(look.x, 0.2f * look.y, look.z)), kFrame);
+    EXPECT_LT(Quaternion::Angle(h->transform()->rotation(), face), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeliLeadTest, testing::ValuesIn(kLeads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeliTest, theAimPointEasesTowardHalfAMetreAheadOfTheTarget) {
+    PoliceHelicopter* h = Chaser({10.f, 20.f, 10.f});
+    h->myTarget = nullptr;
+    h->shootPos = Vector3(5.f, 0.f, 5.f);
+    h->myTarget = player->transform();
+    h->currSpeed = 0.f;
+    h->farSpeed = h->close.y = h->mid.y = 0.f;
+    const Vector3 from = h->shootPos;
+    Frames(1);
+    const Vector3 aim = player->transform()->position() + h->transform()->forward() * 0.5f;
+    EXPECT_LT(Vector3::Distance(h->shootPos, Vector3::Lerp(from, aim, 4.f * kFrame)), 1e-3f);
 }
 
 // ---- rotors ----------------------------------------------------------------------------------
@@ -495,6 +700,45 @@ TEST_F(HeliTest, anIdleOneIsReplacedFarOutAndMovedOnlyBeyondTwoHundredMetres) {
     Frames(15);  // the retry at 5 s
     EXPECT_GT(Vector3::Distance(h->transform()->position(), {201.f, 40.f, 0.f}), 100.f);
 }
+
+TEST_F(HeliTest, anIdleOneTriesItsFirstReplacingSixtySecondsAfterItIsPlaced) {
+    PoliceHelicopter* h = Idle({0.f, 40.f, 0.f});
+    const Vector3 target = h->myTarget->position();
+    Run(59.f);
+    EXPECT_EQ(h->myTarget->position(), target);
+    Run(1.5f);
+    EXPECT_NE(h->myTarget->position(), target);  // it had flown far past the player: re-placed
+}
+
+struct IdleSpawnCase {
+    const char* name;
+    int chasing;
+    float xOffset;
+};
+
+const IdleSpawnCase kIdleSpawns[] = {
+    {"noChaserOffsetLeft", 0, -20.f},
+    {"oneChaserOffsetRight", 1, 20.f},
+    {"twoChasersOffsetLeft", 2, -20.f},
+};
+
+class HeliIdleSpawnTest : public HeliTest, public testing::WithParamInterface<IdleSpawnCase> {};
+
+TEST_P(HeliIdleSpawnTest, aReplacementPatrolFliesThirtyUpOutsideTheChasersList) {
+    crowd->SpawnPoPoHeli(GetParam().chasing);
+    crowd->SpawnIdleHeli();
+    PoliceHelicopter* idle = nullptr;
+    for (PoliceHelicopter* p : GameObject::FindObjectsOfType<PoliceHelicopter>()) {
+        if (p->IsIdle) idle = p;
+    }
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->heliHeight, 30.f);
+    EXPECT_EQ(idle->xOffset, GetParam().xOffset);
+    EXPECT_EQ(crowd->activeHelis.size(), static_cast<std::size_t>(GetParam().chasing));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeliIdleSpawnTest, testing::ValuesIn(kIdleSpawns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeliTest, theIdleKindNeverFires) {
     PoliceHelicopter* h = Idle({0.f, 40.f, 0.f});

@@ -78,8 +78,8 @@ GameObject* RowTemplate(GameObject* parent) {
     Panel(row, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kLeft, kLeft, {22.f, 0.f}, {1.f, 12.f});      // 2
     Label(row, "Kills", "0", 14, TextAnchor::MiddleRight, kRight, kRight, {-10.f, 0.f}, {30.f, kRowHeight}, true);  // 3
     Image* streak = Panel(row, "Streak", kStreakGold, 7.f, kRight, kRight, {-44.f, 0.f}, {22.f, 14.f});  // 4
-    Label(streak->gameObject(), "Count", "3", 11, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {22.f, 14.f}, true,
-          kInk);
+    MatchHudParts::NoRim(Label(streak->gameObject(), "Count", "3", 11, TextAnchor::MiddleCenter, kCentre, kCentre, {},
+                               {22.f, 14.f}, true, kInk));
     streak->gameObject()->SetActive(false);
     Panel(row, "Underline", Color(1.f, 1.f, 1.f, 0.05f), 0.f, {0.5f, 0.f}, {0.5f, 0.f}, {}, {kRowWidth - 12.f, 1.f});  // 5
     Label(row, "Rank", "1", 12, TextAnchor::MiddleCenter, kLeft, kLeft, {2.f, 0.f}, {20.f, kRowHeight}, true,
@@ -158,16 +158,22 @@ void MiniMap(GameObject* canvas, MPUIManager& ui) {
     ui.enemyLocater = dot->gameObject();
 }
 
-// The private room's code and its settings (make public, start), low in the middle.
+// The private room's code and its settings (make public, start), low in the middle above the
+// health bar and the weapon bar.
 void PrivateRoom(GameObject* canvas, MPUIManager& ui) {
     ui.roomName = Label(canvas, "Room Code", "", 18, TextAnchor::MiddleCenter, {0.5f, 0.f}, {0.5f, 0.f},
-                        {0.f, 96.f}, {400.f, 24.f}, true, HudKit::kGold);
-    Image* panel = Panel(canvas, "Private Match", HudKit::kGlass, 12.f, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f},
+                        {0.f, 206.f}, {400.f, 24.f}, true, HudKit::kGold);
+    Image* panel = Panel(canvas, "Private Match", HudKit::kGlass, 12.f, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 134.f},
                          {360.f, 64.f});
     GameObject* go = panel->gameObject();
     for (int i = 0; i < 2; ++i) {
-        Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", i == 0 ? "MAKE PUBLIC" : "START");
+        // Labels of their own: the stock button caption is too big for "MAKE PUBLIC".
+        Button* b = DC::CreateButton(go, i == 0 ? "Make Public" : "Start", "",
+                                     i == 0 ? Color(1.f, 1.f, 1.f, 0.16f) : HudKit::kGold, 22.f);
         DC::Place(b->gameObject(), kCentre, kCentre, {i == 0 ? -88.f : 88.f, 0.f}, {160.f, 44.f});
+        Text* label = Label(b->gameObject(), "Label", i == 0 ? "MAKE PUBLIC" : "START", 17, TextAnchor::MiddleCenter,
+                            kCentre, kCentre, {}, {160.f, 44.f}, true, i == 0 ? Color::white : kInk);
+        if (i == 1) MatchHudParts::NoRim(label);
         // Their actions (MPGameManager.MakeRoomPublic, StartPrivateMatch) are wired where the director is made.
     }
     ui.privateMatchSettings = go;
@@ -290,8 +296,8 @@ void DisconnectionScreen(GameObject* camera) {
           {0.f, -84.f}, {480.f, 26.f}, false, HudKit::kSoftWhite);
     Button* b = DC::CreateButton(card->gameObject(), "Main Menu", "", HudKit::kGold, 30.f);
     DC::Place(b->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {260.f, 60.f});
-    Label(b->gameObject(), "Label", "MAIN MENU", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {260.f, 60.f},
-          true, kInk);
+    MatchHudParts::NoRim(Label(b->gameObject(), "Label", "MAIN MENU", 22, TextAnchor::MiddleCenter, kCentre, kCentre,
+                               {}, {260.f, 60.f}, true, kInk));
     DisconnectionUI* ui = b->gameObject()->AddComponent<DisconnectionUI>();
     b->onClick.AddPersistentListener(ui, "GotoMenu");
 }

@@ -129,4 +129,13 @@ std::shared_ptr<Sprite> Arrow() {
     });
 }
 
+std::shared_ptr<Sprite> DashedRing() {
+    return SpriteFactory::Get().FromCoverage("match dashed ring", 256, 256, [](Vector2 p) {
+        // Sixteen dashes round a thin ring, each a little longer than its gap.
+        constexpr float kDash = 2.f * kPi / 16.f;
+        const float a = AngleOf(p) + kPi;
+        return InRing(p, {}, 0.93f, 0.045f) && std::fmod(a, kDash) < 0.58f * kDash;
+    });
+}
+
 }  // namespace MatchHudArt

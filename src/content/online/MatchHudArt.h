@@ -18,4 +18,5 @@ std::shared_ptr<Sprite> MapIcon();  // a folded map
 std::shared_ptr<Sprite> Pause();    // two bars
 std::shared_ptr<Sprite> Skull();    // the kill badge and feed mark
 std::shared_ptr<Sprite> Arrow();    // the attacker arrow's wedge, point up
+std::shared_ptr<Sprite> DashedRing();  // the layout editor's mark round a movable control
 }  // namespace MatchHudArt

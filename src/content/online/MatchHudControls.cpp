@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
@@ -76,7 +77,8 @@ Image* ActionButton(GameObject* parent, MPUIManager& ui, const std::string& name
 // The layout editor's bar: what to do, and save, saved layout, defaults and done.
 void EditorPanel(GameObject* editor, MPUIManager& ui) {
     Image* panel = DC::CreatePanel(editor, "Layout Editor", Color(0.03f, 0.04f, 0.07f, 0.88f), 18.f);
-    DC::Place(panel->gameObject(), kTop, kTop, {0.f, -132.f}, {700.f, 118.f});
+    // Just above the crosshair: at the top it ran over the kill feed beside the minimap.
+    DC::Place(panel->gameObject(), kCentre, kCentre, {0.f, 96.f}, {700.f, 118.f});
     GameObject* p = panel->gameObject();
     Label(p, "Title", "CUSTOMISE CONTROLS", 22, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -10.f}, {660.f, 28.f},
           true, kGold);
@@ -97,8 +99,9 @@ void EditorPanel(GameObject* editor, MPUIManager& ui) {
     for (int i = 0; i < 4; ++i) {
         Button* b = DC::CreateButton(p, rows[i].name, "", rows[i].primary ? kGold : Color(1.f, 1.f, 1.f, 0.14f), 20.f);
         DC::Place(b->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {-246.f + 164.f * i, 12.f}, {150.f, 42.f});
-        Label(b->gameObject(), "Label", rows[i].label, 17, TextAnchor::MiddleCenter, kCentre, kCentre, {},
-              {150.f, 42.f}, true, rows[i].primary ? kInk : Color::white);
+        Text* label = Label(b->gameObject(), "Label", rows[i].label, 17, TextAnchor::MiddleCenter, kCentre, kCentre,
+                            {}, {150.f, 42.f}, true, rows[i].primary ? kInk : Color::white);
+        if (rows[i].primary) NoRim(label);
         OnClick(b, ui, rows[i].act);
     }
     editor->transform()->GetChild(0)->gameObject()->SetActive(false);
@@ -140,6 +143,11 @@ void WeaponBar(GameObject* controls, MPUIManager& ui) {
 }
 
 }  // namespace
+
+void NoRim(Text* t) {
+    if (!t) return;
+    if (Outline* o = t->gameObject()->GetComponent<Outline>()) o->SetEnabled(false);
+}
 
 void Controls(GameObject* canvas, MPUIManager& ui) {
     GameObject* controls = DC::CreateUIObject(kFootControls, canvas);
@@ -189,7 +197,16 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
                                  [](MPUIManager& u) { u.ReloadGun(); });
     for (GameObject* g : {fire->gameObject(), aim->gameObject(), jump->gameObject(), crouch->gameObject(),
                           prone->gameObject(), reload->gameObject()}) {
-        g->AddComponent<MoveRect>([](MoveRect& m) { m.SetEnabled(false); });
+        // The editor's mark: a dashed gold ring just outside the control, shown while it can move.
+        const Vector2 size = g->GetComponent<RectTransform>()->sizeDelta();
+        Image* ring = Picture(g, "Movable Mark", MatchHudArt::DashedRing(), Color(1.f, 0.8f, 0.25f, 0.95f), kCentre,
+                              kCentre, {}, size * 1.22f);
+        Shade(ring, 1.f, 0.5f);
+        ring->gameObject()->SetActive(false);
+        g->AddComponent<MoveRect>([ring](MoveRect& m) {
+            m.mark = ring->gameObject();
+            m.SetEnabled(false);
+        });
         RectTransform* rt = g->GetComponent<RectTransform>();
         ui.movableControls.emplace_back(rt);
         ui.controlsDefaultPositions.push_back(rt->anchoredPosition());

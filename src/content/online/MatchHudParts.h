@@ -9,6 +9,7 @@ class AnimatorController;
 class GameObject;
 class MPUIManager;
 class Sprite;
+class Text;
 
 namespace MatchHudParts {
 // MatchHudControls.cpp: the on-foot controls (stick, look area, fire, aim, jump, crouch,
@@ -25,6 +26,9 @@ void Screens(GameObject* canvas, MPUIManager& ui);
 void MapPictures(GameObject* map, MPUIManager& ui);
 // MatchHudAnimator.cpp: every parameter the HUD and its screens set, on unscaled time.
 std::shared_ptr<AnimatorController> Animator();
+
+// Dark ink on a gold face reads cleanly without the small labels' dark rim.
+void NoRim(Text* t);
 
 // Paths from the canvas that the animator drives.
 inline constexpr const char* kFootControls = "FPS Controls";

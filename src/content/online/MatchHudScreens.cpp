@@ -125,8 +125,9 @@ Animation* DamageLabel(GameObject* parent, int i) {
 }  // namespace
 
 void Feed(GameObject* canvas, MPUIManager& ui) {
-    // The kill feed, top right of centre: six copies of the row template.
-    GameObject* feed = Group(canvas, "Kill Feed", kTop, kTop, {430.f, -20.f}, {330.f, 6 * 28.f});
+    // The kill feed, right, under the pause and map buttons and beside the minimap (higher up
+    // it ran over the standing card and the pause button): six copies of the row template.
+    GameObject* feed = Group(canvas, "Kill Feed", kTopRight, kTopRight, {-200.f, -146.f}, {330.f, 6 * 28.f});
     feed->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.childAlignment = TextAnchor::UpperRight;
         g.spacing = 2.f;
@@ -256,10 +257,11 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
         s->maxValue = r.max;
         ui.*r.field = s;
     }
-    Button* apply = Pill(c, "Apply", "APPLY", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kTop, {0.f, -244.f},
+    Button* apply = Pill(c, "Apply", "APPLY", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kTop, {0.f, -234.f},
                          {200.f, 40.f});
     OnClick(apply, ui, [](MPUIManager& u) { u.ApplySensitivity(); });
-    Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, kBottom, {0.f, 92.f}, {260.f, 60.f});
+    Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, kBottom, {0.f, 86.f}, {260.f, 60.f});
+    NoRim(resume->transform()->Find("Label")->GetComponent<Text>());
     OnClick(resume, ui, [](MPUIManager& u) { u.ResumeGame(); });
     Button* layout = Pill(c, "Controls", "CONTROLS", Color(1.f, 1.f, 1.f, 0.14f), Color::white, kBottomLeft,
                           {36.f, 28.f}, {160.f, 46.f});

@@ -3,7 +3,9 @@
 // Sections: paints, the body model, the colliders and the pilot, rotors, the sniper arm with
 // laser and searchlight, the minimap icon, the template, placement.
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "content/characters/Humanoid.h"
@@ -14,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -28,6 +31,36 @@
 #include "engine/ui/SpriteFactory.h"
 #include "population/AIManager.h"
 #include "population/PoliceHelicopter.h"
+
+// ---- the flashing lamps -------------------------------------------------------------------------
+
+void HeliLamps::Start() {
+    for (Transform* t : GetComponentsInChildren<Transform>(true)) {
+        const std::string& name = t->gameObject()->name();
+        if (name == PoliceHeli::kBeaconRed) red_.push_back(t->gameObject());
+        else if (name == PoliceHeli::kBeaconBlue) blue_.push_back(t->gameObject());
+        else if (name == PoliceHeli::kStrobe) strobes_.push_back(t->gameObject());
+    }
+    // Out of step with any other helicopter in the sky.
+    const Vector3 p = transform()->position();
+    phase_ = std::fmod(std::fabs(p.x * 0.37f + p.z * 0.61f), 1.f);
+}
+
+void HeliLamps::Update() {
+    const float t = Time::time() + phase_;
+    // Beacons swap red and blue twice a second and a half; the strobes double-flash.
+    const bool redOn = std::fmod(t, kBeaconPeriod) < kBeaconPeriod * 0.5f;
+    const float s = std::fmod(t, kStrobePeriod);
+    const bool strobeOn = s < kFlash || (s > 2.f * kFlash && s < 3.f * kFlash);
+    const auto show = [](std::vector<Ref<GameObject>>& lamps, bool on) {
+        for (Ref<GameObject>& g : lamps) {
+            if (GameObject* go = g.get(); go && go->activeSelf() != on) go->SetActive(on);
+        }
+    };
+    show(red_, redOn);
+    show(blue_, !redOn);
+    show(strobes_, strobeOn);
+}
 
 namespace PoliceHeli {
 namespace {
@@ -63,13 +96,26 @@ std::shared_ptr<Material> Glow(Color c, float strength) {
     return m;
 }
 
+// A glowing lens with a small light of its colour, grouped so the pair switches together.
+void Lamp(Transform* parent, const char* name, Vector3 at, Vector3 size, Color c, float glow, float range,
+          float intensity = 4.f) {
+    Transform* lamp = Child(parent, name, at);
+    Piece(P::Sphere, "Lens", lamp, {}, size, {}, Glow(c, glow), false);
+    lamp->gameObject()->AddComponent<Light>([c, range, intensity](Light& l) {
+        l.type = LightType::Point;
+        l.color = c;
+        l.intensity = intensity;
+        l.range = range;
+    });
+}
+
 // ---- the body model -------------------------------------------------------------------------
 
 // Everything seen of the airframe, in one object: the first child of the swaying root (its
 // copy is the wreck's debris).
 void BodyModel(Transform* root) {
     // The white takes a faint glow of its own so the airframe still reads against the night sky.
-    auto white = Glow(kWhite, 0.12f);
+    auto white = Glow(kWhite, 0.2f);
     auto navy = WeaponParts::Paint(kNavy);
     auto blue = WeaponParts::Paint(kBlue);
     auto yellow = WeaponParts::Paint(kYellow);
@@ -113,20 +159,34 @@ void BodyModel(Transform* root) {
     Piece(P::Cube, "Stabiliser", shell, {0.f, 0.5f, -4.9f}, {1.9f, 0.06f, 0.42f}, {}, navy);
     Piece(P::Cube, "Fin", shell, {0.f, 1.05f, -5.75f}, {0.1f, 1.35f, 0.62f}, {-18.f, 0.f, 0.f}, navy);
     Piece(P::Cube, "Fin Band", shell, {0.f, 1.3f, -5.83f}, {0.12f, 0.26f, 0.52f}, {-18.f, 0.f, 0.f}, yellow, false);
-    // Beacons: red and blue on the engine housing, white on the tail, all glowing.
-    Piece(P::Sphere, "Beacon Red", shell, {-0.35f, 1.45f, -0.9f}, {0.2f, 0.14f, 0.2f}, {}, Glow(Color(1.f, 0.1f, 0.08f), 3.f),
-          false);
-    Piece(P::Sphere, "Beacon Blue", shell, {0.35f, 1.45f, -0.9f}, {0.2f, 0.14f, 0.2f}, {}, Glow(Color(0.15f, 0.35f, 1.f), 3.f),
-          false);
-    for (const auto& [name, at, c] : {std::tuple{"Red Glow", Vector3(-0.5f, 1.5f, -0.9f), Color(1.f, 0.1f, 0.08f)},
-                                      std::tuple{"Blue Glow", Vector3(0.5f, 1.5f, -0.9f), Color(0.15f, 0.35f, 1.f)}}) {
-        Child(shell, name, at)->gameObject()->AddComponent<Light>([c](Light& l) {
-            l.type = LightType::Point;
-            l.color = c;
-            l.intensity = 4.f;
-            l.range = 9.f;
-        });
-    }
+    // Lamps that switch by the clock (HeliLamps): the red and blue police beacons on the
+    // engine housing, the white strobes on the fin and under the belly.
+    Lamp(shell, kBeaconRed, {-0.35f, 1.45f, -0.9f}, {0.3f, 0.2f, 0.3f}, Color(1.f, 0.1f, 0.08f), 9.f, 9.f);
+    Lamp(shell, kBeaconBlue, {0.35f, 1.45f, -0.9f}, {0.3f, 0.2f, 0.3f}, Color(0.15f, 0.35f, 1.f), 10.f, 9.f);
+    // The pair under the belly is the one the street sees.
+    Lamp(shell, kBeaconRed, {-0.32f, -0.99f, 0.95f}, {0.42f, 0.2f, 0.42f}, Color(1.f, 0.1f, 0.08f), 9.f, 12.f);
+    Lamp(shell, kBeaconBlue, {0.32f, -0.99f, 0.95f}, {0.42f, 0.2f, 0.42f}, Color(0.15f, 0.35f, 1.f), 10.f, 12.f);
+    Lamp(shell, kStrobe, {0.f, 1.75f, -5.95f}, {0.2f, 0.2f, 0.2f}, Color::white, 14.f, 14.f);
+    Lamp(shell, kStrobe, {0.f, -0.95f, -0.6f}, {0.24f, 0.14f, 0.24f}, Color::white, 14.f, 14.f);
+    // Steady navigation lights: red to port, green to starboard, on the stabiliser tips.
+    Lamp(shell, "Nav Port", {-0.97f, 0.5f, -4.9f}, {0.24f, 0.24f, 0.24f}, Color(1.f, 0.08f, 0.05f), 7.f, 3.f, 1.5f);
+    Lamp(shell, "Nav Starboard", {0.97f, 0.5f, -4.9f}, {0.24f, 0.24f, 0.24f}, Color(0.1f, 1.f, 0.3f), 6.f, 3.f, 1.5f);
+    // The lit cockpit: the instrument panel glows behind the canopy and lights the pilot.
+    Piece(P::Cube, "Instrument Panel", shell, {0.f, 0.12f, 1.75f}, {1.1f, 0.28f, 0.12f}, {-25.f, 0.f, 0.f},
+          Glow(Color(0.45f, 0.8f, 1.f), 3.f), false);
+    Child(shell, "Cockpit Light", {0.f, 0.35f, 1.2f})->gameObject()->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Point;
+        l.color = Color(0.55f, 0.8f, 1.f);
+        l.intensity = 1.4f;
+        l.range = 2.6f;
+    });
+    // A soft wash on the white belly, so the street sees the airframe and not a silhouette.
+    Child(shell, "Belly Wash", {0.f, -2.4f, 0.3f})->gameObject()->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Point;
+        l.color = Color(1.f, 0.95f, 0.88f);
+        l.intensity = 1.2f;
+        l.range = 4.5f;
+    });
     Piece(P::Sphere, "Tail Light", shell, {0.f, 0.5f, -5.62f}, {0.12f, 0.12f, 0.12f}, {}, Glow(Color::white, 2.f), false);
     for (float side : {-1.f, 1.f}) {
         Piece(P::Cylinder, "Skid", shell, {side * 0.9f, -1.26f, 0.25f}, {0.08f, 1.75f, 0.08f}, {90.f, 0.f, 0.f}, dark, false);
@@ -223,8 +283,9 @@ Arm SniperArm(Transform* root) {
     Transform* laserObj = Child(arm, "Laser", {0.f, 0.f, 0.82f});
     LineRenderer* laser = laserObj->gameObject()->AddComponent<LineRenderer>([](LineRenderer& l) {
         l.SetPositionCount(2);
-        l.startWidth = 0.06f;
-        l.endWidth = 0.04f;
+        // Thin by the time it reaches the player: right past his eyes it is a line, not a bar.
+        l.startWidth = 0.05f;
+        l.endWidth = 0.008f;
         l.startColor = Color(kLaser.r, kLaser.g, kLaser.b, 0.95f);
         l.endColor = Color(kLaser.r, kLaser.g, kLaser.b, 0.8f);
         auto m = Material::Create("Particles/Additive");
@@ -300,6 +361,7 @@ GameObject* Build() {
     Transform* tailRotor = Rotor(root, false);
     const Arm arm = SniperArm(root);
     GameObject* icon = Icon(top);
+    heli->AddComponent<HeliLamps>();
     heli->AddComponent<PoliceHelicopter>([&](PoliceHelicopter& h) {
         h.heliRoot = root;
         h.wings = mainRotor;

@@ -47,15 +47,23 @@ void MoveRect::OnPointerDown(PointerEventData& e) {
 
 void MoveRect::OnPointerUp(PointerEventData&) { IsTouched = false; }
 
+void MoveRect::OnEnable() {
+    if (GameObject* m = mark.get()) m->SetActive(true);
+}
+
+void MoveRect::OnDisable() {
+    if (GameObject* m = mark.get()) m->SetActive(false);
+}
+
 void MoveRect::Update() {
     if (!IsTouched) return;
     const RectTransform* p = parent.get();
     if (!p) return;
-    // The offset is in local units and the pointer in screen pixels: with the canvas at
-    // scale 1 the grip point stays under the finger.
+    // The offset was taken in the parent's units, so it is added there too: adding it to the
+    // pointer's pixels would shift the grip point on any canvas not at scale 1 (every phone).
     const Vector3 mouse = Input::mousePosition();
-    const Vector2 screen = PointerNow(pointerId_, {mouse.x, mouse.y}) + Vector2(touchOffset.x, touchOffset.y);
+    const Vector2 screen = PointerNow(pointerId_, {mouse.x, mouse.y});
     if (auto q = RectTransformUtility::ScreenPointToLocalPointInRectangle(*p, screen, nullptr)) {
-        transform()->SetLocalPosition({q->x, q->y, 0.f});
+        transform()->SetLocalPosition({q->x + touchOffset.x, q->y + touchOffset.y, 0.f});
     }
 }

@@ -2,7 +2,8 @@
 
 // One control the layout editor can drag (enabled only while the editor is open): pressed,
 // it turns blue and follows the finger, keeping its grip point under it; the control
-// pressed before it gets its own tint back.
+// pressed before it gets its own tint back. Its `mark` (a dashed ring) shows while it can
+// be dragged, so the player sees which controls move.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventHandlers.h"
 
+class GameObject;
 class RectTransform;
 
 class MoveRect final : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
@@ -20,12 +22,15 @@ public:
     Ref<RectTransform> mytransform;  // the control's own, found at creation
     Color def_clr = Color::white;    // the image's tint at creation
     Vector3 touchOffset;             // control minus pointer at the press, parent's local units
+    Ref<GameObject> mark;            // content: shown while the control can be dragged
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -23,11 +23,14 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "online/interface/HideFeedBlock.h"
+#include "online/interface/IgnoreUiRaycastWhenInactive.h"
 #include "online/interface/MPUIManager.h"
 #include "online/interface/MoveRect.h"
 #include "platform/joystick/OnScreenButton.h"
@@ -50,9 +53,10 @@ protected:
     void SetUp() override { Build(); }
 
     // The scene as a match has it; `before` runs before anything starts (the map, settings).
-    void Build(int map = 1, bool showFps = false) {
+    void Build(int map = 1, bool showFps = false, int mode = LumoManager::kFreeForAll) {
         lumo = GameObject::Create("Boot")->AddComponent<LumoManager>();
         lumo->selectedMapId = map;
+        lumo->selected_game_mode = mode;
         progress = GameObject::Create("Progress")->AddComponent<ProgressManager>();
         progress->ShowFps = showFps;
         gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
@@ -561,5 +565,124 @@ TEST_F(MatchHudCore, theAnimatorHasEveryParameterTheHudUses) {
     ui->ShowFpsUI(false);
     EXPECT_FALSE(ui->anim->GetBool("ShowFps"));
 }
+
+// ---- audit: start-up by mode, rudder, red dot, stance sizes, held taps -------------------
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    bool teamScore;
+};
+const ModeCase kModes[] = {
+    {"freeForAllDropsTheTeamScore", LumoManager::kFreeForAll, false},
+    {"teamMatchKeepsTheTeamScore", LumoManager::kTeamDeathMatch, true},
+};
+
+class StatsByMode : public MatchHudCore, public testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(StatsByMode, keepsTheTeamScoreBlockOnlyInATeamMatch) {
+    const ModeCase c = GetParam();
+    Build(1, false, c.mode);
+    Step();
+    const Transform* stats = ui->stats->transform();
+    const bool found = stats->Find("Team Score") != nullptr;
+    EXPECT_EQ(found, c.teamScore);
+    EXPECT_EQ(stats->childCount(), c.teamScore ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatsByMode, testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchHudCore, theRudderSlidesBackWithFactorThreeOnlyWhileThePlaneSetIsShownAndUnsteered) {
+    Slider* rudder = GameObject::Create("Rudder")->AddComponent<Slider>();
+    rudder->minValue = -1.f;
+    ui->planeTurn = rudder;
+    rudder->SetValue(1.f);
+    Step(1, kDt);  // the plane set is hidden: nothing
+    EXPECT_FLOAT_EQ(rudder->value(), 1.f);
+    ui->planeControls->SetActive(true);
+    Step(1, kDt);
+    EXPECT_NEAR(rudder->value(), 1.f - 3.f * kDt, 1e-4f);
+    ui->planeSteered = true;
+    const float held = rudder->value();
+    Step(5, kDt);
+    EXPECT_FLOAT_EQ(rudder->value(), held);
+}
+
+TEST_F(MatchHudCore, theRedDotShrinksBackWithFactorTwelve) {
+    ui->BlinkCrossHair(Color::red);
+    Transform* dot = ui->redDOtCross->transform();
+    Step(1, kDt);
+    EXPECT_NEAR(dot->localScale().x, 1.6f - 0.6f * 12.f * kDt, 1e-4f);
+}
+
+
+TEST_F(MatchHudCore, theSlidersStartAtTheStoredSensitivities) {
+    progress->sensitivity = 640.f;
+    progress->gyro_sensitivity = 1.7f;
+    MatchHud::Build();
+    Step();
+    MPUIManager* fresh = MPUIManager::Instance();
+    EXPECT_FLOAT_EQ(fresh->touchS->value(), 640.f);
+    EXPECT_FLOAT_EQ(fresh->gyroS->value(), 1.7f);
+}
+
+
+TEST_F(MatchHudCore, thePauseCardLetsTouchesReachItOnlyWhileItIsShownInTheHierarchy) {
+    auto* filter = Object::FindObjectOfType<IgnoreUiRaycastWhenInactive>(true);
+    ASSERT_TRUE(filter);
+    GameObject* pause = filter->transform()->parent()->gameObject();
+    const Vector2 centre{640.f, 360.f};
+    EXPECT_FALSE(filter->IsRaycastLocationValid(centre, nullptr)) << "the pause screen starts hidden";
+    pause->SetActive(true);
+    EXPECT_TRUE(filter->IsRaycastLocationValid(centre, nullptr));
+    filter->gameObject()->SetActive(false);
+    EXPECT_FALSE(filter->IsRaycastLocationValid(centre, nullptr));
+}
+
+// The damage label sits on the hit: the camera's screen point in pixels, taken into the
+// canvas's units, so a bigger window puts it in the same place.
+struct LabelCase {
+    const char* name;
+    int width, height;
+};
+const LabelCase kLabelScreens[] = {
+    {"canvasAtScaleOne", 1280, 720},
+    {"canvasAtOneAndAHalf", 1920, 1080},
+};
+
+class DamageLabelAt : public MatchHudCore, public testing::WithParamInterface<LabelCase> {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(GetParam().width, GetParam().height, false);
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<Camera>();
+        Build();
+    }
+};
+
+TEST_P(DamageLabelAt, sitsOnTheHitInCanvasUnits) {
+    UI_DamageIndicator* d = ui->damageUI.get();
+    d->ShowDealtDamageInUI(25, {0.f, 0.f, 10.f});  // straight ahead: the middle of the screen
+    const RectTransform* label = d->damageText[0]->gameObject()->GetComponent<RectTransform>();
+    EXPECT_NEAR(label->anchoredPosition().x, 640.f, 0.5f);
+    EXPECT_NEAR(label->anchoredPosition().y, 360.f, 0.5f);
+    const Camera* cam = Camera::main();
+    const Vector3 right{3.f, 1.f, 10.f};
+    const Vector3 px = cam->WorldToScreenPoint(right);
+    d->ShowDealtDamageInUI(25, right);
+    const float k = static_cast<float>(GetParam().width) / 1280.f;
+    const RectTransform* second = d->damageText[1]->gameObject()->GetComponent<RectTransform>();
+    EXPECT_NEAR(second->anchoredPosition().x, px.x / k, 0.5f);
+    EXPECT_NEAR(second->anchoredPosition().y, px.y / k, 0.5f);
+    EXPECT_GT(second->anchoredPosition().x, 640.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamageLabelAt, testing::ValuesIn(kLabelScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

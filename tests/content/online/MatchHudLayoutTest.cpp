@@ -174,4 +174,78 @@ TEST_F(Layout, moreThanSixMovableControlsKeepSixPositionsAndSayIt) {
     EXPECT_EQ(extra->GetComponent<RectTransform>()->anchoredPosition(), Vector2(5.f, 5.f));
 }
 
+// A drag keeps its grip point on any window: the offset taken at the press is in canvas
+// units and is added to the finger's place in canvas units.
+struct DragCase {
+    const char* name;
+    int width, height;
+};
+const DragCase kDrags[] = {
+    {"canvasAtScaleOne", 1280, 720},
+    {"canvasAtOneAndAHalf", 1920, 1080},
+};
+
+class Drag : public Layout, public testing::WithParamInterface<DragCase> {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(GetParam().width, GetParam().height, false);
+        Layout::SetUp();
+    }
+};
+
+TEST_P(Drag, neitherJumpsAtThePressNorLagsBehindTheFinger) {
+    const float k = static_cast<float>(GetParam().width) / 1280.f;  // pixels per canvas unit
+    Step(20);
+    ui->EnableControlCustomisation(true);
+    RectTransform& aim = Control(1);
+    const Vector3 start = aim.transform()->localPosition();
+    // 24 right of and 18 below the aim button's centre (306, 226 from the lower right).
+    const Vector2 grip = Vector2{1280.f - 306.f + 24.f, 226.f - 18.f} * k;
+    InputFeed::PointerDown(3, grip);
+    Step();
+    ASSERT_TRUE(aim.gameObject()->GetComponent<MoveRect>()->IsTouched);
+    Vector3 now = aim.transform()->localPosition();
+    EXPECT_NEAR(now.x, start.x, 0.5f);
+    EXPECT_NEAR(now.y, start.y, 0.5f);
+    InputFeed::PointerMove(3, grip + Vector2{-200.f, 120.f} * k);
+    Step(2);
+    now = aim.transform()->localPosition();
+    EXPECT_NEAR(now.x - start.x, -200.f, 0.5f);
+    EXPECT_NEAR(now.y - start.y, 120.f, 0.5f);
+    InputFeed::PointerUp(3, grip + Vector2{-200.f, 120.f} * k);
+    Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Drag, testing::ValuesIn(kDrags),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layout, setPosTakesTheCurrentPlacesAsDefaultsInMemoryOnly) {
+    const Vector2 moved{-480.f, 300.f};
+    Control(2).SetAnchoredPosition(moved);
+    ui->SetPos();
+    EXPECT_EQ(Default(2), moved);
+    Control(2).SetAnchoredPosition({0.f, 0.f});
+    ui->LoadDefaultLayout();
+    EXPECT_EQ(Control(2).anchoredPosition(), moved);
+    EXPECT_FALSE(PlayerPrefs::HasKey("b2x"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("CustomLayout"));
+    NextMatch();
+    EXPECT_NE(Default(2), moved) << "the scene's own defaults come back";
+}
+
+TEST_F(Layout, theMovableControlsWearTheirMarkOnlyWhileTheEditorIsOpen) {
+    auto marks = [this](bool shown) {
+        for (int i = 0; i < 6; ++i) {
+            const MoveRect* m = Control(i).gameObject()->GetComponent<MoveRect>();
+            ASSERT_TRUE(m && m->mark) << i;
+            EXPECT_EQ(m->mark->activeSelf(), shown) << i;
+        }
+    };
+    marks(false);
+    ui->EnableControlCustomisation(true);
+    marks(true);
+    ui->EnableControlCustomisation(false);
+    marks(false);
+}
+
 }  // namespace

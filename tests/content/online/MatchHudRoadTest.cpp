@@ -151,4 +151,47 @@ TEST_F(MatchHudRoad, annCutOffByTheServerReachesTheMainMenuThroughTheDisconnecti
     EXPECT_TRUE(b->WaitFor([] { return RoomPlayers() == 1; }, kLong));
 }
 
+TEST_F(MatchHudRoad, theScoreboardPanelEasesToItsRowsAndShowsEveryRowOnlyWhenAsked) {
+    // Two in the room; one row on show unless the full list is asked for.
+    auto height = [](bool full, bool fromZero) {
+        return [full, fromZero] {
+            Hud().scoresToShow = 1;
+            Hud().showFullScores = full;
+            if (fromZero) Hud().scoreboard->SetSizeDelta({183.f, 0.f});
+            return 0;
+        };
+    };
+    auto size = [] { return Hud().scoreboard->sizeDelta(); };
+    a->Run(height(false, true));
+    ASSERT_TRUE(bed.Frames(1));
+    EXPECT_NEAR(a->Run(size).y, 40.f * 10.f * 0.05f, 0.5f) << "one frame of 0.05 s at factor 10";
+    ASSERT_TRUE(bed.Seconds(2));
+    EXPECT_NEAR(a->Run(size).x, 183.f, 0.5f);
+    EXPECT_NEAR(a->Run(size).y, 40.f, 0.5f);
+    a->Run(height(true, false));
+    ASSERT_TRUE(bed.Seconds(2));
+    EXPECT_NEAR(a->Run(size).y, 60.f, 0.5f);
+    EXPECT_FALSE(a->Run([] { return Hud().switchBtn->activeSelf(); })) << "a public room has no team switch";
+}
+
+// A private room's HUD shows the team switch button, and takes it away 50 s after it was made.
+TEST(MatchHudPrivateRoad, theTeamSwitchButtonStaysFiftySecondsInAPrivateRoom) {
+    MatchBed bed(kNearWrap, 0.05f);
+    ASSERT_TRUE(bed.started());
+    GameThread* a = bed.Connect("Ann");
+    ASSERT_TRUE(a);
+    MatchBed::Pick(*a, kMap, LumoManager::kTeamDeathMatch);
+    a->Run([] {
+        LumoManager::Instance()->CreatePrivateRoom();
+        return 0;
+    });
+    ASSERT_TRUE(MatchBed::WaitForMatch(*a));
+    auto shown = [] { return Hud().switchBtn && Hud().switchBtn->activeSelf(); };
+    EXPECT_TRUE(a->Run(shown));
+    ASSERT_TRUE(bed.Seconds(44));  // the room was made a moment before the wait ended
+    EXPECT_TRUE(a->Run(shown));
+    ASSERT_TRUE(bed.Seconds(7));
+    EXPECT_FALSE(a->Run(shown));
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/director/WorldDirector.h"
 #include "content/population/PoliceHeli.h"
@@ -20,6 +22,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -222,6 +225,66 @@ TEST_F(PoliceHeliScenario, theTemplateCarriesEveryPartItFliesWith) {
         const Vector3 p = go->transform()->position();
         EXPECT_LT(Vector3::Distance(h->uiWings->transform()->localPosition(), Vector3(p.x, p.z, 0.f) * 1.285f), 1e-2f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoliceHeliScenario, itsBeaconsSwapRedAndBlueAndItsStrobesFlashBriefly) {
+    GameObject* go = Object::Instantiate(*PoliceHeli::Template(), Vector3(0.f, 40.f, 300.f), Quaternion::identity);
+    const auto lamps = [&](const char* name) {
+        std::vector<GameObject*> out;
+        for (Transform* t : go->GetComponentsInChildren<Transform>(true)) {
+            if (t->gameObject()->name() == name) out.push_back(t->gameObject());
+        }
+        return out;
+    };
+    const std::vector<GameObject*> red = lamps(PoliceHeli::kBeaconRed), blue = lamps(PoliceHeli::kBeaconBlue),
+                                   strobes = lamps(PoliceHeli::kStrobe);
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(blue.empty());
+    ASSERT_FALSE(strobes.empty());
+    int redFrames = 0, swaps = 0, strobeFrames = 0;
+    bool wasRed = false;
+    constexpr int kFrames = 300;  // 6 s
+    for (int k = 0; k < kFrames; ++k) {
+        Step(1, kDt);
+        const bool r = red[0]->activeSelf();
+        EXPECT_NE(r, blue[0]->activeSelf()) << "one beacon at a time";
+        redFrames += r;
+        swaps += k > 0 && r != wasRed;
+        wasRed = r;
+        strobeFrames += strobes[0]->activeSelf();
+    }
+    EXPECT_NEAR(redFrames, kFrames / 2, kFrames / 10);
+    EXPECT_GE(swaps, 14);  // every 0.35 s
+    EXPECT_GT(strobeFrames, 0);
+    EXPECT_LT(strobeFrames, kFrames / 5);  // flashes, not a steady lamp
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoliceHeliScenario, itsDebrisBoxesWrapTheRotorAndTheAirframe) {
+    GameObject* go = Object::Instantiate(*PoliceHeli::Template(), Vector3(0.f, 40.f, 300.f), Quaternion::identity);
+    PoliceHelicopter* h = go->GetComponent<PoliceHelicopter>();
+    Step(1, kDt);
+    for (int k = 0; k < 3; ++k) h->OnCollisionEnter(Collision{});
+    std::vector<Vector3> sizes;
+    for (BoxCollider* b : GameObject::FindObjectsOfType<BoxCollider>()) {
+        const GameObject* piece = b->gameObject();
+        if (piece->CompareTag("Car") && !piece->transform()->parent()) sizes.push_back(b->size());
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    std::sort(sizes.begin(), sizes.end(), [](Vector3 a, Vector3 b) { return a.y < b.y; });
+    // The flat rotor first: its blades span 10 m; then the airframe, skids to mast and nose to fin.
+    EXPECT_GT(sizes[0].x, 9.f);
+    EXPECT_GT(sizes[0].z, 9.f);
+    EXPECT_GE(sizes[0].y, 0.2f);
+    EXPECT_GT(sizes[1].y, 2.4f);
+    EXPECT_GT(sizes[1].z, 7.f);
 }
 
 }  // namespace

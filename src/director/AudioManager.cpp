@@ -18,6 +18,7 @@ void FadeTo(AudioSource* s, float target, float step) {
 
 void AudioManager::Declare(Declarations<AudioManager>& d) {
     d.Method("PlayCarMeme", &AudioManager::PlayCarMeme);
+    d.Method("PlayCarSalesman", &AudioManager::PlayCarSalesman);
     d.Method("PlayBlip", &AudioManager::PlayBlip);
     d.Method("PlayGrenadeSound", &AudioManager::PlayGrenadeSound);
     d.Method("PlayZap", &AudioManager::PlayZap);

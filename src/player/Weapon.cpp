@@ -22,7 +22,6 @@
 namespace {
 constexpr float kMuzzleFlashSeconds = 0.05f;
 constexpr int kDefaultThrownCount = 6;
-constexpr float kBoogieFuseBelow = 2.f;  // a fuse below this marks the boogie bomb
 
 void Play(const AudioManager::Clip& clip) {
     if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(clip);
@@ -67,10 +66,11 @@ void Weapon::ShowMoneyStack(bool show) const {
 }
 
 void Weapon::Start() {
-    if (IsThrown()) {
-        const std::string& key = explosionDelay < kBoogieFuseBelow ? MyPlayerPrefs::boogieNade : MyPlayerPrefs::grenades;
-        ammo = PlayerPrefs::GetInt(key, kDefaultThrownCount);
-    }
+    // The hand grenade and the boogie bomb read their stored counts; which is which goes by
+    // the rig, not the fuse (the money thrower's fuse is 2 and it keeps its own reserve).
+    const std::string& rig = gameObject()->name();
+    if (IsThrown() && rig == kGrenadeRig) ammo = PlayerPrefs::GetInt(MyPlayerPrefs::grenades, kDefaultThrownCount);
+    else if (IsThrown() && rig == kBoogieRig) ammo = PlayerPrefs::GetInt(MyPlayerPrefs::boogieNade, kDefaultThrownCount);
     LoadMagazine();
     if (IsThrown() && (loadedBullets == 0 || !HasMoney())) {
         ShowHandItem(false);

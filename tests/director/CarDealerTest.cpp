@@ -1,6 +1,10 @@
 #include "director/ShopFixture.h"
 
+#include "director/AudioManager.h"
 #include "director/CarDealer.h"
+#include "director/FxManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Random.h"
@@ -221,6 +225,36 @@ TEST_F(CarDealerTest, sellingTheTaxiBringsANewOneToTheTaxiSpawn) {
             EXPECT_LT(Vector3::Distance(v->transform()->position(), taxiSpot->position()), 1e-3f);
         }
     }
+}
+
+// The salesman's own voice comes with the buttons and stops with the answer; the sound bank's
+// line comes 2.4 s after the arrival; a deal ends slow motion.
+TEST_F(CarDealerTest, theSalesmanSpeaksWithTheButtonsAndTheBankSpeaksFirst) {
+    BuildDealer();
+    AudioSystem::Get().UseSilent();
+    AudioSource* voice = salesman->GetComponent<AudioSource>();
+    voice->clip = AudioClip::Create("voice", 44100 * 20, 1, 44100);
+    voice->playOnAwake = false;
+    GameObject* bankObj = GameObject::Create("AudioManager");
+    bankObj->AddComponent<AudioSource>([](AudioSource& a) { a.playOnAwake = false; });
+    AudioManager* sounds = bankObj->AddComponent<AudioManager>(
+        [](AudioManager& a) { a.thisCarCan = AudioClip::Create("thisCarCan", 44100 * 2, 1, 44100); });
+    FxManager* fx = GameObject::Create("FxManager")->AddComponent<FxManager>();
+    Step(1);
+    fx->IsSlowMo = true;
+
+    dealer->OnTriggerEnter(CarCollider(Car(true)));
+    EXPECT_FALSE(fx->IsSlowMo);
+    Step(static_cast<int>(CarDealer::kSalesmanDelay * 60) - 6);
+    EXPECT_FALSE(sounds->aud->isPlaying()) << "the line waits 2.4 s";
+    Step(12);
+    EXPECT_TRUE(sounds->aud->isPlaying());
+    EXPECT_FALSE(voice->isPlaying());
+    Step(static_cast<int>((CarDealer::kShowUiDelay - CarDealer::kSalesmanDelay) * 60));
+    EXPECT_TRUE(sellUi->activeSelf());
+    EXPECT_TRUE(voice->isPlaying()) << "his own voice with the buttons";
+    dealer->CompleteDeal(false);
+    EXPECT_FALSE(voice->isPlaying());
 }
 
 }  // namespace

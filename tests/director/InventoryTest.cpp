@@ -1,6 +1,14 @@
 #include "director/ShopFixture.h"
 
+#include <algorithm>
+
+#include "director/AudioManager.h"
+#include "director/FxManager.h"
 #include "director/MyPlayerPrefs.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
@@ -471,6 +479,90 @@ TEST_F(ShopButtonsTest, theHudLoadsTheSavedBalanceAtItsStart) {
     Step(2);
     EXPECT_EQ(bank->MyMoney, 777);
     EXPECT_EQ(moneyText->text, "777$");
+}
+
+// ---- audit: prices met exactly, sounds, the HUD, the scene's own bought guns ------------------
+
+TEST_F(InventoryTest, theExactPriceIsEnoughForAGunAmmunitionAndAProperty) {
+    BuildShop({.gunPrice = 300});
+    Step(2);
+    bank->MyMoney = 300;
+    shop->BuyGun(ShopGun(0));
+    EXPECT_TRUE(ShopGun(0)->bought);
+    EXPECT_EQ(bank->MyMoney, 0);
+
+    Step(1);
+    bank->MyMoney = shop->ammoPrice;
+    const int before = Rounds(0);
+    shop->BuyAmmo();
+    EXPECT_EQ(Rounds(0), before + 24);
+    EXPECT_EQ(bank->MyMoney, 0);
+
+    player->gb = playerCam->gameObject()->AddComponent<Grabber>();
+    Lock(0)->transform()->SetPosition(playerCam->position() + playerCam->forward() * 3.f);
+    Step(2);
+    bank->MyMoney = Lock(0)->price;
+    shop->BuyProperty();
+    EXPECT_TRUE(Lock(0)->bought);
+    EXPECT_EQ(bank->MyMoney, 0);
+}
+
+TEST_F(InventoryTest, aPurchaseRingsTheTillAndAnUnlockPlaysItsSparklesAtTheDoor) {
+    BuildShop();
+    AudioSystem::Get().UseSilent();
+    GameObject* bankObj = GameObject::Create("AudioManager");
+    bankObj->AddComponent<AudioSource>([](AudioSource& a) { a.playOnAwake = false; });
+    AudioManager* sounds = bankObj->AddComponent<AudioManager>(
+        [](AudioManager& a) { a.cash = AudioClip::Create("cash", 44100, 1, 44100); });
+    GameObject* sparkle = GameObject::Create("Car Spawn Sparkle");
+    ParticleSystem* ps = sparkle->AddComponent<ParticleSystem>([](ParticleSystem& p) { p.playOnAwake = false; });
+    GameObject::Create("FxManager")->AddComponent<FxManager>([&](FxManager& f) { f.carSpawnPs = ps; });
+    Step(2);
+    bank->MyMoney = 5000;
+    shop->BuyGun(ShopGun(0));
+    EXPECT_TRUE(sounds->aud->isPlaying());
+    sounds->aud->Stop();
+
+    GameObject* door = GameObject::Create("Door");
+    door->transform()->SetPosition({7.f, 1.f, -3.f});
+    Lock(1)->particlePos = door->transform();
+    Lock(1)->UnlockProperty();
+    EXPECT_TRUE(sounds->aud->isPlaying());
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_LT(Vector3::Distance(ps->transform()->position(), door->transform()->position()), 1e-4f);
+}
+
+TEST_F(InventoryTest, aRefillRewritesTheHudsRoundCounter) {
+    BuildShop();
+    ui->bulletCountText = GameObject::Create("Rounds")->AddComponent<Text>();
+    bank->MyMoney = 500;
+    shop->BuyGun(ShopGun(0));
+    Step(2);
+    ui->bulletCountText->text.clear();
+    shop->BuyAmmo();
+    EXPECT_EQ(ui->bulletCountText->text, std::to_string(Gun(0)->loadedBullets) + "/" + std::to_string(Gun(0)->ammo));
+}
+
+// The save decides both ways: a gun the scene sells as bought is locked again when the save
+// says it is not.
+TEST_F(InventoryTest, theSaveAlsoUnbuysAGunTheSceneMarksBought) {
+    BuildShop({.sceneBought = {false, false, false, true, true}});
+    ShopGun(4)->bought = false;
+    shop->SaveGameAll();
+    Reload();
+    Step(1);
+    EXPECT_TRUE(ShopGun(3)->bought);
+    EXPECT_FALSE(ShopGun(4)->bought);
+    EXPECT_TRUE(Gun(4)->IsLocked);
+    EXPECT_NE(Label(4)->text, "SOLD");
+}
+
+TEST_F(InventoryTest, aWorldWithoutAPropertyFileSaysSoOnce) {
+    std::vector<std::string> lines;
+    const auto token = Debug::messageReceived().Add([&](const std::string& text, LogType) { lines.push_back(text); });
+    BuildShop();
+    Debug::messageReceived().Remove(token);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("No save game for Property found")), 1);
 }
 
 }  // namespace

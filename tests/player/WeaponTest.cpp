@@ -5,6 +5,8 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/VirtualInput.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -112,5 +114,33 @@ TEST_F(WeaponTest, aSlapWithoutAPendingBlowDoesNothing) {
     slap->PlayShot();
     EXPECT_FALSE(slap->hitThisTime);
 }
+
+// Each thrown rig takes its stored count by what it is, not by its fuse: the money thrower's
+// fuse of 2 once made it read the hand grenades' count.
+struct ThrownStartRow {
+    const char* name;
+    const char* rig;
+    float fuse;
+    int carried;  // with "NADE" 4 and "BNADE" 9 stored, a scene reserve of 100
+};
+
+class ThrownStartTest : public WeaponsFixture, public testing::WithParamInterface<ThrownStartRow> {};
+
+TEST_P(ThrownStartTest, readsTheCountOfItsOwnKind) {
+    PlayerPrefs::SetInt(MyPlayerPrefs::grenades, 4);
+    PlayerPrefs::SetInt(MyPlayerPrefs::boogieNade, 9);
+    const ThrownStartRow& r = GetParam();
+    BuildGuns({{r.rig, WeaponType::Grenade, false, 1.f, 0.f, 1, 100, 6, r.fuse}});
+    Step();
+    EXPECT_EQ(Gun(0)->Carried(), r.carried);
+}
+
+const ThrownStartRow kThrownStarts[] = {
+    {"grenade", Weapon::kGrenadeRig, 2.5f, 4},
+    {"boogieBomb", Weapon::kBoogieRig, 1.5f, 9},
+    {"moneyThrower", Weapon::kMoneyRig, 2.f, 100},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ThrownStartTest, testing::ValuesIn(kThrownStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -345,6 +346,93 @@ TEST_F(MarkFixture, segmentsAreLaidEveryGapAndTheFirstAndLastAreClear) {
     EXPECT_EQ(segments, 9);  // pairs 4 .. 20
 }
 
+// The edge lies either side of the contact by the tyre's width, lifted off the ground, and
+// swaps sides when the wheel rolls the other way (so the strip keeps facing up).
+TEST_F(MarkFixture, theEdgeSitsAcrossTheContactLiftedAndSwapsWithTheRollDirection) {
+    GlobalControl::statics().tireMarkHeightStatic = 0.03f;
+    Rig r = MakeWheel();
+    Step(1, kFrame);
+    const Vector3 at{0.f, 0.f, 2.f};
+    Touch(r.wheel, kAsphalt, at, 1.f, 300.f);
+    Step(1, kFrame);
+    Transform* markTr = r.marks->curMarkTr.get();
+    ASSERT_NE(markTr, nullptr);
+    const Vector3 left = markTr->TransformPoint(r.marks->leftPoint);
+    const Vector3 right = markTr->TransformPoint(r.marks->rightPoint);
+    EXPECT_NEAR(left.y, 0.03f, 1e-4f);
+    EXPECT_NEAR(right.y, 0.03f, 1e-4f);
+    EXPECT_NEAR(Vector3::Distance(left, right), 2.f * 0.2f, 1e-4f);
+    EXPECT_LT(Vector3::Distance((left + right) * 0.5f, at + Vector3{0, 0.03f, 0}), 1e-4f);
+    // The strip lies flat and is lit as the ground it lies on.
+    ASSERT_TRUE(r.marks->mesh);
+    ASSERT_EQ(r.marks->mesh->normals().size(), r.marks->verts.size());
+    for (const Vector3& n : r.marks->mesh->normals()) EXPECT_LT(Vector3::Distance(n, Vector3::up), 1e-4f);
+
+    Touch(r.wheel, kAsphalt, at, 1.f, -300.f);
+    Step(1, kFrame);
+    EXPECT_LT(Vector3::Distance(markTr->TransformPoint(r.marks->leftPoint), right), 1e-4f);
+    EXPECT_LT(Vector3::Distance(markTr->TransformPoint(r.marks->rightPoint), left), 1e-4f);
+
+    // A burst tyre marks with the rim's narrower width.
+    r.wheel->popped = true;
+    Touch(r.wheel, kAsphalt, at, 1.f, 300.f);
+    Step(2, kFrame);
+    ASSERT_TRUE(r.marks->curMarkTr);
+    const Transform* rimTr = r.marks->curMarkTr.get();
+    EXPECT_NEAR(Vector3::Distance(rimTr->TransformPoint(r.marks->leftPoint), rimTr->TransformPoint(r.marks->rightPoint)),
+                2.f * 0.1f, 1e-4f);
+}
+
+TEST_F(MarkFixture, eachSegmentsUvsRunAlongTheMarkByHalfItsPairIndex) {
+    Rig r = MakeWheel();
+    Step(1, kFrame);
+    Slide(r.wheel, kAsphalt, 40);
+    ASSERT_TRUE(r.marks->creatingMark);
+    ASSERT_GT(r.marks->curEdge, 4);
+    for (int c = 4; c <= r.marks->curEdge; c += 2) {
+        EXPECT_EQ(r.marks->uvs[static_cast<size_t>(c)], (Vector2{0.f, c * 0.5f})) << c;
+        EXPECT_EQ(r.marks->uvs[static_cast<size_t>(c + 1)], (Vector2{1.f, c * 0.5f})) << c;
+    }
+    // The middle segments' alphas vary a little (0.9 s to s), so a mark does not look printed.
+    std::vector<float> alphas;
+    for (int c = 8; c < 18 && c <= r.marks->curEdge; c += 2) alphas.push_back(r.marks->colors[static_cast<size_t>(c)].a);
+    ASSERT_GE(alphas.size(), 3u);
+    EXPECT_NE(*std::min_element(alphas.begin(), alphas.end()), *std::max_element(alphas.begin(), alphas.end()));
+}
+
+struct SurfaceCase {
+    const char* name;
+    int surface;
+    float rpm;
+    int material;       // entry of the two-material list the mark takes
+    float scrape;       // the always-scrape value
+};
+
+class MarkSurfaceTest : public MarkFixture, public testing::WithParamInterface<SurfaceCase> {};
+
+// Marks take their surface's material (the last one for surfaces past the list's end), and an
+// always-scraping surface's scrape grows with the wheel's speed up to half past the threshold.
+TEST_P(MarkSurfaceTest, takesTheSurfacesMaterialAndScrape) {
+    const SurfaceCase& p = GetParam();
+    std::vector<std::shared_ptr<Material>> mats = {Material::Create("Unlit/Color"), Material::Create("Unlit/Color")};
+    Rig r = MakeWheel();
+    r.marks->tireMarkMaterials = mats;
+    Step(1, kFrame);
+    Touch(r.wheel, p.surface, {p.surface * 50.f, 0.f, 0.f}, 1.f, p.rpm);
+    Step(1, kFrame);
+    EXPECT_NEAR(r.marks->alwaysScrape, p.scrape, 1e-5f);
+    ASSERT_EQ(Marks().size(), 1u);
+    EXPECT_EQ(Marks()[0]->GetComponent<MeshRenderer>()->sharedMaterial(), mats[static_cast<size_t>(p.material)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarkSurfaceTest,
+                         testing::Values(SurfaceCase{"asphalt", kAsphalt, 300.f, 0, 0.f},
+                                         SurfaceCase{"metalSlow", kMetal, 300.f, 1, 0.8f},
+                                         SurfaceCase{"metalBackward", kMetal, -300.f, 1, 0.8f},
+                                         SurfaceCase{"metalFastCapped", kMetal, 2000.f, 1, 1.f},
+                                         SurfaceCase{"grassPastTheList", kGrass, 300.f, 1, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- fading ---------------------------------------------------------------------------------
 
 struct FadeCase {
@@ -570,3 +658,18 @@ TEST_F(ScreechFixture, aSilentSourceStartsAtVolumeZeroAndRises) {
 }
 
 }  // namespace
+
+// A wheel scraping on always-scraping ground screeches without slipping, and its scrape carries
+// on to the wheels after it: a burst tyre there counts as skidding, so the mixed clip plays.
+TEST_F(ScreechFixture, anAlwaysScrapingWheelScreechesAndItsScrapeCarriesToTheNextWheels) {
+    Build();
+    for (int i = 0; i < 4; ++i) {
+        Wheel* w = car.wheels[i];
+        Touch(w, i == 0 ? kMetal : kAsphalt, {0, 0, 0}, 0.f, 300.f);
+        w->popped = i == 1;
+    }
+    Step(1, kFrame);
+    // 0.5 + min(0.5, 0.3) against 0.5: (0.3)^2.
+    EXPECT_NEAR(screech->level, 0.09f, 1e-5f);
+    EXPECT_EQ(src->clip, mixedClip);
+}

@@ -473,7 +473,7 @@ std::vector<Placement> CityPeople() {
         {{-92.f, 0.15f, -190.f}, 45.f, Pose::Dance, 16},
         {{-108.f, 0.15f, -92.f}, 300.f, Pose::Sit},
         // Behind the counters of the shops.
-        {{-153.f, 0.15f, -231.f}, 90.f, Pose::Shopkeeper},
+        {{-152.2f, 0.15f, -231.f}, 90.f, Pose::Shopkeeper},
         {{353.f, 0.15f, -372.f}, 0.f, Pose::Shopkeeper},
     };
 }

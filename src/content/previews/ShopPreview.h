@@ -6,6 +6,8 @@
 //                         (their labels read "SOLD")
 //   "Car Dealer Preview"  the player drives a car into the showroom; the salesman's offer
 //                         comes up 8 s later (use --frames 1100 or more)
+//   "Garage Preview"      a car parked in the middle garage, seen from the plaza
+//   "Lock-up Preview"     the player in front of a lock-up for sale, looking at its board
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Declarations.h"
@@ -14,8 +16,12 @@ namespace ShopPreview {
 
 inline constexpr int kGunShopIndex = 136;
 inline constexpr int kCarDealerIndex = 137;
+inline constexpr int kGarageIndex = 148;
+inline constexpr int kLockUpIndex = 149;
 inline constexpr const char* kGunShopName = "Gun Shop Preview";
 inline constexpr const char* kCarDealerName = "Car Dealer Preview";
+inline constexpr const char* kGarageName = "Garage Preview";
+inline constexpr const char* kLockUpName = "Lock-up Preview";
 
 void Register();
 
@@ -24,7 +30,7 @@ void Register();
 // Stages one of the previews above; kept across the world's load.
 class ShopStager final : public Behaviour {
 public:
-    enum class Mode { GunShop, CarDealer };
+    enum class Mode { GunShop, CarDealer, Garage, LockUp };
     Mode mode = Mode::GunShop;
     float settle = 3.f;  // seconds the world runs first
     bool staged = false;

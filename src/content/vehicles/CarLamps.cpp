@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "interface/MobileInputGet.h"
 #include "vehicles/LightController.h"
 #include "vehicles/Transmission.h"
 #include "vehicles/VehicleLight.h"
@@ -157,8 +158,24 @@ void Fit(GameObject* car, const Options& options) {
 
 // --- NightBeams -------------------------------------------------------------------------------
 
+void NightBeams::Start() {
+    if (!driverInput) driverInput = gameObject()->GetComponent<MobileInputGet>();
+}
+
 void NightBeams::Update() {
     LightController* lc = lights.get();
     if (!lc) return;
-    lc->highBeams = lc->headlightsOn && NightLights::CurrentLevel() > kNightLevel;
+    const bool night = NightLights::CurrentLevel() > kNightLevel;
+    // Whoever gets into a parked car after dark switches its headlights on, and off again on
+    // getting out or at daybreak; cars that drive with them on anyway are left alone.
+    const MobileInputGet* input = driverInput.get();
+    const bool driven = input && input->enabled();
+    if (driven && night && !lc->headlightsOn) {
+        lc->headlightsOn = true;
+        switchedOn_ = true;
+    } else if (switchedOn_ && !(driven && night)) {
+        lc->headlightsOn = false;
+        switchedOn_ = false;
+    }
+    lc->highBeams = lc->headlightsOn && night;
 }

@@ -51,10 +51,15 @@ constexpr std::array<ForSale, 8> kRack = {{
 constexpr Color kWall{0.86f, 0.82f, 0.74f, 1.f};
 constexpr Color kFloor{0.32f, 0.3f, 0.28f, 1.f};
 constexpr Color kWood{0.45f, 0.3f, 0.18f, 1.f};
-constexpr Color kBoard{0.8f, 0.76f, 0.68f, 1.f};  // pegboard, light so the dark guns read
+constexpr Color kBoard{0.78f, 0.64f, 0.46f, 1.f};  // pegboard, light so the dark guns read
 constexpr Color kSignRed{0.78f, 0.12f, 0.1f, 1.f};
 constexpr Color kGoldText{1.f, 0.83f, 0.3f, 1.f};
 constexpr Color kOlive{0.33f, 0.38f, 0.2f, 1.f};
+constexpr Color kBrick{0.6f, 0.3f, 0.22f, 1.f};
+constexpr Color kMortar{0.72f, 0.66f, 0.58f, 1.f};
+constexpr Color kDarkWood{0.25f, 0.16f, 0.1f, 1.f};
+constexpr Color kTileLight{0.55f, 0.5f, 0.44f, 1.f};
+constexpr Color kCeiling{0.9f, 0.86f, 0.78f, 1.f};
 constexpr Color kSoldRed{0.95f, 0.15f, 0.12f, 1.f};
 
 // The shop's floor centre; its front door faces east onto the plaza.
@@ -63,13 +68,62 @@ constexpr float kHalf = 9.f, kHeight = 4.2f;
 
 // ---- the shop floor ------------------------------------------------------------------------------
 
+// Brick courses on the inside of a side wall: a brick face with mortar lines, and a dark
+// skirting board.
+void BrickFace(Transform* shop, float z, float facing) {
+    const float face = z - facing * 0.17f;
+    Trim(shop, "Brick", {0.f, kHeight / 2, face}, {2 * kHalf - 0.6f, kHeight, 0.02f}, Paint(kBrick));
+    for (float y = 0.32f; y < kHeight - 0.1f; y += 0.32f) {
+        Trim(shop, "Mortar", {0.f, y, face - facing * 0.012f}, {2 * kHalf - 0.6f, 0.03f, 0.01f}, Paint(kMortar));
+    }
+    Trim(shop, "Skirting", {0.f, 0.12f, face - facing * 0.03f}, {2 * kHalf - 0.6f, 0.24f, 0.04f}, Paint(kDarkWood));
+}
+
+// Dark and light floor tiles, 1.5 m square.
+void Tiles(Transform* shop) {
+    constexpr float kTile = 1.5f;
+    const int n = static_cast<int>(2 * kHalf / kTile);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if ((i + j) % 2) continue;
+            const float x = -kHalf + kTile * (static_cast<float>(i) + 0.5f);
+            const float z = -kHalf + kTile * (static_cast<float>(j) + 0.5f);
+            Trim(shop, "Tile", {x, 0.105f, z}, {kTile - 0.04f, 0.01f, kTile - 0.04f}, Paint(kTileLight));
+        }
+    }
+}
+
+// A warm lamp hanging from the ceiling: a shade, a glowing bulb and its light.
+void Lamp(Transform* shop, Vector3 at, float intensity) {
+    Trim(shop, "Lamp Cord", at + Vector3(0.f, 0.35f, 0.f), {0.03f, 0.5f, 0.03f}, Paint(Color(0.1f, 0.1f, 0.1f)));
+    Trim(shop, "Lamp Shade", at + Vector3(0.f, 0.05f, 0.f), {0.7f, 0.18f, 0.7f}, Paint(Color(0.12f, 0.2f, 0.14f)));
+    Trim(shop, "Lamp Bulb", at + Vector3(0.f, -0.06f, 0.f), {0.5f, 0.04f, 0.5f}, WeaponParts::Glow(Color(1.f, 0.8f, 0.45f, 1.f)));
+    GameObject* lamp = GameObject::Create("Shop Lamp");
+    lamp->transform()->SetParent(shop, false);
+    lamp->transform()->SetLocalPosition(at + Vector3(0.f, -0.3f, 0.f));
+    lamp->AddComponent<Light>([intensity](Light& l) {
+        l.type = LightType::Point;
+        l.color = Color(1.f, 0.85f, 0.62f);
+        l.intensity = intensity;
+        l.range = 9.f;
+    });
+}
+
 void Shell(Transform* shop) {
     Solid(shop, "Floor", {0.f, 0.05f, 0.f}, {2 * kHalf, 0.1f, 2 * kHalf}, Paint(kFloor));
+    Tiles(shop);
     Solid(shop, "Back Wall", {-kHalf + 0.15f, kHeight / 2, 0.f}, {0.3f, kHeight, 2 * kHalf}, Paint(kWall));
-    Solid(shop, "North Wall", {0.f, kHeight / 2, kHalf - 0.15f}, {2 * kHalf, kHeight, 0.3f}, Paint(kWall));
-    Solid(shop, "South Wall", {0.f, kHeight / 2, -kHalf + 0.15f}, {2 * kHalf, kHeight, 0.3f}, Paint(kWall));
+    Solid(shop, "North Wall", {0.f, kHeight / 2, kHalf - 0.15f}, {2 * kHalf, kHeight, 0.3f}, Paint(kBrick));
+    Solid(shop, "South Wall", {0.f, kHeight / 2, -kHalf + 0.15f}, {2 * kHalf, kHeight, 0.3f}, Paint(kBrick));
+    BrickFace(shop, kHalf - 0.15f, 1.f);
+    BrickFace(shop, -kHalf + 0.15f, -1.f);
     for (float z : {-5.75f, 5.75f}) {
         Solid(shop, "Front Wall", {kHalf - 0.15f, kHeight / 2, z}, {0.3f, kHeight, 6.5f}, Paint(kWall));
+    }
+    // The ceiling: light panels between dark beams, so the room is not a black lid.
+    Trim(shop, "Ceiling", {0.f, kHeight - 0.02f, 0.f}, {2 * kHalf - 0.4f, 0.04f, 2 * kHalf - 0.4f}, Paint(kCeiling));
+    for (float x = -kHalf + 3.f; x < kHalf; x += 3.f) {
+        Trim(shop, "Beam", {x, kHeight - 0.12f, 0.f}, {0.25f, 0.2f, 2 * kHalf - 0.4f}, Paint(kDarkWood));
     }
     Solid(shop, "Lintel", {kHalf - 0.15f, kHeight - 0.6f, 0.f}, {0.3f, 1.2f, 5.f}, Paint(kWall));
     Solid(shop, "Roof", {0.f, kHeight + 0.1f, 0.f}, {2 * kHalf + 0.6f, 0.2f, 2 * kHalf + 0.6f}, Paint(Color(0.4f, 0.4f, 0.42f)));
@@ -78,17 +132,36 @@ void Shell(Transform* shop) {
     Trim(front, "Fascia", {0.f, kHeight - 0.55f, 0.02f}, {7.f, 1.f, 0.06f}, Paint(kSignRed));
     Sign(front, "Shop Name", "GUN SHOP", {0.f, kHeight - 0.55f, 0.07f}, 7.f, 1.f, 78, Color::white);
     Trim(front, "Awning", {0.f, kHeight - 1.25f, 0.7f}, {6.f, 0.08f, 1.4f}, Paint(Color(0.15f, 0.15f, 0.17f)));
-    // Inside: warm ceiling light and a strip over the rack.
-    GameObject* lamp = GameObject::Create("Shop Light");
-    lamp->transform()->SetParent(shop, false);
-    lamp->transform()->SetLocalPosition({-1.f, kHeight - 0.4f, 0.f});
-    lamp->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Point;
-        l.color = Color(1.f, 0.92f, 0.8f);
-        l.intensity = 2.2f;
-        l.range = 16.f;
-    });
+    // Inside: warm hanging lamps over the counter and the floor, a strip over the rack and
+    // the shop's sign above it.
+    for (float z : {-4.5f, 0.f, 4.5f}) Lamp(shop, {-4.5f, kHeight - 0.9f, z}, 1.4f);
+    for (float z : {-4.5f, 4.5f}) Lamp(shop, {3.f, kHeight - 0.9f, z}, 1.1f);
     Trim(shop, "Rack Strip", {-kHalf + 0.45f, 3.55f, 0.f}, {0.12f, 0.08f, 13.f}, WeaponParts::Glow(Color(1.f, 0.95f, 0.8f, 0.9f)));
+    Trim(shop, "Inside Sign Plate", {-kHalf + 0.34f, 3.92f, 0.f}, {0.06f, 0.5f, 5.6f}, Paint(kSignRed));
+    Transform* inside = Group(shop, "Inside Sign", {-kHalf + 0.4f, 3.92f, 0.f}, 90.f);
+    Sign(inside, "Letters", "GUNS & AMMO", {}, 5.4f, 0.5f, 40, Color::white);
+}
+
+// Shelves of ammunition boxes on both side walls, between the rack and the counter.
+void AmmoShelves(Transform* shop) {
+    const Color boxes[] = {kOlive, Color(0.7f, 0.15f, 0.1f), Color(0.85f, 0.65f, 0.15f), Color(0.2f, 0.3f, 0.45f),
+                           Color(0.35f, 0.25f, 0.15f)};
+    for (float facing : {1.f, -1.f}) {
+        const float wall = facing * (kHalf - 0.3f);
+        for (int level = 0; level < 4; ++level) {
+            const float y = 0.5f + 0.55f * static_cast<float>(level);
+            Trim(shop, "Shelf", {-6.5f, y, wall - facing * 0.25f}, {3.2f, 0.05f, 0.5f}, Paint(kDarkWood));
+            for (int b = 0; b < 6; ++b) {
+                const Color c = boxes[(b + level * 2 + (facing > 0 ? 1 : 0)) % 5];
+                const float h = 0.2f + 0.06f * static_cast<float>((b + level) % 3);
+                Trim(shop, "Ammo Box", {-7.8f + 0.5f * static_cast<float>(b), y + 0.025f + h / 2, wall - facing * 0.25f},
+                     {0.38f, h, 0.34f}, Paint(c));
+            }
+        }
+        for (float x : {-8.1f, -4.9f}) {
+            Trim(shop, "Shelf Post", {x, 1.2f, wall - facing * 0.25f}, {0.05f, 2.4f, 0.5f}, Paint(kDarkWood));
+        }
+    }
 }
 
 
@@ -108,7 +181,7 @@ void Counter(Transform* shop) {
         crate->SetTag(c.tag);
         Trim(shop, "Stencil", {-2.64f, 1.35f, c.z}, {0.02f, 0.22f, 0.8f}, Paint(Color(0.85f, 0.8f, 0.55f)));
         Transform* face = Group(shop, std::string(c.name) + " Sign", {-2.5f, 1.85f, c.z}, 90.f);
-        Sign(face, "Price", c.label, {}, 1.6f, 0.3f, 20, kGoldText);
+        Sign(face, "Price", c.label, {}, 1.2f, 0.24f, 14, kGoldText);
     }
 }
 
@@ -249,6 +322,7 @@ Inventory* Build(const std::vector<Ref<Garage>>& garages) {
     Transform* shop = Group(root, "Gun Shop", kShopCentre);
     Shell(shop);
     Counter(shop);
+    AmmoShelves(shop);
     SaveSpot(shop);
     std::vector<Ref<GunId>> guns;
     std::vector<Ref<Text>> labels;

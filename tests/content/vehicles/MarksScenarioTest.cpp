@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "content/fx/NightLights.h"
+#include "content/vehicles/CarLamps.h"
+#include "content/vehicles/Fleet.h"
 #include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +18,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "interface/MobileInputGet.h"
 #include "population/FollowAI.h"
 #include "support/EngineFixture.h"
 #include "vehicles/GlobalControl.h"
@@ -127,6 +131,41 @@ TEST_F(MarksScenario, everyWheelMarksAndTheCarCarriesItsLampsWithHeadlightsOn) {
     ASSERT_NE(screech, nullptr);
     EXPECT_EQ(screech->wheels.size(), vp->wheels.size());
     EXPECT_TRUE(screech->gameObject()->GetComponent<AudioSource>());
+}
+
+// A parked car has its headlights off; whoever drives it after dark switches them on (on full
+// beam, which throws the light on the road), and off again on getting out or at daybreak.
+TEST_F(MarksScenario, aParkedCarDrivenAfterDarkLightsItsHeadlights) {
+    GameObject* parked = Fleet::Build(0, {8.f, 1.f, -100.f}, 0.f);
+    LightController* lc = parked->GetComponent<LightController>();
+    MobileInputGet* input = parked->GetComponent<MobileInputGet>();
+    ASSERT_NE(lc, nullptr);
+    ASSERT_NE(input, nullptr);
+    input->SetEnabled(false);
+    struct Row {
+        const char* name;
+        float level;
+        bool driven, headlights;
+    };
+    const Row rows[] = {{"parkedAtNight", 1.f, false, false}, {"drivenAtNight", 1.f, true, true},
+                        {"drivenAtDaybreak", 0.f, true, false}, {"drivenAtNightAgain", 1.f, true, true},
+                        {"leftAtNight", 1.f, false, false}};
+    for (const Row& r : rows) {
+        NightLights::Apply(r.level);
+        input->SetEnabled(r.driven);
+        Step(2, kStep);
+        EXPECT_EQ(lc->headlightsOn, r.headlights) << r.name;
+        EXPECT_EQ(lc->highBeams, r.headlights) << r.name;
+    }
+    // A traffic car keeps its headlights when its driver gets out.
+    const LightController* traffic = car->GetComponent<LightController>();
+    EXPECT_TRUE(traffic->headlightsOn);
+    EXPECT_TRUE(traffic->highBeams);
+    // By day it drives on dipped headlights: the lenses show, no beam.
+    NightLights::Apply(0.f);
+    Step(2, kStep);
+    EXPECT_TRUE(traffic->headlightsOn);
+    EXPECT_FALSE(traffic->highBeams);
 }
 
 }  // namespace

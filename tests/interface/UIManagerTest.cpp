@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "director/FxManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -481,9 +483,16 @@ TEST_F(HudFixture, theMinimapFollowsTurnsAndZoomsOutWhileDriving) {
     const float partway = turn->localScale().x;
     EXPECT_LT(partway, 1.f);
     EXPECT_GT(partway, 0.5f) << "the zoom eases rather than jumps";
+    // Out at twice the frame time a frame, back in at three times: each step closes that
+    // share of what is left.
+    const float dt = Time::deltaTime();
+    EXPECT_NEAR(partway, 0.5f + 0.5f * std::pow(1.f - 2.f * dt, 10.f), 1e-4f);
     Step(300);
     EXPECT_NEAR(turn->localScale().x, 0.5f, 1e-3f);
     gm->InTheCar = false;
+    Step();
+    const float back = turn->localScale().x;
+    EXPECT_NEAR(back, 0.5f + 0.5f * 3.f * Time::deltaTime(), 1e-3f);
     Step(300);
     EXPECT_NEAR(turn->localScale().x, 1.f, 1e-3f);
 }

@@ -65,6 +65,44 @@ void Road(std::vector<Area>& out, std::string name, float ax, float az, float bx
 
 // ---- the mainland ----------------------------------------------------------------------------------
 
+// The roofs on a lot, seen from above: towers downtown, long sheds by the harbour, rows of
+// houses elsewhere, each roof a little lighter or darker than its neighbours, with a thin
+// shadow to the south-east so the blocks read as buildings rather than flat slabs.
+void Roofs(std::vector<Area>& out, const std::string& at, float x0, float z0, float x1, float z1, Color lot,
+           CityDistricts::District d, int seed) {
+    int nx = 3, nz = 3;
+    float gap = 4.f;
+    if (d == CityDistricts::District::Centre) nx = nz = 2, gap = 6.f;
+    else if (d == CityDistricts::District::Harbour) nx = 1, nz = 2, gap = 8.f;
+    const float w = (x1 - x0 - gap * (nx + 1)) / nx, h = (z1 - z0 - gap * (nz + 1)) / nz;
+    for (int a = 0; a < nx; ++a) {
+        for (int b = 0; b < nz; ++b) {
+            const float rx0 = x0 + gap + a * (w + gap), rz0 = z0 + gap + b * (h + gap);
+            const float shade = static_cast<float>((seed + a * 7 + b * 13) % 5) / 4.f;  // 0..1
+            const Color roof = Color::Lerp(Color::Lerp(lot, Color::white, 0.12f), Color::Lerp(lot, Color::white, 0.32f), shade);
+            Box(out, "Roof Shadow" + at, rx0 + 1.2f, rz0 - 1.2f, rx0 + w + 1.2f, rz0 + h - 1.2f,
+                Color(0.08f, 0.09f, 0.11f, 0.55f));
+            Box(out, "Roof" + at, rx0, rz0, rx0 + w, rz0 + h, roof);
+        }
+    }
+}
+
+// Tree crowns over a park's four lawns, clear of its cross of paths and the fountain.
+void Trees(std::vector<Area>& out, float x0, float z0, float x1, float z1, float cx, float cz) {
+    constexpr Color kCrown{0.20f, 0.45f, 0.22f, 1.f};
+    constexpr Color kCrownLight{0.28f, 0.55f, 0.28f, 1.f};
+    int k = 0;
+    for (float x = x0 + 6.f; x < x1 - 4.f; x += 10.f) {
+        for (float z = z0 + 6.f; z < z1 - 4.f; z += 10.f, ++k) {
+            if (std::abs(x - cx) < 7.f || std::abs(z - cz) < 7.f) continue;
+            if (k % 3 == 1) continue;  // glades between the trees
+            const float r = 3.2f + static_cast<float>(k % 3);
+            Oval(out, "Tree", x, z, r, r, k % 2 ? kCrown : kCrownLight);
+        }
+    }
+}
+
+
 void City(std::vector<Area>& out) {
     const float x0 = StreetX(0), x1 = StreetX(kBlocks), z0 = StreetZ(0), z1 = StreetZ(kBlocks);
     // The flat ground the city stands on, down to the quay, and the harbour apron.
@@ -87,11 +125,16 @@ void City(std::vector<Area>& out) {
             else if (d == CityDistricts::District::Centre) lot = kDowntown;
             else if (d == CityDistricts::District::Harbour) lot = kWarehouses;
             const float s = WorldLayout::kSidewalk;
-            Box(out, (park ? "Park" : "Block") + at, bx0 + s, bz0 + s, bx1 - s, bz1 - s, lot);
+            const bool built = !park && !plaza;
+            // A built lot shows its yards and alleys darker, with the roofs over them.
+            Box(out, (park ? "Park" : "Block") + at, bx0 + s, bz0 + s, bx1 - s, bz1 - s,
+                built ? Color::Lerp(lot, Color(0.1f, 0.11f, 0.13f, 1.f), 0.35f) : lot);
+            if (built) Roofs(out, at, bx0 + s, bz0 + s, bx1 - s, bz1 - s, lot, d, i * 31 + j * 17);
             if (park) {
                 const float cx = (bx0 + bx1) * 0.5f, cz = (bz0 + bz1) * 0.5f;
                 Box(out, "Park Path", bx0 + s, cz - 1.5f, bx1 - s, cz + 1.5f, kPath);
                 Box(out, "Park Path", cx - 1.5f, bz0 + s, cx + 1.5f, bz1 - s, kPath);
+                Trees(out, bx0 + s, bz0 + s, bx1 - s, bz1 - s, cx, cz);
                 Oval(out, "Fountain", cx, cz, 7.f, 7.f, kFountain);
             }
         }
@@ -156,6 +199,13 @@ void IslandAreas(std::vector<Area>& out) {
     Box(out, "Base Wall", bx - kBaseHalf - 1.5f, bz - kBaseHalf - 1.5f, bx + kBaseHalf + 1.5f, bz + kBaseHalf + 1.5f,
         kBaseWall);
     Box(out, "Base", bx - kBaseHalf, bz - kBaseHalf, bx + kBaseHalf, bz + kBaseHalf, kBase);
+    // The three hangars along the south wall, their curved roofs seen from above.
+    for (int k = 0; k < 3; ++k) {
+        const float hx = bx - 46 + k * 46.f, hz0 = bz - kBaseHalf + 6, hz1 = bz - kBaseHalf + 40;
+        Box(out, "Hangar Shadow", hx - 17 + 1.5f, hz0 - 1.5f, hx + 17 + 1.5f, hz1 - 1.5f, Color(0.08f, 0.09f, 0.08f, 0.5f));
+        Box(out, "Hangar", hx - 17, hz0, hx + 17, hz1, Color(0.56f, 0.58f, 0.55f, 1.f));
+        Box(out, "Hangar Ridge", hx - 2, hz0, hx + 2, hz1, Color(0.66f, 0.68f, 0.65f, 1.f));
+    }
     Box(out, "Helipad", kBaseHelipad.x - 11, kBaseHelipad.z - 11, kBaseHelipad.x + 11, kBaseHelipad.z + 11, kPad);
     Box(out, "Helipad H", kBaseHelipad.x - 4, kBaseHelipad.z - 5, kBaseHelipad.x - 2.5f, kBaseHelipad.z + 5, Color::white);
     Box(out, "Helipad H", kBaseHelipad.x + 2.5f, kBaseHelipad.z - 5, kBaseHelipad.x + 4, kBaseHelipad.z + 5, Color::white);

@@ -402,3 +402,42 @@ INSTANTIATE_TEST_SUITE_P(Table, MapLandmarks, testing::ValuesIn(kLandmarks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// --- A waypoint stays wherever it is set ------------------------------------------------------
+
+struct SpotCase {
+    const char* name;
+    float x, z;
+};
+const SpotCase kSpots[] = {
+    {"insideABlock", 60.f, -200.f},
+    {"onTheAvenueCrossing", 100.f, -175.f},
+    {"onTheMainAvenue", 0.f, -175.f},
+    {"onAPlainStreet", -100.f, -275.f},
+};
+
+class MapSpot : public MapScene, public testing::WithParamInterface<SpotCase> {};
+
+TEST_P(MapSpot, aTappedWaypointShowsOnTheMapAndStaysAfterClosing) {
+    const SpotCase& c = GetParam();
+    PutPlayer({c.x - 40.f, 1.f, c.z - 30.f});
+    ui->OpenMap(true);
+    const Vector2 at = OnScreen({c.x, 0.f, c.z});
+    Press(0, at);
+    Lift(0, at);
+    ASSERT_TRUE(gm->ShowMarker) << "the tap at " << at.x << ", " << at.y << " set no waypoint";
+    EXPECT_NEAR(Marker().x, c.x, 0.05f);
+    EXPECT_NEAR(Marker().z, c.z, 0.05f);
+    EXPECT_TRUE(ui->marker->gameObject()->activeInHierarchy());
+    ui->OpenMap(false);
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_TRUE(gm->ShowMarker);
+    EXPECT_TRUE(ui->marker->gameObject()->activeSelf());
+    ui->OpenMap(true);
+    EXPECT_TRUE(ui->marker->gameObject()->activeInHierarchy());
+    const Vector3 pin = ui->marker->transform()->position();
+    EXPECT_NEAR(pin.x, at.x, 0.5f);
+    EXPECT_NEAR(pin.y, at.y, 0.5f);
+}
+INSTANTIATE_TEST_SUITE_P(Table, MapSpot, testing::ValuesIn(kSpots),
+                         [](const testing::TestParamInfo<SpotCase>& i) { return std::string(i.param.name); });

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/common/PanelClips.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -26,22 +27,8 @@ AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
     return c;
 }
 
-// A panel held shown or hidden: its object's active flag and its group's alpha, faded in
-// over `fade` seconds when shown.
-Clip Panel(const std::string& name, const char* path, bool shown, float fade = 0.2f) {
-    Clip c = AnimationClip::Create(name, fade, false);
-    c->AddCurve<GameObject>(path, "active", AnimationCurve::Constant(0, fade, shown ? 1.f : 0.f));
-    c->AddCurve<CanvasGroup>(path, "alpha",
-                             shown ? AnimationCurve::EaseInOut(0, 0, fade, 1) : AnimationCurve::Constant(0, fade, 0));
-    return c;
-}
-
-// A screen switched by a bool: hidden by default, shown while the bool is true.
-void BoolScreen(AnimatorController& c, const char* layer, const char* param, const char* path) {
-    auto& l = c.AddLayer(layer);
-    l.AddState("Hidden", Panel(std::string(layer) + " Hidden", path, false)).AddTransition("Shown").If(param).Duration(0);
-    l.AddState("Shown", Panel(std::string(layer) + " Shown", path, true)).AddTransition("Hidden").IfNot(param).Duration(0);
-}
+using PanelClips::BoolScreen;
+using PanelClips::Panel;
 
 // A one-shot effect started by a trigger from any state; it plays once and rests.
 void TriggerEffect(AnimatorController& c, const char* layer, const char* trigger, Clip rest, Clip play) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/common/PanelClips.h"
 #include "content/online/MatchHud.h"
 #include "content/online/MatchHudParts.h"
 #include "engine/anim/AnimationClip.h"
@@ -35,19 +36,8 @@ Clip Resting(const std::string& name, const char* path) {
     return Alpha(name, path, AnimationCurve::Constant(0, 0.1f, 0), 0.1f);
 }
 
-// A panel held shown or hidden by a bool: its active flag and a short fade in.
-Clip Panel(const std::string& name, const char* path, bool shown, float fade = 0.2f) {
-    Clip c = AnimationClip::Create(name, fade, false);
-    c->AddCurve<GameObject>(path, "active", AnimationCurve::Constant(0, fade, shown ? 1.f : 0.f));
-    c->AddCurve<CanvasGroup>(path, "alpha",
-                             shown ? AnimationCurve::EaseInOut(0, 0, fade, 1) : AnimationCurve::Constant(0, fade, 0));
-    return c;
-}
-void BoolScreen(AnimatorController& c, const char* layer, const char* param, const char* path) {
-    auto& l = c.AddLayer(layer);
-    l.AddState("Hidden", Panel(std::string(layer) + " Hidden", path, false)).AddTransition("Shown").If(param).Duration(0);
-    l.AddState("Shown", Panel(std::string(layer) + " Shown", path, true)).AddTransition("Hidden").IfNot(param).Duration(0);
-}
+using PanelClips::BoolScreen;
+using PanelClips::Panel;
 // A screen whose panels come with later work: the bool is there, the layer rests.
 void RestingScreen(AnimatorController& c, const char* layer) { c.AddLayer(layer).AddState("Hidden"); }
 

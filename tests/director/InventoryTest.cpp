@@ -157,7 +157,7 @@ TEST_P(DamagedFileTest, keepsTheScenesValuesAndSetsTheFileAside) {
     EXPECT_EQ(bank->MyMoney, 100);
     EXPECT_FALSE(ShopGun(0)->bought);
     EXPECT_TRUE(ShopGun(1)->bought);
-    for (int i = 0; i < spec.properties; ++i) EXPECT_FALSE(Lock(i)->bought);
+    for (int i = 0; i < layout.properties; ++i) EXPECT_FALSE(Lock(i)->bought);
     EXPECT_FALSE(std::filesystem::exists(File(GetParam().file)));
     ASSERT_EQ(AsideCount(), 1);
     for (const auto& e : std::filesystem::directory_iterator(dataDir)) {
@@ -182,13 +182,13 @@ TEST_F(InventoryTest, aFreshGameHasAHundredNoParkedCarsAndLockedProperties) {
     Step(2);
     EXPECT_EQ(bank->MyMoney, 100);
     for (Garage* g : garageList) EXPECT_EQ(g->parkedCar, Garage::kNoCar);
-    for (int i = 0; i < spec.properties; ++i) {
+    for (int i = 0; i < layout.properties; ++i) {
         EXPECT_FALSE(Lock(i)->bought);
         EXPECT_TRUE(Lock(i)->gameObject()->activeSelf());
         EXPECT_TRUE(Lock(i)->lockObject->activeSelf());
     }
     // Weapons 1 and 2 are the heroes' own guns, which the body unlocks for its hero.
-    for (int i = 3; i < spec.shopGuns; ++i) EXPECT_TRUE(Gun(i)->IsLocked) << "gun " << i;
+    for (int i = 3; i < layout.shopGuns; ++i) EXPECT_TRUE(Gun(i)->IsLocked) << "gun " << i;
     EXPECT_TRUE(ShopErrors().empty()) << (ShopErrors().empty() ? "" : ShopErrors().front());
 }
 
@@ -367,7 +367,7 @@ TEST_P(RefillTest, landsInTheRigsOwnCount) {
     BuildShop();
     bank->MyMoney = 500;
     Step(1);
-    const int id = spec.shopGuns + GetParam().rigOffset;
+    const int id = layout.shopGuns + GetParam().rigOffset;
     shooter->SwitchWeaponDirectly(id);
     Step(1);
     shop->BuyAmmo();

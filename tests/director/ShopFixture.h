@@ -22,7 +22,7 @@
 #include "player/Grabber.h"
 #include "player/WeaponsFixture.h"
 
-struct ShopSpec {
+struct ShopLayout {
     int shopGuns = 6;  // weapon ids 0..5; 1 and 2 are the heroes' own guns
     int properties = 3;
     std::vector<int> garageIds = {};
@@ -43,30 +43,30 @@ protected:
         rows.push_back({Weapon::kMoneyRig, WeaponType::Grenade, false, 0.1f, 0.f, 1, 5, 3, 2.f, 20});
         return rows;
     }
-    int GrenadeId() const { return spec.shopGuns; }
-    int BoogieId() const { return spec.shopGuns + 1; }
-    int MoneyId() const { return spec.shopGuns + 2; }
+    int GrenadeId() const { return layout.shopGuns; }
+    int BoogieId() const { return layout.shopGuns + 1; }
+    int MoneyId() const { return layout.shopGuns + 2; }
 
-    void BuildShop(const ShopSpec& s = {}) {
-        spec = s;
+    void BuildShop(const ShopLayout& s = {}) {
+        layout = s;
         BuildGuns(Rows(s.shopGuns));
         Populate();
     }
 
     // The world scene loaded anew: every object goes, the files and preferences stay.
-    void Reload(const ShopSpec& s) {
+    void Reload(const ShopLayout& s) {
         const auto kept = TempPath("korvath-shop-kept");
         std::filesystem::remove_all(kept);
         std::filesystem::copy(dataDir, kept);
         engine().DestroyAllObjects();
         Step(1);
-        spec = s;
+        layout = s;
         BuildGuns(Rows(s.shopGuns));  // empties the data folder
         std::filesystem::remove_all(dataDir);
         std::filesystem::copy(kept, dataDir);
         Populate();
     }
-    void Reload() { Reload(spec); }
+    void Reload() { Reload(layout); }
 
     GunId* ShopGun(int i) const { return shop->guns[static_cast<std::size_t>(i)].get(); }
     Text* Label(int i) const { return shop->gunText[static_cast<std::size_t>(i)].get(); }
@@ -90,7 +90,7 @@ protected:
         return n;
     }
 
-    ShopSpec spec;
+    ShopLayout layout;
     Inventory* shop = nullptr;
     UIManager* ui = nullptr;
     Text* actionText = nullptr;
@@ -106,22 +106,22 @@ private:
 
         std::vector<Ref<GunId>> shopGuns;
         std::vector<Ref<Text>> labels;
-        for (int i = 0; i < spec.shopGuns; ++i) {
+        for (int i = 0; i < layout.shopGuns; ++i) {
             GameObject* g = GameObject::Create("Shop Gun " + std::to_string(i));
             g->SetTag("WPN");
             g->transform()->SetPosition({static_cast<float>(i), 1.f, 40.f});
             g->AddComponent<BoxCollider>();
-            const bool bought = i < static_cast<int>(spec.sceneBought.size()) && spec.sceneBought[static_cast<std::size_t>(i)];
+            const bool bought = i < static_cast<int>(layout.sceneBought.size()) && layout.sceneBought[static_cast<std::size_t>(i)];
             shopGuns.push_back(g->AddComponent<GunId>([&](GunId& id) {
                 id.id = i;
-                id.price = spec.gunPrice;
+                id.price = layout.gunPrice;
                 id.bought = bought;
             }));
             GameObject* l = GameObject::Create("Price " + std::to_string(i));
-            labels.push_back(l->AddComponent<Text>([&](Text& t) { t.text = std::to_string(spec.gunPrice) + " $"; }));
+            labels.push_back(l->AddComponent<Text>([&](Text& t) { t.text = std::to_string(layout.gunPrice) + " $"; }));
         }
         std::vector<Ref<PropertyDealer>> locks;
-        for (int i = 0; i < spec.properties; ++i) {
+        for (int i = 0; i < layout.properties; ++i) {
             GameObject* barrier = GameObject::Create("Barrier " + std::to_string(i));
             GameObject* d = GameObject::Create("Property " + std::to_string(i));
             d->SetTag("Propt");
@@ -135,7 +135,7 @@ private:
         }
         garageList.clear();
         std::vector<Ref<Garage>> garages;
-        for (int id : spec.garageIds) {
+        for (int id : layout.garageIds) {
             GameObject* g = GameObject::Create("Garage " + std::to_string(id));
             g->transform()->SetPosition({100.f + 20.f * static_cast<float>(garages.size()), 0.f, 0.f});
             garageList.push_back(g->AddComponent<Garage>([&](Garage& x) { x.garageId = id; }));
@@ -145,7 +145,7 @@ private:
         shop = GameObject::Create("Inventory")->AddComponent<Inventory>([&](Inventory& inv) {
             inv.guns = shopGuns;
             inv.gunText = labels;
-            for (int i = 0; i < spec.shopGuns; ++i) inv.RealGuns.push_back(shooter->Guns[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < layout.shopGuns; ++i) inv.RealGuns.push_back(shooter->Guns[static_cast<std::size_t>(i)]);
             inv.Dealers = locks;
             inv.garages = garages;
         });

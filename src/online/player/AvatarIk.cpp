@@ -40,9 +40,13 @@ std::shared_ptr<Texture2D> At(const std::vector<std::shared_ptr<Texture2D>>& lis
 
 // ---- creation and start ------------------------------------------------------------------------
 
-void AvatarIk::Awake() {
+void AvatarIk::Awake() { FindBodyMesh(); }
+
+// The owner's copy keeps its body switched off, so its rig may be dressed before it ever
+// woke: the mesh is looked up then too.
+void AvatarIk::FindBodyMesh() {
     Transform* rig = transform();
-    if (rig->childCount() > 0) smr = rig->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    if (!smr && rig->childCount() > 0) smr = rig->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
 }
 
 void AvatarIk::OnEnable() { SetBodyCapsule(); }
@@ -167,6 +171,7 @@ void AvatarIk::SetMyCostume(std::int32_t head, std::int32_t eye, std::int32_t mo
         }
         return clothes[static_cast<std::size_t>(kept)];
     };
+    FindBodyMesh();
     const std::array<std::shared_ptr<Texture2D>, 4> textures = {skinTexture, cloth(shirt, "shirt"),
                                                                  cloth(pant, "trousers"), cloth(shoes, "shoes")};
     Paint(smr.get(), textures);
@@ -223,6 +228,7 @@ void AvatarIk::SetShootingTrue() {
 void AvatarIk::UnShoot() { IsShooting = false; }
 
 void AvatarIk::SetShader(const char* shaderName, bool outlined) {
+    FindBodyMesh();
     SkinnedMeshRenderer* mesh = smr.get();
     if (!mesh) return;
     const Shader* shader = Shader::Find(shaderName);

@@ -91,6 +91,7 @@ protected:
 
 private:
     void SetBodyCapsule();
+    void FindBodyMesh();
     void WearItem(Transform* parent, std::int32_t id, Transform* onBody, Transform* onRagdoll, const char* what);
     void Paint(SkinnedMeshRenderer* mesh, const std::array<std::shared_ptr<Texture2D>, 4>& textures);
     void SetShader(const char* shaderName, bool outlined);

@@ -24,6 +24,7 @@
 #include "online/player/AvatarIk.h"
 #include "online/player/DanceCam.h"
 #include "online/player/MPPlayerController.h"
+#include "player/Look.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
 
@@ -99,10 +100,8 @@ Shown Player(const std::string& nickname, Vector3 at, float yaw, const Costume& 
     s.player = root->GetComponent<MPPlayerController>();
     s.rig = s.player->avik.get();
     if (Transform* arms = s.player->armRig.get()) arms->gameObject()->SetActive(false);
-    if (Camera* cam = s.player->fpsCam.get()) {
-        cam->SetEnabled(false);
-        if (AudioListener* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
-    }
+    // Without a network the player never took his parts: the look is found by its place.
+    if (Look* look = root->GetComponentInChildren<Look>(true)) look->gameObject()->SetActive(false);
     s.player->avatar->gameObject()->SetActive(true);
     s.body = s.player->avatar->gameObject()->GetComponent<Animator>();
     if (Text* name = s.player->NameTagText.get()) {
@@ -148,10 +147,10 @@ void BuildCostumes() {
     Yard();
     Costumes::SceneCatalogue();
     const Vector3 eye{0.2f, 1.75f, 3.6f};
-    Shown ann = Player("Ann", {-1.25f, 0.f, 0.f}, 168.f, Costume{4, 1, 2, 0, 1, 3, 4, 1});
-    Shown bob = Player("Bob", {0.1f, 0.f, -0.4f}, 185.f, Costume{5, 2, 4, 0, 3, 2, 1, 0});
-    Shown cid = Player("Cid", {1.45f, 0.f, 0.1f}, 215.f, Costume{1, 3, 1, 0, 0, 10, 11, 7});
-    Aim(cid, 1, {-2.f, 1.4f, 6.f});
+    Shown ann = Player("Ann", {-1.3f, 0.f, 0.f}, 14.f, Costume{4, 1, 2, 0, 1, 3, 4, 1});
+    Shown bob = Player("Bob", {0.1f, 0.f, -0.5f}, -4.f, Costume{5, 2, 4, 0, 3, 2, 1, 0});
+    Shown cid = Player("Cid", {1.45f, 0.f, 0.1f}, -38.f, Costume{1, 3, 1, 0, 0, 10, 11, 7});
+    Aim(cid, 1, {-2.5f, 1.4f, 5.f});
     ann.rig->lookAtPos = eye;
     bob.rig->lookAtPos = eye;
     ann.rig->EnableIK();
@@ -163,14 +162,18 @@ void BuildDance() {
     Yard();
     Costumes::SceneCatalogue();
     Shown me = Player("Ann", {0.f, 0.f, 0.5f}, 180.f, Costume{2, 4, 3, 0, 2, 5, 4, 6});
-    Shown other = Player("Bob", {0.6f, 0.f, -2.8f}, 160.f, Costume{6, 1, 2, 0, 4, 8, 9, 3});
+    Shown other = Player("Bob", {0.7f, 0.f, -2.6f}, 20.f, Costume{6, 1, 2, 0, 4, 8, 9, 3});
     for (Shown* s : {&me, &other}) {
+        const Transform* t = s->player->transform();
+        s->rig->lookAtPos = t->position() + t->forward() * 5.f + Vector3(0.f, 1.6f, 0.f);
+        s->rig->EnableIK();
         s->body->SetInteger("DanceId", s == &me ? 1 : 2);
         s->body->SetTrigger("Dance");
         s->body->SetLayerWeight(1, 0.f);
     }
     if (GameObject* emoji = other.player->emoji.get()) emoji->SetActive(true);
-    if (GameObject* emoji = me.player->emoji.get()) emoji->SetActive(true);
+    // The owner never sees his own name tag.
+    if (Text* name = me.player->NameTagText.get()) name->transform()->parent()->parent()->gameObject()->SetActive(false);
     // The owner's view while he dances: the dance camera, behind and above him.
     GameObject* cam = me.player->danceCam.get();
     cam->AddComponent<DanceCam>();

@@ -146,7 +146,7 @@ Camera* ViewCamera(Vector3 at, Vector3 lookAt, float fov) {
 void BuildCostumes() {
     Yard();
     Costumes::SceneCatalogue();
-    const Vector3 eye{0.2f, 1.75f, 3.6f};
+    const Vector3 eye{0.15f, 1.7f, 2.7f};
     Shown ann = Player("Ann", {-1.3f, 0.f, 0.f}, 14.f, Costume{4, 1, 2, 0, 1, 3, 4, 1});
     Shown bob = Player("Bob", {0.1f, 0.f, -0.5f}, -4.f, Costume{5, 2, 4, 0, 3, 2, 1, 0});
     Shown cid = Player("Cid", {1.45f, 0.f, 0.1f}, -38.f, Costume{1, 3, 1, 0, 0, 10, 11, 7});
@@ -155,7 +155,7 @@ void BuildCostumes() {
     bob.rig->lookAtPos = eye;
     ann.rig->EnableIK();
     bob.rig->EnableIK();
-    ViewCamera(eye, {0.1f, 1.35f, -0.2f}, 50.f);
+    ViewCamera(eye, {0.1f, 1.45f, -0.2f}, 55.f);
 }
 
 void BuildDance() {

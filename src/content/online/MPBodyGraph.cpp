@@ -161,13 +161,15 @@ void HoldRifle(float p, Pose& P) {
 
 // Shouldered and aimed along the look; `kick` is the recoil.
 void AimRifle(float /*p*/, Pose& P, float kick = 0.f) {
-    P[B::Spine] = {2.f, -8.f, 0.f};
-    P[B::Chest] = {-3.f * kick, -10.f, 0.f};
-    P[B::RightShoulder].z = -6.f;
-    P[B::RightUpperArm] = {-78.f - 8.f * kick, 0.f, 38.f};
-    P[B::RightLowerArm].x = -62.f + 10.f * kick;
-    P[B::LeftUpperArm] = {-82.f - 6.f * kick, -24.f, 20.f};
-    P[B::LeftLowerArm].x = -28.f;
+    // The right hand at the chest with the forearm forward, the left arm reaching across
+    // under the fore-end; the rig turns the gun itself onto the aim.
+    P[B::Spine] = {2.f, -10.f, 0.f};
+    P[B::Chest] = {-3.f * kick, -12.f, 0.f};
+    P[B::RightShoulder].z = -4.f;
+    P[B::RightUpperArm] = {-12.f - 6.f * kick, 0.f, 4.f};
+    P[B::RightLowerArm].x = -118.f + 10.f * kick;
+    P[B::LeftUpperArm] = {-72.f - 5.f * kick, 0.f, 28.f};
+    P[B::LeftLowerArm].x = -22.f;
 }
 
 void AimPistol(float /*p*/, Pose& P, float kick = 0.f) {

@@ -175,7 +175,7 @@ Transform* GunModel(Transform* hand, int id) {
                      {90.f, 0.f, 0.f}, metal);
             }
             // The left hand's hold on the gun, the gun model's first child.
-            Child(g, "Left Hand Target", {0.f, 0.02f, 0.32f})->transform()->SetAsFirstSibling();
+            Child(g, "Left Hand Target", {0.f, 0.f, 0.14f})->transform()->SetAsFirstSibling();
             break;
         }
         case GunLook::Thrown:

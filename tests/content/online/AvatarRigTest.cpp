@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "online/player/AvatarIk.h"
+#include "online/player/CarHandIK.h"
+#include "online/player/IKHandler.h"
 #include "online/player/AvatarWeaponFx.h"
 #include "online/player/MPPlayerController.h"
 #include "shared/MorviItem.h"
@@ -210,7 +213,7 @@ protected:
         AvatarRigTest::SetUp();
         rig = Rig("Ann");
         GameObject* hold = GameObject::Create("Hold");
-        hold->transform()->SetPosition({0.2f, 1.3f, 0.5f});
+        hold->transform()->SetPosition({-0.05f, 1.3f, 0.4f});  // within the left arm's reach
         rig->leftHandPos = hold->transform();
         Step(1);
         rig->EnableIK();
@@ -226,6 +229,10 @@ TEST_F(AvatarRigHands, aimingEasesTheHandOnInAboutPointSevenSevenAndLettingGoOff
     EXPECT_FLOAT_EQ(Weight(), rig->ikWeight);
     EXPECT_EQ(rig->anim->GetIKPosition(AvatarIKGoal::LeftHand), rig->leftHandPos->position());
     Step(240, kFrame);  // fully on
+    // The animator's IK pass has bent the procedural arm onto the hold.
+    const Transform* hand = rig->anim->GetBoneTransform(HumanBodyBones::LeftHand);
+    ASSERT_TRUE(hand);
+    EXPECT_LT(Vector3::Distance(hand->position(), rig->leftHandPos->position()), 0.05f);
     rig->IsAiming = false;
     const float off = SecondsUntil([&] { return rig->ikWeight <= 0.1f; });
     EXPECT_NEAR(off, 0.23f, 0.04f);
@@ -271,6 +278,51 @@ TEST_F(AvatarRigHands, nothingIsGuidedBeforeTheIKComesOnFourSecondsAfterStart) {
     EXPECT_EQ(late->ikWeight, 0.f);
     Step(20, 0.02f);
     EXPECT_TRUE(late->applyIK);
+}
+
+// ---- the small IK hooks ------------------------------------------------------------------------
+
+TEST_F(AvatarRigTest, carHandIKPutsBothHandsOnTheirTargetsAndTheRightHandObjectOnItsTarget) {
+    GameObject* man = Humanoid::Create("Driver", Humanoid::Proportions::For(Humanoid::Build::Man), {});
+    man->GetComponent<Animator>()->SetRuntimeAnimatorController(MPBodyGraph::Body());
+    GameObject* right = GameObject::Create("Wheel R");
+    right->transform()->SetPosition({0.2f, 1.2f, 0.4f});
+    GameObject* left = GameObject::Create("Wheel L");
+    left->transform()->SetPosition({-0.2f, 1.2f, 0.4f});
+    GameObject* held = GameObject::Create("Held");
+    CarHandIK* ik = man->AddComponent<CarHandIK>([&](CarHandIK& c) {
+        c.rHandPos = right->transform();
+        c.lHandPos = left->transform();
+        c.rHand = held->transform();
+    });
+    Step(3);
+    Animator* a = ik->manAnim.get();
+    ASSERT_EQ(a, man->GetComponent<Animator>());
+    EXPECT_EQ(a->GetIKPositionWeight(AvatarIKGoal::RightHand), 1.f);
+    EXPECT_EQ(a->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.f);
+    EXPECT_EQ(a->GetIKPosition(AvatarIKGoal::LeftHand), left->transform()->position());
+    EXPECT_EQ(a->lookAt().position, right->transform()->position());
+    EXPECT_EQ(held->transform()->position(), right->transform()->position());
+    for (auto [bone, target] : {std::pair{HumanBodyBones::RightHand, right}, std::pair{HumanBodyBones::LeftHand, left}}) {
+        EXPECT_LT(Vector3::Distance(a->GetBoneTransform(bone)->position(), target->transform()->position()), 0.05f);
+    }
+    // Without a right-hand target the hands are left to the clip.
+    GameObject* other = Humanoid::Create("Walker", Humanoid::Proportions::For(Humanoid::Build::Man), {});
+    other->GetComponent<Animator>()->SetRuntimeAnimatorController(MPBodyGraph::Body());
+    other->AddComponent<CarHandIK>([&](CarHandIK& c) { c.lHandPos = left->transform(); });
+    Step(2);
+    EXPECT_EQ(other->GetComponent<Animator>()->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.f);
+}
+
+TEST_F(AvatarRigTest, ikHandlerOnlyReportsItsPass) {
+    GameObject* man = Humanoid::Create("Model", Humanoid::Proportions::For(Humanoid::Build::Man), {});
+    man->GetComponent<Animator>()->SetRuntimeAnimatorController(MPBodyGraph::Body());
+    const IKHandler* h = man->AddComponent<IKHandler>();
+    logged.clear();
+    Step(3);
+    EXPECT_EQ(h->anim.get(), man->GetComponent<Animator>());
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "ik"), 3);
+    EXPECT_EQ(man->GetComponent<Animator>()->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.f);
 }
 
 // ---- the outline and the capsule ---------------------------------------------------------------

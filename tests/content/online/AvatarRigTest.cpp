@@ -194,8 +194,9 @@ TEST_F(AvatarRigTest, aMissingSkinLogsItsIdAndTheRootsNameAndLeavesTheSkinEmpty)
     EXPECT_EQ(Slot(rig->smr, 1), catalogue->clothes[1]);
 }
 
-TEST_F(AvatarRigTest, idsBeyondTheCatalogueAreClampedIntoItWithOneLog) {
+TEST_F(AvatarRigTest, idsBeyondTheCatalogueAreClampedIntoItWithOneLogPerRig) {
     AvatarIk* rig = Rig("Bob");
+    AvatarIk* other = Rig("Cid");
     Step(1);
     rig->SetMyCostume(99, -3, 99, 0, 0, 99, 0, 0);
     EXPECT_EQ(WornAt(rig->headwear), Clone(Costumes::kHatNames.back()));
@@ -203,6 +204,14 @@ TEST_F(AvatarRigTest, idsBeyondTheCatalogueAreClampedIntoItWithOneLog) {
     EXPECT_EQ(WornAt(rig->moustaches), Clone(Costumes::kMoustacheNames.back()));
     EXPECT_EQ(Slot(rig->smr, 1), catalogue->clothes.back());
     EXPECT_EQ(Logged("is not in the catalogue"), 1);
+    // An item alone, and a cloth alone, each log on a rig of their own.
+    other->SetMyCostume(0, 0, 77, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Logged("costume of Cid: facial hair 77 is not in the catalogue"), 1);
+    AvatarIk* third = Rig("Dee");
+    Step(1);
+    third->SetMyCostume(0, 0, 0, 0, 0, 0, 0, 40);
+    EXPECT_EQ(Logged("costume of Dee: shoes 40 is not in the catalogue"), 1);
+    EXPECT_EQ(Slot(third->smr, 3), catalogue->clothes.back());
 }
 
 // ---- the left hand -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -29,6 +30,8 @@ protected:
         GameObject* model = GameObject::Create("Gun 1");
         model->transform()->SetParent(player->transform(), false);
         model->transform()->SetLocalPosition({0.3f, 1.3f, 0.2f});
+        // Turned in the hand: the throw goes by the player's forward, the spin by the gun's right.
+        model->transform()->SetLocalEulerAngles({0.f, 35.f, 0.f});
         if (withTemplate) {
             GameObject* holder = GameObject::Create("Loose Guns");
             holder->transform()->SetParent(player->transform(), false);
@@ -79,6 +82,22 @@ TEST_F(AvatarWeaponFxTest, hidesTheLooseCopyWhileOnAndThrowsItForwardAndUpWhenSw
     Object::Destroy(model);
     Step(1);
     EXPECT_FALSE(fx->gunToDrop);
+}
+
+TEST_F(AvatarWeaponFxTest, theThrowTakesEveryWholeSpeedOfItsRanges) {
+    Random::InitState(11);
+    AvatarWeaponFx* fx = Gun(true);
+    fx->gameObject()->SetActive(true);
+    std::set<int> ahead, up;
+    for (int i = 0; i < 60; ++i) {
+        fx->gameObject()->SetActive(false);
+        const Vector3 v = fx->gunToDrop->GetComponent<Rigidbody>()->velocity();
+        ahead.insert(static_cast<int>(std::lround(v.x)));
+        up.insert(static_cast<int>(std::lround(v.y)));
+        fx->gameObject()->SetActive(true);
+    }
+    EXPECT_EQ(ahead, (std::set<int>{1, 2}));
+    EXPECT_EQ(up, (std::set<int>{5, 6, 7}));
 }
 
 TEST_F(AvatarWeaponFxTest, withoutATemplateSwitchingDoesNothing) {

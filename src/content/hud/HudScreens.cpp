@@ -91,13 +91,14 @@ void HeroPicker(GameObject* hud, UIManager& ui) {
     // Behind the hero buttons (which slide out to the right and below the played one), over
     // the player card: the open selection reads as one little menu.
     Transform* heroes = hud->transform()->Find("Heroes");
-    Image* back = DC::CreatePanel(hud, kHeroPicker, kDeepGlass, 26.f);
+    Image* back = DC::CreatePanel(hud, kHeroPicker, Color(0.04f, 0.05f, 0.08f, 0.98f), 26.f);
     back->raycastTarget = false;
-    DC::Place(back->gameObject(), kTopLeft, kTopLeft, {14.f, -14.f}, {228.f, 214.f});
+    DC::Place(back->gameObject(), kTopLeft, kTopLeft, {12.f, -12.f}, {360.f, 216.f});
     Shade(back, 5.f, 0.45f);
-    Text* caption = Label(back->gameObject(), "Caption", "SWITCH HERO", 16, TextAnchor::MiddleCenter, kBottomRight,
-                          kBottomRight, {-10.f, 14.f}, {110.f, 20.f}, true, kGold);
-    (void)caption;
+    Label(back->gameObject(), "Caption", "SWITCH HERO", 20, TextAnchor::MiddleLeft, kTopLeft, kLeft, {216.f, -150.f},
+          {140.f, 24.f}, true, kGold);
+    Label(back->gameObject(), "Hint", "Tap a face", 15, TextAnchor::MiddleLeft, kTopLeft, kLeft, {216.f, -174.f},
+          {140.f, 20.f}, false, kSoftWhite);
     if (heroes) back->transform()->SetSiblingIndex(heroes->GetSiblingIndex());
     back->gameObject()->SetActive(false);
     hud->AddComponent<HeroPickerBacking>([&](HeroPickerBacking& h) {
@@ -118,8 +119,6 @@ void Dialogue(GameObject* hud, UIManager& ui) {
     Picture(face->gameObject(), "Portrait", HudArt::Hero(), Color(0.86f, 0.9f, 1.f, 1.f), kCentre, kCentre,
             {0.f, -4.f}, {62.f, 62.f});
     Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 16), kGold, kCentre, kCentre, {}, {92.f, 92.f});
-    Image* chat = Picture(box, "Chat", ChatIcon(), kGold, kTopLeft, kCentre, {128.f, -30.f}, {26.f, 26.f});
-    Shade(chat);
     ui.dlgText = Label(box, "Line", "", 23, TextAnchor::MiddleLeft, kLeft, kLeft, {130.f, -8.f}, {520.f, 96.f});
     ui.dlgText->horizontalOverflow = HorizontalWrapMode::Wrap;
     ui.dlgText->resizeTextForBestFit = true;

@@ -2,7 +2,7 @@
 
 // Scenes for looking at the HUD's screens in the world (`korvath --scene NAME --screenshot F
 // --frames N`); each loads the world and stages its moments:
-//   "HUD Screens Preview"  from when the world stands (logged with its frame), every 3 s
+//   "HUD Screens Preview"  from when the world stands (logged with its frame), every 1.5 s
 //                          one screen: a tutorial page, the pause screen, the dialogue box
 //                          with the mission status, the open hero selection, the phone,
 //                          then the hero dies and the game over stays
@@ -17,7 +17,7 @@ inline constexpr int kScreensIndex = 8;
 inline constexpr int kSleepIndex = 11;
 inline constexpr const char* kScreensName = "HUD Screens Preview";
 inline constexpr const char* kSleepName = "Sleep Spot Preview";
-inline constexpr float kSettle = 2.f, kHold = 3.f;  // seconds of real time
+inline constexpr float kSettle = 2.f, kHold = 1.5f;  // seconds of real time
 
 void Register();
 

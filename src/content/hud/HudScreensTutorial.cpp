@@ -37,8 +37,8 @@ Image* RoundControl(GameObject* page, const std::string& name, Color face, std::
 
 // A finger's touch: a glowing dot.
 void Touch(GameObject* page, Vector2 at) {
-    Picture(page, "Touch Glow", SpriteFactory::Get().SoftGlow(128), Color(1.f, 0.85f, 0.4f, 0.7f), kCentre, kCentre,
-            at, {70.f, 70.f});
+    Picture(page, "Touch Glow", SpriteFactory::Get().Circle(128), Color(1.f, 0.85f, 0.4f, 0.35f), kCentre, kCentre,
+            at, {50.f, 50.f});
     Picture(page, "Touch", SpriteFactory::Get().Circle(64), Color(1.f, 1.f, 1.f, 0.9f), kCentre, kCentre, at,
             {22.f, 22.f});
 }

@@ -257,7 +257,7 @@ Rect SleepPorch(GeometryBatch& g, RandomGenerator& rng, Vector3 spot, Vector3 be
     // one covers it while it shows. The motel's placement stands low, so there it is a
     // mattress on the boards.
     const Vector3 bedAt = bed + Quaternion::Euler(0.f, bedYaw, 0.f) * Vector3(0.65f, 0.f, 0.f);
-    const float bedTop = std::min(floorY + 0.5f, bed.y + 0.16f);
+    const float bedTop = std::max(std::min(floorY + 0.5f, bed.y + 0.16f), floorY + 0.14f);
     const float frame = std::max(bedTop - floorY - 0.12f, 0.f);
     const Color wood(0.45f, 0.3f, 0.18f), sheet(0.93f, 0.92f, 0.88f);
     if (frame > 0.05f) {

@@ -144,7 +144,7 @@ void Phone(GameObject* hud, UIManager& ui) {
     DC::Fill(screen->gameObject(), 12.f);
     GameObject* s = screen->gameObject();
     // A soft glow for a wallpaper, the big clock and the date line.
-    Picture(s, "Wallpaper", SpriteFactory::Get().SoftGlow(256), Color(0.95f, 0.45f, 0.7f, 0.55f), kBottom, kCentre,
+    Picture(s, "Wallpaper", SpriteFactory::Get().Circle(256), Color(0.95f, 0.45f, 0.7f, 0.3f), kBottom, kCentre,
             {0.f, 60.f}, {420.f, 360.f});
     Picture(s, "Notch", SpriteFactory::Get().RoundedRect(10), Color(0.06f, 0.07f, 0.09f, 1.f), kTop, kTop,
             {0.f, -8.f}, {90.f, 20.f});

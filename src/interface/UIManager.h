@@ -143,6 +143,8 @@ public:
     void SaveGame();
     void GrabStuff();
     void Interact();
+    // Opens the door the player's own probe looks at.
+    void OpenDoor();
     void ChangeCamAngle();
 
     // The car panel's buttons and widgets.

@@ -166,6 +166,15 @@ void UIManager::Interact() {
     if (Interactable* prop = seen->GetComponent<Interactable>()) prop->Interact(Vector3::zero);
 }
 
+void UIManager::OpenDoor() {
+    GameManager* gm = GameManager::Instance();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    const Grabber* probe = p ? p->gb.get() : nullptr;
+    GameObject* door = probe ? probe->GetObjectInView() : nullptr;
+    FxManager* fx = FxManager::Instance();
+    if (door && fx) fx->OpenDoor(door->transform());
+}
+
 void UIManager::ChangeCamAngle() {
     GameManager* gm = GameManager::Instance();
     if (BasicCameraInput* in = gm ? gm->carCamInput.get() : nullptr) in->ChangeCameraAngle();

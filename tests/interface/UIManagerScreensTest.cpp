@@ -534,6 +534,22 @@ TEST_F(HudActions, nothingInViewCollectsNothing) {
     EXPECT_EQ(bank->MyMoney, before);
 }
 
+TEST_F(HudActions, theDoorButtonOpensTheDoorThePlayersProbeSees) {
+    Build();
+    FxManager* fx = GameObject::Create("Fx")->AddComponent<FxManager>();
+    player->gb = playerCam->gameObject()->AddComponent<Grabber>();
+    GameObject* door = GameObject::Create("Shop Door");
+    door->SetTag("HDoor");
+    door->AddComponent<BoxCollider>();
+    Step();
+    ui->OpenDoor();
+    EXPECT_FALSE(fx->doorToOpen) << "nothing in view";
+    door->transform()->SetPosition(playerCam->position() + playerCam->forward() * 2.f);
+    Step();
+    ui->OpenDoor();
+    EXPECT_EQ(fx->doorToOpen.get(), door->transform());
+}
+
 // --- The phone's put-away, the click and the links ------------------------------------------
 
 TEST_F(HudActions, thePhoneWooshesAndItsClockIsRightAtOnce) {

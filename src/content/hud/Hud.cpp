@@ -437,7 +437,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
     // Listed top to bottom; the layout stacks the shown ones from the bottom up.
     ui.interactBtn = ContextButton(column, ui, "Interact", "USE", [](UIManager& u) { u.Interact(); });
     ui.garageBtn = ContextButton(column, ui, "Garage", "GARAGE", [](UIManager& u) { u.BuyProperty(); });
-    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", nullptr);
+    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", [](UIManager& u) { u.OpenDoor(); });
     ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
     ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
     ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });
@@ -462,7 +462,9 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
         return b->gameObject();
     };
     ui.PlayMG_Btn = prompt("Play Mini-game", "PLAY", kGold, Color(0.1f, 0.08f, 0.02f, 1.f));
+    OnClick(ui.PlayMG_Btn->GetComponent<Button>(), &ui, [](UIManager& u) { u.StartMiniGame(true); });
     ui.sleepBtn = prompt("Sleep", "SLEEP", kButton, Color::white);
+    OnClick(ui.sleepBtn->GetComponent<Button>(), &ui, [](UIManager& u) { u.GoToSleep(); });
     ui.wanted_msg = prompt("Wanted Notice", "LOSE THE COPS FIRST", Color(0.75f, 0.16f, 0.16f, 0.9f), Color::white);
     ui.wanted_msg->GetComponent<RectTransform>()->SetSizeDelta({300.f, 56.f});
 }

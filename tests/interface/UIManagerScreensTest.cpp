@@ -646,6 +646,24 @@ TEST_F(SaveReport, aDataFolderThatCannotBeMadeSaysNotSaved) {
     Application::SetPersistentDataPath(dataDir);
 }
 
+// One file that cannot be replaced (a folder holds its name) spoils the save's report; the
+// other two are written all the same.
+class OneFileBlocked : public SaveReport, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OneFileBlocked, failsTheWholeSave) {
+    const std::string blocked = GetParam();
+    std::filesystem::create_directories(dataDir / blocked / "in-the-way");
+    EXPECT_FALSE(shop->SaveGameAll());
+    for (const char* f : {"GunSave.vurto", "BankSave.vurto", "PDealer.vurto"}) {
+        if (f != blocked) EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / f)) << f;
+    }
+    ui->SaveGame();
+    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Not Saved!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OneFileBlocked, testing::Values("GunSave.vurto", "BankSave.vurto", "PDealer.vurto"),
+                         [](const auto& i) { return std::string(i.param).substr(0, std::string(i.param).find('.')); });
+
 TEST_F(SaveReport, theSaveZoneReportsTheSameWay) {
     GameObject* zone = GameObject::Create("Save Pad");
     zone->SetTag("Save");

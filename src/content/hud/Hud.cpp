@@ -421,7 +421,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
     // Listed top to bottom; the layout stacks the shown ones from the bottom up.
     ui.interactBtn = ContextButton(column, ui, "Interact", "USE", [](UIManager& u) { u.Interact(); });
     ui.garageBtn = ContextButton(column, ui, "Garage", "GARAGE", [](UIManager& u) { u.BuyProperty(); });
-    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", nullptr);
+    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", [](UIManager& u) { u.OpenDoor(); });
     ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
     ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
     ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });

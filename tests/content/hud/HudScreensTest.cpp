@@ -206,7 +206,9 @@ TEST_P(HudScreensStates, theBoolShowsItsPanelAndTakesItAway) {
     EXPECT_NEAR(Alpha(c.path), 1.f, 1e-3f);
     // The others stay as they were.
     for (const StateCase& other : kStates) {
-        if (std::string(other.path) != c.path) EXPECT_FALSE(Part(other.path)->activeSelf()) << other.path;
+        if (std::string(other.path) != c.path) {
+            EXPECT_FALSE(Part(other.path)->activeSelf()) << other.path;
+        }
     }
     ui->anim->SetBool(c.param, false);
     Step(40);

@@ -84,6 +84,10 @@ MPFxManager* Build() {
         // The blast: fireball, flash, smoke, sparks, debris and a scorch mark; the tree
         // falls over; the blood sprays, mists and spatters.
         BlastLooks::DressExplosion(*fx.explosionPs);
+        // In the yard's bright daylight a full fireball burns out to white: thinner puffs
+        // keep their orange and let the smoke and debris show through.
+        fx.explosionPs->startColor = C(1.f, 0.5f, 0.16f, 0.42f);
+        fx.explosionPs->bursts = {{0.f, 20}};
         BlastLooks::DressTreeBreak(*fx.treePs);
         BloodLooks::DressBlood(*fx.bloodPs);
         // The rainbow burst runs through the colours over its life.

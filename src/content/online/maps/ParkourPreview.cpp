@@ -109,7 +109,7 @@ CameraPose SpawnView() {
 void Register() {
     SceneManager::RegisterScene(kYardIndex, kYardName, [] { Yard(SpawnView()); });
     SceneManager::RegisterScene(kBlastIndex, kBlastName, [] {
-        Yard({ParkourPlayGround::kCentre + kBlastAt + Vector3(9.f, 3.5f, 11.f), 14.f, 215.f});
+        Yard({ParkourPlayGround::kCentre + Vector3(-36.f, 2.4f, -27.f), 8.f, 149.f});
         GameObject::Create("Blast Stager")->AddComponent<BlastStager>();
     });
 }

@@ -19,6 +19,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -425,6 +426,7 @@ GameObject* LooseProp(Transform* parent, Loose kind, Vector3 at, Color c) {
     auto mat = Material::Create("Standard");
     mat->SetColor(c);
     go->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    if (!go->GetComponent<Collider>()) go->AddComponent<BoxCollider>();
     go->AddComponent<Rigidbody>([kind](Rigidbody& rb) { rb.SetMass(kind == Loose::Crate ? 25.f : kind == Loose::Drum ? 40.f : 3.f); });
     return go;
 }
@@ -441,8 +443,7 @@ GameObject* Jukebox(Transform* parent) {
         c.SetCenter({0.f, 0.85f, 0.f});
     });
     auto part = [&](PrimitiveType t, Vector3 pos, Vector3 size, Color c, bool glow) {
-        GameObject* p = Primitives::CreatePrimitive(t, "Jukebox Part");
-        if (Collider* col = p->GetComponent<Collider>()) Object::DestroyImmediate(col);
+        GameObject* p = Primitives::CreatePrimitive(t, "Jukebox Part");  // the box's own collider is the solid
         p->transform()->SetParent(go->transform(), false);
         p->transform()->SetLocalPosition(pos);
         p->transform()->SetLocalScale(size);
@@ -466,9 +467,7 @@ Transform* Portal(Transform* parent, Vector3 at, float yaw, Color glow) {
     arch->transform()->SetRotation(Quaternion::Euler(0.f, yaw, 0.f));
     auto piece = [&](Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, bool solid) {
         GameObject* p = Primitives::CreatePrimitive(PrimitiveType::Cube, "Arch");
-        if (!solid) {
-            if (Collider* col = p->GetComponent<Collider>()) Object::DestroyImmediate(col);
-        }
+        if (solid) p->AddComponent<BoxCollider>();
         p->transform()->SetParent(arch->transform(), false);
         p->transform()->SetLocalPosition(pos);
         p->transform()->SetLocalScale(size);

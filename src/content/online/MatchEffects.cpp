@@ -88,6 +88,28 @@ MPFxManager* Build() {
         // keep their orange and let the smoke and debris show through.
         fx.explosionPs->startColor = C(1.f, 0.5f, 0.16f, 0.42f);
         fx.explosionPs->bursts = {{0.f, 20}};
+        // It counts as busy while its fireball burns: a second blast in that time gets a copy
+        // rather than pulling this one away mid-burn.
+        fx.explosionPs->duration = 1.2f;
+        Transform* blast = fx.explosionPs->transform();
+        if (Transform* t = blast->Find("Smoke")) {
+            // A dark column that climbs out of the fire and spreads, seen across the yard.
+            ParticleSystem* smoke = t->GetComponent<ParticleSystem>();
+            smoke->startColor = C(0.16f, 0.15f, 0.14f, 0.85f);
+            smoke->endColor = C(0.55f, 0.55f, 0.56f);
+            smoke->startSize = {1.8f, 3.2f};
+            smoke->startSpeed = {1.5f, 3.5f};
+            smoke->startLifetime = {2.5f, 4.f};
+            smoke->gravityModifier = -0.1f;
+            smoke->bursts = {{0.08f, 30}};
+        }
+        if (Transform* t = blast->Find("Debris")) {
+            // Chunks of whatever it went off by, thrown high and falling back.
+            ParticleSystem* debris = t->GetComponent<ParticleSystem>();
+            debris->startSize = {0.14f, 0.34f};
+            debris->startSpeed = {6.f, 13.f};
+            debris->bursts = {{0.f, 34}};
+        }
         BlastLooks::DressTreeBreak(*fx.treePs);
         BloodLooks::DressBlood(*fx.bloodPs);
         // The rainbow burst runs through the colours over its life.

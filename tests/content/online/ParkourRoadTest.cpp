@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "content/online/maps/ParkourPlayGround.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "online/match/MPFxManager.h"
 #include "online/match/LumoManager.h"
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPGameManager.h"
@@ -166,6 +169,42 @@ TEST_F(ParkourRoad, inATeamMatchEveryoneStartsInHisOwnBase) {
     EXPECT_GE(Vector3::Distance(at[0], at[2]), 8.f);
     EXPECT_GE(room[2]->Run([] { return PointAt(Spawner().mapPoints[kMap].teamOnePoints, MyPosition()); }),
               0);
+}
+
+TEST_F(ParkourRoad, theOthersSeeAThrowersBlastsAndAShootersHitsThroughTheirEffectBank) {
+    StartRound(LumoManager::kFreeForAll);
+    const Vector3 blast = ParkourPlayGround::kCentre + Vector3(4.f, 0.5f, -20.f);
+    const Vector3 party = blast + Vector3(-30.f, 0.f, 0.f);
+    const Vector3 hit = blast + Vector3(0.f, 1.5f, 6.f);
+    room[1]->Run([] {
+        // Bob's hit particles as a shot of his own left them: another colour.
+        MPFxManager::Instance()->hitPs->startColor = Color(1.f, 0.f, 0.f, 1.f);
+        return 0;
+    });
+    room[0]->Run([=] {
+        MPPlayerController* me = Own<MPPlayerController>();
+        me->ShowExplosionToOthers(blast, 0);
+        me->ShowExplosionToOthers(party, 1);
+        me->SendShootHitRPC(hit, Vector3::zero, 3);
+        return 0;
+    });
+    ASSERT_TRUE(bed.Frames(3));
+    for (GameThread* g : {room[1], room[2]}) {
+        const auto seen = g->Run([] {
+            const MPFxManager& fx = *MPFxManager::Instance();
+            return std::tuple{fx.explosionPs->transform()->position(), fx.explosionPs->isPlaying(),
+                              fx.rainbowXplosion->transform()->position(), fx.rainbowXplosion->particleCount() > 0,
+                              fx.hitPs->transform()->position(), fx.hitPs->startColor == fx.defaultHitColor};
+        });
+        EXPECT_LT(Vector3::Distance(std::get<0>(seen), blast), 1e-3f) << g->name();
+        EXPECT_TRUE(std::get<1>(seen)) << g->name();
+        EXPECT_LT(Vector3::Distance(std::get<2>(seen), party), 1e-3f) << g->name();
+        EXPECT_TRUE(std::get<3>(seen)) << g->name();
+        EXPECT_LT(Vector3::Distance(std::get<4>(seen), hit), 1e-3f) << g->name();
+        EXPECT_TRUE(std::get<5>(seen)) << g->name();
+    }
+    // The thrower's own client shows nothing from these calls: his blast is his own to show.
+    EXPECT_FALSE(room[0]->Run([] { return MPFxManager::Instance()->explosionPs->isPlaying(); }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/vehicles/SurfaceTable.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "online/match/MPGameManager.h"
+#include "vehicles/GroundSurfaceMaster.h"
 
 namespace ParkourPlayGround {
 namespace {
@@ -537,6 +539,11 @@ GameObject* Build() {
     Lay(yard);
     GameObject* root = GameObject::Create("Parkour Playground");
     Transform* t = root->transform();
+    // The ground's colliders tell tyres what they run on: a scene without the vehicles'
+    // table of surfaces gets it with the map.
+    if (GroundSurfaceMaster::surfaceTypesStatic().empty()) {
+        root->AddComponent<GroundSurfaceMaster>([](GroundSurfaceMaster& g) { g.surfaceTypes = SurfaceTable::Build(); });
+    }
     GameObject* geometry = yard.g().Emit("Parkour Playground Geometry");
     geometry->transform()->SetParent(t, true);
     UseQualityMaterials(geometry->transform());

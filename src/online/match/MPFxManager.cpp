@@ -64,9 +64,6 @@ void MPFxManager::PlayExplosionPs(Vector3 pos) {
         if (ps->isPlaying()) {
             // The shared system is still busy with an earlier blast: this one gets a copy.
             if (ParticleSystem* copy = Instantiate(ps, pos, Quaternion::identity)) {
-                // A copy of a busy system is mid-blast, with the first blast's particles in
-                // the air where that one went off: it starts its own from the beginning.
-                for (ParticleSystem* part : copy->GetComponentsInChildren<ParticleSystem>(true)) part->Stop(true);
                 copy->Play();
                 Destroy(copy->gameObject(), kExplosionCopyLife);
             }

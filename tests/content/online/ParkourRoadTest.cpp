@@ -113,22 +113,25 @@ TEST_F(ParkourRoad, freeForAllSpawnsKeepTheSpawnDistanceWheneverTheScanHasAFreeP
         for (std::size_t c = 0; c < room.size(); ++c) {
             // What the scan will find: the same draw the spawn manager makes, on a copy of
             // this client's generator.
-            const auto [scanHasFree, distance] = room[c]->Run([] {
+            const auto [scanHasFree, distance, firstFree] = room[c]->Run([] {
                 const auto& points = Spawner().ppGroundPoints;
                 RandomGenerator peek = Random::Generator();
                 const int start = peek.Range(0, static_cast<int>(points.size()));
                 const float d = LumoManager::Instance()->GetMapSpawnDistance();
-                bool any = false;
-                for (std::size_t i = static_cast<std::size_t>(start); i < points.size() && !any; ++i) {
+                int first = -1;
+                for (std::size_t i = static_cast<std::size_t>(start); i < points.size() && first < 0; ++i) {
                     bool free = true;
                     for (const Ref<Transform>& o : Director().otherPlayers) {
                         free = free && (!o || Vector3::Distance(o->position(), points[i]->position()) >= d);
                     }
-                    any = free;
+                    if (free) first = static_cast<int>(i);
                 }
                 Own<MPPlayerController>()->Respawn();
-                return std::pair{any, d};
+                // With a free point in the scan it is the first of them, from the drawn start on.
+                const bool atFirst = first < 0 || PointAt(points, MyPosition()) == first;
+                return std::tuple{first >= 0, d, atFirst};
             });
+            EXPECT_TRUE(firstFree) << room[c]->name() << " respawn " << round;
             EXPECT_EQ(distance, 8.f);
             ASSERT_TRUE(bed.Seconds(1.0));
             const std::vector<Vector3> at = Positions();

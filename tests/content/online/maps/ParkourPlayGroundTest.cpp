@@ -65,8 +65,13 @@ protected:
                              QueryTriggerInteraction::Ignore);
         return hit ? hit->distance - 0.1f : -1.f;
     }
-    // A standing player's room: nothing solid where his body would be.
+    // A standing player's room: nothing solid where his body would be, nor over his head
+    // (under a ramp or inside a hollow shape).
     static bool Clear(Vector3 p) {
+        if (Physics::Raycast(p + Vector3(0.f, 0.1f, 0.f), Vector3::up, 2.1f, Physics::kAllLayers,
+                             QueryTriggerInteraction::Ignore)) {
+            return false;
+        }
         for (float up : {0.55f, 1.0f, 1.45f}) {
             if (Physics::CheckSphere(p + Vector3(0.f, up, 0.f), 0.45f, Physics::kAllLayers,
                                      QueryTriggerInteraction::Ignore)) {

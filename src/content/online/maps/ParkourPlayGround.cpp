@@ -99,9 +99,11 @@ constexpr Place kRandom[] = {
     {0.f, 0.f, -15.f, 0.f},    {-14.f, 0.f, 14.f, 135.f},  {-38.f, 0.f, -30.f, 60.f}, {-3.f, 0.f, 37.f, 180.f},
     {-5.5f, kDeckLow, 5.5f, 135.f},
 };
+// Base points in the lane between the base's ramp and the workshop face down the open lanes
+// (south-east past the workshop, north along the ramp), the roof ones out over the yard.
 constexpr Place kTeamOne[] = {
-    {-37.f, 0.f, -10.f, 90.f}, {-37.f, 0.f, -4.f, 90.f}, {-37.f, 0.f, 2.f, 90.f},
-    {-37.f, 0.f, 8.f, 90.f},   {-49.f, 6.5f, -8.f, 90.f}, {-49.f, 6.5f, 8.f, 90.f},
+    {-37.f, 0.f, -10.f, 95.f}, {-37.f, 0.f, -4.f, 150.f}, {-37.5f, 0.f, 2.f, 0.f},
+    {-37.5f, 0.f, 8.f, 0.f},   {-49.f, 6.5f, -8.f, 90.f}, {-49.f, 6.5f, 8.f, 90.f},
 };
 
 constexpr Vector3 kPortalWest{-50.f, 0.f, -36.f};

@@ -15,6 +15,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -54,6 +55,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -82,6 +82,8 @@ void AvatarIk::Start() {
     if (!aud) aud = GetComponent<AudioSource>();
     if (AudioSource* voice = aud.get()) {
         if (const LumoManager* lumo = LumoManager::Instance()) voice->maxDistance *= lumo->GetGunDistanceX();
+        // The buffered voice line reaches a new copy before its rig starts: its pitch waits here.
+        voice->pitch = quotePitch;
     }
     Invoke(&AvatarIk::EnableIK, kIKDelay);
 }

@@ -17,6 +17,7 @@
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -287,6 +288,19 @@ TEST_F(AvatarRigHands, nothingIsGuidedBeforeTheIKComesOnFourSecondsAfterStart) {
     EXPECT_EQ(late->ikWeight, 0.f);
     Step(20, 0.02f);
     EXPECT_TRUE(late->applyIK);
+}
+
+TEST_F(AvatarRigTest, aVoiceLineArrivingBeforeTheRigStartsKeepsItsPitchForTheVoice) {
+    AvatarIk* rig = Rig("Ann");
+    rig->gameObject()->AddComponent<AudioSource>();
+    rig->SetMyQuote(3, 1, 4, 1.4f);  // the buffered call, before the first frame
+    Step(1);
+    ASSERT_TRUE(rig->aud);
+    EXPECT_EQ(rig->aud.get(), rig->GetComponent<AudioSource>());
+    EXPECT_FLOAT_EQ(rig->aud->pitch, 1.4f);
+    rig->SetMyQuote(3, 1, 4, 0.8f);
+    EXPECT_FLOAT_EQ(rig->aud->pitch, 0.8f);
+    EXPECT_EQ(rig->myQuote, (std::array<std::int32_t, 3>{3, 1, 4}));
 }
 
 // ---- the small IK hooks ------------------------------------------------------------------------

@@ -8,9 +8,3 @@ void AvatarIk::SetMyCostume(std::int32_t head, std::int32_t eye, std::int32_t mo
     // Putting the hat, glasses, facial hair, skin and clothes on the body (and the death
     // ragdoll) waits for the costume catalogue (VrelTemplate).
 }
-
-void AvatarIk::SetMyQuote(std::int32_t w1, std::int32_t w2, std::int32_t w3, float p) {
-    myQuote = {w1, w2, w3};
-    quotePitch = p;
-    // Setting the voice source's pitch waits for the rig's voice (PlayQuote).
-}

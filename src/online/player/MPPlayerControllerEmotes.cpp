@@ -75,6 +75,7 @@ void MPPlayerController::Speak() {
 }
 
 void MPPlayerController::SpeakOnOthers() {
+    Debug::LogF("speech of ", gameObject()->name());
     if (AvatarIk* rig = avik.get()) rig->PlayQuote();
 }
 
@@ -155,6 +156,7 @@ void MPPlayerController::DanceToBoogieNade() {
 // ---- dances on the others ----------------------------------------------------------------------
 
 void MPPlayerController::DanceOnOthers(std::int32_t danceId) {
+    Debug::LogF("dance ", danceId, " of ", gameObject()->name());
     SetBodyUpperLayer(0.f);
     if (Animator* body = avatarAnim.get()) {
         body->SetTrigger("Dance");

@@ -13,6 +13,7 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/PropsPreview.h"
@@ -53,6 +54,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    EmotePreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -403,7 +403,7 @@ std::shared_ptr<Sprite> EmojiFace() {
 }
 
 GameObject* Emoji(Transform* root) {
-    GameObject* emoji = Child(root, "Emoji", {0.f, 2.75f, 0.f});
+    GameObject* emoji = Child(root, "Emoji", {0.f, 2.95f, 0.f});  // clear above the name tag
     GameObject* face = Child(emoji->transform(), "Face");
     face->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // 0.65 m across once grown
     face->AddComponent<SpriteRenderer>([](SpriteRenderer& r) {

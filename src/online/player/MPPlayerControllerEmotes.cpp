@@ -58,20 +58,16 @@ void MPPlayerController::GrowEmoji(float dt) {
 // ---- speech ------------------------------------------------------------------------------------
 
 void MPPlayerController::Speak() {
-    AvatarIk* rig = avik.get();
-    if (!rig) {
-        Debug::LogError("player: no body rig to speak with");
-        return;
-    }
     // A line still being spoken is not sent again (and PlayQuote below ignores the press).
-    if (!rig->IsSpeaking()) {
+    AvatarIk* rig = avik.get();
+    if (!rig || !rig->IsSpeaking()) {
         if (NetworkView* v = networkView()) {
             v->RPC("SpeakOnOthers", RpcTarget::Others);
         } else {
             Debug::LogError("player: speech not sent, the player is not networked");
         }
     }
-    rig->PlayQuote();
+    if (rig) rig->PlayQuote();
 }
 
 void MPPlayerController::SpeakOnOthers() {

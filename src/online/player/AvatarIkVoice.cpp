@@ -16,12 +16,6 @@ AudioSource* AvatarIk::Voice() {
     return aud.get();
 }
 
-void AvatarIk::SetMyQuote(std::int32_t w1, std::int32_t w2, std::int32_t w3, float p) {
-    myQuote = {w1, w2, w3};
-    quotePitch = p;
-    if (AudioSource* v = Voice()) v->pitch = p;
-}
-
 bool AvatarIk::IsSpeaking() const { return IsInvoking(&AvatarIk::PlayQuote); }
 
 void AvatarIk::PlayQuote() {

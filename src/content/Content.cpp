@@ -16,6 +16,7 @@
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -24,6 +25,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
+#include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -55,6 +57,7 @@ void RegisterScenes() {
     MatchScene::Register();
     MatchHudPreview::Register();
     EmotePreview::Register();
+    ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();
@@ -78,6 +81,7 @@ void RegisterScenes() {
     BloodPreview::Register();
     PropsPreview::Register();
     MapPreview::Register();
+    HudScreensPreview::Register();
     MarksPreview::Register();
 }
 

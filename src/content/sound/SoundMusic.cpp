@@ -240,7 +240,7 @@ Wave DanceMusic() {
 
 Wave DanceTune() {
     // The dance emote's tune: two bars of bouncy funk at 140 a minute, a whistle-simple hook
-    // over octave bass, handclaps and a cowbell, then a "ta-da" that rings out (~4.5 s).
+    // over octave bass, handclaps and a cowbell, then a short "ta-da" (about 4.4 s).
     Rng r(8450u);
     const Loop loop{140.f, 2};
     Wave w;
@@ -268,15 +268,15 @@ Wave DanceTune() {
         Mix(w, Lead(loop.step() * n.len, Hz(n.n), Shape::Square, 3.5f), loop.step() * n.step, 0.22f);
         Mix(w, Pluck(loop.step() * n.len, Hz(n.n + 12), 0.3f, r, 0.7f), loop.step() * n.step, 0.12f);
     }
-    // The "ta-da": a full chord on the next downbeat, left to ring.
+    // The "ta-da": a full chord on the next downbeat.
     const float end = loop.length();
     Wave chord;
-    for (int n : {-9, -5, -2, 3, 7}) Mix(chord, Pluck(1.3f, Hz(n), 1.1f, r, 0.6f), 0.f, 0.3f);
-    Mix(chord, Lead(0.9f, Hz(15), Shape::Square, 3.f), 0.f, 0.2f);
+    for (int n : {-9, -5, -2, 3, 7}) Mix(chord, Pluck(0.7f, Hz(n), 0.6f, r, 0.6f), 0.f, 0.3f);
+    Mix(chord, Lead(0.6f, Hz(15), Shape::Square, 3.f), 0.f, 0.2f);
     Mix(w, chord, end, 0.8f);
     Mix(w, Kick(1.2f), end, 0.9f);
-    Reverb(w, 0.5f, 0.2f, 0.5f);
-    Fade(w, 0.002f, 0.3f);
+    Reverb(w, 0.5f, 0.2f, 0.3f);
+    Fade(w, 0.002f, 0.25f);
     Normalize(w, 0.9f);
     return w;
 }

@@ -6,8 +6,15 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "content/online/MPPlayerTemplate.h"
+#include "content/online/MatchSounds.h"
+#include "content/online/MatchVoices.h"
+#include "content/sound/SoundLibrary.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -19,7 +26,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "online/interface/QuoteList.h"
+#include "online/match/MPAudioManager.h"
 #include "online/player/MPPlayerController.h"
+#include "shared/MatchCatalogue.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -157,6 +167,44 @@ TEST_F(EmotesTest, theEmojiIsADrawnFaceTurnedToTheScreen) {
     EXPECT_LT(eye.r + eye.g + eye.b, 1.2f);
     const Color mouth = tex.GetPixel(n / 2, n * 28 / 100);
     EXPECT_LT(mouth.g, 0.5f);
+}
+
+}  // namespace
+
+// ---- the content: the voice-line words and the dance tune ----------------------------------
+
+namespace {
+
+TEST(MatchVoices, areTwentyOrMoreDistinctSpokenWordsTheServerTakes) {
+    const std::vector<QuoteWord> words = MatchVoices::Words();
+    ASSERT_GE(words.size(), 20u);
+    EXPECT_LE(static_cast<std::int32_t>(words.size()), MatchCatalogue::kQuoteWords);  // every id passes the server
+    std::set<std::string> texts;
+    std::set<int> lengths;
+    for (const QuoteWord& w : words) {
+        SCOPED_TRACE(w.word);
+        EXPECT_FALSE(w.word.empty());
+        EXPECT_TRUE(texts.insert(w.word).second) << "two words read the same";
+        ASSERT_TRUE(w.clip);
+        // A word, not a sentence nor a click: long enough to say, short enough to chain three.
+        EXPECT_GE(w.clip->length(), 0.15f);
+        EXPECT_LE(w.clip->length(), 1.2f);
+        lengths.insert(static_cast<int>(std::lround(w.clip->length() * 100.f)));
+    }
+    EXPECT_GE(lengths.size(), words.size() / 3) << "the takes should differ as their words do";
+    // The first-run line's words exist.
+    for (std::int32_t id : QuoteList::kDefaultQuote) EXPECT_LT(static_cast<std::size_t>(id), words.size());
+}
+
+class MatchBankDance : public EngineFixture {};
+
+TEST_F(MatchBankDance, theDanceClipIsAShortTuneOfItsOwn) {
+    MPAudioManager* bank = MatchSounds::Build();
+    Step();
+    ASSERT_TRUE(bank && bank->danceClip);
+    EXPECT_GE(bank->danceClip->length(), MPPlayerController::kDanceSeconds);  // plays through the dance
+    EXPECT_LE(bank->danceClip->length(), 6.f);
+    EXPECT_NE(bank->danceClip, SoundLibrary::Get("music_dance"));  // not the boogie bomb's loop
 }
 
 }  // namespace

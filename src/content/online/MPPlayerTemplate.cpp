@@ -450,12 +450,15 @@ GameObject* Build() {
     GameObject* vehicleRagdoll = Ragdoll(r, "Vehicle Ragdoll");  // child 4
     Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {18.f, 0.f, 0.f});  // child 5
     GameObject* emoji = Emoji(r);                                                        // child 6
-    // The body's voice: remote copies speak and play the dance tune through it.
-    body.avatar->AddComponent<AudioSource>([](AudioSource& a) {
-        a.playOnAwake = false;
-        a.spatialBlend = 1.f;
-        a.maxDistance = 60.f;
-    });
+    // The body's voice: remote copies speak and play the dance tune through it (one source,
+    // whichever part of the template gives it first).
+    if (!body.avatar->GetComponent<AudioSource>()) {
+        body.avatar->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+            a.spatialBlend = 1.f;
+            a.maxDistance = 60.f;
+        });
+    }
     GameObject* selfieBody = Humanoid::Create("Selfie Body", Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
     selfieBody->transform()->SetParent(r, false);  // child 7
     selfieBody->SetActive(false);

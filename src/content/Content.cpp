@@ -34,6 +34,7 @@
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
+#include "content/vehicles/VehicleTestScene.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -77,6 +78,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     MarksPreview::Register();
+    VehicleTestScene::Register();
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ Menu Build(VehicleMenu& menu, PerformanceStats& stats) {
     }
 
     Label(m.canvas, "Driving Keys", "W/S drive    A/D steer    Shift boost    Space handbrake", 15, TextAnchor::MiddleCenter,
-          kBottom, kBottom, {0, 18}, {640, 22}, false, kSoftWhite);
+          kTop, kTop, {0, -24}, {640, 22}, false, kSoftWhite);
     return m;
 }
 

@@ -356,6 +356,7 @@ private:
 
 void BuildPlane() {
     ApplyPreviewDaylight(Vector3(-0.4f, -0.75f, 0.5f), 0.5f);
+    VehicleGlobals::Build(true);
     GeometryBatch g;
     StreetKit::Patch(g, Surface::Grass, -1500, -1500, 1500, 3000, 0.f, Color::white, 8.f);
     StreetKit::Patch(g, Surface::Asphalt, -15, -200, 15, 1400, 0.02f, Color(0.9f, 0.9f, 0.88f), 4.f);

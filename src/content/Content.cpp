@@ -15,6 +15,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -23,6 +24,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
+#include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -54,6 +56,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();
@@ -77,6 +80,7 @@ void RegisterScenes() {
     BloodPreview::Register();
     PropsPreview::Register();
     MapPreview::Register();
+    HudScreensPreview::Register();
     MarksPreview::Register();
     VehicleTestScene::Register();
 }

@@ -23,6 +23,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
+#include "director/FirstLoad.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -389,6 +390,7 @@ protected:
             setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
             WorldDirector::Build(setup);
             Hud::Build();
+            GameObject::Create("First Load")->AddComponent<FirstLoad>();  // clears the loading screen
         });
         SceneManager::LoadScene(0);
         Step(10);

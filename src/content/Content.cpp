@@ -37,6 +37,7 @@
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
+#include "content/vehicles/VehicleTestScene.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -83,6 +84,7 @@ void RegisterScenes() {
     MapPreview::Register();
     HudScreensPreview::Register();
     MarksPreview::Register();
+    VehicleTestScene::Register();
 }
 
 }  // namespace

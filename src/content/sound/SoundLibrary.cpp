@@ -109,6 +109,7 @@ std::vector<Recipe> Recipes() {
     one("dun", 0.5f, 2.f, Dun);
     one("tick", 0.01f, 0.1f, Tick);
     one("digi_button", 0.04f, 0.2f, DigiButton);
+    one("gate_beep", 0.1f, 0.4f, GateBeep);
     one("shutter", 0.1f, 0.4f, Shutter);
     one("order_bell", 1.f, 3.f, OrderBell);
     one("mission_complete", 1.2f, 3.5f, MissionComplete);

@@ -53,6 +53,7 @@ Wave LockBlip();
 Wave Dun();
 Wave Tick();
 Wave DigiButton();
+Wave GateBeep();
 Wave Shutter();
 Wave OrderBell();
 Wave MissionComplete();

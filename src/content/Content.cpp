@@ -14,6 +14,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
+#include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
@@ -37,6 +38,7 @@
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
+#include "content/vehicles/VehicleTestScene.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -57,6 +59,7 @@ void RegisterScenes() {
     MatchScene::Register();
     MatchHudPreview::Register();
     AvatarPreview::Register();
+    EmotePreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
@@ -83,6 +86,7 @@ void RegisterScenes() {
     MapPreview::Register();
     HudScreensPreview::Register();
     MarksPreview::Register();
+    VehicleTestScene::Register();
 }
 
 }  // namespace

@@ -79,8 +79,7 @@ void AvatarIk::Start() {
     GameObject* target = GameObject::Create(owner + kLookTargetSuffix);
     target->transform()->SetPosition(lookAtPos);
     LookTarget = target->transform();
-    if (!aud) aud = GetComponent<AudioSource>();
-    if (AudioSource* voice = aud.get()) {
+    if (AudioSource* voice = Voice()) {
         if (const LumoManager* lumo = LumoManager::Instance()) voice->maxDistance *= lumo->GetGunDistanceX();
         // The buffered voice line reaches a new copy before its rig starts: its pitch waits here.
         voice->pitch = quotePitch;
@@ -216,7 +215,7 @@ std::shared_ptr<Texture2D> AvatarIk::GetSkinTexture() const {
 void AvatarIk::SetMyQuote(std::int32_t w1, std::int32_t w2, std::int32_t w3, float p) {
     myQuote = {w1, w2, w3};
     quotePitch = p;
-    if (AudioSource* voice = aud.get()) voice->pitch = p;
+    if (AudioSource* v = Voice()) v->pitch = p;  // found now: the call may come before the first frame
 }
 
 // ---- shots and the spawn-protection outline ----------------------------------------------------
@@ -251,4 +250,5 @@ void AvatarIk::Declare(Declarations<AvatarIk>& d) {
     d.Method("OnAnimatorIK", &AvatarIk::OnAnimatorIK);
     d.Method("EnableIK", &AvatarIk::EnableIK);
     d.Method("UnShoot", &AvatarIk::UnShoot);
+    DeclareVoice(d);
 }

@@ -19,6 +19,7 @@
 #include "shared/Costume.h"
 
 class Animator;
+class AudioClip;
 class AudioSource;
 class SkinnedMeshRenderer;
 class Texture2D;
@@ -80,7 +81,22 @@ public:
     // The root's name and "'s lookTarget" name the look target.
     static constexpr const char* kLookTargetSuffix = "'s lookTarget";
 
-    static void Declare(Declarations<AvatarIk>& d);  // "OnAnimatorIK", "EnableIK", "UnShoot"
+    // ---- speaking the voice line (AvatarIkVoice.cpp) ----
+    // (`aud` and `faceAnim` above are the voice and the face.)
+    int currentWord = 0;       // index in myQuote of the next word to speak
+    // Speaks the next word of the line and schedules the one after it by that word's own
+    // length; back at the first word after the third. Does nothing while a word is pending.
+    void PlayQuote();
+    // Plays `clip` once on the voice (the dance tune).
+    void PlayAudio(const std::shared_ptr<AudioClip>& clip);
+    // Whether the next word of a line is still to come.
+    bool IsSpeaking() const;
+    // The voice: `aud`, or the rig object's own source when none was given.
+    AudioSource* Voice();
+    // ---- end of speaking the voice line ----
+
+    // "OnAnimatorIK", "EnableIK", "UnShoot", and the voice's "PlayQuote" (DeclareVoice).
+    static void Declare(Declarations<AvatarIk>& d);
 
 protected:
     void Awake() override;
@@ -96,4 +112,5 @@ private:
     void Paint(SkinnedMeshRenderer* mesh, const std::array<std::shared_ptr<Texture2D>, 4>& textures);
     void SetShader(const char* shaderName, bool outlined);
     bool clampLogged_ = false;  // a costume id outside the catalogue is logged once per rig
+    static void DeclareVoice(Declarations<AvatarIk>& d);  // AvatarIkVoice.cpp
 };

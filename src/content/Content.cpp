@@ -14,6 +14,7 @@
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
@@ -53,6 +54,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    MapsPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "content/online/maps/JackStreet.h"
+#include "content/online/maps/NoobTown.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -115,7 +117,21 @@ GameObject* BuildMap(int mapId) {
 
 // Six points open to everybody on a ring round the middle, three for each team's base at
 // the west and east edges; every point faces the middle.
+// A map's spawn places as scene objects under `parent`.
+MapSpawnPoints PlacedPoints(const MapKit::SpawnSpots& spots, Vector3 centre, Transform* parent) {
+    auto place = [&](const std::vector<MapKit::Spot>& from, const std::string& name) {
+        std::vector<Ref<Transform>> points;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            points.emplace_back(Empty(parent, name + " " + std::to_string(i), centre + from[i].pos, from[i].yaw));
+        }
+        return points;
+    };
+    return {place(spots.random, "Random"), place(spots.teamOne, "Team One"), place(spots.teamTwo, "Team Two")};
+}
+
 MapSpawnPoints MapPoints(int mapId, Transform* parent) {
+    if (mapId == 0) return PlacedPoints(NoobTown::Spawns(), NoobTown::kCentre, parent);
+    if (mapId == 1) return PlacedPoints(JackStreet::Spawns(), JackStreet::kCentre, parent);
     const Vector3 c = MapCentre(mapId);
     auto point = [&](const std::string& name, Vector3 offset) {
         const float yaw = Quaternion::LookRotation(Vector3(-offset.x, 0.f, -offset.z)).eulerAngles().y;
@@ -470,8 +486,8 @@ Vector3 MapCentre(int mapId) {
 
 Built Build() {
     static const std::array<const Prefab*, 3> kMaps = {
-        Prefab::Register("Noob Town Map", [] { return BuildMap(0); }),
-        Prefab::Register("Jack's Street Map", [] { return BuildMap(1); }),
+        Prefab::Register("Noob Town Map", [] { return NoobTown::Build(); }),
+        Prefab::Register("Jack's Street Map", [] { return JackStreet::Build(); }),
         Prefab::Register("Parkour Playground Map", [] { return BuildMap(2); }),
     };
     Built b;

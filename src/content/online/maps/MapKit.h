@@ -76,7 +76,7 @@ public:
     RandomGenerator& rng() { return rng_; }
     // The map's root; null when pictureOnly.
     Transform* root() const;
-    // The merged geometry (world coordinates): for shapes the wrappers below do not cover.
+    // The merged geometry (map-local coordinates): for shapes the wrappers below do not cover.
     GeometryBatch& batch() { return batch_; }
 
     // ---- merged, lit geometry (map-local metres) ----
@@ -101,6 +101,12 @@ public:
     void Wall(Vector3 a, Vector3 b, float height, float thickness, Color c, Surface s = Surface::Plain);
     // An invisible wall (the map's edge above its visible walls).
     void Barrier(Vector3 centre, Vector3 size);
+    // A crossing's square of plain asphalt with zebras on every approach.
+    void Crossing(float cx, float cz, float width);
+    // A parked car nobody drives: a solid shell for cover (body, glass, wheels).
+    void ParkedCar(Vector3 pos, float yaw, Color paint);
+    // Steps from `foot` rising along yaw to `height` (stairs to a roof), solid.
+    void Stairs(Vector3 foot, float yaw, float height, float width);
     // A painted mark on the ground (bay lines, the helipad's H); no collider.
     void Paint(float x0, float z0, float x1, float z1, float y, Color c);
 
@@ -132,6 +138,7 @@ private:
     RandomGenerator rng_;
     GeometryBatch batch_;
     Ref<GameObject> root_;
+    Ref<Transform> layout_;  // the root's child at the map's centre
     std::vector<Footprint> footprints_;
     std::vector<Ref<Transform>> portals_;
 };

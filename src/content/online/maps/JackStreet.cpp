@@ -235,9 +235,9 @@ void SouthSide(MapBuilder& m) {
     const float yz0 = -kHalfZ, yz1 = -33.f;
     // The car park in the west.
     m.Patch(Surface::Asphalt, -84.f, yz0, -40.f, yz1, 0.01f, Color::white, 4.f);
-    for (float x = -80.f; x <= -44.f; x += 3.f) {
-        const int i = static_cast<int>(x);
-        if (i % 2 == 0) m.ParkedCar({x, 0.01f, -38.f}, 180.f, kAwnings[(i / 2 + 7) % 5] * 0.9f);
+    for (int i = 0; i < 13; ++i) {
+        const float x = -80.f + 3.f * static_cast<float>(i);
+        if (i % 3 != 1) m.ParkedCar({x, 0.01f, -38.f}, 180.f, kAwnings[i % 5] * 0.9f);
         else m.VehiclePlace(VehicleKind::Car, {x, 0.01f, -38.f}, 180.f);
     }
     m.ParkedCar({-70.f, 0.01f, -52.f}, 0.f, Color(0.92f, 0.92f, 0.9f));
@@ -325,11 +325,11 @@ MapKit::SpawnSpots Spawns() {
         {{25.f, 0.f, 27.f}, 270.f},   {{50.f, 0.f, 26.f}, 270.f},   {{-50.f, 0.f, 50.f}, 150.f},
         {{55.f, 0.f, 44.f}, 200.f},   {{-20.f, 0.f, 50.f}, 180.f},  {{10.f, kShopHeight, 46.f}, 200.f},
         {{-50.f, 0.f, -27.f}, 90.f},  {{-10.f, 0.f, -46.f}, 0.f},   {{36.f, 0.f, -40.f}, 0.f},
-        {{66.f, 0.f, -38.f}, 300.f},  {{40.f, 0.f, -14.5f}, 0.f},   {{-26.f, 0.f, -28.f}, 90.f},
+        {{66.f, 0.f, -38.f}, 300.f},  {{42.f, 0.f, -17.f}, 0.f},   {{-26.f, 0.f, -28.f}, 90.f},
         {{10.f, 0.f, -28.f}, 270.f},
     };
     s.teamOne = {{{-79.f, 0.f, 4.f}, 90.f}, {{-76.f, 0.f, 26.f}, 110.f}, {{-76.f, 0.f, -28.f}, 70.f},
-                 {{-64.f, 0.f, -46.f}, 45.f}};
+                 {{-62.f, 0.f, -51.f}, 45.f}};
     s.teamTwo = {{{79.f, 0.f, -4.f}, 270.f}, {{76.f, 0.f, 26.f}, 250.f}, {{76.f, 0.f, -28.f}, 290.f},
                  {{75.f, 0.f, -50.f}, 315.f}};
     return s;

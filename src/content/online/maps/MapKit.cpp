@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/vehicles/SurfaceTable.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/world/StreetKit.h"
 #include "engine/app/Debug.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Texture2D.h"
 #include "online/match/MPGameManager.h"
+#include "vehicles/GroundSurfaceMaster.h"
 
 namespace MapKit {
 namespace {
@@ -330,6 +332,11 @@ Transform* MapBuilder::Portal(Vector3 pos, float yaw, Color glow) {
 GameObject* MapBuilder::Finish() {
     GameObject* r = root_.get();
     if (!r) return nullptr;
+    // The ground's colliders tell tyres what they run on: a scene without the vehicles'
+    // table of surfaces gets it with the map.
+    if (GroundSurfaceMaster::surfaceTypesStatic().empty()) {
+        r->AddComponent<GroundSurfaceMaster>([](GroundSurfaceMaster& g) { g.surfaceTypes = SurfaceTable::Build(); });
+    }
     GameObject* geometry = batch_.Emit(name_ + " Geometry");
     geometry->transform()->SetParent(layout_.get(), false);
     if (portals_.size() >= 2) {

@@ -340,10 +340,11 @@ void Edge(MapBuilder& m) {
         m.Block(Surface::Plain, {side * (x - 1.f), 0.6f, 0.f}, {0.3f, 1.2f, kRoad}, Color(0.95f, 0.2f, 0.15f));
         m.Block(Surface::Plain, {kSideRoadX, 0.6f, side * (z - 1.f)}, {kRoad, 1.2f, 0.3f}, Color(0.95f, 0.2f, 0.15f));
     }
-    m.Barrier({0.f, 20.f, -z - 0.5f}, {2.f * x + 2.f, 40.f, 1.f});
-    m.Barrier({0.f, 20.f, z + 0.5f}, {2.f * x + 2.f, 40.f, 1.f});
-    m.Barrier({-x - 0.5f, 20.f, 0.f}, {1.f, 40.f, 2.f * z + 2.f});
-    m.Barrier({x + 0.5f, 20.f, 0.f}, {1.f, 40.f, 2.f * z + 2.f});
+    // 18 m: out of any jump's reach, and clear under the airship's cabin beyond the south wall.
+    m.Barrier({0.f, 9.f, -z - 0.5f}, {2.f * x + 2.f, 18.f, 1.f});
+    m.Barrier({0.f, 9.f, z + 0.5f}, {2.f * x + 2.f, 18.f, 1.f});
+    m.Barrier({-x - 0.5f, 9.f, 0.f}, {1.f, 18.f, 2.f * z + 2.f});
+    m.Barrier({x + 0.5f, 9.f, 0.f}, {1.f, 18.f, 2.f * z + 2.f});
     // The country beyond: fields under the whole picture and a ring of woods and hills.
     m.Patch(Surface::Grass, -240.f, -240.f, 240.f, 240.f, -0.03f, Color(0.95f, 1.f, 0.9f), 8.f);
     RandomGenerator& rng = m.rng();

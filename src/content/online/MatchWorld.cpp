@@ -336,7 +336,12 @@ void Exterior(Transform* t) {
                  {a, 0.f, 0.f});
         }
     }
-    // Cloud banks at several distances and heights round the ship, most of them below it.
+}
+
+// Cloud banks at several distances and heights round the ship, most of them below it. They
+// belong to the interior, so they go with it when the round starts: beside the map they
+// would hang in its streets at head height.
+void Clouds(Transform* t) {
     struct Puff {
         float angle, distance, height, size;
     };
@@ -396,6 +401,7 @@ GameObject* CabinInterior(Transform* area) {
     GameObject* go = GameObject::Create("Airship Interior");
     go->transform()->SetParent(area, false);
     Transform* t = go->transform();
+    Clouds(t);
     const float half = kCabinLength * 0.5f;
     // Armchairs in pairs under the windows with a side table between each pair, a round
     // chart table in the aisle, a carpet down the middle and lamps along the ceiling.

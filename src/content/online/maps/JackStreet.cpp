@@ -83,10 +83,13 @@ void Street(MapBuilder& m) {
     m.Patch(Surface::Sidewalk, -kHalfX, -kFront, kHalfX, kFront, 0.01f, Color(0.95f, 0.9f, 0.82f), 3.f);
     m.Patch(Surface::Sidewalk, -kHalfX, -1.5f, kHalfX, 1.5f, 0.02f, Color(0.72f, 0.66f, 0.62f), 3.f);
     // The fountain at the street's middle: a rim to crouch behind and a lit basin.
-    m.batch().Column(Surface::Plain, {0.f, 0.f, 0.f}, 3.6f, 0.8f, 12, Color(0.78f, 0.76f, 0.72f));
-    m.batch().Column(Surface::Glow, {0.f, 0.f, 0.f}, 3.2f, 0.7f, 12, Color(0.35f, 0.6f, 0.85f), false);
-    m.batch().Column(Surface::Plain, {0.f, 0.7f, 0.f}, 0.5f, 2.2f, 8, Color(0.8f, 0.78f, 0.74f));
-    m.batch().Column(Surface::Plain, {0.f, 2.2f, 0.f}, 1.4f, 0.3f, 10, Color(0.82f, 0.8f, 0.76f));
+    const Color stone(0.8f, 0.77f, 0.7f), water(0.25f, 0.55f, 0.8f);
+    m.batch().Column(Surface::Plain, {0.f, 0.f, 0.f}, 3.6f, 0.8f, 12, stone);
+    m.batch().Column(Surface::Plain, {0.f, 0.8f, 0.f}, 3.2f, 0.02f, 12, water, false);
+    m.batch().Column(Surface::Plain, {0.f, 0.8f, 0.f}, 0.45f, 1.2f, 8, stone);
+    m.batch().Cone(Surface::Plain, {0.f, 1.7f, 0.f}, 1.5f, -0.4f, 10, stone);
+    m.batch().Column(Surface::Plain, {0.f, 1.75f, 0.f}, 1.25f, 0.03f, 10, water, false);
+    m.batch().Ball(Surface::Plain, {0.f, 2.2f, 0.f}, {0.35f, 0.5f, 0.35f}, water * 1.3f, 3, 6);
     m.AddFootprint({0.f, 2.5f, 0.f}, 7.2f, 7.2f, 45.f, Color(0.5f, 0.65f, 0.8f));
     // Planters with trees, kiosks and benches down the middle: cover for crossing the street.
     for (float x : {-70.f, -46.f, 22.f, 46.f, 70.f}) {
@@ -109,7 +112,7 @@ void Street(MapBuilder& m) {
     for (float x = -80.f; x <= 80.f; x += 16.f) {
         m.Lamp({x, 0.f, kFront - 2.2f}, Vector3::back);
         m.Lamp({x + 8.f, 0.f, -kFront + 2.2f}, Vector3::forward);
-        m.Bin({x + 3.f, 0.f, kFront - 2.6f});
+        m.Bin({x + 5.f, 0.f, kFront - 2.6f});
     }
     // A phone box and a street sign at the square's corner.
     m.Block(Surface::Plain, {-8.f, 1.25f, 4.f}, {1.1f, 2.5f, 1.1f}, Color(0.8f, 0.1f, 0.1f));

@@ -32,12 +32,15 @@ class Tour final : public Behaviour {
 public:
     std::vector<Pose> poses;
     Ref<GameObject> picture;
+    Ref<GameObject> interior;  // shown only for the cabin's pose, as the round removes it
+    int cabinPose = -1;
 
 protected:
     void LateUpdate() override {
         const int i = static_cast<int>(Time::time() / 0.5f);
         const bool showPicture = i >= static_cast<int>(poses.size());
         if (GameObject* p = picture.get()) p->SetActive(showPicture);
+        if (GameObject* in = interior.get()) in->SetActive(i == cabinPose);
         if (showPicture || poses.empty()) return;
         const Pose& p = poses[static_cast<std::size_t>(i)];
         transform()->SetPositionAndRotation(p.pos, Quaternion::Euler(p.pitch, p.yaw, 0.f));
@@ -81,7 +84,11 @@ void Build(int mapId) {
         k.farClipPlane = 1200.f;
         k.fieldOfView = 60.f;
     });
-    cam->AddComponent<Tour>([&](Tour& t) { t.poses = poses; });
+    cam->AddComponent<Tour>([&](Tour& t) {
+        t.poses = poses;
+        t.interior = w.airShipInterior;
+        t.cabinPose = mapId == 0 ? static_cast<int>(poses.size()) - 1 : -1;
+    });
 
     GameObject* canvas = DefaultControls::CreateCanvas("Picture Canvas", {1280.f, 720.f});
     Image* img = DefaultControls::CreateImage(canvas, "Picture", Color::white);

@@ -299,6 +299,18 @@ TEST_F(MapPicture, aFootprintLandsWhereTheMinimapsFormulaPutsItsMetres) {
     EXPECT_EQ(t->GetPixel(n / 2, n / 2), Color::green);
 }
 
+TEST_F(MapPicture, aTurnedFootprintTurnsTheWayTheGeometryDoes) {
+    // Yaw turns the footprint's length (+z) towards east (+x), as a yawed box's faces turn.
+    MapKit::MapBuilder m("Sketch", Vector3::zero, true);
+    m.AddFootprint({0.f, 0.5f, 0.f}, 3.f, 60.f, 30.f, Color::red);
+    auto t = MapKit::DrawPicture(m, 467, Color::green);
+    const Vector3 along = Quaternion::Euler(0.f, 30.f, 0.f) * Vector3(0.f, 0.f, 25.f);
+    const int mid = 467 / 2;
+    auto px = [&](float x, float z) { return t->GetPixel(mid + static_cast<int>(x), mid + static_cast<int>(z)); };
+    EXPECT_EQ(px(along.x, along.z), Color::red);
+    EXPECT_EQ(px(-along.x, along.z), Color::green) << "turned the wrong way";
+}
+
 TEST_F(MapPicture, higherFootprintsCoverLowerOnesWhateverTheOrderTheyWereLaidIn) {
     MapKit::MapBuilder m("Sketch", Vector3::zero, true);
     m.AddFootprint({0.f, 9.f, 0.f}, 10.f, 10.f, 0.f, Color::red);    // a roof, laid first

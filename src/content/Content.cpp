@@ -24,6 +24,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
+#include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -78,6 +79,7 @@ void RegisterScenes() {
     BloodPreview::Register();
     PropsPreview::Register();
     MapPreview::Register();
+    HudScreensPreview::Register();
     MarksPreview::Register();
 }
 

@@ -16,6 +16,7 @@
 #include "content/online/MatchHudPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -56,6 +57,7 @@ void RegisterScenes() {
     MatchScene::Register();
     MatchHudPreview::Register();
     MapsPreview::Register();
+    ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -139,7 +139,7 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
         Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 18), rings[i], kCentre, kCentre, {},
                 {80.f, 80.f});
         face->SetEnabled(i == 0);
-        OnClick(face, &ui, [i](UIManager& u) { HUD_SCREEN_CALL(u, SwitchVrel(i)); });
+        OnClick(face, &ui, [i](UIManager& u) { u.SwitchVrel(i); });
         ui.charButtons.push_back(slot->transform());
         if (i == 1) ui.RichieBtn = img;
         // Until the director places the played hero, the first one shows alone.

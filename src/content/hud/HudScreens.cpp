@@ -75,10 +75,10 @@ void Prompts(GameObject* hud, UIManager& ui) {
         return b;
     };
     Button* play = prompt("Play Mini-game", "PLAY", kGold, kInk, PlayIcon(), 210.f);
-    OnClick(play, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, StartMiniGame(true)); });
+    OnClick(play, ui, [](UIManager& u) { u.StartMiniGame(true); });
     ui.PlayMG_Btn = play->gameObject();
     Button* sleep = prompt("Sleep", "SLEEP", Color(0.2f, 0.26f, 0.5f, 0.95f), Color::white, BedIcon(), 210.f);
-    OnClick(sleep, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, GoToSleep()); });
+    OnClick(sleep, ui, [](UIManager& u) { u.GoToSleep(); });
     ui.sleepBtn = sleep->gameObject();
     // The notice is a sign, not a button: nothing to tap until the stars are gone.
     Button* wanted = prompt("Wanted Notice", "LOSE THE COPS FIRST", Color(0.72f, 0.14f, 0.14f, 0.95f), Color::white,
@@ -126,13 +126,13 @@ void Dialogue(GameObject* hud, UIManager& ui) {
     ui.dlgText->resizeTextMaxSize = 23;
     Button* next = Pill(box, "Next", "NEXT", kGold, kInk, {140.f, 56.f}, PlayIcon());
     DC::Place(next->gameObject(), kRight, kRight, {-22.f, 0.f}, {140.f, 56.f});
-    OnClick(next, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, NextDialouge()); });
+    OnClick(next, ui, [](UIManager& u) { u.NextDialouge(); });
 }
 
 void Phone(GameObject* hud, UIManager& ui) {
     // The button that takes the phone out sits under the map button.
     Button* open = RoundIcon(hud, kPhoneButton, PhoneIcon(), "", kGlass, kTopRight, {-252.f, -178.f}, 52.f);
-    OnClick(open, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, ShowMobile(true)); });
+    OnClick(open, ui, [](UIManager& u) { u.ShowMobile(true); });
 
     // The phone slides up from below the screen's edge; its apps come with the phone itself.
     GameObject* holder = Group(hud, kPhone, kBottom, kBottom, {300.f, kPhoneOut}, {290.f, 540.f}, true);
@@ -159,7 +159,7 @@ void Phone(GameObject* hud, UIManager& ui) {
     });
     Button* close = RoundIcon(s, "Close", ArrowIcon(), "", Color(1.f, 1.f, 1.f, 0.16f), kBottom, {0.f, 46.f}, 54.f);
     close->transform()->Find("Icon")->SetLocalEulerAngles({0.f, 0.f, 90.f});
-    OnClick(close, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, ShowMobile(false)); });
+    OnClick(close, ui, [](UIManager& u) { u.ShowMobile(false); });
 }
 
 }  // namespace HudScreens

@@ -19,13 +19,6 @@ class Image;
 class Sprite;
 class Text;
 
-// Calls a UIManager handler from a button. A handler the HUD's logic does not have yet is
-// skipped (the button stays, inert, until it comes); once it exists the typed call is made.
-#define HUD_SCREEN_CALL(ui, call)                              \
-    [&](auto& u) {                                             \
-        if constexpr (requires { u.call; }) u.call;            \
-    }(ui)
-
 namespace HudScreensKit {
 
 using namespace HudKit;

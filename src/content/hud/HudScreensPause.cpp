@@ -51,9 +51,9 @@ void Pause(GameObject* hud, UIManager& ui) {
         void (*act)(UIManager&);
     };
     const Exit exits[3] = {
-        {"Restart", "RESTART", RestartIcon(), [](UIManager& u) { HUD_SCREEN_CALL(u, Restart()); }},
+        {"Restart", "RESTART", RestartIcon(), [](UIManager& u) { u.Restart(); }},
         {"Save", "SAVE", SaveIcon(), [](UIManager& u) { u.SaveGame(); }},
-        {"Menu", "MENU", HomeIcon(), [](UIManager& u) { HUD_SCREEN_CALL(u, GoToMenu()); }},
+        {"Menu", "MENU", HomeIcon(), [](UIManager& u) { u.GoToMenu(); }},
     };
     for (int i = 0; i < 3; ++i) {
         Button* b = RoundIcon(c, exits[i].name, exits[i].icon, exits[i].caption, kButton, kBottom,
@@ -85,7 +85,7 @@ void GameOver(GameObject* hud, UIManager& ui) {
     Button* revive = Pill(screen, "Revive", "REVIVE", kGold, kInk, {250.f, 70.f}, ReviveIcon());
     DC::Place(revive->gameObject(), kCentre, kCentre, {-140.f, -90.f}, {250.f, 70.f});
     Shade(revive->GetComponent<Image>(), 4.f, 0.45f);
-    OnClick(revive, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, TryRevive()); });
+    OnClick(revive, ui, [](UIManager& u) { u.TryRevive(); });
     Label(revive->gameObject(), "Offer", "WATCH A VIDEO", 14, TextAnchor::UpperCenter, kBottom, kTop, {0.f, -8.f},
           {250.f, 18.f}, true, kSoftWhite);
 
@@ -93,7 +93,7 @@ void GameOver(GameObject* hud, UIManager& ui) {
                            RestartIcon());
     DC::Place(restart->gameObject(), kCentre, kCentre, {140.f, -90.f}, {250.f, 70.f});
     Shade(restart->GetComponent<Image>(), 4.f, 0.45f);
-    OnClick(restart, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, Restart()); });
+    OnClick(restart, ui, [](UIManager& u) { u.Restart(); });
     Label(restart->gameObject(), "Offer", "BACK TO THE STREETS", 14, TextAnchor::UpperCenter, kBottom, kTop,
           {0.f, -8.f}, {250.f, 18.f}, true, kSoftWhite);
 }

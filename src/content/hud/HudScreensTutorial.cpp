@@ -187,12 +187,12 @@ void Tutorial(GameObject* hud, UIManager& ui) {
         if (i > 0) {
             Button* back = Pill(page, "Back", "BACK", Color(1.f, 1.f, 1.f, 0.12f), Color::white, {150.f, 56.f});
             DC::Place(back->gameObject(), kBottomLeft, kBottomLeft, {30.f, 24.f}, {150.f, 56.f});
-            OnClick(back, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, NavTutorial(-1)); });
+            OnClick(back, ui, [](UIManager& u) { u.NavTutorial(-1); });
         }
         if (i + 1 < count) {
             Button* next = Pill(page, "Next", "NEXT", kGold, kInk, {150.f, 56.f}, PlayIcon());
             DC::Place(next->gameObject(), kBottomRight, kBottomRight, {-30.f, 24.f}, {150.f, 56.f});
-            OnClick(next, ui, [](UIManager& u) { HUD_SCREEN_CALL(u, NavTutorial(1)); });
+            OnClick(next, ui, [](UIManager& u) { u.NavTutorial(1); });
         } else {
             Button* go = Pill(page, "Play", "LET'S GO", kGold, kInk, {190.f, 56.f}, PlayIcon());
             DC::Place(go->gameObject(), kBottomRight, kBottomRight, {-30.f, 24.f}, {190.f, 56.f});

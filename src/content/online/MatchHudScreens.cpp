@@ -296,7 +296,8 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
 }
 
 void MapPictures(GameObject* map, MPUIManager& ui) {
-    // Placeholder pictures until the maps are drawn: the ground, a road grid and blocks.
+    // The towns' own pictures; a map without one gets a placeholder (the ground, a road grid
+    // and blocks) until its map dresses it.
     struct Look {
         const char* name;
         Color ground, road, block;

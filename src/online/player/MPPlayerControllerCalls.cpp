@@ -17,7 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/ParticleSystem.h"
 #include "online/match/MPAudioManager.h"
+#include "online/match/MPFxManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
@@ -364,8 +366,12 @@ void MPPlayerController::ShootRPC() {
 }
 
 void MPPlayerController::ShootHitRPC(Vector3 point, Vector3, std::int32_t gunId) {
-    // The bullet mark and hit particles wait for the weapon relay and the effect bank.
+    // The gun's own effects and the bullet mark wait for the weapon relay.
     Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
+    if (MPFxManager* fx = MPFxManager::Instance()) {
+        if (ParticleSystem* hit = fx->hitPs.get()) hit->startColor = fx->defaultHitColor;
+        fx->PlayHit(point);
+    }
 }
 
 void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos,
@@ -436,16 +442,16 @@ void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::str
 }
 
 void MPPlayerController::NetworkExplosion(Vector3 position) {
-    // The explosion effect waits for the effect bank.
     Debug::LogF("grenade of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
     if (MPAudioManager* audio = MPAudioManager::Instance()) audio->PlayGrenadeSound();
+    if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayExplosionPs(position);
 }
 
 void MPPlayerController::NetworkBoogieExplosion(Vector3 position) {
-    // The rainbow burst waits for the effect bank.
     Debug::LogF("boogie bomb of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
     MPAudioManager* audio = MPAudioManager::Instance();
     if (audio && audio->danceMusic) audio->danceMusic->Play();
+    if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayGloabalPs(fx->rainbowXplosion.get(), position);
 }
 
 void MPPlayerController::LeaveRoom_Forced() {

@@ -23,6 +23,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
+#include "director/FirstLoad.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,20 +36,6 @@ namespace {
 
 // The handlers the screens' buttons reach that come with the HUD's screen logic; rows that
 // need them wait for it.
-template <class U>
-constexpr bool kScreenLogic = requires(U& u, GameObject* g) {
-    u.NavTutorial(1);
-    u.Restart();
-    u.GoToMenu();
-    u.NextDialouge();
-    u.GoToSleep();
-    u.StartMiniGame(true);
-    u.ShowMobile(true);
-    u.SwitchVrel(0);
-    u.HideStuntHelp();
-};
-constexpr bool kHasScreenLogic = kScreenLogic<UIManager>;
-
 // The world's services with the HUD on a 1280 x 720 screen, the tutorial put away.
 class HudScreensScene : public EngineFixture {
 protected:
@@ -96,30 +83,29 @@ protected:
 struct ButtonCase {
     const char* name;
     const char* path;
-    bool needsScreenLogic;
     std::function<void(UIManager&)> prepare;
     std::function<void(UIManager&)> check;
 };
 
 const ButtonCase kButtons[] = {
-    {"pauseResumes", "Pause/Card/Resume", false, [](UIManager& u) { u.PauseGame(); },
+    {"pauseResumes", "Pause/Card/Resume", [](UIManager& u) { u.PauseGame(); },
      [](UIManager& u) {
          EXPECT_EQ(Time::timeScale(), 1.f);
          EXPECT_FALSE(u.anim->GetBool("Pause"));
      }},
-    {"pauseSaves", "Pause/Card/Save", false, [](UIManager& u) { u.PauseGame(); },
+    {"pauseSaves", "Pause/Card/Save", [](UIManager& u) { u.PauseGame(); },
      [](UIManager& u) { EXPECT_NE(u.taskCompleteTxt->text.find("Saved"), std::string::npos); }},
-    {"pauseRestartsWithTheWorldRunning", "Pause/Card/Restart", true, [](UIManager& u) { u.PauseGame(); },
+    {"pauseRestartsWithTheWorldRunning", "Pause/Card/Restart", [](UIManager& u) { u.PauseGame(); },
      [](UIManager&) { EXPECT_EQ(Time::timeScale(), 1.f); }},
-    {"pauseGoesToTheMenu", "Pause/Card/Menu", true, [](UIManager& u) { u.PauseGame(); },
+    {"pauseGoesToTheMenu", "Pause/Card/Menu", [](UIManager& u) { u.PauseGame(); },
      [](UIManager&) { EXPECT_EQ(Time::timeScale(), 1.f); }},
-    {"gameOverRestartRunsTheWorld", "Game Over/Restart", true,
+    {"gameOverRestartRunsTheWorld", "Game Over/Restart",
      [](UIManager& u) {
          u.GameOver(true);
          Time::SetTimeScale(0.2f);  // the death's slow motion
      },
      [](UIManager&) { EXPECT_EQ(Time::timeScale(), 1.f); }},
-    {"dialogueNextShowsTheNextLine", "Dialogue/Next", true,
+    {"dialogueNextShowsTheNextLine", "Dialogue/Next",
      [](UIManager& u) {
          u.dialogues = {"First line", "Second line", "Last line"};
          u.currDlg = 0;
@@ -129,9 +115,9 @@ const ButtonCase kButtons[] = {
          EXPECT_EQ(u.currDlg, 1);
          EXPECT_EQ(u.dlgText->text, "Second line");
      }},
-    {"sleepStartsTheSleepScene", "Sleep", true, [](UIManager& u) { u.sleepBtn->SetActive(true); },
+    {"sleepStartsTheSleepScene", "Sleep", [](UIManager& u) { u.sleepBtn->SetActive(true); },
      [](UIManager& u) { EXPECT_EQ(u.GetComponent<CanvasGroup>()->alpha, 0.f) << "the HUD fades for the night"; }},
-    {"playEntersTheMiniGame", "Play Mini-game", true,
+    {"playEntersTheMiniGame", "Play Mini-game",
      [](UIManager& u) {
          GameObject* game = GameObject::Create("Mini Game");
          game->SetActive(false);
@@ -139,13 +125,13 @@ const ButtonCase kButtons[] = {
          u.PlayMG_Btn->SetActive(true);
      },
      [](UIManager& u) { EXPECT_TRUE(u.currentMiniGame->activeSelf()); }},
-    {"phoneButtonTakesThePhoneOut", HudScreens::kPhoneButton, true, nullptr,
+    {"phoneButtonTakesThePhoneOut", HudScreens::kPhoneButton, nullptr,
      [](UIManager& u) { EXPECT_TRUE(u.anim->GetBool("ShowMob")); }},
-    {"phoneCloses", "Phone/Body/Screen/Close", true, [](UIManager& u) { u.anim->SetBool("ShowMob", true); },
+    {"phoneCloses", "Phone/Body/Screen/Close", [](UIManager& u) { u.anim->SetBool("ShowMob", true); },
      [](UIManager& u) { EXPECT_FALSE(u.anim->GetBool("ShowMob")); }},
-    {"heroTapOpensTheSelection", "Heroes/Hero 0/Face", true, nullptr,
+    {"heroTapOpensTheSelection", "Heroes/Hero 0/Face", nullptr,
      [](UIManager& u) { EXPECT_TRUE(u.showingChars); }},
-    {"stuntHelpLetsTimeRun", "Stunt Help/Card/Close", false,
+    {"stuntHelpLetsTimeRun", "Stunt Help/Card/Close",
      [](UIManager& u) {
          u.stuntHelp->SetActive(true);
          Time::SetTimeScale(0.f);
@@ -154,13 +140,13 @@ const ButtonCase kButtons[] = {
          EXPECT_EQ(Time::timeScale(), 1.f);
          EXPECT_FALSE(u.stuntHelp->activeSelf());
      }},
-    {"tutorialNextTurnsThePage", "Tutorial/Page/Page 0/Next", true, [](UIManager& u) { u.ShowTutorial(true); },
+    {"tutorialNextTurnsThePage", "Tutorial/Page/Page 0/Next", [](UIManager& u) { u.ShowTutorial(true); },
      [](UIManager& u) {
          EXPECT_EQ(u.pgid, 1);
          EXPECT_TRUE(u.tutPages[1]->activeSelf());
          EXPECT_FALSE(u.tutPages[0]->activeSelf());
      }},
-    {"tutorialCornerCloses", "Tutorial/Page/Close", false, [](UIManager& u) { u.ShowTutorial(true); },
+    {"tutorialCornerCloses", "Tutorial/Page/Close", [](UIManager& u) { u.ShowTutorial(true); },
      [](UIManager& u) { EXPECT_FALSE(u.Tutorial->activeSelf()); }},
 };
 
@@ -168,7 +154,6 @@ class HudScreensButtons : public HudScreensScene, public testing::WithParamInter
 
 TEST_P(HudScreensButtons, aRealTapReachesTheHandler) {
     const ButtonCase& c = GetParam();
-    if (c.needsScreenLogic && !kHasScreenLogic) GTEST_SKIP() << "waits for the HUD's screen logic";
     if (c.prepare) c.prepare(*ui);
     Step(40);  // the screen fades in on unscaled time
     ASSERT_TRUE(Part(c.path)->activeInHierarchy()) << c.path;
@@ -325,7 +310,6 @@ TEST_F(HudScreensScene, theTutorialHasAPagePerControlAndStepsThroughThem) {
         EXPECT_EQ(page->Find("Next") != nullptr, i + 1 < pages);
         EXPECT_EQ(page->Find("Play") != nullptr, i + 1 == pages);
     }
-    if (!kHasScreenLogic) GTEST_SKIP() << "paging waits for the HUD's screen logic";
     for (int i = 0; i + 1 < pages; ++i) Tap("Tutorial/Page/Page " + std::to_string(i) + "/Next");
     EXPECT_EQ(ui->pgid, pages - 1);
     EXPECT_TRUE(ui->tutPages.back()->activeSelf());
@@ -406,6 +390,7 @@ protected:
             setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
             WorldDirector::Build(setup);
             Hud::Build();
+            GameObject::Create("First Load")->AddComponent<FirstLoad>();  // clears the loading screen
         });
         SceneManager::LoadScene(0);
         Step(10);
@@ -428,7 +413,6 @@ protected:
 };
 
 TEST_F(RestartFromGameOver, theRestartButtonIsTheWayBackIntoTheWorld) {
-    if (!kHasScreenLogic) GTEST_SKIP() << "restart waits for the HUD's screen logic";
     UIManager* ui = UIManager::Instance();
     GameManager* gm = GameManager::Instance();
     ASSERT_TRUE(ui && gm && gm->player);

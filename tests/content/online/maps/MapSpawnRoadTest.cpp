@@ -24,7 +24,7 @@ struct MapRow {
     const char* name;
     int id;
 };
-const MapRow kMapRows[] = {{"NoobTown", 0}, {"JackStreet", 1}};
+const MapRow kMapRows[] = {{"NoobTown", 0}, {"JackStreet", 1}, {"ParkourPlayGround", 2}};
 
 MPGameManager& Director() { return *MPGameManager::Instance(); }
 
@@ -175,16 +175,28 @@ TEST_P(MapSpawnRoad, teamPlayersStartTheRoundInTheirOwnBaseAndTeamMatesTakeTheir
         basePoint.push_back(clients[i]->Run([&] { return inBase(teams[i]); }));
         EXPECT_GE(basePoint.back(), 0) << clients[i]->name() << " did not start in team " << teams[i] << "'s base";
     }
-    // Cat respawns once Ann is seen on her point: he gets the first base point she leaves free.
+    // Cat respawns once the others are seen where they stand: he gets the first base point
+    // nobody is near, in list order, never Ann's.
     ASSERT_TRUE(Settle());
     const int ann = basePoint[0];
-    const int cat = clients[2]->Run([&] {
+    struct Respawned {
+        int got, firstFree;
+    };
+    const Respawned cat = clients[2]->Run([&] {
+        const std::vector<Vector3> others = OthersSeen();
+        const float distance = LumoManager::Instance()->GetMapSpawnDistance();
+        const std::vector<Ref<Transform>>& base = Director().Spawner->mapPoints[static_cast<std::size_t>(map)].teamOnePoints;
+        int firstFree = -1;
+        for (std::size_t k = 0; k < base.size() && firstFree < 0; ++k) {
+            if (!Busy(base[k]->position(), others, distance)) firstFree = static_cast<int>(k);
+        }
         Own<MPPlayerController>()->Respawn();
-        return inBase(1);
+        return Respawned{inBase(1), firstFree};
     });
-    ASSERT_GE(cat, 0) << "a team-mate's respawn left the base";
-    EXPECT_NE(cat, ann);
-    EXPECT_EQ(cat, ann == 0 ? 1 : 0) << "the first free point of the base, in list order";
+    ASSERT_GE(cat.firstFree, 0) << "Ann alone fills the whole base";
+    ASSERT_GE(cat.got, 0) << "a team-mate's respawn left the base";
+    EXPECT_NE(cat.got, ann);
+    EXPECT_EQ(cat.got, cat.firstFree) << "the first free point of the base, in list order";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MapSpawnRoad, testing::ValuesIn(kMapRows),

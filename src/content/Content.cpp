@@ -15,6 +15,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
@@ -58,6 +59,7 @@ void RegisterScenes() {
     MatchScene::Register();
     MatchHudPreview::Register();
     EmotePreview::Register();
+    MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();

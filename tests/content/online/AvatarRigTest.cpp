@@ -416,8 +416,8 @@ TEST_F(AvatarRigTest, theTemplatesGunsHoldTheLeftHandOnlyOnTwoHandedGunsAndEachD
         const Transform* first = gun->childCount() > 0 ? gun->GetChild(0) : nullptr;
         const bool hasHold = first && first->gameObject()->name() == "Left Hand Target";
         // Melee and throwables give the left hand nothing to hold.
-        if (melee || id == 2 || id == 14) EXPECT_FALSE(hasHold) << id;
-        if (id == 1 || id == 4 || id == 5) EXPECT_TRUE(hasHold) << id;
+        if (melee || id == 2 || id == 14) { EXPECT_FALSE(hasHold) << id; }
+        if (id == 1 || id == 4 || id == 5) { EXPECT_TRUE(hasHold) << id; }
         const AvatarWeaponFx* fx = gun->gameObject()->GetComponent<AvatarWeaponFx>();
         EXPECT_EQ(fx != nullptr, !melee) << id;
         if (fx) {

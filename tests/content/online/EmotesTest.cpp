@@ -30,6 +30,8 @@
 #include "online/match/MPAudioManager.h"
 #include "online/player/MPPlayerController.h"
 #include "shared/MatchCatalogue.h"
+#include "engine/audio/AudioSource.h"
+#include "online/player/AvatarIk.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -205,6 +207,18 @@ TEST_F(MatchBankDance, theDanceClipIsAShortTuneOfItsOwn) {
     EXPECT_GE(bank->danceClip->length(), MPPlayerController::kDanceSeconds);  // plays through the dance
     EXPECT_LE(bank->danceClip->length(), 6.f);
     EXPECT_NE(bank->danceClip, SoundLibrary::Get("music_dance"));  // not the boogie bomb's loop
+}
+
+TEST_F(EmotesTest, theDancerAndARemoteCopyBothPlayTheBanksDanceTune) {
+    GameObject::Create("Match Audio")->AddComponent<MPAudioManager>([](MPAudioManager& b) {
+        b.danceClip = AudioClip::Create("tune", std::vector<float>(4410, 0.1f), 1, 44100);
+    });
+    AudioSource* voice = p->avik->Voice();
+    ASSERT_TRUE(voice);
+    p->Dance(1);
+    EXPECT_EQ(voice->voices().oneShots.size(), 1u);
+    p->DanceOnOthers(1);
+    EXPECT_EQ(voice->voices().oneShots.size(), 2u);
 }
 
 }  // namespace

@@ -221,4 +221,21 @@ TEST_F(EmotesTest, theDancerAndARemoteCopyBothPlayTheBanksDanceTune) {
     EXPECT_EQ(voice->voices().oneShots.size(), 2u);
 }
 
+TEST_F(EmotesTest, theDanceCameraIsTheMainViewAndFramesTheDancerFromFeetToEmoji) {
+    p->Dance(1);
+    Step(static_cast<int>(std::lround(1.f / kDt)), kDt);  // the emoji has grown
+    const Camera* cam = p->danceCam->GetComponent<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(Camera::main(), cam);  // name tags and the emoji's face turn to it
+    const Vector3 feet = root->transform()->position();
+    const Vector3 emojiTop = p->emoji->transform()->position() + Vector3(0.f, 0.35f, 0.f);
+    for (const Vector3& point : {feet, emojiTop}) {
+        const Vector3 v = cam->WorldToViewportPoint(point);
+        EXPECT_GT(v.y, 0.03f) << point.y;
+        EXPECT_LT(v.y, 0.97f) << point.y;
+    }
+    Step(static_cast<int>(std::lround(3.f / kDt)), kDt);
+    EXPECT_EQ(Camera::main(), p->fpsCam.get());
+}
+
 }  // namespace

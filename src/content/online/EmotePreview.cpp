@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
+#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 
 namespace EmotePreview {
@@ -77,8 +78,22 @@ void Stage(bool danceCam) {
     Vector3 spot = yard + Vector3(-3.f, 0.f, 8.f);
     if (auto hit = Physics::Raycast(spot + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) spot = hit->point;
     MPPlayerController* dancer = Player("Vrel554", spot, 200.f);
+    // Dressed as every copy is when it arrives: hat, glasses, moustache, skin and clothes.
+    if (AvatarIk* rig = dancer->avik.get()) rig->SetMyCostume(5, 1, 2, 0, 2, 2, 4, 6);
     if (danceCam) {
-        // His own copy: the first-person view gives way to the dance camera.
+        // His own copy: the first-person view gives way to the dance camera, and another
+        // player a few metres ahead keeps his name tag in it.
+        const Vector3 ahead = spot + Quaternion::Euler(0.f, 200.f, 0.f) * Vector3(1.2f, 0.f, 5.f);
+        MPPlayerController* other = Player("Mira_K", ahead, 20.f);
+        if (AvatarIk* rig = other->avik.get()) rig->SetMyCostume(3, 2, 0, 0, 4, 8, 7, 1);
+        other->armRig->gameObject()->SetActive(false);
+        other->avatar->gameObject()->SetActive(true);
+        if (Text* tag = other->NameTagText.get()) tag->text = "Mira_K";
+        if (Transform* plate = other->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
+        if (Camera* cam = other->fpsCam.get()) {
+            cam->SetEnabled(false);
+            if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+        }
         dancer->Dance(1);
         return;
     }

@@ -7,12 +7,14 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "population/FollowAI.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/ContinuousTransmission.h"
 #include "vehicles/FlipControl.h"
 #include "vehicles/GearboxTransmission.h"
+#include "vehicles/Motor.h"
 #include "vehicles/PropertyToggleSetter.h"
 #include "vehicles/VehicleAssist.h"
 #include "vehicles/VehicleMenu.h"
@@ -253,6 +255,29 @@ TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {
     EXPECT_NE(denting->GetComponentInChildren<ContinuousTransmission>(), nullptr);
     EXPECT_EQ(denting->GetComponent<FollowAI>()->target.get(), menu->newVehicle->transform());
     EXPECT_FLOAT_EQ(menu->chaseCarSpawnTime, 1.f);
+}
+
+TEST_F(VehicleMenuTest, theMetersShowTheEnginePitchAndTheShareOfBoostLeft) {
+    static const Prefab* withEngine = Prefab::Register("Menu Test Car With Engine", [] {
+        GameObject* car = MenuCar(false, false);
+        GameObject* engineObj = GameObject::Create("Engine");
+        engineObj->transform()->SetParent(car->transform(), false);
+        engineObj->AddComponent<Motor>()->SetEnabled(false);
+        return car;
+    });
+    GameObject* canvas = DefaultControls::CreateCanvas("Meters", {1280.f, 720.f});
+    menu->rpmMeter = DefaultControls::CreateImage(canvas, "Rpm");
+    menu->boostMeter = DefaultControls::CreateImage(canvas, "Boost");
+    menu->vehicles = {withEngine};
+    menu->SpawnVehicle(0);
+    Motor* motor = menu->newVehicle->GetComponentInChildren<Motor>();
+    ASSERT_NE(motor, nullptr);
+    motor->maxBoost = 4.f;
+    motor->boost = 1.f;
+    motor->targetPitch = 0.7f;
+    StepFixed(1);
+    EXPECT_NEAR(menu->rpmMeter->fillAmount, 0.7f, 1e-5f);
+    EXPECT_NEAR(menu->boostMeter->fillAmount, 0.25f, 1e-5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "content/world/CityDistricts.h"
@@ -31,6 +32,18 @@ protected:
             if (Vector3::Distance(g->transform()->position(), p) < within) return g;
         }
         return nullptr;
+    }
+    // Which of the car park reader's two lamps is lit: "Closed" (red) or "Open" (green).
+    std::string LampShowing() {
+        std::string lit;
+        for (Transform* t : Object::FindObjectsOfType<Transform>()) {
+            if (t->gameObject()->name() != "Tail Gate Lamp") continue;
+            if (Vector3::Distance(t->position(), TailGates::CarParkGateSpot()) > 6.f) continue;
+            for (int i = 0; i < t->childCount(); ++i) {
+                if (t->GetChild(i)->gameObject()->activeSelf()) lit += t->GetChild(i)->gameObject()->name();
+            }
+        }
+        return lit;
     }
 };
 
@@ -84,12 +97,14 @@ TEST_F(TailGatesTest, walkingUpToTheCarParkGateOpensItAndLeavingClosesIt) {
     }
     EXPECT_EQ(beeps, 3);
     EXPECT_TRUE(gate->tailGateOpen);
+    EXPECT_EQ(LampShowing(), "Open");
     Step(100, kStep);  // folded
     EXPECT_FALSE(Physics::Linecast(from, to).has_value());
 
     body->transform()->SetPosition(spot + Vector3(0.f, 0.f, 30.f));  // far inside the car park
     Step(50 * 3, kStep);
     EXPECT_FALSE(gate->tailGateOpen);
+    EXPECT_EQ(LampShowing(), "Closed");
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ TEST_F(VehicleMenuTest, theReadoutsFollowTheSpawnedCarEachFrame) {
 
 TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {
     menu->SpawnVehicle(0);
+    menu->newVehicle->transform()->SetPosition(spawn->position() + Vector3(30.f, 0.f, 0.f));  // driven off
     menu->SpawnChaseVehicle();
     GameObject* chase = menu->chaseCar.get();
     ASSERT_NE(chase, nullptr);
@@ -278,6 +279,20 @@ TEST_F(VehicleMenuTest, theMetersShowTheEnginePitchAndTheShareOfBoostLeft) {
     StepFixed(1);
     EXPECT_NEAR(menu->rpmMeter->fillAmount, 0.7f, 1e-5f);
     EXPECT_NEAR(menu->boostMeter->fillAmount, 0.25f, 1e-5f);
+}
+
+TEST_F(VehicleMenuTest, aChaseCarCalledWhileTheCarStandsOnTheSpawnPointComesBehindIt) {
+    menu->SpawnVehicle(0);
+    menu->SpawnChaseVehicle();
+    GameObject* chase = menu->chaseCar.get();
+    ASSERT_NE(chase, nullptr);
+    // 10 m back along the spawn direction (+x here), facing the same way.
+    EXPECT_LT(Vector3::Distance(chase->transform()->position(), spawn->position() - Vector3(10.f, 0.f, 0.f)), 1e-4f);
+    EXPECT_LT(Vector3::Angle(chase->transform()->forward(), Vector3::right), 0.01f);
+    const Vector3 carAt = menu->newVehicle->transform()->position();
+    StepFixed(10);
+    const Vector3 moved = menu->newVehicle->transform()->position() - carAt;
+    EXPECT_LT(Vector3(moved.x, 0.f, moved.z).magnitude(), 0.05f);  // settled on its wheels, not knocked about
 }
 
 }  // namespace

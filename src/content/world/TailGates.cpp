@@ -106,8 +106,9 @@ TailGate* Build(GeometryBatch& g, Vector3 foot, float yaw, float width, float re
 
     // The reader post on the front, right of the gap as one walks up to it (and on the back,
     // right of the gap going out, for a two-way gate).
-    for (float face : bothWays ? std::initializer_list<float>{0.f, 180.f} : std::initializer_list<float>{0.f}) {
-        const float y = yaw + face;
+    const int faces = bothWays ? 2 : 1;
+    for (int f = 0; f < faces; ++f) {
+        const float y = yaw + (f == 0 ? 0.f : 180.f);
         const Vector3 post = Turn(foot, y, {-(width * 0.5f - 0.4f), 0.f, 0.9f});
         g.Block(Surface::Metal, post + Vector3(0, 0.55f, 0), {0.32f, 1.1f, 0.26f}, Color(0.85f, 0.62f, 0.08f), true, y);
         g.Block(Surface::Plain, post + Vector3(0, 1.13f, 0), {0.36f, 0.06f, 0.3f}, kSteel, false, y);

@@ -305,13 +305,20 @@ void RenderSystem::UpdateVisibility() {
         return false;
     };
     std::vector<Renderer*> settled;
+    const std::uint64_t stamp = ++stamp_;
     for (Renderer* r : moving_) {
         bool now = false;
-        if (r->isActiveAndEnabled()) {
+        const bool active = r->isActiveAndEnabled();
+        // Switched-off renderers go into cells too (a cell's test is only ever a shortcut to
+        // "not seen", which holds for them anyway), so a pool of parked objects costs
+        // nothing a frame; one that has no box kept for its transform is asked again now
+        // and then only.
+        if (active || !r->boxless_ || ((stamp + r->order_) & 63) == 0) {
             const Bounds b = r->bounds();
-            now = seen(b, r->gameObject()->layer());
+            if (active) now = seen(b, r->gameObject()->layer());
             // Count the frames its box stands still (only boxes kept for the transform).
             const Renderer::BoundsCache& kept = r->boundsCache_;
+            r->boxless_ = !kept.valid;
             if (kept.valid && kept.pose == r->stillPose_) {
                 if (++r->stillFrames_ >= kStillFrames) settled.push_back(r);
             } else {
@@ -324,7 +331,6 @@ void RenderSystem::UpdateVisibility() {
             flipped.push_back(r);
         }
     }
-    const std::uint64_t stamp = ++stamp_;
     std::vector<Renderer*> stillVisible;
     for (const Cell& c : cells_) {
         if (c.members.empty()) continue;

@@ -102,5 +102,6 @@ private:
     Bounds stillBox_;
     std::uint64_t stillPose_ = 0;
     int stillFrames_ = 0;
+    bool boxless_ = false;  // no box kept for the transform when last asked
     std::uint64_t seenStamp_ = 0;
 };

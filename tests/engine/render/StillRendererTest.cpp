@@ -33,6 +33,7 @@ struct Street {
 struct StillChange {
     const char* name;
     std::function<void(Street&)> apply;
+    std::function<void(Street&)> later = nullptr;  // a second change, once the first has settled
 };
 
 MeshRenderer* R(GameObject* go) { return go->GetComponent<MeshRenderer>(); }
@@ -96,6 +97,29 @@ const StillChange kStillChanges[] = {
          go->AddComponent<Camera>([](Camera& c) { c.farClipPlane = 300; });
      }},
     {"cameraDisabled", [](Street& s) { s.cam->SetEnabled(false); }},
+    {"switchedOffThenOnAgain", [](Street& s) { s.boxes[0]->SetActive(false); },
+     [](Street& s) { s.boxes[0]->SetActive(true); }},
+    {"switchedOffMovedIntoViewAndOn", [](Street& s) { s.boxes[4]->SetActive(false); },
+     [](Street& s) {
+         s.boxes[4]->transform()->SetPosition({0, 0, 15});
+         s.boxes[4]->SetActive(true);
+     }},
+    {"switchedOffMeshGrownAndOn", [](Street& s) { s.boxes[9]->SetActive(false); },
+     [](Street& s) {
+         s.boxes[9]->GetComponent<MeshFilter>()->mesh()->SetBounds(Bounds({0, 0, 0}, {900, 2, 900}));
+         s.boxes[9]->SetActive(true);
+     }},
+    {"switchedOffAndMovedIntoViewThenOn",
+     [](Street& s) {
+         s.boxes[2]->SetActive(false);
+         s.boxes[2]->transform()->SetPosition({0, 0, 25});
+     },
+     [](Street& s) {
+         ASSERT_GE(RenderSystem::Get().stillCount(), 12) << "switched off, it settles into a cell";
+         s.boxes[2]->SetActive(true);
+     }},
+    {"rendererSwitchedOffThenOnAgain", [](Street& s) { R(s.boxes[1])->SetEnabled(false); },
+     [](Street& s) { R(s.boxes[1])->SetEnabled(true); }},
     {"newBoxAdded",
      [](Street& s) {
          GameObject* b = Primitives::CreatePrimitive(PrimitiveType::Cube, "late");
@@ -152,7 +176,8 @@ TEST_P(StillRenderers, seeWhatAFullWalkSeesAfterEachChange) {
     ASSERT_GE(RenderSystem::Get().stillCount(), 10) << "the street should have settled into cells";
     ExpectSameAsAFullWalk(0);
     GetParam().apply(s);
-    for (int f = 1; f <= 12; ++f) {
+    for (int f = 1; f <= 24; ++f) {
+        if (f == 13 && GetParam().later) GetParam().later(s);
         Step();
         ExpectSameAsAFullWalk(f);
     }

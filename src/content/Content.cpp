@@ -13,8 +13,10 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -23,6 +25,7 @@
 #include "content/previews/PolicePreview.h"
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
+#include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -34,6 +37,7 @@
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
+#include "content/vehicles/VehicleTestScene.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -53,6 +57,8 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    EmotePreview::Register();
+    ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();
@@ -76,7 +82,9 @@ void RegisterScenes() {
     BloodPreview::Register();
     PropsPreview::Register();
     MapPreview::Register();
+    HudScreensPreview::Register();
     MarksPreview::Register();
+    VehicleTestScene::Register();
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void RemoveBox(GunId& gun) {
 }  // namespace
 
 void Inventory::Declare(Declarations<Inventory>& d) {
-    d.Method("SaveGameAll", &Inventory::SaveGameAll);
+    d.Method("SaveGameAll", &Inventory::SaveByName);
     d.Method("TryGun", &Inventory::TryGun);
     d.Method("BuyAmmo", &Inventory::BuyAmmo);
     d.Method("BuyProperty", &Inventory::BuyProperty);
@@ -219,31 +219,36 @@ void Inventory::BuyProperty() {
 
 // ---- saving --------------------------------------------------------------------------------
 
-void Inventory::SaveGameAll() {
-    SaveData();
-    SaveMoney();
-    SaveProperty();
+bool Inventory::SaveGameAll() {
+    // Every part is written even when an earlier one failed: a full disk may still take the
+    // smaller files.
+    bool written = SaveData();
+    written = SaveMoney() && written;
+    written = SaveProperty() && written;
+    // The grenade counts and the parked cars go to the preferences, which write themselves
+    // (and try again after a failure).
     SaveExtra();
     SaveStory();
+    return written;
 }
 
-void Inventory::SaveData() {
+bool Inventory::SaveData() {
     GunSave save = GunSave::ForShop(static_cast<int>(guns.size()));
     for (std::size_t i = 0; i < guns.size(); ++i) {
         if (const GunId* gun = guns[i].get()) save.boughtGuns[i] = gun->bought;
         if (const Weapon* real = At(RealGuns, static_cast<int>(i))) save.ammo[i] = real->ammo + real->loadedBullets;
     }
-    WriteRecord(kGunFile, save.ToObject());
+    return WriteRecord(kGunFile, save.ToObject());
 }
 
-void Inventory::SaveMoney() { WriteRecord(kBankFile, Money{Balance()}.ToObject()); }
+bool Inventory::SaveMoney() { return WriteRecord(kBankFile, Money{Balance()}.ToObject()); }
 
-void Inventory::SaveProperty() {
+bool Inventory::SaveProperty() {
     Property save = Property::ForWorld(static_cast<int>(Dealers.size()));
     for (std::size_t i = 0; i < Dealers.size(); ++i) {
         if (const PropertyDealer* p = Dealers[i].get()) save.RealEstate[i] = p->bought;
     }
-    WriteRecord(kPropertyFile, save.ToObject());
+    return WriteRecord(kPropertyFile, save.ToObject());
 }
 
 void Inventory::SaveExtra() {
@@ -290,10 +295,10 @@ std::optional<NrbfObject> Inventory::ReadRecord(std::string_view file, const Nrb
     return std::nullopt;
 }
 
-void Inventory::WriteRecord(std::string_view file, const NrbfObject& record) {
+bool Inventory::WriteRecord(std::string_view file, const NrbfObject& record) {
     const auto path = DataFile::Path(file);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     const std::vector<std::uint8_t> bytes = NrbfWriter::Write(record);
-    if (bytes.empty()) return;  // logged by the writer
-    DataFile::Write(path, bytes);
+    if (bytes.empty()) return false;  // logged by the writer
+    return DataFile::Write(path, bytes);
 }

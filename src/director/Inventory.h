@@ -51,10 +51,12 @@ public:
     void BuyAmmo();
     void BuyProperty();
 
-    void SaveGameAll();
-    void SaveData();
-    void SaveMoney();
-    void SaveProperty();
+    // True only when all three save files were written; a failed write keeps the file that
+    // was there before and is logged.
+    bool SaveGameAll();
+    bool SaveData();
+    bool SaveMoney();
+    bool SaveProperty();
     void SaveExtra();
     void SaveStory();
 
@@ -67,6 +69,7 @@ private:
     // The record in `file`: nullopt when the file is missing (`missing` is then true) or does
     // not hold the record; such a file gets one log line and is set aside.
     static std::optional<NrbfObject> ReadRecord(std::string_view file, const NrbfObject& shape, bool& missing);
-    static void WriteRecord(std::string_view file, const NrbfObject& record);
+    static bool WriteRecord(std::string_view file, const NrbfObject& record);
+    void SaveByName() { SaveGameAll(); }  // "SaveGameAll" called by name reports to nobody
     void MarkSold(int index);
 };

@@ -59,6 +59,7 @@ void UIManager::Declare(Declarations<UIManager>& d) {
     d.Method("ShowCarReset", &UIManager::ShowCarReset);
     d.Method("DisableOtherChars", &UIManager::DisableOtherChars);
     d.Method("ShowVrelName", &UIManager::ShowVrelName);
+    d.Method("UpdateRiderTimer", &UIManager::UpdateRiderTimer);
 }
 
 // --- Set-up -------------------------------------------------------------------------------

@@ -6,9 +6,10 @@
 // Other components update the readouts through its calls and set some fields directly.
 //
 // Sources: UIManager.cpp (set-up, frame, readouts, messages, timed calls),
-// UIManagerButtons.cpp (context buttons and the key actions), UIManagerScreens.cpp (pause,
-// game over, dialogue, tutorial, heroes, mini-game prompts), UIManagerMap.cpp (minimap,
-// island overlay, waypoint).
+// UIManagerButtons.cpp (context buttons, the key actions, the phone's put-away, links),
+// UIManagerScreens.cpp (pause, game over, tutorial, heroes, mini-game and sleep prompts),
+// UIManagerStory.cpp (dialogue, mission status, stunt money, the taxi rider's countdown),
+// UIManagerMap.cpp (minimap, island overlay, waypoint).
 
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@ class Text;
 
 class UIManager final : public Singleton<UIManager> {
 public:
+    // What a save tells the player; neither holds "Comp" or "Fail", so no mission path runs.
+    static constexpr const char* kGameSaved = "Game Saved!";
+    static constexpr const char* kGameNotSaved = "Game Not Saved!";
+    // The store pages of our two other games.
+    static constexpr const char* kZanthStoreUrl = "https://korvath.example/games/zanth";
+    static constexpr const char* kQmftStoreUrl = "https://korvath.example/games/qmft";
+
     // Readout texts.
     Ref<Text> moneyText, bulletCountText, actionText, taskCompleteTxt, stuntTxt, stuntScoreText,
         moneyAddedText, dateTxt, gameOverTxt, newsText, speedTxt, dlgText, missionText, timerTxt,
@@ -131,9 +139,12 @@ public:
     void BuyTryWeapon(bool buy);
     void BuyAmmo();
     void BuyProperty();
+    // Writes the save files; the banner says whether every one of them was written.
     void SaveGame();
     void GrabStuff();
     void Interact();
+    // Opens the door the player's own probe looks at.
+    void OpenDoor();
     void ChangeCamAngle();
 
     // The car panel's buttons and widgets.
@@ -157,14 +168,49 @@ public:
     void ShootFromPlane(bool shoot);
     void SetPlaneTurnerState(bool dragged);
 
-    // Screens.
+    // The phone: shown or put away with its woosh; the clock on it is written at once.
+    void ShowMobile(bool show);
+    void DigitalButtonSound();
+    void OpenZanth();
+    void OpenQmft();
+
+    // Pause and game over. Restart runs the reload 0.1 s later with the world running again.
     void PauseGame();
     void ResumeGame();
+    void GoToMenu();
+    void Restart();
     void GameOver(bool show);
+    void TryRevive();
+
+    // Tutorial: a step of +1 or -1 pages, kept within the pages.
     void ShowTutorial(bool show);
+    void NavTutorial(int next);
+
+    // Stunt mode's one-time help holds the world still until it is closed.
+    void HideStuntHelp();
+    // A scored stunt: the score text and the money paid for it (whole tenths of the score,
+    // full up to 150, then a random bonus band; halved under low gravity).
+    void UpdateScore(const std::string& score, float currScore);
+
+    // Dialogue and mission status.
     void ShowDialogue(bool show);
+    void NextDialouge();
+    void ShowMissionStatus(bool show);
+    void UpdateMissionCounter(const std::string& s);
+
+    // The taxi rider's countdown in whole seconds; at 0 the ride ends unhappily.
+    void SetRiderTimerTxt(GameObject* txt, int time);
+    void UpdateRiderTimer();
+
+    // Mini-games and sleep.
     void CheckNearMiniGame();
+    void StartMiniGame(bool start);
+    void GoToSleep();
+
+    // Hero selection: the first tap opens it, the next picks a hero (unless refused).
+    void SwitchVrel(int vrelID);
     void ChangeVrelUI(int vrelID);
+    void ShowVrelSelection();
     void DisableOtherChars();
     void ShowVrelName();
     void EnableRichieButton();

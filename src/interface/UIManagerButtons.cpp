@@ -2,19 +2,28 @@
 
 // The context buttons: the probe shows and hides them with what the player looks at, the
 // director with the vehicle. The key actions are the handlers the F and C keys reach; the car
-// panel's handlers forward to the director and the driven car.
+// panel's handlers forward to the director and the driven car. The phone's put-away, the
+// button click and the links to our other games are here too.
 
+#include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/GunId.h"
 #include "director/Interactable.h"
 #include "director/Inventory.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "interface/MobileInputGet.h"
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
@@ -33,6 +42,8 @@ void Show(const Ref<GameObject>& button, bool show) {
 
 constexpr float kCarResetLift = 2.5f;   // m
 constexpr float kCarResetDelay = 3.f;   // s before the button comes back
+constexpr int kMoneyPickupMin = 10, kMoneyPickupMax = 35;  // a "Money" pickup's worth, both ends
+constexpr int kPropPickupWorth = 1;                         // a "Phzx" prop's
 
 }  // namespace
 
@@ -65,8 +76,7 @@ void UIManager::ShowDriveButton(bool show) { Show(driveButton, show); }
 void UIManager::ShowCarReset() { Show(carResetBtn, true); }
 
 // --- Key actions --------------------------------------------------------------------------
-// Each forwards to the director, the shop or the player; the parts that are not in the
-// world yet (vehicle entry, the phone, the probe, the shop, the camera rig) are skipped.
+// Each forwards to the director, the shop or the player.
 
 void UIManager::Aim() {
     GameManager* gm = GameManager::Instance();
@@ -91,13 +101,23 @@ void UIManager::EnterExitCar() {
             if (gm) gm->EnterOrExitCar();
             break;
     }
-    // The phone is put away here (ShowMobile) once the phone exists.
+    ShowMobile(false);
     Show(PlayMG_Btn, false);
     Show(wanted_msg, false);
 }
 
 void UIManager::CollectMoney() {
-    // Acts on the probe's object in view: no probe, nothing in view.
+    const Grabber* probe = grabber.get();
+    GameObject* inView = probe ? probe->GetObjectInView() : nullptr;
+    if (!inView) return;
+    Bank* bank = Bank::Instance();
+    if (inView->CompareTag("Money")) {
+        if (bank) bank->CollectMoney(Random::Range(kMoneyPickupMin, kMoneyPickupMax + 1));
+        Object::Destroy(inView);
+    } else if (inView->CompareTag("Phzx")) {
+        if (bank) bank->CollectMoney(kPropPickupWorth);
+        inView->SetActive(false);
+    }
 }
 
 void UIManager::BuyTryWeapon(bool buy) {
@@ -124,8 +144,9 @@ void UIManager::BuyProperty() {
 }
 
 void UIManager::SaveGame() {
-    if (Inventory* shop = Inventory::Instance()) shop->SaveGameAll();
-    ShowMessage("Game Saved!");
+    Inventory* shop = Inventory::Instance();
+    const bool saved = shop && shop->SaveGameAll();
+    ShowMessage(saved ? kGameSaved : kGameNotSaved);
 }
 
 void UIManager::GrabStuff() {
@@ -143,6 +164,15 @@ void UIManager::Interact() {
     if (!seen) return;
     Debug::Log(seen->name());
     if (Interactable* prop = seen->GetComponent<Interactable>()) prop->Interact(Vector3::zero);
+}
+
+void UIManager::OpenDoor() {
+    GameManager* gm = GameManager::Instance();
+    const PlayerController* p = gm ? gm->player.get() : nullptr;
+    const Grabber* probe = p ? p->gb.get() : nullptr;
+    GameObject* door = probe ? probe->GetObjectInView() : nullptr;
+    FxManager* fx = FxManager::Instance();
+    if (door && fx) fx->OpenDoor(door->transform());
 }
 
 void UIManager::ChangeCamAngle() {
@@ -226,3 +256,22 @@ void UIManager::ShootFromPlane(bool shoot) {
 }
 
 void UIManager::SetPlaneTurnerState(bool dragged) { planeSteered = dragged; }
+
+// --- The phone, the click and the links -----------------------------------------------------
+
+void UIManager::ShowMobile(bool show) {
+    if (Animator* a = anim.get()) a->SetBool("ShowMob", show);
+    if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->woosh);
+    if (!show) DigitalButtonSound();
+    // The phone's clock is the HUD's: right at once, not a frame late.
+    if (const FxManager* fx = FxManager::Instance()) {
+        if (Text* clock = dateTxt.get()) clock->text = ClockText(fx->MyTime);
+    }
+}
+
+void UIManager::DigitalButtonSound() {
+    if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->DigiButton);
+}
+
+void UIManager::OpenZanth() { Application::OpenURL(kZanthStoreUrl); }
+void UIManager::OpenQmft() { Application::OpenURL(kQmftStoreUrl); }

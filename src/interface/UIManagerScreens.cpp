@@ -1,16 +1,19 @@
 #include "interface/UIManager.h"
 
-// The screens that frame play: pause, game over, the tutorial, the dialogue box, the
-// mini-game and sleep prompts, the hero buttons and stunt mode.
+// The screens that frame play: pause, game over, the tutorial, the mini-game and sleep
+// prompts, the hero buttons and stunt mode.
 
+#include <algorithm>
 #include <array>
 
+#include "activities/MissionControl.h"
+#include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,6 +29,9 @@ namespace {
 
 constexpr float kMiniGameReach = 15.f;  // metres from the player to a mini-game object
 constexpr float kSleepReach = 3.f;
+constexpr float kRestartDelay = 0.1f;       // s of running world before the reload
+constexpr float kHeroButtonsBack = 0.16f;   // s for the other heroes' buttons to slide home
+constexpr int kGoToRichiesGoal = 11;        // the story goal that holds the heroes as they are
 constexpr std::array<Vector3, 2> kSleepSpots = {{{228.f, 2.f, 167.f}, {-241.25f, 2.f, -524.5f}}};
 
 // The two heroes not being played, in the order their buttons slide out.
@@ -52,6 +58,23 @@ void UIManager::ResumeGame() {
     // A running slow-motion power takes its own time scale back.
     if (FxManager* fx = FxManager::Instance(); fx && fx->IsSlowMo) fx->SLowMo(fx->slowMoScale);
     if (GameManager* gm = GameManager::Instance()) gm->BlurCams(false);
+    // The bottom banner advert goes with the banner placements of the advert wrapper.
+}
+
+void UIManager::GoToMenu() {
+    Time::SetTimeScale(1.f);
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->LoadMenuScene();
+    // The menu shows the first hero's look.
+    GameManager* gm = GameManager::Instance();
+    if (PlayerController* p = gm ? gm->player.get() : nullptr) p->BecomeJack();
+    // The bottom banner advert goes with the banner placements of the advert wrapper.
+}
+
+void UIManager::Restart() {
+    // The reload is scheduled in scaled time: from the pause screen (time scale 0) it would
+    // never come, so the world runs again first.
+    Time::SetTimeScale(1.f);
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->Invoke("Restart", kRestartDelay);
 }
 
 void UIManager::GameOver(bool show) {
@@ -63,27 +86,21 @@ void UIManager::GameOver(bool show) {
     }
 }
 
-// --- Tutorial and dialogue ----------------------------------------------------------------
+void UIManager::TryRevive() {
+    // The revive is the rewarded video with gift 4; the advert wrapper's rewarded videos stand
+    // the player up and hide this screen when one finishes.
+}
+
+// --- Tutorial -----------------------------------------------------------------------------
 
 void UIManager::ShowTutorial(bool show) { Show(Tutorial, show); }
 
-void UIManager::ShowDialogue(bool show) {
-    Animator* a = anim.get();
-    if (a) {
-        a->SetBool("ShowDLG", show);
-        a->SetBool("MS", false);
-    }
-    if (show) {
-        if (currDlg >= 0 && currDlg < static_cast<int>(dialogues.size())) {
-            if (Text* t = dlgText.get()) t->text = dialogues[static_cast<std::size_t>(currDlg)];
-        } else {
-            Debug::LogErrorF("UIManager: no dialogue line ", currDlg, " of ", dialogues.size());
-        }
-        // The mission giver's talking animation comes with the story missions.
-    } else {
-        currDlg = 0;
-    }
-    if (GameObject* b = driveButton.get(); b && b->activeInHierarchy()) b->SetActive(false);
+void UIManager::NavTutorial(int next) {
+    const int pages = static_cast<int>(tutPages.size());
+    if (pages == 0) return;
+    if (pgid >= 0 && pgid < pages) Show(tutPages[static_cast<std::size_t>(pgid)], false);
+    pgid = std::clamp(pgid + next, 0, pages - 1);
+    Show(tutPages[static_cast<std::size_t>(pgid)], true);
 }
 
 // --- Mini-game and sleep prompts ----------------------------------------------------------
@@ -116,7 +133,55 @@ void UIManager::CheckNearMiniGame() {
     Show(sleepBtn, bed);
 }
 
+void UIManager::StartMiniGame(bool start) {
+    Show(currentMiniGame, start);
+    const GameManager* gm = GameManager::Instance();
+    if (PlayerController* p = gm ? gm->player.get() : nullptr) p->gameObject()->SetActive(!start);
+    HideUI(start ? 0.f : 1.f);
+    const AudioManager* sounds = AudioManager::Instance();
+    if (AudioSource* day = sounds ? sounds->dayAmb.get() : nullptr) day->gameObject()->SetActive(!start);
+}
+
+void UIManager::GoToSleep() {
+    if (GameManager* gm = GameManager::Instance()) gm->StartCoroutine("StartSleepScene");
+}
+
 // --- Heroes -------------------------------------------------------------------------------
+
+void UIManager::SwitchVrel(int vrelID) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (gm->wantedLevel != 0) {
+        ShowOtherMessage("Reduce Wanted Level First!");
+        return;
+    }
+    const PlayerController* p = gm->player.get();
+    if (!p || !p->isActiveAndEnabled()) {
+        ShowOtherMessage("Can't Switch Right Now!");
+        return;
+    }
+    if (const MissionControl* story = MissionControl::Control(); story && story->currGoal == kGoToRichiesGoal) {
+        ShowOtherMessage("Go To Richie's House!");
+        return;
+    }
+    if (!showingChars || gm->IsSwitching) {
+        ShowVrelSelection();
+        return;
+    }
+    ChangeVrelUI(vrelID);
+    showingChars = false;
+    Show(driveButton, false);
+    Show(sleepBtn, false);
+    gm->SwitchVrel(vrelID);
+    Invoke("DisableOtherChars", kHeroButtonsBack);
+}
+
+void UIManager::ShowVrelSelection() {
+    showingChars = true;
+    for (const Ref<Transform>& b : otherChars) {
+        if (Transform* t = b.get()) t->gameObject()->SetActive(true);
+    }
+}
 
 std::string UIManager::HeroName() const {
     const ProgressManager* pm = ProgressManager::Instance();
@@ -153,6 +218,11 @@ void UIManager::EnableRichieButton() {
 }
 
 // --- Stunt mode ---------------------------------------------------------------------------
+
+void UIManager::HideStuntHelp() {
+    Show(stuntHelp, false);
+    Time::SetTimeScale(1.f);
+}
 
 void UIManager::ActivateStuntMode() {
     GameManager* gm = GameManager::Instance();

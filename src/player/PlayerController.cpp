@@ -240,8 +240,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         if (ui) Show(ui->driveButton, true);
     } else if (zone->CompareTag("Save")) {
-        if (Inventory* shop = Inventory::Instance()) shop->SaveGameAll();
-        if (ui) ui->ShowMessage("Game Saved!");
+        Inventory* shop = Inventory::Instance();
+        const bool saved = shop && shop->SaveGameAll();
+        if (ui) ui->ShowMessage(saved ? UIManager::kGameSaved : UIManager::kGameNotSaved);
     } else if (zone->CompareTag("Inter")) {
         if (AIManager* crowd = AIManager::Instance()) crowd->MinimizeDist();
     } else if (zone->CompareTag("Finish")) {

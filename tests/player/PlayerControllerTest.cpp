@@ -5,6 +5,7 @@
 #include "PlayerFixture.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
+#include "director/Inventory.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/CharacterJoint.h"
@@ -189,6 +190,7 @@ TEST_F(PlayerControllerTest, theFirstMatchingRowWins) {
     Enter(*player, Zone(*this, "CDoor", "Electricity"));
     EXPECT_FALSE(Ragdolled());
     EXPECT_TRUE(ui->driveButton->activeSelf());
+    GameObject::Create("Inventory")->AddComponent<Inventory>();  // the save pad writes through the shop
     Enter(*player, Zone(*this, "Save", "Save Point"));
     EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
     Enter(*player, Zone(*this, "Finish", "Drop Off"));

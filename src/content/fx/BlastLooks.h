@@ -31,6 +31,11 @@ public:
     static Vector3 lastBlast();
 
 protected:
+    // A copy made of a busy blast starts as a blast of its own, not mid-way through this one.
+    void Awake() override {
+        wasPlaying_ = false;
+        flashAge_ = 1e6f;
+    }
     void LateUpdate() override;
 
 private:

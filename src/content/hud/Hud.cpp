@@ -21,6 +21,8 @@
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMapPanel.h"
 #include "content/hud/HudMiniMap.h"
+#include "content/hud/HudScreens.h"
+#include "content/hud/HudScreensKit.h"
 #include "content/hud/MapPicture.h"
 #include "director/FxManager.h"
 #include "engine/anim/Animator.h"
@@ -90,16 +92,6 @@ Image* RoundFace(GameObject* parent, const std::string& name, Color colour, Vect
     return face;
 }
 
-Button* PillButton(GameObject* parent, const std::string& name, const std::string& label, Color colour,
-                   Color textColour, Vector2 size) {
-    Button* b = DC::CreateButton(parent, name, "", colour, size.y * 0.5f);
-    DC::Place(b->gameObject(), kCentre, kCentre, {}, size);
-    Text* t = Label(b->gameObject(), "Label", label, static_cast<int>(size.y * 0.4f), TextAnchor::MiddleCenter,
-                    kCentre, kCentre, {}, size, true, textColour);
-    (void)t;
-    return b;
-}
-
 template <class F>
 void OnClick(Button* b, UIManager* ui, F f) {
     b->onClick.AddListener([self = Ref<UIManager>(ui), f] {
@@ -147,6 +139,7 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
         Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 18), rings[i], kCentre, kCentre, {},
                 {80.f, 80.f});
         face->SetEnabled(i == 0);
+        OnClick(face, &ui, [i](UIManager& u) { u.SwitchVrel(i); });
         ui.charButtons.push_back(slot->transform());
         if (i == 1) ui.RichieBtn = img;
         // Until the director places the played hero, the first one shows alone.
@@ -368,16 +361,7 @@ void ZombieTimer(GameObject* hud, UIManager& ui) {
 }
 
 void MissionAndMessages(GameObject* hud, UIManager& ui) {
-    GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -20.f}, {460.f, 46.f}, true);
-    mission->SetActive(false);
-    Image* pill = DC::CreatePanel(mission, "Back", kGlass, 23.f);
-    pill->raycastTarget = false;
-    DC::Fill(pill->gameObject());
-    Picture(mission, "Dot", SpriteFactory::Get().Circle(64), kGold, kLeft, kCentre, {24.f, 0.f}, {12.f, 12.f});
-    ui.missionText = Label(mission, "Goal", "", 18, TextAnchor::MiddleLeft, kLeft, kLeft, {40.f, 0.f},
-                           {320.f, 30.f});
-    ui.timerTxt = Label(mission, "Timer", "", 20, TextAnchor::MiddleRight, kRight, kRight, {-18.f, 0.f},
-                        {90.f, 30.f}, true, kGold);
+    HudScreens::MissionStatus(hud, ui);
 
     GameObject* banner = Group(hud, HudPaths::kBanner, kTop, kCentre, {0.f, -130.f}, {900.f, 90.f}, true);
     banner->GetComponent<CanvasGroup>()->alpha = 0.f;
@@ -437,7 +421,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
     // Listed top to bottom; the layout stacks the shown ones from the bottom up.
     ui.interactBtn = ContextButton(column, ui, "Interact", "USE", [](UIManager& u) { u.Interact(); });
     ui.garageBtn = ContextButton(column, ui, "Garage", "GARAGE", [](UIManager& u) { u.BuyProperty(); });
-    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", nullptr);
+    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", [](UIManager& u) { u.OpenDoor(); });
     ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
     ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
     ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });
@@ -454,17 +438,7 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
         c.caption = ui.driveButton->transform()->Find("Label")->GetComponent<Text>();
     });
 
-    // Prompts at the bottom centre: the mini-game, the wanted notice and the bed.
-    auto prompt = [&](const std::string& name, const std::string& label, Color colour, Color text) {
-        Button* b = PillButton(hud, name, label, colour, text, {220.f, 56.f});
-        DC::Place(b->gameObject(), kBottom, kBottom, {0.f, 40.f}, {220.f, 56.f});
-        b->gameObject()->SetActive(false);
-        return b->gameObject();
-    };
-    ui.PlayMG_Btn = prompt("Play Mini-game", "PLAY", kGold, Color(0.1f, 0.08f, 0.02f, 1.f));
-    ui.sleepBtn = prompt("Sleep", "SLEEP", kButton, Color::white);
-    ui.wanted_msg = prompt("Wanted Notice", "LOSE THE COPS FIRST", Color(0.75f, 0.16f, 0.16f, 0.9f), Color::white);
-    ui.wanted_msg->GetComponent<RectTransform>()->SetSizeDelta({300.f, 56.f});
+    HudScreens::Prompts(hud, ui);
 }
 
 // The vehicle panels: the director swaps them with the on-foot controls.
@@ -473,18 +447,12 @@ void VehiclePanels(GameObject* hud, UIManager& ui) {
 
     HudHeliPanel::Build(hud, ui);
     HudPlanePanel::Build(hud, ui);
-}
-
-void DialogueBox(GameObject* hud, UIManager& ui) {
-    GameObject* box = Group(hud, HudPaths::kDialogue, kBottom, kBottom, {0.f, 28.f}, {780.f, 128.f}, true);
-    box->SetActive(false);
-    Image* back = DC::CreatePanel(box, "Back", kDeepGlass, 20.f);
-    DC::Fill(back->gameObject());
-    Image* accent = DC::CreatePanel(box, "Accent", kGold, 3.f);
-    accent->raycastTarget = false;
-    DC::Place(accent->gameObject(), kLeft, kLeft, {14.f, 0.f}, {6.f, 92.f});
-    ui.dlgText = Label(box, "Line", "", 22, TextAnchor::MiddleLeft, kLeft, kLeft, {36.f, 0.f}, {700.f, 100.f});
-    ui.dlgText->horizontalOverflow = HorizontalWrapMode::Wrap;
+    // The game-over screen fades them out under it.
+    for (const char* panel : HudPaths::kVehiclePanels) {
+        if (Transform* t = hud->transform()->Find(panel); t && !t->GetComponent<CanvasGroup>()) {
+            t->gameObject()->AddComponent<CanvasGroup>();
+        }
+    }
 }
 
 void NotificationCard(GameObject* hud, UIManager& ui) {
@@ -550,77 +518,7 @@ void PoliceArrow(GameObject* hud) {
     pivot->SetActive(false);
 }
 
-// --- Screens --------------------------------------------------------------------------------
-
-Image* Dimmer(GameObject* screen, Color colour) {
-    Image* dim = DC::CreateImage(screen, "Dim", colour);
-    DC::Fill(dim->gameObject());
-    return dim;
-}
-
-void TutorialScreen(GameObject* hud, UIManager& ui) {
-    GameObject* screen = FullScreen(hud, "Tutorial", false);
-    screen->SetActive(false);
-    ui.Tutorial = screen;
-    Dimmer(screen, Color(0.f, 0.f, 0.f, 0.55f));
-    Image* card = DC::CreatePanel(screen, "Page", kDeepGlass, 26.f);
-    DC::Place(card->gameObject(), kCentre, kCentre, {}, {640.f, 400.f});
-    GameObject* c = card->gameObject();
-    ui.tutPages = {c};
-    Label(c, "Title", "WELCOME TO THE CITY", 32, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -26.f}, {600.f, 44.f},
-          true, kGold);
-    const char* tips[] = {"Move with the stick on the left", "Drag on the right to look around",
-                          "Hold FIRE to shoot, tap AIM to zoom in",
-                          "Walk up to a car and tap ENTER (or press F)"};
-    for (int i = 0; i < 4; ++i) {
-        const float y = -96.f - 52.f * i;
-        Picture(c, "Bullet", SpriteFactory::Get().Circle(64), kGold, kTopLeft, kCentre, {64.f, y}, {12.f, 12.f});
-        Label(c, "Tip", tips[i], 21, TextAnchor::MiddleLeft, kTopLeft, kLeft, {86.f, y}, {500.f, 30.f}, false,
-              kSoftWhite);
-    }
-    Button* go = PillButton(c, "Close", "LET'S GO", kGold, Color(0.1f, 0.08f, 0.02f, 1.f), {240.f, 60.f});
-    DC::Place(go->gameObject(), kBottom, kBottom, {0.f, 28.f}, {240.f, 60.f});
-    OnClick(go, &ui, [](UIManager& u) { u.ShowTutorial(false); });
-}
-
-void PauseScreen(GameObject* hud, UIManager& ui) {
-    GameObject* screen = FullScreen(hud, HudPaths::kPause, true);
-    screen->SetActive(false);
-    Dimmer(screen, Color(0.01f, 0.02f, 0.05f, 0.7f));
-    Image* card = DC::CreatePanel(screen, "Card", kDeepGlass, 26.f);
-    DC::Place(card->gameObject(), kCentre, kCentre, {}, {520.f, 340.f});
-    GameObject* c = card->gameObject();
-    Text* title = Label(c, "Title", "PAUSED", 48, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -28.f}, {480.f, 60.f},
-                        true, kGold);
-    Shade(title, 2.f);
-    Image* newsBack = DC::CreatePanel(c, "News", Color(1.f, 1.f, 1.f, 0.06f), 14.f);
-    newsBack->raycastTarget = false;
-    DC::Place(newsBack->gameObject(), kTop, kTop, {0.f, -104.f}, {460.f, 96.f});
-    Label(newsBack->gameObject(), "Heading", "NEWS", 14, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -8.f},
-          {100.f, 18.f}, true, kDim);
-    ui.newsText = Label(newsBack->gameObject(), "Text", "", 17, TextAnchor::UpperLeft, kTopLeft, kTopLeft,
-                        {16.f, -30.f}, {428.f, 60.f}, false, kSoftWhite);
-    ui.newsText->horizontalOverflow = HorizontalWrapMode::Wrap;
-    Button* resume = PillButton(c, "Resume", "RESUME", kGold, Color(0.1f, 0.08f, 0.02f, 1.f), {260.f, 64.f});
-    DC::Place(resume->gameObject(), kBottom, kBottom, {0.f, 30.f}, {260.f, 64.f});
-    OnClick(resume, &ui, [](UIManager& u) { u.ResumeGame(); });
-}
-
-void GameOverScreen(GameObject* hud, UIManager& ui) {
-    GameObject* screen = FullScreen(hud, HudPaths::kGameOver, true);
-    screen->SetActive(false);
-    Dimmer(screen, Color(0.25f, 0.02f, 0.02f, 0.55f));
-    Picture(screen, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.65f), kCentre, kCentre, {},
-            {1280.f, 150.f});
-    Text* line = Label(screen, "Line", "", 64, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {1100.f, 90.f}, true,
-                       Color(1.f, 0.35f, 0.3f, 1.f));
-    line->gameObject()->AddComponent<Outline>([](Outline& o) {
-        o.effectColor = Color(0.f, 0.f, 0.f, 0.7f);
-        o.effectDistance = {2.f, 2.f};
-    });
-    ui.gameOverTxt = line;
-    ui.gameOverMsgs = {"WASTED", "YOU DIED", "GAME OVER", "LIGHTS OUT"};
-}
+// --- Screens (the rest are HudScreens') ---------------------------------------------------
 
 void ScreenEffects(GameObject* hud) {
     GameObject* hurt = FullScreen(hud, HudPaths::kHurt, true);
@@ -658,6 +556,7 @@ UIManager* Build() {
         PowerButton(controls, hud, u);
         Crosshairs(hud, u);
         PlayerCard(hud, u);
+        HudScreens::HeroPicker(hud, u);
         // One painted ground for the minimap and the full map.
         auto ground = MapPicture::Paint(MapPicture::Mainland(), MapPicture::kMainlandExtent, kMapMetresPerTexel);
         MiniMapCorner(hud, u, ground);
@@ -665,13 +564,15 @@ UIManager* Build() {
         MissionAndMessages(hud, u);
         ContextButtons(hud, u);
         VehiclePanels(hud, u);
-        DialogueBox(hud, u);
+        HudScreens::Dialogue(hud, u);
+        HudScreens::Phone(hud, u);
         NotificationCard(hud, u);
         ArrestRing(hud, u);
         PoliceArrow(hud);
-        TutorialScreen(hud, u);
-        PauseScreen(hud, u);
-        GameOverScreen(hud, u);
+        HudScreens::Tutorial(hud, u);
+        HudScreens::StuntHelp(hud, u);
+        HudScreens::Pause(hud, u);
+        HudScreens::GameOver(hud, u);
         HudMapPanel::Build(hud, u, ground);
         ScreenEffects(hud);
     });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/common/PanelClips.h"
+#include "content/hud/HudScreens.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -120,6 +121,59 @@ void Notification(AnimatorController& c) {
     l.AddAnyStateTransition("In").If("Notif").Duration(0);
 }
 
+// A panel that slides along y between `out` and `in` as it shows (a bool holds it in) and
+// back out before it switches off. States: "Hidden" (off), "Shown", "Hiding".
+void SlidingScreen(AnimatorController& c, const char* layer, const char* param, const char* path, float out, float in,
+                   float length) {
+    using PanelClips::Panel;
+    const std::string name(layer);
+    Clip hidden = Panel(name + " Hidden", path, false);
+    hidden->AddCurve<RectTransform>(path, "anchoredPosition.y", AnimationCurve::Constant(0, 0.2f, out));
+    Clip shown = AnimationClip::Create(name + " Shown", length, false);
+    shown->AddCurve<GameObject>(path, "active", AnimationCurve::Constant(0, length, 1));
+    shown->AddCurve<CanvasGroup>(path, "alpha", AnimationCurve::EaseInOut(0, 0, length * 0.6f, 1));
+    shown->AddCurve<RectTransform>(path, "anchoredPosition.y", AnimationCurve::EaseInOut(0, out, length, in));
+    Clip hiding = AnimationClip::Create(name + " Hiding", length, false);
+    hiding->AddCurve<GameObject>(path, "active", AnimationCurve::Constant(0, length, 1));
+    hiding->AddCurve<CanvasGroup>(path, "alpha", AnimationCurve::EaseInOut(0, 1, length, 0));
+    hiding->AddCurve<RectTransform>(path, "anchoredPosition.y", AnimationCurve::EaseInOut(0, in, length, out));
+
+    auto& l = c.AddLayer(layer);
+    l.AddState("Hidden", hidden).AddTransition("Shown").If(param).Duration(0);
+    l.AddState("Shown", shown).AddTransition("Hiding").IfNot(param).Duration(0);
+    auto& h = l.AddState("Hiding", hiding);
+    h.AddTransition("Shown").If(param).Duration(0);
+    h.AddTransition("Hidden").ExitTime(1.f).Duration(0);
+}
+
+// The game-over screen stands over the play controls: while it shows, the on-foot controls,
+// the crosshairs and the vehicle panels are faded out and take no touches, so the only way
+// on is the screen's own buttons. Hidden, it gives the vehicle panels back (the on-foot
+// controls and crosshairs are the base layer's, which holds them again by itself).
+void GameOverScreen(AnimatorController& c) {
+    using namespace HudPaths;
+    constexpr float kFade = 0.6f;
+    Clip hidden = PanelClips::Panel("Game Over Hidden", kGameOver, false);
+    Clip shown = AnimationClip::Create("Game Over Shown", kFade, false);
+    shown->AddCurve<GameObject>(kGameOver, "active", AnimationCurve::Constant(0, kFade, 1));
+    shown->AddCurve<CanvasGroup>(kGameOver, "alpha", AnimationCurve::EaseInOut(0, 0, kFade, 1));
+    shown->AddCurve<Transform>(kGameOverLine, "localScale.x", Keys({{0, 1.6f}, {0.25f, 0.95f}, {0.4f, 1.f}}));
+    shown->AddCurve<Transform>(kGameOverLine, "localScale.y", Keys({{0, 1.6f}, {0.25f, 0.95f}, {0.4f, 1.f}}));
+    for (const char* covered : {kFootControls, kCrosshairs}) {
+        shown->AddCurve<CanvasGroup>(covered, "alpha", AnimationCurve::Constant(0, kFade, 0));
+        shown->AddCurve<CanvasGroup>(covered, "blocksRaycasts", AnimationCurve::Constant(0, kFade, 0));
+    }
+    for (const char* panel : kVehiclePanels) {
+        shown->AddCurve<CanvasGroup>(panel, "alpha", AnimationCurve::Constant(0, kFade, 0));
+        shown->AddCurve<CanvasGroup>(panel, "blocksRaycasts", AnimationCurve::Constant(0, kFade, 0));
+        hidden->AddCurve<CanvasGroup>(panel, "alpha", AnimationCurve::Constant(0, 0.2f, 1));
+        hidden->AddCurve<CanvasGroup>(panel, "blocksRaycasts", AnimationCurve::Constant(0, 0.2f, 1));
+    }
+    auto& l = c.AddLayer("Game Over");
+    l.AddState("Hidden", hidden).AddTransition("Shown").If("GameOver").Duration(0);
+    l.AddState("Shown", shown).AddTransition("Hidden").IfNot("GameOver").Duration(0);
+}
+
 }  // namespace
 
 std::shared_ptr<AnimatorController> Create() {
@@ -130,10 +184,13 @@ std::shared_ptr<AnimatorController> Create() {
 
     FootControls(*c);                                              // 0
     BoolScreen(*c, "Pause", "Pause", HudPaths::kPause);            // 1
-    BoolScreen(*c, "Game Over", "GameOver", HudPaths::kGameOver);  // 2
-    BoolScreen(*c, "Dialogue", "ShowDLG", HudPaths::kDialogue);    // 3
-    BoolScreen(*c, "Mission", "MS", HudPaths::kMission);           // 4
-    c->AddLayer("Phone").AddState("Hidden");                       // 5: the phone's screens come with it
+    GameOverScreen(*c);                                            // 2
+    SlidingScreen(*c, "Dialogue", "ShowDLG", HudPaths::kDialogue, HudPaths::kDialogueOut, HudPaths::kDialogueIn,
+                  0.3f);                                           // 3
+    SlidingScreen(*c, "Mission", "MS", HudPaths::kMission, HudPaths::kMissionOut, HudPaths::kMissionIn,
+                  0.3f);                                           // 4
+    SlidingScreen(*c, "Phone", "ShowMob", HudScreens::kPhone, HudScreens::kPhoneOut, HudScreens::kPhoneIn,
+                  0.35f);                                          // 5
     Banner(*c);                                                    // 6
     ActionText(*c);                                                // 7
     ScreenEffects(*c);                                             // 8, 9, 10

@@ -367,7 +367,7 @@ void SideColumn(GameObject* car, UIManager& ui, CarPedals& pedals) {
     ui.jumpOutCarBtn = bail->gameObject();
 }
 
-// The stunt name and score (top centre) and the first-time stunt help card.
+// The stunt name and score (top centre).
 void StuntTexts(GameObject* car, GameObject* hud, UIManager& ui) {
     Text* name = Label(car, "Stunt Name", "", 30, TextAnchor::MiddleCenter, kTop, kCentre, {0.f, -96.f}, {600.f, 40.f},
                        true, kGold);
@@ -381,27 +381,8 @@ void StuntTexts(GameObject* car, GameObject* hud, UIManager& ui) {
     Shade(score, 1.5f, 0.6f);
     ui.stuntScoreText = score;
 
-    Image* card = DC::CreatePanel(hud, "Stunt Help", kDeepGlass, 26.f);
-    DC::Place(card->gameObject(), kCentre, kCentre, {}, {560.f, 300.f});
-    GameObject* c = card->gameObject();
-    Label(c, "Title", "STUNT MODE", 32, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -26.f}, {500.f, 44.f}, true, kGold);
-    const char* tips[] = {"Tilt the phone to flip and spin in the air", "Land clean to bank your score",
-                          "Tap the loop again to drive normally"};
-    for (int i = 0; i < 3; ++i) {
-        Label(c, "Tip", tips[i], 19, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -90.f - 40.f * i}, {520.f, 28.f}, false,
-              kSoftWhite);
-    }
-    Button* ok = DC::CreateButton(c, "Close", "", kGold, 28.f);
-    DC::Place(ok->gameObject(), kBottom, kBottom, {0.f, 24.f}, {220.f, 56.f});
-    Label(ok->gameObject(), "Label", "GOT IT", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {220.f, 56.f}, true,
-          Color(0.1f, 0.08f, 0.02f, 1.f));
-    // The help holds the game still; closing it lets time run again.
-    ok->onClick.AddListener([go = Ref<GameObject>(c)] {
-        Time::SetTimeScale(1.f);
-        if (GameObject* g = go.get()) g->SetActive(false);
-    });
-    c->SetActive(false);
-    ui.stuntHelp = c;
+    // The first-time stunt help is one of the HUD screens (HudScreens::StuntHelp).
+    (void)hud;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // Sections: looks and graphs; the first-person rig; the body and its guns; ragdolls; the
 // name tag; the extras (dance camera, emoji, selfie); the whole template.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -318,10 +323,95 @@ Camera* HiddenCamera(Transform* root, const char* name, Vector3 local, Vector3 e
     return cam;
 }
 
+// The dancer's emoji: a grinning face drawn once, 128 pixels across, with a soft edge.
+float Smooth(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+Color Over(Color under, Color over, float a) {
+    return Color(under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a, under.b + (over.b - under.b) * a,
+                 std::max(under.a, a));
+}
+std::shared_ptr<Sprite> EmojiFace() {
+    static const std::shared_ptr<Sprite> face = [] {
+        constexpr int n = 128;
+        auto tex = std::make_shared<Texture2D>(n, n);
+        const Color rim(0.78f, 0.42f, 0.05f), deep(0.98f, 0.66f, 0.08f), light(1.f, 0.9f, 0.32f);
+        const Color ink(0.28f, 0.14f, 0.05f), mouthIn(0.55f, 0.1f, 0.12f), tongue(0.98f, 0.45f, 0.5f);
+        const Color blush(1.f, 0.45f, 0.35f);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                // Face space: -1..1, y up.
+                const float u = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f;
+                const float v = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                const float px = 2.f / n;  // one pixel in face units
+                const float r = std::sqrt(u * u + v * v);
+                Color c(0.f, 0.f, 0.f, 0.f);
+                const float inside = 1.f - Smooth(0.97f - px, 0.97f + px, r);
+                if (inside <= 0.f) {
+                    tex->SetPixel(x, y, c);
+                    continue;
+                }
+                // Lit from the upper left: light at the top, deeper toward the chin.
+                const float shade = std::clamp(0.55f + 0.45f * (v * 0.8f - u * 0.3f), 0.f, 1.f);
+                c = Over(deep, light, shade);
+                c.a = 1.f;
+                // Rosy cheeks.
+                for (float side : {-1.f, 1.f}) {
+                    const float d = std::hypot((u - side * 0.52f) / 1.3f, v + 0.12f);
+                    c = Over(c, blush, 0.45f * (1.f - Smooth(0.08f, 0.2f, d)));
+                }
+                // Eyes: tall ovals with a shine.
+                for (float side : {-1.f, 1.f}) {
+                    const float ex = (u - side * 0.32f) / 0.13f, ey = (v - 0.28f) / 0.21f;
+                    const float e = std::sqrt(ex * ex + ey * ey);
+                    c = Over(c, ink, 1.f - Smooth(1.f - 0.1f, 1.f + 0.1f, e));
+                    const float sx = (u - side * 0.32f + 0.045f) / 0.05f, sy = (v - 0.36f) / 0.06f;
+                    c = Over(c, Color::white, 1.f - Smooth(0.8f, 1.1f, std::sqrt(sx * sx + sy * sy)));
+                }
+                // The grin: the lower half of an ellipse, open, teeth along its top, a tongue.
+                const float mx = u / 0.58f, my = (v + 0.12f) / 0.48f;
+                const float m = std::sqrt(mx * mx + my * my);
+                const float inMouth = (1.f - Smooth(1.f - 0.04f, 1.f + 0.04f, m)) * Smooth(-0.02f, 0.02f, -my);
+                if (inMouth > 0.f) {
+                    Color mc = mouthIn;
+                    const float tx = u / 0.3f, ty = (v + 0.5f) / 0.16f;
+                    mc = Over(mc, tongue, 1.f - Smooth(0.9f, 1.1f, std::sqrt(tx * tx + ty * ty)));
+                    mc = Over(mc, Color::white, Smooth(-0.24f, -0.2f, my));  // the teeth
+                    c = Over(c, mc, inMouth);
+                }
+                // Lips: a dark line round the grin.
+                const float lip = std::abs(m - 1.f) < 0.06f && my <= 0.02f ? 1.f - Smooth(0.03f, 0.06f, std::abs(m - 1.f)) : 0.f;
+                c = Over(c, ink, lip);
+                if (my > -0.02f && my < 0.02f && std::abs(mx) < 1.f) c = Over(c, ink, 0.9f);
+                // A gloss high on the forehead.
+                const float gx = (u + 0.32f) / 0.3f, gy = (v - 0.66f) / 0.13f;
+                c = Over(c, Color::white, 0.55f * (1.f - Smooth(0.6f, 1.f, std::sqrt(gx * gx + gy * gy))));
+                // The rim.
+                c = Over(c, rim, Smooth(0.88f, 0.94f, r));
+                c.a = inside;
+                tex->SetPixel(x, y, c);
+            }
+        }
+        tex->Apply();
+        auto sprite = Sprite::FromTexture(tex);
+        sprite->pixelsPerUnit = static_cast<float>(n);  // one metre across at scale 1
+        sprite->name = "Emoji Face";
+        return sprite;
+    }();
+    return face;
+}
+
 GameObject* Emoji(Transform* root) {
-    GameObject* emoji = Child(root, "Emoji", {0.f, 2.7f, 0.f});
-    Part(PrimitiveType::Sphere, "Face", emoji->transform(), Vector3::zero, {0.35f, 0.35f, 0.08f}, Vector3::zero,
-         WeaponParts::Glow(Color(1.f, 0.85f, 0.2f)));
+    GameObject* emoji = Child(root, "Emoji", {0.f, 2.95f, 0.f});  // clear above the name tag
+    GameObject* face = Child(emoji->transform(), "Face");
+    face->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // 0.65 m across once grown
+    face->AddComponent<SpriteRenderer>([](SpriteRenderer& r) {
+        r.sprite = EmojiFace();
+        r.sortingOrder = 10;
+    });
+    // Square to whoever watches; the emoji's own wobble turns it on the screen.
+    face->AddComponent<FaceCamera>([](FaceCamera& f) { f.keepParentRoll = true; });
     emoji->SetActive(false);
     return emoji;
 }
@@ -360,6 +450,15 @@ GameObject* Build() {
     GameObject* vehicleRagdoll = Ragdoll(r, "Vehicle Ragdoll");  // child 4
     Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {18.f, 0.f, 0.f});  // child 5
     GameObject* emoji = Emoji(r);                                                        // child 6
+    // The body's voice: remote copies speak and play the dance tune through it (one source,
+    // whichever part of the template gives it first).
+    if (!body.avatar->GetComponent<AudioSource>()) {
+        body.avatar->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+            a.spatialBlend = 1.f;
+            a.maxDistance = 60.f;
+        });
+    }
     GameObject* selfieBody = Humanoid::Create("Selfie Body", Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
     selfieBody->transform()->SetParent(r, false);  // child 7
     selfieBody->SetActive(false);

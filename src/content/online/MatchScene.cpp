@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "content/common/GradientSky.h"
+#include "content/online/MatchEffects.h"
 #include "content/online/MatchHud.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
+#include "content/online/maps/ParkourPlayGround.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -73,7 +75,9 @@ void BuildDirectorAndHud() {
 void BuildMatch() {
     Sky();
     MatchSounds::Build();
+    MatchEffects::Build();
     MPUIManager* ui = MatchHud::Build();
+    if (ui) ParkourPlayGround::DressMinimap(ui->ppGroundMap.get());
     const MatchWorld::Built w = MatchWorld::Build();
     MatchHud::DisconnectionScreen(w.disconnectionCamera);
     // Wired before the director wakes, as the editor would have it: its creation lays out

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/online/maps/ParkourPlayGround.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -137,7 +138,10 @@ MapSpawnPoints MapPoints(int mapId, Transform* parent) {
 SpawnManager* BuildSpawnPoints(const std::vector<Ref<Transform>>& waiting) {
     GameObject* go = GameObject::Create("Spawn Manager");
     std::vector<MapSpawnPoints> maps;
-    for (int i = 0; i < 3; ++i) maps.push_back(MapPoints(i, Empty(go->transform(), kLooks[i].name, Vector3::zero)));
+    for (int i = 0; i < 3; ++i) {
+        Transform* group = Empty(go->transform(), kLooks[i].name, Vector3::zero);
+        maps.push_back(i == 2 ? ParkourPlayGround::SpawnPoints(group) : MapPoints(i, group));
+    }
     return go->AddComponent<SpawnManager>([&](SpawnManager& s) {
         s.mapPoints = maps;
         // A player without a team yet waits where everybody waits before the round.
@@ -472,7 +476,7 @@ Built Build() {
     static const std::array<const Prefab*, 3> kMaps = {
         Prefab::Register("Noob Town Map", [] { return BuildMap(0); }),
         Prefab::Register("Jack's Street Map", [] { return BuildMap(1); }),
-        Prefab::Register("Parkour Playground Map", [] { return BuildMap(2); }),
+        Prefab::Register("Parkour Playground Map", [] { return ParkourPlayGround::Build(); }),
     };
     Built b;
     b.mapPrefabs.assign(kMaps.begin(), kMaps.end());

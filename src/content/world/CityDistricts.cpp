@@ -15,7 +15,9 @@
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
+#include "content/world/TailGates.h"
 #include "content/world/WorldLayout.h"
+#include "director/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -228,9 +230,9 @@ Rect SafehouseTerrace(GeometryBatch& g, RandomGenerator& rng) {
     return {r.x0 - 8, r.z0 - 1, r.x1 + 1, r.z1 + 3};
 }
 
-// A porch one metre up at a sleeping spot, with the building it belongs to behind it.
-Rect SleepPorch(GeometryBatch& g, RandomGenerator& rng, Vector3 spot, Surface facade, Color wall, float storeys,
-                bool motel) {
+// A porch one metre up at a sleeping spot with its bed, and the building it belongs to behind it.
+Rect SleepPorch(GeometryBatch& g, RandomGenerator& rng, Vector3 spot, Vector3 bed, float bedYaw, Surface facade,
+                Color wall, float storeys, bool motel) {
     const float floorY = spot.y - 1.f;
     const Rect porch{spot.x - 4, spot.z - 4, spot.x + 4, spot.z + 4};
     g.Block(Surface::Plain, {spot.x, (floorY + kKerb) * 0.5f, spot.z}, {8, floorY - kKerb, 8},
@@ -251,6 +253,20 @@ Rect SleepPorch(GeometryBatch& g, RandomGenerator& rng, Vector3 spot, Surface fa
             g.Block(Surface::Plain, {spot.x + ox, floorY + 1.5f, spot.z + oz}, {0.2f, 3.f, 0.2f}, Color::white);
         }
     }
+    // The bed the sleep button offers, where the sleep scene lays the hero down (its bed lies
+    // 0.65 m along the placement's x): a bit narrower and lower than the scene's own, so that
+    // one covers it while it shows. The motel's placement stands low, so there it is a
+    // mattress on the boards.
+    const Vector3 bedAt = bed + Quaternion::Euler(0.f, bedYaw, 0.f) * Vector3(0.65f, 0.f, 0.f);
+    const float bedTop = std::max(std::min(floorY + 0.5f, bed.y + 0.16f), floorY + 0.14f);
+    const float frame = std::max(bedTop - floorY - 0.12f, 0.f);
+    const Color wood(0.45f, 0.3f, 0.18f), sheet(0.93f, 0.92f, 0.88f);
+    if (frame > 0.05f) {
+        g.Block(Surface::Plain, {bedAt.x, floorY + frame * 0.5f, bedAt.z}, {0.98f, frame, 2.08f}, wood, true, bedYaw);
+    }
+    g.Block(Surface::Plain, {bedAt.x, bedTop - 0.06f, bedAt.z}, {0.94f, 0.12f, 2.f}, sheet, true, bedYaw);
+    const Vector3 pillow = bedAt + Quaternion::Euler(0.f, bedYaw, 0.f) * Vector3(0.f, 0.f, -0.78f);
+    g.Block(Surface::Plain, {pillow.x, bedTop + 0.04f, pillow.z}, {0.66f, 0.08f, 0.32f}, Color::white, false, bedYaw);
     if (motel) {
         // The motel's sign on a pole by the street.
         g.Column(Surface::Metal, {spot.x - 10, kKerb, house.z0 - 8}, 0.2f, 8.f, 6, Color(0.3f, 0.3f, 0.32f), true);
@@ -333,6 +349,7 @@ void PoliceHeadquarters(GeometryBatch& g, Rect in, RandomGenerator& rng) {
     for (float x = in.x0 + 8; x < in.x1 - 8; x += 3.f) {
         StreetKit::Patch(g, Surface::Plain, x, in.z0 + 8, x + 0.15f, in.z0 + 14, kKerb + 0.02f, Color::white, 1.f);
     }
+    TailGates::CarParkEntrance(g, in.x0 + 4, in.x1 - 4, in.z0 + 4.5f, kKerb + 0.01f);
     BuildingPlan tower = Styled({in.x1 - 18, in.z1 - 30, in.x1 - 4, in.z1 - 4}, 9 * kFloorHeight, rng, 10, false);
     Buildings::Add(g, tower, rng);
 }
@@ -659,7 +676,7 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     // The car showroom stands on this block's street side, built with the base scene.
                     if (i == 7 && j == 2) reserved.push_back({330.f, -366.f, 370.f, -336.f});
                     if (i == 6 && j == 7) {
-                        reserved.push_back(SleepPorch(g, rng, kSleepSpots[0], Surface::Flats,
+                        reserved.push_back(SleepPorch(g, rng, kSleepSpots[0], GameManager::kSleepSpotNear, 0.f, Surface::Flats,
                                                       Color(0.98f, 0.9f, 0.75f), 2, false));
                         Perimeter(g, in, rng, 8.f, 18.f, 2, false, reserved, props, true);
                     } else if ((i + j) % 3 == 0) {
@@ -670,7 +687,8 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     break;
                 case District::Harbour:
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 34.f, false, false, props, seed);
-                    if (i == 1) reserved.push_back(SleepPorch(g, rng, kSleepSpots[1], Surface::Flats,
+                    if (i == 1) reserved.push_back(SleepPorch(g, rng, kSleepSpots[1], GameManager::kSleepSpotFar,
+                                                              GameManager::kSleepFarYaw, Surface::Flats,
                                                               Color(0.95f, 0.85f, 0.6f), 1, true));
                     Warehouses(g, in, rng, reserved);
                     break;

@@ -300,6 +300,7 @@ NavMeshBuildSettings NavSettings() {
 }
 
 void SetCameraPose(std::optional<CameraPose> pose) { gPose = pose; }
+std::optional<CameraPose> AskedCameraPose() { return gPose.get(); }
 
 void BuildBase() {
     LayerMask::SetLayerName(Props::kPropsLayer, Props::kPropsLayerName);

@@ -31,5 +31,6 @@ NavMeshBuildSettings NavSettings();
 // A fixed camera pose the world holds its main camera at (checks and screenshots); the first
 // hero starts under it, so the sub-scenes around it are the ones streamed in.
 void SetCameraPose(std::optional<CameraPose> pose);
+std::optional<CameraPose> AskedCameraPose();  // the pose set above, for the preview scenes
 
 }  // namespace WorldScene

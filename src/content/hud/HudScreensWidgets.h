@@ -1,0 +1,31 @@
+#pragma once
+
+// Small helpers of the HUD's screens that follow the HUD's state: the hero picker's backing
+// (up while the hero selection is open) and the phone's status-bar clock.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+class GameObject;
+class Text;
+class UIManager;
+
+// On the HUD's root: shows `backing` exactly while the HUD's hero selection is open.
+class HeroPickerBacking final : public Behaviour {
+public:
+    Ref<UIManager> ui;
+    Ref<GameObject> backing;
+
+protected:
+    void LateUpdate() override;
+};
+
+// On the phone: its status bar reads the HUD's clock, which the phone writes when it opens.
+class PhoneClock final : public Behaviour {
+public:
+    Ref<UIManager> ui;
+    Ref<Text> clock;
+
+protected:
+    void LateUpdate() override;
+};

@@ -1,0 +1,117 @@
+#include "content/online/maps/ParkourPreview.h"
+
+#include "content/common/GradientSky.h"
+#include "content/online/MatchEffects.h"
+#include "content/online/MatchWorld.h"
+#include "content/online/maps/ParkourPlayGround.h"
+#include "content/world/PosedCamera.h"
+#include "content/world/WorldScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "online/match/MPFxManager.h"
+#include "online/match/MPGameManager.h"
+
+namespace ParkourPreview {
+namespace {
+
+constexpr int kMap = 2;
+// Beside the fence run south of the yard, where the blast goes off (map-local).
+constexpr Vector3 kBlastAt{-31.f, 0.4f, -35.2f};
+
+// The match scene's sky and sun.
+void Sky() {
+    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
+                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
+                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
+                      .top = Color(0.3f, 0.5f, 0.82f),
+                      .horizon = Color(0.8f, 0.84f, 0.9f),
+                      .below = Color(0.55f, 0.58f, 0.6f)});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.96f, 0.88f);
+        l.intensity = 1.05f;
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.6f;
+    });
+    RenderSettings::current().sun = sun->GetComponent<Light>();
+}
+
+// The yard, the waiting area moved and the podium placed as the director does on this map.
+void Yard(CameraPose fallback) {
+    Sky();
+    MatchEffects::Build();
+    const MatchWorld::Built w = MatchWorld::Build();
+    Object::Instantiate(*w.mapPrefabs[kMap], Vector3::zero, Quaternion::identity);
+    if (!w.waitSpawnPoints.empty() && w.waitSpawnPoints.front()) {
+        Transform* area = w.waitSpawnPoints.front()->root();
+        area->SetPosition(area->position() + MPGameManager::WaitingAreaShift(kMap));
+    }
+    if (GameObject* podium = w.podium) {
+        const auto place = MPGameManager::PodiumPlaceFor(kMap);
+        podium->transform()->SetPositionAndRotation(place.position, Quaternion::Euler(place.euler));
+        if (Transform* cam = podium->transform()->Find("Podium Camera")) cam->gameObject()->SetActive(false);
+        podium->SetActive(true);
+    }
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::Skybox;
+        c.farClipPlane = 1200.f;
+    });
+    const CameraPose pose = WorldScene::AskedCameraPose().value_or(fallback);
+    cam->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = pose; });
+}
+
+// One second in, a grenade goes off by the fence; the panel it stands by breaks.
+class BlastStager final : public Behaviour {
+public:
+    float at = 1.f;  // seconds
+
+protected:
+    void Update() override {
+        if (done_ || Time::time() < at) return;
+        done_ = true;
+        MPFxManager* fx = MPFxManager::Instance();
+        if (!fx) return;
+        const Vector3 pos = ParkourPlayGround::kCentre + kBlastAt;
+        fx->PlayExplosionPs(pos);
+        for (Collider* c : Physics::OverlapSphere(pos, 2.f)) {
+            if (c->gameObject()->tag() != "Fence") continue;
+            Transform* fence = c->transform()->parent();
+            fx->PlayFencePs(c->transform()->position(), c->transform()->eulerAngles());
+            if (fence) fence->gameObject()->SetActive(false);
+            break;
+        }
+    }
+
+private:
+    bool done_ = false;
+};
+
+CameraPose SpawnView() {
+    // The first open spawn point (on the workshop's roof), eye height, looking east.
+    return {ParkourPlayGround::kCentre + Vector3(-30.f, 5.5f + 1.7f, 0.f), 6.f, 90.f};
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kYardIndex, kYardName, [] { Yard(SpawnView()); });
+    SceneManager::RegisterScene(kBlastIndex, kBlastName, [] {
+        Yard({ParkourPlayGround::kCentre + Vector3(-36.f, 2.4f, -27.f), 8.f, 149.f});
+        GameObject::Create("Blast Stager")->AddComponent<BlastStager>();
+    });
+}
+
+}  // namespace ParkourPreview

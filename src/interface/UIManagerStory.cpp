@@ -1,0 +1,146 @@
+#include "interface/UIManager.h"
+
+// What the story and the jobs show on the HUD: the dialogue box with its next button, the
+// mission status with its goal and counter, the money paid for stunts and the taxi rider's
+// countdown.
+
+#include <string>
+
+#include "activities/Mission.h"
+#include "activities/MissionControl.h"
+#include "director/AudioManager.h"
+#include "director/Bank.h"
+#include "director/GameManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/app/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr int kFullStuntPay = 150;        // paid in full up to this
+constexpr int kHigherBonusFrom = 450;     // the higher bonus band from here
+constexpr float kLowGravity = -2.f;       // the low-gravity cheat's pull
+constexpr int kStoryRaceGoal = 2;         // after this goal's talk the giver starts race 0
+constexpr int kCutSceneGoal = 9;          // after this goal's talk the cut scene runs
+
+// The first mission: the giver who talks in the dialogue box.
+Mission* Giver() {
+    const MissionControl* story = MissionControl::Control();
+    if (!story || story->missions.empty()) return nullptr;
+    return story->missions.front().get();
+}
+
+Animator* GiverAnimator() {
+    const Mission* giver = Giver();
+    return giver ? giver->TalkerAnim.get() : nullptr;
+}
+
+void SetText(const Ref<Text>& t, const std::string& s) {
+    if (Text* text = t.get()) text->text = s;
+}
+
+std::string Seconds(int s) { return std::to_string(s) + "s"; }
+
+}  // namespace
+
+// --- Dialogue and mission status ----------------------------------------------------------
+
+void UIManager::ShowDialogue(bool show) {
+    Animator* a = anim.get();
+    if (a) a->SetBool("ShowDLG", show);
+    ShowMissionStatus(false);
+    if (show) {
+        if (currDlg >= 0 && currDlg < static_cast<int>(dialogues.size())) {
+            SetText(dlgText, dialogues[static_cast<std::size_t>(currDlg)]);
+        } else {
+            Debug::LogErrorF("UIManager: no dialogue line ", currDlg, " of ", dialogues.size());
+        }
+        if (Animator* talker = GiverAnimator()) talker->SetTrigger("Talk1");
+    } else {
+        currDlg = 0;
+    }
+    if (GameObject* b = driveButton.get(); b && b->activeInHierarchy()) b->SetActive(false);
+}
+
+void UIManager::NextDialouge() {
+    ++currDlg;
+    Animator* talker = GiverAnimator();
+    if (currDlg < static_cast<int>(dialogues.size())) {
+        SetText(dlgText, dialogues[static_cast<std::size_t>(currDlg)]);
+        // A giver already in a gesture finishes it first.
+        if (talker && talker->GetCurrentAnimatorStateInfo(0).IsName("Idle")) {
+            talker->SetTrigger("Talk" + std::to_string(Random::Range(2, 5)));
+        }
+        return;
+    }
+
+    // The talk is over: back to the player's view with the goal on screen.
+    ShowDialogue(false);
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->StartCutSceneCam(false, nullptr, {});
+    MissionControl* story = MissionControl::Control();
+    const int goal = story ? story->currGoal : -1;
+    if (story && goal >= 0 && goal < static_cast<int>(story->missionGoals.size())) {
+        SetText(missionText, story->missionGoals[static_cast<std::size_t>(goal)]);
+    }
+    ShowMissionStatus(true);
+    if (talker) talker->SetTrigger("Idle");
+    // The story's own steps are called by name on the giver and on the story controller.
+    if (goal == kStoryRaceGoal) {
+        if (Mission* giver = Giver()) giver->gameObject()->SendMessage("StartRace", 0);
+    } else if (goal == kCutSceneGoal) {
+        story->gameObject()->SendMessage("StartCutScene");
+        ShowMissionStatus(false);
+    }
+}
+
+void UIManager::ShowMissionStatus(bool show) {
+    if (Animator* a = anim.get()) a->SetBool("MS", show);
+}
+
+void UIManager::UpdateMissionCounter(const std::string& s) { SetText(timerTxt, s); }
+
+// --- Stunt money --------------------------------------------------------------------------
+
+void UIManager::UpdateScore(const std::string& score, float currScore) {
+    SetText(stuntScoreText, score);
+    int a = static_cast<int>(currScore / 10.f);
+    if (a >= 1) {
+        if (a > kFullStuntPay) {
+            a = kFullStuntPay + (a < kHigherBonusFrom ? Random::Range(0, 100) : Random::Range(100, 200));
+        }
+        if (Physics::gravity().y == kLowGravity) a /= 2;
+        if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->cash);
+        if (Bank* bank = Bank::Instance()) {
+            bank->CollectMoney(a);
+            ShowEarnedText(a);
+            Flash();
+        }
+        // A cheer from the taxi's passenger comes with the taxi job (TaxiFx).
+    }
+    lastScore = currScore;
+}
+
+// --- The taxi rider's countdown -----------------------------------------------------------
+
+void UIManager::SetRiderTimerTxt(GameObject* txt, int time) {
+    // One countdown at a time: a new rider's replaces the last one's.
+    CancelInvoke("UpdateRiderTimer");
+    riderTimerTxt = txt ? txt->GetComponent<Text>() : nullptr;
+    riderTimer = time;
+    SetText(riderTimerTxt, Seconds(riderTimer));
+    InvokeRepeating("UpdateRiderTimer", 1.f, 1.f);
+}
+
+void UIManager::UpdateRiderTimer() {
+    --riderTimer;
+    SetText(riderTimerTxt, Seconds(riderTimer));
+    if (riderTimer > 0) return;
+    // The passenger's unhappy way out comes with the taxi job (TaxiFx).
+    if (GameManager* gm = GameManager::Instance()) gm->ActivateMarker(false);
+    CancelInvoke("UpdateRiderTimer");
+}

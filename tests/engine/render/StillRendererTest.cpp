@@ -118,6 +118,15 @@ const StillChange kStillChanges[] = {
          ASSERT_GE(RenderSystem::Get().stillCount(), 12) << "switched off, it settles into a cell";
          s.boxes[2]->SetActive(true);
      }},
+    {"layerJoinsTheMask", [](Street& s) { s.cam->cullingMask = LayerMask(~1); },
+     [](Street& s) { s.boxes[0]->SetLayer(9); }},
+    {"ownMeshCopiedThenStretched", [](Street& s) { s.boxes[8]->GetComponent<MeshFilter>()->mesh(); },
+     [](Street& s) {
+         Mesh* m = s.boxes[8]->GetComponent<MeshFilter>()->mesh();
+         std::vector<Vector3> v = m->vertices();
+         for (Vector3& p : v) p = p * 900.f;
+         m->SetVertices(v);
+     }},
     {"rendererSwitchedOffThenOnAgain", [](Street& s) { R(s.boxes[1])->SetEnabled(false); },
      [](Street& s) { R(s.boxes[1])->SetEnabled(true); }},
     {"newBoxAdded",

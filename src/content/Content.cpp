@@ -13,8 +13,10 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
@@ -57,7 +59,9 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    AvatarPreview::Register();
     EmotePreview::Register();
+    MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();

@@ -91,7 +91,7 @@ const StillChange kStillChanges[] = {
          s.cam->layerCullSpherical = true;
      }},
     {"secondCameraLooksBack",
-     [](Street& s) {
+     [](Street&) {
          GameObject* go = GameObject::Create("cam2");
          go->transform()->SetEulerAngles({0, 180, 0});
          go->AddComponent<Camera>([](Camera& c) { c.farClipPlane = 300; });

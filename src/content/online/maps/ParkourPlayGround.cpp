@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/online/maps/MapKit.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
@@ -102,8 +103,8 @@ constexpr Place kRandom[] = {
 // Base points in the lane between the base's ramp and the workshop face down the open lanes
 // (south-east past the workshop, north along the ramp), the roof ones out over the yard.
 constexpr Place kTeamOne[] = {
-    {-37.f, 0.f, -10.f, 95.f}, {-37.f, 0.f, -4.f, 150.f}, {-37.5f, 0.f, 2.f, 0.f},
-    {-37.5f, 0.f, 8.f, 0.f},   {-49.f, 6.5f, -8.f, 90.f}, {-49.f, 6.5f, 8.f, 90.f},
+    {-37.f, 0.f, -13.f, 95.f}, {-37.f, 0.f, -4.5f, 150.f}, {-37.5f, 0.f, 4.f, 0.f},
+    {-37.5f, 0.f, 12.5f, 0.f}, {-49.f, 6.5f, -8.f, 90.f},  {-49.f, 6.5f, 8.f, 90.f},
 };
 
 constexpr Vector3 kPortalWest{-50.f, 0.f, -36.f};
@@ -584,11 +585,11 @@ GameObject* Build() {
     Transform* portals = Group(t, "Portals");
     Transform* p1 = Portal(portals, kPortalWest, 45.f, C(0.95f, 0.3f, 0.9f));
     Transform* p2 = Portal(portals, Mirror(kPortalWest), 225.f, C(0.3f, 0.9f, 0.95f));
-    // The director is making the map right now (its creation): it takes the pair.
-    if (MPGameManager* gm = MPGameManager::Instance()) {
-        gm->portal1 = p1;
-        gm->portal2 = p2;
-    }
+    // The director takes the pair as the map is made, as on the towns.
+    root->AddComponent<MapPortals>([&](MapPortals& m) {
+        m.portal1 = p1;
+        m.portal2 = p2;
+    });
 
     Transform* places = Group(t, "Vehicle Places");
     VehiclePlace(places, "Car Place", {-10.f, 0.f, -35.f}, 90.f);

@@ -15,6 +15,7 @@
 #include "content/online/OnlineMaps.h"
 #include "content/online/maps/MapKit.h"
 #include "content/online/maps/MapPictures.h"
+#include "content/online/maps/ParkourPlayGround.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
@@ -25,6 +26,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/SpawnManager.h"
 #include "support/EngineFixture.h"
@@ -41,9 +44,7 @@ struct MapCase {
 const MapCase kMaps[] = {
     {"NoobTown", 0, 0, 100.f, true},
     {"JackStreet", 1, 2, 120.f, true},
-    // The playground packs its base points tighter than its 8 m spawn distance: one player
-    // there can keep a neighbouring point busy.
-    {"ParkourPlayGround", 2, 2, 60.f, false},
+    {"ParkourPlayGround", 2, 2, 60.f, true},
 };
 
 constexpr float kGroundReach = 2.f;  // a point's ground lies within this below it
@@ -262,7 +263,21 @@ TEST_P(MapLayout, thePodiumStandsOnOpenGroundAndTheWaitingPointsOnTheCabinFloor)
 }
 
 TEST_P(MapLayout, theMinimapPictureIsDrawnAtTheHudsScale) {
-    if (Id() == 2) GTEST_SKIP() << "the playground dresses the HUD's picture itself";
+    if (Id() == 2) {
+        // The HUD takes no offset off this map's x: the picture sits on the map group where
+        // (x, z) × 1.285 puts the yard's middle, at 1.285 units a metre.
+        GameObject* go = GameObject::Create("ppGroundMap");
+        RectTransform* rect = go->AddComponent<RectTransform>();
+        Image* image = go->AddComponent<Image>();
+        ParkourPlayGround::DressMinimap(go);
+        ASSERT_TRUE(image->sprite && image->sprite->texture);
+        const Vector3 middle = MatchWorld::MapCentre(Id());
+        EXPECT_NEAR(rect->anchoredPosition().x, middle.x * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->anchoredPosition().y, middle.z * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->sizeDelta().x, ParkourPlayGround::kPictureMetres * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->sizeDelta().y, ParkourPlayGround::kPictureMetres * 1.285f, 0.01f);
+        return;
+    }
     std::shared_ptr<Sprite> picture = MapPictures::For(Id());
     ASSERT_TRUE(picture);
     const Texture2D* t = picture->texture.get();

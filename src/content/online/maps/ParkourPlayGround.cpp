@@ -98,7 +98,7 @@ struct Place {
 constexpr Place kRandom[] = {
     {-30.f, 5.5f, 0.f, 90.f},  {-30.f, 3.5f, 17.f, 120.f}, {-12.f, 8.f, 30.f, 180.f}, {-20.f, 4.f, -24.f, 45.f},
     {0.f, 0.f, -15.f, 0.f},    {-14.f, 0.f, 14.f, 135.f},  {-38.f, 0.f, -30.f, 60.f}, {-3.f, 0.f, 37.f, 180.f},
-    {-5.5f, kDeckLow, 5.5f, 135.f},
+    {-5.5f, kDeckLow, 5.5f, -45.f},  // on the low deck, looking out over the yard
 };
 // Base points in the lane between the base's ramp and the workshop face down the open lanes
 // (south-east past the workshop, north along the ramp), the roof ones out over the yard.

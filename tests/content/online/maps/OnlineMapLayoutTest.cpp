@@ -178,6 +178,21 @@ TEST_P(MapLayout, everyPointStandsOnGroundWithRoomToStandIn) {
     }
 }
 
+TEST_P(MapLayout, everyPointFacesIntoTheOpenNotIntoAWall) {
+    // A player appears looking the way his point faces: at eye height nothing stands
+    // right in front of him.
+    constexpr float kEye = 1.6f, kView = 2.5f;
+    for (Transform* p : AllPoints()) {
+        Vector3 ahead = p->forward();
+        ahead.y = 0.f;
+        ASSERT_GT(ahead.magnitude(), 0.9f) << p->gameObject()->name() << " is tipped";
+        auto hit = Physics::Raycast(p->position() + Vector3(0.f, kEye, 0.f), ahead.normalized(), kView,
+                                    Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+        EXPECT_FALSE(hit) << p->gameObject()->name() << " at " << Where(p->position()) << " stares at "
+                          << hit->collider->gameObject()->name() << " " << hit->distance << " m ahead";
+    }
+}
+
 TEST_P(MapLayout, pointsOfOneListKeepTheSpawnDistanceSoEachCanBeFreeAtOnce) {
     if (!GetParam().spreadPoints) GTEST_SKIP() << "this map's points stand closer";
     // With the points of a list spread wider than the spawn distance, a player standing on

@@ -21,6 +21,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -269,8 +270,11 @@ TEST_P(MapLayout, thePodiumStandsOnOpenGroundAndTheWaitingPointsOnTheCabinFloor)
         ASSERT_TRUE(drop) << w->gameObject()->name();
         EXPECT_LT(std::fabs(*drop), 0.3f) << w->gameObject()->name();
     }
-    // The cabin hangs clear of the map: nothing of the map reaches up into it.
+    // The cabin hangs clear of the map: nothing of the map reaches up into it. It hangs over
+    // this map, though, for the view from its windows.
     const Vector3 cabin = world.waitSpawnPoints.front()->root()->position();
+    const Vector3 middle = MatchWorld::MapCentre(Id());
+    EXPECT_LT(Vector2::Distance({cabin.x, cabin.z}, {middle.x, middle.z}), 120.f) << "cabin at " << Where(cabin);
     for (const Ref<Collider>& c :
          Physics::OverlapSphere(cabin, 12.f, Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
         EXPECT_FALSE(c->transform()->IsChildOf(map->transform())) << c->gameObject()->name();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/online/maps/MapKit.h"
 #include "content/vehicles/SurfaceTable.h"
@@ -714,7 +715,15 @@ void MapAirspace::Start() {
         GameObject* named = GameObject::Find("Waiting Area");
         area = named ? named->transform() : nullptr;
     }
-    Transform* clouds = area ? area->Find("Clouds") : nullptr;
+    // The clouds hang with the cabin's interior, one level or more below the area.
+    Transform* clouds = nullptr;
+    std::vector<Transform*> open = {area};
+    while (!clouds && !open.empty() && open.back()) {
+        Transform* t = open.back();
+        open.pop_back();
+        clouds = t->Find("Clouds");
+        for (int i = 0; !clouds && i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
     if (!clouds) return;
     for (int i = 0; i < clouds->childCount(); ++i) {
         Transform* c = clouds->GetChild(i);

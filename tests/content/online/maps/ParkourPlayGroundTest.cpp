@@ -231,8 +231,11 @@ TEST_F(ParkourPlayGroundTest, theVehiclePlacesAreMarkedOnGround) {
 
 TEST_F(EngineFixture, theYardsAirspacePutsAwayOnlyTheCloudsInsideIt) {
     GameObject* area = GameObject::Create("Waiting Area");
+    // They hang with the cabin's interior, as the match scene has them.
+    GameObject* interior = GameObject::Create("Airship Interior");
+    interior->transform()->SetParent(area->transform(), false);
     GameObject* clouds = GameObject::Create("Clouds");
-    clouds->transform()->SetParent(area->transform(), false);
+    clouds->transform()->SetParent(interior->transform(), false);
     auto cloud = [&](const char* name, Vector3 at) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(clouds->transform(), false);

@@ -13,6 +13,7 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/maps/MapsPreview.h"
@@ -58,6 +59,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    AvatarPreview::Register();
     EmotePreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();

@@ -9,7 +9,7 @@
 #include "online/interface/QuoteList.h"
 #include "online/player/AvatarIk.h"
 
-void AvatarIk::Declare(Declarations<AvatarIk>& d) { d.Method("PlayQuote", &AvatarIk::PlayQuote); }
+void AvatarIk::DeclareVoice(Declarations<AvatarIk>& d) { d.Method("PlayQuote", &AvatarIk::PlayQuote); }
 
 AudioSource* AvatarIk::Voice() {
     if (!aud) aud = gameObject()->GetComponent<AudioSource>();

@@ -33,7 +33,7 @@ struct PsSpec {
 const PsSpec kSystems[] = {
     // One bright fleck per bullet hit, thrown off the surface and falling.
     {"Hit Sparks", &MPFxManager::hitPs, Blend::Additive, C(1.f, 0.86f, 0.5f), 0, {2.f, 4.f}, {0.25f, 0.4f},
-     {0.18f, 0.3f}, 1.2f, 35.f},
+     {0.26f, 0.42f}, 1.2f, 35.f},
     {"Clap", &MPFxManager::clapPs, Blend::Alpha, C(1.f, 1.f, 1.f), 12, {1.f, 2.5f}, {0.3f, 0.5f}, {0.2f, 0.4f}, 0.f,
      80.f},
     {"Blood", &MPFxManager::bloodPs, Blend::Alpha, C(0.55f, 0.02f, 0.03f), 24, {1.5f, 4.f}, {0.4f, 0.8f},

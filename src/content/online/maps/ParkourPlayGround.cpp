@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "content/director/WorldProps.h"
 #include "content/online/maps/MapKit.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/WorldPalette.h"
+#include "director/Interactable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -438,7 +440,7 @@ GameObject* LooseProp(Transform* parent, Loose kind, Vector3 at, Color c) {
     return go;
 }
 
-// The jukebox by the tower, tagged "Act": what its interactable plays comes with it.
+// The jukebox by the tower, tagged "Act": a music box that sings when shot or used.
 GameObject* Jukebox(Transform* parent) {
     GameObject* go = GameObject::Create("Jukebox");
     go->SetTag("Act");
@@ -462,6 +464,7 @@ GameObject* Jukebox(Transform* parent) {
     part(PrimitiveType::Cylinder, {0.f, 1.2f, 0.f}, {1.f, 0.35f, 0.7f}, C(0.55f, 0.12f, 0.14f), false);
     part(PrimitiveType::Cube, {0.f, 0.85f, 0.36f}, {0.7f, 0.5f, 0.02f}, C(1.f, 0.75f, 0.3f), true);
     part(PrimitiveType::Cube, {0.f, 0.35f, 0.36f}, {0.8f, 0.3f, 0.02f}, C(0.2f, 0.8f, 0.9f), true);
+    go->AddComponent<Interactable>([](Interactable& i) { i.voices = WorldProps::SingingVoices(2, 3); });
     return go;
 }
 

@@ -16,6 +16,7 @@
 #include "content/online/maps/MapKit.h"
 #include "content/online/maps/MapPictures.h"
 #include "content/online/maps/ParkourPlayGround.h"
+#include "director/Interactable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
@@ -121,7 +122,14 @@ TEST_P(MapLayout, theTemplateBuildsTheMapWithItsBreakablesPropsAndVehiclePlaces)
             ++trees;
             EXPECT_NE(go->GetComponentInChildren<Collider>(), nullptr);
         }
-        if (go->tag() == "Act") ++act;
+        if (go->tag() == "Act") {
+            ++act;
+            // A shot or a use reaches the Interactable on the collider's own object.
+            const Interactable* prop = go->GetComponent<Interactable>();
+            ASSERT_NE(prop, nullptr) << go->name();
+            EXPECT_FALSE(prop->voices.empty()) << go->name();
+            EXPECT_NE(go->GetComponent<Collider>(), nullptr) << go->name();
+        }
     }
     for (Rigidbody* body : Object::FindObjectsOfType<Rigidbody>()) {
         GameObject* go = body->gameObject();

@@ -3,6 +3,7 @@
 #include "content/common/GradientSky.h"
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
@@ -27,25 +28,6 @@ namespace {
 
 constexpr int kYardMap = 2;
 
-void Sky() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.3f, 0.5f, 0.82f),
-                      .horizon = Color(0.8f, 0.84f, 0.9f),
-                      .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
-
 // A player copy made outside a room: it logs that it has no owner and keeps its template
 // parts, which is all a look needs.
 MPPlayerController* Player(const char* name, Vector3 at, float yaw) {
@@ -58,7 +40,7 @@ MPPlayerController* Player(const char* name, Vector3 at, float yaw) {
 }
 
 void Scenery() {
-    Sky();
+    MatchScene::Sky();
     MatchSounds::Build();
     const MatchWorld::Built world = MatchWorld::Build();
     if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {

@@ -2,6 +2,7 @@
 
 #include "content/common/GradientSky.h"
 #include "content/online/MatchEffects.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchWorld.h"
 #include "content/online/maps/ParkourPlayGround.h"
 #include "content/world/PosedCamera.h"
@@ -28,29 +29,9 @@ constexpr int kMap = 2;
 // Beside the fence run south of the yard, where the blast goes off (map-local).
 constexpr Vector3 kBlastAt{-31.f, 0.4f, -35.2f};
 
-// The match scene's sky and sun.
-void Sky() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.3f, 0.5f, 0.82f),
-                      .horizon = Color(0.8f, 0.84f, 0.9f),
-                      .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
-
 // The yard, the waiting area moved and the podium placed as the director does on this map.
 void Yard(CameraPose fallback) {
-    Sky();
+    MatchScene::Sky();
     MatchEffects::Build();
     const MatchWorld::Built w = MatchWorld::Build();
     Object::Instantiate(*w.mapPrefabs[kMap], Vector3::zero, Quaternion::identity);

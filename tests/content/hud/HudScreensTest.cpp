@@ -12,6 +12,7 @@
 #include "content/hud/HudScreens.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/WorldLayout.h"
+#include "director/FirstLoad.h"
 #include "director/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -389,6 +390,8 @@ protected:
             setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
             WorldDirector::Build(setup);
             Hud::Build();
+            // As the world scene does: its first start tells the loader the load is over.
+            GameObject::Create("First Load")->AddComponent<FirstLoad>();
         });
         SceneManager::LoadScene(0);
         Step(10);

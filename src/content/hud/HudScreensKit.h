@@ -43,6 +43,8 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
 // A round button with an icon and a caption under it.
 Button* RoundIcon(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> icon, const std::string& caption,
                   Color colour, Vector2 anchor, Vector2 pos, float size);
+// Dark text on a light face keeps no dark rim (the small labels' rim smears it).
+Text* InkOnLight(Text* t);
 // A touch-blocking shade over the whole screen.
 Image* Dimmer(GameObject* screen, Color colour);
 // A label with a dark outline, for text over the world.
@@ -63,6 +65,7 @@ std::shared_ptr<Sprite> HomeIcon();     // a house
 std::shared_ptr<Sprite> ReviveIcon();   // a heart with a plus
 std::shared_ptr<Sprite> SkullIcon();
 std::shared_ptr<Sprite> ChatIcon();     // a speech bubble
+std::shared_ptr<Sprite> LockIcon();     // a padlock
 std::shared_ptr<Sprite> FlagIcon();     // the goal's flag
 std::shared_ptr<Sprite> ClockIcon();
 std::shared_ptr<Sprite> BedIcon();

@@ -6,7 +6,6 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudScreensKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -231,16 +230,7 @@ void StuntHelp(GameObject* hud, UIManager& ui) {
     Button* ok = Pill(c, "Close", "GOT IT", kGold, kInk, {220.f, 58.f});
     DC::Place(ok->gameObject(), kBottom, kBottom, {0.f, 24.f}, {220.f, 58.f});
     // The help holds the game still; closing it lets time run again.
-    OnClick(ok, ui, [](UIManager& u) {
-        [](auto& x) {
-            if constexpr (requires { x.HideStuntHelp(); }) {
-                x.HideStuntHelp();
-            } else {
-                Time::SetTimeScale(1.f);
-                if (GameObject* g = x.stuntHelp.get()) g->SetActive(false);
-            }
-        }(u);
-    });
+    OnClick(ok, ui, [](UIManager& u) { u.HideStuntHelp(); });
 }
 
 }  // namespace HudScreens

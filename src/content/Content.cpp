@@ -13,7 +13,10 @@
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
 #include "content/online/LobbyScene.h"
+#include "content/online/AvatarPreview.h"
+#include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
@@ -36,6 +39,7 @@
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
 #include "content/vehicles/VehiclePreview.h"
+#include "content/vehicles/VehicleTestScene.h"
 #include "content/weapons/WeaponsRange.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
@@ -55,6 +59,9 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    AvatarPreview::Register();
+    EmotePreview::Register();
+    MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
@@ -81,6 +88,7 @@ void RegisterScenes() {
     MapPreview::Register();
     HudScreensPreview::Register();
     MarksPreview::Register();
+    VehicleTestScene::Register();
 }
 
 }  // namespace

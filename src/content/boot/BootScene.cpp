@@ -6,6 +6,7 @@
 
 #include "content/art/LoadingArt.h"
 #include "content/common/ShadedLabel.h"
+#include "content/online/MatchVoices.h"
 #include "content/online/OnlineMaps.h"
 #include "director/DDOL.h"
 #include "director/Loader.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "online/interface/QuoteList.h"
 #include "online/match/LumoManager.h"
 #include "services/AdManager.h"
 
@@ -152,6 +154,7 @@ void Build() {
         l.progressBar = fill;
     });
     boot->AddComponent<ProgressManager>();
+    boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = MatchVoices::Words(); });
     boot->AddComponent<AdManager>();
     // The connection client wakes here, before any menu, so it hears the service first.
     boot->AddComponent<LumoManager>([](LumoManager& l) {

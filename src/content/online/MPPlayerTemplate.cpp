@@ -3,13 +3,18 @@
 // Sections: looks and graphs; the first-person rig; the body and its guns; ragdolls; the
 // name tag; the extras (dance camera, emoji, selfie); the whole template.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/characters/Humanoid.h"
 #include "content/hud/HudKit.h"
+#include "content/online/Costumes.h"
 #include "content/online/FaceCamera.h"
+#include "content/online/MPBodyGraph.h"
+#include "content/sound/SoundLibrary.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -19,21 +24,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/player/AvatarIk.h"
+#include "online/player/AvatarWeaponFx.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
+#include "shared/VrelTemplate.h"
 #include "player/FirstPersonController.h"
 #include "player/Grabber.h"
 #include "player/Look.h"
@@ -63,37 +76,6 @@ std::shared_ptr<AnimatorController> ArmsGraph() {
         for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx"}) c->AddBool(b);
         auto rest = AnimationClip::Create("MP Arms Run", 0.5f);
         c->AddLayer("Arms").AddState("Run", rest);
-        return c;
-    }();
-    return graph;
-}
-
-// The third-person body: idle, walking and running by the streamed stick, dances; the
-// stance, aim and jump parameters the relays set.
-std::shared_ptr<AnimatorController> BodyGraph() {
-    static const std::shared_ptr<AnimatorController> graph = [] {
-        auto c = std::make_shared<AnimatorController>("MP Body");
-        c->AddFloat("fwd");
-        c->AddFloat("strafe");
-        for (const char* t : {"Turn", "Jump", "Dance"}) c->AddTrigger(t);
-        for (const char* b : {"Crouch", "Prone", "IsAiming", "HasRifle"}) c->AddBool(b);
-        c->AddInt("DanceId", 1);
-        auto& base = c->AddLayer("Base Layer");
-        AnimatorState& idle = base.AddState("Idle", Humanoid::Clip("Idle"));
-        AnimatorState& run = base.AddState("Run", Humanoid::Clip("Run"));
-        AnimatorState& back = base.AddState("Back", Humanoid::Clip("Walk"));
-        idle.AddTransition("Run").Greater("fwd", 0.2f).Duration(0.2f);
-        idle.AddTransition("Back").Less("fwd", -0.2f).Duration(0.2f);
-        run.AddTransition("Idle").Less("fwd", 0.2f).Duration(0.2f);
-        back.AddTransition("Idle").Greater("fwd", -0.2f).Duration(0.2f);
-        for (int i = 1; i <= 2; ++i) {
-            const std::string name = "Dance" + std::to_string(i);
-            base.AddState(name, Humanoid::Clip(i == 1 ? "Dance1" : "Boogie1"))
-                .AddExitTransition()
-                .ExitTime(1.f)
-                .Duration(0.2f);
-            base.AddAnyStateTransition(name).If("Dance").Equals("DanceId", i).Duration(0.2f);
-        }
         return c;
     }();
     return graph;
@@ -198,7 +180,7 @@ Transform* GunModel(Transform* hand, int id) {
                      {90.f, 0.f, 0.f}, metal);
             }
             // The left hand's hold on the gun, the gun model's first child.
-            Child(g, "Left Hand Target", {0.f, 0.02f, 0.32f})->transform()->SetAsFirstSibling();
+            Child(g, "Left Hand Target", {0.f, 0.f, 0.14f})->transform()->SetAsFirstSibling();
             break;
         }
         case GunLook::Thrown:
@@ -221,6 +203,90 @@ std::vector<Ref<Transform>> Bones(GameObject* character) {
     return bones;
 }
 
+// The body wears its costume's textures on white, so the cloth shows its own colours.
+Humanoid::Clothes Undyed() {
+    Humanoid::Clothes c;
+    c.skin = c.shirt = c.trousers = c.shoes = Color::white;
+    return c;
+}
+
+GameObject* CostumedMan(const char* name) {
+    return Humanoid::Create(name, Humanoid::Proportions::For(Humanoid::Build::Man), Undyed());
+}
+
+// Eyes, brows and a mouth on the head; the mouth moves on the face graph's "Speak".
+Animator* Face(GameObject* character) {
+    Transform* head = Humanoid::Find(character, "Head");
+    if (!head) return nullptr;
+    GameObject* face = Child(head, "Face");
+    const auto white = Paint(Color(0.97f, 0.97f, 0.95f));
+    const auto iris = Paint(Color(0.1f, 0.08f, 0.07f));
+    const auto brow = Paint(Color(0.16f, 0.11f, 0.07f));
+    const auto lips = Paint(Color(0.45f, 0.16f, 0.14f));
+    for (float x : {-0.034f, 0.034f}) {
+        Part(PrimitiveType::Sphere, "Eye", face->transform(), {x, 0.122f, 0.088f}, {0.03f, 0.03f, 0.014f},
+             Vector3::zero, white);
+        Part(PrimitiveType::Sphere, "Pupil", face->transform(), {x, 0.121f, 0.095f}, {0.016f, 0.018f, 0.008f},
+             Vector3::zero, iris);
+        Part(PrimitiveType::Cube, "Brow", face->transform(), {x, 0.148f, 0.092f}, {0.036f, 0.008f, 0.01f},
+             {0.f, 0.f, x > 0.f ? -8.f : 8.f}, brow);
+    }
+    GameObject* mouth = Child(face->transform(), "Mouth", {0.f, 0.047f, 0.094f});
+    Part(PrimitiveType::Cube, "Lips", mouth->transform(), Vector3::zero, {0.042f, 0.008f, 0.01f}, Vector3::zero, lips);
+    return face->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(MPBodyGraph::Face()); });
+}
+
+// The loose copy a gun model throws clear when it is switched off: the same model with a
+// box and a body, kept switched off under the template's holder.
+GameObject* LooseGun(Transform* holder, int id) {
+    Transform* gun = GunModel(holder, id);
+    GameObject* go = gun->gameObject();
+    go->SetName("Loose Gun " + std::to_string(id));
+    const GunLook look = kGunLooks[static_cast<std::size_t>(id)];
+    const float length = look == GunLook::Sniper ? 1.3f : look == GunLook::Pistol ? 0.22f : look == GunLook::Thrown ? 0.16f : 1.f;
+    const float centre = look == GunLook::Pistol || look == GunLook::Thrown ? 0.03f : 0.3f;
+    go->AddComponent<BoxCollider>([&](BoxCollider& b) {
+        b.SetSize({look == GunLook::Launcher ? 0.14f : 0.08f, look == GunLook::Thrown ? 0.16f : 0.14f, length});
+        b.SetCenter({0.f, 0.03f, centre});
+    });
+    go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(3.f); });
+    go->SetActive(true);
+    return go;
+}
+
+SoundRecipes::GunKind ShotKind(GunLook look) {
+    switch (look) {
+        case GunLook::Pistol: return SoundRecipes::GunKind::Pistol;
+        case GunLook::Shotgun: return SoundRecipes::GunKind::Shotgun;
+        case GunLook::Sniper: return SoundRecipes::GunKind::Sniper;
+        default: return SoundRecipes::GunKind::Rifle;
+    }
+}
+
+// Each gun model gets its effects: a muzzle burst at the barrel, the shot on a 3D source,
+// and its loose copy.
+void GunEffects(Transform* gun, Transform* looseHolder, int id) {
+    const GunLook look = kGunLooks[static_cast<std::size_t>(id)];
+    if (look == GunLook::Hand) return;  // the slap: an empty hand, nothing to drop
+    const bool fires = look != GunLook::Thrown;
+    ParticleSystem* flash = nullptr;
+    if (fires) {
+        const float tip = look == GunLook::Sniper ? 1.08f : look == GunLook::Pistol ? 0.18f : look == GunLook::Launcher ? 0.6f : 0.83f;
+        flash = WeaponParts::Puffs("Muzzle", gun, {0.f, 0.05f, tip}, Vector3::zero, Color(1.f, 0.8f, 0.35f, 1.f), true, 0.06f);
+        gun->gameObject()->AddComponent<AudioSource>([look](AudioSource& a) {
+            a.playOnAwake = false;
+            a.spatialBlend = 1.f;
+            a.maxDistance = 120.f;
+            a.clip = SoundLibrary::Gunshot(ShotKind(look));
+        });
+    }
+    GameObject* loose = LooseGun(looseHolder, id);
+    gun->gameObject()->AddComponent<AvatarWeaponFx>([&](AvatarWeaponFx& fx) {
+        fx.gunToDrop = loose;
+        fx.muzzle = flash;
+    });
+}
+
 struct Body {
     GameObject* avatar = nullptr;
     AvatarIk* rig = nullptr;
@@ -230,10 +296,10 @@ struct Body {
 Body ThirdPersonBody(Transform* root) {
     GameObject* holder = Child(root, "Third Person");
     Body b;
-    b.avatar = Humanoid::Create(kAvatarName, Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
+    b.avatar = CostumedMan(kAvatarName);
     b.avatar->transform()->SetParent(holder->transform(), false);
     b.avatar->SetTag(kHitTag);
-    b.avatar->GetComponent<Animator>()->SetRuntimeAnimatorController(BodyGraph());
+    b.avatar->GetComponent<Animator>()->SetRuntimeAnimatorController(MPBodyGraph::Body());
     b.avatar->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
         c.SetDirection(1);
         c.SetCenter({0.f, 0.95f, 0.f});
@@ -247,9 +313,30 @@ Body ThirdPersonBody(Transform* root) {
             c.SetCenter({0.f, 0.09f, 0.02f});
         });
     }
-    Transform* hand = Humanoid::Find(b.avatar, Humanoid::kHeldItemRight);
-    for (int id = 0; id < MPPlayerController::kGunCount; ++id) b.guns.emplace_back(GunModel(hand, id));
-    b.rig = b.avatar->AddComponent<AvatarIk>();
+    Animator* face = Face(b.avatar);
+    // The guns hang from the hand pointing down its length, so a raised arm levels them.
+    GameObject* grip = Child(Humanoid::Find(b.avatar, Humanoid::kHeldItemRight), "Gun Grip");
+    grip->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+    GameObject* loose = Child(holder->transform(), "Loose Guns");
+    for (int id = 0; id < MPPlayerController::kGunCount; ++id) {
+        Transform* gun = GunModel(grip->transform(), id);
+        GunEffects(gun, loose->transform(), id);
+        b.guns.emplace_back(gun);
+    }
+    loose->SetActive(false);  // templates only: each gun model places its own copy
+    // The voice: the rig object's own source (the owner's copy speaks through the root's).
+    b.avatar->AddComponent<AudioSource>([](AudioSource& a) {
+        a.playOnAwake = false;
+        a.spatialBlend = 1.f;
+        a.maxDistance = 60.f;
+    });
+    b.rig = b.avatar->AddComponent<AvatarIk>([&](AvatarIk& ik) {
+        ik.vrelTemplate = Costumes::SceneCatalogue();
+        ik.faceAnim = face;
+        ik.headwear = Humanoid::Find(b.avatar, Humanoid::kHeadwear);
+        ik.eyewear = Humanoid::Find(b.avatar, Humanoid::kEyewear);
+        ik.moustaches = Humanoid::Find(b.avatar, Humanoid::kMoustache);
+    });
     b.avatar->SetActive(false);  // the owner's copy keeps it off; remote copies show it
     return b;
 }
@@ -257,12 +344,21 @@ Body ThirdPersonBody(Transform* root) {
 // ---- ragdolls ---------------------------------------------------------------------------------
 
 GameObject* Ragdoll(Transform* root, const char* name) {
-    GameObject* rag = Humanoid::Create(name, Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
+    GameObject* rag = CostumedMan(name);
     rag->transform()->SetParent(root, false);
     if (Animator* a = rag->GetComponent<Animator>()) a->SetEnabled(false);
     Humanoid::BuildRagdoll(rag);
+    Face(rag);
     rag->SetActive(false);
     return rag;
+}
+
+// The death ragdoll wears what the body wears: the rig dresses both.
+void DressesRagdoll(AvatarIk* rig, GameObject* rag) {
+    rig->rHead = Humanoid::Find(rag, Humanoid::kHeadwear);
+    rig->rEyeWear = Humanoid::Find(rag, Humanoid::kEyewear);
+    rig->rMoustache = Humanoid::Find(rag, Humanoid::kMoustache);
+    rig->ragdollRend = rag->transform()->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
 }
 
 // ---- the name tag -----------------------------------------------------------------------------
@@ -318,10 +414,95 @@ Camera* HiddenCamera(Transform* root, const char* name, Vector3 local, Vector3 e
     return cam;
 }
 
+// The dancer's emoji: a grinning face drawn once, 128 pixels across, with a soft edge.
+float Smooth(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+Color Over(Color under, Color over, float a) {
+    return Color(under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a, under.b + (over.b - under.b) * a,
+                 std::max(under.a, a));
+}
+std::shared_ptr<Sprite> EmojiFace() {
+    static const std::shared_ptr<Sprite> face = [] {
+        constexpr int n = 128;
+        auto tex = std::make_shared<Texture2D>(n, n);
+        const Color rim(0.78f, 0.42f, 0.05f), deep(0.98f, 0.66f, 0.08f), light(1.f, 0.9f, 0.32f);
+        const Color ink(0.28f, 0.14f, 0.05f), mouthIn(0.55f, 0.1f, 0.12f), tongue(0.98f, 0.45f, 0.5f);
+        const Color blush(1.f, 0.45f, 0.35f);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                // Face space: -1..1, y up.
+                const float u = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f;
+                const float v = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                const float px = 2.f / n;  // one pixel in face units
+                const float r = std::sqrt(u * u + v * v);
+                Color c(0.f, 0.f, 0.f, 0.f);
+                const float inside = 1.f - Smooth(0.97f - px, 0.97f + px, r);
+                if (inside <= 0.f) {
+                    tex->SetPixel(x, y, c);
+                    continue;
+                }
+                // Lit from the upper left: light at the top, deeper toward the chin.
+                const float shade = std::clamp(0.55f + 0.45f * (v * 0.8f - u * 0.3f), 0.f, 1.f);
+                c = Over(deep, light, shade);
+                c.a = 1.f;
+                // Rosy cheeks.
+                for (float side : {-1.f, 1.f}) {
+                    const float d = std::hypot((u - side * 0.52f) / 1.3f, v + 0.12f);
+                    c = Over(c, blush, 0.45f * (1.f - Smooth(0.08f, 0.2f, d)));
+                }
+                // Eyes: tall ovals with a shine.
+                for (float side : {-1.f, 1.f}) {
+                    const float ex = (u - side * 0.32f) / 0.13f, ey = (v - 0.28f) / 0.21f;
+                    const float e = std::sqrt(ex * ex + ey * ey);
+                    c = Over(c, ink, 1.f - Smooth(1.f - 0.1f, 1.f + 0.1f, e));
+                    const float sx = (u - side * 0.32f + 0.045f) / 0.05f, sy = (v - 0.36f) / 0.06f;
+                    c = Over(c, Color::white, 1.f - Smooth(0.8f, 1.1f, std::sqrt(sx * sx + sy * sy)));
+                }
+                // The grin: the lower half of an ellipse, open, teeth along its top, a tongue.
+                const float mx = u / 0.58f, my = (v + 0.12f) / 0.48f;
+                const float m = std::sqrt(mx * mx + my * my);
+                const float inMouth = (1.f - Smooth(1.f - 0.04f, 1.f + 0.04f, m)) * Smooth(-0.02f, 0.02f, -my);
+                if (inMouth > 0.f) {
+                    Color mc = mouthIn;
+                    const float tx = u / 0.3f, ty = (v + 0.5f) / 0.16f;
+                    mc = Over(mc, tongue, 1.f - Smooth(0.9f, 1.1f, std::sqrt(tx * tx + ty * ty)));
+                    mc = Over(mc, Color::white, Smooth(-0.24f, -0.2f, my));  // the teeth
+                    c = Over(c, mc, inMouth);
+                }
+                // Lips: a dark line round the grin.
+                const float lip = std::abs(m - 1.f) < 0.06f && my <= 0.02f ? 1.f - Smooth(0.03f, 0.06f, std::abs(m - 1.f)) : 0.f;
+                c = Over(c, ink, lip);
+                if (my > -0.02f && my < 0.02f && std::abs(mx) < 1.f) c = Over(c, ink, 0.9f);
+                // A gloss high on the forehead.
+                const float gx = (u + 0.32f) / 0.3f, gy = (v - 0.66f) / 0.13f;
+                c = Over(c, Color::white, 0.55f * (1.f - Smooth(0.6f, 1.f, std::sqrt(gx * gx + gy * gy))));
+                // The rim.
+                c = Over(c, rim, Smooth(0.88f, 0.94f, r));
+                c.a = inside;
+                tex->SetPixel(x, y, c);
+            }
+        }
+        tex->Apply();
+        auto sprite = Sprite::FromTexture(tex);
+        sprite->pixelsPerUnit = static_cast<float>(n);  // one metre across at scale 1
+        sprite->name = "Emoji Face";
+        return sprite;
+    }();
+    return face;
+}
+
 GameObject* Emoji(Transform* root) {
-    GameObject* emoji = Child(root, "Emoji", {0.f, 2.7f, 0.f});
-    Part(PrimitiveType::Sphere, "Face", emoji->transform(), Vector3::zero, {0.35f, 0.35f, 0.08f}, Vector3::zero,
-         WeaponParts::Glow(Color(1.f, 0.85f, 0.2f)));
+    GameObject* emoji = Child(root, "Emoji", {0.f, 2.95f, 0.f});  // clear above the name tag
+    GameObject* face = Child(emoji->transform(), "Face");
+    face->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // 0.65 m across once grown
+    face->AddComponent<SpriteRenderer>([](SpriteRenderer& r) {
+        r.sprite = EmojiFace();
+        r.sortingOrder = 10;
+    });
+    // Square to whoever watches; the emoji's own wobble turns it on the screen.
+    face->AddComponent<FaceCamera>([](FaceCamera& f) { f.keepParentRoll = true; });
     emoji->SetActive(false);
     return emoji;
 }
@@ -357,9 +538,19 @@ GameObject* Build() {
     const Body body = ThirdPersonBody(r);              // child 1
     const Tag tag = NameTag(r);                        // child 2
     GameObject* deathRagdoll = Ragdoll(r, "Death Ragdoll");      // child 3
+    DressesRagdoll(body.rig, deathRagdoll);
     GameObject* vehicleRagdoll = Ragdoll(r, "Vehicle Ragdoll");  // child 4
     Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {18.f, 0.f, 0.f});  // child 5
     GameObject* emoji = Emoji(r);                                                        // child 6
+    // The body's voice: remote copies speak and play the dance tune through it (one source,
+    // whichever part of the template gives it first).
+    if (!body.avatar->GetComponent<AudioSource>()) {
+        body.avatar->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+            a.spatialBlend = 1.f;
+            a.maxDistance = 60.f;
+        });
+    }
     GameObject* selfieBody = Humanoid::Create("Selfie Body", Humanoid::Proportions::For(Humanoid::Build::Man), Outfit());
     selfieBody->transform()->SetParent(r, false);  // child 7
     selfieBody->SetActive(false);

@@ -10,6 +10,7 @@
 #include "content/hud/HudKit.h"
 #include "content/online/MatchHudArt.h"
 #include "content/online/MatchHudParts.h"
+#include "content/online/maps/MapPictures.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -295,7 +296,8 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
 }
 
 void MapPictures(GameObject* map, MPUIManager& ui) {
-    // Placeholder pictures until the maps are drawn: the ground, a road grid and blocks.
+    // The towns' own pictures; a map without one gets a placeholder (the ground, a road grid
+    // and blocks) until its map dresses it.
     struct Look {
         const char* name;
         Color ground, road, block;
@@ -309,11 +311,20 @@ void MapPictures(GameObject* map, MPUIManager& ui) {
         {"Parkour Playground Picture", Color(0.32f, 0.3f, 0.22f, 1.f), Color(0.85f, 0.62f, 0.24f, 1.f),
          Color(0.5f, 0.5f, 0.45f, 1.f), &MPUIManager::ppGroundMap},
     };
+    int mapId = 0;
     for (const Look& l : looks) {
         Image* ground = DC::CreateImage(map, l.name, l.ground);
         ground->raycastTarget = false;
         DC::Place(ground->gameObject(), kCentre, kCentre, {}, {600.f, 600.f});
         GameObject* g = ground->gameObject();
+        if (auto picture = MapPictures::For(mapId++)) {
+            // The map's own top-down picture, at the minimap's scale.
+            ground->sprite = picture;
+            ground->color = Color::white;
+            g->SetActive(false);
+            ui.*l.field = g;
+            continue;
+        }
         for (int i = -2; i <= 2; ++i) {
             for (bool vertical : {false, true}) {
                 Image* road = DC::CreateImage(g, "Road", l.road);

@@ -44,7 +44,7 @@ void FillClips(MPAudioManager& b) {
     b.switchGunSound = Get("switch_gun");
     b.fleshHit = Get("flesh_hit");
     b.badgeSound = Get("badge");
-    b.danceClip = Get("music_dance");
+    b.danceClip = Get("dance_tune");
     b.join = Get("join");
     b.leave = Get("leave");
     b.missionComplete = Get("mission_complete");

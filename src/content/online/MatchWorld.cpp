@@ -1,6 +1,6 @@
 #include "content/online/MatchWorld.h"
 
-// Sections: small builders; the fixture maps; spawn points; the waiting area; the podium
+// Sections: small builders; the maps' names; spawn points; the waiting area; the podium
 // and the cameras.
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "content/online/maps/JackStreet.h"
+#include "content/online/maps/NoobTown.h"
 #include "content/online/maps/ParkourPlayGround.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/core/GameObject.h"
@@ -61,78 +63,31 @@ Transform* Empty(Transform* parent, const std::string& name, Vector3 pos, float 
     return go->transform();
 }
 
-// ---- the fixture maps ----
+// ---- the maps' names ----
 
 struct MapLook {
     const char* name;
-    Color ground, edge, block, accent;
 };
-constexpr std::array<MapLook, 3> kLooks = {{
-    {"Noob Town", Color(0.47f, 0.55f, 0.36f), Color(0.72f, 0.66f, 0.52f), Color(0.78f, 0.62f, 0.44f),
-     Color(0.62f, 0.3f, 0.24f)},
-    {"Jack's Street", Color(0.32f, 0.33f, 0.35f), Color(0.7f, 0.7f, 0.66f), Color(0.56f, 0.58f, 0.62f),
-     Color(0.86f, 0.7f, 0.2f)},
-    {"Parkour Playground", Color(0.55f, 0.5f, 0.44f), Color(0.85f, 0.82f, 0.74f), Color(0.26f, 0.55f, 0.78f),
-     Color(0.9f, 0.42f, 0.2f)},
-}};
-
-// Cover on each map, in metres from its centre: x, z, width, height, depth, accent colour.
-struct Cover {
-    float x, z, w, h, d;
-    bool accent;
-};
-constexpr Cover kCover[] = {
-    {-12.f, 8.f, 6.f, 3.f, 6.f, false}, {14.f, -10.f, 8.f, 4.f, 4.f, false}, {0.f, 0.f, 3.f, 1.2f, 10.f, true},
-    {-24.f, -18.f, 2.f, 2.f, 12.f, false}, {22.f, 20.f, 10.f, 2.5f, 2.f, true}, {-6.f, -26.f, 5.f, 6.f, 5.f, false},
-    {28.f, -2.f, 3.f, 1.f, 3.f, true}, {-30.f, 24.f, 4.f, 3.5f, 4.f, false},
-};
-
-GameObject* BuildMap(int mapId) {
-    const MapLook& look = kLooks[static_cast<std::size_t>(mapId)];
-    const Vector3 c = MapCentre(mapId);
-    GameObject* root = GameObject::Create(std::string(look.name) + " Map");
-    Transform* t = root->transform();
-    const float size = 2.f * kMapHalfSize;
-    Block(t, "Ground", c + Vector3(0.f, -0.5f, 0.f), {size, 1.f, size}, look.ground);
-    for (int i = 0; i < 4; ++i) {
-        // A low wall round the ground, so nobody walks off the edge of the world.
-        const float side = i < 2 ? 1.f : -1.f;
-        const bool alongX = i % 2 == 0;
-        const Vector3 pos = alongX ? Vector3(0.f, 0.6f, kMapHalfSize * side) : Vector3(kMapHalfSize * side, 0.6f, 0.f);
-        const Vector3 scale = alongX ? Vector3(size, 1.2f, 0.6f) : Vector3(0.6f, 1.2f, size);
-        Block(t, "Edge", c + pos, scale, look.edge);
-    }
-    for (const Cover& k : kCover) {
-        // Each map turns the same cover a quarter further, so the three read differently.
-        const Quaternion turn = Quaternion::Euler(0.f, 90.f * static_cast<float>(mapId), 0.f);
-        const Vector3 at = turn * Vector3(k.x, k.h * 0.5f, k.z);
-        Block(t, "Cover", c + at, {k.w, k.h, k.d}, k.accent ? look.accent : look.block,
-              {0.f, 90.f * static_cast<float>(mapId), 0.f});
-    }
-    return root;
-}
+constexpr std::array<MapLook, 3> kLooks = {{{"Noob Town"}, {"Jack's Street"}, {"Parkour Playground"}}};
 
 // ---- spawn points ----
 
-// Six points open to everybody on a ring round the middle, three for each team's base at
-// the west and east edges; every point faces the middle.
-MapSpawnPoints MapPoints(int mapId, Transform* parent) {
-    const Vector3 c = MapCentre(mapId);
-    auto point = [&](const std::string& name, Vector3 offset) {
-        const float yaw = Quaternion::LookRotation(Vector3(-offset.x, 0.f, -offset.z)).eulerAngles().y;
-        return Ref<Transform>(Empty(parent, name, c + offset, yaw));
+// A map's spawn places as scene objects under `parent`.
+MapSpawnPoints PlacedPoints(const MapKit::SpawnSpots& spots, Vector3 centre, Transform* parent) {
+    auto place = [&](const std::vector<MapKit::Spot>& from, const std::string& name) {
+        std::vector<Ref<Transform>> points;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            points.emplace_back(Empty(parent, name + " " + std::to_string(i), centre + from[i].pos, from[i].yaw));
+        }
+        return points;
     };
-    MapSpawnPoints m;
-    for (int i = 0; i < 6; ++i) {
-        const Vector3 ring = Quaternion::Euler(0.f, 60.f * static_cast<float>(i) + 30.f, 0.f) * Vector3(0.f, 0.f, 20.f);
-        m.randomPoints.push_back(point("Random " + std::to_string(i), ring));
-    }
-    for (int i = 0; i < 3; ++i) {
-        const float z = -8.f + 8.f * static_cast<float>(i);
-        m.teamOnePoints.push_back(point("Team One " + std::to_string(i), {-38.f, 0.f, z}));
-        m.teamTwoPoints.push_back(point("Team Two " + std::to_string(i), {38.f, 0.f, z}));
-    }
-    return m;
+    return {place(spots.random, "Random"), place(spots.teamOne, "Team One"), place(spots.teamTwo, "Team Two")};
+}
+
+// The two towns' points; the playground makes its own.
+MapSpawnPoints MapPoints(int mapId, Transform* parent) {
+    if (mapId == 0) return PlacedPoints(NoobTown::Spawns(), NoobTown::kCentre, parent);
+    return PlacedPoints(JackStreet::Spawns(), JackStreet::kCentre, parent);
 }
 
 SpawnManager* BuildSpawnPoints(const std::vector<Ref<Transform>>& waiting) {
@@ -324,7 +279,12 @@ void Exterior(Transform* t) {
                  {a, 0.f, 0.f});
         }
     }
-    // Cloud banks at several distances and heights round the ship, most of them below it.
+}
+
+// Cloud banks at several distances and heights round the ship, most of them below it. They
+// belong to the interior, so they go with it when the round starts: beside the map they
+// would hang in its streets at head height.
+void Clouds(Transform* t) {
     struct Puff {
         float angle, distance, height, size;
     };
@@ -384,6 +344,7 @@ GameObject* CabinInterior(Transform* area) {
     GameObject* go = GameObject::Create("Airship Interior");
     go->transform()->SetParent(area, false);
     Transform* t = go->transform();
+    Clouds(t);
     const float half = kCabinLength * 0.5f;
     // Armchairs in pairs under the windows with a side table between each pair, a round
     // chart table in the aisle, a carpet down the middle and lamps along the ceiling.
@@ -474,8 +435,8 @@ Vector3 MapCentre(int mapId) {
 
 Built Build() {
     static const std::array<const Prefab*, 3> kMaps = {
-        Prefab::Register("Noob Town Map", [] { return BuildMap(0); }),
-        Prefab::Register("Jack's Street Map", [] { return BuildMap(1); }),
+        Prefab::Register("Noob Town Map", [] { return NoobTown::Build(); }),
+        Prefab::Register("Jack's Street Map", [] { return JackStreet::Build(); }),
         Prefab::Register("Parkour Playground Map", [] { return ParkourPlayGround::Build(); }),
     };
     Built b;

@@ -1,9 +1,8 @@
 #pragma once
 
-// The match scene's world until the maps arrive: three plain fixture maps (ground and a few
-// blocks) as templates, their spawn points, the waiting area (an airship's cabin beside
-// map 1, moved beside maps 0 and 2 by the director), the podium, the spectating camera and
-// the disconnection camera's template.
+// The match scene's world: the three maps as templates (content/online/maps), their spawn
+// points, the waiting area (an airship's cabin beside map 1, moved beside maps 0 and 2 by
+// the director), the podium, the spectating camera and the disconnection camera's template.
 
 #include <vector>
 
@@ -17,10 +16,9 @@ class Transform;
 
 namespace MatchWorld {
 
-// Where each fixture map lies (centre of its ground, at its top), by map id: map 0 a
-// kilometre east, map 2 north-east, map 1 at the middle of the world.
+// Where each map lies (centre of its ground, at its top), by map id: map 0 a kilometre
+// east, map 2 north-east, map 1 at the middle of the world.
 Vector3 MapCentre(int mapId);
-inline constexpr float kMapHalfSize = 45.f;  // metres from the centre to each edge
 // The waiting area's place in the scene: beside map 1, hanging in the air.
 inline constexpr Vector3 kWaitingArea{0.f, 24.f, -72.f};
 

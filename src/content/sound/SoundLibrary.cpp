@@ -109,6 +109,7 @@ std::vector<Recipe> Recipes() {
     one("dun", 0.5f, 2.f, Dun);
     one("tick", 0.01f, 0.1f, Tick);
     one("digi_button", 0.04f, 0.2f, DigiButton);
+    one("gate_beep", 0.1f, 0.4f, GateBeep);
     one("shutter", 0.1f, 0.4f, Shutter);
     one("order_bell", 1.f, 3.f, OrderBell);
     one("mission_complete", 1.2f, 3.5f, MissionComplete);
@@ -129,6 +130,7 @@ std::vector<Recipe> Recipes() {
     takes("cheer", 3, 0.5f, 2.5f, Cheer);
     takes("gesture", 3, 0.25f, 1.2f, Gesture);
     takes("cop_shout", 3, 0.3f, 1.5f, CopShout);
+    takes("word", kVoiceWords, 0.15f, 1.2f, VoiceWord);
 
     one("join", 0.4f, 2.f, JoinChime);
     one("leave", 0.4f, 2.f, LeaveChime);
@@ -143,6 +145,7 @@ std::vector<Recipe> Recipes() {
     loop("music_drift", 5.f, 20.f, DriftMusic);
     loop("music_taxi", 5.f, 20.f, TaxiMusic);
     loop("music_dance", 5.f, 20.f, DanceMusic);
+    one("dance_tune", 3.f, 6.f, DanceTune);
     loop("happy_song", 5.f, 20.f, HappySong);
     loop("beat_box", 2.f, 10.f, BeatBox);
     loop("ambience_day", 10.f, 30.f, DayAmbience);

@@ -238,6 +238,49 @@ Wave DanceMusic() {
     return Finish(w, loop, 0.6f, 0.25f, 0.9f);
 }
 
+Wave DanceTune() {
+    // The dance emote's tune: two bars of bouncy funk at 140 a minute, a whistle-simple hook
+    // over octave bass, handclaps and a cowbell, then a short "ta-da" (about 4.4 s).
+    Rng r(8450u);
+    const Loop loop{140.f, 2};
+    Wave w;
+    Steps(w, Kick(1.1f), "x...x...x...x...", loop.step(), 2, 0.9f);
+    Steps(w, Clap(r), "....x.......x..o", loop.step(), 2, 0.55f);
+    Steps(w, Hat(r, false), "xxxxxxxxxxxxxxxx", loop.step(), 2, 0.09f, 0.15f);
+    Wave bell = Partials(0.25f, {800.f, 540.f}, {0.06f, 0.08f}, {0.6f, 0.5f});
+    Steps(w, bell, "..x..x....x..x..", loop.step(), 2, 0.18f);
+    // Octave-bouncing bass, half a bar a chord: C, F, Am, G.
+    constexpr std::array<int, 4> kRoots = {-21, -16, -24, -26};
+    constexpr std::array<int, 4> kBounce = {0, 0, 12, 0};
+    for (int e = 0; e < 16; ++e) {
+        const int n = kRoots[static_cast<std::size_t>(e / 4)] + kBounce[static_cast<std::size_t>(e % 4)] - 12;
+        Mix(w, Bass(loop.step() * 1.7f, Hz(n), 800.f, 2.f), loop.step() * 2.f * static_cast<float>(e), 0.4f);
+    }
+    struct Note {
+        float step, len;
+        int n;
+    };
+    constexpr std::array<Note, 14> kHook = {{{0, 1.5f, 3},   {2, 1.5f, 3},   {4, 1.5f, 7},   {6, 2.5f, 10},
+                                             {10, 1.5f, 12}, {12, 1.5f, 10}, {14, 1.5f, 7},  {16, 1.5f, 5},
+                                             {18, 1.5f, 6},  {20, 1.5f, 7},  {22, 1.5f, 10}, {24, 2.5f, 12},
+                                             {28, 1.5f, 14}, {30, 1.5f, 15}}};
+    for (const Note& n : kHook) {
+        Mix(w, Lead(loop.step() * n.len, Hz(n.n), Shape::Square, 3.5f), loop.step() * n.step, 0.22f);
+        Mix(w, Pluck(loop.step() * n.len, Hz(n.n + 12), 0.3f, r, 0.7f), loop.step() * n.step, 0.12f);
+    }
+    // The "ta-da": a full chord on the next downbeat.
+    const float end = loop.length();
+    Wave chord;
+    for (int n : {-9, -5, -2, 3, 7}) Mix(chord, Pluck(0.7f, Hz(n), 0.6f, r, 0.6f), 0.f, 0.3f);
+    Mix(chord, Lead(0.6f, Hz(15), Shape::Square, 3.f), 0.f, 0.2f);
+    Mix(w, chord, end, 0.8f);
+    Mix(w, Kick(1.2f), end, 0.9f);
+    Reverb(w, 0.5f, 0.2f, 0.3f);
+    Fade(w, 0.002f, 0.25f);
+    Normalize(w, 0.9f);
+    return w;
+}
+
 Wave HappySong() {
     // A whistled tune over a strummed guitar, C major.
     Rng r(8500u);

@@ -53,6 +53,7 @@ Wave LockBlip();
 Wave Dun();
 Wave Tick();
 Wave DigiButton();
+Wave GateBeep();
 Wave Shutter();
 Wave OrderBell();
 Wave MissionComplete();
@@ -103,12 +104,20 @@ Wave TyreScreech(SkidGround ground);
 Wave RimScrape(SkidGround ground);
 Wave TyreRimScrape(SkidGround ground);
 
+// The voice-line words (SoundVoices.cpp): kVoiceWords of them in id order, each a text and
+// a spoken take (ids outside the list wrap round).
+inline constexpr int kVoiceWords = 24;
+const char* VoiceWordText(int id);
+Wave VoiceWord(int id);
+
 // Music and ambience loops (SoundMusic.cpp).
 Wave RunMusic();
 Wave GangMusic();
 Wave DriftMusic();
 Wave TaxiMusic();
 Wave DanceMusic();
+// The dance emote's short tune, a one-shot of about 3.5 s.
+Wave DanceTune();
 Wave HappySong();
 Wave BeatBox();
 Wave DayAmbience();

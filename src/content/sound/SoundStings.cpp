@@ -105,6 +105,17 @@ Wave DigiButton() {
     return w;
 }
 
+// A barrier's reader beep: a short square tone, a little hollow, like a car park's ticket post.
+Wave GateBeep() {
+    Wave w = Beep(0.18f, 1046.5f, Shape::Square, 0.03f);
+    Mix(w, Osc(0.18f, 523.25f, Shape::Sine), 0.f, 0.35f);
+    AHR(w, 0.003f, 0.14f, 0.03f);
+    Apply(w, Filter::LowPass, 4200.f);
+    Reverb(w, 0.25f, 0.15f, 0.12f);
+    Normalize(w, 0.6f);
+    return w;
+}
+
 Wave Shutter() {
     Rng r(5300u);
     Wave w;

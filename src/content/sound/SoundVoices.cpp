@@ -71,6 +71,7 @@ Wave Speak(const Speaker& who, const std::vector<Syllable>& line, Rng& r) {
             Mix(w, c, at, 1.f);
             at += static_cast<float>(c.size()) / kRate * 0.7f;
         }
+        if (s.seconds <= 0.f) continue;  // a closing consonant alone ("-s", "-t", "-p")
         const bool nasal = s.onset == Onset::M;
         const bool glide = s.onset == Onset::Y || s.onset == Onset::W || s.onset == Onset::B;
         const Vowel start = nasal ? Vowel{280, 1300, 2500} : s.onset == Onset::Y ? kI : s.onset == Onset::W ? kU : s.from;
@@ -261,6 +262,69 @@ Wave CopShout(int variant) {
     Apply(w, Filter::BandPass, 1400.f, 0.6f);  // through the car's loudspeaker
     Normalize(w, 0.9f);
     return w;
+}
+
+// ---- the voice-line words ------------------------------------------------------------------
+
+namespace {
+
+struct VoiceWordRecipe {
+    const char* text;
+    std::vector<Syllable> line;
+};
+
+// A closing consonant with no vowel after it.
+Syllable Tail(Onset o) { return {o, kUh, kUh, 0.f, 1.f, 1.f}; }
+
+// The match's voice-line words in id order: short, bright, said like a gamer shouting to a
+// friend. The pitch line gives each its mood (rising for a question or a cheer, falling for
+// a verdict). The voice's own pitch is the player's, set on the source that plays it.
+const std::vector<VoiceWordRecipe>& VoiceWords() {
+    static const std::vector<VoiceWordRecipe> words = {
+        {"HEY", {{Onset::H, kE, kI, 0.32f, 1.1f, 1.35f}}},
+        {"HELLO", {{Onset::H, kE, kE, 0.15f, 1.05f, 1.15f}, {Onset::None, kO, kU, 0.3f, 1.25f, 0.9f}}},
+        {"YES", {{Onset::Y, kE, kE, 0.27f, 1.15f, 0.95f}, Tail(Onset::S)}},
+        {"NO", {{Onset::M, kO, kU, 0.36f, 1.15f, 0.8f}}},
+        {"WOW", {{Onset::W, kA, kU, 0.45f, 1.f, 1.4f}}},
+        {"NICE", {{Onset::M, kA, kI, 0.32f, 1.2f, 0.95f}, Tail(Onset::S)}},
+        {"OOPS", {{Onset::None, kU, kU, 0.2f, 1.35f, 1.05f}, Tail(Onset::P), Tail(Onset::S)}},
+        {"BYE", {{Onset::B, kA, kI, 0.4f, 1.15f, 0.85f}}},
+        {"RUN", {{Onset::W, kUh, kUh, 0.24f, 1.35f, 1.25f}, {Onset::M, kUh, kUh, 0.12f, 1.2f, 1.05f}}},
+        {"HELP", {{Onset::H, kE, kE, 0.26f, 1.35f, 1.45f}, Tail(Onset::P)}},
+        {"COME ON", {{Onset::K, kUh, kUh, 0.18f, 1.05f, 1.05f}, {Onset::M, kO, kO, 0.34f, 1.35f, 0.9f}}},
+        {"LOL", {{Onset::None, kE, kE, 0.13f, 1.2f, 1.2f}, {Onset::None, kO, kU, 0.22f, 1.35f, 1.3f},
+                 {Onset::None, kE, kE, 0.16f, 1.1f, 0.95f}}},
+        {"GG", {{Onset::K, kI, kI, 0.18f, 1.1f, 1.1f}, {Onset::K, kI, kI, 0.3f, 1.25f, 0.9f}}},
+        {"NOOB", {{Onset::M, kU, kU, 0.36f, 1.05f, 0.8f}, Tail(Onset::P)}},
+        {"BOOM", {{Onset::B, kU, kU, 0.36f, 0.95f, 0.7f}, {Onset::M, kU, kU, 0.2f, 0.7f, 0.6f}}},
+        {"YEAH", {{Onset::Y, kAe, kAe, 0.42f, 1.2f, 1.5f}}},
+        {"WHAT", {{Onset::W, kUh, kA, 0.28f, 1.2f, 1.55f}, Tail(Onset::T)}},
+        {"OKAY", {{Onset::None, kO, kO, 0.18f, 1.f, 1.f}, {Onset::K, kE, kI, 0.32f, 1.2f, 1.f}}},
+        {"THANKS", {{Onset::T, kAe, kAe, 0.28f, 1.2f, 1.f}, Tail(Onset::K), Tail(Onset::S)}},
+        {"SORRY", {{Onset::S, kO, kO, 0.22f, 1.1f, 1.f}, {Onset::W, kI, kI, 0.28f, 1.f, 0.8f}}},
+        {"READY", {{Onset::W, kE, kE, 0.2f, 1.f, 1.1f}, {Onset::T, kI, kI, 0.28f, 1.2f, 1.35f}}},
+        {"GO", {{Onset::K, kO, kU, 0.36f, 1.35f, 1.2f}}},
+        {"HAHA", {{Onset::H, kA, kA, 0.15f, 1.3f, 1.2f}, {Onset::H, kA, kA, 0.15f, 1.25f, 1.1f},
+                  {Onset::H, kA, kA, 0.2f, 1.2f, 1.f}}},
+        {"OUCH", {{Onset::None, kA, kU, 0.3f, 1.45f, 1.1f}, Tail(Onset::T), Tail(Onset::S)}},
+    };
+    return words;
+}
+
+const VoiceWordRecipe& VoiceWordAt(int id) {
+    const auto& words = VoiceWords();
+    return words[static_cast<std::size_t>(((id % kVoiceWords) + kVoiceWords) % kVoiceWords)];
+}
+
+}  // namespace
+
+const char* VoiceWordText(int id) { return VoiceWordAt(id).text; }
+
+Wave VoiceWord(int id) {
+    Rng r(6600u + static_cast<unsigned>(id) * 17u);
+    // One lively young man's voice for every word: each player's own pitch goes on top.
+    const Speaker voice{150.f, 1.06f, 0.08f, 0.02f};
+    return Speak(voice, VoiceWordAt(id).line, r);
 }
 
 }  // namespace SoundRecipes

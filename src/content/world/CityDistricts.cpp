@@ -15,6 +15,7 @@
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
+#include "content/world/TailGates.h"
 #include "content/world/WorldLayout.h"
 #include "director/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -348,6 +349,7 @@ void PoliceHeadquarters(GeometryBatch& g, Rect in, RandomGenerator& rng) {
     for (float x = in.x0 + 8; x < in.x1 - 8; x += 3.f) {
         StreetKit::Patch(g, Surface::Plain, x, in.z0 + 8, x + 0.15f, in.z0 + 14, kKerb + 0.02f, Color::white, 1.f);
     }
+    TailGates::CarParkEntrance(g, in.x0 + 4, in.x1 - 4, in.z0 + 4.5f, kKerb + 0.01f);
     BuildingPlan tower = Styled({in.x1 - 18, in.z1 - 30, in.x1 - 4, in.z1 - 4}, 9 * kFloorHeight, rng, 10, false);
     Buildings::Add(g, tower, rng);
 }

@@ -13,6 +13,7 @@
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/StreetKit.h"
+#include "content/world/TailGates.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldLayout.h"
 #include "content/art/Painter.h"
@@ -161,13 +162,8 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     }
     // The gate: two pillars, a barrier arm, a guard hut and a sign.
     for (float gx : {g0, g1}) g.Block(Surface::Plain, {gx, 3.f, cz + H - t * 0.5f}, {1.6f, 6.f, 1.6f}, kConcrete * 0.9f);
-    // A red-and-white barrier arm across the road.
-    for (float x = g0 + 1; x < g1 - 2; x += 1.2f) {
-        const bool red = static_cast<int>((x - g0) / 1.2f) % 2 == 0;
-        g.Beam(Surface::Plain, {x, 1.1f, cz + H + 1.5f}, {std::min(x + 1.2f, g1 - 2), 1.1f, cz + H + 1.5f}, 0.22f,
-               red ? Color(0.9f, 0.15f, 0.12f) : Color::white);
-    }
-    g.Block(Surface::Plain, {g1 - 1.4f, 0.6f, cz + H + 1.5f}, {0.6f, 1.2f, 0.6f}, Color(0.25f, 0.25f, 0.25f));
+    // A red-and-white tail gate across the road, opening for someone on foot at its reader.
+    TailGates::Build(g, {kBaseGateX, kPaving + 0.02f, cz + H + 1.5f}, 0.f, (g1 - g0) - 2.6f);
     BuildingPlan hut;
     hut.x0 = g1 + 3, hut.x1 = g1 + 9, hut.z0 = cz + H + 1, hut.z1 = cz + H + 7, hut.base = 0;
     hut.height = 3.2f, hut.facade = Surface::Flats, hut.wall = Color(0.8f, 0.82f, 0.7f), hut.roofClutter = false;

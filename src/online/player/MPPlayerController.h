@@ -7,7 +7,7 @@
 // record (the rig's root carries this component).
 //
 // Sections of the implementation: MPPlayerController.cpp (creation, first frame, destroy,
-// the gun hand-off).
+// the gun hand-off); MPPlayerControllerEmotes.cpp (speech, dances, the emoji).
 
 #include <cstdint>
 #include <deque>
@@ -169,10 +169,22 @@ public:
     void SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_, bool headShot_);
     void TakeDamageFromExplosion(int damage_, int gunId);
     void SendChatMessage(const std::string& msg);
+    // ---- speech and dances (MPPlayerControllerEmotes.cpp) ----
+    static constexpr float kDanceSeconds = 3.5f;
+    static constexpr float kDeadHealth = 0.5f;  // health at or below this is a death
+    // Speaks the voice line here, and on the others unless a line is already being spoken.
     void Speak();
+    // The owner's dance: body and dance camera on, the others told, over after 3.5 s.
     void Dance(int dance_id);
-    // Ends a dance (by name, 3.5 s after it began): the dance camera goes off.
+    // Ends the owner's dance (by name, 3.5 s after it began).
     void StopDancing();
+    // Ends a running dance at death; nothing when none runs.
+    void QuitDancing();
+    // A remote copy's dance is over (by name): the body's upper layer back, the emoji off.
+    void ResetLayerWeight();
+    // Whether the owner's copy is dancing (its dance camera is on).
+    bool IsDancing() const;
+    // ---- end of speech and dances ----
     void ShowExplosionToOthers(Vector3 pos_, int nadeId);
     void CallOnPickUp(int viewId);
     void Respawn();
@@ -210,15 +222,19 @@ public:
     void RecieveChatMessage(std::string senderNickname, std::string message);
     void NetworkExplosion(Vector3 position);
     void NetworkBoogieExplosion(Vector3 position);
-    void LeaveRoom_Forced();
+    // Obeyed only when the master sent it.
+    void LeaveRoom_Forced(const RpcInfo& info);
     // ---- end of the wire protocol -----------------------------------------------------
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    void GrowEmoji(float dt);
+    void SetBodyUpperLayer(float weight);
     void TakeParts();
     void CreateOwnCopy(const NetPlayer& owner);
     void CreateRemoteCopy(const NetPlayer& owner);

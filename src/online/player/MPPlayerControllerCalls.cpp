@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
+#include "online/interface/QuoteList.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPFxManager.h"
 #include "online/player/AvatarIk.h"
@@ -138,7 +139,9 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
 
     // Timed calls of the creation side.
     d.Method("InitGunNow", &M::InitGunNow);
+    // Timed calls of the emotes.
     d.Method("StopDancing", &M::StopDancing);
+    d.Method("ResetLayerWeight", &M::ResetLayerWeight);
 }
 
 // ---- the state stream ----------------------------------------------------------------
@@ -173,11 +176,21 @@ std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
 }  // namespace
 
 void MPPlayerController::SendMyQuote() {
-    // The three words the voice-line maker stored; the pitch of the voice comes with the
-    // avatar rig, until then the natural one.
+    // The line the voice-line maker keeps for the run; the voice from now on is the root's
+    // source (the owner's body, and the rig's own source with it, stays switched off).
+    const QuoteList* list = QuoteList::Instance();
+    if (!list) {
+        Debug::LogError("player: no voice line to send, the cross-scene object has no word list");
+        return;
+    }
+    if (AvatarIk* rig = avik.get()) {
+        if (AudioSource* root = gameObject()->GetComponent<AudioSource>()) {
+            rig->aud = root;
+            root->pitch = list->myPitch;
+        }
+    }
     if (NetworkView* v = ViewOf(*this, "quote")) {
-        v->RPC("SetMyQuote", RpcTarget::AllBuffered,
-               {I(PlayerPrefs::GetInt("W0")), I(PlayerPrefs::GetInt("W1")), I(PlayerPrefs::GetInt("W2")), 1.f});
+        v->RPC("SetMyQuote", RpcTarget::AllBuffered, {list->myQuote[0], list->myQuote[1], list->myQuote[2], list->myPitch});
     }
 }
 
@@ -229,22 +242,6 @@ void MPPlayerController::SendChatMessage(const std::string& msg) {
     if (NetworkView* v = ViewOf(*this, "chat line")) {
         v->RPC("RecieveChatMessage", RpcTarget::Others, {NetworkClient::Get().NickName(), msg});
     }
-}
-
-void MPPlayerController::Speak() {
-    // Not while the rig still speaks, and the own rig's quote: wait for the avatar rig.
-    if (NetworkView* v = ViewOf(*this, "speech")) v->RPC("SpeakOnOthers", RpcTarget::Others);
-}
-
-void MPPlayerController::Dance(int dance_id) {
-    // The dance itself (camera, body, emoji) waits for the emotes.
-    if (NetworkView* v = ViewOf(*this, "dance")) v->RPC("DanceOnOthers", RpcTarget::Others, {I(dance_id)});
-}
-
-void MPPlayerController::StopDancing() {
-    CancelInvoke(&MPPlayerController::StopDancing);
-    if (GameObject* cam = danceCam.get()) cam->SetActive(false);
-    // Body, arms, cameras, emoji and the HUD's on-foot controls come back with the emotes.
 }
 
 void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
@@ -378,7 +375,11 @@ void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerVie
                                    std::int32_t gunId, bool headShot, const RpcInfo& info) {
     // The owner's copy takes the damage; death, kill confirmation and blood on the other
     // copies wait for damage and kills.
-    if (IsMine()) health = std::max(0.f, health - static_cast<float>(damage));
+    if (IsMine()) {
+        health = std::max(0.f, health - static_cast<float>(damage));
+        // The rest of dying waits for damage and kills; a dance ends at once.
+        if (health <= kDeadHealth) QuitDancing();
+    }
     Debug::LogF("damage ", damage, " to ", NickOf(*this), " from view ", attackerViewId, " (actor ",
                 info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "", " at ",
                 hitPos.x, " ", hitPos.y, " ", hitPos.z);
@@ -421,21 +422,6 @@ void MPPlayerController::RespawnOnOthers() {
     Debug::LogF("respawn of ", NickOf(*this));
 }
 
-void MPPlayerController::DanceOnOthers(std::int32_t danceId) {
-    // The body's dance and emoji wait for the emotes.
-    Debug::LogF("dance ", danceId, " of ", NickOf(*this));
-}
-
-void MPPlayerController::DanceToBoogieNade() {
-    // "Unless already dancing" waits for the emotes, which know it.
-    if (IsMine()) Dance(2);
-}
-
-void MPPlayerController::SpeakOnOthers() {
-    // Playing the quote waits for the avatar rig.
-    Debug::LogF("speech of ", NickOf(*this));
-}
-
 void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::string message) {
     // The chat panel's line waits for the match chat panel.
     Debug::LogF("chat ", senderNickname, ": ", message);
@@ -454,8 +440,17 @@ void MPPlayerController::NetworkBoogieExplosion(Vector3 position) {
     if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayGloabalPs(fx->rainbowXplosion.get(), position);
 }
 
-void MPPlayerController::LeaveRoom_Forced() {
+void MPPlayerController::LeaveRoom_Forced(const RpcInfo& info) {
     if (!IsMine()) return;
+    // The room server takes this call from the master only; a client that is told by
+    // anyone else stays all the same.
+    NetworkClient& net = NetworkClient::Get();
+    const NetPlayer* master = net.MasterClient();
+    if (!info.sender || !master || info.sender->ActorNumber() != master->ActorNumber()) {
+        Debug::LogErrorF("player: told to leave the room by actor ", info.sender ? info.sender->ActorNumber() : 0,
+                         ", who is not the master; staying");
+        return;
+    }
     Debug::Log("player: told to leave the room");
-    NetworkClient::Get().LeaveRoom(true);
+    net.LeaveRoom(true);  // marked inactive: he may come back later
 }

@@ -483,8 +483,7 @@ protected:
             setup.heroPoints[1] = Vector3(6.f, 0.f, -8.f);
             WorldDirector::Build(setup);
             Hud::Build();
-            // As the world scene does: its first start tells the loader the load is over.
-            GameObject::Create("First Load")->AddComponent<FirstLoad>();
+            GameObject::Create("First Load")->AddComponent<FirstLoad>();  // clears the loading screen
         });
         SceneManager::LoadScene(0);
         Step(10);

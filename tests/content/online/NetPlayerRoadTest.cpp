@@ -36,6 +36,7 @@
 #include "engine/ui/Text.h"
 #include "interface/Blinker.h"
 #include "online/interface/MPUIManager.h"
+#include "online/interface/QuoteList.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
 #include "online/player/AvatarIk.h"
@@ -328,8 +329,7 @@ TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlier
         g->Run([n] {
             ProgressManager::Instance()->myCostume->hatId = n;
             ProgressManager::Instance()->myCostume->shoesId = n + 1;
-            PlayerPrefs::SetInt("W0", n);
-            PlayerPrefs::SetInt("W2", 2 * n);
+            QuoteList::Instance()->myQuote = {n, 0, 2 * n};
             return 0;
         });
     }

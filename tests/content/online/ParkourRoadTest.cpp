@@ -141,7 +141,7 @@ TEST_F(ParkourRoad, freeForAllSpawnsKeepTheSpawnDistanceWheneverTheScanHasAFreeP
             }
             ++spawns;
             kept += free ? 1 : 0;
-            if (scanHasFree) EXPECT_TRUE(free) << room[c]->name() << " respawn " << round;
+            if (scanHasFree) { EXPECT_TRUE(free) << room[c]->name() << " respawn " << round; }
         }
     }
     // Eighteen open points and twelve in the bases for three players: nearly always free.

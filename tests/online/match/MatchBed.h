@@ -37,6 +37,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector2.h"
+#include "engine/audio/AudioClip.h"
+#include "online/interface/QuoteList.h"
 #include "online/match/LumoFixture.h"
 #include "online/match/LumoPlayerManager.h"
 #include "platform/multiplayer/EnetLibrary.h"
@@ -47,6 +49,20 @@
 namespace match_bed {
 
 using lumo_test::Lumo;
+
+// The bed's voice-line words: silent, word i lasting 0.2 + 0.05 i seconds, so a test can
+// tell them apart by their lengths.
+inline constexpr int kBedWords = 24;
+inline float BedWordSeconds(int id) { return 0.2f + 0.05f * static_cast<float>(id); }
+inline std::vector<QuoteWord> BedWords() {
+    constexpr int kRate = 1000;
+    std::vector<QuoteWord> words;
+    for (int i = 0; i < kBedWords; ++i) {
+        words.push_back({"word " + std::to_string(i),
+                         AudioClip::Create("bed word", static_cast<int>(std::lround(BedWordSeconds(i) * kRate)), 1, kRate)});
+    }
+    return words;
+}
 
 // Server time at start: a few seconds before the wrap, so a test can cross it.
 inline constexpr std::int32_t kNearWrap = std::numeric_limits<std::int32_t>::max() - 3000;
@@ -176,6 +192,13 @@ public:
         clients_.push_back(lumo_test::StartClient(server_, "bed-" + name, o));
         GameThread* g = clients_.back().get();
         g->SetStepper([this] { Frame(); });
+        // The voice line beside the cross-scene state, as the game's boot object has it.
+        g->Run([] {
+            if (GameObject* boot = GameObject::Find("Boot"); boot && !boot->GetComponent<QuoteList>()) {
+                boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = BedWords(); });
+            }
+            return 0;
+        });
         if (!lumo_test::ConnectToLobby(*g)) return nullptr;
         g->Run([name] {
             Lumo().SetNickName(name);

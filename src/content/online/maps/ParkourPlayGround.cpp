@@ -420,7 +420,8 @@ GameObject* LooseProp(Transform* parent, Loose kind, Vector3 at, Color c) {
     GameObject* go = Primitives::CreatePrimitive(type, name);
     go->SetTag("Phzx");
     go->SetLayer(Props::kPropsLayer);
-    go->transform()->SetParent(parent, false);
+    // No parent: a blast pushes only bodies without one.
+    static_cast<void>(parent);
     Vector3 size = kind == Loose::Drum ? Vector3(0.6f, 0.45f, 0.6f) : kind == Loose::Cone ? Vector3(0.4f, 0.7f, 0.4f)
                                                                                         : Vector3(0.9f, 0.9f, 0.9f);
     const float height = kind == Loose::Drum ? 0.9f : size.y;

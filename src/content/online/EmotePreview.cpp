@@ -1,0 +1,129 @@
+#include "content/online/EmotePreview.h"
+
+#include "content/common/GradientSky.h"
+#include "content/online/MPPlayerTemplate.h"
+#include "content/online/MatchHud.h"
+#include "content/online/MatchSounds.h"
+#include "content/online/MatchWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPUIManager.h"
+#include "online/player/MPPlayerController.h"
+
+namespace EmotePreview {
+namespace {
+
+constexpr int kYardMap = 2;
+
+void Sky() {
+    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
+                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
+                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
+                      .top = Color(0.3f, 0.5f, 0.82f),
+                      .horizon = Color(0.8f, 0.84f, 0.9f),
+                      .below = Color(0.55f, 0.58f, 0.6f)});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.96f, 0.88f);
+        l.intensity = 1.05f;
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.6f;
+    });
+    RenderSettings::current().sun = sun->GetComponent<Light>();
+}
+
+// A player copy made outside a room: it logs that it has no owner and keeps its template
+// parts, which is all a look needs.
+MPPlayerController* Player(const char* name, Vector3 at, float yaw) {
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName(name);
+    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
+    auto* p = root->GetComponent<MPPlayerController>();
+    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
+    return p;
+}
+
+void Scenery() {
+    Sky();
+    MatchSounds::Build();
+    const MatchWorld::Built world = MatchWorld::Build();
+    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
+        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
+    }
+    MatchHud::Build();
+}
+
+// The players come on the scene's first frame, once the yard stands, as a room's copies do.
+void Stage(bool danceCam) {
+    // A public room: no private-match panel.
+    if (MPUIManager* ui = MPUIManager::Instance()) {
+        if (GameObject* panel = ui->privateMatchSettings.get()) panel->SetActive(false);
+    }
+    const Vector3 yard = MatchWorld::MapCentre(kYardMap);
+    // On whatever the yard has there, feet on its top.
+    Vector3 spot = yard + Vector3(-3.f, 0.f, 8.f);
+    if (auto hit = Physics::Raycast(spot + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) spot = hit->point;
+    MPPlayerController* dancer = Player("Vrel554", spot, 200.f);
+    if (danceCam) {
+        // His own copy: the first-person view gives way to the dance camera.
+        dancer->Dance(1);
+        return;
+    }
+    // Seen by another player: the body, the name tag and the emoji, as a remote copy shows them.
+    dancer->armRig->gameObject()->SetActive(false);
+    dancer->avatar->gameObject()->SetActive(true);
+    if (Text* tag = dancer->NameTagText.get()) tag->text = "Vrel554";
+    if (Transform* plate = dancer->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
+    if (Camera* cam = dancer->fpsCam.get()) {
+        cam->SetEnabled(false);
+        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+    }
+    dancer->DanceOnOthers(1);
+    // The watcher's eye, a few metres off at a standing player's height, turned to him.
+    GameObject* eye = GameObject::Create("Watcher Camera");
+    eye->SetTag("MainCamera");
+    const Vector3 from = spot + Vector3(-1.6f, 1.8f, -4.6f);
+    eye->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(spot + Vector3(0.f, 1.6f, 0.f) - from));
+    eye->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 60.f;
+        c.nearClipPlane = 0.05f;
+        c.farClipPlane = 1500.f;
+        c.depth = 5.f;  // over the match's own cameras
+    });
+}
+
+
+class Stager final : public Behaviour {
+public:
+    bool danceCam = false;
+
+protected:
+    void Start() override { Stage(danceCam); }
+};
+
+void Build(bool danceCam) {
+    Scenery();
+    GameObject::Create("Emote Stager")->AddComponent<Stager>([danceCam](Stager& s) { s.danceCam = danceCam; });
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kBuildIndex, kName, [] { Build(false); });
+    SceneManager::RegisterScene(kDanceCamIndex, kDanceCamName, [] { Build(true); });
+}
+
+}  // namespace EmotePreview

@@ -1,0 +1,52 @@
+#include "online/player/AvatarWeaponFx.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "online/match/LumoManager.h"
+
+void AvatarWeaponFx::Awake() {
+    aud = GetComponent<AudioSource>();
+    if (AudioSource* a = aud.get()) {
+        if (const LumoManager* lumo = LumoManager::Instance()) a->maxDistance *= lumo->GetGunDistanceX();
+    }
+    if (const GameObject* original = gunToDrop.get()) {
+        GameObject* copy = Object::Instantiate(original);
+        copy->SetActive(false);
+        gunToDrop = copy;
+        made_ = true;
+    }
+}
+
+void AvatarWeaponFx::OnEnable() {
+    if (GameObject* loose = gunToDrop.get()) loose->SetActive(false);
+}
+
+void AvatarWeaponFx::OnDisable() {
+    GameObject* loose = gunToDrop.get();
+    if (!loose) return;
+    loose->SetActive(true);
+    loose->transform()->SetPosition(transform()->position());
+    if (Rigidbody* body = loose->GetComponent<Rigidbody>()) {
+        const Vector3 forward = transform()->root()->forward();
+        const auto ahead = static_cast<float>(Random::Range(kForwardMin, kForwardMax + 1));
+        const auto up = static_cast<float>(Random::Range(kUpMin, kUpMax + 1));
+        body->SetVelocity(forward * ahead + Vector3(0.f, up, 0.f));
+        body->SetAngularVelocity(transform()->right() * kSpin);
+    }
+}
+
+void AvatarWeaponFx::OnDestroy() {
+    if (GameObject* loose = gunToDrop.get(); loose && made_) Object::Destroy(loose);
+}
+
+void AvatarWeaponFx::ShowEffects(bool playSound) {
+    if (ParticleSystem* flash = muzzle.get()) flash->Play();
+    if (AudioSource* a = aud.get(); a && playSound) a->Play();
+}
+
+void AvatarWeaponFx::Declare(Declarations<AvatarWeaponFx>& d) { d.Method("ShowEffects", &AvatarWeaponFx::ShowEffects); }

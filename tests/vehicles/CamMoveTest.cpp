@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/math/Mathf.h"
+#include "vehicles/CamMove.h"
+#include "VehicleFixture.h"
+
+namespace {
+
+class CamMoveTest : public VehicleFixture {};
+
+TEST_F(CamMoveTest, turnsAndMovesByOnePhysicsStepsWorthEachFrame) {
+    VirtualInput::RegisterAxis("Horizontal");
+    VirtualInput::RegisterAxis("Vertical");
+    CamMove* mover = GameObject::Create("Cam Move")->AddComponent<CamMove>();
+    VirtualInput::SetAxis("Horizontal", 1.f);
+    VirtualInput::SetAxis("Vertical", 1.f);
+    // A long frame: the turn and the move still take one 0.02 s physics step's worth.
+    Step(1, 0.05f);
+    Transform* t = mover->transform();
+    EXPECT_NEAR(Mathf::DeltaAngle(0.f, t->eulerAngles().y), 60.f * kStep, 1e-3f);
+    EXPECT_NEAR(t->position().magnitude(), 5.f * kStep, 1e-5f);
+    // Along its own forward, already turned by this frame's step.
+    EXPECT_NEAR(Vector3::Angle(t->position(), t->forward()), 0.f, 0.01f);
+    Time::SetFixedDeltaTime(0.01f);
+    Step(1, 0.05f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0.f, t->eulerAngles().y), 60.f * (kStep + 0.01f), 1e-3f);
+}
+
+}  // namespace

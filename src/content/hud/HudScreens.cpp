@@ -13,7 +13,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
@@ -144,12 +143,9 @@ void Phone(GameObject* hud, UIManager& ui) {
     Image* screen = DC::CreatePanel(body->gameObject(), "Screen", Color(0.16f, 0.3f, 0.52f, 1.f), 28.f);
     DC::Fill(screen->gameObject(), 12.f);
     GameObject* s = screen->gameObject();
-    // The wallpaper, two soft glows kept to the screen, then the big clock and the date line.
-    s->AddComponent<RectMask2D>();
-    Picture(s, "Wallpaper", SpriteFactory::Get().SoftGlow(256), Color(0.95f, 0.45f, 0.7f, 0.45f), kBottom, kCentre,
-            {40.f, 130.f}, {300.f, 300.f});
-    Picture(s, "Wallpaper Glow", SpriteFactory::Get().SoftGlow(256), Color(0.45f, 0.8f, 1.f, 0.3f), kTop, kCentre,
-            {-50.f, -190.f}, {260.f, 260.f});
+    // The wallpaper, then the big clock and the date line.
+    Image* wallpaper = Picture(s, "Wallpaper", PhoneWallpaper(), Color::white, kCentre, kCentre, {}, {});
+    DC::Fill(wallpaper->gameObject());
     Picture(s, "Notch", SpriteFactory::Get().RoundedRect(10), Color(0.06f, 0.07f, 0.09f, 1.f), kTop, kTop,
             {0.f, -8.f}, {90.f, 20.f});
     Text* clock = Label(s, "Clock", "12:00", 60, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -60.f}, {240.f, 70.f},

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/art/Painter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -184,6 +186,34 @@ std::shared_ptr<Sprite> SkullIcon() {
         const bool teeth = p.y < -0.52f && std::fmod(p.x + 1.f, 0.2f) < 0.05f;
         return head && !eyes && !nose && !teeth;
     });
+}
+
+std::shared_ptr<Sprite> PhoneWallpaper() {
+    constexpr int kW = 134, kH = 258;
+    constexpr float kCorner = 14.f;
+    Painter p(kW, kH);
+    p.VerticalGradient({{0.f, Color(0.38f, 0.15f, 0.44f, 1.f)},
+                        {0.55f, Color(0.15f, 0.2f, 0.48f, 1.f)},
+                        {1.f, Color(0.06f, 0.13f, 0.32f, 1.f)}});
+    p.Glow({kW * 0.78f, kH * 0.22f}, 120.f, Color(1.f, 0.45f, 0.7f, 0.5f));
+    p.Glow({kW * 0.15f, kH * 0.7f}, 95.f, Color(0.35f, 0.8f, 1.f, 0.3f));
+    std::shared_ptr<Texture2D> tex = p.ToTexture();
+    tex->wrapMode = TextureWrapMode::Clamp;
+    // The screen's rounded corners.
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const float dx = std::max(kCorner - std::min(x + 0.5f, kW - x - 0.5f), 0.f);
+            const float dy = std::max(kCorner - std::min(y + 0.5f, kH - y - 0.5f), 0.f);
+            const float cover = std::clamp(kCorner + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            if (cover < 1.f) {
+                Color c = tex->GetPixel(x, y);
+                c.a *= cover;
+                tex->SetPixel(x, y, c);
+            }
+        }
+    }
+    tex->Apply();
+    return Sprite::FromTexture(tex);
 }
 
 std::shared_ptr<Sprite> LockIcon() {

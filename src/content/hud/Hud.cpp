@@ -141,11 +141,12 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
                               kCentre, {}, {80.f, 80.f});
         face->SetEnabled(i == 0);
         if (i > 0) {
-            // A hero not won yet wears a padlock until the story hands him over.
+            // A hero not won yet wears a padlock until the story hands him over; it stays within
+            // the face, so nothing of it shows behind the played hero's button.
             Image* badge = Picture(face->gameObject(), "Padlock", SpriteFactory::Get().Circle(128),
-                                   Color(0.1f, 0.12f, 0.17f, 0.96f), kCentre, kCentre, {26.f, -26.f}, {32.f, 32.f});
+                                   Color(0.1f, 0.12f, 0.17f, 0.96f), kCentre, kCentre, {21.f, -21.f}, {30.f, 30.f});
             Picture(badge->gameObject(), "Icon", HudScreensKit::LockIcon(), Color::white, kCentre, kCentre,
-                    {0.f, 1.f}, {18.f, 18.f});
+                    {0.f, 1.f}, {17.f, 17.f});
             face->gameObject()->AddComponent<HeroLock>([&](HeroLock& l) {
                 l.button = face;
                 l.ring = ring;

@@ -292,6 +292,9 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     state.counters["tenth_percentile_ms"] = quickMs;
     std::printf("world: idle frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
                 ms, medianMs, quickMs);
+    const RenderSystem& rs = RenderSystem::Get();
+    std::printf("world: %d of %zu renderers kept as still by the visibility pass\n", rs.stillCount(),
+                rs.renderers().size());
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr float kChaseSpawnTime = 1.f;
+// A chase car called while the followed car still stands on the spawn point comes this far
+// behind it instead: two bodies made in one place throw each other about.
+constexpr float kChaseClearance = 10.f;
 
 std::string Fixed(float v, int decimals) {
     char buf[32];
@@ -82,7 +85,12 @@ void VehicleMenu::SpawnChase(const Prefab* chase) {
         Debug::LogError("VehicleMenu: no chase car or spawn point");
         return;
     }
-    GameObject* car = Instantiate(*chase, at->position(), Quaternion::LookRotation(spawnRot, GlobalControl::worldUpDir()));
+    Vector3 from = at->position();
+    if (const GameObject* followed = newVehicle.get();
+        followed && Vector3::Distance(followed->transform()->position(), from) < kChaseClearance) {
+        from -= spawnRot.normalized() * kChaseClearance;
+    }
+    GameObject* car = Instantiate(*chase, from, Quaternion::LookRotation(spawnRot, GlobalControl::worldUpDir()));
     chaseCar = car;
     chaseCarSpawnTime = kChaseSpawnTime;
     if (FollowAI* ai = car->GetComponentInChildren<FollowAI>()) {

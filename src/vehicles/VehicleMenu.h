@@ -54,6 +54,8 @@ public:
 
     // Replaces the spawned car with entry `vehicle` of `vehicles`.
     void SpawnVehicle(int vehicle);
+    // A chase car at the spawn point (10 m behind it while the spawned car still stands there)
+    // with the spawned car as its AI driver's target.
     void SpawnChaseVehicle();
     void SpawnChaseVehicleDamage();
 

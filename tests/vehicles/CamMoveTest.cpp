@@ -30,4 +30,17 @@ TEST_F(CamMoveTest, turnsAndMovesByOnePhysicsStepsWorthEachFrame) {
     EXPECT_NEAR(Mathf::DeltaAngle(0.f, t->eulerAngles().y), 60.f * (kStep + 0.01f), 1e-3f);
 }
 
+TEST_F(CamMoveTest, aTiltedMoverTurnsAboutItsOwnUp) {
+    VirtualInput::RegisterAxis("Horizontal");
+    VirtualInput::RegisterAxis("Vertical");
+    CamMove* mover = GameObject::Create("Cam Move")->AddComponent<CamMove>();
+    Transform* t = mover->transform();
+    t->SetEulerAngles({0.f, 0.f, 40.f});  // rolled
+    const Vector3 up = t->up();
+    VirtualInput::SetAxis("Horizontal", 1.f);
+    VirtualInput::SetAxis("Vertical", 0.f);
+    Step(1, kStep);
+    EXPECT_LT(Vector3::Angle(t->up(), up), 1e-2f);  // the own up axis stays put
+}
+
 }  // namespace

@@ -121,4 +121,17 @@ TEST_F(CameraControl22Test, theAnchorSettlesLevelWhenNotDrifting) {
     EXPECT_LT(Quaternion::Angle(anchor->localRotation(), Quaternion::identity), 0.1f);
 }
 
+TEST_F(CameraControl22Test, theCarsOwnCameraOffsetsAddToTheRigsAndTheAnchorSettlesAtThreePerSecond) {
+    car.vp->cameraDistanceChange = 1.5f;
+    car.vp->cameraHeightChange = 0.5f;
+    const Quaternion tilted = Quaternion::Euler(0.f, 0.f, 12.f);
+    anchor->SetLocalRotation(tilted);
+    cc->SetTargets(car.root->transform(), mount);
+    EXPECT_FLOAT_EQ(cc->distance, 7.5f);
+    EXPECT_FLOAT_EQ(cc->height, 2.5f);
+    StepFixed(1);
+    const Quaternion once = Quaternion::Lerp(tilted, Quaternion::identity, 3.f * kStep);
+    EXPECT_LT(Quaternion::Angle(anchor->localRotation(), once), 1e-3f);
+}
+
 }  // namespace

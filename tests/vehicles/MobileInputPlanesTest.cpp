@@ -80,6 +80,8 @@ TEST_F(MobileInputPlanesTest, theFingerThatCameDownLastTakesThePad) {
     Frame();
     EXPECT_EQ(pad.fingerId, 6);
     EXPECT_NEAR(pad.GetGamepadVector().x, 0.5f * kSens, 1e-4f);
+    // The pointer is the first touch, whichever finger holds the pad.
+    EXPECT_EQ(MobileInputPlanes::GetMousePosition(), Vector2(700.f, 200.f));
     // The other finger moving does not steer.
     InputFeed::PointerMove(1, {720, 320});
     Frame();
@@ -128,6 +130,11 @@ TEST_F(MobileInputPlanesTest, drawingPlacesThePadAndShowsTheThumbOnlyWhileTouche
     EXPECT_EQ(thumb->sizeDelta(), Vector2(60.f, 60.f));
     EXPECT_NEAR(thumb->anchoredPosition().x, 200.f, 1e-3f);
     EXPECT_NEAR(thumb->anchoredPosition().y, 140.f, 1e-3f);
+
+    // The thumb's side is its share of the pad's.
+    pad.gamePadThumbSize = 0.25f;
+    pad.DrawGamePad(layer);
+    EXPECT_EQ(thumb->sizeDelta(), Vector2(50.f, 50.f));
 }
 
 }  // namespace

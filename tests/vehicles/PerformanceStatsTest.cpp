@@ -61,4 +61,12 @@ TEST_F(PerformanceStatsTest, restartReloadsTheSceneAtNormalSpeed) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 971);
 }
 
+TEST_F(PerformanceStatsTest, theTimePastEachSecondCountsTowardsTheNext) {
+    // 0.3 s frames: the fourth reaches 1.2 s, and the 0.2 s over starts the next second.
+    Step(4, 0.3f);
+    EXPECT_EQ(text->text, "FPS: 4");
+    Step(3, 0.3f);
+    EXPECT_EQ(text->text, "FPS: 3");
+}
+
 }  // namespace

@@ -77,4 +77,12 @@ TEST_F(PlaneControllerTest, theCameraEasesBehindAndAboveAndLooksAtThePlane) {
     EXPECT_LT(Vector3::Angle(camera->forward(), me()->position() - camera->position()), 0.01f);
 }
 
+TEST_F(PlaneControllerTest, aLongStepPutsTheCameraOnItsPlaceAndNoFurther) {
+    // 20·dt is over 1 at 0.1 s: the ease is clamped, the camera does not overshoot.
+    Time::SetFixedDeltaTime(0.1f);
+    Step(1, 0.1f);
+    const Vector3 wanted = me()->position() - me()->forward() * 20.f + Vector3::up * 9.f;
+    EXPECT_LT(Vector3::Distance(camera->position(), wanted), 1e-3f);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "player/PlayerController.h"
@@ -150,6 +151,14 @@ TEST_F(TailGateTest, withoutAPlayerACheckDoesNothing) {
     for (int i = 0; i < 3; ++i) gate->CheckTailGate();
     EXPECT_FALSE(gate->tailGateOpen);
     EXPECT_EQ(gate->beeps, 0);
+}
+
+TEST_F(TailGateTest, theFoldFollowsTheFrameTimeNotThePhysicsStep) {
+    Time::SetFixedDeltaTime(kStep);
+    gm->player = nullptr;
+    gate->tailGateOpen = true;
+    Step(1, 0.05f);
+    EXPECT_NEAR(gate->transform()->localScale().y, 1.f + (0.1f - 1.f) * 3.f * 0.05f, 1e-5f);
 }
 
 }  // namespace

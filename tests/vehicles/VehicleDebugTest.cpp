@@ -99,4 +99,15 @@ TEST_P(VehicleDebugFalls, aFallBelowTenMetresPutsItBack) {
 INSTANTIATE_TEST_SUITE_P(Table, VehicleDebugFalls, testing::ValuesIn(kFalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VehicleDebugTest, resetRotationOfACarOnItsRoofKeepsItsHeading) {
+    for (float yaw : {30.f, 150.f, -100.f}) {
+        car.root->transform()->SetEulerAngles({0.f, yaw, 180.f});  // wheels up
+        const Vector3 heading = Vector3::ProjectOnPlane(car.root->transform()->forward(), Vector3::up).normalized();
+        Press(KeyCode::F5);
+        StepFixed(1);
+        EXPECT_GT(car.root->transform()->up().y, 0.999f) << yaw;
+        EXPECT_LT(Vector3::Angle(car.root->transform()->forward(), heading), 2.f) << yaw;
+    }
+}
+
 }  // namespace

@@ -7,12 +7,14 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "population/FollowAI.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/ContinuousTransmission.h"
 #include "vehicles/FlipControl.h"
 #include "vehicles/GearboxTransmission.h"
+#include "vehicles/Motor.h"
 #include "vehicles/PropertyToggleSetter.h"
 #include "vehicles/VehicleAssist.h"
 #include "vehicles/VehicleMenu.h"
@@ -237,6 +239,7 @@ TEST_F(VehicleMenuTest, theReadoutsFollowTheSpawnedCarEachFrame) {
 
 TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {
     menu->SpawnVehicle(0);
+    menu->newVehicle->transform()->SetPosition(spawn->position() + Vector3(30.f, 0.f, 0.f));  // driven off
     menu->SpawnChaseVehicle();
     GameObject* chase = menu->chaseCar.get();
     ASSERT_NE(chase, nullptr);
@@ -253,6 +256,43 @@ TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {
     EXPECT_NE(denting->GetComponentInChildren<ContinuousTransmission>(), nullptr);
     EXPECT_EQ(denting->GetComponent<FollowAI>()->target.get(), menu->newVehicle->transform());
     EXPECT_FLOAT_EQ(menu->chaseCarSpawnTime, 1.f);
+}
+
+TEST_F(VehicleMenuTest, theMetersShowTheEnginePitchAndTheShareOfBoostLeft) {
+    static const Prefab* withEngine = Prefab::Register("Menu Test Car With Engine", [] {
+        GameObject* car = MenuCar(false, false);
+        GameObject* engineObj = GameObject::Create("Engine");
+        engineObj->transform()->SetParent(car->transform(), false);
+        engineObj->AddComponent<Motor>()->SetEnabled(false);
+        return car;
+    });
+    GameObject* canvas = DefaultControls::CreateCanvas("Meters", {1280.f, 720.f});
+    menu->rpmMeter = DefaultControls::CreateImage(canvas, "Rpm");
+    menu->boostMeter = DefaultControls::CreateImage(canvas, "Boost");
+    menu->vehicles = {withEngine};
+    menu->SpawnVehicle(0);
+    Motor* motor = menu->newVehicle->GetComponentInChildren<Motor>();
+    ASSERT_NE(motor, nullptr);
+    motor->maxBoost = 4.f;
+    motor->boost = 1.f;
+    motor->targetPitch = 0.7f;
+    StepFixed(1);
+    EXPECT_NEAR(menu->rpmMeter->fillAmount, 0.7f, 1e-5f);
+    EXPECT_NEAR(menu->boostMeter->fillAmount, 0.25f, 1e-5f);
+}
+
+TEST_F(VehicleMenuTest, aChaseCarCalledWhileTheCarStandsOnTheSpawnPointComesBehindIt) {
+    menu->SpawnVehicle(0);
+    menu->SpawnChaseVehicle();
+    GameObject* chase = menu->chaseCar.get();
+    ASSERT_NE(chase, nullptr);
+    // 10 m back along the spawn direction (+x here), facing the same way.
+    EXPECT_LT(Vector3::Distance(chase->transform()->position(), spawn->position() - Vector3(10.f, 0.f, 0.f)), 1e-4f);
+    EXPECT_LT(Vector3::Angle(chase->transform()->forward(), Vector3::right), 0.01f);
+    const Vector3 carAt = menu->newVehicle->transform()->position();
+    StepFixed(10);
+    const Vector3 moved = menu->newVehicle->transform()->position() - carAt;
+    EXPECT_LT(Vector3(moved.x, 0.f, moved.z).magnitude(), 0.05f);  // settled on its wheels, not knocked about
 }
 
 }  // namespace

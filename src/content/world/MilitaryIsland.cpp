@@ -162,8 +162,10 @@ void Base(GeometryBatch& g, RandomGenerator& rng) {
     }
     // The gate: two pillars, a barrier arm, a guard hut and a sign.
     for (float gx : {g0, g1}) g.Block(Surface::Plain, {gx, 3.f, cz + H - t * 0.5f}, {1.6f, 6.f, 1.6f}, kConcrete * 0.9f);
-    // A red-and-white tail gate across the road, opening for someone on foot at its reader.
-    TailGates::Build(g, {kBaseGateX, kPaving + 0.02f, cz + H + 1.5f}, 0.f, (g1 - g0) - 2.6f);
+    // A red-and-white tail gate across the road, opening for someone at its reader: on foot or
+    // in a car (the driver rides along with it), coming in or going out.
+    TailGates::Build(g, {kBaseGateX, kPaving + 0.02f, cz + H + 1.5f}, 0.f, (g1 - g0) - 2.6f, TailGates::kRoadReach,
+                     true);
     BuildingPlan hut;
     hut.x0 = g1 + 3, hut.x1 = g1 + 9, hut.z0 = cz + H + 1, hut.z1 = cz + H + 7, hut.base = 0;
     hut.height = 3.2f, hut.facade = Surface::Flats, hut.wall = Color(0.8f, 0.82f, 0.7f), hut.roofClutter = false;

@@ -1,5 +1,6 @@
 #include "content/world/TailGates.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -37,14 +38,17 @@ std::shared_ptr<Material> Lamp(Color c) {
 class GateLamp final : public Behaviour {
 public:
     Ref<TailGate> gate;
+    Ref<TailGate> backReader;  // a two-way gate's second reader: open if either is
     Ref<GameObject> red, green;
 
 protected:
     void Update() override {
         const TailGate* g = gate.get();
         if (!g) return;
-        if (GameObject* r = red.get(); r && r->activeSelf() == g->tailGateOpen) r->SetActive(!g->tailGateOpen);
-        if (GameObject* gr = green.get(); gr && gr->activeSelf() != g->tailGateOpen) gr->SetActive(g->tailGateOpen);
+        const TailGate* b = backReader.get();
+        const bool open = g->tailGateOpen || (b && b->tailGateOpen);
+        if (GameObject* r = red.get(); r && r->activeSelf() == open) r->SetActive(!open);
+        if (GameObject* gr = green.get(); gr && gr->activeSelf() != open) gr->SetActive(open);
     }
 };
 
@@ -72,38 +76,57 @@ Vector3 Turn(Vector3 foot, float yaw, Vector3 local) { return foot + Quaternion:
 
 }  // namespace
 
-TailGate* Build(GeometryBatch& g, Vector3 foot, float yaw, float width) {
+TailGate* Build(GeometryBatch& g, Vector3 foot, float yaw, float width, float reach, bool bothWays) {
     // Posts either side, taller than the board, with yellow caps; they stay up when it folds.
     for (float side : {-1.f, 1.f}) {
         const Vector3 p = Turn(foot, yaw, {side * (width * 0.5f + 0.14f), 0.f, 0.f});
         g.Block(Surface::Metal, p + Vector3(0, 0.8f, 0), {0.24f, 1.6f, 0.24f}, kSteel, true, yaw);
         g.Block(Surface::Plain, p + Vector3(0, 1.64f, 0), {0.28f, 0.08f, 0.28f}, kCap, false, yaw);
     }
-    // The reader post on the front, right of the gap as one walks up to it.
-    const Vector3 reader = Turn(foot, yaw, {-(width * 0.5f - 0.4f), 0.f, 0.9f});
-    g.Block(Surface::Metal, reader + Vector3(0, 0.55f, 0), {0.32f, 1.1f, 0.26f}, Color(0.85f, 0.62f, 0.08f), true, yaw);
-    g.Block(Surface::Plain, reader + Vector3(0, 1.13f, 0), {0.36f, 0.06f, 0.3f}, kSteel, false, yaw);
 
     GameObject* root = GameObject::Create("Tail Gate");
     root->transform()->SetPositionAndRotation(foot, Quaternion::Euler(0, yaw, 0));
-    Board(root->transform(), width);
-    TailGate* gate = root->AddComponent<TailGate>([](TailGate& t) {
-        t.d = kReach;
+    auto reader = [&](TailGate& t) {
+        t.d = reach;
         t.opensound = SoundLibrary::Get("gate_beep");
-    });
+    };
+    TailGate* gate = root->AddComponent<TailGate>(reader);
+    // The back reader faces the other way from the same spot; the board hangs under it, so
+    // it folds with either gate's scale.
+    TailGate* back = nullptr;
+    Transform* boardParent = root->transform();
+    if (bothWays) {
+        GameObject* inner = GameObject::Create("Tail Gate Back Reader");
+        inner->transform()->SetParent(root->transform(), false);
+        inner->transform()->SetLocalRotation(Quaternion::Euler(0, 180.f, 0));
+        back = inner->AddComponent<TailGate>(reader);
+        boardParent = inner->transform();
+    }
+    Board(boardParent, width);
 
-    GameObject* lamps = GameObject::Create("Tail Gate Lamp");
-    lamps->transform()->SetPositionAndRotation(reader + Vector3(0, 0.95f, 0), Quaternion::Euler(0, yaw, 0));
-    GameObject* red = WeaponParts::Part(PrimitiveType::Cube, "Closed", lamps->transform(), {0, 0, 0.135f},
-                                        {0.18f, 0.12f, 0.02f}, {}, Lamp(Color(1.f, 0.15f, 0.1f)));
-    GameObject* green = WeaponParts::Part(PrimitiveType::Cube, "Open", lamps->transform(), {0, 0, 0.135f},
-                                          {0.18f, 0.12f, 0.02f}, {}, Lamp(Color(0.2f, 1.f, 0.35f)));
-    green->SetActive(false);
-    lamps->AddComponent<GateLamp>([&](GateLamp& l) {
-        l.gate = gate;
-        l.red = red;
-        l.green = green;
-    });
+    // The reader post on the front, right of the gap as one walks up to it (and on the back,
+    // right of the gap going out, for a two-way gate).
+    const int faces = bothWays ? 2 : 1;
+    for (int f = 0; f < faces; ++f) {
+        const float y = yaw + (f == 0 ? 0.f : 180.f);
+        const Vector3 post = Turn(foot, y, {-(width * 0.5f - 0.4f), 0.f, 0.9f});
+        g.Block(Surface::Metal, post + Vector3(0, 0.55f, 0), {0.32f, 1.1f, 0.26f}, Color(0.85f, 0.62f, 0.08f), true, y);
+        g.Block(Surface::Plain, post + Vector3(0, 1.13f, 0), {0.36f, 0.06f, 0.3f}, kSteel, false, y);
+
+        GameObject* lamps = GameObject::Create("Tail Gate Lamp");
+        lamps->transform()->SetPositionAndRotation(post + Vector3(0, 0.95f, 0), Quaternion::Euler(0, y, 0));
+        GameObject* red = WeaponParts::Part(PrimitiveType::Cube, "Closed", lamps->transform(), {0, 0, 0.135f},
+                                            {0.18f, 0.12f, 0.02f}, {}, Lamp(Color(1.f, 0.15f, 0.1f)));
+        GameObject* green = WeaponParts::Part(PrimitiveType::Cube, "Open", lamps->transform(), {0, 0, 0.135f},
+                                              {0.18f, 0.12f, 0.02f}, {}, Lamp(Color(0.2f, 1.f, 0.35f)));
+        green->SetActive(false);
+        lamps->AddComponent<GateLamp>([&](GateLamp& l) {
+            l.gate = gate;
+            l.backReader = back;
+            l.red = red;
+            l.green = green;
+        });
+    }
     return gate;
 }
 

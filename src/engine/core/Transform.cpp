@@ -50,6 +50,11 @@ std::optional<Transform::RecentWrites> Transform::WrittenSince(std::uint64_t sin
     return out;
 }
 
+void Transform::WatchMoves(std::vector<const Transform*>* sink) const {
+    if (sink) version();  // fresh, so the next write reaches MarkChainStale's report
+    moveSink_ = sink;
+}
+
 std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
 
 std::uint64_t Transform::hierarchyChanges() { return gHierarchyChanges.load(std::memory_order_relaxed); }
@@ -63,6 +68,9 @@ std::uint64_t Transform::RefreshChainVersion() const {
 void Transform::MarkChainStale() {
     if (chainStale_) return;
     chainStale_ = true;
+    // A watched transform is fresh when watched, and every write above it walks down
+    // through fresh transforms only, so this is reached on its first move.
+    if (moveSink_) moveSink_->push_back(this);
     for (Transform* c : children_) c->MarkChainStale();
 }
 

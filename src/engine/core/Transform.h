@@ -105,6 +105,11 @@ public:
         int count = 0;
     };
     static std::optional<RecentWrites> WrittenSince(std::uint64_t since);
+    // Appends this transform to `sink` the first time it or an ancestor is written or
+    // reparented after the call (and again after each later version() read), so a subsystem
+    // can keep what stands still without asking every object each frame; null stops it.
+    // The sink must outlive the watch (the render system stops each watch it starts).
+    void WatchMoves(std::vector<const Transform*>* sink) const;
 
 private:
     friend class Lifecycle;
@@ -130,6 +135,7 @@ private:
     std::uint64_t version_ = 1;
     mutable std::uint64_t chainVersion_ = 1;  // version(), while !chainStale_
     mutable bool chainStale_ = true;
+    mutable std::vector<const Transform*>* moveSink_ = nullptr;  // WatchMoves
     mutable Matrix4x4 world_;
     mutable std::uint64_t worldVersion_ = 0;  // version() the matrix was built for; 0: none
 };

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 Camera::Camera(const Camera& other)
     : Behaviour(other),
@@ -58,15 +69,51 @@ int Camera::pixelWidth() const { return std::max(1, static_cast<int>(std::lround
 int Camera::pixelHeight() const { return std::max(1, static_cast<int>(std::lround(pixelRect().height))); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / pixelHeight(); }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::View(transform()->position(), transform()->rotation());
+Matrix4x4 Camera::worldToCameraMatrix() const { return CachedView(); }
+
+const Matrix4x4& Camera::CachedView() const {
+    const Transform* t = transform();
+    const std::uint64_t pose = t->version();
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    ViewCache& c = viewCache_;
+    if (!c.valid || c.pose != pose || c.hierarchy != hierarchy) {
+        c.view = Matrix4x4::View(t->position(), t->rotation());
+        c.pose = pose;
+        c.hierarchy = hierarchy;
+        c.valid = true;
+    }
+    return c.view;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
     return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one);
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
+Matrix4x4 Camera::projectionMatrix() const { return CachedProjection(); }
+
+const Matrix4x4& Camera::CachedProjection() const {
+    LensCache& c = lensCache_;
+    const int sw = Screen::width(), sh = Screen::height();
+    if (c.valid && SameBits(c.fieldOfView, fieldOfView) && SameBits(c.nearClip, nearClipPlane) &&
+        SameBits(c.farClip, farClipPlane) && SameBits(c.orthographicSize, orthographicSize) &&
+        c.orthographic == orthographic && SameBits(c.rect, rect) && c.screenWidth == sw &&
+        c.screenHeight == sh) {
+        return c.projection;
+    }
+    c.projection = BuildProjection();
+    c.fieldOfView = fieldOfView;
+    c.nearClip = nearClipPlane;
+    c.farClip = farClipPlane;
+    c.orthographicSize = orthographicSize;
+    c.orthographic = orthographic;
+    c.rect = rect;
+    c.screenWidth = sw;
+    c.screenHeight = sh;
+    c.valid = true;
+    return c.projection;
+}
+
+Matrix4x4 Camera::BuildProjection() const {
     const float n = std::max(nearClipPlane, 1e-4f);
     const float f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic) {
@@ -77,8 +124,8 @@ Matrix4x4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(world);
-    const Vector4 clip = projectionMatrix() * Vector4(v, 1.f);
+    const Vector3 v = CachedView().MultiplyPoint3x4(world);
+    const Vector4 clip = CachedProjection() * Vector4(v, 1.f);
     // Behind the camera w is negative; dividing keeps the mirrored position the way screen
     // markers expect to test z < 0 for "behind".
     const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
@@ -135,7 +182,7 @@ CullingVolume Camera::cullingVolume() const {
     v.spherical = layerCullSpherical;
     v.mask = cullingMask;
     // The six clip planes of view-projection, each a sum or difference of rows.
-    const Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
+    const Matrix4x4 m = CachedProjection() * CachedView();
     for (int i = 0; i < 6; ++i) {
         const int axis = i / 2;
         const float sign = i % 2 == 0 ? 1.f : -1.f;

@@ -7,6 +7,7 @@
 // first enabled one tagged "MainCamera".
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -90,4 +91,28 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // The HUD's world markers project many points a frame through the same camera: keep the
+    // matrices while what they are built from is the same to the bit (the transform's
+    // version and the hierarchy for the view; the lens fields, the rectangle and the screen
+    // size for the projection). A copy starts without them.
+    const Matrix4x4& CachedView() const;
+    const Matrix4x4& CachedProjection() const;
+    Matrix4x4 BuildProjection() const;
+    struct ViewCache {
+        bool valid = false;
+        std::uint64_t pose = 0, hierarchy = 0;
+        Matrix4x4 view;
+    };
+    struct LensCache {
+        bool valid = false;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0;
+        bool orthographic = false;
+        Rect rect;
+        int screenWidth = 0, screenHeight = 0;
+        Matrix4x4 projection;
+    };
+    mutable ViewCache viewCache_;
+    mutable LensCache lensCache_;
 };

@@ -176,7 +176,18 @@ void Mesh::RecalculateNormals() {
     Touch();
 }
 
+namespace {
+std::atomic<std::uint64_t> gWatchedMeshEdits{0};
+}  // namespace
+
+void Mesh::NoteEdit() const {
+    if (watched_) gWatchedMeshEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t Mesh::watchedEdits() { return gWatchedMeshEdits.load(std::memory_order_relaxed); }
+
 void Mesh::RecalculateBounds() {
+    NoteEdit();
     if (vertices_.empty()) {
         bounds_ = Bounds();
         return;

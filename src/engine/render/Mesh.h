@@ -85,7 +85,14 @@ public:
     void RecalculateBounds();
     // Local-space box around the vertices.
     const Bounds& bounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void SetBounds(const Bounds& b) {
+        bounds_ = b;
+        NoteEdit();
+    }
+    // Once a mesh is watched (a still renderer's box was made from it), every edit that
+    // can change its box or vertex count moves watchedEdits(), a count over every mesh.
+    void WatchEdits() const { watched_ = true; }
+    static std::uint64_t watchedEdits();
 
     // True when attribute counts match the vertices and every index is in range.
     bool IsValid() const;
@@ -94,7 +101,11 @@ public:
     std::uint64_t id() const { return id_; }
 
 private:
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        NoteEdit();
+    }
+    void NoteEdit() const;
     bool CheckTriangles(const std::vector<int>& t) const;
     void JoinSubMeshes();
 
@@ -111,4 +122,5 @@ private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
     std::uint64_t id_;
+    mutable bool watched_ = false;  // a copy starts unwatched
 };

@@ -4,6 +4,7 @@
 // objects; `mesh()` gives this object its own copy on first use, for deforming one object
 // without touching the others.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -25,7 +26,18 @@ public:
     Mesh* mesh();
     void SetMesh(std::shared_ptr<Mesh> m);
 
+    // Once watched (a still renderer's box was made from its mesh), handing it another
+    // mesh or destroying it moves watchedChanges(), a count over every filter.
+    void WatchChanges() const { watched_ = true; }
+    static std::uint64_t watchedChanges();
+
+protected:
+    void OnDestroy() override { NoteChange(); }
+
 private:
+    void NoteChange() const;
+
     std::shared_ptr<Mesh> mesh_;
     bool owned_ = false;
+    mutable bool watched_ = false;  // a copy starts unwatched
 };

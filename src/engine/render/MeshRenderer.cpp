@@ -27,6 +27,13 @@ bool MeshRenderer::LocalBoxOnly(Bounds& local) const {
     return true;
 }
 
+void MeshRenderer::WatchLocalBox() const {
+    const MeshFilter* filter = Filter();
+    if (!filter) return;
+    filter->WatchChanges();
+    if (const Mesh* mesh = filter->sharedMeshView()) mesh->WatchEdits();
+}
+
 bool MeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     const MeshFilter* filter = Filter();
     if (!filter) return false;

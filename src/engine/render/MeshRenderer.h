@@ -17,6 +17,7 @@ public:
 
 protected:
     bool LocalBoxOnly(Bounds& local) const override;
+    void WatchLocalBox() const override;
 
 private:
     // The sibling MeshFilter, looked up once and again only after it is gone (culling asks

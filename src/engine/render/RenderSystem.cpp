@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
@@ -41,6 +44,15 @@ void SortItems(std::vector<DrawItem>& items) {
     });
 }
 
+// A renderer's box counts as still after this many frames running unchanged.
+constexpr int kStillFrames = 8;
+constexpr float kCellSize = 32.f;  // metres on the ground
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Light* FindSun(const std::vector<Light*>& lights) {
     Light* chosen = RenderSettings::current().sun.get();
     if (chosen && chosen->isActiveAndEnabled()) return chosen;
@@ -62,12 +74,203 @@ RenderSystem::~RenderSystem() = default;
 RenderSystem& RenderSystem::Get() { return Engine::Get().Service<RenderSystem>(); }
 
 void RenderSystem::Add(Renderer* r) {
-    AddOnce(renderers_, r);
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) {
+        renderers_.push_back(r);
+        r->order_ = ++nextOrder_;
+        r->dynamicSlot_ = static_cast<int>(moving_.size());
+        r->stillFrames_ = 0;
+        moving_.push_back(r);
+    }
     ++rendererChanges_;
 }
 void RenderSystem::Remove(Renderer* r) {
-    std::erase(renderers_, r);
+    const auto at = std::find(renderers_.begin(), renderers_.end(), r);
+    if (at != renderers_.end()) {
+        renderers_.erase(at);
+        if (r->cell_ >= 0) {
+            LeaveCell(r);
+        } else {
+            RemoveMoving(r);
+        }
+        std::erase(stillVisible_, r);
+    }
     ++rendererChanges_;
+}
+
+// ---- Still renderers -------------------------------------------------------------------
+
+void RenderSystem::RemoveMoving(Renderer* r) {
+    if (r->dynamicSlot_ < 0) return;
+    const std::size_t slot = static_cast<std::size_t>(r->dynamicSlot_);
+    moving_[slot] = moving_.back();
+    moving_[slot]->dynamicSlot_ = static_cast<int>(slot);
+    moving_.pop_back();
+    r->dynamicSlot_ = -1;
+}
+
+void RenderSystem::LeaveCell(Renderer* r) {
+    Cell& c = cells_[static_cast<std::size_t>(r->cell_)];
+    const std::size_t slot = static_cast<std::size_t>(r->cellSlot_);
+    c.members[slot] = c.members.back();
+    c.members[slot]->cellSlot_ = static_cast<int>(slot);
+    c.members.pop_back();
+    if (c.members.empty()) {
+        c.box = Bounds();
+        c.layers = 0;
+    }
+    r->cell_ = r->cellSlot_ = -1;
+    --stillCount_;
+    const Transform* t = r->transform();
+    auto [lo, hi] = watched_.equal_range(t);
+    bool others = false;
+    for (auto it = lo; it != hi;) {
+        if (it->second == r) {
+            it = watched_.erase(it);
+        } else {
+            others = true;
+            ++it;
+        }
+    }
+    if (!others) t->WatchMoves(nullptr);
+}
+
+void RenderSystem::MakeStill(Renderer* r) {
+    const Bounds& b = r->boundsCache_.world;
+    const float cx = std::floor(b.center.x / kCellSize), cz = std::floor(b.center.z / kCellSize);
+    if (!std::isfinite(cx) || !std::isfinite(cz) || !std::isfinite(b.extents.magnitude()) ||
+        std::fabs(cx) > 1e6f || std::fabs(cz) > 1e6f) {
+        return;  // stays with the moving ones
+    }
+    const std::int64_t key = (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(cz)));
+    auto [it, fresh] = cellIndex_.try_emplace(key, static_cast<int>(cells_.size()));
+    if (fresh) cells_.emplace_back();
+    Cell& c = cells_[static_cast<std::size_t>(it->second)];
+    if (c.members.empty()) {
+        c.box = b;
+    } else {
+        c.box.Encapsulate(b);
+    }
+    const int layer = r->gameObject()->layer();
+    if (layer >= 0 && layer < 32) c.layers |= 1u << layer;
+    RemoveMoving(r);
+    r->cell_ = it->second;
+    r->cellSlot_ = static_cast<int>(c.members.size());
+    c.members.push_back(r);
+    r->stillBox_ = b;
+    ++stillCount_;
+    r->WatchLocalBox();
+    const Transform* t = r->transform();
+    watched_.emplace(t, r);
+    t->WatchMoves(&moved_);
+}
+
+void RenderSystem::MakeMoving(Renderer* r) {
+    if (r->cell_ < 0) return;
+    LeaveCell(r);
+    r->stillFrames_ = 0;
+    r->dynamicSlot_ = static_cast<int>(moving_.size());
+    moving_.push_back(r);
+    std::erase(stillVisible_, r);
+}
+
+void RenderSystem::RefreshCellLayers() {
+    for (Cell& c : cells_) {
+        c.layers = 0;
+        for (const Renderer* r : c.members) {
+            const int layer = r->gameObject()->layer();
+            if (layer >= 0 && layer < 32) c.layers |= 1u << layer;
+        }
+    }
+}
+
+// Brings the cells up to date with what moved or changed since the last look.
+void RenderSystem::SyncStill() {
+    if (!moved_.empty()) {
+        std::vector<const Transform*> moved;
+        moved.swap(moved_);
+        std::vector<Renderer*> leaving;
+        for (const Transform* t : moved) {
+            auto [lo, hi] = watched_.equal_range(t);
+            for (auto it = lo; it != hi; ++it) leaving.push_back(it->second);
+        }
+        for (Renderer* r : leaving) MakeMoving(r);
+    }
+    const std::uint64_t meshEdits = Mesh::watchedEdits(), filterChanges = MeshFilter::watchedChanges();
+    if (meshEdits != meshEdits_ || filterChanges != filterChanges_) {
+        meshEdits_ = meshEdits;
+        filterChanges_ = filterChanges;
+        // Some watched mesh or filter changed: keep only the still ones whose box is the same.
+        std::vector<Renderer*> leaving;
+        for (const Cell& c : cells_) {
+            for (Renderer* r : c.members) {
+                (void)r->bounds();
+                if (!r->boundsCache_.valid || !SameBits(r->boundsCache_.world, r->stillBox_)) {
+                    leaving.push_back(r);
+                } else {
+                    r->WatchLocalBox();  // the same box from another mesh: watch that one
+                }
+            }
+        }
+        for (Renderer* r : leaving) MakeMoving(r);
+    }
+    if (const std::uint64_t layers = GameObject::layerChanges(); layers != layerChanges_) {
+        layerChanges_ = layers;
+        RefreshCellLayers();
+    }
+}
+
+// Whether `v` may see anything in the cell: the same tests as CullingVolume::Sees on a box
+// a little larger than the cell's (so rounding never hides a member it would see), with
+// the farthest cull distance of the layers in the cell.
+bool RenderSystem::CellSeen(const CullingVolume& v, const Cell& c) {
+    const std::uint32_t layers = c.layers & static_cast<std::uint32_t>(v.mask.value);
+    if (layers == 0) return false;
+    const Vector3 ctr = c.box.center;
+    const float pad = 0.05f + 1e-4f * (std::fabs(ctr.x) + std::fabs(ctr.y) + std::fabs(ctr.z) +
+                                       c.box.extents.x + c.box.extents.y + c.box.extents.z);
+    Bounds box = c.box;
+    box.extents += Vector3(pad, pad, pad);
+    float cull = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!((layers >> layer) & 1u)) continue;
+        const float d = v.layerCullDistances[static_cast<std::size_t>(layer)];
+        if (d <= 0) {
+            cull = 0;
+            break;
+        }
+        cull = std::max(cull, d);
+    }
+    const Vector3 e = box.extents;
+    if (cull > 0) {
+        if (v.spherical) {
+            if (box.SqrDistance(v.position) > cull * cull) return false;
+        } else {
+            const float nearest = Vector3::Dot(box.center - v.position, v.forward) -
+                                  (std::fabs(v.forward.x) * e.x + std::fabs(v.forward.y) * e.y +
+                                   std::fabs(v.forward.z) * e.z);
+            if (nearest > cull) return false;
+        }
+    }
+    for (const Vector4& p : v.planes) {
+        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        const float dist = p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w;
+        if (dist + reach < 0) return false;
+    }
+    return true;
+}
+
+void RenderSystem::Gather(const CullingVolume& vol, std::vector<Renderer*>& out) const {
+    out.clear();
+    for (Renderer* r : moving_) {
+        if (r->isActiveAndEnabled() && vol.Sees(r->bounds(), r->gameObject()->layer())) out.push_back(r);
+    }
+    for (const Cell& c : cells_) {
+        if (c.members.empty() || !CellSeen(vol, c)) continue;
+        for (Renderer* r : c.members) {
+            if (r->isActiveAndEnabled() && vol.Sees(r->stillBox_, r->gameObject()->layer())) out.push_back(r);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->order_ < b->order_; });
 }
 
 bool RenderSystem::SeenNow(const Renderer& r) const {
@@ -90,26 +293,82 @@ void RenderSystem::UpdateVisibility() {
     std::vector<CullingVolume> volumes;
     for (Camera* c : Camera::allCameras()) volumes.push_back(c->cullingVolume());
 
+    SyncStill();
+
     // Work out every change first, then call out: a callback may create, move or destroy
     // renderers, which then count from the next frame.
-    std::vector<Ref<Renderer>> changed;
-    for (Renderer* r : renderers_) {
+    std::vector<Renderer*> flipped;
+    auto seen = [&](const Bounds& b, int layer) {
+        for (const CullingVolume& v : volumes) {
+            if (v.Sees(b, layer)) return true;
+        }
+        return false;
+    };
+    std::vector<Renderer*> settled;
+    const std::uint64_t stamp = ++stamp_;
+    for (Renderer* r : moving_) {
         bool now = false;
-        if (r->isActiveAndEnabled()) {
+        const bool active = r->isActiveAndEnabled();
+        // Switched-off renderers go into cells too (a cell's test is only ever a shortcut to
+        // "not seen", which holds for them anyway), so a pool of parked objects costs
+        // nothing a frame; one that has no box kept for its transform is asked again now
+        // and then only.
+        if (active || !r->boxless_ || ((stamp + r->order_) & 63) == 0) {
             const Bounds b = r->bounds();
-            const int layer = r->gameObject()->layer();
-            for (const CullingVolume& v : volumes) {
-                if (v.Sees(b, layer)) {
-                    now = true;
-                    break;
-                }
+            if (active) now = seen(b, r->gameObject()->layer());
+            // Count the frames its box stands still (only boxes kept for the transform).
+            const Renderer::BoundsCache& kept = r->boundsCache_;
+            r->boxless_ = !kept.valid;
+            if (kept.valid && kept.pose == r->stillPose_) {
+                if (++r->stillFrames_ >= kStillFrames) settled.push_back(r);
+            } else {
+                r->stillPose_ = kept.valid ? kept.pose : 0;
+                r->stillFrames_ = 0;
             }
         }
         if (now != r->isVisible()) {
             r->SetVisible(now);
-            changed.emplace_back(r);
+            flipped.push_back(r);
         }
     }
+    std::vector<Renderer*> stillVisible;
+    for (const Cell& c : cells_) {
+        if (c.members.empty()) continue;
+        bool any = false;
+        for (const CullingVolume& v : volumes) {
+            if (CellSeen(v, c)) {
+                any = true;
+                break;
+            }
+        }
+        if (!any) continue;
+        for (Renderer* r : c.members) {
+            const bool now = r->isActiveAndEnabled() && seen(r->stillBox_, r->gameObject()->layer());
+            if (now) {
+                r->seenStamp_ = stamp;
+                stillVisible.push_back(r);
+            }
+            if (now != r->isVisible()) {
+                r->SetVisible(now);
+                flipped.push_back(r);
+            }
+        }
+    }
+    // Still ones seen last time whose cell nobody sees now.
+    for (Renderer* r : stillVisible_) {
+        if (r->seenStamp_ != stamp && r->isVisible()) {
+            r->SetVisible(false);
+            flipped.push_back(r);
+        }
+    }
+    stillVisible_.swap(stillVisible);
+    for (Renderer* r : settled) {
+        if (r->cell_ < 0) MakeStill(r);
+        if (r->cell_ >= 0 && r->isVisible()) stillVisible_.push_back(r);
+    }
+    // Callbacks go in the order the renderers were added, as one walk over them all would.
+    std::sort(flipped.begin(), flipped.end(), [](const Renderer* a, const Renderer* b) { return a->order_ < b->order_; });
+    std::vector<Ref<Renderer>> changed(flipped.begin(), flipped.end());
     for (const Ref<Renderer>& ref : changed) {
         Renderer* r = ref.get();
         if (!r || !r->gameObject()->activeInHierarchy()) continue;
@@ -238,6 +497,8 @@ void RenderSystem::BuildFrame(FrameData& frame) {
     frame.width = Screen::width();
     frame.height = Screen::height();
     const std::vector<Camera*> cams = Camera::allCameras();
+    SyncStill();
+    std::vector<Renderer*> seen;
     int viewIndex = 0;
     for (Camera* cam : cams) {
         ViewData v;
@@ -259,11 +520,8 @@ void RenderSystem::BuildFrame(FrameData& frame) {
             v.depthOfField = dof->Settings(*cam);
         }
         const CullingVolume vol = cam->cullingVolume();
-        for (Renderer* r : renderers_) {
-            if (r->isActiveAndEnabled() && vol.Sees(r->bounds(), r->gameObject()->layer())) {
-                r->CollectDraws(*cam, viewIndex, v.items);
-            }
-        }
+        Gather(vol, seen);
+        for (Renderer* r : seen) r->CollectDraws(*cam, viewIndex, v.items);
         std::erase_if(v.items, [](const DrawItem& d) { return d.mesh == nullptr; });
         SortItems(v.items);
         frame.views.push_back(std::move(v));

@@ -9,7 +9,10 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/math/Bounds.h"
 
 #include "engine/core/EngineSystem.h"
 
@@ -17,6 +20,8 @@ class Camera;
 class Light;
 class Renderer;
 class RenderDevice;
+class Transform;
+struct CullingVolume;
 struct FrameData;
 
 class RenderSystem final : public EngineSystem {
@@ -55,6 +60,8 @@ public:
 
     // Sends visibility changes (also done by Render).
     void UpdateVisibility();
+    // How many renderers are kept as standing still (in cells), for tests and benches.
+    int stillCount() const { return stillCount_; }
     // What the device would be given this frame (exposed for tests).
     void BuildFrame(FrameData& frame);
     void Render() override;
@@ -64,8 +71,40 @@ private:
     void AssignLights(FrameData& frame);
     void WriteScreenshots();
 
+    // Renderers whose box stood still for a few frames are kept in cells of a grid over
+    // the ground, each with a box around its members' boxes: a cell no camera can see
+    // hides all of its members without reading them. A still renderer goes back to the
+    // moving list when its transform or an ancestor is written or reparented (the
+    // transform reports it), when a watched mesh or filter is edited and its box differs,
+    // or when it is removed. Every seen cell's members are tested exactly as before, so
+    // the results are the same.
+    struct Cell {
+        std::vector<Renderer*> members;
+        Bounds box;  // around every member's box since the cell was last emptied
+        std::uint32_t layers = 0;  // the members' layers
+    };
+    void SyncStill();
+    void MakeStill(Renderer* r);
+    void MakeMoving(Renderer* r);
+    void LeaveCell(Renderer* r);
+    void RemoveMoving(Renderer* r);
+    void RefreshCellLayers();
+    static bool CellSeen(const CullingVolume& v, const Cell& c);
+    // Every enabled renderer `vol` sees, in the order they were added.
+    void Gather(const CullingVolume& vol, std::vector<Renderer*>& out) const;
+
     std::vector<Renderer*> renderers_;
     std::uint64_t rendererChanges_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Renderer*> moving_;
+    std::vector<Cell> cells_;
+    std::unordered_map<std::int64_t, int> cellIndex_;
+    std::unordered_multimap<const Transform*, Renderer*> watched_;
+    std::vector<const Transform*> moved_;  // filled by the watched transforms
+    std::vector<Renderer*> stillVisible_;  // still renderers visible after the last pass
+    std::uint64_t meshEdits_ = 0, filterChanges_ = 0, layerChanges_ = 0;
+    std::uint64_t stamp_ = 0;
+    int stillCount_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<std::string> screenshots_;

@@ -58,6 +58,9 @@ protected:
     // bounds() can hand back the world box it made last time while neither the box nor the
     // transform (or an ancestor, or the hierarchy) changed. False: work it out every time.
     virtual bool LocalBoxOnly(Bounds& /*local*/) const { return false; }
+    // Asks what LocalBoxOnly reads (a mesh, its filter) to report their edits, so the render
+    // system can keep a still renderer's box without reading them every frame.
+    virtual void WatchLocalBox() const {}
 
     Renderer(const Renderer& other);
 
@@ -90,4 +93,15 @@ private:
         std::uint64_t hierarchy = 0;
     };
     mutable BoundsCache boundsCache_;
+    // The render system's bookkeeping (a copy starts outside it): registration order,
+    // the place in its list of moving renderers or in a cell of still ones with the box
+    // kept there, and how many frames running the box stood still.
+    std::uint64_t order_ = 0;
+    int dynamicSlot_ = -1;
+    int cell_ = -1, cellSlot_ = -1;
+    Bounds stillBox_;
+    std::uint64_t stillPose_ = 0;
+    int stillFrames_ = 0;
+    bool boxless_ = false;  // no box kept for the transform when last asked
+    std::uint64_t seenStamp_ = 0;
 };

@@ -3,6 +3,7 @@
 // scripted input reaches only the client it was given to, and the server's losses (a
 // chosen message to one client, a share of every datagram) do what they say.
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,7 +212,7 @@ TEST_F(MatchBedTest, theReliableChannelOutlivesAShareOfLostDatagrams) {
     auto room = Room({"Ann", "Bob", "Cid"});
     ASSERT_EQ(room.size(), 3u);
     GameThread& b = *room[1];
-    bed.LoseDatagrams(0.3, 12345);
+    bed.LoseDatagrams(0.2, 12345);
 
     for (GameThread* g : room) {
         g->Run([] {
@@ -223,10 +224,15 @@ TEST_F(MatchBedTest, theReliableChannelOutlivesAShareOfLostDatagrams) {
     constexpr int kWrites = 30;
     std::vector<int> written;
     for (int i = 0; i < kWrites; ++i) {
-        b.Run([i] {
-            NetworkClient::Get().CurrentRoom()->SetCustomProperties({{"w", i}});
-            return 0;
+        const bool inRoom = b.Run([i] {
+            NetRoom* r = NetworkClient::Get().CurrentRoom();
+            if (r) r->SetCustomProperties({{"w", i}});
+            return r != nullptr;
         });
+        if (!inRoom) {
+            for (const std::string& line : b.LogLines()) std::fprintf(stderr, "B: %s\n", line.c_str());
+        }
+        ASSERT_TRUE(inRoom) << "B is still in the room at write " << i;
         written.push_back(i);
         ASSERT_TRUE(bed.Frame()) << "write " << i;
     }

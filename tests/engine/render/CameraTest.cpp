@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
@@ -74,6 +78,83 @@ TEST_F(CameraMath, orthographicRaysAreParallel) {
     const float halfW = 4.f * 1280.f / 720.f;
     EXPECT_NEAR(Vector3::Distance(a.origin, b.origin), 2 * std::sqrt(16.f + halfW * halfW), 1e-3);
 }
+
+// The camera keeps its view and projection between calls: after each kind of change the
+// kept matrices, projected points and culling planes must be the very ones a camera that
+// never kept anything works out (one added after the change, on the same object).
+struct CameraChange {
+    const char* name;
+    std::function<void(Camera&, Transform& parent)> apply;
+};
+
+const CameraChange kCameraChanges[] = {
+    {"nothing", [](Camera&, Transform&) {}},
+    {"moved", [](Camera& c, Transform&) { c.transform()->SetPosition({4, 1, -3}); }},
+    {"turned", [](Camera& c, Transform&) { c.transform()->SetLocalRotation(Quaternion::Euler(5, 80, 3)); }},
+    {"parentMoved", [](Camera&, Transform& p) { p.SetPosition({-7, 3, 2}); }},
+    {"parentTurned", [](Camera&, Transform& p) { p.Rotate({0, 35, 0}); }},
+    {"parentScaled", [](Camera&, Transform& p) { p.SetLocalScale({2, 2, 2}); }},
+    {"reparentedKeepingLocal",
+     [](Camera& c, Transform&) {
+         Transform* other = GameObject::Create("other")->transform();
+         other->SetPosition({0, 9, 0});
+         c.transform()->SetParent(other, false);
+     }},
+    {"unparented", [](Camera& c, Transform&) { c.transform()->SetParent(nullptr, false); }},
+    {"fieldOfView", [](Camera& c, Transform&) { c.fieldOfView = 35; }},
+    {"nearClip", [](Camera& c, Transform&) { c.nearClipPlane = 2; }},
+    {"farClip", [](Camera& c, Transform&) { c.farClipPlane = 90; }},
+    {"orthographic", [](Camera& c, Transform&) { c.orthographic = true; }},
+    {"orthographicSize",
+     [](Camera& c, Transform&) {
+         c.orthographic = true;
+         c.WorldToScreenPoint({0, 0, 5});
+         c.orthographicSize = 11;
+     }},
+    {"viewportRect", [](Camera& c, Transform&) { c.rect = Rect(0.25f, 0, 0.5f, 0.75f); }},
+    {"screenResized", [](Camera&, Transform&) { Screen::ReportSize(800, 600); }},
+};
+
+class CameraKeptMatrices : public EngineFixture, public testing::WithParamInterface<CameraChange> {};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST_P(CameraKeptMatrices, matchACameraThatKeptNothing) {
+    Screen::ReportSize(1280, 720);
+    Transform* parent = GameObject::Create("rig")->transform();
+    parent->SetPosition({1, 2, -10});
+    GameObject* go = GameObject::Create("cam");
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition({0, 1.5f, -2});
+    go->transform()->SetLocalEulerAngles({10, 20, 0});
+    Camera* cam = go->AddComponent<Camera>();
+    const Vector3 points[] = {{3, 1, 4}, {-2, 5, 8}, {0, -1, 30}, {1, 2, -40}};
+    for (const Vector3& p : points) cam->WorldToScreenPoint(p);  // fill what it keeps
+    (void)cam->cullingVolume();
+
+    GetParam().apply(*cam, *parent);
+
+    Camera* fresh = go->AddComponent<Camera>([&](Camera& c) {
+        c.fieldOfView = cam->fieldOfView;
+        c.nearClipPlane = cam->nearClipPlane;
+        c.farClipPlane = cam->farClipPlane;
+        c.orthographic = cam->orthographic;
+        c.orthographicSize = cam->orthographicSize;
+        c.rect = cam->rect;
+    });
+    EXPECT_TRUE(SameBits(cam->worldToCameraMatrix(), fresh->worldToCameraMatrix()));
+    EXPECT_TRUE(SameBits(cam->projectionMatrix(), fresh->projectionMatrix()));
+    for (const Vector3& p : points) {
+        EXPECT_TRUE(SameBits(cam->WorldToScreenPoint(p), fresh->WorldToScreenPoint(p))) << p.x << "," << p.z;
+    }
+    EXPECT_TRUE(SameBits(cam->cullingVolume().planes, fresh->cullingVolume().planes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraKeptMatrices, testing::ValuesIn(kCameraChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class MainCamera : public EngineFixture {};
 

@@ -158,6 +158,9 @@ public:
     // busy with other work does not turn a slow frame into a lost one; a frame that settles
     // never waits for it.
     static constexpr std::chrono::milliseconds kSettleLimit{10000};
+    // While datagrams are being lost on purpose: ENet doubles its resend timeout after each
+    // loss, so a datagram lost four or five times running waits well past the normal limit.
+    static constexpr std::chrono::milliseconds kLossySettleLimit{40000};
 
     // `frameSeconds`: the game time of one bed frame on every client.
     explicit MatchBed(std::int32_t clockStart = kNearWrap, float frameSeconds = GameThread::kFrameSeconds)
@@ -319,12 +322,15 @@ public:
     }
     void StopDropping() { room().SetMessageFilter({}); }
     // Loses `share` of every datagram the server sends, picked from `seed`; 0 stops it.
-    void LoseDatagrams(double share, std::uint32_t seed) { room().SetDatagramLoss(share, seed); }
+    void LoseDatagrams(double share, std::uint32_t seed) {
+        room().SetDatagramLoss(share, seed);
+        settleLimit_ = share > 0 ? kLossySettleLimit : kSettleLimit;
+    }
 
 private:
     // `clients`: the clients' side of the wire as last read.
     bool Settle(NetTraffic clients) {
-        const auto giveUp = std::chrono::steady_clock::now() + kSettleLimit;
+        const auto giveUp = std::chrono::steady_clock::now() + settleLimit_;
         for (int round = 0;; ++round) {
             room().Service(0);
             const NetTraffic server = room().Traffic();
@@ -369,6 +375,7 @@ private:
     std::vector<std::unique_ptr<GameThread>> clients_;
     int frames_ = 0;
     int unsettled_ = 0;
+    std::chrono::milliseconds settleLimit_ = kSettleLimit;
 };
 
 }  // namespace match_bed

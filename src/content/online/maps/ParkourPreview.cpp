@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -99,6 +100,35 @@ private:
     bool done_ = false;
 };
 
+// From one second in, a burst of fire hits the wall ahead of the camera (a spark a shot,
+// ten shots a second) and a player in between is hit every half second.
+class HitStager final : public Behaviour {
+public:
+    float at = 1.f;  // seconds
+
+protected:
+    void Update() override {
+        MPFxManager* fx = MPFxManager::Instance();
+        Camera* cam = Camera::main();
+        if (!fx || !cam || Time::time() < at) return;
+        fx->showblood = true;  // no player settings in a preview
+        const Transform* t = cam->transform();
+        if (Time::time() >= nextShot_) {
+            nextShot_ = Time::time() + 0.1f;
+            const Vector3 jitter(Random::Range(-0.4f, 0.4f), Random::Range(-0.3f, 0.3f), 0.f);
+            const Vector3 dir = (t->forward() + t->rotation() * jitter * 0.1f).normalized();
+            if (auto hit = Physics::Raycast(t->position(), dir, 40.f)) fx->PlayHit(hit->point);
+        }
+        if (Time::time() >= nextBlood_) {
+            nextBlood_ = Time::time() + 0.5f;
+            fx->PlayBloodPs(t->position() + t->forward() * 3.5f + t->right() * 0.8f - Vector3(0.f, 0.3f, 0.f));
+        }
+    }
+
+private:
+    float nextShot_ = 0.f, nextBlood_ = 0.f;
+};
+
 CameraPose SpawnView() {
     // The first open spawn point (on the workshop's roof), eye height, looking east.
     return {ParkourPlayGround::kCentre + Vector3(-30.f, 5.5f + 1.7f, 0.f), 6.f, 90.f};
@@ -111,6 +141,11 @@ void Register() {
     SceneManager::RegisterScene(kBlastIndex, kBlastName, [] {
         Yard({ParkourPlayGround::kCentre + Vector3(-36.f, 2.4f, -27.f), 8.f, 149.f});
         GameObject::Create("Blast Stager")->AddComponent<BlastStager>();
+    });
+    SceneManager::RegisterScene(kHitsIndex, kHitsName, [] {
+        // In the west base's lane, looking at the base building's wall.
+        Yard({ParkourPlayGround::kCentre + Vector3(-37.f, 1.7f, -4.5f), 4.f, 290.f});
+        GameObject::Create("Hit Stager")->AddComponent<HitStager>();
     });
 }
 

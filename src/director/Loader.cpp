@@ -140,6 +140,9 @@ void Loader::Update() {
     const float dt = Time::deltaTime();
     CanvasGroup* g = group.get();
     AudioSource* a = aud.get();
+    // The screen takes touches only while it loads: fading out after the arrival it is
+    // already see-through, and the controls under it answer at once.
+    if (g) g->blocksRaycasts = IsLoading;
     if (IsLoading) {
         if (g) g->alpha = Mathf::MoveTowards(g->alpha, 1.f, 10.f * dt);
         if (a) a->volume = Mathf::MoveTowards(a->volume, 1.f, 1.f * dt);

@@ -303,6 +303,19 @@ TEST_F(LoaderTest, theScreenGoesHiddenLoadingArrivedHiddenAndThePanelGoesWithThe
     EXPECT_EQ(vrelImage->sprite, nullptr);
 }
 
+TEST_F(LoaderTest, theScreenTakesTouchesOnlyWhileItLoads) {
+    loader->StartLoading(1, 0);
+    Step(60);
+    EXPECT_TRUE(groupObj->blocksRaycasts);
+    loader->IsLoading = false;
+    Step(10);
+    ASSERT_TRUE(panel()->activeSelf()) << "still fading out with the music";
+    EXPECT_FALSE(groupObj->blocksRaycasts) << "the world under it answers already";
+    loader->StartLoading(9, 0);
+    Step();
+    EXPECT_TRUE(groupObj->blocksRaycasts);
+}
+
 TEST_F(LoaderTest, aRequestDuringTheFadeOutGetsAFreshScreen) {
     loader->StartLoading(1, 0);
     Step(60);

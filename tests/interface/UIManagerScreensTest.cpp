@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "HudFixture.h"
 #include "player/Grabber.h"
 
@@ -72,6 +75,7 @@ const StuntCase kStunts[] = {
     {"overTheCapPaysTheLowerBonus", 1510.f, -9.81f, true, 150, 249, true},
     {"fromFourFiftyPaysTheHigherBonus", 4500.f, -9.81f, true, 250, 349, true},
     {"lowGravityHalves", 1000.f, -2.f, true, 50, 50, true},
+    {"lowGravityHalvesTheHigherBonus", 4500.f, -2.f, true, 125, 174, true},
     {"noBankPaysNothingButSoundsAndShows", 1000.f, -9.81f, false, 0, 0, true},
 };
 
@@ -96,6 +100,8 @@ TEST_P(StuntMoney, paysByTheBands) {
         EXPECT_EQ(OneShots() > shots, soundExpected);
         EXPECT_FLOAT_EQ(ui->lastScore, c.points);
         if (paid > 0) { EXPECT_EQ(ui->moneyAddedText->text, "+ " + std::to_string(paid)); }
+        EXPECT_EQ(animator->GetBool("Flash"), paid > 0) << "the screen flashes with the money";
+        animator->ResetTrigger("Flash");
         Step(1, 0.5f);  // the one-shots end, the earned text empties
     }
     EXPECT_GE(low, c.minPay);
@@ -193,6 +199,26 @@ TEST_P(MiniGamePrompts, followThePlayer) {
 INSTANTIATE_TEST_SUITE_P(Table, MiniGamePrompts, testing::ValuesIn(kPrompts),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(HudActions, theFirstMiniGameInTheListIsAtHandAndStaysSoAfterWalkingAway) {
+    GameObject* court = nullptr;
+    GameObject* alley = nullptr;
+    Build([&](UIManager& u) {
+        court = GameObject::Create("Court");
+        court->transform()->SetPosition({12.f, 0.f, 0.f});
+        alley = GameObject::Create("Alley");
+        alley->transform()->SetPosition({5.f, 0.f, 0.f});
+        u.MiniGames = {court, alley};  // both in reach, the alley nearer
+    });
+    player->transform()->SetPosition(Vector3::zero);
+    ui->CheckNearMiniGame();
+    EXPECT_EQ(ui->currentMiniGame.get(), court);
+    EXPECT_TRUE(ui->PlayMG_Btn->activeSelf());
+    player->transform()->SetPosition({-100.f, 0.f, 0.f});
+    ui->CheckNearMiniGame();
+    EXPECT_FALSE(ui->PlayMG_Btn->activeSelf());
+    EXPECT_EQ(ui->currentMiniGame.get(), court) << "the last one stood at";
+}
+
 TEST_F(HudActions, aMiniGameHidesThePlayerAndTheHudUntilItIsLeft) {
     GameObject* court = nullptr;
     Build([&](UIManager& u) {
@@ -227,6 +253,7 @@ const HeroTapCase kHeroTaps[] = {
     {"wantedRefuses", 2, false, 0, "Reduce Wanted Level First!"},
     {"noBodyOnFootRefuses", 0, true, 0, "Can't Switch Right Now!"},
     {"wantedIsToldBeforeTheBody", 1, true, 11, "Reduce Wanted Level First!"},
+    {"theBodyIsToldBeforeTheGoal", 0, true, 11, "Can't Switch Right Now!"},
     {"theGoalToRichiesRefuses", 0, false, 11, "Go To Richie's House!"},
     {"theFirstTapOnlyOpens", 0, false, 10, ""},
 };
@@ -287,6 +314,16 @@ TEST_F(HudActions, theSecondTapSwitchesAndTheOtherButtonsGoWhenHome) {
     ui->SwitchVrel(0);
     EXPECT_EQ(ui->actionText->text, "Can't Switch Right Now!");
     EXPECT_FALSE(ui->showingChars);
+}
+
+TEST_F(HudActions, anUnknownHeroLeavesTheOtherButtonsAsTheyWere) {
+    Build();
+    ui->ChangeVrelUI(1);
+    const std::vector<Ref<Transform>> before = ui->otherChars;
+    ui->ChangeVrelUI(3);
+    ASSERT_EQ(ui->otherChars.size(), 2u);
+    EXPECT_EQ(ui->otherChars[0].get(), before[0].get());
+    EXPECT_EQ(ui->otherChars[1].get(), before[1].get());
 }
 
 TEST_F(HudActions, aTapWhileASwitchFliesOnlyOpensTheSelection) {
@@ -407,6 +444,21 @@ TEST_F(DialogueTest, eachLineGesturesOnlyFromIdle) {
     EXPECT_TRUE(animator->GetBool("ShowDLG"));
 }
 
+TEST_F(DialogueTest, theGiverUsesAllThreeGestures) {
+    ui->dialogues.assign(61, "Line.");
+    ui->currDlg = 0;
+    ui->ShowDialogue(true);
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        ResetTriggers();
+        ui->NextDialouge();
+        for (const char* t : {"Talk2", "Talk3", "Talk4"}) {
+            if (talker->GetBool(t)) seen.insert(t);
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Talk2", "Talk3", "Talk4"}));
+}
+
 struct LastLineCase {
     const char* name;
     int goal;
@@ -455,6 +507,32 @@ TEST_F(HudActions, theMissionStatusAndItsCounter) {
 
 // --- Pause, restart, menu -------------------------------------------------------------------
 
+TEST_F(HudActions, everyGameOverLineCanComeUp) {
+    Build([](UIManager& u) { u.gameOverMsgs = {"One", "Two", "Three"}; });
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        ui->GameOver(true);
+        seen.insert(ui->gameOverTxt->text);
+        ui->GameOver(false);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"One", "Two", "Three"}));
+}
+
+// The player's camera blurs behind the pause screen and clears when play goes on.
+TEST_F(HudActions, pauseBlursTheViewAndResumeClearsIt) {
+    Build();
+    auto graph = std::make_shared<AnimatorController>("Body");
+    graph->AddBool("ShowFx");
+    graph->AddLayer("Base").AddState("Idle");
+    player->anim = player->gameObject()->AddComponent<Animator>();
+    player->anim->SetRuntimeAnimatorController(graph);
+    Step();
+    ui->PauseGame();
+    EXPECT_TRUE(player->anim->GetBool("ShowFx"));
+    ui->ResumeGame();
+    EXPECT_FALSE(player->anim->GetBool("ShowFx"));
+}
+
 TEST_F(HudActions, restartFromThePauseScreenReloadsAfterATenthOfASecond) {
     Build();
     ui->PauseGame();
@@ -470,11 +548,16 @@ TEST_F(HudActions, restartFromThePauseScreenReloadsAfterATenthOfASecond) {
     EXPECT_EQ(pm->deaths, 1);
 }
 
-TEST_F(HudActions, theMenuRunsTheWorldAgain) {
+TEST_F(HudActions, theMenuRunsTheWorldAgainWithTheFirstHerosLook) {
     Build();
+    player->playerMat = std::make_shared<Material>();
+    player->jackTex = std::make_shared<Texture2D>(2, 2);
+    player->mikeTex = std::make_shared<Texture2D>(2, 2);
+    player->BecomeMike();
     ui->PauseGame();
     ui->GoToMenu();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(player->playerMat->mainTexture(), player->jackTex) << "the menu shows the first hero";
 }
 
 // --- Money pickups --------------------------------------------------------------------------

@@ -294,9 +294,11 @@ TEST_F(HudFixture, theDialogueShowsItsCurrentLineAndResetsWhenHidden) {
     EXPECT_FALSE(animator->GetBool("MS"));
     EXPECT_EQ(ui->dlgText->text, "Get in the car.");
     EXPECT_FALSE(ui->driveButton->activeSelf());
+    ui->driveButton->SetActive(true);
     ui->ShowDialogue(false);
     EXPECT_FALSE(animator->GetBool("ShowDLG"));
     EXPECT_EQ(ui->currDlg, 0);
+    EXPECT_FALSE(ui->driveButton->activeSelf()) << "closing the talk too";
 }
 
 TEST_F(HudFixture, gameOverPicksALineAndPauseStopsTheWorld) {

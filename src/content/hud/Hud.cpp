@@ -23,6 +23,7 @@
 #include "content/hud/HudMiniMap.h"
 #include "content/hud/HudScreens.h"
 #include "content/hud/HudScreensKit.h"
+#include "content/hud/HudScreensWidgets.h"
 #include "content/hud/MapPicture.h"
 #include "director/FxManager.h"
 #include "engine/anim/Animator.h"
@@ -134,11 +135,26 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
         DC::Place(face->gameObject(), kCentre, kCentre, {}, {80.f, 80.f});
         Picture(face->gameObject(), "Back", SpriteFactory::Get().Circle(256), Color(0.14f, 0.18f, 0.26f, 1.f),
                 kCentre, kCentre, {}, {72.f, 72.f});
-        Picture(face->gameObject(), "Portrait", HudArt::Hero(), Color(0.80f, 0.86f, 0.96f, 1.f), kCentre, kCentre,
-                {0.f, -4.f}, {54.f, 54.f});
-        Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 18), rings[i], kCentre, kCentre, {},
-                {80.f, 80.f});
+        Image* portrait = Picture(face->gameObject(), "Portrait", HudArt::Hero(), Color(0.80f, 0.86f, 0.96f, 1.f),
+                                  kCentre, kCentre, {0.f, -4.f}, {54.f, 54.f});
+        Image* ring = Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 18), rings[i], kCentre,
+                              kCentre, {}, {80.f, 80.f});
         face->SetEnabled(i == 0);
+        if (i > 0) {
+            // A hero not won yet wears a padlock until the story hands him over; it stays within
+            // the face, so nothing of it shows behind the played hero's button.
+            Image* badge = Picture(face->gameObject(), "Padlock", SpriteFactory::Get().Circle(128),
+                                   Color(0.1f, 0.12f, 0.17f, 0.96f), kCentre, kCentre, {21.f, -21.f}, {30.f, 30.f});
+            Picture(badge->gameObject(), "Icon", HudScreensKit::LockIcon(), Color::white, kCentre, kCentre,
+                    {0.f, 1.f}, {17.f, 17.f});
+            face->gameObject()->AddComponent<HeroLock>([&](HeroLock& l) {
+                l.button = face;
+                l.ring = ring;
+                l.portrait = portrait;
+                l.padlock = badge->gameObject();
+                l.heroRing = rings[i];
+            })->Apply();
+        }
         OnClick(face, &ui, [i](UIManager& u) { u.SwitchVrel(i); });
         ui.charButtons.push_back(slot->transform());
         if (i == 1) ui.RichieBtn = img;
@@ -313,8 +329,9 @@ void PowerButton(GameObject* controls, GameObject* hud, UIManager& ui) {
     }
 
     // The power's name stays up while it runs, also when the controls are hidden.
-    Text* label = Label(hud, "Power Label", "SLOW MOTION", 22, TextAnchor::MiddleCenter, kTop, kCentre,
+    Text* label = Label(hud, HudPaths::kPowerLabel, "SLOW MOTION", 22, TextAnchor::MiddleCenter, kTop, kCentre,
                         {0.f, -196.f}, {300.f, 30.f}, true, kGold);
+    label->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;  // the game over fades it
     label->gameObject()->AddComponent<Outline>([](Outline& o) {
         o.effectColor = Color(0.f, 0.f, 0.f, 0.55f);
         o.effectDistance = {1.5f, 1.5f};

@@ -163,6 +163,9 @@ void GameOverScreen(AnimatorController& c) {
         shown->AddCurve<CanvasGroup>(covered, "alpha", AnimationCurve::Constant(0, kFade, 0));
         shown->AddCurve<CanvasGroup>(covered, "blocksRaycasts", AnimationCurve::Constant(0, kFade, 0));
     }
+    // The death's slow motion names itself at the top; the game over's line says it all.
+    shown->AddCurve<CanvasGroup>(kPowerLabel, "alpha", AnimationCurve::Constant(0, kFade, 0));
+    hidden->AddCurve<CanvasGroup>(kPowerLabel, "alpha", AnimationCurve::Constant(0, 0.2f, 1));
     for (const char* panel : kVehiclePanels) {
         shown->AddCurve<CanvasGroup>(panel, "alpha", AnimationCurve::Constant(0, kFade, 0));
         shown->AddCurve<CanvasGroup>(panel, "blocksRaycasts", AnimationCurve::Constant(0, kFade, 0));

@@ -10,6 +10,7 @@ class AnimatorController;
 namespace HudPaths {
 inline constexpr const char* kFootControls = "FPS Controls";
 inline constexpr const char* kCrosshairs = "Crosshairs";
+inline constexpr const char* kPowerLabel = "Power Label";
 inline constexpr const char* kPause = "Pause";
 inline constexpr const char* kGameOver = "Game Over";
 inline constexpr const char* kGameOverLine = "Game Over/Line";

@@ -61,8 +61,8 @@ void Prompts(GameObject* hud, UIManager& ui) {
     DC::Place(rider->gameObject(), kTop, kTop, {0.f, -78.f}, {132.f, 40.f});
     Shade(rider, 3.f, 0.4f);
     Picture(rider->gameObject(), "Clock", ClockIcon(), kInk, kLeft, kCentre, {24.f, 0.f}, {22.f, 22.f});
-    ui.riderTimerTxt = Label(rider->gameObject(), "Seconds", "30s", 22, TextAnchor::MiddleCenter, kCentre, kCentre,
-                             {14.f, 0.f}, {90.f, 32.f}, true, kInk);
+    ui.riderTimerTxt = InkOnLight(Label(rider->gameObject(), "Seconds", "30s", 22, TextAnchor::MiddleCenter, kCentre,
+                                        kCentre, {14.f, 0.f}, {90.f, 32.f}, true, kInk));
     rider->gameObject()->SetActive(false);
 
     // Bottom centre, where the thumbs are not: one prompt at a time in practice.
@@ -95,10 +95,10 @@ void HeroPicker(GameObject* hud, UIManager& ui) {
     back->raycastTarget = false;
     DC::Place(back->gameObject(), kTopLeft, kTopLeft, {12.f, -12.f}, {360.f, 216.f});
     Shade(back, 5.f, 0.45f);
-    Label(back->gameObject(), "Caption", "SWITCH HERO", 20, TextAnchor::MiddleLeft, kTopLeft, kLeft, {216.f, -150.f},
-          {140.f, 24.f}, true, kGold);
-    Label(back->gameObject(), "Hint", "Tap a face", 15, TextAnchor::MiddleLeft, kTopLeft, kLeft, {216.f, -174.f},
-          {140.f, 20.f}, false, kSoftWhite);
+    Label(back->gameObject(), "Caption", "SWITCH HERO", 20, TextAnchor::MiddleLeft, kTopLeft, kLeft, {170.f, -150.f},
+          {176.f, 24.f}, true, kGold);
+    Label(back->gameObject(), "Hint", "Tap a face", 15, TextAnchor::MiddleLeft, kTopLeft, kLeft, {170.f, -174.f},
+          {176.f, 20.f}, false, kSoftWhite);
     if (heroes) back->transform()->SetSiblingIndex(heroes->GetSiblingIndex());
     back->gameObject()->SetActive(false);
     hud->AddComponent<HeroPickerBacking>([&](HeroPickerBacking& h) {
@@ -143,9 +143,9 @@ void Phone(GameObject* hud, UIManager& ui) {
     Image* screen = DC::CreatePanel(body->gameObject(), "Screen", Color(0.16f, 0.3f, 0.52f, 1.f), 28.f);
     DC::Fill(screen->gameObject(), 12.f);
     GameObject* s = screen->gameObject();
-    // A soft glow for a wallpaper, the big clock and the date line.
-    Picture(s, "Wallpaper", SpriteFactory::Get().Circle(256), Color(0.95f, 0.45f, 0.7f, 0.3f), kBottom, kCentre,
-            {0.f, 60.f}, {420.f, 360.f});
+    // The wallpaper, then the big clock and the date line.
+    Image* wallpaper = Picture(s, "Wallpaper", PhoneWallpaper(), Color::white, kCentre, kCentre, {}, {});
+    DC::Fill(wallpaper->gameObject());
     Picture(s, "Notch", SpriteFactory::Get().RoundedRect(10), Color(0.06f, 0.07f, 0.09f, 1.f), kTop, kTop,
             {0.f, -8.f}, {90.f, 20.f});
     Text* clock = Label(s, "Clock", "12:00", 60, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -60.f}, {240.f, 70.f},

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/art/Painter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -41,6 +44,13 @@ Image* Card(GameObject* parent, const std::string& name, Color colour, float rad
     return card;
 }
 
+Text* InkOnLight(Text* t) {
+    if (t->color.grayscale() < 0.5f) {
+        if (Outline* rim = t->GetComponent<Outline>()) Object::DestroyImmediate(rim);
+    }
+    return t;
+}
+
 Button* Pill(GameObject* parent, const std::string& name, const std::string& label, Color colour, Color ink,
              Vector2 size, std::shared_ptr<Sprite> icon) {
     Button* b = DC::CreateButton(parent, name, "", colour, size.y * 0.5f);
@@ -51,11 +61,11 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
         const float textWidth = static_cast<float>(label.size()) * textSize * 0.68f;
         const float left = -(s + 10.f + textWidth) * 0.5f;
         Picture(b->gameObject(), "Icon", std::move(icon), ink, kCentre, kCentre, {left + s * 0.5f, 0.f}, {s, s});
-        Label(b->gameObject(), "Label", label, textSize, TextAnchor::MiddleLeft, kCentre, kLeft,
-              {left + s + 10.f, 0.f}, {textWidth + 20.f, size.y}, true, ink);
+        InkOnLight(Label(b->gameObject(), "Label", label, textSize, TextAnchor::MiddleLeft, kCentre, kLeft,
+                         {left + s + 10.f, 0.f}, {textWidth + 20.f, size.y}, true, ink));
     } else {
-        Label(b->gameObject(), "Label", label, textSize, TextAnchor::MiddleCenter, kCentre, kCentre, {}, size, true,
-              ink);
+        InkOnLight(Label(b->gameObject(), "Label", label, textSize, TextAnchor::MiddleCenter, kCentre, kCentre, {},
+                         size, true, ink));
     }
     return b;
 }
@@ -175,6 +185,44 @@ std::shared_ptr<Sprite> SkullIcon() {
         const bool nose = InTri(p, {-0.08f, -0.26f}, {0.08f, -0.26f}, {0.f, -0.1f});
         const bool teeth = p.y < -0.52f && std::fmod(p.x + 1.f, 0.2f) < 0.05f;
         return head && !eyes && !nose && !teeth;
+    });
+}
+
+std::shared_ptr<Sprite> PhoneWallpaper() {
+    constexpr int kW = 134, kH = 258;
+    constexpr float kCorner = 14.f;
+    Painter p(kW, kH);
+    p.VerticalGradient({{0.f, Color(0.38f, 0.15f, 0.44f, 1.f)},
+                        {0.55f, Color(0.15f, 0.2f, 0.48f, 1.f)},
+                        {1.f, Color(0.06f, 0.13f, 0.32f, 1.f)}});
+    p.Glow({kW * 0.78f, kH * 0.22f}, 120.f, Color(1.f, 0.45f, 0.7f, 0.5f));
+    p.Glow({kW * 0.15f, kH * 0.7f}, 95.f, Color(0.35f, 0.8f, 1.f, 0.3f));
+    std::shared_ptr<Texture2D> tex = p.ToTexture();
+    tex->wrapMode = TextureWrapMode::Clamp;
+    // The screen's rounded corners.
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const float dx = std::max(kCorner - std::min(x + 0.5f, kW - x - 0.5f), 0.f);
+            const float dy = std::max(kCorner - std::min(y + 0.5f, kH - y - 0.5f), 0.f);
+            const float cover = std::clamp(kCorner + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            if (cover < 1.f) {
+                Color c = tex->GetPixel(x, y);
+                c.a *= cover;
+                tex->SetPixel(x, y, c);
+            }
+        }
+    }
+    tex->Apply();
+    return Sprite::FromTexture(tex);
+}
+
+std::shared_ptr<Sprite> LockIcon() {
+    return Shape("lock", [](Vector2 p) {
+        const bool shackle = InRing(p, {0.f, 0.24f}, 0.5f, 0.17f) && p.y > 0.1f;
+        const bool legs = (std::fabs(std::fabs(p.x) - 0.415f) < 0.085f) && p.y > -0.1f && p.y <= 0.24f;
+        const bool body = InBox(p, {0.f, -0.42f}, {0.66f, 0.46f}, 0.12f);
+        const bool keyhole = InDisc(p, {0.f, -0.34f}, 0.13f) || InBox(p, {0.f, -0.56f}, {0.05f, 0.18f});
+        return shackle || legs || (body && !keyhole);
     });
 }
 

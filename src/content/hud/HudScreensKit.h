@@ -24,6 +24,8 @@ namespace HudScreensKit {
 using namespace HudKit;
 
 inline constexpr Color kDeepGlass{0.03f, 0.04f, 0.07f, 0.88f};
+// The cards of the screens that hold play: dense enough that the HUD under them never ghosts through.
+inline constexpr Color kModalCard{0.03f, 0.04f, 0.07f, 0.97f};
 inline constexpr Color kButton{0.12f, 0.15f, 0.22f, 0.95f};
 inline constexpr Color kInk{0.1f, 0.08f, 0.02f, 1.f};  // text on gold
 inline constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
@@ -43,6 +45,8 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
 // A round button with an icon and a caption under it.
 Button* RoundIcon(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> icon, const std::string& caption,
                   Color colour, Vector2 anchor, Vector2 pos, float size);
+// Dark text on a light face keeps no dark rim (the small labels' rim smears it).
+Text* InkOnLight(Text* t);
 // A touch-blocking shade over the whole screen.
 Image* Dimmer(GameObject* screen, Color colour);
 // A label with a dark outline, for text over the world.
@@ -63,6 +67,8 @@ std::shared_ptr<Sprite> HomeIcon();     // a house
 std::shared_ptr<Sprite> ReviveIcon();   // a heart with a plus
 std::shared_ptr<Sprite> SkullIcon();
 std::shared_ptr<Sprite> ChatIcon();     // a speech bubble
+std::shared_ptr<Sprite> LockIcon();     // a padlock
+std::shared_ptr<Sprite> PhoneWallpaper();  // the phone's home screen, its corners rounded
 std::shared_ptr<Sprite> FlagIcon();     // the goal's flag
 std::shared_ptr<Sprite> ClockIcon();
 std::shared_ptr<Sprite> BedIcon();

@@ -23,7 +23,7 @@ void Pause(GameObject* hud, UIManager& ui) {
     GameObject* screen = FullScreen(hud, HudPaths::kPause, true);
     screen->SetActive(false);
     Dimmer(screen, Color(0.01f, 0.02f, 0.05f, 0.72f));
-    Image* card = Card(screen, "Card", kDeepGlass, 28.f, kCentre, kCentre, {}, {560.f, 470.f});
+    Image* card = Card(screen, "Card", kModalCard, 28.f, kCentre, kCentre, {}, {560.f, 470.f});
     GameObject* c = card->gameObject();
     Text* title = Label(c, "Title", "PAUSED", 48, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -26.f}, {480.f, 60.f},
                         true, kGold);
@@ -68,8 +68,11 @@ void GameOver(GameObject* hud, UIManager& ui) {
     GameObject* screen = FullScreen(hud, HudPaths::kGameOver, true);
     screen->SetActive(false);
     Dimmer(screen, Color(0.28f, 0.02f, 0.03f, 0.6f));
-    Picture(screen, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.7f), kCentre, kCentre,
-            {0.f, 40.f}, {1500.f, 240.f});
+    // A dark band behind the line that fades out above and below it (the glow fades along
+    // its width, so it lies turned a quarter).
+    Image* band = Picture(screen, "Band", SpriteFactory::Get().SoftGlow(256), Color(0.f, 0.f, 0.f, 0.78f), kCentre,
+                          kCentre, {0.f, 52.f}, {330.f, 2400.f});
+    band->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
     Image* skull = Picture(screen, "Skull", SkullIcon(), Color(1.f, 1.f, 1.f, 0.9f), kCentre, kCentre, {0.f, 150.f},
                            {76.f, 76.f});
     Shade(skull, 2.f, 0.6f);

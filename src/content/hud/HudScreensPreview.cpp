@@ -52,7 +52,7 @@ void HudScreensStager::Update() {
     }
     if (sleepSpot) return;
     const int moment = static_cast<int>(waited_ / HudScreensPreview::kHold);
-    if (moment != moment_ && moment <= 5) {
+    if (moment != moment_ && moment <= 7) {
         moment_ = moment;
         Stage(moment);
     }
@@ -97,6 +97,11 @@ void HudScreensStager::Stage(int moment) {
         case 5:
             if (a) a->SetBool("ShowMob", false);
             if (PlayerController* p = gm ? gm->player.get() : nullptr) p->TakeDamage(1000);
+            break;
+        case 7:
+            // The stunt mode's help card, over what is left of the scene.
+            ui->GameOver(false);
+            if (GameObject* help = ui->stuntHelp.get()) help->SetActive(true);
             break;
         default:
             break;

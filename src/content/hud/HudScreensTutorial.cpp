@@ -6,7 +6,6 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudScreensKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -150,7 +149,7 @@ void Tutorial(GameObject* hud, UIManager& ui) {
     screen->SetActive(false);
     ui.Tutorial = screen;
     Dimmer(screen, Color(0.f, 0.f, 0.f, 0.6f));
-    Image* card = Card(screen, "Page", kDeepGlass, 28.f, kCentre, kCentre, {}, {760.f, 430.f});
+    Image* card = Card(screen, "Page", kModalCard, 28.f, kCentre, kCentre, {}, {760.f, 430.f});
     GameObject* c = card->gameObject();
     Text* heading = Label(c, "Heading", "HOW TO PLAY", 15, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {30.f, -22.f},
                           {200.f, 20.f}, true, kDim);
@@ -209,7 +208,7 @@ void StuntHelp(GameObject* hud, UIManager& ui) {
     screen->SetActive(false);
     ui.stuntHelp = screen;
     Dimmer(screen, Color(0.f, 0.f, 0.f, 0.55f));
-    Image* card = Card(screen, "Card", kDeepGlass, 28.f, kCentre, kCentre, {}, {620.f, 380.f});
+    Image* card = Card(screen, "Card", kModalCard, 28.f, kCentre, kCentre, {}, {620.f, 380.f});
     GameObject* c = card->gameObject();
     Image* badge = Picture(c, "Badge", SpriteFactory::Get().Circle(256), kGold, kTop, kCentre, {0.f, 0.f},
                            {86.f, 86.f});
@@ -231,16 +230,7 @@ void StuntHelp(GameObject* hud, UIManager& ui) {
     Button* ok = Pill(c, "Close", "GOT IT", kGold, kInk, {220.f, 58.f});
     DC::Place(ok->gameObject(), kBottom, kBottom, {0.f, 24.f}, {220.f, 58.f});
     // The help holds the game still; closing it lets time run again.
-    OnClick(ok, ui, [](UIManager& u) {
-        [](auto& x) {
-            if constexpr (requires { x.HideStuntHelp(); }) {
-                x.HideStuntHelp();
-            } else {
-                Time::SetTimeScale(1.f);
-                if (GameObject* g = x.stuntHelp.get()) g->SetActive(false);
-            }
-        }(u);
-    });
+    OnClick(ok, ui, [](UIManager& u) { u.HideStuntHelp(); });
 }
 
 }  // namespace HudScreens

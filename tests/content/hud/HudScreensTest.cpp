@@ -12,6 +12,8 @@
 #include "content/hud/HudScreens.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/WorldLayout.h"
+#include "director/FirstLoad.h"
+#include "director/FxManager.h"
 #include "director/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -23,8 +25,8 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
-#include "director/FirstLoad.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "interface/TouchControls.h"
@@ -147,6 +149,22 @@ const ButtonCase kButtons[] = {
          EXPECT_FALSE(u.tutPages[0]->activeSelf());
      }},
     {"tutorialCornerCloses", "Tutorial/Page/Close", [](UIManager& u) { u.ShowTutorial(true); },
+     [](UIManager& u) { EXPECT_FALSE(u.Tutorial->activeSelf()); }},
+    {"tutorialBackTurnsBack", "Tutorial/Page/Page 1/Back",
+     [](UIManager& u) {
+         u.ShowTutorial(true);
+         u.NavTutorial(1);
+     },
+     [](UIManager& u) {
+         EXPECT_EQ(u.pgid, 0);
+         EXPECT_TRUE(u.tutPages[0]->activeSelf());
+         EXPECT_FALSE(u.tutPages[1]->activeSelf());
+     }},
+    {"tutorialLastPageLetsThePlayerGo", "Tutorial/Page/Page 4/Play",
+     [](UIManager& u) {
+         u.ShowTutorial(true);
+         for (int i = 0; i < 4; ++i) u.NavTutorial(1);
+     },
      [](UIManager& u) { EXPECT_FALSE(u.Tutorial->activeSelf()); }},
 };
 
@@ -273,6 +291,81 @@ TEST_F(HudScreensScene, gameOverAlsoCoversTheVehiclePanels) {
     Step(30);
     EXPECT_NEAR(Alpha("Car Controls"), 1.f, 1e-3f);
     EXPECT_TRUE(Part("Car Controls")->GetComponent<CanvasGroup>()->blocksRaycasts);
+}
+
+// The screens that hold the world still take the touches meant for the controls under them.
+struct CoverCase {
+    const char* name;
+    std::function<void(UIManager&)> open;
+};
+const CoverCase kCovers[] = {
+    {"pause", [](UIManager& u) { u.PauseGame(); }},
+    {"tutorial", [](UIManager& u) { u.ShowTutorial(true); }},
+    {"stuntHelp", [](UIManager& u) { u.stuntHelp->SetActive(true); }},
+};
+
+class HudScreensCover : public HudScreensScene, public testing::WithParamInterface<CoverCase> {
+protected:
+    bool FireTaken() {
+        const Vector2 fire = Centre("FPS Controls/Fire");
+        InputFeed::PointerDown(0, fire);
+        Step();
+        const bool on = Part("FPS Controls/Fire")->GetComponent<TouchControls>()->active();
+        InputFeed::PointerUp(0, fire);
+        Step();
+        return on;
+    }
+};
+
+TEST_P(HudScreensCover, theFireButtonUnderItTakesNoTouch) {
+    ASSERT_TRUE(FireTaken());
+    GetParam().open(*ui);
+    Step(40);
+    EXPECT_FALSE(FireTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HudScreensCover, testing::ValuesIn(kCovers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The phone's own clock reads the HUD's, minute by minute.
+TEST_F(HudScreensScene, thePhonesClockReadsTheTimeOfDay) {
+    FxManager* fx = FxManager::Instance();
+    if (!fx) fx = GameObject::Create("Fx")->AddComponent<FxManager>();
+    ui->ShowMobile(true);
+    for (float hours : {7.25f, 21.5f}) {
+        fx->MyTime = hours;
+        Step(2);
+        EXPECT_EQ(Part("Phone/Body/Screen/Clock")->GetComponent<Text>()->text, UIManager::ClockText(hours));
+    }
+}
+
+// The death's slow motion keeps its name off the game over, and a later power shows it again.
+TEST_F(HudScreensScene, theSlowMotionNameStaysOffTheGameOver) {
+    ui->slowMoTxt->SetActive(true);
+    ui->GameOver(true);
+    Step(60);
+    EXPECT_NEAR(Alpha(HudPaths::kPowerLabel), 0.f, 1e-3f);
+    ui->GameOver(false);
+    Step(30);
+    EXPECT_NEAR(Alpha(HudPaths::kPowerLabel), 1.f, 1e-3f);
+}
+
+// A hero not won yet wears a padlock and a grey ring; won, he gets his own colour back.
+TEST_F(HudScreensScene, aHeroNotWonYetWearsAPadlock) {
+    ui->ShowVrelSelection();
+    Step(2);
+    auto grey = [](Color c) { return std::fabs(c.r - c.g) < 0.1f && std::fabs(c.g - c.b) < 0.1f; };
+    for (const char* hero : {"Heroes/Hero 1/Face", "Heroes/Hero 2/Face"}) {
+        const std::string face(hero);
+        EXPECT_TRUE(Part(face + "/Padlock")->activeInHierarchy()) << hero;
+        EXPECT_TRUE(grey(Part(face + "/Ring")->GetComponent<Image>()->color)) << hero;
+    }
+    ui->EnableRichieButton();
+    Step();
+    EXPECT_FALSE(Part("Heroes/Hero 1/Face/Padlock")->activeSelf());
+    EXPECT_FALSE(grey(Part("Heroes/Hero 1/Face/Ring")->GetComponent<Image>()->color)) << "his own colour";
+    EXPECT_TRUE(Part("Heroes/Hero 2/Face/Padlock")->activeSelf());
+    EXPECT_EQ(Part("Heroes/Hero 0/Face")->transform()->Find("Padlock"), nullptr) << "the first hero is always there";
 }
 
 // Every line the game over can pick is a real line and fits on the phone's screen.
@@ -429,13 +522,15 @@ TEST_F(RestartFromGameOver, theRestartButtonIsTheWayBackIntoTheWorld) {
     InputFeed::PointerDown(0, restart);
     Step();
     InputFeed::PointerUp(0, restart);
+    // The old HUD is gone once the world is loaded again (the new one may take its address).
+    const Ref<UIManager> old = ui;
     UIManager* fresh = nullptr;
-    for (int i = 0; i < 600 && (!fresh || fresh == ui); ++i) {
+    for (int i = 0; i < 600 && (old || !fresh); ++i) {
         Step();
         fresh = UIManager::Instance();
     }
+    ASSERT_FALSE(old) << "the world was loaded again";
     ASSERT_NE(fresh, nullptr);
-    ASSERT_NE(fresh, ui) << "the world was loaded again";
     Step(30);
     fresh->ShowTutorial(false);
     Step(2);

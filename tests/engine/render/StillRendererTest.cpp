@@ -388,4 +388,68 @@ TEST_F(StillKinds, onlyMeshRenderersSettleIntoCells) {
     EXPECT_EQ(RenderSystem::Get().stillCount(), 1);
 }
 
+// A cell's box holds every member: with two in one cell, the one the far plane leaves in
+// view is drawn whichever of them settled last.
+TEST_F(StillKinds, aCellsBoxHoldsEveryMember) {
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 38; });
+    GameObject* first = Primitives::CreatePrimitive(PrimitiveType::Cube, "first");
+    first->transform()->SetPosition({2, 0, 33});
+    GameObject* second = Primitives::CreatePrimitive(PrimitiveType::Cube, "second");
+    second->transform()->SetPosition({2, 0, 62});
+    Step(12);
+    ASSERT_EQ(RenderSystem::Get().stillCount(), 2);
+    EXPECT_TRUE(R(first)->isVisible());
+    EXPECT_FALSE(R(second)->isVisible());
+    // From the far side the other one is in reach.
+    cam->transform()->SetPositionAndRotation({2, 0, 95}, Quaternion::Euler(0, 180, 0));
+    Step(2);
+    EXPECT_FALSE(R(first)->isVisible());
+    EXPECT_TRUE(R(second)->isVisible());
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    EXPECT_EQ(frame.views[0].items.size(), 1u);
+}
+
+// One that settles while in view and whose cell goes out of sight the very next frame.
+TEST_F(StillKinds, settlingInViewThenLookingAwayAtOnceHidesIt) {
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "box");
+    box->transform()->SetPosition({0, 0, 10});
+    for (int f = 0; f < 20 && RenderSystem::Get().stillCount() == 0; ++f) Step();
+    ASSERT_EQ(RenderSystem::Get().stillCount(), 1);
+    EXPECT_TRUE(R(box)->isVisible());
+    cam->transform()->SetEulerAngles({0, 180, 0});
+    Step();
+    EXPECT_FALSE(R(box)->isVisible());
+}
+
+// A box written every frame never counts as still, on any frame.
+TEST_F(StillKinds, aBoxWrittenEveryFrameIsNeverStill) {
+    Screen::ReportSize(1280, 720);
+    GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "box");
+    for (int f = 0; f < 30; ++f) {
+        box->transform()->SetPosition({0, 0, 10.f + 0.1f * f});
+        Step();
+        EXPECT_EQ(RenderSystem::Get().stillCount(), 0) << "frame " << f;
+    }
+}
+
+// A watch started on a transform whose chain was just written still hears the next write.
+TEST_F(StillKinds, aWatchStartedRightAfterAWriteHearsTheNextOne) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    (void)child->transform()->version();
+    parent->transform()->SetPosition({1, 0, 0});  // the child's chain is stale now
+    std::vector<const Transform*> moved;
+    child->transform()->WatchMoves(&moved);
+    parent->transform()->SetPosition({2, 0, 0});
+    EXPECT_EQ(moved, (std::vector<const Transform*>{child->transform()}));
+    child->transform()->WatchMoves(nullptr);
+}
+
 }  // namespace

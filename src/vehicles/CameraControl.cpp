@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
+#include "vehicles/ChaseCameraStep.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/TimeMaster.h"
@@ -29,17 +30,6 @@
 #include "vehicles/VehicleParent.h"
 
 namespace {
-
-// Chase smoothing, per 0.01 s of physics time (multiplied by the step factor).
-constexpr float kLookDirRate = 0.1f;
-constexpr float kYawRateRate = 0.02f;
-constexpr float kFrameRate = 0.05f;
-constexpr float kGroundProbe = 1.f;       // m below the car
-constexpr float kUpNormalDot = 0.5f;      // steeper ground than this is not leaned into
-constexpr float kYawLean = 0.2f;          // how far the view swings out on a turn
-constexpr float kSpeedFallBack = 0.05f;   // extra metres behind per m/s
-constexpr float kMaxFallBack = 2.f;       // reached at 40 m/s
-constexpr float kWallGap = 0.3f;          // beyond the near clip, towards the car
 
 // Effects, per second.
 constexpr float kBoostFov = 80.f, kDriftModeFov = 45.f, kNormalFov = 60.f;
@@ -57,34 +47,6 @@ constexpr float kShakeStart = 1.f, kShakePeriod = 0.05f;  // s
 constexpr float kShakeRadius = 1.f / 20.f;                // m
 
 Quaternion Roll(float z) { return Quaternion::Euler(0.f, 0.f, z); }
-
-// The spherical blend of the look direction, which lies in the look frame's ground plane.
-// Straight ahead and straight behind are opposite, so the plain blend would pick any great
-// circle, swinging the camera over the car or under the road; this one turns about the
-// frame's up axis.
-Vector3 SlerpLook(Vector3 from, Vector3 to, float t) {
-    const float ma = from.magnitude(), mb = to.magnitude();
-    if (ma > 1e-6f && mb > 1e-6f && Vector3::Dot(from, to) / (ma * mb) < -0.9999f) {
-        t = Mathf::Clamp01(t);
-        return Quaternion::AngleAxis(180.f * t, Vector3::up) * (from / ma) * Mathf::Lerp(ma, mb, t);
-    }
-    return Vector3::Slerp(from, to, t);
-}
-
-// The nearest solid hit on the segment that is not part of the car itself: the probe and
-// the view test both start inside the car's own colliders. Trigger zones never block the view.
-std::optional<RaycastHit> NearestPastCar(Vector3 from, Vector3 to, int mask, const Transform* car) {
-    const Vector3 delta = to - from;
-    const float length = delta.magnitude();
-    if (length <= 0.f) return std::nullopt;
-    std::optional<RaycastHit> best;
-    for (RaycastHit& h : Physics::RaycastAll(from, delta / length, length, mask, QueryTriggerInteraction::Ignore)) {
-        const Transform* ht = h.transform.get();
-        if (ht && car && (ht == car || ht->IsChildOf(car))) continue;
-        if (!best || h.distance < best->distance) best = h;
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -168,54 +130,7 @@ void CameraControl::FeedSpeedometer() {
     if (UIManager* ui = UIManager::Instance()) ui->UpdateSpeedometer(2.f * body->velocity().magnitude());
 }
 
-void CameraControl::ChaseStep() {
-    Transform* car = target.get();
-    Rigidbody* body = targetBody.get();
-    VehicleParent* v = vp.get();
-    Transform* look = lookObj.get();
-    Transform* normFrame = v ? v->norm.get() : nullptr;
-    if (!car || !body || !normFrame || !look || !tr) return;
-    const float k = TimeMaster::inverseFixedTimeFactor();
-    const Vector3 carPos = car->position();
-
-    // The look frame's forward follows the car's heading along the ground while a wheel
-    // touches it, and freezes in the air.
-    if (v->groundedWheels > 0) {
-        targetForward = normFrame->up();
-        if (stayFlat) targetForward.y = 0.f;
-    }
-    targetUp = stayFlat ? GlobalControl::worldUpDir() : normFrame->forward();
-
-    const Vector3 wantedLook = (xInput == 0.f && yInput == 0.f) ? Vector3::forward
-                                                                : Vector3(xInput, 0.f, yInput).normalized();
-    lookDir = SlerpLook(lookDir, wantedLook, kLookDirRate * k);
-    smoothYRot = Mathf::Lerp(smoothYRot, body->angularVelocity().y, kYawRateRate * k);
-
-    Vector3 upGoal = targetUp;
-    if (!stayFlat) {
-        if (auto hit = NearestPastCar(carPos, carPos - targetUp * kGroundProbe, castMask, car)) {
-            if (Vector3::Dot(hit->normal, targetUp) > kUpNormalDot) upGoal = hit->normal;
-        }
-    }
-    upLook = Vector3::Lerp(upLook, upGoal, kFrameRate * k);
-    forwardLook = Vector3::Lerp(forwardLook, targetForward, kFrameRate * k);
-    look->SetPositionAndRotation(carPos, Quaternion::LookRotation(forwardLook, upLook));
-
-    // The view swings out of a turn by the smoothed yaw rate.
-    const float s = smoothYRot;
-    const Vector3 d = (lookDir - Vector3(std::sin(s), 0.f, std::cos(s)) * std::fabs(s) * kYawLean).normalized();
-    const Vector3 viewDir = look->TransformDirection(d);
-    const float fallBack = Mathf::Min(body->velocity().magnitude() * kSpeedFallBack, kMaxFallBack);
-    const Vector3 wanted = look->TransformPoint(-d * distance - d * fallBack + Vector3(0.f, height, 0.f));
-
-    // A wall between the car and the chase point pulls the camera in front of it.
-    Vector3 rigPos = wanted;
-    if (auto hit = NearestPastCar(carPos, wanted, castMask, car)) {
-        const float nearClip = cam ? cam->nearClipPlane : 0.f;
-        rigPos = hit->point + (carPos - wanted).normalized() * (nearClip + kWallGap);
-    }
-    tr->SetPositionAndRotation(rigPos, Quaternion::LookRotation(viewDir, look->up()));
-}
+void CameraControl::ChaseStep() { ChaseCamera::Step(*this); }
 
 // --- Frame effects --------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "vehicles/CameraControl22.h"
 
-// Sections: set-up, the chase step (as the car camera's), the frame's effects.
+// Sections: set-up, the chase step (the car camera's own), the frame's effects.
 
 #include <cmath>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "vehicles/ChaseCameraStep.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/TimeMaster.h"
@@ -21,17 +22,6 @@
 #include "vehicles/VehicleParent.h"
 
 namespace {
-
-// Chase smoothing, per 0.01 s of physics time.
-constexpr float kLookDirRate = 0.1f;
-constexpr float kYawRateRate = 0.02f;
-constexpr float kFrameRate = 0.05f;
-constexpr float kGroundProbe = 1.f;
-constexpr float kUpNormalDot = 0.5f;
-constexpr float kYawLean = 0.2f;
-constexpr float kSpeedFallBack = 0.05f;
-constexpr float kMaxFallBack = 2.f;
-constexpr float kWallGap = 0.3f;
 
 // Effects, per second.
 constexpr float kBoostFov = 80.f, kNormalFov = 60.f, kFovRate = 2.f;
@@ -42,31 +32,6 @@ constexpr float kShakeStart = 1.f, kShakePeriod = 0.05f;
 constexpr float kShakeRadius = 1.f / 20.f;
 
 Quaternion Roll(float z) { return Quaternion::Euler(0.f, 0.f, z); }
-
-// Straight ahead and straight behind are opposite: turn about the look frame's up axis rather
-// than over the car.
-Vector3 SlerpLook(Vector3 from, Vector3 to, float t) {
-    const float ma = from.magnitude(), mb = to.magnitude();
-    if (ma > 1e-6f && mb > 1e-6f && Vector3::Dot(from, to) / (ma * mb) < -0.9999f) {
-        t = Mathf::Clamp01(t);
-        return Quaternion::AngleAxis(180.f * t, Vector3::up) * (from / ma) * Mathf::Lerp(ma, mb, t);
-    }
-    return Vector3::Slerp(from, to, t);
-}
-
-// The nearest solid hit on the segment past the car's own colliders.
-std::optional<RaycastHit> NearestPastCar(Vector3 from, Vector3 to, int mask, const Transform* car) {
-    const Vector3 delta = to - from;
-    const float length = delta.magnitude();
-    if (length <= 0.f) return std::nullopt;
-    std::optional<RaycastHit> best;
-    for (RaycastHit& h : Physics::RaycastAll(from, delta / length, length, mask, QueryTriggerInteraction::Ignore)) {
-        const Transform* ht = h.transform.get();
-        if (ht && car && (ht == car || ht->IsChildOf(car))) continue;
-        if (!best || h.distance < best->distance) best = h;
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -138,50 +103,7 @@ void CameraControl22::FixedUpdate() {
     if (angle == CameraAngle::Far && target && targetBody) ChaseStep();
 }
 
-void CameraControl22::ChaseStep() {
-    Transform* car = target.get();
-    Rigidbody* body = targetBody.get();
-    VehicleParent* v = vp.get();
-    Transform* look = lookObj.get();
-    Transform* normFrame = v ? v->norm.get() : nullptr;
-    if (!car || !body || !normFrame || !look || !tr) return;
-    const float k = TimeMaster::inverseFixedTimeFactor();
-    const Vector3 carPos = car->position();
-
-    if (v->groundedWheels > 0) {
-        targetForward = normFrame->up();
-        if (stayFlat) targetForward.y = 0.f;
-    }
-    targetUp = stayFlat ? GlobalControl::worldUpDir() : normFrame->forward();
-
-    const Vector3 wantedLook = (xInput == 0.f && yInput == 0.f) ? Vector3::forward
-                                                                : Vector3(xInput, 0.f, yInput).normalized();
-    lookDir = SlerpLook(lookDir, wantedLook, kLookDirRate * k);
-    smoothYRot = Mathf::Lerp(smoothYRot, body->angularVelocity().y, kYawRateRate * k);
-
-    Vector3 upGoal = targetUp;
-    if (!stayFlat) {
-        if (auto hit = NearestPastCar(carPos, carPos - targetUp * kGroundProbe, castMask, car)) {
-            if (Vector3::Dot(hit->normal, targetUp) > kUpNormalDot) upGoal = hit->normal;
-        }
-    }
-    upLook = Vector3::Lerp(upLook, upGoal, kFrameRate * k);
-    forwardLook = Vector3::Lerp(forwardLook, targetForward, kFrameRate * k);
-    look->SetPositionAndRotation(carPos, Quaternion::LookRotation(forwardLook, upLook));
-
-    const float s = smoothYRot;
-    const Vector3 d = (lookDir - Vector3(std::sin(s), 0.f, std::cos(s)) * std::fabs(s) * kYawLean).normalized();
-    const Vector3 viewDir = look->TransformDirection(d);
-    const float fallBack = Mathf::Min(body->velocity().magnitude() * kSpeedFallBack, kMaxFallBack);
-    const Vector3 wanted = look->TransformPoint(-d * distance - d * fallBack + Vector3(0.f, height, 0.f));
-
-    Vector3 rigPos = wanted;
-    if (auto hit = NearestPastCar(carPos, wanted, castMask, car)) {
-        const float nearClip = cam ? cam->nearClipPlane : 0.f;
-        rigPos = hit->point + (carPos - wanted).normalized() * (nearClip + kWallGap);
-    }
-    tr->SetPositionAndRotation(rigPos, Quaternion::LookRotation(viewDir, look->up()));
-}
+void CameraControl22::ChaseStep() { ChaseCamera::Step(*this); }
 
 // --- Frame effects --------------------------------------------------------------------------
 

@@ -22,7 +22,7 @@
 #include "engine/render/Camera.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
-#include "vehicles/ChaseCameraStep.h"
+#include "vehicles/ChaseCameraRig.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/TimeMaster.h"
@@ -44,8 +44,6 @@ constexpr float kBustedCreepRate = 0.2f, kBustedRoll = 10.f, kBustedRollRate = 0
 
 constexpr float kEntryPitch = -10.f;
 constexpr float kShakeStart = 1.f, kShakePeriod = 0.05f;  // s
-constexpr float kShakeRadius = 1.f / 20.f;                // m
-
 Quaternion Roll(float z) { return Quaternion::Euler(0.f, 0.f, z); }
 
 }  // namespace
@@ -80,37 +78,14 @@ void CameraControl::SetTargets(Ref<Transform> car, Ref<Transform> fpv) {
     Initialize();
 }
 
-void CameraControl::Initialize() {
-    height = iniHeight;
-    distance = iniDist;
-    if (!lookObj) lookObj = GameObject::Create("Camera Looker")->transform();
-    if (Transform* t = target.get()) {
-        vp = t->gameObject()->GetComponent<VehicleParent>();
-        if (VehicleParent* v = vp.get()) {
-            distance += v->cameraDistanceChange;
-            height += v->cameraHeightChange;
-        }
-        forwardLook = t->forward();
-        upLook = t->up();
-        targetBody = t->gameObject()->GetComponent<Rigidbody>();
-    }
-    for (AudioListener* l : GetComponentsInChildren<AudioListener>(true)) {
-        l->velocityUpdateMode = AudioVelocityUpdateMode::Fixed;
-    }
-}
+void CameraControl::Initialize() { ChaseCamera::Initialize(*this); }
 
 void CameraControl::SetInput(float x, float y) {
     xInput = x;
     yInput = y;
 }
 
-void CameraControl::SetBumpRotation() {
-    tarZRot = static_cast<float>(shakeRandom_.Range(-1, 1));
-    // A point uniform in the unit disc, scaled down to the shake's reach.
-    const float r = std::sqrt(shakeRandom_.Value()) * kShakeRadius;
-    const float a = shakeRandom_.Range(0.f, 2.f * Mathf::PI);
-    tarPos = {std::cos(a) * r, std::sin(a) * r, 0.f};
-}
+void CameraControl::SetBumpRotation() { ChaseCamera::NextBump(*this, shakeRandom_); }
 
 void CameraControl::OnDestroy() {
     if (Transform* l = lookObj.get()) Destroy(l->gameObject());

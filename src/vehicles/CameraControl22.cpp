@@ -14,7 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "vehicles/ChaseCameraStep.h"
+#include "vehicles/ChaseCameraRig.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/TimeMaster.h"
@@ -29,7 +29,6 @@ constexpr float kShakePosRate = 20.f, kShakeRotRate = 30.f;
 constexpr float kDriftRoll = 5.f, kDriftRollRate = 2.f, kSettleRate = 3.f;
 
 constexpr float kShakeStart = 1.f, kShakePeriod = 0.05f;
-constexpr float kShakeRadius = 1.f / 20.f;
 
 Quaternion Roll(float z) { return Quaternion::Euler(0.f, 0.f, z); }
 
@@ -61,36 +60,14 @@ void CameraControl22::SetTargets(Ref<Transform> car, Ref<Transform> fpv) {
     Initialize();
 }
 
-void CameraControl22::Initialize() {
-    height = iniHeight;
-    distance = iniDist;
-    if (!lookObj) lookObj = GameObject::Create("Camera Looker")->transform();
-    if (Transform* t = target.get()) {
-        vp = t->gameObject()->GetComponent<VehicleParent>();
-        if (VehicleParent* v = vp.get()) {
-            distance += v->cameraDistanceChange;
-            height += v->cameraHeightChange;
-        }
-        forwardLook = t->forward();
-        upLook = t->up();
-        targetBody = t->gameObject()->GetComponent<Rigidbody>();
-    }
-    for (AudioListener* l : GetComponentsInChildren<AudioListener>(true)) {
-        l->velocityUpdateMode = AudioVelocityUpdateMode::Fixed;
-    }
-}
+void CameraControl22::Initialize() { ChaseCamera::Initialize(*this); }
 
 void CameraControl22::SetInput(float x, float y) {
     xInput = x;
     yInput = y;
 }
 
-void CameraControl22::SetBumpRotation() {
-    tarZRot = static_cast<float>(shakeRandom_.Range(-1, 1));
-    const float r = std::sqrt(shakeRandom_.Value()) * kShakeRadius;
-    const float a = shakeRandom_.Range(0.f, 2.f * Mathf::PI);
-    tarPos = {std::cos(a) * r, std::sin(a) * r, 0.f};
-}
+void CameraControl22::SetBumpRotation() { ChaseCamera::NextBump(*this, shakeRandom_); }
 
 void CameraControl22::OnDestroy() {
     if (Transform* l = lookObj.get()) Destroy(l->gameObject());

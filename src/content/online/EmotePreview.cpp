@@ -3,6 +3,7 @@
 #include "content/common/GradientSky.h"
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
@@ -19,31 +20,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
+#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 
 namespace EmotePreview {
 namespace {
 
 constexpr int kYardMap = 2;
-
-void Sky() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.3f, 0.5f, 0.82f),
-                      .horizon = Color(0.8f, 0.84f, 0.9f),
-                      .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
 
 // A player copy made outside a room: it logs that it has no owner and keeps its template
 // parts, which is all a look needs.
@@ -57,7 +40,7 @@ MPPlayerController* Player(const char* name, Vector3 at, float yaw) {
 }
 
 void Scenery() {
-    Sky();
+    MatchScene::Sky();
     MatchSounds::Build();
     const MatchWorld::Built world = MatchWorld::Build();
     if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
@@ -77,8 +60,22 @@ void Stage(bool danceCam) {
     Vector3 spot = yard + Vector3(-3.f, 0.f, 8.f);
     if (auto hit = Physics::Raycast(spot + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) spot = hit->point;
     MPPlayerController* dancer = Player("Vrel554", spot, 200.f);
+    // Dressed as every copy is when it arrives: hat, glasses, moustache, skin and clothes.
+    if (AvatarIk* rig = dancer->avik.get()) rig->SetMyCostume(5, 1, 2, 0, 2, 2, 4, 6);
     if (danceCam) {
-        // His own copy: the first-person view gives way to the dance camera.
+        // His own copy: the first-person view gives way to the dance camera, and another
+        // player a few metres ahead keeps his name tag in it.
+        const Vector3 ahead = spot + Quaternion::Euler(0.f, 200.f, 0.f) * Vector3(1.2f, 0.f, 5.f);
+        MPPlayerController* other = Player("Mira_K", ahead, 20.f);
+        if (AvatarIk* rig = other->avik.get()) rig->SetMyCostume(3, 2, 0, 0, 4, 8, 7, 1);
+        other->armRig->gameObject()->SetActive(false);
+        other->avatar->gameObject()->SetActive(true);
+        if (Text* tag = other->NameTagText.get()) tag->text = "Mira_K";
+        if (Transform* plate = other->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
+        if (Camera* cam = other->fpsCam.get()) {
+            cam->SetEnabled(false);
+            if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+        }
         dancer->Dance(1);
         return;
     }

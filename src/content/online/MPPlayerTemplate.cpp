@@ -540,7 +540,10 @@ GameObject* Build() {
     GameObject* deathRagdoll = Ragdoll(r, "Death Ragdoll");      // child 3
     DressesRagdoll(body.rig, deathRagdoll);
     GameObject* vehicleRagdoll = Ragdoll(r, "Vehicle Ragdoll");  // child 4
-    Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {18.f, 0.f, 0.f});  // child 5
+    // Tipped down only a little, so the dancer stands whole in the frame with his emoji;
+    // while it is on it is the view the player has, so name tags and the emoji face it.
+    Camera* dance = HiddenCamera(r, "Dance Cam", {0.f, 2.f, -4.f}, {8.f, 0.f, 0.f});  // child 5
+    dance->gameObject()->SetTag("MainCamera");
     GameObject* emoji = Emoji(r);                                                        // child 6
     // The body's voice: remote copies speak and play the dance tune through it (one source,
     // whichever part of the template gives it first).

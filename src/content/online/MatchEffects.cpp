@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Light.h"
 #include "engine/render/DefaultMaterials.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -32,16 +33,17 @@ struct PsSpec {
 const PsSpec kSystems[] = {
     // One bright fleck per bullet hit, thrown off the surface and falling.
     {"Hit Sparks", &MPFxManager::hitPs, Blend::Additive, C(1.f, 0.86f, 0.5f), 0, {2.f, 4.f}, {0.25f, 0.4f},
-     {0.18f, 0.3f}, 1.2f, 35.f},
+     {0.26f, 0.42f}, 1.2f, 35.f},
     {"Clap", &MPFxManager::clapPs, Blend::Alpha, C(1.f, 1.f, 1.f), 12, {1.f, 2.5f}, {0.3f, 0.5f}, {0.2f, 0.4f}, 0.f,
      80.f},
     {"Blood", &MPFxManager::bloodPs, Blend::Alpha, C(0.55f, 0.02f, 0.03f), 24, {1.5f, 4.f}, {0.4f, 0.8f},
      {0.06f, 0.16f}, 1.5f, 40.f},
     {"Explosion", &MPFxManager::explosionPs, Blend::Additive, C(1.f, 0.55f, 0.15f), 60, {4.f, 11.f}, {0.5f, 1.2f},
      {1.5f, 3.5f}, -0.15f, 70.f},
-    // Splinters of white-painted and bare wood.
-    {"Fence Splinters", &MPFxManager::fencePs, Blend::Alpha, C(0.78f, 0.64f, 0.44f), 36, {3.f, 7.f}, {0.7f, 1.3f},
-     {0.08f, 0.22f}, 1.1f, 50.f},
+    // Splinters of bare and white-painted wood, big and dark enough to read against the
+    // yard's pale floor and the sky.
+    {"Fence Splinters", &MPFxManager::fencePs, Blend::Alpha, C(0.5f, 0.34f, 0.18f), 56, {3.5f, 8.f}, {1.f, 1.8f},
+     {0.16f, 0.36f}, 1.2f, 65.f},
     {"Tree Break", &MPFxManager::treePs, Blend::Alpha, C(0.3f, 0.55f, 0.2f), 40, {2.f, 5.f}, {1.f, 2.f},
      {0.1f, 0.25f}, 0.3f, 70.f},
     {"Rainbow Burst", &MPFxManager::rainbowXplosion, Blend::Additive, C(0.95f, 0.35f, 0.9f), 90, {4.f, 9.f},
@@ -110,6 +112,20 @@ MPFxManager* Build() {
             debris->startSpeed = {6.f, 13.f};
             debris->bursts = {{0.f, 34}};
         }
+        if (auto* look = fx.explosionPs->GetComponent<ExplosionLook>()) {
+            // Daylight drowns a short flash: this one is brighter, reaches further across
+            // the yard's floor and dies away more slowly.
+            look->flashIntensity = 14.f;
+            look->flashTime = 0.6f;
+        }
+        if (Transform* t = blast->Find("Flash")) {
+            t->SetLocalPosition({0.f, 0.f, 1.f});  // nearer the ground it lights
+            if (Light* l = t->GetComponent<Light>()) l->range = 30.f;
+        }
+        // The splinters turn from bare wood to the fence's white paint as they fly, so both
+        // show.
+        fx.fencePs->colorOverLifetime = true;
+        fx.fencePs->endColor = C(0.95f, 0.93f, 0.88f);
         BlastLooks::DressTreeBreak(*fx.treePs);
         BloodLooks::DressBlood(*fx.bloodPs);
         // The rainbow burst runs through the colours over its life.

@@ -26,27 +26,6 @@
 namespace MatchScene {
 namespace {
 
-
-// An open sky lit by a low sun.
-void Sky() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.3f, 0.5f, 0.82f),
-                      .horizon = Color(0.8f, 0.84f, 0.9f),
-                      .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
-
 // The private-match panel's two buttons call the director by name.
 void WirePrivateMatch(MPUIManager& ui, MPGameManager& gm) {
     GameObject* panel = ui.privateMatchSettings.get();
@@ -65,6 +44,25 @@ void Build() {
 }
 
 }  // namespace
+
+void Sky() {
+    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
+                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
+                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
+                      .top = Color(0.3f, 0.5f, 0.82f),
+                      .horizon = Color(0.8f, 0.84f, 0.9f),
+                      .below = Color(0.55f, 0.58f, 0.6f)});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
+    sun->AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color(1.f, 0.96f, 0.88f);
+        l.intensity = 1.05f;
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = 0.6f;
+    });
+    RenderSettings::current().sun = sun->GetComponent<Light>();
+}
 
 void BuildDirectorAndHud() {
     MPUIManager* ui = MatchHud::Build();

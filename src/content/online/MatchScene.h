@@ -8,6 +8,8 @@ inline constexpr int kBuildIndex = 9;
 inline constexpr const char* kName = "OnlineMatch";
 
 void Register();
+// The match's open sky lit by a low sun; the previews of match scenery use it too.
+void Sky();
 // Only the match's director and HUD, for a test's own plain scene 9.
 void BuildDirectorAndHud();
 // The match as scene 9 holds it, without the room line and its Leave button: what the

@@ -62,8 +62,10 @@ void MPFxManager::PlayFencePs(Vector3 pos, Vector3 eulerRot) {
 void MPFxManager::PlayExplosionPs(Vector3 pos) {
     if (ParticleSystem* ps = explosionPs.get()) {
         if (ps->isPlaying()) {
-            // The shared system is still busy with an earlier blast: this one gets a copy.
-            if (ParticleSystem* copy = Instantiate(ps, pos, Quaternion::identity)) {
+            // The shared system is still busy with an earlier blast: this one gets a copy. It
+            // keeps the shared system's turn, since a system's cone opens along its forward
+            // axis: an unturned copy would throw its fire and smoke sideways.
+            if (ParticleSystem* copy = Instantiate(ps, pos, ps->transform()->rotation())) {
                 copy->Play();
                 Destroy(copy->gameObject(), kExplosionCopyLife);
             }

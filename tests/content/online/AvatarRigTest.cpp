@@ -325,6 +325,7 @@ TEST_F(AvatarRigTest, carHandIKPutsBothHandsOnTheirTargetsAndTheRightHandObjectO
     EXPECT_EQ(a->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.f);
     EXPECT_EQ(a->GetIKPosition(AvatarIKGoal::LeftHand), left->transform()->position());
     EXPECT_EQ(a->lookAt().position, right->transform()->position());
+    EXPECT_EQ(a->lookAt().weight, 1.f);
     EXPECT_EQ(held->transform()->position(), right->transform()->position());
     for (auto [bone, target] : {std::pair{HumanBodyBones::RightHand, right}, std::pair{HumanBodyBones::LeftHand, left}}) {
         EXPECT_LT(Vector3::Distance(a->GetBoneTransform(bone)->position(), target->transform()->position()), 0.05f);
@@ -426,6 +427,45 @@ TEST_F(AvatarRigTest, theTemplatesGunsHoldTheLeftHandOnlyOnTwoHandedGunsAndEachD
         }
     }
     Object::DestroyImmediate(player);
+}
+
+TEST_F(AvatarRigHands, anAimedGunPointsAtTheLookTargetAndLoweredEasesBackToItsRest) {
+    GameObject* gun = GameObject::Create("Gun");
+    gun->transform()->SetParent(rig->transform(), false);
+    gun->transform()->SetLocalPosition({0.2f, 1.3f, 0.3f});
+    const Quaternion rest = Quaternion::Euler(0.f, 10.f, 0.f);
+    gun->transform()->SetLocalRotation(rest);
+    rig->myGun = gun->transform();
+    rig->gunDefaultRot = rest;
+    rig->lookAtPos = {3.f, 1.6f, 6.f};
+    rig->IsAiming = true;
+    Step(60, kFrame);
+    const Vector3 toTarget = (rig->LookTarget->position() - gun->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(gun->transform()->forward(), toTarget), 0.999f);
+    EXPECT_GT(Quaternion::Angle(gun->transform()->localRotation(), rest), 5.f);
+    rig->IsAiming = false;
+    Step(6, kFrame);  // on its way back, not there at once
+    EXPECT_GT(Quaternion::Angle(gun->transform()->localRotation(), rest), 0.5f);
+    Step(60, kFrame);
+    EXPECT_LT(Quaternion::Angle(gun->transform()->localRotation(), rest), 0.1f);
+}
+
+TEST_F(AvatarRigTest, eachPieceIsPosedOnBodyAndRagdollAsTheCatalogueHoldsIt) {
+    AvatarIk* rig = Rig("Ann");
+    Step(1);
+    Transform* item = catalogue->HeadWears->GetChild(3);
+    const Vector3 pos = item->localPosition();
+    item->SetLocalPosition({0.01f, 0.12f, -0.02f});
+    item->SetLocalEulerAngles({-8.f, 0.f, 12.f});
+    rig->SetMyCostume(3, 0, 0, 0, 0, 0, 0, 0);
+    for (const Ref<Transform>& p : {rig->headwear, rig->rHead}) {
+        ASSERT_EQ(p->childCount(), 1);
+        const Transform* worn = p->GetChild(0);
+        EXPECT_LT(Vector3::Distance(worn->localPosition(), item->localPosition()), 1e-5f);
+        EXPECT_LT(Quaternion::Angle(worn->localRotation(), item->localRotation()), 0.01f);
+    }
+    item->SetLocalPosition(pos);
+    item->SetLocalEulerAngles(Vector3::zero);
 }
 
 }  // namespace

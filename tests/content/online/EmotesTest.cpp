@@ -30,6 +30,8 @@
 #include "online/match/MPAudioManager.h"
 #include "online/player/MPPlayerController.h"
 #include "shared/MatchCatalogue.h"
+#include "engine/audio/AudioSource.h"
+#include "online/player/AvatarIk.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -205,6 +207,35 @@ TEST_F(MatchBankDance, theDanceClipIsAShortTuneOfItsOwn) {
     EXPECT_GE(bank->danceClip->length(), MPPlayerController::kDanceSeconds);  // plays through the dance
     EXPECT_LE(bank->danceClip->length(), 6.f);
     EXPECT_NE(bank->danceClip, SoundLibrary::Get("music_dance"));  // not the boogie bomb's loop
+}
+
+TEST_F(EmotesTest, theDancerAndARemoteCopyBothPlayTheBanksDanceTune) {
+    GameObject::Create("Match Audio")->AddComponent<MPAudioManager>([](MPAudioManager& b) {
+        b.danceClip = AudioClip::Create("tune", std::vector<float>(4410, 0.1f), 1, 44100);
+    });
+    AudioSource* voice = p->avik->Voice();
+    ASSERT_TRUE(voice);
+    p->Dance(1);
+    EXPECT_EQ(voice->voices().oneShots.size(), 1u);
+    p->DanceOnOthers(1);
+    EXPECT_EQ(voice->voices().oneShots.size(), 2u);
+}
+
+TEST_F(EmotesTest, theDanceCameraIsTheMainViewAndFramesTheDancerFromFeetToEmoji) {
+    p->Dance(1);
+    Step(static_cast<int>(std::lround(1.f / kDt)), kDt);  // the emoji has grown
+    const Camera* cam = p->danceCam->GetComponent<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(Camera::main(), cam);  // name tags and the emoji's face turn to it
+    const Vector3 feet = root->transform()->position();
+    const Vector3 emojiTop = p->emoji->transform()->position() + Vector3(0.f, 0.35f, 0.f);
+    for (const Vector3& point : {feet, emojiTop}) {
+        const Vector3 v = cam->WorldToViewportPoint(point);
+        EXPECT_GT(v.y, 0.03f) << point.y;
+        EXPECT_LT(v.y, 0.97f) << point.y;
+    }
+    Step(static_cast<int>(std::lround(3.f / kDt)), kDt);
+    EXPECT_EQ(Camera::main(), p->fpsCam.get());
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ TEST_F(MatchEffectsTest, aBlastStillBurningWhenTheNextGoesOffGivesItACopyWithIts
     GameObject* copy = GameObject::Find("Explosion(Clone)");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform()->position(), Vector3(30.f, 0.f, 0.f));
+    // Its cone opens upwards like the shared one's: fire and smoke climb, not blow sideways.
+    EXPECT_GT(Vector3::Dot(copy->transform()->forward(), Vector3::up), 0.99f);
+    EXPECT_GT(Vector3::Dot(fx->explosionPs->transform()->forward(), Vector3::up), 0.99f);
     for (const char* part : {"Smoke", "Sparks", "Debris"}) {
         Transform* p = copy->transform()->Find(part);
         ASSERT_NE(p, nullptr) << part;
@@ -65,6 +68,21 @@ TEST_F(MatchEffectsTest, aBlastStillBurningWhenTheNextGoesOffGivesItACopyWithIts
     EXPECT_EQ(fx->explosionPs->transform()->position(), Vector3::zero);
     Step(5 * 60);
     EXPECT_EQ(GameObject::Find("Explosion(Clone)"), nullptr);
+}
+
+TEST_F(MatchEffectsTest, everySystemStopsByItselfAfterItsBurst) {
+    // A system left looping would count as busy for ever: every blast a copy, every hit a
+    // fresh stream.
+    Build(2);
+    for (const Ref<ParticleSystem>* ps : {&fx->hitPs, &fx->clapPs, &fx->bloodPs, &fx->explosionPs, &fx->fencePs,
+                                          &fx->treePs, &fx->rainbowXplosion}) {
+        (*ps)->Play();
+    }
+    Step(5 * 60);
+    for (const Ref<ParticleSystem>* ps : {&fx->hitPs, &fx->clapPs, &fx->bloodPs, &fx->explosionPs, &fx->fencePs,
+                                          &fx->treePs, &fx->rainbowXplosion}) {
+        EXPECT_FALSE((*ps)->isPlaying()) << (*ps)->gameObject()->name();
+    }
 }
 
 struct QualityCase {

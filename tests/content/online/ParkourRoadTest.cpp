@@ -12,14 +12,16 @@
 #include "content/online/maps/ParkourPlayGround.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "online/match/MPFxManager.h"
 #include "online/match/LumoManager.h"
 #include "online/match/LumoPlayerManager.h"
+#include "online/match/MPFxManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
 #include "online/match/SpawnManager.h"
 #include "online/player/MPPlayerController.h"
+#include "platform/camerashake/CameraShaker.h"
 
 using namespace match_bed;
 
@@ -205,6 +207,14 @@ TEST_F(ParkourRoad, theOthersSeeAThrowersBlastsAndAShootersHitsThroughTheirEffec
         EXPECT_TRUE(std::get<3>(seen)) << g->name();
         EXPECT_LT(Vector3::Distance(std::get<4>(seen), hit), 1e-3f) << g->name();
         EXPECT_TRUE(std::get<5>(seen)) << g->name();
+        // The blast in the yard shakes their cameras too.
+        const auto [near, shaken] = g->Run([=] {
+            const Camera* cam = Camera::main();
+            return std::pair{cam && Vector3::Distance(cam->transform()->position(), blast) < 100.f,
+                             !CameraShaker::Instance().ShakeInstances().empty()};
+        });
+        ASSERT_TRUE(near) << g->name();
+        EXPECT_TRUE(shaken) << g->name();
     }
     // The thrower's own client shows nothing from these calls: his blast is his own to show.
     EXPECT_FALSE(room[0]->Run([] { return MPFxManager::Instance()->explosionPs->isPlaying(); }));

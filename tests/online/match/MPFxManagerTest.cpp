@@ -85,6 +85,9 @@ TEST_F(MPFxManagerTest, takesTheLookTheHitColourAndTheBloodSettingAtStart) {
 
 TEST_F(MPFxManagerTest, aSecondExplosionWhileTheFirstPlaysRunsAsACopyAtItsOwnPlaceGoneAfterFiveSeconds) {
     Build();
+    // Its cone turned to open upwards, as the scene's explosion is.
+    const Quaternion upright = Quaternion::Euler(-90.f, 0.f, 0.f);
+    explosion->transform()->SetRotation(upright);
     fx->PlayExplosionPs({10.f, 0.f, 0.f});
     EXPECT_EQ(explosion->transform()->position(), Vector3(10.f, 0.f, 0.f));
     EXPECT_TRUE(explosion->isPlaying());
@@ -95,7 +98,7 @@ TEST_F(MPFxManagerTest, aSecondExplosionWhileTheFirstPlaysRunsAsACopyAtItsOwnPla
     GameObject* copy = GameObject::Find("Explosion(Clone)");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform()->position(), Vector3(-20.f, 1.f, 5.f));
-    EXPECT_EQ(copy->transform()->rotation(), Quaternion::identity);
+    EXPECT_LT(Quaternion::Angle(copy->transform()->rotation(), upright), 0.01f) << "its fire would go sideways";
     EXPECT_TRUE(copy->GetComponent<ParticleSystem>()->isPlaying());
     Step(4 * 60 + 50);  // just short of 5 s
     EXPECT_NE(GameObject::Find("Explosion(Clone)"), nullptr);
@@ -198,6 +201,8 @@ TEST_F(MPFxManagerTest, theFirstPersonCameraShakesThroughItsParentAndKeepsItsOwn
     GameObject* body = GameObject::Create("Body");
     head->transform()->SetParent(body->transform(), false);
     head->transform()->SetLocalPosition({0.f, 1.6f, 0.1f});
+    // The head is turned: its turn is not where the shake comes to rest.
+    head->transform()->SetLocalRotation(Quaternion::Euler(8.f, 30.f, 0.f));
     GameObject* fps = GameObject::Create(MPFxManager::kFirstPersonCamName);
     fps->transform()->SetParent(head->transform(), false);
     const Quaternion own = Quaternion::Euler(12.f, 0.f, 0.f);

@@ -16,6 +16,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -108,6 +111,30 @@ TEST_F(AvatarWeaponFxTest, withoutATemplateSwitchingDoesNothing) {
     EXPECT_FALSE(fx->gunToDrop);
     EXPECT_EQ(Object::FindObjectsOfType<Transform>(true).size(), before);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AvatarWeaponFxTest, aReplayedShotFlashesTheMuzzleAndSoundsOnlyWhenAsked) {
+    AvatarWeaponFx* fx = Gun(false);
+    GameObject* model = fx->gameObject();
+    fx->muzzle = model->AddComponent<ParticleSystem>([](ParticleSystem& p) {
+        p.loop = false;
+        p.playOnAwake = false;
+        p.rateOverTime = 0.f;
+        p.bursts = {{0.f, 5}};
+    });
+    model->AddComponent<AudioSource>([](AudioSource& a) {
+        a.playOnAwake = false;
+        a.clip = AudioClip::Create("shot", std::vector<float>(4410, 0.1f), 1, 44100);
+    });
+    model->SetActive(true);
+    ASSERT_EQ(fx->aud.get(), model->GetComponent<AudioSource>());
+    fx->ShowEffects(false);
+    EXPECT_TRUE(fx->muzzle->isPlaying());
+    EXPECT_FALSE(fx->aud->isPlaying());
+    fx->muzzle->Stop();
+    fx->ShowEffects(true);
+    EXPECT_TRUE(fx->muzzle->isPlaying());
+    EXPECT_TRUE(fx->aud->isPlaying());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/director/WorldProps.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/world/StreetKit.h"
+#include "director/Interactable.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -260,7 +262,8 @@ GameObject* MapBuilder::ActProp(Vector3 pos, float yaw) {
         c.SetSize({1.1f, 1.8f, 0.7f});
         c.SetCenter({0.f, 0.9f, 0.f});
     });
-    // Its Interactable (music from the prop) waits for the world props issue.
+    // A music box: a shot or a use sings one of its phrases.
+    go->AddComponent<Interactable>([](Interactable& i) { i.voices = WorldProps::SingingVoices(1, 3); });
     return go;
 }
 

@@ -8,12 +8,16 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "content/director/WorldProps.h"
+#include "content/online/maps/MapKit.h"
 #include "content/vehicles/SurfaceTable.h"
 #include "content/world/Buildings.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/Props.h"
 #include "content/world/WorldPalette.h"
+#include "director/Interactable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -97,13 +101,13 @@ struct Place {
 constexpr Place kRandom[] = {
     {-30.f, 5.5f, 0.f, 90.f},  {-30.f, 3.5f, 17.f, 120.f}, {-12.f, 8.f, 30.f, 180.f}, {-20.f, 4.f, -24.f, 45.f},
     {0.f, 0.f, -15.f, 0.f},    {-14.f, 0.f, 14.f, 135.f},  {-38.f, 0.f, -30.f, 60.f}, {-3.f, 0.f, 37.f, 180.f},
-    {-5.5f, kDeckLow, 5.5f, 135.f},
+    {-5.5f, kDeckLow, 5.5f, -45.f},  // on the low deck, looking out over the yard
 };
 // Base points in the lane between the base's ramp and the workshop face down the open lanes
 // (south-east past the workshop, north along the ramp), the roof ones out over the yard.
 constexpr Place kTeamOne[] = {
-    {-37.f, 0.f, -10.f, 95.f}, {-37.f, 0.f, -4.f, 150.f}, {-37.5f, 0.f, 2.f, 0.f},
-    {-37.5f, 0.f, 8.f, 0.f},   {-49.f, 6.5f, -8.f, 90.f}, {-49.f, 6.5f, 8.f, 90.f},
+    {-37.f, 0.f, -13.f, 95.f}, {-37.f, 0.f, -4.5f, 150.f}, {-37.5f, 0.f, 4.f, 0.f},
+    {-37.5f, 0.f, 12.5f, 0.f}, {-49.f, 6.5f, -8.f, 90.f},  {-49.f, 6.5f, 8.f, 90.f},
 };
 
 constexpr Vector3 kPortalWest{-50.f, 0.f, -36.f};
@@ -436,7 +440,7 @@ GameObject* LooseProp(Transform* parent, Loose kind, Vector3 at, Color c) {
     return go;
 }
 
-// The jukebox by the tower, tagged "Act": what its interactable plays comes with it.
+// The jukebox by the tower, tagged "Act": a music box that sings when shot or used.
 GameObject* Jukebox(Transform* parent) {
     GameObject* go = GameObject::Create("Jukebox");
     go->SetTag("Act");
@@ -460,6 +464,7 @@ GameObject* Jukebox(Transform* parent) {
     part(PrimitiveType::Cylinder, {0.f, 1.2f, 0.f}, {1.f, 0.35f, 0.7f}, C(0.55f, 0.12f, 0.14f), false);
     part(PrimitiveType::Cube, {0.f, 0.85f, 0.36f}, {0.7f, 0.5f, 0.02f}, C(1.f, 0.75f, 0.3f), true);
     part(PrimitiveType::Cube, {0.f, 0.35f, 0.36f}, {0.8f, 0.3f, 0.02f}, C(0.2f, 0.8f, 0.9f), true);
+    go->AddComponent<Interactable>([](Interactable& i) { i.voices = WorldProps::SingingVoices(2, 3); });
     return go;
 }
 
@@ -584,11 +589,11 @@ GameObject* Build() {
     Transform* portals = Group(t, "Portals");
     Transform* p1 = Portal(portals, kPortalWest, 45.f, C(0.95f, 0.3f, 0.9f));
     Transform* p2 = Portal(portals, Mirror(kPortalWest), 225.f, C(0.3f, 0.9f, 0.95f));
-    // The director is making the map right now (its creation): it takes the pair.
-    if (MPGameManager* gm = MPGameManager::Instance()) {
-        gm->portal1 = p1;
-        gm->portal2 = p2;
-    }
+    // The director takes the pair as the map is made, as on the towns.
+    root->AddComponent<MapPortals>([&](MapPortals& m) {
+        m.portal1 = p1;
+        m.portal2 = p2;
+    });
 
     Transform* places = Group(t, "Vehicle Places");
     VehiclePlace(places, "Car Place", {-10.f, 0.f, -35.f}, 90.f);
@@ -713,7 +718,15 @@ void MapAirspace::Start() {
         GameObject* named = GameObject::Find("Waiting Area");
         area = named ? named->transform() : nullptr;
     }
-    Transform* clouds = area ? area->Find("Clouds") : nullptr;
+    // The clouds hang with the cabin's interior, one level or more below the area.
+    Transform* clouds = nullptr;
+    std::vector<Transform*> open = {area};
+    while (!clouds && !open.empty() && open.back()) {
+        Transform* t = open.back();
+        open.pop_back();
+        clouds = t->Find("Clouds");
+        for (int i = 0; !clouds && i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
     if (!clouds) return;
     for (int i = 0; i < clouds->childCount(); ++i) {
         Transform* c = clouds->GetChild(i);

@@ -2,6 +2,7 @@
 
 #include "content/common/GradientSky.h"
 #include "content/online/MatchEffects.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchWorld.h"
 #include "content/online/maps/ParkourPlayGround.h"
 #include "content/world/PosedCamera.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -27,29 +29,9 @@ constexpr int kMap = 2;
 // Beside the fence run south of the yard, where the blast goes off (map-local).
 constexpr Vector3 kBlastAt{-31.f, 0.4f, -35.2f};
 
-// The match scene's sky and sun.
-void Sky() {
-    ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
-                      .ambientEquator = Color(0.42f, 0.43f, 0.44f),
-                      .ambientGround = Color(0.26f, 0.24f, 0.2f),
-                      .top = Color(0.3f, 0.5f, 0.82f),
-                      .horizon = Color(0.8f, 0.84f, 0.9f),
-                      .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
-}
-
 // The yard, the waiting area moved and the podium placed as the director does on this map.
 void Yard(CameraPose fallback) {
-    Sky();
+    MatchScene::Sky();
     MatchEffects::Build();
     const MatchWorld::Built w = MatchWorld::Build();
     Object::Instantiate(*w.mapPrefabs[kMap], Vector3::zero, Quaternion::identity);
@@ -99,6 +81,35 @@ private:
     bool done_ = false;
 };
 
+// From one second in, a burst of fire hits the wall ahead of the camera (a spark a shot,
+// ten shots a second) and a player in between is hit every half second.
+class HitStager final : public Behaviour {
+public:
+    float at = 1.f;  // seconds
+
+protected:
+    void Update() override {
+        MPFxManager* fx = MPFxManager::Instance();
+        Camera* cam = Camera::main();
+        if (!fx || !cam || Time::time() < at) return;
+        fx->showblood = true;  // no player settings in a preview
+        const Transform* t = cam->transform();
+        if (Time::time() >= nextShot_) {
+            nextShot_ = Time::time() + 0.1f;
+            const Vector3 jitter(Random::Range(-0.4f, 0.4f), Random::Range(-0.3f, 0.3f), 0.f);
+            const Vector3 dir = (t->forward() + t->rotation() * jitter * 0.1f).normalized();
+            if (auto hit = Physics::Raycast(t->position(), dir, 40.f)) fx->PlayHit(hit->point);
+        }
+        if (Time::time() >= nextBlood_) {
+            nextBlood_ = Time::time() + 0.5f;
+            fx->PlayBloodPs(t->position() + t->forward() * 3.5f + t->right() * 0.8f - Vector3(0.f, 0.3f, 0.f));
+        }
+    }
+
+private:
+    float nextShot_ = 0.f, nextBlood_ = 0.f;
+};
+
 CameraPose SpawnView() {
     // The first open spawn point (on the workshop's roof), eye height, looking east.
     return {ParkourPlayGround::kCentre + Vector3(-30.f, 5.5f + 1.7f, 0.f), 6.f, 90.f};
@@ -111,6 +122,11 @@ void Register() {
     SceneManager::RegisterScene(kBlastIndex, kBlastName, [] {
         Yard({ParkourPlayGround::kCentre + Vector3(-36.f, 2.4f, -27.f), 8.f, 149.f});
         GameObject::Create("Blast Stager")->AddComponent<BlastStager>();
+    });
+    SceneManager::RegisterScene(kHitsIndex, kHitsName, [] {
+        // In the west base's lane, looking at the base building's wall.
+        Yard({ParkourPlayGround::kCentre + Vector3(-37.f, 1.7f, -4.5f), 4.f, 290.f});
+        GameObject::Create("Hit Stager")->AddComponent<HitStager>();
     });
 }
 

@@ -15,16 +15,21 @@
 #include "content/online/OnlineMaps.h"
 #include "content/online/maps/MapKit.h"
 #include "content/online/maps/MapPictures.h"
+#include "content/online/maps/ParkourPlayGround.h"
+#include "director/Interactable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/SpawnManager.h"
 #include "support/EngineFixture.h"
@@ -41,9 +46,7 @@ struct MapCase {
 const MapCase kMaps[] = {
     {"NoobTown", 0, 0, 100.f, true},
     {"JackStreet", 1, 2, 120.f, true},
-    // The playground packs its base points tighter than its 8 m spawn distance: one player
-    // there can keep a neighbouring point busy.
-    {"ParkourPlayGround", 2, 2, 60.f, false},
+    {"ParkourPlayGround", 2, 2, 60.f, true},
 };
 
 constexpr float kGroundReach = 2.f;  // a point's ground lies within this below it
@@ -119,7 +122,14 @@ TEST_P(MapLayout, theTemplateBuildsTheMapWithItsBreakablesPropsAndVehiclePlaces)
             ++trees;
             EXPECT_NE(go->GetComponentInChildren<Collider>(), nullptr);
         }
-        if (go->tag() == "Act") ++act;
+        if (go->tag() == "Act") {
+            ++act;
+            // A shot or a use reaches the Interactable on the collider's own object.
+            const Interactable* prop = go->GetComponent<Interactable>();
+            ASSERT_NE(prop, nullptr) << go->name();
+            EXPECT_FALSE(prop->voices.empty()) << go->name();
+            EXPECT_NE(go->GetComponent<Collider>(), nullptr) << go->name();
+        }
     }
     for (Rigidbody* body : Object::FindObjectsOfType<Rigidbody>()) {
         GameObject* go = body->gameObject();
@@ -174,6 +184,21 @@ TEST_P(MapLayout, everyPointStandsOnGroundWithRoomToStandIn) {
                                                              QueryTriggerInteraction::Collide)) {
             EXPECT_NE(c->gameObject()->name(), "Portal") << p->gameObject()->name();
         }
+    }
+}
+
+TEST_P(MapLayout, everyPointFacesIntoTheOpenNotIntoAWall) {
+    // A player appears looking the way his point faces: at eye height nothing stands
+    // right in front of him.
+    constexpr float kEye = 1.6f, kView = 2.5f;
+    for (Transform* p : AllPoints()) {
+        Vector3 ahead = p->forward();
+        ahead.y = 0.f;
+        ASSERT_GT(ahead.magnitude(), 0.9f) << p->gameObject()->name() << " is tipped";
+        auto hit = Physics::Raycast(p->position() + Vector3(0.f, kEye, 0.f), ahead.normalized(), kView,
+                                    Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+        EXPECT_FALSE(hit) << p->gameObject()->name() << " at " << Where(p->position()) << " stares at "
+                          << hit->collider->gameObject()->name() << " " << hit->distance << " m ahead";
     }
 }
 
@@ -253,8 +278,11 @@ TEST_P(MapLayout, thePodiumStandsOnOpenGroundAndTheWaitingPointsOnTheCabinFloor)
         ASSERT_TRUE(drop) << w->gameObject()->name();
         EXPECT_LT(std::fabs(*drop), 0.3f) << w->gameObject()->name();
     }
-    // The cabin hangs clear of the map: nothing of the map reaches up into it.
+    // The cabin hangs clear of the map: nothing of the map reaches up into it. It hangs over
+    // this map, though, for the view from its windows.
     const Vector3 cabin = world.waitSpawnPoints.front()->root()->position();
+    const Vector3 middle = MatchWorld::MapCentre(Id());
+    EXPECT_LT(Vector2::Distance({cabin.x, cabin.z}, {middle.x, middle.z}), 120.f) << "cabin at " << Where(cabin);
     for (const Ref<Collider>& c :
          Physics::OverlapSphere(cabin, 12.f, Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
         EXPECT_FALSE(c->transform()->IsChildOf(map->transform())) << c->gameObject()->name();
@@ -262,7 +290,21 @@ TEST_P(MapLayout, thePodiumStandsOnOpenGroundAndTheWaitingPointsOnTheCabinFloor)
 }
 
 TEST_P(MapLayout, theMinimapPictureIsDrawnAtTheHudsScale) {
-    if (Id() == 2) GTEST_SKIP() << "the playground dresses the HUD's picture itself";
+    if (Id() == 2) {
+        // The HUD takes no offset off this map's x: the picture sits on the map group where
+        // (x, z) × 1.285 puts the yard's middle, at 1.285 units a metre.
+        GameObject* go = GameObject::Create("ppGroundMap");
+        RectTransform* rect = go->AddComponent<RectTransform>();
+        Image* image = go->AddComponent<Image>();
+        ParkourPlayGround::DressMinimap(go);
+        ASSERT_TRUE(image->sprite && image->sprite->texture);
+        const Vector3 middle = MatchWorld::MapCentre(Id());
+        EXPECT_NEAR(rect->anchoredPosition().x, middle.x * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->anchoredPosition().y, middle.z * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->sizeDelta().x, ParkourPlayGround::kPictureMetres * 1.285f, 0.01f);
+        EXPECT_NEAR(rect->sizeDelta().y, ParkourPlayGround::kPictureMetres * 1.285f, 0.01f);
+        return;
+    }
     std::shared_ptr<Sprite> picture = MapPictures::For(Id());
     ASSERT_TRUE(picture);
     const Texture2D* t = picture->texture.get();

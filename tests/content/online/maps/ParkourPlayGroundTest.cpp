@@ -132,6 +132,20 @@ TEST_F(ParkourPlayGroundTest, theBasesLieAtOppositeEndsOfTheYard) {
     EXPECT_GT(nearest, 70.f);
 }
 
+TEST_F(ParkourPlayGroundTest, teamTwosBaseIsTeamOnesTurnedAboutTheYardsMiddle) {
+    // Neither side is the better one: each team-two point is its team-one point turned half
+    // round about the yard's middle, and faces the opposite way.
+    const Vector3 c = ParkourPlayGround::kCentre;
+    const auto& one = Points().teamOnePoints;
+    const auto& two = Points().teamTwoPoints;
+    ASSERT_EQ(one.size(), two.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        const Vector3 a = one[i]->position() - c, b = two[i]->position() - c;
+        EXPECT_LT(Vector3::Distance(Vector3(-a.x, a.y, -a.z), b), 0.01f) << two[i]->gameObject()->name();
+        EXPECT_LT(Vector3::Distance(one[i]->forward(), -two[i]->forward()), 0.01f) << two[i]->gameObject()->name();
+    }
+}
+
 TEST_F(ParkourPlayGroundTest, thePortalsComeAsAPairOfTriggersHandedToTheDirector) {
     const std::vector<Transform*> portals = Named("Portal");
     ASSERT_EQ(portals.size(), 2u);
@@ -211,6 +225,37 @@ TEST_F(ParkourPlayGroundTest, theVehiclePlacesAreMarkedOnGround) {
                 << w.name;
         }
     }
+}
+
+// ---- the airspace ----
+
+TEST_F(EngineFixture, theYardsAirspacePutsAwayOnlyTheCloudsInsideIt) {
+    GameObject* area = GameObject::Create("Waiting Area");
+    // They hang with the cabin's interior, as the match scene has them.
+    GameObject* interior = GameObject::Create("Airship Interior");
+    interior->transform()->SetParent(area->transform(), false);
+    GameObject* clouds = GameObject::Create("Clouds");
+    clouds->transform()->SetParent(interior->transform(), false);
+    auto cloud = [&](const char* name, Vector3 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(clouds->transform(), false);
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale({6.f, 2.f, 6.f});
+        return go;
+    };
+    GameObject* inside = cloud("In The Yard", {10.f, 5.f, 10.f});
+    GameObject* edge = cloud("Over The Wall", {21.f, 5.f, 0.f});  // reaches 2 m into the box
+    GameObject* outside = cloud("Over The City", {60.f, 5.f, 0.f});
+    GameObject* above = cloud("High Up", {0.f, 60.f, 0.f});
+    GameObject::Create("Map")->AddComponent<MapAirspace>([](MapAirspace& a) {
+        a.min = {-20.f, -5.f, -20.f};
+        a.max = {20.f, 45.f, 20.f};
+    });
+    Step();
+    EXPECT_FALSE(inside->activeSelf());
+    EXPECT_FALSE(edge->activeSelf());
+    EXPECT_TRUE(outside->activeSelf());
+    EXPECT_TRUE(above->activeSelf());
 }
 
 // ---- the minimap ----

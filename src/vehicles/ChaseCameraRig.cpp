@@ -1,4 +1,4 @@
-#include "vehicles/ChaseCameraStep.h"
+#include "vehicles/ChaseCameraRig.h"
 
 #include "engine/core/Transform.h"
 

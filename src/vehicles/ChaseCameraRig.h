@@ -1,14 +1,19 @@
 #pragma once
 
-// The chase step shared by the car camera rigs: one physics step of the look frame that
-// follows the car's heading along the ground, the view that swings out of turns and falls
-// back with speed, and the wall test that pulls the camera in front of whatever stands
-// between it and the car. A rig passes itself; it carries the fields read and written here.
+// What the car camera rigs share: setting up on a car, the bump shake's next target, and the
+// chase step (one physics step of the look frame that follows the car's heading along the
+// ground, the view that swings out of turns and falls back with speed, and the wall test that
+// pulls the camera in front of whatever stands between it and the car). A rig passes itself;
+// it carries the fields read and written here.
 
 #include <cmath>
 #include <optional>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
@@ -30,6 +35,7 @@ inline constexpr float kYawLean = 0.2f;         // how far the view swings out o
 inline constexpr float kSpeedFallBack = 0.05f;  // extra metres behind per m/s
 inline constexpr float kMaxFallBack = 2.f;      // reached at 40 m/s
 inline constexpr float kWallGap = 0.3f;         // beyond the near clip, towards the car
+inline constexpr float kShakeRadius = 1.f / 20.f;  // m
 
 // The spherical blend of the look direction, which lies in the look frame's ground plane.
 // Straight ahead and straight behind are opposite, so the plain blend would pick any great
@@ -40,6 +46,38 @@ Vector3 SlerpLook(Vector3 from, Vector3 to, float t);
 // The nearest solid hit on the segment that is not part of the car itself: the probe and
 // the view test both start inside the car's own colliders. Trigger zones never block the view.
 std::optional<RaycastHit> NearestPastCar(Vector3 from, Vector3 to, int mask, const Transform* car);
+
+// The rig's distance and height for its car, a look frame of its own ("Camera Looker") and
+// the car's axes to start from; listeners on the rig move with the physics step.
+template <class Rig>
+void Initialize(Rig& r) {
+    r.height = r.iniHeight;
+    r.distance = r.iniDist;
+    if (!r.lookObj) r.lookObj = GameObject::Create("Camera Looker")->transform();
+    if (Transform* t = r.target.get()) {
+        r.vp = t->gameObject()->template GetComponent<VehicleParent>();
+        if (VehicleParent* v = r.vp.get()) {
+            r.distance += v->cameraDistanceChange;
+            r.height += v->cameraHeightChange;
+        }
+        r.forwardLook = t->forward();
+        r.upLook = t->up();
+        r.targetBody = t->gameObject()->template GetComponent<Rigidbody>();
+    }
+    for (AudioListener* l : r.template GetComponentsInChildren<AudioListener>(true)) {
+        l->velocityUpdateMode = AudioVelocityUpdateMode::Fixed;
+    }
+}
+
+// The bump shake's next roll and offset: a point uniform in the unit disc, scaled down to the
+// shake's reach.
+template <class Rig>
+void NextBump(Rig& r, RandomGenerator& random) {
+    r.tarZRot = static_cast<float>(random.Range(-1, 1));
+    const float radius = std::sqrt(random.Value()) * kShakeRadius;
+    const float a = random.Range(0.f, 2.f * Mathf::PI);
+    r.tarPos = {std::cos(a) * radius, std::sin(a) * radius, 0.f};
+}
 
 template <class Rig>
 void Step(Rig& r) {

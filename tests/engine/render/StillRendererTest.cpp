@@ -9,13 +9,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -70,6 +75,20 @@ const StillChange kStillChanges[] = {
          for (Vector3& p : v) p = p * 500.f;
          m->SetVertices(v);
      }},
+    {"meshSwappedForOneOfTheSameBoxThenGrown",
+     [](Street& s) {
+         // Behind the camera: the same box again, so the box stays in its cell...
+         auto same = std::make_shared<Mesh>(*s.boxes[9]->GetComponent<MeshFilter>()->sharedMeshView());
+         s.boxes[9]->GetComponent<MeshFilter>()->SetSharedMesh(same);
+     },
+     // ...and that mesh is then edited in place, reaching into view.
+     [](Street& s) {
+         Mesh* m = const_cast<Mesh*>(s.boxes[9]->GetComponent<MeshFilter>()->sharedMeshView());
+         m->SetBounds(Bounds({0, 0, 0}, {4, 4, 700}));
+     }},
+    {"parentScaledUp", [](Street& s) { s.rig->transform()->SetLocalScale({40, 40, 40}); }},
+    {"rigMovedTwiceAfterSettlingAgain", [](Street& s) { s.rig->transform()->SetPosition({0, 0, 300}); },
+     [](Street& s) { s.rig->transform()->SetPosition({0, 0, 0}); }},
     {"filterDestroyed", [](Street& s) { Object::DestroyImmediate(s.boxes[1]->GetComponent<MeshFilter>()); }},
     {"rendererDisabled", [](Street& s) { R(s.boxes[1])->SetEnabled(false); }},
     {"objectDeactivated", [](Street& s) { s.boxes[2]->SetActive(false); }},
@@ -267,6 +286,170 @@ TEST_F(StillCallbacks, aBoxLeftAloneGoesIntoACellAndOneMovedEveryFrameDoesNot) {
     Step();
     EXPECT_EQ(RenderSystem::Get().stillCount(), 0) << "a write takes it out of its cell at once";
     EXPECT_TRUE(R(still)->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Callbacks from still and moving renderers flipping in the same frame still come in the
+// order the renderers were added, not moving ones first.
+TEST_F(StillCallbacks, fromStillAndMovingOnesInOneFrameComeInAddOrder) {
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 300; });
+    cam->transform()->SetEulerAngles({0, 180, 0});
+    GameObject* a = Primitives::CreatePrimitive(PrimitiveType::Cube, "a");
+    GameObject* b = Primitives::CreatePrimitive(PrimitiveType::Cube, "b");
+    GameObject* c = Primitives::CreatePrimitive(PrimitiveType::Cube, "c");
+    a->transform()->SetPosition({-40, 0, 60});
+    c->transform()->SetPosition({40, 0, 100});
+    for (GameObject* g : {a, b, c}) g->AddComponent<Noter>();
+    std::vector<std::string> order;
+    for (int f = 0; f < 14; ++f) {
+        b->transform()->SetPosition({0, 0, 30.f + 0.01f * f});  // never settles
+        Step();
+    }
+    ASSERT_EQ(RenderSystem::Get().stillCount(), 2);
+    gOrder = &order;
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    b->transform()->SetPosition({0, 0, 31});
+    Step();
+    cam->transform()->SetEulerAngles({0, 180, 0});
+    b->transform()->SetPosition({0, 0, 32});
+    Step();
+    gOrder = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"a+", "b+", "c+", "a-", "b-", "c-"}));
+}
+
+// Two layers in one cell with their own cull distances: the cell is tested with the
+// farthest of them (zero meaning none), so the far-reaching layer's box is not lost.
+struct CellLayers {
+    const char* name;
+    float nearLayerCull, farLayerCull;  // layer 0 at 40 m ahead, layer 5 at 44 m
+    bool nearSeen, farSeen;
+};
+class StillCellLayers : public EngineFixture, public testing::WithParamInterface<CellLayers> {};
+
+TEST_P(StillCellLayers, aCellIsTestedWithItsFarthestLayerDistance) {
+    const CellLayers& p = GetParam();
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 300; });
+    cam->layerCullDistances[0] = p.nearLayerCull;
+    cam->layerCullDistances[5] = p.farLayerCull;
+    GameObject* nearBox = Primitives::CreatePrimitive(PrimitiveType::Cube, "near");
+    nearBox->transform()->SetPosition({2, 0, 40});
+    GameObject* farBox = Primitives::CreatePrimitive(PrimitiveType::Cube, "far");
+    farBox->transform()->SetPosition({6, 0, 44});
+    farBox->SetLayer(5);
+    for (const bool spherical : {false, true}) {
+        cam->layerCullSpherical = spherical;
+        Step(12);
+        ASSERT_EQ(RenderSystem::Get().stillCount(), 2);
+        EXPECT_EQ(R(nearBox)->isVisible(), p.nearSeen) << "spherical " << spherical;
+        EXPECT_EQ(R(farBox)->isVisible(), p.farSeen) << "spherical " << spherical;
+        FrameData frame;
+        RenderSystem::Get().BuildFrame(frame);
+        ASSERT_EQ(frame.views.size(), 1u);
+        EXPECT_EQ(frame.views[0].items.size(), std::size_t(p.nearSeen) + std::size_t(p.farSeen));
+    }
+}
+
+const CellLayers kCellLayers[] = {
+    {"nearCulledFarKept", 10, 100, false, true},
+    {"nearUnlimitedFarCulled", 0, 10, true, false},
+    {"farUnlimitedNearCulled", 10, 0, false, true},
+    {"bothCulled", 10, 20, false, false},
+    {"bothKept", 60, 60, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StillCellLayers, testing::ValuesIn(kCellLayers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only renderers whose box is kept for their transform settle: skinned, particle, sprite,
+// line and trail renderers work out their box every frame and stay with the moving ones.
+class StillKinds : public EngineFixture {};
+
+TEST_F(StillKinds, onlyMeshRenderersSettleIntoCells) {
+    Screen::ReportSize(1280, 720);
+    GameObject::Create("cam")->AddComponent<Camera>();
+    auto place = [](const char* name, float x) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition({x, 0, 20});
+        return g;
+    };
+    place("skinned", -6)->AddComponent<SkinnedMeshRenderer>();
+    place("particles", -3)->AddComponent<ParticleSystem>();
+    place("sprite", 0)->AddComponent<SpriteRenderer>();
+    place("line", 3)->AddComponent<LineRenderer>();
+    place("trail", 6)->AddComponent<TrailRenderer>();
+    Step(20);
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 0);
+    Primitives::CreatePrimitive(PrimitiveType::Cube, "cube");
+    Step(12);
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 1);
+}
+
+// A cell's box holds every member: with two in one cell, the one the far plane leaves in
+// view is drawn whichever of them settled last.
+TEST_F(StillKinds, aCellsBoxHoldsEveryMember) {
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 38; });
+    GameObject* first = Primitives::CreatePrimitive(PrimitiveType::Cube, "first");
+    first->transform()->SetPosition({2, 0, 33});
+    GameObject* second = Primitives::CreatePrimitive(PrimitiveType::Cube, "second");
+    second->transform()->SetPosition({2, 0, 62});
+    Step(12);
+    ASSERT_EQ(RenderSystem::Get().stillCount(), 2);
+    EXPECT_TRUE(R(first)->isVisible());
+    EXPECT_FALSE(R(second)->isVisible());
+    // From the far side the other one is in reach.
+    cam->transform()->SetPositionAndRotation({2, 0, 95}, Quaternion::Euler(0, 180, 0));
+    Step(2);
+    EXPECT_FALSE(R(first)->isVisible());
+    EXPECT_TRUE(R(second)->isVisible());
+    FrameData frame;
+    RenderSystem::Get().BuildFrame(frame);
+    ASSERT_EQ(frame.views.size(), 1u);
+    EXPECT_EQ(frame.views[0].items.size(), 1u);
+}
+
+// One that settles while in view and whose cell goes out of sight the very next frame.
+TEST_F(StillKinds, settlingInViewThenLookingAwayAtOnceHidesIt) {
+    Screen::ReportSize(1280, 720);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "box");
+    box->transform()->SetPosition({0, 0, 10});
+    for (int f = 0; f < 20 && RenderSystem::Get().stillCount() == 0; ++f) Step();
+    ASSERT_EQ(RenderSystem::Get().stillCount(), 1);
+    EXPECT_TRUE(R(box)->isVisible());
+    cam->transform()->SetEulerAngles({0, 180, 0});
+    Step();
+    EXPECT_FALSE(R(box)->isVisible());
+}
+
+// A box written every frame never counts as still, on any frame.
+TEST_F(StillKinds, aBoxWrittenEveryFrameIsNeverStill) {
+    Screen::ReportSize(1280, 720);
+    GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "box");
+    for (int f = 0; f < 30; ++f) {
+        box->transform()->SetPosition({0, 0, 10.f + 0.1f * f});
+        Step();
+        EXPECT_EQ(RenderSystem::Get().stillCount(), 0) << "frame " << f;
+    }
+}
+
+// A watch started on a transform whose chain was just written still hears the next write.
+TEST_F(StillKinds, aWatchStartedRightAfterAWriteHearsTheNextOne) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    (void)child->transform()->version();
+    parent->transform()->SetPosition({1, 0, 0});  // the child's chain is stale now
+    std::vector<const Transform*> moved;
+    child->transform()->WatchMoves(&moved);
+    parent->transform()->SetPosition({2, 0, 0});
+    EXPECT_EQ(moved, (std::vector<const Transform*>{child->transform()}));
+    child->transform()->WatchMoves(nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
+#include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -88,6 +89,7 @@ void RegisterScenes() {
     MapPreview::Register();
     HudScreensPreview::Register();
     MarksPreview::Register();
+    GolfPropsPreview::Register();
     VehicleTestScene::Register();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/world/CarDealerStage.h"
+#include "content/minigames/Golf.h"
+#include "content/world/PropAnimators.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/Garages.h"
 #include "content/world/GunShop.h"
@@ -325,6 +327,8 @@ void BuildBase() {
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());
     CarDealerStage::Build(hud);
+    Golf::Build(hud);
+    PropAnimators::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);

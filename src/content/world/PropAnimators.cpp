@@ -180,9 +180,10 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
 // The showroom's turntable disc gets a deck that turns it, with light strips that show the
 // turn; two ceiling fans over the floor.
 void Showroom(std::vector<Spinner>& spin) {
-    GameObject* hallObj = GameObject::Find("Car Dealer");
-    Transform* hall = hallObj ? hallObj->transform() : nullptr;
-    Transform* disc = hall ? hall->Find("Turntable") : nullptr;
+    // The disc by its own name: the showroom's name is also an anchor's.
+    GameObject* discObj = GameObject::Find("Turntable");
+    Transform* disc = discObj ? discObj->transform() : nullptr;
+    Transform* hall = disc ? disc->parent() : nullptr;
     if (!hall || !disc) return;
     Transform* deck = VenueKit::Group(hall, "Turntable Deck", disc->localPosition());
     disc->SetParent(deck, true);

@@ -42,6 +42,7 @@ constexpr float kBallRadius = 0.17f;   // a touch over a real ball's, so it read
 constexpr float kBallMass = 0.45f;     // kg
 constexpr float kPlayerSpeed = 6.f;    // m/s: a little faster than anyone else on the pitch
 constexpr float kNetDepth = 1.4f;      // m behind the goal line
+constexpr float kWallHalfWidth = 24.f, kWallHalfLength = 38.5f, kWallHeight = 8.f;
 constexpr float kCamBack = 6.5f, kCamUp = 3.4f, kCamLookUp = 1.f, kCamFollow = 6.f;
 
 constexpr Color kRedShirt{0.86f, 0.14f, 0.14f}, kRedShorts{0.95f, 0.95f, 0.95f};
@@ -96,6 +97,14 @@ void Goals(Transform* pitch, const Options& options) {
         }
         (void)goal;
     }
+    // Unseen walls a little past the lines keep the ball (and everyone) on the pitch.
+    const auto unseen = VenueKit::Paint(Color::white);
+    for (float side : {-1.f, 1.f}) {
+        VenueKit::Solid(pitch, "Touch Wall", {side * kWallHalfWidth, kWallHeight * 0.5f, 0.f},
+                        {0.3f, kWallHeight, 2.f * kWallHalfLength}, unseen)->GetComponent<MeshRenderer>()->SetEnabled(false);
+        VenueKit::Solid(pitch, "End Wall", {0.f, kWallHeight * 0.5f, side * kWallHalfLength},
+                        {2.f * kWallHalfWidth, kWallHeight, 0.3f}, unseen)->GetComponent<MeshRenderer>()->SetEnabled(false);
+    }
     // Both triggers on the pitch's own object, where its manager hears them.
     for (float end : {1.f, -1.f}) {
         pitch->gameObject()->AddComponent<BoxCollider>([&](BoxCollider& c) {
@@ -114,8 +123,6 @@ void OwnGround(Transform* pitch) {
     green->SetTag("Ground");
     for (float x : {-22.f, 22.f}) VenueKit::Trim(pitch, "Touch Line", {x, 0.005f, 0.f}, {0.2f, 0.01f, 72.f}, line);
     for (float z : {-kHalfLength, 0.f, kHalfLength}) VenueKit::Trim(pitch, "Line", {0.f, 0.005f, z}, {44.f, 0.01f, 0.2f}, line);
-    // Invisible boards round the field keep the ball in play.
-    for (float x : {-26.f, 26.f}) VenueKit::Solid(pitch, "Board", {x, 0.5f, 0.f}, {0.3f, 1.f, 86.f}, line)->GetComponent<MeshRenderer>()->SetEnabled(false);
     pitch->gameObject()->AddComponent<NavMeshSurface>([](NavMeshSurface& n) {
         n.settings.agentRadius = 0.3f;
         n.settings.voxelSize = 0.25f;

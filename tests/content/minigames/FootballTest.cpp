@@ -151,7 +151,10 @@ TEST_F(FootballPitch, theResetPutsBackEveryFootballerAndTheBallAndKeepsTheScore)
     Ball()->SetVelocity({0.f, 0.f, -3.f});
     Run(3);
     ASSERT_FALSE(pitch->IsPlaying);
-    for (int i = 0; i < 200 && !pitch->IsPlaying; ++i) Run(1);
+    for (int i = 0; i < 200 && !pitch->IsPlaying; ++i) {
+        Ball()->SetVelocity({0.f, 2.f, 0.f});  // still moving when the reset comes
+        Run(1);
+    }
     ASSERT_TRUE(pitch->IsPlaying);
     // Checked in the frame of the reset: the computers are already off again by a step.
     for (std::size_t i = 0; i < pitch->stuff.size(); ++i) {

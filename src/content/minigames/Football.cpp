@@ -155,9 +155,9 @@ Humanoid::Clothes Kit(bool red) {
 void Marker(GameObject* man) {
     GameObject* cone = Primitives::CreatePrimitive(PrimitiveType::Cone, "Player Marker");
     cone->transform()->SetParent(man->transform(), false);
-    cone->transform()->SetLocalPosition({0.f, 2.35f, 0.f});
+    cone->transform()->SetLocalPosition({0.f, 2.15f, 0.f});
     cone->transform()->SetLocalEulerAngles({180.f, 0.f, 0.f});
-    cone->transform()->SetLocalScale({0.32f, 0.3f, 0.32f});
+    cone->transform()->SetLocalScale({0.26f, 0.24f, 0.26f});
     cone->GetComponent<MeshRenderer>()->SetSharedMaterial(VenueKit::Paint(Color(1.f, 0.85f, 0.15f)));
 }
 
@@ -250,9 +250,16 @@ Rigidbody* Ball(Transform* pitch) {
 class FootballCamera final : public Behaviour {
 public:
     Ref<FootBallManager> pitch;
+    Ref<GameObject> canvas;  // the pitch's canvas, shown exactly while the match is
 
 protected:
-    void OnEnable() override { snap_ = true; }
+    void OnEnable() override {
+        snap_ = true;
+        if (GameObject* c = canvas.get()) c->SetActive(true);
+    }
+    void OnDisable() override {
+        if (GameObject* c = canvas.get()) c->SetActive(false);
+    }
     void LateUpdate() override {
         const FootBallManager* m = pitch.get();
         const FootBallerAI* p = m ? m->player.get() : nullptr;
@@ -314,8 +321,8 @@ FootBallManager* Build(GameObject* miniGame, Vector3 centre, float yaw, const Op
         manager->stuff.emplace_back(f->transform());
     }
     manager->stuff.emplace_back(ball->transform());
-    MakeCamera(miniGame, manager);
-    BuildCanvas(miniGame, *manager);
+    GameObject* canvas = BuildCanvas(miniGame, *manager);
+    MakeCamera(miniGame, manager)->GetComponent<FootballCamera>()->canvas = canvas;
     miniGame->SetActive(wasActive);
     return manager;
 }

@@ -4,7 +4,8 @@
 // lines and the goal frames are the town's own geometry). Three footballers a side in team
 // shirts, the player's in red with a marker over his head, a ball, a net and a goal trigger
 // at each end, a camera behind the player's footballer and the pitch's own canvas (score,
-// stick, kick and exit). The whole mini-game object is hidden until the HUD starts it.
+// stick, kick and exit). The whole mini-game object is hidden until the HUD starts it; the
+// canvas (an overlay, so not under the placed mini-game) comes and goes with its camera.
 //
 // Sections of Football.cpp: the pitch, the footballers, the ball, the camera, Build;
 // FootballClips.cpp: the footballers' graph and its "Kick", "Stand1" and "Stand2" clips;
@@ -52,7 +53,8 @@ void BuildInWorld(UIManager* hud);
 // The footballers' animator graph (floats "fwd", "turn"; triggers "Kick", "Stand1", "Stand2").
 std::shared_ptr<AnimatorController> Controller();
 
-// The canvas of the pitch under `miniGame`: the score text is given to `pitch`.
+// The pitch's canvas, a root object left hidden (the mini-game's camera shows it with the
+// match): the score text is given to `pitch`.
 GameObject* BuildCanvas(GameObject* miniGame, FootBallManager& pitch);
 
 }  // namespace Football

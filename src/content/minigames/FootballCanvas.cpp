@@ -80,7 +80,10 @@ void Hint(GameObject* canvas) {
 
 GameObject* BuildCanvas(GameObject* miniGame, FootBallManager& pitch) {
     GameObject* canvas = DC::CreateCanvas(kCanvas, {1280.f, 720.f});
-    canvas->transform()->SetParent(miniGame->transform(), false);
+    // A root of its own (an overlay canvas under a placed object lays out off the screen);
+    // the mini-game's camera shows and hides it with the match.
+    (void)miniGame;
+    canvas->SetActive(false);
     canvas->GetComponent<Canvas>()->sortingOrder = 20;  // over the faded HUD
     Score(canvas, pitch);
     OnScreenControls::CreateStick(canvas, "Move Stick", kBottomLeft, {30.f, 26.f}, {340.f, 320.f}, 210.f, "Horizontal",

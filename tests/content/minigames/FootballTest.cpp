@@ -27,6 +27,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
@@ -295,6 +296,33 @@ TEST_F(FootballPitch, theStickRunsThePlayerAndADragOnTheRightTurnsHim) {
     EXPECT_GT(turn, 0.f);
     RunSeconds(0.5f);
     EXPECT_LT(std::fabs(Mathf::DeltaAngle(me->transform()->eulerAngles().y, me->yaw)), 1.f) << "the body eased round";
+}
+
+// The pitch's own canvas takes real touches: the kick button kicks, the stick runs.
+TEST_F(FootballPitch, aTapOnKickKicksAndAThumbOnTheStickRuns) {
+    Transform* canvas = GameObject::Find(Football::kCanvas)->transform();
+    ASSERT_NE(canvas, nullptr);
+    auto centre = [&](const char* name) {
+        const auto c = canvas->Find(name)->GetComponent<RectTransform>()->GetWorldCorners();
+        return Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    };
+    FootBallerAI* me = pitch->player.get();
+    const Vector2 kick = centre("Kick Button");
+    InputFeed::PointerDown(0, kick);
+    Run(1);
+    InputFeed::PointerUp(0, kick);
+    Run(1);
+    EXPECT_FALSE(me->canKick) << "the tap reached the kick";
+
+    const Vector3 from = me->transform()->position();
+    const Vector2 stick = centre("Move Stick");
+    InputFeed::PointerDown(1, stick);
+    Run(1);
+    InputFeed::PointerMove(1, stick + Vector2(0.f, 120.f));
+    RunSeconds(0.5f);
+    EXPECT_GT(Vector3::Dot(me->transform()->position() - from, me->transform()->forward()), 1.f);
+    InputFeed::PointerUp(1, stick + Vector2(0.f, 120.f));
+    Run(1);
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     ASSERT_TRUE(game->activeSelf());
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(ui->GetComponent<CanvasGroup>()->alpha, 0.f) << "the HUD fades out";
+    GameObject* canvas = GameObject::Find(Football::kCanvas);
+    ASSERT_NE(canvas, nullptr) << "the pitch's own canvas comes up";
 
     // --- Run to the ball and kick towards red's goal until someone scores --------------------
     FootBallManager* pitch = game->GetComponentInChildren<FootBallManager>();
@@ -142,10 +144,11 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     EXPECT_LT(Vector3::Distance(ball->position(), spot), 0.2f);
 
     // --- And out again by the pitch's own exit ------------------------------------------------
-    Button* exit = game->transform()->Find(Football::kCanvas)->Find("Exit Button")->GetComponent<Button>();
+    Button* exit = canvas->transform()->Find("Exit Button")->GetComponent<Button>();
     exit->onClick.Invoke();
     Run(2);
     EXPECT_FALSE(game->activeSelf());
+    EXPECT_FALSE(canvas->activeSelf()) << "and goes with the match";
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(ui->GetComponent<CanvasGroup>()->alpha, 1.f);
     // The boot scene's own hand-over to the menu finds no menu in this test; nothing else may err.

@@ -29,6 +29,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "player/Look.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -58,6 +59,9 @@ protected:
     FootBallManager* pitch = nullptr;
     std::vector<FootBallerAI*> men;
 };
+
+// The sensitivity the player's footballer turns by without a director (a fresh look's).
+float LookSensitivity() { return Look{}.sensitivity; }
 
 // Puts the ball at rest `local` metres from the pitch's centre spot.
 void Place(FootBallManager* m, Vector3 local) {
@@ -108,6 +112,8 @@ TEST_F(FootballPitch, theKickButtonsContactEventSendsTheBallOnAndTheNextKickWait
     }
     EXPECT_GT(fastest, 8.f) << "the kick's contact came from the animation and sent the ball towards red's goal";
     EXPECT_FALSE(me->canKick);
+    pitch->PlayerKick();  // pressed again within the second
+    EXPECT_FALSE(me->anim->GetBool("Kick")) << "no second kick is queued";
     RunSeconds(1.f);
     EXPECT_TRUE(me->canKick);
 }
@@ -198,6 +204,17 @@ TEST_F(FootballPitch, aKickKnocksOverEveryoneAtTheFootButTheKickerAndTheyGetUpAn
     RunSeconds(2.f);
     EXPECT_TRUE(near1->agent->enabled()) << "the stand-up's end lets him run";
     EXPECT_TRUE(near2->agent->enabled());
+}
+
+// A second knock while he is down does not keep him there, nor stand him up twice.
+TEST_F(FootballPitch, aFootballerAlreadyDownIsNotKnockedOverAgain) {
+    FootBallerAI* f = Man("Blue Right");
+    f->BecomeRagdoll();
+    RunSeconds(1.f);
+    f->BecomeRagdoll();
+    RunSeconds(1.6f);
+    EXPECT_TRUE(f->anim->enabled()) << "up 2.5 s after the first knock";
+    EXPECT_FALSE(f->IsInvoking("StandUp"));
 }
 
 struct FaceCase {
@@ -293,9 +310,22 @@ TEST_F(FootballPitch, theStickRunsThePlayerAndADragOnTheRightTurnsHim) {
     ScriptedInput::LoadText(text);
     Run(4);
     const float turn = me->yaw - yaw;
-    EXPECT_GT(turn, 0.f);
+    EXPECT_NEAR(turn, LookSensitivity() / 4.f, 1e-3f) << "a quarter of the width turns a quarter of the sensitivity";
     RunSeconds(0.5f);
     EXPECT_LT(std::fabs(Mathf::DeltaAngle(me->transform()->eulerAngles().y, me->yaw)), 1.f) << "the body eased round";
+
+    // The left third belongs to the stick.
+    const std::string third = std::to_string(w / 3);
+    text.clear();
+    frame = Time::frameCount() + 1;
+    for (const std::string l : {"touch down 0 " + third + " 300", "touch move 0 " + std::to_string(w / 3 - 200) + " 300",
+                                "touch up 0 " + std::to_string(w / 3 - 200) + " 300"}) {
+        text += std::to_string(frame++) + " " + l + "\n";
+    }
+    ScriptedInput::LoadText(text);
+    const float before = me->yaw;
+    Run(4);
+    EXPECT_EQ(me->yaw, before);
 }
 
 // The pitch's own canvas takes real touches: the kick button kicks, the stick runs.

@@ -87,7 +87,9 @@ TEST_F(FootballPitch, kicksOffThreeASideWithTheirPartsCarriedAndTheirGoalsAtTheF
             EXPECT_FALSE(f->bodies[i]->GetComponent<Collider>()->enabled());
         }
         EXPECT_TRUE(f->gameObject()->CompareTag("PPL"));
-        if (!f->IsPlayer) EXPECT_FLOAT_EQ(f->agent->speed, f->speed);
+        if (!f->IsPlayer) {
+            EXPECT_FLOAT_EQ(f->agent->speed, f->speed);
+        }
     }
     EXPECT_EQ(red, 3);
     EXPECT_EQ(players, 1);
@@ -302,7 +304,7 @@ TEST_F(FootballPitch, theStickRunsThePlayerAndADragOnTheRightTurnsHim) {
     const float yaw = me->yaw;
     std::string text;
     int frame = Time::frameCount() + 1;
-    for (const std::string l : {"touch down 0 " + std::to_string(w / 2) + " 300",
+    for (const std::string& l : {"touch down 0 " + std::to_string(w / 2) + " 300",
                                 "touch move 0 " + std::to_string(w / 2 + w / 4) + " 300",
                                 "touch up 0 " + std::to_string(w / 2 + w / 4) + " 300"}) {
         text += std::to_string(frame++) + " " + l + "\n";
@@ -318,7 +320,7 @@ TEST_F(FootballPitch, theStickRunsThePlayerAndADragOnTheRightTurnsHim) {
     const std::string third = std::to_string(w / 3);
     text.clear();
     frame = Time::frameCount() + 1;
-    for (const std::string l : {"touch down 0 " + third + " 300", "touch move 0 " + std::to_string(w / 3 - 200) + " 300",
+    for (const std::string& l : {"touch down 0 " + third + " 300", "touch move 0 " + std::to_string(w / 3 - 200) + " 300",
                                 "touch up 0 " + std::to_string(w / 3 - 200) + " 300"}) {
         text += std::to_string(frame++) + " " + l + "\n";
     }

@@ -12,6 +12,7 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/minigames/FootballPreview.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
@@ -91,6 +92,7 @@ void RegisterScenes() {
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
+    FootballPreview::Register();
 }
 
 }  // namespace

@@ -89,11 +89,10 @@ void UIManager::NextDialouge() {
     }
     ShowMissionStatus(true);
     if (talker) talker->SetTrigger("Idle");
-    // The story's own steps are called by name on the giver and on the story controller.
     if (goal == kStoryRaceGoal) {
-        if (Mission* giver = Giver()) giver->gameObject()->SendMessage("StartRace", 0);
+        if (Mission* giver = Giver()) giver->StartRace(0);
     } else if (goal == kCutSceneGoal) {
-        story->gameObject()->SendMessage("StartCutScene");
+        story->StartCutScene();
         ShowMissionStatus(false);
     }
 }

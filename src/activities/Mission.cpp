@@ -101,7 +101,7 @@ void Mission::CheckMission() {
     case 2:
         SetGoal(kGoalCollect);
         SetActive(objectCollectMission, true);
-        if (UIManager* ui = UIManager::Instance()) ui->UpdateMissionCounter("0/" + std::to_string(MissionControl::kCollectibles) + MissionControl::kCollected);
+        if (UIManager* ui = UIManager::Instance()) ui->UpdateMissionCounter(std::string("0") + MissionControl::kCollected);
         break;
     case 3:
         if (!checkMoney) {

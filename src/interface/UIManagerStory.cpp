@@ -89,10 +89,11 @@ void UIManager::NextDialouge() {
     }
     ShowMissionStatus(true);
     if (talker) talker->SetTrigger("Idle");
+    // The story's own steps, by name on the giver's and the story controller's objects.
     if (goal == kStoryRaceGoal) {
-        if (Mission* giver = Giver()) giver->StartRace(0);
+        if (Mission* giver = Giver()) giver->gameObject()->SendMessage("StartRace", 0);
     } else if (goal == kCutSceneGoal) {
-        story->StartCutScene();
+        story->gameObject()->SendMessage("StartCutScene");
         ShowMissionStatus(false);
     }
 }

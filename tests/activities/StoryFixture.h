@@ -85,6 +85,8 @@ protected:
         ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400.f, 1.f, 400.f}); });
         body = player->gameObject();
         body->SetTag("Player");
+        points[0]->SetPosition(kSpawn);  // the hero's standing point: the new game's spawn
+        points[0]->SetEulerAngles(Vector3::zero);
         body->transform()->SetPosition(kSpawn);
         body->AddComponent<CharacterController>([](CharacterController& c) {
             c.SetHeight(1.8f);
@@ -247,7 +249,12 @@ private:
         go->SetTag("PPL");
         go->transform()->SetParent(gang->transform(), false);
         go->transform()->SetPosition(at);
-        go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) { c.SetIsTrigger(true); });
+        go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+            c.SetIsTrigger(true);
+            c.SetCenter({0.f, 0.9f, 0.f});
+            c.SetHeight(1.8f);
+            c.SetRadius(0.35f);
+        });
         go->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
         GameObject* limb = GameObject::Create("Hips");
         limb->transform()->SetParent(go->transform(), false);

@@ -61,11 +61,26 @@ INSTANTIATE_TEST_SUITE_P(Table, StoryLoad, testing::ValuesIn(kLoads),
 
 // ---- a visit ---------------------------------------------------------------------------------
 
-TEST_F(StoryFixture, aVisitWhileWantedOnlyAsksToLoseThePolice) {
+struct WantedCase {
+    const char* name;
+    int stars;
+    const char* message;
+};
+
+const WantedCase kWanted[] = {
+    {"oneStar", 1, "Reduce Wanted Level \xE2\x98\x85"},
+    {"twoStars", 2, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85"},
+    {"fiveStars", 5, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85"},
+};
+
+class WantedVisit : public StoryFixture, public testing::WithParamInterface<WantedCase> {};
+
+TEST_P(WantedVisit, onlyAsksToLoseThePoliceThenTheNextVisitArms) {
+    const WantedCase& c = GetParam();
     BuildStory(1);
-    gm->wantedLevel = 2;
+    gm->wantedLevel = c.stars;
     Visit();
-    EXPECT_EQ(ui->actionText->text, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85");
+    EXPECT_EQ(ui->actionText->text, c.message);
     EXPECT_EQ(story->currGoal, 0) << "nothing armed";
     EXPECT_EQ(giver->currDlg, 1);
     EXPECT_FALSE(animator->GetBool("ShowDLG"));
@@ -76,6 +91,9 @@ TEST_F(StoryFixture, aVisitWhileWantedOnlyAsksToLoseThePolice) {
     EXPECT_EQ(story->currGoal, 2);
     EXPECT_TRUE(animator->GetBool("ShowDLG"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, WantedVisit, testing::ValuesIn(kWanted),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(StoryFixture, aVisitOpensTheStepsTalkInTheDialogueCamera) {
     BuildStory(5);

@@ -211,6 +211,19 @@ TEST_P(StepThree, theFirstVisitArmsAndTheSecondPays) {
 INSTANTIATE_TEST_SUITE_P(Table, StepThree, testing::ValuesIn(kMoney),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// ---- step 1: the race's end -------------------------------------------------------------------
+
+TEST_F(StoryFixture, aWonRaceMovesTheStepOnAndPaysFiveHundredThreeSecondsLater) {
+    BuildStory(1, 0, 100);
+    giver->EndRace();
+    EXPECT_EQ(giver->currDlg, 2);
+    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    Step(static_cast<int>(2.9f / kDt), kDt);
+    EXPECT_EQ(bank->MyMoney, 100);
+    Step(static_cast<int>(0.2f / kDt), kDt);
+    EXPECT_EQ(bank->MyMoney, 600);
+}
+
 // ---- step 0: the delivery car ----------------------------------------------------------------
 
 TEST_F(StoryFixture, theDeliveryCarParkedCompletesStepZero) {

@@ -231,13 +231,26 @@ std::vector<Vector3> Outline(const Piece& p, const Matrix4x4& outer) {
     return pts;
 }
 
+// Every piece that shows in the outline: skin pieces only when the shape is nothing else
+// (the slap's open hand).
 template <class F>
 void EachPiece(const Shape& shape, F&& f) {
-    for (const Piece& p : shape.frame) f(p, Matrix4x4::identity);
-    for (const Part& part : shape.parts) {
-        const Matrix4x4 m = Matrix4x4::TRS(part.pivot, Quaternion::Euler(part.euler), Vector3::one);
-        for (const Piece& p : part.pieces) f(p, m);
-    }
+    bool onlySkin = true;
+    auto visit = [&](bool counting) {
+        for (const Piece& p : shape.frame) {
+            if (counting) onlySkin = onlySkin && p.finish == Finish::Skin;
+            else if (onlySkin || p.finish != Finish::Skin) f(p, Matrix4x4::identity);
+        }
+        for (const Part& part : shape.parts) {
+            const Matrix4x4 m = Matrix4x4::TRS(part.pivot, Quaternion::Euler(part.euler), Vector3::one);
+            for (const Piece& p : part.pieces) {
+                if (counting) onlySkin = onlySkin && p.finish == Finish::Skin;
+                else if (onlySkin || p.finish != Finish::Skin) f(p, m);
+            }
+        }
+    };
+    visit(true);
+    visit(false);
 }
 
 // Convex hull of 2D points (monotone chain), counter-clockwise.
@@ -275,7 +288,6 @@ Mask Draw(const Shape& shape) {
     const Vector2 centre((lo.z + hi.z) * 0.5f, (lo.y + hi.y) * 0.5f);
     Mask m;
     EachPiece(shape, [&](const Piece& p, const Matrix4x4& outer) {
-        if (p.finish == Finish::Skin) return;
         std::vector<Vector2> flat;
         for (const Vector3& v : Outline(p, outer)) {
             flat.emplace_back((v.z - centre.x) * scale + kMaskW * 0.5f, (v.y - centre.y) * scale + kMaskH * 0.5f);
@@ -309,7 +321,6 @@ void ShapeBounds(const Shape& shape, Vector3& min, Vector3& max) {
     min = Vector3(1e9f, 1e9f, 1e9f);
     max = Vector3(-1e9f, -1e9f, -1e9f);
     EachPiece(shape, [&](const Piece& p, const Matrix4x4& outer) {
-        if (p.finish == Finish::Skin) return;
         for (const Vector3& v : Outline(p, outer)) {
             min = Vector3::Min(min, v);
             max = Vector3::Max(max, v);

@@ -75,7 +75,7 @@ GunKit::Shape Pistol() {
     slide.pieces.push_back(Tube({0.f, 0.f, 0.096f}, 0.006f, 0.006f, kRubber));
     s.parts.push_back(slide);
     Part mag{"Magazine", {0.f, -0.01f, -0.01f}, {18.f, 0.f, 0.f}, {}};
-    mag.pieces.push_back(Box({0.f, -0.08f, 0.f}, {0.026f, 0.012f, 0.044f}, kPolymer));                  // base plate
+    mag.pieces.push_back(Box({0.f, -0.072f, 0.f}, {0.032f, 0.012f, 0.05f}, kPolymer));                  // base plate
     s.parts.push_back(mag);
     s.muzzle = {0.f, 0.056f, 0.15f};
     s.eject = {0.02f, 0.062f, 0.07f};

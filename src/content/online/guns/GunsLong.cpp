@@ -36,11 +36,11 @@ Part Curved(const char* name, Vector3 pivot, Color c, int segments, float bend, 
         const float len = 0.065f;
         const float rad = angle * 0.0174533f;
         const Vector3 mid = at + Vector3(0.f, -std::cos(rad) * len * 0.5f, std::sin(rad) * len * 0.5f);
-        m.pieces.push_back(Box(mid, {width, len + 0.004f, 0.058f - 0.003f * static_cast<float>(i)}, c, {angle, 0.f, 0.f}));
+        m.pieces.push_back(Box(mid, {width, len + 0.004f, 0.058f - 0.003f * static_cast<float>(i)}, c, {-angle, 0.f, 0.f}));
         at = at + Vector3(0.f, -std::cos(rad) * len, std::sin(rad) * len);
         angle += bend;
     }
-    m.pieces.push_back(Box(at + Vector3(0.f, -0.004f, 0.f), {width + 0.006f, 0.01f, 0.058f}, kPolymer, {angle, 0.f, 0.f}));
+    m.pieces.push_back(Box(at + Vector3(0.f, -0.004f, 0.f), {width + 0.006f, 0.01f, 0.058f}, kPolymer, {-angle, 0.f, 0.f}));
     return m;
 }
 

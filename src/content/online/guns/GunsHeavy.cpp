@@ -50,7 +50,7 @@ GunKit::Shape RocketLauncher() {
     p.push_back(Tube({0.f, 0.1f, -0.33f}, 0.066f, 0.07f, kPolymer, Finish::Matte));                       // rear flare
     p.push_back(Tube({0.f, 0.1f, 0.25f}, 0.058f, 0.02f, kWarning, Finish::Matte));
     p.push_back(Box({-0.066f, 0.15f, 0.12f}, {0.03f, 0.05f, 0.09f}, kPolymer));                           // sight box
-    p.push_back(Box({-0.066f, 0.152f, 0.075f}, {0.024f, 0.03f, 0.004f}, kLens));
+    p.push_back(Box({-0.066f, 0.155f, 0.075f}, {0.016f, 0.018f, 0.004f}, kLens));
     p.push_back(Box({-0.058f, 0.18f, 0.3f}, {0.006f, 0.03f, 0.006f}, kPolymer));                          // front post
     p.push_back(Box({0.f, 0.035f, -0.08f}, {0.06f, 0.03f, 0.17f}, kPolymer));                             // shoulder pad
     p.push_back(Box({0.f, -0.03f, 0.f}, {0.035f, 0.1f, 0.046f}, kPolymer, {10.f, 0.f, 0.f}));             // grip
@@ -59,11 +59,12 @@ GunKit::Shape RocketLauncher() {
     // The rocket shows in the mouth while one is loaded; its pivot is where it leaves.
     Part rocket{"Rocket", {0.f, 0.1f, 0.56f}, Vector3::zero, {}};
     rocket.pieces.push_back(Tube({0.f, 0.f, -0.04f}, 0.045f, 0.1f, kOlive, Finish::Matte));
-    rocket.pieces.push_back(Ball({0.f, 0.f, 0.03f}, {0.092f, 0.092f, 0.13f}, Color(0.4f, 0.43f, 0.36f, 1.f)));
-    rocket.pieces.push_back({PrimitiveType::Cone, {0.f, 0.f, 0.12f}, {0.06f, 0.1f, 0.06f}, {90.f, 0.f, 0.f},
+    // A warhead fatter than the tube, so it shows past the mouth from behind.
+    rocket.pieces.push_back(Ball({0.f, 0.f, 0.06f}, {0.15f, 0.15f, 0.2f}, Color(0.4f, 0.43f, 0.36f, 1.f)));
+    rocket.pieces.push_back({PrimitiveType::Cone, {0.f, 0.f, 0.2f}, {0.085f, 0.14f, 0.085f}, {90.f, 0.f, 0.f},
                              Color(0.4f, 0.43f, 0.36f, 1.f), Finish::Matte});
-    rocket.pieces.push_back(Tube({0.f, 0.f, 0.f}, 0.047f, 0.012f, kShellRed, Finish::Matte));
-    rocket.pieces.push_back(Tube({0.f, 0.f, 0.175f}, 0.006f, 0.02f, kSteel));
+    rocket.pieces.push_back(Tube({0.f, 0.f, 0.02f}, 0.072f, 0.018f, kShellRed, Finish::Matte));
+    rocket.pieces.push_back(Tube({0.f, 0.f, 0.28f}, 0.007f, 0.03f, kSteel));
     s.parts.push_back(rocket);
     s.muzzle = {0.f, 0.1f, 0.57f};
     s.eject = {0.f, 0.1f, -0.37f};  // the back blast

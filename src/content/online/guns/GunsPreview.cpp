@@ -94,7 +94,7 @@ void Rack() {
         GameObject* slot = GameObject::Create("Slot " + std::to_string(id));
         slot->transform()->SetParent(rack->transform(), false);
         slot->transform()->SetLocalPosition({(static_cast<float>(col) - 2.f) * 1.05f, 1.3f - static_cast<float>(row) * 0.9f, 0.f});
-        slot->transform()->SetLocalEulerAngles({0.f, -90.f, 0.f});  // barrel to the right, seen from its right side
+        slot->transform()->SetLocalEulerAngles({0.f, 90.f, 0.f});  // barrel to the right, seen from its right side
         slot->transform()->SetLocalScale(Vector3::one * (id == 2 || id == 14 || id == 6 || id == 9 ? 3.f : 1.4f));
         if (Transform* gun = MatchGunRigs::BodyModel(slot->transform(), id)) gun->gameObject()->SetActive(true);
     }

@@ -53,11 +53,11 @@ struct Row {
     Vector3 rest;   // the model's place before the eye, metres
 };
 
-constexpr Vector3 kLong{0.14f, -0.2f, 0.3f};
+constexpr Vector3 kLong{0.15f, -0.2f, 0.34f};
 constexpr Vector3 kScoped{0.14f, -0.215f, 0.28f};
 constexpr Vector3 kHand{0.12f, -0.16f, 0.34f};
 constexpr Vector3 kHip{0.16f, -0.27f, 0.32f};
-constexpr Vector3 kShoulder{0.17f, -0.21f, 0.16f};
+constexpr Vector3 kShoulder{0.22f, -0.21f, 0.32f};
 constexpr Vector3 kThrow{0.15f, -0.17f, 0.28f};
 
 using A = Action;
@@ -208,6 +208,8 @@ MPWeapon* BuildRig(int id, Transform* swayRoot) {
     const std::string key = "gun " + std::to_string(id);
     GameObject* go = GameObject::Create(r.name, false);
     go->transform()->SetParent(swayRoot, false);
+    // Turned in a little, so the barrel points at the middle of the screen.
+    go->transform()->SetLocalEulerAngles({0.f, r.type == WeaponType::Hand ? 0.f : -3.f, 0.f});
 
     const GunKit::Built model = GunKit::Build(shape, key, go->transform(), "Model");
     model.root->SetLocalPosition(r.rest);

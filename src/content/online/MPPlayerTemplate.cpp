@@ -73,7 +73,7 @@ std::shared_ptr<AnimatorController> ArmsGraph() {
         c->AddFloat("walkSpeed");
         c->AddFloat("Sprint");
         c->AddFloat("SprintX", 1.f);
-        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx"}) c->AddBool(b);
+        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx", "hasSniper", "hasPistol"}) c->AddBool(b);
         auto rest = AnimationClip::Create("MP Arms Run", 0.5f);
         c->AddLayer("Arms").AddState("Run", rest);
         return c;

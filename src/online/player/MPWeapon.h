@@ -107,6 +107,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static int BankBalance();  // 0 without a bank
     void ShowHandModel(bool show) const;
+    // The paid throw's second in-hand model: the child at index 1 of fakeGrenade's parent.
     void ShowSecondHandModel(bool show) const;
 };

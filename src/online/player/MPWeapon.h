@@ -22,7 +22,7 @@
 
 class Animator;
 class AudioClip;
-class MeshRenderer;
+class Renderer;
 class ParticleSystem;
 class Transform;
 
@@ -71,7 +71,7 @@ public:
     int ammo_at_start = 0;         // reserve after a respawn
     std::vector<Ref<Transform>> objectsToReset;  // local poses restored at every switch-on
     std::vector<Vector3> otrLPositions, otrLRotations;  // recorded at creation
-    std::vector<Ref<MeshRenderer>> GunArms;     // first-person arm meshes, skinned at first activation
+    std::vector<Ref<Renderer>> GunArms;         // first-person arm meshes, skinned at first activation
 
     bool IsThrowable() const { return type == WeaponType::Grenade; }
     bool IsMoneyThrower() const { return throwPow > 10; }
@@ -107,6 +107,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static int BankBalance();  // 0 without a bank
     void ShowHandModel(bool show) const;
+    // The paid throw's second in-hand model: the child at index 1 of fakeGrenade's parent.
     void ShowSecondHandModel(bool show) const;
 };

@@ -60,6 +60,10 @@ void FirstPerson(int id) {
     MPShooter* shooter = player ? player->myShooter.get() : nullptr;
     if (!shooter) shooter = root->GetComponentInChildren<MPShooter>(true);
     if (!shooter) return;
+    // Armed as a respawn arms him: full magazines.
+    for (const Ref<MPWeapon>& w : shooter->Guns) {
+        if (w) w->ResetAmmo();
+    }
     shooter->SwitchWeaponDirectly(id);
     // Until the shooter switches rigs itself, draw the rig here.
     if (MPWeapon* rig = shooter->GunAt(id); !rig || !rig->gameObject()->activeSelf()) {

@@ -215,7 +215,7 @@ MPWeapon* BuildRig(int id, Transform* swayRoot) {
     model.root->SetLocalPosition(r.rest);
     const MatchGunParts::Arms arms = MatchGunParts::ArmsFor(shape, HoldOf(r));
     const std::shared_ptr<Material> skin = SkinMaterial();
-    std::vector<Ref<MeshRenderer>> gunArms;
+    std::vector<Ref<Renderer>> gunArms;
     auto arm = [&](Transform* parent, const std::string& part, const GunKit::Pieces& pieces) {
         if (pieces.empty()) return;
         GameObject* holder = GameObject::Create(part.c_str());

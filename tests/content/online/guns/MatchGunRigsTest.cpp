@@ -260,7 +260,7 @@ TEST_F(MatchGunRigsTest, everyRigDressesItsOwnArmsSoOnePlayersSkinNeverReachesAn
     std::set<const Material*> seen;
     for (MPWeapon* w : rigs) {
         std::set<const Material*> own;
-        for (const Ref<MeshRenderer>& r : w->GunArms) {
+        for (const Ref<Renderer>& r : w->GunArms) {
             ASSERT_TRUE(r);
             for (const auto& m : r->sharedMaterials()) own.insert(m.get());
         }
@@ -318,7 +318,7 @@ TEST_P(RigClips, aReloadEndsInOneMagazineLoadWhenItsClipEnds) {
 
 TEST_P(RigClips, theLastRoundsShotAndItsReloadInOneFrameStillLoad) {
     const RigCase& c = GetParam();
-    if (Thrown(c)) GTEST_SKIP() << "thrown items reload through their throw";
+    if (Thrown(c)) GTEST_SKIP() << "a thrown item's reload sets no trigger: its throw loads";
     HookSpy* spy = Spy(c.id);
     Animator* a = spy->gameObject()->GetComponent<Animator>();
     Step(3, kFrame);
@@ -331,9 +331,13 @@ TEST_P(RigClips, theLastRoundsShotAndItsReloadInOneFrameStillLoad) {
     EXPECT_EQ(spy->Count("LoadMagazine"), 1);
 }
 
-TEST_P(RigClips, aThrowLetsGoBeforeItLoadsTheNext) {
+INSTANTIATE_TEST_SUITE_P(Table, RigClips, testing::ValuesIn(kRigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ThrowClips : public MatchGunRigsTest, public testing::WithParamInterface<RigCase> {};
+
+TEST_P(ThrowClips, aThrowLetsGoBeforeItLoadsTheNext) {
     const RigCase& c = GetParam();
-    if (!Thrown(c)) GTEST_SKIP() << "only thrown items have a throw";
     HookSpy* spy = Spy(c.id);
     Animator* a = spy->gameObject()->GetComponent<Animator>();
     Step(3, kFrame);
@@ -348,7 +352,7 @@ TEST_P(RigClips, aThrowLetsGoBeforeItLoadsTheNext) {
     EXPECT_NEAR(spy->At("LoadMagazine"), length, 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RigClips, testing::ValuesIn(kRigs),
+INSTANTIATE_TEST_SUITE_P(Thrown, ThrowClips, testing::Values(kRigs[2], kRigs[14]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the hooks into the player and the HUD -----------------------------------------------------

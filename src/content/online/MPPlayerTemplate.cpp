@@ -28,6 +28,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -143,6 +144,8 @@ FirstPerson FirstPersonRig(Transform* root) {
     }
     lookObject->AddComponent<MPShooter>([&](MPShooter& s) {  // where the networked shooter works
         for (MPWeapon* w : rigs) s.Guns.emplace_back(w);
+        // Shots, the name-tag ray and the rocket lock see what any plain ray sees.
+        s.layers = s.enemyLM = s.rocketLayers = Physics::kDefaultRaycastLayers;
     });
     GameObject* grab = Child(lookObject->transform(), "Grab Point", {0.f, -0.15f, 1.6f});
     rig.grabBody = grab->AddComponent<Rigidbody>([](Rigidbody& r) {

@@ -362,6 +362,9 @@ TEST_F(EngineFixture, theMatchPlayersShooterHoldsTheFifteenRigsByIdOnItsArms) {
     MPShooter* shooter = root->GetComponentInChildren<MPShooter>(true);
     ASSERT_TRUE(shooter);
     ASSERT_EQ(shooter->Guns.size(), 15u);
+    EXPECT_NE(shooter->layers.value, 0) << "a shot ray that sees no layer hits nothing";
+    EXPECT_NE(shooter->enemyLM.value, 0);
+    EXPECT_NE(shooter->rocketLayers.value, 0);
     auto* player = root->GetComponent<MPPlayerController>();
     ASSERT_TRUE(player && player->armRig);
     Transform* sway = player->armRig->GetChild(0);

@@ -3,6 +3,8 @@
 // Sections: start and the weapon bar; stepping and jumping between rigs with their common
 // steps; the reload request; the event sounds of a remote copy's gun models.
 
+#include <algorithm>
+
 #include "director/Bank.h"
 #include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
@@ -42,7 +44,8 @@ void MPShooter::Awake() { look = GetComponent<Look>(); }
 void MPShooter::Start() {
     // A remote copy removes its shooter in the frame it is made; it never fills a HUD.
     Transform* root = transform()->root();
-    if (const NetworkView* view = root->gameObject()->GetComponent<NetworkView>(); view && !view->IsMine()) return;
+    const NetworkView* view = root->gameObject()->GetComponent<NetworkView>();
+    if (view && view->isBound() && !view->IsMine()) return;
     // The fire button and the round-trip settings are taken with the networked shooting.
     const ProgressManager* pm = ProgressManager::Instance();
     MPUIManager* ui = MPUIManager::Instance();
@@ -101,8 +104,8 @@ void MPShooter::SwitchWeapon(bool next) {
 }
 
 void MPShooter::SwitchWeaponDirectly(int id) {
-    if (!GunAt(id)) {
-        Debug::LogErrorF("MPShooter: no rig with gun id ", id, "; the gun in hand stays");
+    if (id < 0 || id >= std::max(static_cast<int>(Guns.size()), MPPlayerController::kGunCount)) {
+        Debug::LogErrorF("MPShooter: no gun id ", id, "; the gun in hand stays");
         return;
     }
     SetSniperFlag(false);
@@ -113,7 +116,13 @@ void MPShooter::SwitchWeaponDirectly(int id) {
 
 void MPShooter::TakeGun(bool stepped) {
     MPWeapon* gun = GunAt(currGunId);
-    if (!gun) return;
+    if (!gun) {
+        // A player whose template carries no rig at this id still holds the id: the others
+        // are told, nothing is drawn here.
+        CurrentGun = Ref<MPWeapon>();
+        if (MPPlayerController* me = LocalPlayer()) me->SwitchWeaponOverNetwork(currGunId);
+        return;
+    }
     // The rig's switch-on work (draw, restarting a cut-off reload) runs inside SetActive.
     gun->gameObject()->SetActive(true);
     CurrentGun = gun;

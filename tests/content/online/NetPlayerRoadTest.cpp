@@ -316,7 +316,9 @@ TEST_F(NetPlayerRoad, newcomersWithinTwoSecondsEachGetTheGunInHand) {
     const int bobsGun = b->Run([] { return Mine()->myPrimaryWeapon; });
     EXPECT_EQ(b->Run([] { return Mine()->myShooter->currGunId; }), bobsGun);
     EXPECT_EQ(c->CountLogged("gun " + std::to_string(bobsGun) + " shown by Bob"), 1);
-    EXPECT_EQ(a->CountLogged("shown by"), 0);
+    // Ann was handed nothing: she only saw each newcomer take his primary at his first frame.
+    EXPECT_EQ(a->CountLogged("shown by Bob"), 1);
+    EXPECT_EQ(a->CountLogged("shown by Cid"), 1);
 }
 
 TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlierJump) {

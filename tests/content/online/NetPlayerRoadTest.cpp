@@ -413,9 +413,10 @@ const SenderCase kSenders[] = {
          ann.SendReloadRPC();
      }, [](std::int32_t) { return std::string("reload of Ann"); }, 1},
     {"noReloadOfAGrenade", [](MPPlayerController& ann, MPPlayerController&) {
-         ann.myShooter->currGunId = 2;
+         // Taken in hand as the weapon bar takes them: the relay asks the rig in hand.
+         ann.myShooter->SwitchWeaponDirectly(2);
          ann.SendReloadRPC();
-         ann.myShooter->currGunId = 14;
+         ann.myShooter->SwitchWeaponDirectly(14);
          ann.SendReloadRPC();
      }, [](std::int32_t) { return std::string("reload of Ann"); }, 0},
     {"weaponSwitch", [](MPPlayerController& ann, MPPlayerController&) { ann.SwitchWeaponOverNetwork(9); },

@@ -250,7 +250,8 @@ MPWeapon* BuildRig(int id, Transform* swayRoot) {
         w.raysPerBullet = r.raysPerBullet;
         w.fullDamageRangePercentage = r.fullDamageShare;
         w.magSize = r.magSize;
-        w.loadedBullets = r.type == WeaponType::Hand ? r.magSize : 0;
+        // Shipped loaded: the first draw is a draw, not a reload.
+        w.loadedBullets = r.magSize;
         w.ammo = r.ammo;
         w.ammo_at_start = r.ammo;
         w.shopAmmo = r.type == WeaponType::Hand ? 0 : 1;

@@ -90,8 +90,8 @@ void MPWeapon::OnEnable() {
 void MPWeapon::Start() {
     const MPPlayerController* me = LocalPlayer();
     const AvatarIk* rig = me ? me->avik.get() : nullptr;
-    if (rig) {
-        const std::shared_ptr<Texture2D> skin = rig->GetSkinTexture();
+    // Without a skin picture (a bad skin id) the arms keep their own.
+    if (const std::shared_ptr<Texture2D> skin = rig ? rig->GetSkinTexture() : nullptr) {
         for (const Ref<Renderer>& arm : GunArms) {
             if (Renderer* r = arm.get()) {
                 for (Material* m : r->materials()) m->SetMainTexture(skin);

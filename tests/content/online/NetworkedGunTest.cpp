@@ -296,6 +296,46 @@ TEST_F(GunBed, theReloadClipsOtherHooksPlayTheirSoundAndShell) {
     EXPECT_TRUE(gun->shell->isPlaying());  // DropShell at 0.6
 }
 
+// Every hook the rig's clips may name is in the rig's by-name table, which animation events
+// reach the way SendMessage does.
+struct HookCase {
+    const char* name;
+    const char* hook;
+    int sounds;  // one-shots after the call, with every rig clip set
+};
+
+const HookCase kHooks[] = {
+    {"shellSound", "PlayShellSound", 1}, {"pump", "PlayBulletPump", 1}, {"reloadSound", "PlayReload", 1},
+    {"shellOnly", "DropShell", 0},       {"wakeDoesNothing", "EnableAnimator", 0},
+    {"noQueuedBlow", "PlayShot", 0},
+};
+
+class Hook : public GunBed, public testing::WithParamInterface<HookCase> {};
+
+TEST_P(Hook, isReachedByNameFromTheRigsClips) {
+    MPWeapon* gun = Equip(3);
+    gun->shellSound = Clip("shell");
+    gun->bulletPump = Clip("pump");
+    gun->reload = Clip("reload");
+    gun->bang = Clip("bang");
+    source->Stop();
+    ASSERT_TRUE(gun->methods() && gun->methods()->Find(GetParam().hook)) << "in the rig's table";
+    gun->gameObject()->SendMessage(GetParam().hook);
+    EXPECT_EQ(Sounds(), GetParam().sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Hook, testing::ValuesIn(kHooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GunBed, aMissingHookClipPlaysNothing) {
+    MPWeapon* gun = Equip(3);
+    source->Stop();
+    for (const char* hook : {"PlayShellSound", "PlayBulletPump", "PlayReload", "DropShell"}) {
+        gun->gameObject()->SendMessage(hook);
+    }
+    EXPECT_EQ(Sounds(), 0);
+}
+
 // ---- damage over distance and range ------------------------------------------------------
 
 struct FalloffCase {

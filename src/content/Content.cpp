@@ -17,6 +17,7 @@
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
@@ -62,6 +63,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();

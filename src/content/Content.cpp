@@ -17,12 +17,14 @@
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
+#include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -63,6 +65,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
@@ -89,6 +92,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    StoryPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();

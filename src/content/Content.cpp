@@ -24,6 +24,7 @@
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
+#include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -90,6 +91,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    StoryPreview::Register();
     MarksPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();

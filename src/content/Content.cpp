@@ -28,6 +28,7 @@
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
+#include "content/minigames/BasketballPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
@@ -87,6 +88,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    BasketballPreview::Register();
     MarksPreview::Register();
     VehicleTestScene::Register();
 }

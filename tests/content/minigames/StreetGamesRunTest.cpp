@@ -28,6 +28,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "support/EngineFixture.h"

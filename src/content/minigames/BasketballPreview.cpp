@@ -1,10 +1,12 @@
 #include "content/minigames/BasketballPreview.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 
 #include "activities/BasketBaller.h"
 #include "activities/BowlingMGR.h"
+#include "content/minigames/Basketball.h"
+#include "content/minigames/Bowling.h"
 #include "content/world/WorldScene.h"
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
@@ -25,12 +27,21 @@ namespace {
 
 constexpr float kSettle = 2.f;  // seconds of real time for the world to stand
 
-// The game at `index` of the HUD's list, opened as its play button would.
-GameObject* Open(UIManager& ui, std::size_t index) {
-    if (index >= ui.MiniGames.size()) return nullptr;
-    ui.currentMiniGame = ui.MiniGames[index];
+// The HUD's mini-game of that name, or null.
+GameObject* Game(UIManager& ui, std::string_view name) {
+    for (const Ref<GameObject>& g : ui.MiniGames) {
+        if (g && g->name() == name) return g.get();
+    }
+    return nullptr;
+}
+
+// The game of that name, opened as its play button would.
+GameObject* Open(UIManager& ui, std::string_view name) {
+    GameObject* game = Game(ui, name);
+    if (!game) return nullptr;
+    ui.currentMiniGame = game;
     ui.StartMiniGame(true);
-    return ui.MiniGames[index].get();
+    return game;
 }
 
 }  // namespace
@@ -60,15 +71,11 @@ void StreetGamesStager::Hoops() {
     const float h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
     auto at = [&](int step, float seconds) { return step_ == step && waited_ >= seconds; };
     if (at(1, 0.f)) {
-        Open(*ui, 0);
-        if (const char* hide = std::getenv("HOOPS_HIDE")) {
-            if (Transform* t = ui->MiniGames[0]->transform()->Find(hide)) t->gameObject()->SetActive(false);
-            if (GameObject* g = GameObject::Find(hide)) g->SetActive(false);
-        }
+        Open(*ui, Basketball::kGameName);
         Debug::LogF("start card at frame ", Time::frameCount());
         step_ = 2;
     } else if (at(2, 1.f)) {
-        GameObject* game = ui->MiniGames.empty() ? nullptr : ui->MiniGames[0].get();
+        GameObject* game = Game(*ui, Basketball::kGameName);
         if (Transform* play = game ? game->transform()->Find("Overlay/Basketball Controls/Start Card/Play") : nullptr) {
             if (Button* b = play->GetComponent<Button>()) b->onClick.Invoke();
         }
@@ -89,11 +96,11 @@ void StreetGamesStager::Hoops() {
 
 void StreetGamesStager::Bowl() {
     UIManager* ui = UIManager::Instance();
-    GameObject* lane = ui->MiniGames.size() > 1 ? ui->MiniGames[1].get() : nullptr;
+    GameObject* lane = Game(*ui, Bowling::kGameName);
     BowlingMGR* mgr = lane ? lane->GetComponent<BowlingMGR>() : nullptr;
     const float w = static_cast<float>(Screen::width());
     if (step_ == 1) {
-        Open(*ui, 1);
+        Open(*ui, Bowling::kGameName);
         step_ = 2;
         return;
     }

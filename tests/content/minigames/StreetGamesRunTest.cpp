@@ -66,6 +66,14 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     void Run(int frames) { Step(frames, kDt); }
+    // A mini-game of the HUD's list by name (other games come before and after ours).
+    GameObject* Game(const std::string& name) const {
+        for (const Ref<GameObject>& g : ui->MiniGames) {
+            if (g && g->name() == name) return g.get();
+        }
+        ADD_FAILURE() << "no mini-game " << name;
+        return nullptr;
+    }
     void RunSeconds(float s) { Run(static_cast<int>(std::lround(s / kDt))); }
     void StandAt(Vector3 feet) {
         feet.y = 1.2f;
@@ -122,7 +130,8 @@ protected:
 
 TEST_F(StreetGames, basketsThenBowlingPayForWhatReallyHappened) {
     // --- The court ----------------------------------------------------------------------------
-    GameObject* court = ui->MiniGames[0].get();
+    GameObject* court = Game("Basketball");
+    ASSERT_NE(court, nullptr);
     BasketBaller* hoops = court->GetComponent<BasketBaller>();
     ASSERT_NE(hoops, nullptr);
     OpenAt({78.f, 0.f, -94.f}, court);
@@ -152,7 +161,8 @@ TEST_F(StreetGames, basketsThenBowlingPayForWhatReallyHappened) {
     EXPECT_EQ(bank->MyMoney, before + 15 * baskets);
 
     // --- The bowling alley --------------------------------------------------------------------
-    GameObject* lane = ui->MiniGames[1].get();
+    GameObject* lane = Game("Bowling");
+    ASSERT_NE(lane, nullptr);
     BowlingMGR* bowling = lane->GetComponent<BowlingMGR>();
     ASSERT_NE(bowling, nullptr);
     OpenAt({340.f, 0.f, -287.f}, lane);

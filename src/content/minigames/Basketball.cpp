@@ -300,7 +300,7 @@ Text* Chip(GameObject* canvas, const std::string& name, const std::string& capti
     DC::Place(chip, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {320.f, 150.f});
     DC::Fill(DC::CreatePanel(chip, "Back", Color(0.04f, 0.06f, 0.12f, 0.72f), 30.f)->gameObject());
     BasketballKit::Label(chip, "Caption", caption, 30, {0.5f, 1.f}, {0.f, -26.f}, {300.f, 40.f}, Color(0.75f, 0.82f, 1.f));
-    return BasketballKit::Label(chip, "Value", value, 78, {0.5f, 0.f}, {0.f, 58.f}, {300.f, 90.f}, colour);
+    return BasketballKit::Label(chip, "Value", value, 72, {0.5f, 0.f}, {0.f, 16.f}, {300.f, 90.f}, colour);
 }
 
 // The game's world-space canvas, hung in front of the camera so that it fills the view: 828.5

@@ -81,7 +81,7 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     PlayerController* player = gm->player.get();
     player->transform()->SetPositionAndRotation({1011.f, 1.2f, -2.f}, Quaternion::identity);
     if (Look* look = player->GetComponentInChildren<Look>(true)) look->SetPitchYaw(0.f, 0.f);  // facing north
-    ASSERT_EQ(ui->MiniGames.size(), 1u);
+    ASSERT_GE(ui->MiniGames.size(), 1u);  // the pitch first; the other mini-games come after it
     GameObject* game = ui->MiniGames[0].get();
     ASSERT_EQ(game, WorldAnchors::Find(Football::kAnchor)->gameObject());
     EXPECT_FALSE(game->activeSelf()) << "hidden until started";

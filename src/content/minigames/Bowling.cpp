@@ -13,7 +13,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/hud/HudKit.h"
 #include "content/minigames/BasketballKit.h"
-#include "content/sound/SoundLibrary.h"
+#include "director/AudioManager.h"
 #include "content/world/VenueKit.h"
 #include "content/world/WorldLayout.h"
 #include "engine/anim/AnimationClip.h"
@@ -548,8 +548,11 @@ BowlingMGR* Build(UIManager& hud) {
         m.angleSelector = ui.marker;
         m.powSelector = ui.bar;
         m.scoreTxt = ui.text;
-        m.bowlThrow = SoundLibrary::Get("throw");
-        m.strikeSound = SoundLibrary::Get("thud_1");
+        // The bank's own clips (made once for the world), not fresh ones.
+        if (const AudioManager* sounds = AudioManager::Instance()) {
+            m.bowlThrow = sounds->throwSound;
+            m.strikeSound = sounds->collisionHits.empty() ? sounds->golfHit : sounds->collisionHits.front();
+        }
     });
     // The quit control calls the lane by name once the lane exists.
     if (Transform* quit = root->transform()->Find("Overlay/Bowling Controls/Quit")) {

@@ -31,6 +31,7 @@
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
+#include "content/minigames/BasketballPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
@@ -92,6 +93,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    BasketballPreview::Register();
     StoryPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();

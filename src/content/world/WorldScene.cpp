@@ -32,6 +32,7 @@
 #include "content/director/WorldProps.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/minigames/Basketball.h"
 #include "content/minigames/Football.h"
 #include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponRigs.h"
@@ -334,6 +335,7 @@ void BuildBase() {
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);
+    Basketball::BuildStreetGames(hud);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);
     // The police helicopter, and one patrolling far out over the city from the start.

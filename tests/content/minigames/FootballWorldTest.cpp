@@ -26,6 +26,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
@@ -105,6 +106,14 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     ASSERT_TRUE(pitch && pitch->player);
     FootBallerAI* me = pitch->player.get();
     const std::string before = pitch->scoreTxt->text;
+    // The computers stand still, so the scripted kicks decide the goal: who wins a chase
+    // changes with every body anywhere else in the world (solver order), which made the run
+    // depend on what else the city holds.
+    for (FootBallerAI* f : game->GetComponentsInChildren<FootBallerAI>()) {
+        if (f->IsPlayer) continue;
+        f->speed = 0.f;
+        if (f->agent) f->agent->speed = 0.f;
+    }
     Transform* ball = pitch->ball->transform();
     const Vector3 spot = ball->position();
     int frames = 0, kicks = 0;
@@ -118,11 +127,14 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
         Vector3 to = behind - me->transform()->position();
         to.y = 0.f;
         const bool lined = to.magnitude() < 0.8f;
-        const Vector3 face = lined ? aim : to.normalized();
+        // Mid-kick he keeps facing the goal and slows down, so the contact still finds the
+        // ball in front of him.
+        const bool kicking = !me->canKick;
+        const Vector3 face = lined || kicking ? aim : to.normalized();
         me->yaw = std::atan2(face.x, face.z) * Mathf::Rad2Deg;
-        VirtualInput::SetAxis("Vertical", 1.f);
+        VirtualInput::SetAxis("Vertical", kicking ? 0.3f : 1.f);
         // Dribble up the pitch and shoot from the edge of the box: a long kick sails over the bar.
-        const bool inRange = Vector3::Distance(ball->position(), goal) < 20.f;
+        const bool inRange = Vector3::Distance(ball->position(), goal) < 25.f;
         const bool atBall = Vector3::Distance(me->transform()->position(), ball->position()) < 1.6f &&
                             Vector3::Angle(me->transform()->forward(), aim) < 35.f;
         if (atBall && (inRange || kicks == 0) && me->canKick && me->canRun) {

@@ -6,10 +6,16 @@
 #include "content/activities/StuntTable.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/StreetKit.h"
+#include "content/world/WorldLayout.h"
 #include "engine/math/Vector2.h"
 
 namespace StuntPark {
 namespace {
+
+using namespace WorldLayout;
+
+// The north edge of the small town's last east-west street, where its west street ends.
+constexpr float kTownStreetEndZ = kTownZ0 + kTownPitch * (kTownStreets - 1) + kTownRoadWidth * 0.5f;
 
 const Color kPaint(0.95f, 0.95f, 0.92f);
 const Color kRampFace(0.93f, 0.45f, 0.12f);
@@ -18,9 +24,30 @@ const Color kStripe(0.98f, 0.85f, 0.15f);
 const Color kTyre(0.12f, 0.12f, 0.13f);
 const Color kConeRed(0.95f, 0.3f, 0.1f);
 
-// A painted line on the lot, a hair above it.
+// A painted line on the lot, a hair above it; not solid (the tyres feel the lot).
 void Line(GeometryBatch& g, float x0, float z0, float x1, float z1) {
-    StreetKit::Patch(g, Surface::Plain, x0, z0, x1, z1, 0.02f, kPaint, 1.f);
+    const float y = 0.02f;
+    g.Quad(Surface::Plain, {Vector3(x0, y, z0), Vector3(x0, y, z1), Vector3(x1, y, z1), Vector3(x1, y, z0)},
+           {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}, kPaint, false);
+}
+
+// The lot stands on its own paving at 0 over ground a little lower: on the three open sides a
+// gentle apron takes a car down and back up instead of a step.
+void Aprons(GeometryBatch& g) {
+    constexpr float kDrop = 0.5f, kRun = 4.f;
+    const Color c(0.55f, 0.55f, 0.57f);
+    const std::array<Vector2, 4> uv{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+    g.Quad(Surface::Asphalt, {Vector3(kX0, 0, kZ0), Vector3(kX0, 0, kZ1), Vector3(kX0 - kRun, -kDrop, kZ1),
+                              Vector3(kX0 - kRun, -kDrop, kZ0)}, uv, c, true);
+    g.Quad(Surface::Asphalt, {Vector3(kX0 - kRun, -kDrop, kZ1 + kRun), Vector3(kX1, -kDrop, kZ1 + kRun), Vector3(kX1, 0, kZ1),
+                              Vector3(kX0, 0, kZ1)}, uv, c, true);
+    g.Quad(Surface::Asphalt, {Vector3(kX0 - kRun, -kDrop, kZ0 - kRun), Vector3(kX0, 0, kZ0), Vector3(kX1, 0, kZ0),
+                              Vector3(kX1, -kDrop, kZ0 - kRun)}, uv, c, true);
+    // East of the lot the town's west street runs level with it as far as its last crossing;
+    // north of that the apron again.
+    const float streetEnd = kTownStreetEndZ;
+    g.Quad(Surface::Asphalt, {Vector3(kX1, 0, streetEnd), Vector3(kX1, 0, kZ1), Vector3(kX1 + kRun, -kDrop, kZ1 + kRun),
+                              Vector3(kX1 + kRun, -kDrop, streetEnd)}, uv, c, true);
 }
 
 // A wedge from the lot up to its lip at kLipZ: a sloping top (twisted when the two sides
@@ -91,11 +118,11 @@ void Gate(GeometryBatch& g) {
 void Build() {
     GeometryBatch g;
     StreetKit::Patch(g, Surface::Asphalt, kX0, kZ0, kX1, kZ1, 0.f, Color(0.92f, 0.92f, 0.95f), 4.f);
-    // A kerb-high rim round the three open sides, so the lot's edge reads.
-    const float rim = 0.15f;
-    g.Block(Surface::Plain, {(kX0 + kX1) * 0.5f, rim * 0.5f - 0.05f, kZ0 - 0.3f}, {kX1 - kX0, rim + 0.1f, 0.6f}, kPaint);
-    g.Block(Surface::Plain, {(kX0 + kX1) * 0.5f, rim * 0.5f - 0.05f, kZ1 + 0.3f}, {kX1 - kX0, rim + 0.1f, 0.6f}, kPaint);
-    g.Block(Surface::Plain, {kX0 - 0.3f, rim * 0.5f - 0.05f, (kZ0 + kZ1) * 0.5f}, {0.6f, rim + 0.1f, kZ1 - kZ0}, kPaint);
+    Aprons(g);
+    // White edge lines round the lot.
+    Line(g, kX0, kZ0, kX1, kZ0 + 0.3f);
+    Line(g, kX0, kZ1 - 0.3f, kX1, kZ1);
+    Line(g, kX0, kZ0, kX0 + 0.3f, kZ1);
     DriftSquare(g);
     for (const Ramp& r : kRamps) Wedge(g, r);
     Gate(g);

@@ -35,6 +35,7 @@
 #include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
+#include "content/activities/StuntParkPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -71,6 +72,7 @@ void RegisterScenes() {
     FleetPreview::Register();
     ChaseCamPreview::Register();
     StuntPreview::Register();
+    StuntParkPreview::Register();
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();

@@ -229,7 +229,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollo
     if (m.finish) m.finish(car, input);
     CarDamage::Fit(car);  // before the lamps: they read the glass over them
     CarAssists::Fit(car, m.assist);
-    CarStunts::Fit(car, m.assist);
+    CarStunts::Fit(car);
     TyreMarks::Fit(car);
     CarLamps::Fit(car);
 

@@ -9,7 +9,9 @@
 #include "activities/StuntManager.h"
 #include "content/hud/CarPedals.h"
 #include "content/hud/Hud.h"
+#include "content/vehicles/ChaseRig.h"
 #include "content/vehicles/Fleet.h"
+#include "content/vehicles/TrafficCars.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/StuntPark.h"
 #include "director/Bank.h"
@@ -27,6 +29,8 @@
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "support/EngineFixture.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
 
@@ -214,6 +218,71 @@ TEST_F(StuntParkScenario, offTheLaunchRampWithAFlipThenRoundTheDriftSquare) {
     EXPECT_GT(ui->lastScore, 0.f);
     EXPECT_GT(bank->MyMoney, beforeDrift);
     EXPECT_EQ(ui->stuntScoreText->text.rfind("Score: ", 0), 0u);
+}
+
+// A taken traffic car scores at once (its stunt scorer comes on in its driver's place, with no
+// stunt name on the HUD until stunt mode); getting out drops what is unpaid and switches it off.
+TEST_F(StuntParkScenario, aTakenTrafficCarScoresAndGettingOutDropsTheUnpaidScore) {
+    GameObject* car = TrafficCars::Build(TrafficCars::Kind::Hatchback, 0, {800, TrafficCars::RestHeight() + 0.05f, -100}, 0.f);
+    StuntDetect* s = car->GetComponent<StuntDetect>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->enabled()) << "off while the traffic driver drives";
+    EXPECT_EQ(s->engine.get(), car->GetComponent<VehicleParent>()->engine.get());
+    gm->carToDrive = car->GetComponent<MobileInputGet>();
+    gm->EnterCar();
+    EXPECT_TRUE(s->enabled());
+    EXPECT_EQ(ui->stunter.get(), nullptr);
+    Run(5);
+    s->score = 40.f;
+    s->driftScore = 25.f;
+    s->stunts.push_back(Stunt::StartFrom(StuntManager::stuntsStatic().front()));
+    gm->EnterOrExitCar();
+    EXPECT_FALSE(s->enabled());
+    EXPECT_EQ(s->score, 0.f);
+    EXPECT_EQ(s->driftScore, 0.f);
+    EXPECT_TRUE(s->stunts.empty());
+}
+
+// The chase camera reads the driven car's drift and drift music mode; stunt mode off clears
+// both and the HUD's stunt name.
+TEST_F(StuntParkScenario, theCarCameraReadsTheDriftAndStuntModeOffClearsIt) {
+    ChaseRig::Rig rig = ChaseRig::Build();
+    gm->carCam = rig.control;
+    gm->carCamInput = rig.input;
+    Drive(2, {800, 0, -100}, 0.f);
+    EXPECT_EQ(rig.control->stunt.get(), stunt);
+    ASSERT_TRUE(gm->ActivateStunts());
+    EXPECT_EQ(ui->stunter.get(), stunt);
+    stunt->drifting = true;
+    stunt->dejaVu = true;
+    ui->stuntTxt->text = "Drift: 40 m";
+    EXPECT_FALSE(gm->ActivateStunts());
+    EXPECT_FALSE(stunt->enabled());
+    EXPECT_FALSE(stunt->drifting);
+    EXPECT_FALSE(stunt->dejaVu);
+    EXPECT_EQ(ui->stunter.get(), nullptr);
+    EXPECT_EQ(ui->stuntTxt->text, "");
+}
+
+// Every drivable car carries a stunt scorer, switched off, with its engine and the stunts its
+// kind can do.
+TEST_F(StuntParkScenario, everyGarageCarCarriesAStuntScorer) {
+    int built = 0;
+    for (int id = 0; id < static_cast<int>(Fleet::Garage().size()); ++id) {
+        if (!Fleet::Garage()[static_cast<size_t>(id)].name) continue;
+        GameObject* car = Fleet::Build(id, {600.f + 8.f * (id % 10), 2.f, -300.f + 10.f * (id / 10)}, 0.f);
+        ASSERT_NE(car, nullptr);
+        const StuntDetect* s = car->GetComponent<StuntDetect>();
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_FALSE(s->enabled()) << id;
+        const VehicleParent* v = car->GetComponent<VehicleParent>();
+        EXPECT_EQ(s->engine.get(), v->engine.get()) << id;
+        EXPECT_TRUE(s->detectJump && s->detectFlips) << id;
+        // Only cars with four wheels or more drift (the drift button's rule).
+        EXPECT_EQ(s->detectDrift, v->wheels.size() > 3 && !v->hover) << id;
+        ++built;
+    }
+    EXPECT_GT(built, 60);
 }
 
 }  // namespace

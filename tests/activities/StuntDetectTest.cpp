@@ -311,12 +311,15 @@ TEST_F(StuntDetectTest, twoDefinitionsPassingTogetherGiveTwoFlipsAndTwoPayments)
     EXPECT_EQ(bank->MyMoney, static_cast<int>(400.f * kRollRate / 10.f) + static_cast<int>(400.f * 3.f / 10.f));
 }
 
-// Spin off the axis (below the precision) neither starts nor turns a flip.
+// Spin off the axis (below the precision) neither starts nor turns a flip, and a roll the
+// other way is not this roll.
 TEST_F(StuntDetectTest, aSpinOffEveryAxisStartsNoFlip) {
     Hud();
     Turn({0, 1, 0.5f}, 720.f);  // 0.45 along the roll axis
     EXPECT_TRUE(stunt->stunts.empty());
     EXPECT_EQ(stunt->stuntString, "Jump: 30 m");
+    Turn({0, 0, -1}, 720.f);
+    EXPECT_TRUE(stunt->stunts.empty());
 }
 
 // A roll, then the car pitches instead: the roll stops counting but is still paid at landing.

@@ -32,6 +32,15 @@ void StuntDetect::Awake() {
     vp = gameObject()->GetComponent<VehicleParent>();
 }
 
+// A jump is measured from where the detector last saw the car on the ground. Switched on in
+// the air (stunt mode mid-jump, a car dropped in), that would be wherever it was switched off
+// last, or the world's origin: start the measure here instead.
+void StuntDetect::OnEnable() {
+    if (const Transform* t = tr.get()) jumpStart = t->position();
+    jumpDist = 0.f;
+    jumpTime = 0.f;
+}
+
 void StuntDetect::ResetScore() {
     score = 0.f;
     driftScore = 0.f;

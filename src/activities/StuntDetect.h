@@ -58,6 +58,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
 private:

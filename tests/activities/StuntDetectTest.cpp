@@ -244,6 +244,22 @@ TEST_F(StuntDetectTest, aJumpPaysStraightLineDistanceAndAirTimeOnceAtLanding) {
     EXPECT_EQ(bank->MyMoney, paid);
 }
 
+// Switched on in the air (stunt mode mid-jump, a car dropped in), the jump is measured from
+// where the detector came on, not from where it last saw the ground or the world's origin.
+TEST_F(StuntDetectTest, switchedOnInTheAirAJumpIsMeasuredFromThere) {
+    Hud();
+    Drive(10, {.speed = 10.f});
+    stunt->SetEnabled(false);
+    car->transform()->SetPosition({500.f, 30.f, 800.f});
+    Drive(10, {.grounded = 0});
+    stunt->SetEnabled(true);
+    Drive(10, {.grounded = 0, .speed = 10.f});
+    EXPECT_NEAR(stunt->jumpDist, 2.f, 1e-3f);
+    EXPECT_EQ(stunt->stuntString, "Jump: 2 m");
+    Drive(1, {.speed = 10.f});
+    EXPECT_NEAR(ui->lastScore, (2.f + 0.2f) * kJumpRate, 0.01f);
+}
+
 // ---- flips -----------------------------------------------------------------------------------
 
 struct FlipCase {

@@ -12,10 +12,12 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/minigames/FootballPreview.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
@@ -62,6 +64,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
@@ -91,6 +94,7 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     MarksPreview::Register();
     VehicleTestScene::Register();
+    FootballPreview::Register();
 }
 
 }  // namespace

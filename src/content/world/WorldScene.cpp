@@ -31,6 +31,7 @@
 #include "content/director/WorldProps.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/minigames/Football.h"
 #include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponRigs.h"
 #include "director/FxManager.h"
@@ -328,6 +329,7 @@ void BuildBase() {
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());
     CarDealerStage::Build(hud);
+    Football::BuildInWorld(hud);
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);

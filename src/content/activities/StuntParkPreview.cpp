@@ -32,9 +32,11 @@ public:
     bool drift = false;
 
 protected:
-    void Start() override {
+    // The park streams in with the highway: the car is put on the lot once it is there.
+    void GetIn() {
         GameManager* gm = GameManager::Instance();
-        if (!gm) return;
+        if (!gm || !GameObject::Find(StuntPark::kRootName)) return;
+        placed_ = true;
         const StuntPark::Ramp& ramp = StuntPark::kRamps[0];
         const Vector3 at = drift ? StuntPark::kDriftSquare + Vector3(0, 0.8f, -22.f) : Vector3(ramp.x, 0.8f, StuntPark::kZ0 + 8.f);
         GameObject* car = Fleet::Build(2, at, drift ? 90.f : 0.f);
@@ -58,6 +60,7 @@ protected:
     }
 
     void FixedUpdate() override {
+        if (!placed_) GetIn();
         VehicleParent* v = vp_.get();
         if (!v) return;
         time_ += Time::fixedDeltaTime();
@@ -97,6 +100,7 @@ private:
     Ref<StuntDetect> stunt_;
     float time_ = 0.f;
     bool flew_ = false;
+    bool placed_ = false;
 };
 
 void Build(bool drift) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "content/activities/StuntTable.h"
 #include "content/world/GeometryBatch.h"
 #include "content/world/StreetKit.h"
 #include "content/world/WorldLayout.h"
@@ -126,8 +125,7 @@ void Build() {
     DriftSquare(g);
     for (const Ramp& r : kRamps) Wedge(g, r);
     Gate(g);
-    g.Emit("Stunt Park");
-    StuntTable::Build();
+    g.Emit(kRootName);
 }
 
 }  // namespace StuntPark

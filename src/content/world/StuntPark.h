@@ -1,8 +1,8 @@
 #pragma once
 
 // The stunt park west of the small town: a paved lot off the town's west street, north of the
-// highway's last stretch, with a wide drift square and kicker ramps of several heights (one
-// banked to throw the car into a roll). Also brings the scene's stunt rates.
+// highway's last stretch, with a wide drift square and kicker ramps of several heights. It
+// streams with the highway; the stunt rates are the base scene's (StuntTable).
 
 #include "engine/math/Vector3.h"
 
@@ -31,7 +31,9 @@ inline constexpr Ramp kRamps[] = {
     {"Big Kicker", 880, 8, 10, 4.f, 4.f},
 };
 
-// Builds the lot, the square and the ramps into the scene being built, and the StuntManager.
+inline constexpr const char* kRootName = "Stunt Park";
+
+// Builds the lot, the square and the ramps into the scene being built.
 void Build();
 
 }  // namespace StuntPark

@@ -19,6 +19,7 @@
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/Props.h"
 #include "content/world/StuntPark.h"
+#include "content/activities/StuntTable.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
@@ -285,7 +286,7 @@ void (*const kBuilders[kSubScenes.size()])() = {
     [] { CityDistricts::Build(CityDistricts::District::East); },
     [] { CityDistricts::Build(CityDistricts::District::Harbour); },
     &WorldSites::MilitaryIsland,
-    &WorldSites::Highway,
+    [] { WorldSites::Highway(); StuntPark::Build(); },
     &WorldSites::IslandBridge,
 };
 
@@ -324,7 +325,7 @@ void BuildBase() {
     UIManager* hud = Hud::Build();
     // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();
-    StuntPark::Build();
+    StuntTable::Build();
     WeaponRigs::Build();
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());

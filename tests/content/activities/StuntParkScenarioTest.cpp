@@ -7,6 +7,7 @@
 
 #include "activities/StuntDetect.h"
 #include "activities/StuntManager.h"
+#include "content/activities/StuntTable.h"
 #include "content/hud/CarPedals.h"
 #include "content/hud/Hud.h"
 #include "content/vehicles/ChaseRig.h"
@@ -52,6 +53,7 @@ protected:
         ground->transform()->SetPosition({820, -0.9f, -60});
         ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
         StuntPark::Build();
+        StuntTable::Build();
         bank = GameObject::Create("Bank")->AddComponent<Bank>();
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         ui = Hud::Build();

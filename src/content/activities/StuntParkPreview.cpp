@@ -15,6 +15,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInputGet.h"
+#include "player/PlayerController.h"
 #include "interface/UIManager.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
@@ -32,6 +33,12 @@ public:
     bool drift = false;
 
 protected:
+    // The hero waits by the park's gate, so the highway (and the park with it) streams in.
+    void Start() override {
+        GameManager* gm = GameManager::Instance();
+        if (PlayerController* p = gm ? gm->player.get() : nullptr) p->transform()->SetPosition({906.f, 1.2f, -70.f});
+    }
+
     // The park streams in with the highway: the car is put on the lot once it is there.
     void GetIn() {
         GameManager* gm = GameManager::Instance();

@@ -24,6 +24,7 @@
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/previews/CarFirePreview.h"
+#include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -31,6 +32,7 @@
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
+#include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -92,7 +94,9 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    StoryPreview::Register();
     MarksPreview::Register();
+    GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/world/CarDealerStage.h"
+#include "content/minigames/Golf.h"
+#include "content/world/PropAnimators.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/Garages.h"
 #include "content/world/GunShop.h"
@@ -331,6 +333,8 @@ void BuildBase() {
     GunShop::Build(Garages::Build());
     CarDealerStage::Build(hud);
     Football::BuildInWorld(hud);
+    Golf::Build(hud);
+    PropAnimators::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);

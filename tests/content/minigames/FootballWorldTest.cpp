@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -81,9 +83,9 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     PlayerController* player = gm->player.get();
     player->transform()->SetPositionAndRotation({1011.f, 1.2f, -2.f}, Quaternion::identity);
     if (Look* look = player->GetComponentInChildren<Look>(true)) look->SetPitchYaw(0.f, 0.f);  // facing north
-    ASSERT_EQ(ui->MiniGames.size(), 1u);
-    GameObject* game = ui->MiniGames[0].get();
-    ASSERT_EQ(game, WorldAnchors::Find(Football::kAnchor)->gameObject());
+    // The pitch is one of the HUD's mini-games (the others are the world's other venues).
+    GameObject* game = WorldAnchors::Find(Football::kAnchor)->gameObject();
+    ASSERT_EQ(std::count(ui->MiniGames.begin(), ui->MiniGames.end(), Ref<GameObject>(game)), 1);
     EXPECT_FALSE(game->activeSelf()) << "hidden until started";
     VirtualInput::SetAxis("Vertical", 1.f);
     for (int i = 0; i < 3000 && !ui->PlayMG_Btn->activeSelf(); ++i) Run(1);

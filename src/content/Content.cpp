@@ -40,6 +40,7 @@
 #include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
+#include "content/activities/StuntParkPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -77,6 +78,7 @@ void RegisterScenes() {
     FleetPreview::Register();
     ChaseCamPreview::Register();
     StuntPreview::Register();
+    StuntParkPreview::Register();
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();

@@ -20,6 +20,8 @@
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/Props.h"
+#include "content/world/StuntPark.h"
+#include "content/activities/StuntTable.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
@@ -118,6 +120,7 @@ const Box2 kUrban[] = {
     {kCityX0 - 30, kCoastZ, kCityX0 + kCityPitch * (kCityStreets - 1) + 30, kCityZ0 + kCityPitch * (kCityStreets - 1) + 40},
     {kTownX0 - 30, kTownZ0 - 30, kTownX0 + kTownPitch * (kTownStreets - 1) + 70, 90},
     {kHighwayX0 - 20, kHighwayZ - 40, kHighwayX1 + 20, kHighwayZ + 40},
+    {StuntPark::kX0 - 10, StuntPark::kZ0 - 10, StuntPark::kX1 + 5, StuntPark::kZ1 + 15},
 };
 constexpr float kUnderStreets = -0.4f;
 
@@ -286,7 +289,7 @@ void (*const kBuilders[kSubScenes.size()])() = {
     [] { CityDistricts::Build(CityDistricts::District::East); },
     [] { CityDistricts::Build(CityDistricts::District::Harbour); },
     &WorldSites::MilitaryIsland,
-    &WorldSites::Highway,
+    [] { WorldSites::Highway(); StuntPark::Build(); },
     &WorldSites::IslandBridge,
 };
 
@@ -325,6 +328,7 @@ void BuildBase() {
     UIManager* hud = Hud::Build();
     // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();
+    StuntTable::Build();
     WeaponRigs::Build();
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());

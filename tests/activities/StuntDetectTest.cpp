@@ -50,7 +50,7 @@ struct Motion {
     int grounded = 4;
     float side = 0.f;   // sideways m/s
     float speed = 0.f;  // m/s
-    Vector3 spin;       // rad/s, car axes (and the body's spin, since the body is not turned)
+    Vector3 spin{};     // rad/s, car axes (and the body's spin, since the body is not turned)
     bool crashing = false;
 };
 

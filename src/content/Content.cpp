@@ -21,6 +21,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
@@ -78,6 +79,7 @@ void RegisterScenes() {
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    StoryPreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();

@@ -23,6 +23,7 @@
 #include "content/previews/FightersPreview.h"
 #include "content/story/StoryPreview.h"
 #include "content/previews/CarFirePreview.h"
+#include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -89,6 +90,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    StoryPreview::Register();
     MarksPreview::Register();
     VehicleTestScene::Register();
 }

@@ -145,6 +145,26 @@ TEST_F(StoryGang, aHostileMemberKilledWhileTheVolumeStillAlertsIsNotCounted) {
     EXPECT_EQ(giver->currDlg, 5);
 }
 
+TEST_F(StoryGang, aStoryMemberWhoNeverTurnedIsNotCountedAfterTheAlert) {
+    Arm();
+    Teleport(kGangAt + Vector3(0.f, 1.f, -4.f));
+    ASSERT_EQ(story->aliveGangstas, kGangSize);
+    // One of theirs who stood outside the volume when it alerted the gang.
+    GameObject* go = GameObject::Create("Straggler");
+    go->transform()->SetPosition(kGangAt + Vector3(20.f, 0.f, 0.f));
+    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) { c.SetIsTrigger(true); });
+    ManAI* straggler = go->AddComponent<ManAI>([](ManAI& m) {
+        m.Randomise = false;
+        m.IsIdle = true;
+        m.IsGangsta = true;
+        m.gangID = ManAI::kStoryGang;
+    });
+    Step(1, kDt);
+    Shoot(straggler);
+    EXPECT_EQ(story->aliveGangstas, kGangSize);
+    EXPECT_EQ(giver->currDlg, 5);
+}
+
 struct OtherGangCase {
     const char* name;
     int gangID;
@@ -277,6 +297,21 @@ TEST_F(Intro, replaysUntilTheFirstVisitThenNeverAgain) {
     EnterTrigger();
     EXPECT_FALSE(Playing());
     EXPECT_TRUE(body->activeSelf());
+}
+
+TEST_F(Intro, aReplayAfterASkipRunsItsOwnTwoMinutes) {
+    BuildStory();
+    EnterTrigger();
+    Step(static_cast<int>(10.f / kDt), kDt);
+    story->EndCutScene();  // skipped at 10 s
+    Step(static_cast<int>(10.f / kDt), kDt);
+    Teleport(kSpawn);
+    EnterTrigger();  // replayed at about 20 s
+    ASSERT_TRUE(Playing());
+    Step(static_cast<int>(105.f / kDt), kDt);
+    EXPECT_TRUE(Playing()) << "the first play's end was cancelled by its skip";
+    Step(static_cast<int>(20.f / kDt), kDt);
+    EXPECT_FALSE(Playing()) << "ended 120 s after the replay began";
 }
 
 TEST_F(Intro, aStrayEndWithoutACutSceneMovesNothing) {

@@ -334,8 +334,8 @@ GameObject* ParkBay(Transform* parent) {
     for (int k = 0; k < 3; ++k) {
         StoryKit::Glow(t, "Bay Chevron", {0.f, y, hz - 1.5f - 1.6f * k}, {1.6f, 0.02f, 0.35f}, kBayYellow * 0.85f);
     }
-    StoryKit::Glow(t, "Bay Beam", {0.f, 2.5f, 0.f}, {kBaySize.x - 0.4f, 7.f, kBaySize.z - 0.4f},
-                   Color(1.f, 0.85f, 0.3f, 0.12f));
+    StoryKit::Glow(t, "Bay Beam", {0.f, 0.f, 0.f}, {kBaySize.x - 0.4f, kBaySize.y, kBaySize.z - 0.4f},
+                   Color(0.5f, 0.4f, 0.12f, 0.5f));
     Transform* p = VenueKit::Group(t, "Bay Sign", {0.f, 5.2f, 0.f});
     StoryKit::Box(p, "Sign Disc", {}, {1.6f, 1.6f, 0.1f}, Color(0.12f, 0.35f, 0.85f), false);
     VenueKit::Sign(p, "P", "P", {0.f, 0.f, 0.06f}, 1.4f, 1.4f, 110, Color::white);

@@ -11,7 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Declarations.h"
 
-namespace StoryPreview {
+namespace StorySetPreview {
 
 inline constexpr int kYardIndex = 104, kGangIndex = 105, kJailIndex = 106, kIntroIndex = 107;
 inline constexpr const char* kYardName = "Story Yard Preview";
@@ -21,15 +21,15 @@ inline constexpr const char* kIntroName = "Story Intro Preview";
 
 void Register();
 
-}  // namespace StoryPreview
+}  // namespace StorySetPreview
 
 // Once the story is up: skips the intro and arms the set being looked at.
-class StoryStager final : public Behaviour {
+class StorySetStager final : public Behaviour {
 public:
     int set = 0;  // 0 the yard, 1 the gang, 2 the jail, 3 the intro's end
     bool staged = false;
 
-    static void Declare(Declarations<StoryStager>& d);
+    static void Declare(Declarations<StorySetStager>& d);
 
 protected:
     void Update() override;

@@ -1,4 +1,4 @@
-#include "content/story/StoryPreview.h"
+#include "content/story/StorySetPreview.h"
 
 #include <optional>
 
@@ -7,14 +7,16 @@
 #include "content/story/StoryWorld.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
-void StoryStager::Declare(Declarations<StoryStager>&) {}
+void StorySetStager::Declare(Declarations<StorySetStager>&) {}
 
-void StoryStager::Update() {
+void StorySetStager::Update() {
     if (staged) return;
     MissionControl* story = MissionControl::Control();
     if (!story || story->missions.empty() || !story->missions[0]) return;
@@ -22,7 +24,7 @@ void StoryStager::Update() {
     Mission* giver = story->missions[0].get();
     if (set == 3) {
         // Into the intro's last shots, down into the yard.
-        if (IntroCamera* k = story->CutScene1 ? story->CutScene1->GetComponent<IntroCamera>() : nullptr) k->time = 54.f;
+        if (IntroCamera* k = story->CutScene1 ? story->CutScene1->GetComponent<IntroCamera>() : nullptr) k->time = 55.f;
         return;
     }
     if (story->CutScene1 && story->CutScene1->activeSelf()) story->EndCutScene();
@@ -41,13 +43,15 @@ void StoryStager::Update() {
     }
 }
 
-namespace StoryPreview {
+namespace StorySetPreview {
 namespace {
 
 void Stage(int set, std::optional<CameraPose> pose) {
     GameObject* go = GameObject::Create("Story Stager");
-    go->AddComponent<StoryStager>([&](StoryStager& s) { s.set = set; });
+    go->AddComponent<StorySetStager>([&](StorySetStager& s) { s.set = set; });
     Object::DontDestroyOnLoad(go);
+    // A returning player: the first launch's help would cover the set.
+    PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
     WorldScene::SetCameraPose(pose);
     SceneManager::LoadScene(WorldScene::kName);
 }
@@ -56,10 +60,10 @@ void Stage(int set, std::optional<CameraPose> pose) {
 
 void Register() {
     // Kiril seen from his gate; the crew from their gate on the avenue; the jail from its car park.
-    SceneManager::RegisterScene(kYardIndex, kYardName, [] { Stage(0, CameraPose{{5.f, 3.f, -638.5f}, 8.f, 221.f}); });
-    SceneManager::RegisterScene(kGangIndex, kGangName, [] { Stage(1, CameraPose{{103.f, 4.8f, -617.f}, 11.f, 80.f}); });
+    SceneManager::RegisterScene(kYardIndex, kYardName, [] { Stage(0, CameraPose{{2.5f, 1.9f, -642.5f}, 4.f, 222.f}); });
+    SceneManager::RegisterScene(kGangIndex, kGangName, [] { Stage(1, CameraPose{{100.f, 6.f, -626.f}, 11.f, 63.f}); });
     SceneManager::RegisterScene(kIntroIndex, kIntroName, [] { Stage(3, std::nullopt); });
-    SceneManager::RegisterScene(kJailIndex, kJailName, [] { Stage(2, CameraPose{{-46.5f, 2.4f, -256.5f}, -6.f, 344.f}); });
+    SceneManager::RegisterScene(kJailIndex, kJailName, [] { Stage(2, CameraPose{{-47.5f, 2.4f, -255.f}, -6.f, 354.f}); });
 }
 
-}  // namespace StoryPreview
+}  // namespace StorySetPreview

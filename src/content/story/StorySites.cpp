@@ -345,7 +345,8 @@ void Cell(Transform* t, float cx, int index, StorySites::Jail& jail) {
                                        {cx, floorY + kCellH + 0.5f, kJZ0 - 0.05f}, 180.f);
     GameObject* board = Box(plate, "Number Plate", {}, {1.3f, 0.62f, 0.05f}, Color(1.f, 0.82f, 0.15f), false);
     Box(plate, "Plate Rim", {0.f, 0.f, -0.02f}, {1.42f, 0.74f, 0.03f}, Color(0.1f, 0.1f, 0.12f), false);
-    VenueKit::Sign(plate, "Number", kCellNumbers[static_cast<std::size_t>(index)], {0.f, 0.f, 0.05f}, 1.2f, 0.6f, 56,
+    // The sign's box is taller than its letters, or they would not be drawn at all.
+    VenueKit::Sign(plate, "Number", kCellNumbers[static_cast<std::size_t>(index)], {0.f, 0.f, 0.05f}, 1.2f, 0.8f, 48,
                    Color(0.08f, 0.08f, 0.1f));
     if (index == 1) {
         jail.door = bars;

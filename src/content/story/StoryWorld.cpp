@@ -6,9 +6,11 @@
 #include "content/story/StoryGiver.h"
 #include "content/story/StorySites.h"
 #include "content/world/WorldAnchors.h"
+#include "director/MyPlayerPrefs.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 
 namespace StoryWorld {
@@ -28,6 +30,9 @@ MissionControl* Build() {
     StorySites::Jail jail = StorySites::BuildJail();
     StorySites::RichiesHouse richie = StorySites::BuildRichiesHouse();
     GameObject* introTrigger = StorySites::BuildIntroTrigger(WorldAnchors::FirstStandingPoint());
+    // Past the intro on a saved game: the director destroys the trigger at its Awake, but that
+    // only takes effect at the frame's end, after the body standing in it has set it off.
+    if (PlayerPrefs::GetInt(MyPlayerPrefs::Story, 0) > 0) introTrigger->SetActive(false);
     GameObject* intro = StoryCutScene::BuildIntro(giverAt, StoryGiver::kGiverYaw);
 
     // The giver: wired before his Awake takes the devices' start positions, then held

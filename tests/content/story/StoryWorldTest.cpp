@@ -194,6 +194,8 @@ TEST_F(StoryInWorld, aSavedStepShowsKirilAndRemovesTheIntro) {
     EXPECT_EQ(giver->currDlg, 3);
     EXPECT_EQ(story->CutScene1.get(), nullptr);
     EXPECT_EQ(story->cutSceneTrigger.get(), nullptr);
+    // The body spawned in the intro's trigger, which must not have fired on its way out.
+    EXPECT_TRUE(player->gameObject()->activeSelf());
 }
 
 // ---- the volumes the zones look for ---------------------------------------------------------------

@@ -12,10 +12,12 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/PlainMenu.h"
+#include "content/minigames/FootballPreview.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
@@ -31,6 +33,7 @@
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
 #include "content/previews/MarksPreview.h"
+#include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
@@ -63,6 +66,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
     LobbyScene::Register();
@@ -92,7 +96,9 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     StoryPreview::Register();
     MarksPreview::Register();
+    GolfPropsPreview::Register();
     VehicleTestScene::Register();
+    FootballPreview::Register();
 }
 
 }  // namespace

@@ -61,11 +61,26 @@ INSTANTIATE_TEST_SUITE_P(Table, StoryLoad, testing::ValuesIn(kLoads),
 
 // ---- a visit ---------------------------------------------------------------------------------
 
-TEST_F(StoryFixture, aVisitWhileWantedOnlyAsksToLoseThePolice) {
+struct WantedCase {
+    const char* name;
+    int stars;
+    const char* message;
+};
+
+const WantedCase kWanted[] = {
+    {"oneStar", 1, "Reduce Wanted Level \xE2\x98\x85"},
+    {"twoStars", 2, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85"},
+    {"fiveStars", 5, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85"},
+};
+
+class WantedVisit : public StoryFixture, public testing::WithParamInterface<WantedCase> {};
+
+TEST_P(WantedVisit, onlyAsksToLoseThePoliceThenTheNextVisitArms) {
+    const WantedCase& c = GetParam();
     BuildStory(1);
-    gm->wantedLevel = 2;
+    gm->wantedLevel = c.stars;
     Visit();
-    EXPECT_EQ(ui->actionText->text, "Reduce Wanted Level \xE2\x98\x85\xE2\x98\x85");
+    EXPECT_EQ(ui->actionText->text, c.message);
     EXPECT_EQ(story->currGoal, 0) << "nothing armed";
     EXPECT_EQ(giver->currDlg, 1);
     EXPECT_FALSE(animator->GetBool("ShowDLG"));
@@ -76,6 +91,9 @@ TEST_F(StoryFixture, aVisitWhileWantedOnlyAsksToLoseThePolice) {
     EXPECT_EQ(story->currGoal, 2);
     EXPECT_TRUE(animator->GetBool("ShowDLG"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, WantedVisit, testing::ValuesIn(kWanted),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(StoryFixture, aVisitOpensTheStepsTalkInTheDialogueCamera) {
     BuildStory(5);
@@ -192,6 +210,19 @@ TEST_P(StepThree, theFirstVisitArmsAndTheSecondPays) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StepThree, testing::ValuesIn(kMoney),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- step 1: the race's end -------------------------------------------------------------------
+
+TEST_F(StoryFixture, aWonRaceMovesTheStepOnAndPaysFiveHundredThreeSecondsLater) {
+    BuildStory(1, 0, 100);
+    giver->EndRace();
+    EXPECT_EQ(giver->currDlg, 2);
+    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    Step(static_cast<int>(2.9f / kDt), kDt);
+    EXPECT_EQ(bank->MyMoney, 100);
+    Step(static_cast<int>(0.2f / kDt), kDt);
+    EXPECT_EQ(bank->MyMoney, 600);
+}
 
 // ---- step 0: the delivery car ----------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "content/online/Costumes.h"
 #include "content/online/FaceCamera.h"
 #include "content/online/MPBodyGraph.h"
+#include "content/online/guns/MatchGunRigs.h"
 #include "content/sound/SoundLibrary.h"
 #include "content/weapons/WeaponParts.h"
 #include "engine/anim/AnimationClip.h"
@@ -27,6 +28,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -44,6 +46,7 @@
 #include "online/player/AvatarWeaponFx.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "platform/multiplayer/NetworkTransformSync.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "shared/VrelTemplate.h"
@@ -73,7 +76,7 @@ std::shared_ptr<AnimatorController> ArmsGraph() {
         c->AddFloat("walkSpeed");
         c->AddFloat("Sprint");
         c->AddFloat("SprintX", 1.f);
-        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx"}) c->AddBool(b);
+        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx", "hasSniper", "hasPistol"}) c->AddBool(b);
         auto rest = AnimationClip::Create("MP Arms Run", 0.5f);
         c->AddLayer("Arms").AddState("Run", rest);
         return c;
@@ -116,7 +119,6 @@ FirstPerson FirstPersonRig(Transform* root) {
     lookObject->AddComponent<AudioListener>();
     lookObject->AddComponent<Look>();
     lookObject->AddComponent<Grabber>();
-    lookObject->AddComponent<MPShooter>();  // where the networked shooter works
 
     FirstPerson rig;
     GameObject* arms = Child(lookObject->transform(), "Arm Rig");
@@ -133,6 +135,18 @@ FirstPerson FirstPersonRig(Transform* root) {
         Part(PrimitiveType::Sphere, "Fist", hand->transform(), {0.f, 0.05f, 0.f}, {0.07f, 0.075f, 0.065f},
              Vector3::zero, skin);
     }
+    // The gun rigs bring their own arms: the bare fists stay for a template without them.
+    const std::vector<MPWeapon*> rigs = MatchGunRigs::Build(sway->transform());
+    if (!rigs.empty()) {
+        for (Transform* hand : {sway->transform()->Find("Left Hand"), sway->transform()->Find("Right Hand")}) {
+            if (hand) hand->gameObject()->SetActive(false);
+        }
+    }
+    lookObject->AddComponent<MPShooter>([&](MPShooter& s) {  // where the networked shooter works
+        for (MPWeapon* w : rigs) s.Guns.emplace_back(w);
+        // Shots, the name-tag ray and the rocket lock see what any plain ray sees.
+        s.layers = s.enemyLM = s.rocketLayers = Physics::kDefaultRaycastLayers;
+    });
     GameObject* grab = Child(lookObject->transform(), "Grab Point", {0.f, -0.15f, 1.6f});
     rig.grabBody = grab->AddComponent<Rigidbody>([](Rigidbody& r) {
         r.SetIsKinematic(true);
@@ -142,60 +156,6 @@ FirstPerson FirstPersonRig(Transform* root) {
 }
 
 // ---- the body and its guns --------------------------------------------------------------------
-
-// Plain stand-ins for the guns in the body's hand, by gun id: 0 the slap (an empty hand),
-// pistols, rifles, the shotgun, the three sniper rifles (4, 11, 13), thrown items and the
-// launcher. Metres along the hand's forward axis.
-enum class GunLook { Hand, Pistol, Rifle, Shotgun, Sniper, Thrown, Launcher };
-constexpr std::array<GunLook, MPPlayerController::kGunCount> kGunLooks = {
-    GunLook::Hand,   GunLook::Rifle,  GunLook::Thrown, GunLook::Pistol, GunLook::Sniper,
-    GunLook::Shotgun, GunLook::Pistol, GunLook::Rifle,  GunLook::Launcher, GunLook::Thrown,
-    GunLook::Rifle,  GunLook::Sniper, GunLook::Pistol, GunLook::Sniper, GunLook::Thrown};
-
-Transform* GunModel(Transform* hand, int id) {
-    GameObject* gun = Child(hand, ("Gun " + std::to_string(id)).c_str());
-    Transform* g = gun->transform();
-    const auto metal = Paint(Color(0.12f, 0.12f, 0.13f));
-    const auto wood = Paint(Color(0.42f, 0.27f, 0.14f));
-    const auto olive = Paint(Color(0.3f, 0.34f, 0.2f));
-    switch (kGunLooks[static_cast<std::size_t>(id)]) {
-        case GunLook::Hand:
-            break;
-        case GunLook::Pistol:
-            Part(PrimitiveType::Cube, "Slide", g, {0.f, 0.03f, 0.08f}, {0.035f, 0.04f, 0.18f}, Vector3::zero, metal);
-            Part(PrimitiveType::Cube, "Grip", g, {0.f, -0.02f, 0.f}, {0.03f, 0.09f, 0.04f}, {15.f, 0.f, 0.f}, metal);
-            break;
-        case GunLook::Rifle:
-        case GunLook::Shotgun:
-        case GunLook::Sniper: {
-            const bool shotgun = kGunLooks[static_cast<std::size_t>(id)] == GunLook::Shotgun;
-            const float length = kGunLooks[static_cast<std::size_t>(id)] == GunLook::Sniper ? 0.95f : 0.7f;
-            Part(PrimitiveType::Cube, "Body", g, {0.f, 0.03f, 0.12f}, {0.05f, 0.08f, 0.36f}, Vector3::zero,
-                 shotgun ? wood : metal);
-            Part(PrimitiveType::Cylinder, "Barrel", g, {0.f, 0.05f, 0.12f + length / 2.f},
-                 {0.025f, length / 2.f, 0.025f}, {90.f, 0.f, 0.f}, metal);
-            Part(PrimitiveType::Cube, "Stock", g, {0.f, 0.f, -0.12f}, {0.045f, 0.1f, 0.2f}, Vector3::zero, wood);
-            if (kGunLooks[static_cast<std::size_t>(id)] == GunLook::Sniper) {
-                Part(PrimitiveType::Cylinder, "Scope", g, {0.f, 0.11f, 0.14f}, {0.035f, 0.12f, 0.035f},
-                     {90.f, 0.f, 0.f}, metal);
-            }
-            // The left hand's hold on the gun, the gun model's first child.
-            Child(g, "Left Hand Target", {0.f, 0.f, 0.14f})->transform()->SetAsFirstSibling();
-            break;
-        }
-        case GunLook::Thrown:
-            Part(PrimitiveType::Sphere, "Grenade", g, {0.f, 0.02f, 0.03f}, {0.07f, 0.085f, 0.07f}, Vector3::zero,
-                 olive);
-            break;
-        case GunLook::Launcher:
-            Part(PrimitiveType::Cylinder, "Tube", g, {0.f, 0.08f, 0.15f}, {0.07f, 0.45f, 0.07f}, {90.f, 0.f, 0.f},
-                 olive);
-            Part(PrimitiveType::Cube, "Grip", g, {0.f, -0.01f, 0.f}, {0.03f, 0.1f, 0.04f}, Vector3::zero, metal);
-            break;
-    }
-    gun->SetActive(false);
-    return g;
-}
 
 std::vector<Ref<Transform>> Bones(GameObject* character) {
     std::vector<Ref<Transform>> bones;
@@ -239,45 +199,33 @@ Animator* Face(GameObject* character) {
 // The loose copy a gun model throws clear when it is switched off: the same model with a
 // box and a body, kept switched off under the template's holder.
 GameObject* LooseGun(Transform* holder, int id) {
-    Transform* gun = GunModel(holder, id);
+    Transform* gun = MatchGunRigs::BodyModel(holder, id);
     GameObject* go = gun->gameObject();
     go->SetName("Loose Gun " + std::to_string(id));
-    const GunLook look = kGunLooks[static_cast<std::size_t>(id)];
-    const float length = look == GunLook::Sniper ? 1.3f : look == GunLook::Pistol ? 0.22f : look == GunLook::Thrown ? 0.16f : 1.f;
-    const float centre = look == GunLook::Pistol || look == GunLook::Thrown ? 0.03f : 0.3f;
+    float halfLength = 0.f, halfHeight = 0.f, centreZ = 0.f;
+    MatchGunRigs::Extent(id, halfLength, halfHeight, centreZ);
     go->AddComponent<BoxCollider>([&](BoxCollider& b) {
-        b.SetSize({look == GunLook::Launcher ? 0.14f : 0.08f, look == GunLook::Thrown ? 0.16f : 0.14f, length});
-        b.SetCenter({0.f, 0.03f, centre});
+        b.SetSize({0.09f, halfHeight * 2.f, halfLength * 2.f});
+        b.SetCenter({0.f, 0.04f, centreZ});
     });
     go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetMass(3.f); });
     go->SetActive(true);
     return go;
 }
 
-SoundRecipes::GunKind ShotKind(GunLook look) {
-    switch (look) {
-        case GunLook::Pistol: return SoundRecipes::GunKind::Pistol;
-        case GunLook::Shotgun: return SoundRecipes::GunKind::Shotgun;
-        case GunLook::Sniper: return SoundRecipes::GunKind::Sniper;
-        default: return SoundRecipes::GunKind::Rifle;
-    }
-}
-
 // Each gun model gets its effects: a muzzle burst at the barrel, the shot on a 3D source,
 // and its loose copy.
 void GunEffects(Transform* gun, Transform* looseHolder, int id) {
-    const GunLook look = kGunLooks[static_cast<std::size_t>(id)];
-    if (look == GunLook::Hand) return;  // the slap: an empty hand, nothing to drop
-    const bool fires = look != GunLook::Thrown;
+    if (id == 0) return;  // the slap: an empty hand, nothing to drop
     ParticleSystem* flash = nullptr;
-    if (fires) {
-        const float tip = look == GunLook::Sniper ? 1.08f : look == GunLook::Pistol ? 0.18f : look == GunLook::Launcher ? 0.6f : 0.83f;
-        flash = WeaponParts::Puffs("Muzzle", gun, {0.f, 0.05f, tip}, Vector3::zero, Color(1.f, 0.8f, 0.35f, 1.f), true, 0.06f);
-        gun->gameObject()->AddComponent<AudioSource>([look](AudioSource& a) {
+    if (auto shot = MatchGunRigs::ShotSound(id)) {
+        flash = WeaponParts::Puffs("Muzzle", MatchGunRigs::MuzzleOf(gun), Vector3::zero, Vector3::zero,
+                                   Color(1.f, 0.8f, 0.35f, 1.f), true, 0.06f);
+        gun->gameObject()->AddComponent<AudioSource>([&](AudioSource& a) {
             a.playOnAwake = false;
             a.spatialBlend = 1.f;
             a.maxDistance = 120.f;
-            a.clip = SoundLibrary::Gunshot(ShotKind(look));
+            a.clip = shot;
         });
     }
     GameObject* loose = LooseGun(looseHolder, id);
@@ -319,7 +267,7 @@ Body ThirdPersonBody(Transform* root) {
     grip->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     GameObject* loose = Child(holder->transform(), "Loose Guns");
     for (int id = 0; id < MPPlayerController::kGunCount; ++id) {
-        Transform* gun = GunModel(grip->transform(), id);
+        Transform* gun = MatchGunRigs::BodyModel(grip->transform(), id);
         GunEffects(gun, loose->transform(), id);
         b.guns.emplace_back(gun);
     }

@@ -9,6 +9,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudKit.h"
 #include "content/online/MatchHudParts.h"
+#include "content/online/guns/MatchGunRigs.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -55,17 +56,8 @@ Image* Panel(GameObject* parent, const std::string& name, Color colour, float ra
     return img;
 }
 
-// Weapon icons by gun id: 0 slap, 1 pistol, 2 grenade, 3 rifle, 4 sniper, 5 sub-machine gun,
-// 6 shotgun, 7 revolver, 8 minigun, 9 heavy machine gun, 10 launcher, 11 sniper (8x),
-// 12 rifle, 13 sniper, 14 boogie bomb.
-std::vector<std::shared_ptr<Sprite>> GunLogos() {
-    using W = HudArt::WeaponIcon;
-    const W ids[] = {W::Slap,    W::Pistol,  W::Grenade, W::Rifle,    W::Sniper, W::Smg,   W::Shotgun, W::Revolver,
-                     W::Minigun, W::HeavyMg, W::Launcher, W::Sniper, W::Rifle,  W::Sniper, W::Boogie};
-    std::vector<std::shared_ptr<Sprite>> out;
-    for (W w : ids) out.push_back(HudArt::Weapon(w));
-    return out;
-}
+// Weapon pictures by gun id, drawn from the guns themselves.
+std::vector<std::shared_ptr<Sprite>> GunLogos() { return MatchGunRigs::Icons(); }
 
 // One scoreboard row; children by index as the HUD reads them.
 GameObject* RowTemplate(GameObject* parent) {

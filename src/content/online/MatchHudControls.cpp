@@ -9,6 +9,7 @@
 #include "content/hud/HudKit.h"
 #include "content/online/MatchHudArt.h"
 #include "content/online/MatchHudParts.h"
+#include "content/online/guns/MatchGunRigs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -108,7 +109,7 @@ void EditorPanel(GameObject* editor, MPUIManager& ui) {
 }
 
 // One slot of the weapon bar: 0 the highlight, 1 the icon, 2 the ammunition.
-GameObject* WeaponSlot(GameObject* bar, MPUIManager& ui, int slot, HudArt::WeaponIcon icon, const char* ammo) {
+GameObject* WeaponSlot(GameObject* bar, MPUIManager& ui, int slot, std::shared_ptr<Sprite> icon, const char* ammo) {
     constexpr float kW = 112.f, kH = 64.f;
     Button* b = DC::CreateButton(bar, "Slot " + std::to_string(slot), "", kSlot, 12.f);
     DC::Place(b->gameObject(), kLeft, kLeft, {slot * (kW + 8.f), 0.f}, {kW, kH});
@@ -119,7 +120,7 @@ GameObject* WeaponSlot(GameObject* bar, MPUIManager& ui, int slot, HudArt::Weapo
     Picture(hl->gameObject(), "Edge", SpriteFactory::Get().RoundedRect(12, 3), kGold, kCentre, kCentre, {}, {kW, kH})
         ->type = Image::Type::Sliced;
     hl->gameObject()->SetActive(slot == 1);
-    Image* pic = Picture(s, "Icon", HudArt::Weapon(icon), Color::white, kCentre, kCentre, {0.f, 6.f}, {72.f, 46.f});
+    Image* pic = Picture(s, "Icon", std::move(icon), Color::white, kCentre, kCentre, {0.f, 6.f}, {72.f, 46.f});
     pic->preserveAspect = true;
     Shade(pic, 1.f, 0.4f);
     if (ammo) {
@@ -135,10 +136,12 @@ GameObject* WeaponSlot(GameObject* bar, MPUIManager& ui, int slot, HudArt::Weapo
 
 void WeaponBar(GameObject* controls, MPUIManager& ui) {
     GameObject* bar = Group(controls, "Weapon Bar", kBottom, kBottom, {0.f, 14.f}, {4 * 112.f + 3 * 8.f, 64.f});
-    WeaponSlot(bar, ui, 0, HudArt::WeaponIcon::Slap, nullptr);
-    WeaponSlot(bar, ui, 1, HudArt::WeaponIcon::Rifle, "30/90");
-    WeaponSlot(bar, ui, 2, HudArt::WeaponIcon::Pistol, "12/36");
-    WeaponSlot(bar, ui, 3, HudArt::WeaponIcon::Grenade, "2");
+    // The default loadout's pictures until the shooter fills the bar: slap, 1, 6 and 2.
+    const auto guns = MatchGunRigs::Icons();
+    WeaponSlot(bar, ui, 0, guns[0], nullptr);
+    WeaponSlot(bar, ui, 1, guns[1], "30/90");
+    WeaponSlot(bar, ui, 2, guns[6], "12/36");
+    WeaponSlot(bar, ui, 3, guns[2], "2");
     ui.InventoryBar = bar->transform();
 }
 

@@ -11,6 +11,7 @@
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "content/online/maps/ParkourPlayGround.h"
+#include "director/Bank.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/match/MatchBank.h"
 #include "online/match/SpawnManager.h"
 
 namespace MatchScene {
@@ -72,6 +74,10 @@ void BuildDirectorAndHud() {
 
 void BuildMatch() {
     Sky();
+    // The player's money for paid throws: read from the bank save, written back at the end.
+    GameObject* bank = GameObject::Create("Bank");
+    bank->AddComponent<Bank>();
+    bank->AddComponent<MatchBank>();
     MatchSounds::Build();
     MatchEffects::Build();
     MPUIManager* ui = MatchHud::Build();

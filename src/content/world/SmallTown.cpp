@@ -212,7 +212,8 @@ void SmallTown() {
     // Under the highway's last metres, for the navigation bake.
     StreetKit::RoadSkirt(g, {kTownX0 - h - kSeamSkirt, 0, TZ(1)}, {kTownX0 - h, 0, TZ(1)}, kTownRoadWidth);
     // The road north out to the pitch.
-    StreetKit::Road(g, {TX(1) + 35, 0, TZ(last) + h}, {TX(1) + 35, 0, 8}, kTownRoadWidth);
+    // It meets the pitch's grass, so one can walk from the road onto the pitch.
+    StreetKit::Road(g, {TX(1) + 35, 0, TZ(last) + h}, {TX(1) + 35, 0, 10}, kTownRoadWidth);
     for (int i = 0; i < last; ++i) {
         for (int j = 0; j < last; ++j) {
             const float bx0 = TX(i) + h, bz0 = TZ(j) + h, bx1 = TX(i + 1) - h, bz1 = TZ(j + 1) - h;

@@ -65,7 +65,7 @@ const Anchor kAnchors[] = {
     {"Gang Points/Gang Point 2", {72, kStand, -150}, 0},  // the park's south-east lawn
     {"Zombie Points/Zombie Point 0", {50, kStand, -95}, 0},
     {"Zombie Points/Zombie Point 1", {-100, 0.5f, -660}, 0},
-    {"Zombie Points/Zombie Point 2", {1011, 0.5f, 35}, 0},
+    {"Zombie Points/Zombie Point 2", {1075, 0.5f, 20}, 0},  // east of the pitch, off its grass
     {"Zombie Points/Zombie Point 3", {-300, kStand, -100}, 0},
     {"Zombie Points/Zombie Point 4", {300, kStand, 100}, 0},
     {"Zombie Points/Zombie Point 5", {80, 0.5f, -2470}, 0},

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/world/CarDealerStage.h"
+#include "content/minigames/Golf.h"
+#include "content/world/PropAnimators.h"
 #include "content/world/CityDistricts.h"
 #include "content/world/Garages.h"
 #include "content/world/GunShop.h"
@@ -31,6 +33,7 @@
 #include "content/director/WorldProps.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/minigames/Football.h"
 #include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponRigs.h"
 #include "director/FxManager.h"
@@ -326,6 +329,9 @@ void BuildBase() {
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());
     CarDealerStage::Build(hud);
+    Football::BuildInWorld(hud);
+    Golf::Build(hud);
+    PropAnimators::Build();
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);

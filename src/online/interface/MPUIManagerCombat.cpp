@@ -19,6 +19,7 @@
 #include "online/interface/UI_EnemyDirection.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
 
 namespace {
 
@@ -143,8 +144,9 @@ void MPUIManager::SelectWeapon(int weaponId) {
     highlight(weaponId, true);
 }
 
-void MPUIManager::ChangeWeapon(bool) {
-    // The shooter's next and previous switch (MPShooter.SwitchWeapon) comes with weapon switching.
+void MPUIManager::ChangeWeapon(bool next) {
+    MPPlayerController* me = Me();
+    if (MPShooter* shooter = me ? me->GetShooter() : nullptr) shooter->SwitchWeapon(next);
 }
 
 void MPUIManager::UpdateBulletCounterText(int weaponId, const std::string& s) {
@@ -201,7 +203,8 @@ void MPUIManager::GoProne() {
 
 void MPUIManager::ReloadGun() {
     if (editorBlocks()) return;
-    // The shooter's reload (MPShooter.ReloadCurrentGun) comes with the networked shooting.
+    MPPlayerController* me = Me();
+    if (MPShooter* shooter = me ? me->GetShooter() : nullptr) shooter->ReloadCurrentGun();
 }
 
 void MPUIManager::Aim() {

@@ -27,6 +27,7 @@
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkClient.h"
@@ -289,7 +290,8 @@ void MPGameManager::SetAnims() {
     if (Animator* a = me->avatarAnim.get()) {
         a->SetBool("Crouch", me->IsCrouching);
         a->SetBool("Prone", me->IsProne);
-        // "HasRifle" (the gun in hand is a rifle) waits for the networked guns' types.
+        const MPWeapon* held = shooter ? shooter->CurrentGun.get() : nullptr;
+        a->SetBool("HasRifle", held && held->type == WeaponType::Rifle);
         a->SetBool("IsAiming", me->IsAiming);
     }
     const MPShooter* gun = shooter.get();

@@ -25,6 +25,7 @@
 #include "online/player/AvatarIk.h"
 #include "online/player/DanceCam.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "player/FirstPersonController.h"
 #include "player/Grabber.h"
 #include "player/Look.h"
@@ -111,8 +112,14 @@ void MPPlayerController::CreateOwnCopy(const NetPlayer& /*owner*/) {
         mySecondaryWeapon = pm->secondaryWeapon;
         myGrenade = pm->grenadeWeapon;
     }
-    // Marking the shooter's guns at those ids as primary, secondary and grenade waits for the
-    // networked gun (MPWeapon.loadoutClass).
+    if (MPShooter* shooter = myShooter.get()) {
+        const std::pair<int, LoadoutClass> marks[] = {{myPrimaryWeapon, LoadoutClass::primary},
+                                                      {mySecondaryWeapon, LoadoutClass::secondary},
+                                                      {myGrenade, LoadoutClass::grenade}};
+        for (const auto& [id, slot] : marks) {
+            if (MPWeapon* gun = shooter->GunAt(id)) gun->loadoutClass = slot;
+        }
+    }
     if (Transform* arms = armRig.get(); arms && arms->childCount() > 0) swayRoot = arms->GetChild(0);
     SendMyQuote();
     if (AvatarIk* rig = avik.get()) rig->SetEnabled(false);  // the owner never sees his own body

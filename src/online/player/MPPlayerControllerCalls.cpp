@@ -25,6 +25,7 @@
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetView.h"
@@ -205,7 +206,8 @@ void MPPlayerController::SwitchWeaponOverNetwork(int currGunId) {
 void MPPlayerController::SendReloadRPC() {
     // A throwable is never reloaded, so the body plays no reload for it.
     const MPShooter* shooter = GetShooter();
-    if (shooter && MatchCatalogue::IsThrown(shooter->currGunId)) return;
+    const MPWeapon* gun = shooter ? shooter->CurrentGun.get() : nullptr;
+    if (gun ? gun->IsThrowable() : shooter && MatchCatalogue::IsThrown(shooter->currGunId)) return;
     Debug::Log("sending reload rpc");
     if (NetworkView* v = ViewOf(*this, "reload")) v->RPC("ReloadRPC", RpcTarget::Others);
 }
@@ -267,7 +269,13 @@ void MPPlayerController::Respawn() {
         if (Transform* cam = gm->deathCam.get()) cam->gameObject()->SetActive(false);
     }
     if (Look* l = look.get()) l->gameObject()->SetActive(true);
-    // Health, ammunition, stance, speed and the HUD wait for respawning.
+    // Health, stance, speed and the HUD wait for respawning.
+    if (MPShooter* shooter = GetShooter()) {
+        for (int id : {0, myPrimaryWeapon, mySecondaryWeapon, myGrenade}) {
+            if (MPWeapon* gun = shooter->GunAt(id)) gun->ResetAmmo();
+        }
+        if (MPWeapon* gun = shooter->CurrentGun.get()) gun->IsReloading = false;
+    }
 }
 
 void MPPlayerController::JoinTeam(int teamToJoin) {

@@ -38,21 +38,22 @@ void MPPlayerController::Aim() {
 void MPPlayerController::SwitchWeapon(int weaponId) {
     MPShooter* shooter = GetShooter();
     if (!shooter) return;
-    // The shooter's own switch (MPShooter.SwitchWeaponDirectly: the gun models and the
-    // relay) comes with weapon switching; the gun in hand is taken from the loadout here.
+    // The arms hold a pistol-like grip for everything but the primary.
+    Animator* arms = anim.get();
     switch (weaponId) {
-        case MPUIManager::kMeleeSlot: shooter->currGunId = 0; break;
+        case MPUIManager::kMeleeSlot: shooter->SwitchWeaponDirectly(0); break;
         case MPUIManager::kPrimarySlot:
-            shooter->currGunId = myPrimaryWeapon;
+            shooter->SwitchWeaponDirectly(myPrimaryWeapon);
             primaryEquiped = true;
             break;
         case MPUIManager::kSecondarySlot:
-            shooter->currGunId = mySecondaryWeapon;
+            shooter->SwitchWeaponDirectly(mySecondaryWeapon);
             primaryEquiped = false;
             break;
-        case MPUIManager::kGrenadeSlot: shooter->currGunId = myGrenade; break;
-        default: break;
+        case MPUIManager::kGrenadeSlot: shooter->SwitchWeaponDirectly(myGrenade); break;
+        default: return;
     }
+    if (arms) arms->SetBool("hasPistol", weaponId != MPUIManager::kPrimarySlot);
 }
 
 void MPPlayerController::SwitchWeaponDoubleTap() {

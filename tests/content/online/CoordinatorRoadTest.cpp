@@ -212,17 +212,22 @@ TEST_F(CoordinatorRoad, joinsAndLeavesSoundOnceAndKillsReRankEveryScoreboard) {
         MakeBank();
         return 0;
     });
+    // Each player draws his gun with a sound at his first frames: counted before anyone comes.
+    a->Frames(10);
+    const int annBefore = a->Run([] { return Sounding(); });
     Join(*b);
     b->Run([] {
         MakeBank();
         return 0;
     });
+    b->Frames(10);
+    const int bobBefore = b->Run([] { return Sounding(); });
     Join(*c);
     ASSERT_TRUE(a->WaitForLog("Cid has joined the game."));
     ASSERT_TRUE(b->WaitForLog("Cid has joined the game."));
     // One join chime for each newcomer on each client that saw him come; C saw nobody come.
-    EXPECT_EQ(a->Run([] { return Sounding(); }), 2);
-    EXPECT_EQ(b->Run([] { return Sounding(); }), 1);
+    EXPECT_EQ(a->Run([] { return Sounding(); }) - annBefore, 2);
+    EXPECT_EQ(b->Run([] { return Sounding(); }) - bobBefore, 1);
 
     // B scores: every client's own copy re-ranks, B on top, the others in the list's order.
     b->Run([] { return NetworkClient::Get().SetLocalPlayerProperties({{"Kills", std::int32_t{2}}}); });
@@ -261,8 +266,8 @@ TEST_F(CoordinatorRoad, joinsAndLeavesSoundOnceAndKillsReRankEveryScoreboard) {
         EXPECT_TRUE(g->WaitForLog("Cid has left the game.")) << g->name();
         EXPECT_EQ(g->CountLogged("Cid has left the game."), 1) << g->name();
     }
-    EXPECT_EQ(a->Run([] { return Sounding(); }), 3);
-    EXPECT_EQ(b->Run([] { return Sounding(); }), 2);
+    EXPECT_EQ(a->Run([] { return Sounding(); }) - annBefore, 3);
+    EXPECT_EQ(b->Run([] { return Sounding(); }) - bobBefore, 2);
     b->Run([] { return NetworkClient::Get().SetLocalPlayerProperties({{"Kills", std::int32_t{4}}}); });
     for (GameThread* g : {a, b}) {
         EXPECT_TRUE(g->WaitFor([] { return Board() == BoardRows{"Bob 4 0", "Ann 2 0"}; })) << g->name();

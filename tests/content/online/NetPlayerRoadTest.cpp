@@ -316,7 +316,9 @@ TEST_F(NetPlayerRoad, newcomersWithinTwoSecondsEachGetTheGunInHand) {
     const int bobsGun = b->Run([] { return Mine()->myPrimaryWeapon; });
     EXPECT_EQ(b->Run([] { return Mine()->myShooter->currGunId; }), bobsGun);
     EXPECT_EQ(c->CountLogged("gun " + std::to_string(bobsGun) + " shown by Bob"), 1);
-    EXPECT_EQ(a->CountLogged("shown by"), 0);
+    // Ann was handed nothing: she only saw each newcomer take his primary at his first frame.
+    EXPECT_EQ(a->CountLogged("shown by Bob"), 1);
+    EXPECT_EQ(a->CountLogged("shown by Cid"), 1);
 }
 
 TEST_F(NetPlayerRoad, aLateJoinerGetsEveryCostumeAndVoiceLineInOrderButNoEarlierJump) {
@@ -411,9 +413,10 @@ const SenderCase kSenders[] = {
          ann.SendReloadRPC();
      }, [](std::int32_t) { return std::string("reload of Ann"); }, 1},
     {"noReloadOfAGrenade", [](MPPlayerController& ann, MPPlayerController&) {
-         ann.myShooter->currGunId = 2;
+         // Taken in hand as the weapon bar takes them: the relay asks the rig in hand.
+         ann.myShooter->SwitchWeaponDirectly(2);
          ann.SendReloadRPC();
-         ann.myShooter->currGunId = 14;
+         ann.myShooter->SwitchWeaponDirectly(14);
          ann.SendReloadRPC();
      }, [](std::int32_t) { return std::string("reload of Ann"); }, 0},
     {"weaponSwitch", [](MPPlayerController& ann, MPPlayerController&) { ann.SwitchWeaponOverNetwork(9); },

@@ -134,11 +134,11 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
         const Vector3 face = lined || kicking ? aim : to.normalized();
         me->yaw = std::atan2(face.x, face.z) * Mathf::Rad2Deg;
         VirtualInput::SetAxis("Vertical", kicking ? 0.3f : 1.f);
-        // Dribble up the pitch and shoot from the edge of the box: a long kick sails over the bar.
-        const bool inRange = Vector3::Distance(ball->position(), goal) < 25.f;
+        // He runs through the ball (a running footballer's parts have no colliders), so only
+        // kicks move it: kick whenever he stands behind it facing the goal.
         const bool atBall = Vector3::Distance(me->transform()->position(), ball->position()) < 1.6f &&
                             Vector3::Angle(me->transform()->forward(), aim) < 35.f;
-        if (atBall && (inRange || kicks == 0) && me->canKick && me->canRun) {
+        if (atBall && me->canKick && me->canRun) {
             pitch->PlayerKick();
             ++kicks;
         }

@@ -117,10 +117,8 @@ void GameManager::CancelEscape() {
 void GameManager::WantedLevelDown() {
     wantedLevel = std::max(0, wantedLevel - 1);
     if (UIManager* hud = Hud()) hud->UpdateWantedText(wantedLevel, 1.f);
-    const MissionControl* story = MissionControl::Control();
-    if (story && story->currGoal == 10 && wantedLevel == 0) {
-        // MissionControl.PoliceDefeated waits for the story missions.
-    }
+    MissionControl* story = MissionControl::Control();
+    if (story && story->currGoal == 10 && wantedLevel == 0) story->PoliceDefeated();
 }
 
 // ---- the climb --------------------------------------------------------------------------------

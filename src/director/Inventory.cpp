@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/Garage.h"
@@ -264,7 +265,10 @@ void Inventory::SaveExtra() {
 }
 
 void Inventory::SaveStory() {
-    // "STRY" takes the first mission's dialogue index here once the story missions exist.
+    // The story's step lives in the giver; a world without one leaves the stored step alone.
+    const MissionControl* story = MissionControl::Control();
+    const Mission* giver = story && !story->missions.empty() ? story->missions.front().get() : nullptr;
+    if (giver) PlayerPrefs::SetInt(MyPlayerPrefs::Story, giver->currDlg);
 }
 
 // ---- the files -----------------------------------------------------------------------------

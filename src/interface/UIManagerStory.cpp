@@ -89,7 +89,7 @@ void UIManager::NextDialouge() {
     }
     ShowMissionStatus(true);
     if (talker) talker->SetTrigger("Idle");
-    // The story's own steps are called by name on the giver and on the story controller.
+    // The story's own steps, by name on the giver's and the story controller's objects.
     if (goal == kStoryRaceGoal) {
         if (Mission* giver = Giver()) giver->gameObject()->SendMessage("StartRace", 0);
     } else if (goal == kCutSceneGoal) {

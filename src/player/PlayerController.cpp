@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
@@ -216,8 +217,7 @@ void PlayerController::ShowCrosshairGroup(bool show) const {
 }
 
 // ---- trigger zones ---------------------------------------------------------------------------
-// The first matching row applies. Steps whose components are not in the world yet are held:
-// "CLT"'s pickup and "CutS" (the story).
+// The first matching row applies.
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
@@ -262,7 +262,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         }
         Debug::Log("triggerred spooked");
     } else if (name == "CLT") {
-        // A story collectible: picked up by the story once it exists; the zone goes either way.
+        // A story collectible; the zone goes either way.
+        if (MissionControl* story = MissionControl::Control()) story->PickUP();
         zone->SetActive(false);
     } else if (name == "GANG") {
         // The gang among the zone's children turns hostile. The zone's box goes off, so each
@@ -271,7 +272,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         if (AudioManager* bank = SoundBank()) bank->PlayGlobalAudio(bank->shockSound);
         if (BoxCollider* box = zone->GetComponent<BoxCollider>()) box->SetEnabled(false);
     } else if (name == "CutS") {
-        // The story's cut scene starts here once the story exists.
+        if (MissionControl* story = MissionControl::Control()) story->StartCutScene();
     } else if (name == "Electricity") {
         Electrocute();
     }

@@ -418,10 +418,8 @@ void AIManager::WantedLevelZero(bool vanished) {
             ui->Flash();
         }
         if (bank) bank->PlayGlobalAudio(bank->shutter);
-        const MissionControl* story = MissionControl::Control();
-        if (story && story->currGoal == 10) {
-            // MissionControl.PoliceDefeated waits for the story missions.
-        }
+        MissionControl* story = MissionControl::Control();
+        if (story && story->currGoal == 10) story->PoliceDefeated();
     } else if (GameObject* arrow = policeDirUi ? policeDirUi->gameObject() : nullptr) {
         arrow->SetActive(false);
     }

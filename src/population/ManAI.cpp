@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/FxManager.h"
@@ -21,6 +22,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,6 +40,20 @@ namespace {
 
 AIManager* Crowd() { return AIManager::Instance(); }
 AudioManager* SoundBank() { return AudioManager::Instance(); }
+
+// The story gang's volume ("GANG", the giver's step-5 content): its children are the gang and
+// its box collider goes off once the gang is alerted.
+GameObject* StoryGangVolume() {
+    const MissionControl* story = MissionControl::Control();
+    const Mission* giver = story && !story->missions.empty() ? story->missions.front().get() : nullptr;
+    return giver ? giver->gangMission1.get() : nullptr;
+}
+
+bool StoryGangAlerted() {
+    const GameObject* volume = StoryGangVolume();
+    const BoxCollider* box = volume ? volume->GetComponent<BoxCollider>() : nullptr;
+    return box && !box->enabled();
+}
 
 const PlayerController* ThePlayer() {
     const GameManager* gm = GameManager::Instance();
@@ -561,9 +577,11 @@ void ManAI::Optimize(bool activateStuff) {
 void ManAI::BecomePolice() {
     if (!IsAlive || IsPolice) return;
     IsPolice = true;
-    // The story's count of hostile gang members (MissionControl.aliveGangstas, which the story
-    // missions add) goes up here for story-gang members (420) only, and only while a story
-    // controller exists: only their deaths bring it down again.
+    // The story's count of hostile gang members holds the story gang (420) only: only their
+    // deaths bring it down again.
+    if (gangID == kStoryGang) {
+        if (MissionControl* story = MissionControl::Control()) ++story->aliveGangstas;
+    }
     if (gangID != kStoryGang) {
         if (Animator* a = anim.get()) a->SetTrigger("Attack");
     } else if (AIManager* crowd = Crowd(); crowd && crowd->popoAnimController) {
@@ -664,8 +682,16 @@ void ManAI::AlertGang() {
         if (AIManager* crowd = Crowd()) crowd->AlertGang(gangID);
         return;
     }
-    // The story gang's alert (every member under the first story mission's gang, its trigger
-    // off, the gang music) arrives with the story missions.
+    // The whole story gang turns on the player, its volume stops alerting and its music loops.
+    GameObject* volume = StoryGangVolume();
+    if (!volume) return;
+    for (ManAI* man : volume->GetComponentsInChildren<ManAI>()) man->BecomePolice();
+    if (BoxCollider* box = volume->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    AudioManager* bank = SoundBank();
+    if (AudioSource* music = bank ? bank->gangMusic.get() : nullptr) {
+        music->loop = true;
+        if (!music->isPlaying()) music->Play();
+    }
 }
 
 bool ManAI::GetScared() {
@@ -720,8 +746,10 @@ void ManAI::Die(Vector3 hitForce, bool callPolice, bool headHit) {
     }
     RemoveFromAiList();
     if (gangID >= 0 && gangID < kStoryGang && crowd) crowd->UpdateGang(this);
+    if (gangID == kStoryGang && IsPolice && StoryGangAlerted()) {
+        if (MissionControl* story = MissionControl::Control()) story->GangstaKilled();
+    }
     if (IsGangsta) {
-        // The story gang's count goes down with the story (MissionControl.GangstaKilled).
         if (!IsPolice) AlertGang();
         if (gangID == kZombieMode) {
             if (Bank* bank = Bank::Instance()) bank->CollectMoney(Random::Range(3, 10));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
@@ -140,8 +141,7 @@ void VehicleParent::OnTriggerEnter(Collider& other) {
         // The taxi's passenger (TaxiFx) gets out with success here once the taxi job exists.
     } else if (other.CompareTag("Park")) {
         if (carToDeliver) {
-            // The story's delivery step (MissionControl.CarMissionComplete) completes here
-            // once the story missions have it.
+            if (MissionControl* story = MissionControl::Control()) story->CarMissionComplete();
             Debug::Log("parked");
             carToDeliver = false;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
@@ -209,7 +210,10 @@ void VehicleParent::ExplodeCar() {
         const AIManager* crowd = AIManager::Instance();
         const Transform* spot = crowd ? crowd->taxiSpawnPoint.get() : nullptr;
         const Prefab* taxi = gm->garageCars.size() > 62 ? gm->garageCars[62] : nullptr;
-        if (spot && taxi) Instantiate(*taxi, spot->position(), spot->rotation());
+        GameObject* fresh = spot && taxi ? Instantiate(*taxi, spot->position(), spot->rotation()) : nullptr;
+        // The new taxi is the job's from now on, so the story's taxi check finds it where it
+        // stands and makes no second one on the same spot.
+        if (MissionControl* story = MissionControl::Control(); story && fresh) story->taxiRB = fresh->GetComponent<Rigidbody>();
     }
     ReplaceByRole();
     StripWreck();
@@ -245,8 +249,8 @@ void VehicleParent::ReplaceByRole() {
         return;
     }
     if (carToDeliver) {
-        // The story's delivery car comes back at `kirilCarLocation` (garage entry 56, marked
-        // carToDeliver) once the story missions place it.
+        // The story's delivery car comes back at `kirilCarLocation`, marked as the one to deliver.
+        if (MissionControl* story = MissionControl::Control()) story->ReplaceDeliveryCar();
     }
 }
 

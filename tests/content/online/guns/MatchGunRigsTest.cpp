@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RigTable, testing::ValuesIn(kRigs),
 TEST_F(MatchGunRigsTest, fixedIdsKeepTheirMeanings) {
     EXPECT_FLOAT_EQ(Rig(4)->timeGap, 1.f) << "the 4x sniper is the bolt action";
     for (int id = 0; id < 15; ++id) {
-        if (id != 4) EXPECT_NE(Rig(id)->timeGap, 1.f) << "only the bolt action drops the aim, id " << id;
+        if (id != 4) {
+            EXPECT_NE(Rig(id)->timeGap, 1.f) << "only the bolt action drops the aim, id " << id;
+        }
     }
     EXPECT_GT(Rig(8)->extraLoadTime, 20.f - Rig(8)->timeGap) << "the minigun spins up before its first shot";
     EXPECT_GE(Rig(2)->explosionDelay, 2.f);

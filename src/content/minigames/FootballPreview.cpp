@@ -14,14 +14,20 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 
 namespace FootballPreview {
 namespace {
 
-// Stands the player at the pitch and, once the town is in, starts the match from the HUD.
+// Stands the player at the pitch and, once the town is in, starts the match from the HUD
+// (or, with `startMatch` off, leaves that to the player).
 class MatchStager final : public Behaviour {
+public:
+    Vector3 stand{1011.f, 1.2f, 24.f};
+    bool startMatch = true;
+
 protected:
     void Update() override {
         GameManager* gm = GameManager::Instance();
@@ -30,11 +36,15 @@ protected:
         if (!ui || !p || started_) return;
         if (GameObject* card = ui->Tutorial.get(); card && card->activeSelf()) ui->ShowTutorial(false);
         if (!placed_) {
-            p->transform()->SetPosition({1011.f, 1.2f, 24.f});
+            p->transform()->SetPosition(stand);
             if (Look* look = p->GetComponentInChildren<Look>(true)) look->SetPitchYaw(0.f, 0.f);
             placed_ = true;
         }
         wait_ += Time::deltaTime();
+        if (!startMatch) {
+            started_ = wait_ > 1.f;  // past the first-launch card
+            return;
+        }
         if (wait_ < 4.f || !SceneManager::GetSceneByName("Small_Town").isLoaded()) return;
         Transform* game = WorldAnchors::Find(Football::kAnchor);
         if (!game) return;
@@ -76,6 +86,13 @@ void Register() {
     SceneManager::RegisterScene(kWorldIndex, kWorldName, [] {
         WorldScene::BuildBase();
         GameObject::Create("Match Stager")->AddComponent<MatchStager>();
+    });
+    SceneManager::RegisterScene(kWalkIndex, kWalkName, [] {
+        WorldScene::BuildBase();
+        GameObject::Create("Walk-up Stager")->AddComponent<MatchStager>([](MatchStager& m) {
+            m.stand = {1011.f, 1.2f, -6.f};  // on the road north out of the town
+            m.startMatch = false;
+        });
     });
 }
 

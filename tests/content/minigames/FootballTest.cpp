@@ -493,4 +493,41 @@ TEST_F(FootballPitch, theResetStopsTheBall) {
     EXPECT_LT(Ball()->angularVelocity().magnitude(), 1e-4f);
 }
 
+// Shoved as he falls, he gets up where he lies, not back where the kick found him.
+struct WhereCase {
+    const char* name;
+    const char* footballer;
+};
+
+const WhereCase kWheres[] = {
+    {"aComputersFootballer", "Blue Back"},
+    {"thePlayersFootballer", "Red Striker"},
+};
+
+class GetsUpWhereHeLies : public FootballPitch, public testing::WithParamInterface<WhereCase> {};
+
+TEST_P(GetsUpWhereHeLies, theStandUpStartsOverTheFallenHips) {
+    FootBallerAI* f = Man(GetParam().footballer);
+    ASSERT_NE(f, nullptr);
+    const Vector3 hit = f->transform()->position();
+    f->BecomeRagdoll();
+    Run(1);
+    // Two metres along x as he went down, held there.
+    for (std::size_t i = 1; i < f->bodies.size(); ++i) f->bodies[i]->SetIsKinematic(true);
+    Transform* hips = f->bodies[1]->transform();
+    hips->SetPosition(hips->position() + Vector3(2.f, 0.f, 0.f));
+    const Vector3 lying = hips->position();
+    f->StandUp();
+    Run(2);
+    const Vector3 at = f->transform()->position();
+    EXPECT_LT(Vector3(at.x - lying.x, 0.f, at.z - lying.z).magnitude(), 0.05f);
+    EXPECT_NEAR(at.y, hit.y, 0.05f) << "on the ground, not at the hips' height";
+    // Up and running from there: the end of the stand-up does not put him back either.
+    for (int i = 0; i < 200 && !(f->IsPlayer ? f->canRun : f->agent->enabled()); ++i) Run(1);
+    EXPECT_GT(f->transform()->position().x - hit.x, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GetsUpWhereHeLies, testing::ValuesIn(kWheres),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

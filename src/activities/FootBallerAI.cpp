@@ -195,9 +195,7 @@ void FootBallerAI::StandUp() {
     Transform* root = transform();
     if (const Rigidbody* hips = bodies.size() > 1 ? bodies[1].get() : nullptr) {
         const Vector3 lying = hips->transform()->position();
-        const Vector3 at{lying.x, root->position().y, lying.z};
-        root->SetPosition(at);
-        if (Rigidbody* body = playerBody.get()) body->SetPosition(at);
+        root->SetPosition({lying.x, root->position().y, lying.z});  // the player's kinematic body follows its transform
     }
     if (Animator* a = anim.get()) a->SetEnabled(true);
     SetParts(false);

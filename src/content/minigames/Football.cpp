@@ -25,6 +25,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -173,14 +174,22 @@ Humanoid::Clothes Kit(bool red) {
     return c;
 }
 
-// The player's own: a yellow marker over the head, turning slowly.
+// The player's own: a yellow marker just over the head and a yellow spot under the feet, so
+// from the camera behind him he is told from the man ahead of him at a glance.
 void Marker(GameObject* man) {
+    const auto yellow = VenueKit::Paint(Color(1.f, 0.85f, 0.15f));
     GameObject* cone = Primitives::CreatePrimitive(PrimitiveType::Cone, "Player Marker");
     cone->transform()->SetParent(man->transform(), false);
-    cone->transform()->SetLocalPosition({0.f, 2.15f, 0.f});
+    cone->transform()->SetLocalPosition({0.f, 2.02f, 0.f});
     cone->transform()->SetLocalEulerAngles({180.f, 0.f, 0.f});
-    cone->transform()->SetLocalScale({0.26f, 0.24f, 0.26f});
-    cone->GetComponent<MeshRenderer>()->SetSharedMaterial(VenueKit::Paint(Color(1.f, 0.85f, 0.15f)));
+    cone->transform()->SetLocalScale({0.24f, 0.22f, 0.24f});
+    cone->GetComponent<MeshRenderer>()->SetSharedMaterial(yellow);
+    GameObject* spot = Primitives::CreatePrimitive(PrimitiveType::Cylinder, "Player Spot");
+    spot->transform()->SetParent(man->transform(), false);
+    spot->transform()->SetLocalPosition({0.f, 0.012f, 0.f});
+    spot->transform()->SetLocalScale({0.8f, 0.005f, 0.8f});
+    spot->GetComponent<MeshRenderer>()->SetSharedMaterial(yellow);
+    if (Collider* c = spot->GetComponent<Collider>()) c->SetEnabled(false);
 }
 
 FootBallerAI* Footballer(Transform* pitch, const Spot& s, Transform* redGoal, Transform* blueGoal,

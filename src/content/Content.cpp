@@ -23,6 +23,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
@@ -31,13 +32,16 @@
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
+#include "content/minigames/BasketballPreview.h"
 #include "content/previews/MarksPreview.h"
+#include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
 #include "content/previews/PreviewScenes.h"
 #include "content/vehicles/ChaseCamPreview.h"
 #include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
+#include "content/activities/StuntParkPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -75,6 +79,7 @@ void RegisterScenes() {
     FleetPreview::Register();
     ChaseCamPreview::Register();
     StuntPreview::Register();
+    StuntParkPreview::Register();
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();
@@ -82,6 +87,7 @@ void RegisterScenes() {
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    StorySetPreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -91,8 +97,10 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    BasketballPreview::Register();
     StoryPreview::Register();
     MarksPreview::Register();
+    GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "interface/PlaceMarker.h"
+#include "interface/Blinker.h"
 #include "interface/UIManager.h"
 
 // Drags the map picture under the finger (the waypoint tap ignores drags).
@@ -77,7 +78,9 @@ RectTransform* Pin(GameObject* holder) {
     tip->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 180.f));
     Picture(pin, "Head Rim", SpriteFactory::Get().Circle(64), Color(0.1f, 0.08f, 0.02f, 1.f), kBottom, kCentre,
             {0.f, 4.1f}, {4.2f, 4.2f});
-    Picture(pin, "Head", SpriteFactory::Get().Circle(64), kWaypoint, kBottom, kCentre, {0.f, 4.1f}, {3.5f, 3.5f});
+    Image* head = Picture(pin, "Head", SpriteFactory::Get().Circle(64), kWaypoint, kBottom, kCentre, {0.f, 4.1f}, {3.5f, 3.5f});
+    // The pin flashes red and blue (in game time: it holds still while the map pauses the world).
+    for (Image* part : {tip, head}) part->gameObject()->AddComponent<Blinker>();
     Picture(pin, "Eye", SpriteFactory::Get().Circle(64), Color(0.1f, 0.08f, 0.02f, 1.f), kBottom, kCentre,
             {0.f, 4.1f}, {1.3f, 1.3f});
     pin->SetActive(false);

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "interface/UIManager.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
@@ -58,6 +60,11 @@ private:
     float wait_ = 0.f;
 };
 
+// These scenes look at the pitch, not the story: a new game's intro would hold the body.
+void PastTheIntro() {
+    if (PlayerPrefs::GetInt(MyPlayerPrefs::Story, 0) < 1) PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
+}
+
 void Build() {
     ApplyGradientSky({.ambientSky = Color(0.50f, 0.58f, 0.70f),
                       .ambientEquator = Color(0.46f, 0.47f, 0.48f),
@@ -84,10 +91,12 @@ void Build() {
 void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     SceneManager::RegisterScene(kWorldIndex, kWorldName, [] {
+        PastTheIntro();
         WorldScene::BuildBase();
         GameObject::Create("Match Stager")->AddComponent<MatchStager>();
     });
     SceneManager::RegisterScene(kWalkIndex, kWalkName, [] {
+        PastTheIntro();
         WorldScene::BuildBase();
         GameObject::Create("Walk-up Stager")->AddComponent<MatchStager>([](MatchStager& m) {
             m.stand = {1011.f, 1.2f, -6.f};  // on the road north out of the town

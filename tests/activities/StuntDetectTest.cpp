@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 #include "support/EngineFixture.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
@@ -409,6 +410,27 @@ TEST_F(StuntDetectTest, aSpinOffEveryAxisStartsNoFlip) {
     EXPECT_TRUE(stunt->stunts.empty());
 }
 
+// The axis test at its edge: a spin 0.81 along the roll axis starts the roll (precision 0.8),
+// one 0.79 along it does not.
+struct PrecisionCase {
+    const char* name;
+    float along;
+    bool starts;
+};
+const PrecisionCase kPrecision[] = {{"justInside", 0.81f, true}, {"justOutside", 0.79f, false}};
+void PrintTo(const PrecisionCase& c, std::ostream* os) { *os << c.name; }
+class FlipPrecision : public StuntDetectTest, public testing::WithParamInterface<PrecisionCase> {};
+
+TEST_P(FlipPrecision, decidesWhetherASpinStartsTheFlip) {
+    const PrecisionCase& c = GetParam();
+    Rates({Flip("Left Roll", {0, 0, 1}, kRollRate)});
+    Turn({0, std::sqrt(1.f - c.along * c.along), c.along}, 400.f);
+    EXPECT_EQ(stunt->stunts.size(), c.starts ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlipPrecision, testing::ValuesIn(kPrecision),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A roll, then the car pitches instead: the roll stops counting but is still paid at landing.
 TEST_F(StuntDetectTest, aFlipOnlyTurnsWhileItsAxisPasses) {
     Hud();
@@ -576,6 +598,27 @@ TEST_F(StuntDetectTest, theHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
     EXPECT_EQ(ui->stuntTxt->text, "Left Roll");
     Drive(6, {.speed = 10.f});
     EXPECT_EQ(ui->stuntTxt->text, "");
+}
+
+// In a match the match HUD shows the stunt name the same way, 2 s after the stunt, and
+// with no single-player HUD nothing is paid.
+TEST_F(StuntDetectTest, theMatchHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
+    GameObject* hud = GameObject::Create("Match HUD");
+    GameObject* label = GameObject::Create("Stunt Name");
+    label->transform()->SetParent(hud->transform(), false);
+    label->AddComponent<RectTransform>();
+    Text* name = label->AddComponent<Text>();
+    MPUIManager* match = hud->AddComponent<MPUIManager>([&](MPUIManager& m) { m.stuntTxt = name; });
+    match->stunter = stunt;
+    stunt->detectJump = false;
+    Turn({0, 0, 1}, 380.f);
+    EXPECT_EQ(name->text, "Left Roll");
+    Drive(1, {.speed = 10.f});
+    EXPECT_EQ(stunt->score, 0.f);
+    Drive(95, {.speed = 10.f});
+    EXPECT_EQ(name->text, "Left Roll");
+    Drive(6, {.speed = 10.f});
+    EXPECT_EQ(name->text, "");
 }
 
 // ---- the shared rates --------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "support/EngineFixture.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/FlipControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
 
@@ -254,12 +255,21 @@ TEST_F(StuntParkScenario, theCarCameraReadsTheDriftAndStuntModeOffClearsIt) {
     gm->carCamInput = rig.input;
     Drive(2, {800, 0, -100}, 0.f);
     EXPECT_EQ(rig.control->stunt.get(), stunt);
+    FlipControl* flip = stunt->gameObject()->GetComponent<FlipControl>();
+    ASSERT_NE(flip, nullptr);
+    const Vector3 correction = flip->rotationCorrection;
+    ASSERT_NE(correction, Vector3::zero);
     ASSERT_TRUE(gm->ActivateStunts());
     EXPECT_EQ(ui->stunter.get(), stunt);
+    // Stunt mode: the air control on, without its turning the car upright.
+    EXPECT_TRUE(flip->enabled());
+    EXPECT_EQ(flip->rotationCorrection, Vector3::zero);
     stunt->drifting = true;
     stunt->dejaVu = true;
     ui->stuntTxt->text = "Drift: 40 m";
     EXPECT_FALSE(gm->ActivateStunts());
+    EXPECT_FALSE(flip->enabled());
+    EXPECT_EQ(flip->rotationCorrection, correction);
     EXPECT_FALSE(stunt->enabled());
     EXPECT_FALSE(stunt->drifting);
     EXPECT_FALSE(stunt->dejaVu);
@@ -277,7 +287,9 @@ TEST_F(StuntParkScenario, theChaseCameraNarrowsInTheDriftMusicMode) {
     stunt->SetEnabled(false);  // the flags as a drift leaves them, held still
     Run(60);
     EXPECT_NEAR(rig.camera->fieldOfView, 60.f, 1.f);
-    stunt->drifting = true;
+    stunt->drifting = true;  // a drift under 30 m: the view rolls but does not narrow
+    Run(100);
+    EXPECT_GT(rig.camera->fieldOfView, 58.f);
     stunt->dejaVu = true;
     Run(100);
     EXPECT_LT(rig.camera->fieldOfView, 50.f);

@@ -23,6 +23,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
@@ -86,6 +87,7 @@ void RegisterScenes() {
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    StorySetPreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();

@@ -27,6 +27,7 @@
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
+#include "content/story/StoryWorld.h"
 #include "director/FirstLoad.h"
 #include "vehicles/TerrainSurface.h"
 #include "content/director/BustedScenes.h"
@@ -345,6 +346,7 @@ void BuildBase() {
     // The police helicopter, and one patrolling far out over the city from the start.
     if (crowd) PoliceHeli::Give(*crowd);
     PoliceHeli::PlaceIdle({0.f, 60.f, 700.f});
+    StoryWorld::Build();
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

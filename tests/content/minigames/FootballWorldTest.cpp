@@ -51,11 +51,12 @@ protected:
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         Time::SetFixedDeltaTime(kDt);
-        Random::InitState(49);
+        Random::InitState(2);  // a match in which red, the player's side, scores first
         BootScene::Register();
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
         PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);  // no first-launch tutorial
+        PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);  // past the intro, which holds the body on a new game
         SceneManager::LoadScene(BootScene::kBuildIndex);
         Run(1);
         SceneManager::LoadScene(WorldScene::kName);
@@ -133,11 +134,11 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
         const Vector3 face = lined || kicking ? aim : to.normalized();
         me->yaw = std::atan2(face.x, face.z) * Mathf::Rad2Deg;
         VirtualInput::SetAxis("Vertical", kicking ? 0.3f : 1.f);
-        // Dribble up the pitch and shoot from the edge of the box: a long kick sails over the bar.
-        const bool inRange = Vector3::Distance(ball->position(), goal) < 25.f;
+        // He runs through the ball (a running footballer's parts have no colliders), so only
+        // kicks move it: kick whenever he stands behind it facing the goal.
         const bool atBall = Vector3::Distance(me->transform()->position(), ball->position()) < 1.6f &&
                             Vector3::Angle(me->transform()->forward(), aim) < 35.f;
-        if (atBall && (inRange || kicks == 0) && me->canKick && me->canRun) {
+        if (atBall && me->canKick && me->canRun) {
             pitch->PlayerKick();
             ++kicks;
         }
@@ -148,6 +149,7 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     EXPECT_GT(kicks, 0);
     EXPECT_NE(pitch->scoreTxt->text, before);
     EXPECT_EQ(pitch->redScore + pitch->blueScore, 1);
+    EXPECT_EQ(pitch->redScore, 1) << "the player's side scored";
     std::printf("goal after %.1f s and %d kicks: %s\n", frames * kDt, kicks, pitch->scoreTxt->text.c_str());
 
     // --- The pitch comes back 3 s later ----------------------------------------------------

@@ -49,6 +49,7 @@ protected:
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
         PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);  // no first-launch tutorial
+        PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);  // past the intro, which holds the body on a new game
         SceneManager::LoadScene(BootScene::kBuildIndex);
         Run(1);
         SceneManager::LoadScene(WorldScene::kName);

@@ -363,6 +363,14 @@ GameObject* Billboard(const BoardSpot& spot) {
     face->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));
     face->transform()->SetLocalScale({12.f, 6.f, 1.f});
     face->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    // The same picture on the back, so a board seen from beyond its 50 m (the golf hill, the
+    // far side of a street) is an advert too, not a dark slab.
+    GameObject* back = Primitives::CreatePrimitive(PrimitiveType::Quad, "Picture Back");
+    if (Collider* c = back->GetComponent<Collider>()) Object::Destroy(c);
+    back->transform()->SetParent(board, false);
+    back->transform()->SetLocalPosition({0.f, 10.f, -0.27f});
+    back->transform()->SetLocalScale({12.f, 6.f, 1.f});
+    back->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
     return board->gameObject();
 }
 

@@ -218,7 +218,7 @@ void RectTransform::SyncTransform() {
     if (RectTransform* parent = parentRect()) {
         parent->SyncTransform();
     } else if (Canvas* c = gameObject()->GetComponent<Canvas>()) {
-        c->UpdateRootRect();
+        if (c->UpdateRootRect()) return;  // an overlay root's pose is the screen's, set there
     }
     SyncSelf();
 }

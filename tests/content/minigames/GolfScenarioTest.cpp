@@ -125,6 +125,11 @@ TEST_F(GolfRound, walkUpPlayAStrokeFollowTheBallLeaveAndComeBack) {
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(HudAlpha(), 0.f);
     ASSERT_NE(Control("Swing"), nullptr) << "the tee's own controls are up";
+    int arrows = 0;
+    for (const Transform* part : Control("Aim Stick")->Find("Background")->children()) {
+        if (part->name() == "Arrow" && part->gameObject()->activeSelf()) ++arrows;
+    }
+    EXPECT_EQ(arrows, 2) << "the aim stick shows left and right only";
     Run(150);  // the camera settles behind the golfer
     const Transform* cam = golf->golfCam.get();
     EXPECT_LT(Vector3::Distance(cam->position(), golf->camTargetPos->position()), 1.f);

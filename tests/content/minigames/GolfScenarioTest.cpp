@@ -159,6 +159,7 @@ TEST_F(GolfRound, walkUpPlayAStrokeFollowTheBallLeaveAndComeBack) {
     const Vector3 aim = golf->golfer->forward();
     EXPECT_GT(Vector3::Dot(flat.normalized(), aim), 0.99f) << "off along the aim";
     EXPECT_GT(ball->velocity().magnitude(), 25.f);
+    EXPECT_GT(ball->velocity().y, 5.f) << "lofted up off the tee, not driven into the turf";
     for (int i = 0; i < 100; ++i) {
         Run(1);
         const Vector3 b = golf->golfBall->position();

@@ -23,6 +23,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
@@ -31,6 +32,7 @@
 #include "content/previews/TrafficPreview.h"
 #include "content/previews/MapPreview.h"
 #include "content/hud/HudScreensPreview.h"
+#include "content/minigames/BasketballPreview.h"
 #include "content/previews/MarksPreview.h"
 #include "content/previews/GolfPropsPreview.h"
 #include "content/previews/GroundPreview.h"
@@ -39,6 +41,7 @@
 #include "content/vehicles/HeliPreview.h"
 #include "content/vehicles/PlanePreview.h"
 #include "content/vehicles/StuntPreview.h"
+#include "content/activities/StuntParkPreview.h"
 #include "content/vehicles/EngineFxPreview.h"
 #include "content/vehicles/CarDamagePreview.h"
 #include "content/vehicles/FleetPreview.h"
@@ -76,6 +79,7 @@ void RegisterScenes() {
     FleetPreview::Register();
     ChaseCamPreview::Register();
     StuntPreview::Register();
+    StuntParkPreview::Register();
     HeliPreview::Register();
     PlanePreview::Register();
     EngineFxPreview::Register();
@@ -83,6 +87,7 @@ void RegisterScenes() {
     GroundPreview::Register();
     CharacterLineup::Register();
     FightersPreview::Register();
+    StorySetPreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -92,6 +97,7 @@ void RegisterScenes() {
     PropsPreview::Register();
     MapPreview::Register();
     HudScreensPreview::Register();
+    BasketballPreview::Register();
     StoryPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "activities/StuntDetect.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/VehicleSeatSteps.h"
@@ -127,9 +128,10 @@ void GameManager::EnterCar() {
     bridge->SetEnabled(true);
     bridge->ShowDriver(true);
 
-    // A traffic driver hands over (StuntDetect, with the stunts, comes on in its place).
+    // A traffic driver hands over, and the car's stunt scorer comes on in its place.
     if (FollowAI* ai = car->GetComponent<FollowAI>()) {
         ai->SetEnabled(false);
+        Switch<StuntDetect>(car, true);
     } else {
         EnableCarScripts(true);
     }
@@ -220,7 +222,11 @@ void GameManager::ExitCar() {
         rig->gameObject()->SetActive(false);
     }
 
-    // The StuntDetect score is reset and the detector goes off here once it exists.
+    // Unpaid stunt score is dropped, and the stunt scorer and the air control go off.
+    if (StuntDetect* stunt = bridge ? bridge->gameObject()->GetComponent<StuntDetect>() : nullptr) {
+        stunt->ResetScore();
+        stunt->SetEnabled(false);
+    }
     Switch<FlipControl>(bridge ? bridge->gameObject() : nullptr, false);
 
     if (hud) {
@@ -327,19 +333,25 @@ bool GameManager::ActivateStunts() {
     car->useAccelerometer = !car->useAccelerometer;
     UIManager* hud = UIManager::Instance();
     FlipControl* flip = car->GetComponent<FlipControl>();
+    StuntDetect* stunt = car->GetComponent<StuntDetect>();
     if (car->useAccelerometer) {
-        // The stunter and StuntDetect come on here once the stunt detector exists.
+        if (hud) hud->stunter = stunt;
         if (flip) {
             flip->SetEnabled(true);
             flip->EnabeRC(false);
         }
+        if (stunt) stunt->SetEnabled(true);
     } else {
         car->ResetAccelerometerInput();
         if (flip) {
             flip->SetEnabled(false);
             flip->EnabeRC(true);
         }
-        // StuntDetect (drifting, dejaVu) goes off here once the stunt detector exists.
+        if (stunt) {
+            stunt->SetEnabled(false);
+            stunt->drifting = false;
+            stunt->dejaVu = false;
+        }
         if (hud) {
             hud->stunter = {};
             SetText(hud->stuntTxt, "");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "activities/StuntDetect.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/Inventory.h"
@@ -43,6 +44,7 @@ constexpr Vector3 kOtherCharOut[2] = {{150.f, 0.f, 0.f}, {100.f, -75.f, 0.f}};
 constexpr Vector3 kCharRest{50.f, 0.f, 0.f};
 constexpr float kHeroSlideRate = 15.f;
 constexpr float kRudderReturnRate = 3.f;
+constexpr float kStuntNameStays = 2.f;  // seconds a stunt name stays after its stunt
 
 template <class T>
 void SetText(const Ref<T>& t, const std::string& s) {
@@ -129,8 +131,7 @@ void UIManager::Update() {
     UpdateMiniMap();
     ++frames;
     HandleKeys();
-    // The stunt name under the speedometer follows the driven car's stunt scorer, which comes
-    // with stunt scoring; `stunter` stays empty until then.
+    StepStuntName(dt);
     StepHeroButtons(dt);
     StepRudder(dt);
 }
@@ -168,6 +169,18 @@ void UIManager::HandleKeys() {
         return;
     }
     if (Input::GetKeyDown(KeyCode::C)) ChangeCamAngle();
+}
+
+void UIManager::StepStuntName(float dt) {
+    const StuntDetect* s = stunter.get();
+    if (!s) return;
+    if (!s->stuntString.empty()) {
+        stuntEndTime = kStuntNameStays;
+        SetText(stuntTxt, s->stuntString);
+        return;
+    }
+    stuntEndTime = Mathf::Max(0.f, stuntEndTime - dt);
+    if (stuntEndTime == 0.f) SetText(stuntTxt, "");
 }
 
 void UIManager::StepHeroButtons(float dt) {

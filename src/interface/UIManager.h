@@ -236,6 +236,8 @@ protected:
 private:
     void TakeGrabber();
     void HandleKeys();
+    // The driven car's stunt text under the speedometer; a name stays 2 s after its stunt.
+    void StepStuntName(float dt);
     void StepHeroButtons(float dt);
     void StepRudder(float dt);
     // Closes the full map: its island overlay and police icons go, the world runs again.

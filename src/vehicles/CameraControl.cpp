@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "activities/StuntDetect.h"
 #include "director/AudioManager.h"
 #include "director/GameManager.h"
 #include "engine/audio/AudioListener.h"
@@ -73,8 +74,7 @@ void CameraControl::SetTargets(Ref<Transform> car, Ref<Transform> fpv) {
     Transform* t = target.get();
     motor = t ? t->gameObject()->GetComponentInChildren<Motor>() : nullptr;
     assist = t ? t->gameObject()->GetComponent<VehicleAssist>() : nullptr;
-    // stunt waits for StuntDetect.
-    stunt = nullptr;
+    stunt = t ? t->gameObject()->GetComponent<StuntDetect>() : nullptr;
     Initialize();
 }
 
@@ -214,9 +214,15 @@ const VehicleParent* CameraControl::DrivenCar() const {
     return vp.get();
 }
 
-// Drifting and the drift music mode are the car's stunt detector's; it waits for StuntDetect.
-bool CameraControl::Drifting() const { return false; }
-bool CameraControl::DriftMusicMode() const { return false; }
+// Drifting and the drift music mode are the car's stunt detector's.
+bool CameraControl::Drifting() const {
+    const StuntDetect* s = stunt.get();
+    return s && s->drifting;
+}
+bool CameraControl::DriftMusicMode() const {
+    const StuntDetect* s = stunt.get();
+    return s && s->dejaVu;
+}
 
 void CameraControl::SetSpeedLines(bool on) {
     if (GameObject* lines = speedAirPs.get()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "activities/StuntDetect.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -55,8 +56,7 @@ void CameraControl22::SetTargets(Ref<Transform> car, Ref<Transform> fpv) {
     Transform* t = target.get();
     motor = t ? t->gameObject()->GetComponentInChildren<Motor>() : nullptr;
     assist = t ? t->gameObject()->GetComponent<VehicleAssist>() : nullptr;
-    // stunt waits for StuntDetect.
-    stunt = nullptr;
+    stunt = t ? t->gameObject()->GetComponent<StuntDetect>() : nullptr;
     Initialize();
 }
 
@@ -126,5 +126,8 @@ void CameraControl22::AnchorRoll(float dt) {
     a->SetLocalRotation(Quaternion::Lerp(a->localRotation(), Quaternion::identity, kSettleRate * dt));
 }
 
-// Drifting is the car's stunt detector's; it waits for StuntDetect.
-bool CameraControl22::Drifting() const { return false; }
+// Drifting is the car's stunt detector's.
+bool CameraControl22::Drifting() const {
+    const StuntDetect* s = stunt.get();
+    return s && s->drifting;
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "activities/StuntDetect.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -69,6 +70,7 @@ void VehicleMenu::SpawnVehicle(int vehicle) {
     trans_ = car->GetComponentInChildren<Transmission>();
     motor_ = car->GetComponentInChildren<Motor>();
     setter_ = car->GetComponentInChildren<PropertyToggleSetter>();
+    stunt_ = car->GetComponent<StuntDetect>();
     if (CameraControl* c = cam.get()) {
         c->target = car->transform();
         c->Initialize();
@@ -176,8 +178,10 @@ void VehicleMenu::ShowReadouts() {
         if (Image* i = rpmMeter.get()) i->fillAmount = Mathf::Clamp01(m->targetPitch);
         if (Image* i = boostMeter.get()) i->fillAmount = m->maxBoost > 0.f ? Mathf::Clamp01(m->boost / m->maxBoost) : 0.f;
     }
-    // The score waits for StuntDetect.
-    if (Text* t = stuntText.get()) t->text = ScoreText(0.f);
+    if (Text* t = stuntText.get()) {
+        const StuntDetect* s = stunt_.get();
+        t->text = ScoreText(s ? s->score : 0.f);
+    }
     if (Text* t = propertySetterText.get()) {
         const PropertyToggleSetter* s = setter_.get();
         t->text = SteeringText(s ? s->currentPreset : 0);

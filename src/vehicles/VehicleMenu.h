@@ -19,6 +19,7 @@ class Image;
 class Motor;
 class Prefab;
 class PropertyToggleSetter;
+class StuntDetect;
 class Text;
 class Transform;
 class Transmission;
@@ -85,4 +86,5 @@ private:
     Ref<Transmission> trans_;
     Ref<Motor> motor_;
     Ref<PropertyToggleSetter> setter_;
+    Ref<StuntDetect> stunt_;
 };

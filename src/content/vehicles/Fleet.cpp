@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/vehicles/CarAssists.h"
+#include "content/vehicles/CarStunts.h"
 #include "content/vehicles/CarDamage.h"
 #include "content/vehicles/CarDriver.h"
 #include "content/vehicles/CarIgnition.h"
@@ -228,6 +229,7 @@ void Fit(GameObject* car, const FleetLooks::Model& m, int id, bool ignitionFollo
     if (m.finish) m.finish(car, input);
     CarDamage::Fit(car);  // before the lamps: they read the glass over them
     CarAssists::Fit(car, m.assist);
+    CarStunts::Fit(car);
     TyreMarks::Fit(car);
     CarLamps::Fit(car);
 

@@ -1,4 +1,5 @@
 #include "content/world/CityDistricts.h"
+#include "content/minigames/Bowling.h"
 
 // Sections: the grid and its owners; the look of each district's lots; landmarks (the
 // safehouse terrace, the two sleeping spots, the park, the police headquarters); the harbour
@@ -315,7 +316,8 @@ void Park(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
                                                                             : Props::TreeKind::Broadleaf;
         Props::Tree({x, y, z}, kind, rng.Range(0.9f, 1.4f), props);
     }
-    // Basketball court: coloured floor, white lines, two hoops.
+    // Basketball court: coloured floor, white lines, two posts and boards (the rings and nets
+    // come with the basketball game, in the base scene).
     StreetKit::Patch(g, Surface::Plain, court.x0, court.z0, court.x1, court.z1, y + 0.02f, Color(0.25f, 0.45f, 0.7f), 1.f);
     StreetKit::Patch(g, Surface::Plain, court.x0 + 2, court.z0 + 2, court.x1 - 2, court.z1 - 2, y + 0.03f,
                      Color(0.8f, 0.42f, 0.25f), 1.f);
@@ -325,7 +327,6 @@ void Park(GeometryBatch& g, Rect in, RandomGenerator& rng, Transform* props) {
         const float hx = ccx + side * 12.5f;
         g.Block(Surface::Metal, {hx, y + 1.6f, ccz}, {0.2f, 3.2f, 0.2f}, Color(0.3f, 0.3f, 0.32f));
         g.Block(Surface::Plain, {hx - side * 0.3f, y + 3.3f, ccz}, {0.1f, 1.1f, 1.8f}, Color::white, false);
-        g.Column(Surface::Metal, {hx - side * 0.75f, y + 3.f, ccz}, 0.25f, 0.05f, 8, Color(0.95f, 0.35f, 0.1f), false);
     }
     g.Box(Surface::Metal, {ccx, y + 1.5f, court.z0 - 0.5f}, {court.x1 - court.x0, 3.f, 0.05f}, Color(0.3f, 0.35f, 0.3f),
           true);
@@ -675,6 +676,8 @@ void Blocks(GeometryBatch& g, District d, Transform* props) {
                     StreetKit::Furnish(g, bx0, bz0, bx1, bz1, 30.f, j % 2 == 0, true, props, seed);
                     // The car showroom stands on this block's street side, built with the base scene.
                     if (i == 7 && j == 2) reserved.push_back({330.f, -366.f, 370.f, -336.f});
+                    // The bowling alley stands on the same block's north side, built with the base scene.
+                    if (i == 7 && j == 2) reserved.push_back({Bowling::kHallLot[0], Bowling::kHallLot[1], Bowling::kHallLot[2], Bowling::kHallLot[3]});
                     if (i == 6 && j == 7) {
                         reserved.push_back(SleepPorch(g, rng, kSleepSpots[0], GameManager::kSleepSpotNear, 0.f, Surface::Flats,
                                                       Color(0.98f, 0.9f, 0.75f), 2, false));

@@ -20,11 +20,14 @@
 #include "content/vehicles/SurfaceTable.h"
 #include "content/vehicles/VehicleGlobals.h"
 #include "content/world/Props.h"
+#include "content/world/StuntPark.h"
+#include "content/activities/StuntTable.h"
 #include "content/world/HeightField.h"
 #include "content/world/WorldAnchors.h"
 #include "content/world/WorldLayout.h"
 #include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
+#include "content/story/StoryWorld.h"
 #include "director/FirstLoad.h"
 #include "vehicles/TerrainSurface.h"
 #include "content/director/BustedScenes.h"
@@ -32,6 +35,7 @@
 #include "content/director/WorldProps.h"
 #include "content/fx/WorldEffects.h"
 #include "content/hud/Hud.h"
+#include "content/minigames/Basketball.h"
 #include "content/minigames/Football.h"
 #include "content/population/Pedestrians.h"
 #include "content/weapons/WeaponRigs.h"
@@ -117,6 +121,7 @@ const Box2 kUrban[] = {
     {kCityX0 - 30, kCoastZ, kCityX0 + kCityPitch * (kCityStreets - 1) + 30, kCityZ0 + kCityPitch * (kCityStreets - 1) + 40},
     {kTownX0 - 30, kTownZ0 - 30, kTownX0 + kTownPitch * (kTownStreets - 1) + 70, 90},
     {kHighwayX0 - 20, kHighwayZ - 40, kHighwayX1 + 20, kHighwayZ + 40},
+    {StuntPark::kX0 - 10, StuntPark::kZ0 - 10, StuntPark::kX1 + 5, StuntPark::kZ1 + 15},
 };
 constexpr float kUnderStreets = -0.4f;
 
@@ -285,7 +290,7 @@ void (*const kBuilders[kSubScenes.size()])() = {
     [] { CityDistricts::Build(CityDistricts::District::East); },
     [] { CityDistricts::Build(CityDistricts::District::Harbour); },
     &WorldSites::MilitaryIsland,
-    &WorldSites::Highway,
+    [] { WorldSites::Highway(); StuntPark::Build(); },
     &WorldSites::IslandBridge,
 };
 
@@ -324,6 +329,7 @@ void BuildBase() {
     UIManager* hud = Hud::Build();
     // The airfield's parked plane, after the plane camera (in the director) exists.
     Airfield::Build();
+    StuntTable::Build();
     WeaponRigs::Build();
     // The shop and save keeper after the bank, the weapons, the garages and the lock-ups.
     GunShop::Build(Garages::Build());
@@ -334,11 +340,13 @@ void BuildBase() {
     if (FxManager* fx = WorldEffects::Build().fx) Pedestrians::Dress(*fx);
     WorldProps::BuildNightFigure();
     if (hud) WorldProps::BuildConsoleText(*hud);
+    Basketball::BuildStreetGames(hud);
     AIManager* crowd = Pedestrians::Build(WorldAnchors::ManTargetPositions());
     if (crowd && hud) crowd->policeDirUi = hud->transform()->Find(Hud::kPoliceDirection);
     // The police helicopter, and one patrolling far out over the city from the start.
     if (crowd) PoliceHeli::Give(*crowd);
     PoliceHeli::PlaceIdle({0.f, 60.f, 700.f});
+    StoryWorld::Build();
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "activities/StuntDetect.h"
 #include "director/Loader.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
@@ -39,6 +40,7 @@ constexpr int kNoobTownOffset = 1000;
 constexpr float kMiniMapScale = 1.285f;  // minimap units per metre
 constexpr float kRedDotShrinkRate = 12.f;
 constexpr float kRudderReturnRate = 3.f;
+constexpr float kStuntNameStays = 2.f;  // seconds a stunt name stays after its stunt
 
 Transform* Child(Transform& t, int i) { return i < t.childCount() ? t.GetChild(i) : nullptr; }
 void SetText(Transform& row, int child, const std::string& s) {
@@ -274,9 +276,20 @@ std::string_view MPUIManager::PressContextButton() {
     return {};
 }
 
-// The driven car's stunt scorer (StuntDetect) comes with stunt scoring; until then `stunter`
-// stays empty and the stunt line keeps its last text.
-void MPUIManager::StepStuntName(float) {}
+// The driven car's stunt text; a name stays 2 s after its stunt.
+void MPUIManager::StepStuntName(float dt) {
+    const StuntDetect* s = stunter.get();
+    if (!s) return;
+    if (!s->stuntString.empty()) {
+        stuntEndTime = kStuntNameStays;
+        if (Text* t = stuntTxt.get()) t->text = s->stuntString;
+        return;
+    }
+    stuntEndTime = Mathf::Max(0.f, stuntEndTime - dt);
+    if (stuntEndTime == 0.f) {
+        if (Text* t = stuntTxt.get()) t->text.clear();
+    }
+}
 
 void MPUIManager::StepRudder(float dt) {
     const GameObject* controls = planeControls.get();

@@ -51,6 +51,7 @@ protected:
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
         PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);  // no first-launch tutorial
+        PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);  // past the intro, which holds the body on a new game
         SceneManager::LoadScene(BootScene::kBuildIndex);
         Step(1, kDt);
         SceneManager::LoadScene(WorldScene::kName);

@@ -4,7 +4,7 @@
 // a respawn refills the four loadout rigs. Both clients' match scenes carry the bank.
 //
 // The player template's own rigs are used when it has them; otherwise the test hangs small
-// fixture rigs under Ann's look camera.
+// fixture rigs under Ann's look camera (and marks their loadout slots as creation does).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "content/online/FixtureRigs.h"
 #include "director/Bank.h"
+#include "director/ProgressManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -53,6 +54,13 @@ int ArmAnn() {
         s->GunAt(me->myGrenade)->loadoutClass = LoadoutClass::grenade;
         Hud().SelectWeapon(MPUIManager::kPrimarySlot);
     }
+    // Her creation marked the template's loadout rigs with their weapon-bar slots.
+    const std::pair<int, LoadoutClass> marks[] = {{me->myPrimaryWeapon, LoadoutClass::primary},
+                                                  {me->mySecondaryWeapon, LoadoutClass::secondary},
+                                                  {me->myGrenade, LoadoutClass::grenade}};
+    for (const auto& [id, slot] : marks) {
+        if (!s->GunAt(id) || s->GunAt(id)->loadoutClass != slot) return -2;
+    }
     return static_cast<int>(s->Guns.size());
 }
 
@@ -80,6 +88,13 @@ protected:
         a = Player("Ann");
         b = Player("Bob");
         ASSERT_TRUE(a && b);
+        // Ann's loadout puts rigs in slots other than the ones they are made for, so her
+        // creation's marks show (the template marks each rig with its usual slot).
+        a->Run([] {
+            ProgressManager::Instance()->primaryWeapon = 6;
+            ProgressManager::Instance()->secondaryWeapon = 1;
+            return 0;
+        });
         ASSERT_TRUE(MatchBed::Create(*a));
         ASSERT_TRUE(MatchBed::Join(*b));
         for (GameThread* g : {a, b}) {

@@ -25,6 +25,8 @@
 #include "player/Shooter.h"
 #include "player/Weapon.h"
 #include "support/EngineFixture.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -173,6 +175,8 @@ protected:
         Application::SetPersistentDataPath(dataDir);
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
+        // Past the story's intro, which holds the body on a new game.
+        PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
     }
     void TearDown() override {
         EngineFixture::TearDown();

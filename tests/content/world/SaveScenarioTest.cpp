@@ -59,6 +59,8 @@ protected:
         WorldScene::SetCameraPose(std::nullopt);
         // A returning player: the first launch's tutorial would hold the game paused.
         PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
+        // Past the story's intro, which holds the body on a new game.
+        PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
     }
     void TearDown() override {
         EngineFixture::TearDown();

@@ -25,6 +25,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "online/match/MPAudioManager.h"
 #include "online/player/MPPlayerController.h"
 #include "support/EngineFixture.h"
@@ -287,7 +288,13 @@ TEST_F(Director, aLoserLeavesHisBodyStandingAsHeWasAndTheSpectatingCameraGoes) {
     me->IsCrouching = true;
     me->IsAiming = true;
     gm->playerAvatar = me;
-    gm->shooter = GameObject::Create("Shooter")->AddComponent<MPShooter>([](MPShooter& s) { s.currGunId = 2; });
+    GameObject* rig = GameObject::Create("Rifle_Rig");
+    rig->SetActive(false);
+    MPWeapon* rifle = rig->AddComponent<MPWeapon>([](MPWeapon& w) { w.type = WeaponType::Rifle; });
+    gm->shooter = GameObject::Create("Shooter")->AddComponent<MPShooter>([rifle](MPShooter& s) {
+        s.currGunId = 2;
+        s.CurrentGun = rifle;
+    });
     gm->winner = 987654;  // nobody here
     GameObject* cam = GameObject::Create("Death Camera");
     gm->deathCam = cam->transform();
@@ -305,6 +312,7 @@ TEST_F(Director, aLoserLeavesHisBodyStandingAsHeWasAndTheSpectatingCameraGoes) {
     EXPECT_TRUE(anim->GetBool("Crouch"));
     EXPECT_FALSE(anim->GetBool("Prone"));
     EXPECT_TRUE(anim->GetBool("IsAiming"));
+    EXPECT_TRUE(anim->GetBool("HasRifle"));  // the gun in hand is a rifle
     for (int i = 0; i < 3; ++i) EXPECT_EQ(me->avatarGuns[static_cast<std::size_t>(i)]->gameObject()->activeSelf(), i == 2) << i;
 }
 

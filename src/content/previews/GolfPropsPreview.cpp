@@ -71,13 +71,15 @@ private:
     bool started_ = false, swung_ = false;
 };
 
-// Puts the hero once on the fairway below the tee, facing up the hill to it; the rest is
+// Puts the hero once, just after the start, on the fairway below the tee, facing up the hill to it; the rest is
 // the player's (or a script's): walking up, the prompt, the round, leaving and coming back.
 class GolfWalkUp final : public Behaviour {
 protected:
     void Update() override {
         CloseTutorial();
-        if (placed_) return;
+        // After the first moments, once a new game's intro (skipped) has put the hero down.
+        t_ += Time::deltaTime();
+        if (placed_ || t_ < 0.8f) return;
         GameManager* gm = GameManager::Instance();
         UIManager* ui = UIManager::Instance();
         PlayerController* p = gm ? gm->player.get() : nullptr;
@@ -96,6 +98,7 @@ protected:
     }
 
 private:
+    float t_ = 0.f;
     bool placed_ = false;
 };
 

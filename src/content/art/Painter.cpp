@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
 
 Painter::Painter(int width, int height, Color fill)
     : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<std::size_t>(w_ * h_), fill) {}
@@ -140,4 +141,27 @@ std::shared_ptr<Texture2D> Painter::ToTexture() const {
     tex->wrapMode = TextureWrapMode::Clamp;
     tex->Apply();
     return tex;
+}
+
+void Painter::CentredLine(const std::string& line, float px, float y, Color c) {
+    const auto font = Font::Default(true);
+    if (!font) return;
+    float width = 0.f;
+    for (char ch : line) width += font->Advance(static_cast<unsigned char>(ch), px);
+    float pen = (static_cast<float>(w_) - width) * 0.5f;
+    for (char ch : line) {
+        const char32_t code = static_cast<unsigned char>(ch);
+        const Font::Bitmap b = font->Render(code, px);
+        for (int row = 0; row < b.height; ++row) {
+            for (int col = 0; col < b.width; ++col) {
+                const float cover = b.coverage[static_cast<std::size_t>(row * b.width + col)] / 255.f;
+                if (cover <= 0.f) continue;
+                // The picture's rows run bottom up; the glyph's top down from its top.
+                const int x = static_cast<int>(pen) + b.left + col;
+                const int yy = h_ - 1 - (static_cast<int>(y) - b.top + row);
+                if (x >= 0 && x < w_ && yy >= 0 && yy < h_) Blend(x, yy, c, cover);
+            }
+        }
+        pen += font->Advance(code, px);
+    }
 }

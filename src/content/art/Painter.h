@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -38,6 +39,10 @@ public:
     // Any shape given as a coverage function (0..1 per pixel), over the box.
     void FillShape(int x0, int y0, int x1, int y1, const std::function<float(float x, float y)>& coverage,
                    Color c);
+
+    // One line of the game's bold font, centred across the picture, its baseline `y` pixels
+    // from the top; `px` is the font size. Nothing is drawn without a font.
+    void CentredLine(const std::string& line, float px, float y, Color c);
 
     std::shared_ptr<Texture2D> ToTexture() const;
 

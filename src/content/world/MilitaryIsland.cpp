@@ -25,7 +25,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/Font.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 
@@ -242,38 +241,14 @@ void Runway(GeometryBatch& g) {
 
 }  // namespace
 
-// Paints `line` centred across the painter at baseline `y` (pixels from the top).
-void Letter(Painter& p, const std::string& line, float px, float y, Color c) {
-    const auto font = Font::Default(true);
-    if (!font) return;
-    float width = 0.f;
-    for (char ch : line) width += font->Advance(static_cast<unsigned char>(ch), px);
-    float pen = (p.width() - width) * 0.5f;
-    for (char ch : line) {
-        const char32_t code = static_cast<unsigned char>(ch);
-        const Font::Bitmap b = font->Render(code, px);
-        for (int row = 0; row < b.height; ++row) {
-            for (int col = 0; col < b.width; ++col) {
-                const float cover = b.coverage[static_cast<std::size_t>(row * b.width + col)] / 255.f;
-                if (cover <= 0.f) continue;
-                // The painter's rows run bottom up; the glyph's top down from its top.
-                const int x = static_cast<int>(pen) + b.left + col;
-                const int yy = p.height() - 1 - (static_cast<int>(y) - b.top + row);
-                if (x >= 0 && x < p.width() && yy >= 0 && yy < p.height()) p.Blend(x, yy, c, cover);
-            }
-        }
-        pen += font->Advance(code, px);
-    }
-}
-
 // The base's name on the yellow board beside the gate, facing the road in.
 void BaseSign(Transform* parent) {
     // 640 x 140: the board's own shape (7.2 m by 1.55 m).
     Painter p(640, 140, Color(0.95f, 0.8f, 0.15f, 1.f));
     p.FillRect(0, 0, 640, 6, Color(0.12f, 0.12f, 0.12f));
     p.FillRect(0, 134, 640, 140, Color(0.12f, 0.12f, 0.12f));
-    Letter(p, "KORVATH ISLAND BASE", 44.f, 66.f, Color(0.1f, 0.1f, 0.1f));
-    Letter(p, "MILITARY AREA - NO ENTRY", 26.f, 112.f, Color(0.55f, 0.08f, 0.05f));
+    p.CentredLine("KORVATH ISLAND BASE", 44.f, 66.f, Color(0.1f, 0.1f, 0.1f));
+    p.CentredLine("MILITARY AREA - NO ENTRY", 26.f, 112.f, Color(0.55f, 0.08f, 0.05f));
     auto tex = p.ToTexture();
     tex->name = "Base Sign";
     tex->filterMode = FilterMode::Trilinear;

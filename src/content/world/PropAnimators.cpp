@@ -26,7 +26,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/Font.h"
 #include "interface/BillboardManager.h"
 
 namespace PropAnimators {
@@ -36,29 +35,6 @@ using VenueKit::Paint;
 using VenueKit::Trim;
 
 // ---- pictures ------------------------------------------------------------------------------------
-
-// Paints `line` centred across the painter with its baseline `y` pixels from the top.
-void Letter(Painter& p, const std::string& line, float px, float y, Color c) {
-    const auto font = Font::Default(true);
-    if (!font) return;
-    float width = 0.f;
-    for (char ch : line) width += font->Advance(static_cast<unsigned char>(ch), px);
-    float pen = (p.width() - width) * 0.5f;
-    for (char ch : line) {
-        const char32_t code = static_cast<unsigned char>(ch);
-        const Font::Bitmap b = font->Render(code, px);
-        for (int row = 0; row < b.height; ++row) {
-            for (int col = 0; col < b.width; ++col) {
-                const float cover = b.coverage[static_cast<std::size_t>(row * b.width + col)] / 255.f;
-                if (cover <= 0.f) continue;
-                const int x = static_cast<int>(pen) + b.left + col;
-                const int yy = p.height() - 1 - (static_cast<int>(y) - b.top + row);
-                if (x >= 0 && x < p.width() && yy >= 0 && yy < p.height()) p.Blend(x, yy, c, cover);
-            }
-        }
-        pen += font->Advance(code, px);
-    }
-}
 
 constexpr int kPicW = 512, kPicH = 256;  // a 12 m x 6 m board
 
@@ -80,8 +56,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
             p.FillRect(322, 80, 408, 120, Color(0.98f, 0.95f, 0.9f));
             p.FillRect(348, 235, 382, 246, Color(0.9f, 0.75f, 0.2f));
             p.Glow({365, 150}, 120.f, Color(1.f, 0.9f, 0.8f, 0.25f));
-            Letter(p, "FIZZ COLA", 60.f, 110.f, Color::white);
-            Letter(p, "ICE COLD ENERGY", 24.f, 200.f, Color(1.f, 0.9f, 0.6f));
+            p.CentredLine("FIZZ COLA", 60.f, 110.f, Color::white);
+            p.CentredLine("ICE COLD ENERGY", 24.f, 200.f, Color(1.f, 0.9f, 0.6f));
             break;
         case Picture::Holiday:
             p.VerticalGradient({{0.f, Color(0.1f, 0.35f, 0.6f)}, {0.35f, Color(0.2f, 0.55f, 0.8f)},
@@ -96,8 +72,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
                 p.FillCapsule({120, 170}, {120 + std::cos(a) * 70.f, 170 + std::sin(a) * 35.f - 15.f}, 6.f,
                               Color(0.12f, 0.15f, 0.12f));
             }
-            Letter(p, "SUNNY BAY", 58.f, 70.f, Color::white);
-            Letter(p, "FLY AWAY THIS SUMMER", 22.f, 112.f, Color(1.f, 0.95f, 0.8f));
+            p.CentredLine("SUNNY BAY", 58.f, 70.f, Color::white);
+            p.CentredLine("FLY AWAY THIS SUMMER", 22.f, 112.f, Color(1.f, 0.95f, 0.8f));
             break;
         case Picture::Burgers:
             p.VerticalGradient({{0.f, Color(1.f, 0.7f, 0.1f)}, {1.f, Color(1.f, 0.85f, 0.3f)}});
@@ -114,8 +90,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
                         },
                         Color(0.9f, 0.6f, 0.25f));
             for (int k = 0; k < 12; ++k) p.FillCircle({160.f + k * 17.f, 150.f + (k % 3) * 8.f}, 2.5f, Color(1.f, 0.95f, 0.8f));
-            Letter(p, "STACK BURGERS", 44.f, 48.f, Color(0.6f, 0.1f, 0.05f));
-            Letter(p, "TWO FOR $5", 30.f, 250.f, Color(0.6f, 0.1f, 0.05f));
+            p.CentredLine("STACK BURGERS", 44.f, 48.f, Color(0.6f, 0.1f, 0.05f));
+            p.CentredLine("TWO FOR $5", 30.f, 250.f, Color(0.6f, 0.1f, 0.05f));
             break;
         case Picture::Cars:
             p.VerticalGradient({{0.f, Color(0.05f, 0.07f, 0.15f)}, {1.f, Color(0.15f, 0.3f, 0.6f)}});
@@ -128,8 +104,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
                 p.FillCircle({x, 60}, 30.f, Color(0.05f, 0.05f, 0.05f));
                 p.FillCircle({x, 60}, 14.f, Color(0.7f, 0.7f, 0.75f));
             }
-            Letter(p, "MOTOR CITY CARS", 44.f, 50.f, Color::white);
-            Letter(p, "WE BUY ANY CAR", 26.f, 240.f, Color(0.6f, 0.85f, 1.f));
+            p.CentredLine("MOTOR CITY CARS", 44.f, 50.f, Color::white);
+            p.CentredLine("WE BUY ANY CAR", 26.f, 240.f, Color(0.6f, 0.85f, 1.f));
             break;
         case Picture::FunPark:
             p.VerticalGradient({{0.f, Color(0.35f, 0.1f, 0.5f)}, {1.f, Color(0.95f, 0.35f, 0.55f)}});
@@ -148,8 +124,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
                         Color::white);
             p.FillPolygon({{390, 120}, {330, 0}, {345, 0}}, Color::white);
             p.FillPolygon({{390, 120}, {450, 0}, {435, 0}}, Color::white);
-            Letter(p, "FUN PARK", 54.f, 100.f, Color(1.f, 0.95f, 0.4f));
-            Letter(p, "RIDES ALL DAY", 26.f, 150.f, Color::white);
+            p.CentredLine("FUN PARK", 54.f, 100.f, Color(1.f, 0.95f, 0.4f));
+            p.CentredLine("RIDES ALL DAY", 26.f, 150.f, Color::white);
             break;
         case Picture::Golf:
             p.VerticalGradient({{0.f, Color(0.25f, 0.55f, 0.2f)}, {0.4f, Color(0.45f, 0.75f, 0.35f)},
@@ -160,8 +136,8 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
             p.FillCapsule({400, 80}, {400, 190}, 2.5f, Color::white);
             p.FillPolygon({{402, 190}, {450, 175}, {402, 160}}, Color(0.95f, 0.15f, 0.12f));
             p.FillCircle({330, 70}, 9.f, Color::white);
-            Letter(p, "HILLTOP GOLF", 48.f, 70.f, Color::white);
-            Letter(p, "TEE OFF ABOVE THE CITY", 22.f, 110.f, Color(1.f, 1.f, 0.85f));
+            p.CentredLine("HILLTOP GOLF", 48.f, 70.f, Color::white);
+            p.CentredLine("TEE OFF ABOVE THE CITY", 22.f, 110.f, Color(1.f, 1.f, 0.85f));
             break;
     }
     // A white frame.
@@ -185,7 +161,7 @@ void LetterPanel(Transform* parent, const std::string& name, const std::string& 
     Painter p(w, h);
     p.VerticalGradient({{0.f, Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f)}, {1.f, colour}});
     const float px = std::min(h * 0.72f, 256.f * 0.9f / std::max<std::size_t>(1, text.size()) * 1.6f);
-    Letter(p, text, px, h * 0.5f + px * 0.36f, Color::white);
+    p.CentredLine(text, px, h * 0.5f + px * 0.36f, Color::white);
     auto tex = p.ToTexture();
     tex->filterMode = FilterMode::Trilinear;
     tex->wrapMode = TextureWrapMode::Clamp;

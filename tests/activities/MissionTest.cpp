@@ -59,6 +59,18 @@ TEST_P(StoryLoad, leavesWhatTheSavesSay) {
 INSTANTIATE_TEST_SUITE_P(Table, StoryLoad, testing::ValuesIn(kLoads),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The intro's trigger is destroyed at the load's frame end; a saved game whose body stands in
+// it must not start the intro on that first frame (the body would stay hidden).
+TEST_F(StoryFixture, aSavedGameStandingInTheIntroTriggerKeepsPlaying) {
+    introTriggerAt = kSpawn;
+    BuildStory(3);
+    Step(5, kDt);
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(Named("CutS").empty());
+    EXPECT_TRUE(Named("Cut Scene 1").empty());
+    EXPECT_TRUE(crosshairs->activeSelf()) << "no cut scene hid the crosshairs";
+}
+
 // ---- a visit ---------------------------------------------------------------------------------
 
 struct WantedCase {

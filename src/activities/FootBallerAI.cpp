@@ -190,6 +190,13 @@ void FootBallerAI::BecomeRagdoll() {
 }
 
 void FootBallerAI::StandUp() {
+    // He gets up where he lies: the root comes over the fallen hips (the first part under it)
+    // before the animator takes the bones back, or he would snap back to where he was hit.
+    Transform* root = transform();
+    if (const Rigidbody* hips = bodies.size() > 1 ? bodies[1].get() : nullptr) {
+        const Vector3 lying = hips->transform()->position();
+        root->SetPosition({lying.x, root->position().y, lying.z});  // the player's kinematic body follows its transform
+    }
     if (Animator* a = anim.get()) a->SetEnabled(true);
     SetParts(false);
     const Rigidbody* face = bodies.size() > kFaceBody ? bodies[kFaceBody].get() : nullptr;

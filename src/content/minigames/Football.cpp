@@ -3,6 +3,7 @@
 // Sections: tuning; the pitch (goal triggers, nets, optional ground); the footballers; the
 // ball; the camera; Build; the world's entry.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -73,6 +75,27 @@ Transform* Child(Transform* parent, const std::string& name, Vector3 local, floa
 
 // ---- the pitch -------------------------------------------------------------------------------
 
+// A net panel: an unseen solid that stops the ball, drawn as a mesh of thin strings so the
+// goal mouth reads as a net and not as a wall. `size` has one thin axis, the panel's normal.
+constexpr float kMesh = 0.34f, kString = 0.025f;
+
+void NetPanel(Transform* pitch, const char* name, Vector3 centre, Vector3 size, const std::shared_ptr<Material>& string) {
+    VenueKit::Solid(pitch, name, centre, size, string)->GetComponent<MeshRenderer>()->SetEnabled(false);
+    const int thin = size.x < size.y && size.x < size.z ? 0 : (size.y < size.z ? 1 : 2);
+    for (int along = 0; along < 3; ++along) {
+        if (along == thin) continue;
+        // Strings running along `along`, spaced over the panel's other wide axis.
+        const int across = 3 - thin - along;
+        const int n = std::max(1, static_cast<int>(size[across] / kMesh));
+        for (int i = 0; i <= n; ++i) {
+            Vector3 at = centre, dims = Vector3::one * kString;
+            at[across] += -0.5f * size[across] + size[across] * static_cast<float>(i) / static_cast<float>(n);
+            dims[along] = size[along];
+            VenueKit::Trim(pitch, "String", at, dims, string);
+        }
+    }
+}
+
 // The nets behind each goal mouth catch the ball; a trigger just inside them counts it.
 void Goals(Transform* pitch, const Options& options) {
     const auto net = VenueKit::Paint(Color(0.92f, 0.94f, 0.96f, 1.f));
@@ -82,13 +105,13 @@ void Goals(Transform* pitch, const Options& options) {
         Transform* goal = Child(pitch, end > 0 ? kRedGoal : kBlueGoal, {0.f, 0.f, line});
         // The back net and its two sides; the net's top slopes back from the crossbar.
         const float back = end * (kHalfLength + kNetDepth);
-        VenueKit::Solid(pitch, "Back Net", {0.f, kGoalHeight * 0.4f, back}, {2 * kGoalHalfWidth, kGoalHeight * 0.8f, 0.05f}, net);
+        NetPanel(pitch, "Back Net", {0.f, kGoalHeight * 0.4f, back}, {2 * kGoalHalfWidth, kGoalHeight * 0.8f, 0.05f}, net);
         for (float side : {-1.f, 1.f}) {
-            VenueKit::Solid(pitch, "Side Net", {side * kGoalHalfWidth, kGoalHeight * 0.45f, end * (kHalfLength + kNetDepth * 0.5f)},
-                            {0.05f, kGoalHeight * 0.9f, kNetDepth}, net);
+            NetPanel(pitch, "Side Net", {side * kGoalHalfWidth, kGoalHeight * 0.45f, end * (kHalfLength + kNetDepth * 0.5f)},
+                     {0.05f, kGoalHeight * 0.9f, kNetDepth}, net);
         }
-        VenueKit::Solid(pitch, "Roof Net", {0.f, kGoalHeight * 0.9f, end * (kHalfLength + kNetDepth * 0.5f)},
-                        {2 * kGoalHalfWidth, 0.05f, kNetDepth}, net);
+        NetPanel(pitch, "Roof Net", {0.f, kGoalHeight * 0.9f, end * (kHalfLength + kNetDepth * 0.5f)},
+                 {2 * kGoalHalfWidth, 0.05f, kNetDepth}, net);
         if (options.ownGround) {
             for (float side : {-1.f, 1.f}) {
                 VenueKit::Solid(pitch, "Post", {side * kGoalHalfWidth, kGoalHeight * 0.5f, line}, {0.15f, kGoalHeight, 0.15f}, post);
@@ -151,14 +174,22 @@ Humanoid::Clothes Kit(bool red) {
     return c;
 }
 
-// The player's own: a yellow marker over the head, turning slowly.
+// The player's own: a yellow marker just over the head and a yellow spot under the feet, so
+// from the camera behind him he is told from the man ahead of him at a glance.
 void Marker(GameObject* man) {
+    const auto yellow = VenueKit::Paint(Color(1.f, 0.85f, 0.15f));
     GameObject* cone = Primitives::CreatePrimitive(PrimitiveType::Cone, "Player Marker");
     cone->transform()->SetParent(man->transform(), false);
-    cone->transform()->SetLocalPosition({0.f, 2.15f, 0.f});
+    cone->transform()->SetLocalPosition({0.f, 2.02f, 0.f});
     cone->transform()->SetLocalEulerAngles({180.f, 0.f, 0.f});
-    cone->transform()->SetLocalScale({0.26f, 0.24f, 0.26f});
-    cone->GetComponent<MeshRenderer>()->SetSharedMaterial(VenueKit::Paint(Color(1.f, 0.85f, 0.15f)));
+    cone->transform()->SetLocalScale({0.24f, 0.22f, 0.24f});
+    cone->GetComponent<MeshRenderer>()->SetSharedMaterial(yellow);
+    GameObject* spot = Primitives::CreatePrimitive(PrimitiveType::Cylinder, "Player Spot");
+    spot->transform()->SetParent(man->transform(), false);
+    spot->transform()->SetLocalPosition({0.f, 0.012f, 0.f});
+    spot->transform()->SetLocalScale({0.8f, 0.005f, 0.8f});
+    spot->GetComponent<MeshRenderer>()->SetSharedMaterial(yellow);
+    if (Collider* c = spot->GetComponent<Collider>()) c->SetEnabled(false);
 }
 
 FootBallerAI* Footballer(Transform* pitch, const Spot& s, Transform* redGoal, Transform* blueGoal,

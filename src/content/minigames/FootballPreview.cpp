@@ -8,20 +8,28 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "interface/UIManager.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 
 namespace FootballPreview {
 namespace {
 
-// Stands the player at the pitch and, once the town is in, starts the match from the HUD.
+// Stands the player at the pitch and, once the town is in, starts the match from the HUD
+// (or, with `startMatch` off, leaves that to the player).
 class MatchStager final : public Behaviour {
+public:
+    Vector3 stand{1011.f, 1.2f, 24.f};
+    bool startMatch = true;
+
 protected:
     void Update() override {
         GameManager* gm = GameManager::Instance();
@@ -30,11 +38,15 @@ protected:
         if (!ui || !p || started_) return;
         if (GameObject* card = ui->Tutorial.get(); card && card->activeSelf()) ui->ShowTutorial(false);
         if (!placed_) {
-            p->transform()->SetPosition({1011.f, 1.2f, 24.f});
+            p->transform()->SetPosition(stand);
             if (Look* look = p->GetComponentInChildren<Look>(true)) look->SetPitchYaw(0.f, 0.f);
             placed_ = true;
         }
         wait_ += Time::deltaTime();
+        if (!startMatch) {
+            started_ = wait_ > 1.f;  // past the first-launch card
+            return;
+        }
         if (wait_ < 4.f || !SceneManager::GetSceneByName("Small_Town").isLoaded()) return;
         Transform* game = WorldAnchors::Find(Football::kAnchor);
         if (!game) return;
@@ -47,6 +59,11 @@ private:
     bool placed_ = false, started_ = false;
     float wait_ = 0.f;
 };
+
+// These scenes look at the pitch, not the story: a new game's intro would hold the body.
+void PastTheIntro() {
+    if (PlayerPrefs::GetInt(MyPlayerPrefs::Story, 0) < 1) PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
+}
 
 void Build() {
     ApplyGradientSky({.ambientSky = Color(0.50f, 0.58f, 0.70f),
@@ -74,8 +91,17 @@ void Build() {
 void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     SceneManager::RegisterScene(kWorldIndex, kWorldName, [] {
+        PastTheIntro();
         WorldScene::BuildBase();
         GameObject::Create("Match Stager")->AddComponent<MatchStager>();
+    });
+    SceneManager::RegisterScene(kWalkIndex, kWalkName, [] {
+        PastTheIntro();
+        WorldScene::BuildBase();
+        GameObject::Create("Walk-up Stager")->AddComponent<MatchStager>([](MatchStager& m) {
+            m.stand = {1011.f, 1.2f, -6.f};  // on the road north out of the town
+            m.startMatch = false;
+        });
     });
 }
 

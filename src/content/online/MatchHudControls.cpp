@@ -257,7 +257,7 @@ void Crosshairs(GameObject* canvas, MPUIManager& ui) {
         img->gameObject()->SetActive(shown);
         return img;
     };
-    ui.ch_dot = add("Dot", SpriteFactory::Get().Circle(64), {7.f, 7.f}, true)->gameObject();
+    ui.ch_dot = add("Dot", SpriteFactory::Get().Circle(64), {11.f, 11.f}, true)->gameObject();
     // The spread crosshair: four bars that open with the gun's spread.
     Image* spread = add("Spread", SpriteFactory::Get().Circle(16), {0.f, 0.f}, true);
     ui.ch_spread = spread->gameObject();

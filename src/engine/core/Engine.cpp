@@ -17,6 +17,7 @@
 namespace {
 thread_local Engine* tCurrent = nullptr;
 std::atomic<std::uint64_t> gNextInstanceId{1};
+std::atomic<std::size_t> gNextLocalSlot{1};
 }  // namespace
 
 Engine::Engine()
@@ -39,6 +40,7 @@ Engine::~Engine() {
         serviceOrder_.pop_back();
     }
     services_.clear();
+    localSlots_.clear();  // while they die, lookups go through the map as they always did
     locals_.clear();
     systems_.clear();
     SetCurrent(previous == this ? nullptr : previous);
@@ -82,10 +84,18 @@ void Engine::AddService(std::type_index type, std::shared_ptr<void> s) {
     serviceOrder_.push_back(std::move(s));
 }
 
-void* Engine::Local(const void* key, const std::function<std::shared_ptr<void>()>& make) {
+std::size_t Engine::NewLocalSlot() { return gNextLocalSlot.fetch_add(1); }
+
+void* Engine::MakeLocal(const void* key, std::size_t slot, std::shared_ptr<void> (*make)()) {
     auto it = locals_.find(key);
     if (it == locals_.end()) it = locals_.emplace(key, make()).first;
-    return it->second.get();
+    void* value = it->second.get();
+    // Only once the context holds the value; a null value is looked up each time, as before.
+    if (value && slot != 0) {
+        if (slot >= localSlots_.size()) localSlots_.resize(slot + 1, nullptr);
+        localSlots_[slot] = value;
+    }
+    return value;
 }
 
 void Engine::Step(float frameSeconds) {

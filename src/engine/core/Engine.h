@@ -8,6 +8,8 @@
 //   Engine engine;            // becomes current on this thread
 //   engine.Step(1 / 60.f);    // one frame
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,8 +79,17 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Storage behind ContextLocal<T>: one value per key per context.
-    void* Local(const void* key, const std::function<std::shared_ptr<void>()>& make);
+    // Storage behind ContextLocal<T>: one value per key per context. `slot` is the key's own
+    // small number (ContextLocal::Slot): a value already made is found by indexing, since
+    // the HUD, the cameras and the screen reach these many thousand times a frame.
+    void* Local(const void* key, std::size_t slot, std::shared_ptr<void> (*make)()) {
+        if (slot < localSlots_.size()) {
+            if (void* v = localSlots_[slot]) return v;
+        }
+        return MakeLocal(key, slot, make);
+    }
+    // A fresh number for a ContextLocal (1, 2, ...; 0 means none yet).
+    static std::size_t NewLocalSlot();
 
     // Instance ids are unique across all contexts of the process.
     static std::uint64_t NextInstanceId();
@@ -101,6 +112,7 @@ public:
 
 private:
     void AddService(std::type_index type, std::shared_ptr<void> s);
+    void* MakeLocal(const void* key, std::size_t slot, std::shared_ptr<void> (*make)());
     void RunFixedSteps();
     // A copy, so a system may add or remove systems while the loop walks them.
     std::vector<EngineSystem*> Systems() const;
@@ -114,7 +126,8 @@ private:
     std::vector<EngineSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
-    std::unordered_map<const void*, std::shared_ptr<void>> locals_;
+    std::unordered_map<const void*, std::shared_ptr<void>> locals_;  // owns them
+    std::vector<void*> localSlots_;  // by ContextLocal slot: the values locals_ holds
     std::int64_t liveObjects_ = 0;
 };
 
@@ -126,8 +139,7 @@ template <class T>
 class ContextLocal {
 public:
     T& get() const {
-        return *static_cast<T*>(Engine::Get().Local(
-            this, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+        return *static_cast<T*>(Engine::Get().Local(this, Slot(), &Make));
     }
     operator T&() const { return get(); }
     auto operator->() const {
@@ -140,4 +152,17 @@ public:
         return *this;
     }
     explicit operator bool() const { return static_cast<bool>(get()); }
+
+private:
+    static std::shared_ptr<void> Make() { return std::static_pointer_cast<void>(std::make_shared<T>()); }
+    // Taken on first use, so a ContextLocal reached before its static initialisation ran
+    // (the atomic starts as zero either way) still gets a number of its own.
+    std::size_t Slot() const {
+        std::size_t s = slot_.load(std::memory_order_relaxed);
+        if (s != 0) return s;
+        std::size_t expected = 0;
+        const std::size_t fresh = Engine::NewLocalSlot();
+        return slot_.compare_exchange_strong(expected, fresh) ? fresh : expected;
+    }
+    mutable std::atomic<std::size_t> slot_{0};
 };

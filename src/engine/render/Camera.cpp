@@ -123,18 +123,31 @@ Matrix4x4 Camera::BuildProjection() const {
     return Matrix4x4::Perspective(std::clamp(fieldOfView, 1e-2f, 179.f), aspect(), n, f);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 v = CachedView().MultiplyPoint3x4(world);
-    const Vector4 clip = CachedProjection() * Vector4(v, 1.f);
+namespace {
+
+Vector3 ViewportPoint(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
+    const Vector3 v = view.MultiplyPoint3x4(world);
+    const Vector4 clip = projection * Vector4(v, 1.f);
     // Behind the camera w is negative; dividing keeps the mirrored position the way screen
     // markers expect to test z < 0 for "behind".
     const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, v.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
-    const Rect r = pixelRect();
-    return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
+Vector3 ScreenPoint(const Rect& r, Vector3 p) { return {r.x + p.x * r.width, r.y + p.y * r.height, p.z}; }
+
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return ViewportPoint(CachedView(), CachedProjection(), world);
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 p) const { return ScreenPoint(pixelRect(), p); }
+
+Camera::ScreenMapping Camera::screenMapping() const { return {CachedView(), CachedProjection(), pixelRect()}; }
+
+Vector3 Camera::ScreenMapping::WorldToScreenPoint(Vector3 world) const {
+    return ScreenPoint(pixels, ViewportPoint(view, projection, world));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {

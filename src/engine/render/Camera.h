@@ -75,6 +75,15 @@ public:
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
+    // What WorldToScreenPoint reads, taken once, for projecting many points while the camera,
+    // its transform and the screen stay as they are (a HUD canvas drawn through it): the
+    // same numbers to the bit, without looking the screen and the matrices up per point.
+    struct ScreenMapping {
+        Matrix4x4 view, projection;
+        Rect pixels;
+        Vector3 WorldToScreenPoint(Vector3 world) const;
+    };
+    ScreenMapping screenMapping() const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;

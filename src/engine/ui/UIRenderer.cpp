@@ -26,13 +26,18 @@ constexpr int kUIRendererOrder = RenderSystem::kOrder - 10;
 
 struct UIRenderer::Projector {
     const Camera* cam = nullptr;
+    Camera::ScreenMapping mapping;  // cam's, taken when the canvas is drawn
+    void Through(const Camera* c) {
+        cam = c;
+        if (c) mapping = c->screenMapping();
+    }
     // Screen pixels of a world point; false behind the camera.
     bool operator()(const Vector3& world, Vector2& out) const {
         if (!cam) {
             out = {world.x, world.y};
             return true;
         }
-        const Vector3 s = cam->WorldToScreenPoint(world);
+        const Vector3 s = mapping.WorldToScreenPoint(world);
         out = {s.x, s.y};
         return s.z > 0.f;
     }
@@ -121,7 +126,7 @@ void UIRenderer::Render() {
     for (const Canvas* root : registry.RootCanvases()) {
         UIRenderer::Projector project;
         if (root->renderMode == Canvas::RenderMode::WorldSpace) {
-            project.cam = root->eventCamera();
+            project.Through(root->eventCamera());
             if (!project.cam) continue;  // nobody sees it
         }
         const Matrix4x4 rootToWorld = root->transform()->localToWorldMatrix();

@@ -205,7 +205,9 @@ TEST_F(StuntParkScenario, offTheLaunchRampWithAFlipThenRoundTheDriftSquare) {
         Run(1);
         drifted = drifted || stunt->drifting;
         longest = std::max(longest, stunt->driftDist);
-        if (stunt->drifting) EXPECT_EQ(ui->lastScore, -1.f) << "paid only when the drift ends";
+        if (stunt->drifting) {
+            EXPECT_EQ(ui->lastScore, -1.f) << "paid only when the drift ends";
+        }
     }
     // Straighten up and roll: the grace runs out and the drift is paid.
     pedals->steer = 0.f;

@@ -22,6 +22,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -234,6 +235,7 @@ class StandUpTest : public FootballPitch, public testing::WithParamInterface<Fac
 
 TEST_P(StandUpTest, picksTheStandUpByTheFace) {
     FootBallerAI* f = Man("Blue Back");
+    f->canKick = false;  // knocked over mid-kick: getting up gives the kick back
     f->BecomeRagdoll();
     Run(1);
     // Lay the body as the row says and keep it there.
@@ -356,5 +358,176 @@ TEST_F(FootballPitch, aTapOnKickKicksAndAThumbOnTheStickRuns) {
     InputFeed::PointerUp(1, stick + Vector2(0.f, 120.f));
     Run(1);
 }
+
+// The ball must be at the foot when the kick lands: nearer than 2 m it flies, farther it stays.
+struct ContactCase {
+    const char* name;
+    float ahead;  // m from the kicker to the ball
+    bool flies;
+};
+
+const ContactCase kContacts[] = {
+    {"aBallAMetreAndAHalfOffIsKicked", 1.5f, true},
+    {"aBallTwoAndAHalfMetresOffIsMissed", 2.5f, false},
+};
+
+class KickContact : public FootballPitch, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(KickContact, sendsTheBallOnlyWhenItIsAtTheFoot) {
+    FootBallerAI* me = pitch->player.get();
+    Ball()->SetUseGravity(false);
+    Place(pitch, me->transform()->localPosition() + Vector3(0.f, 0.f, GetParam().ahead));
+    me->ApplyForceToBall();
+    EXPECT_EQ(Ball()->velocity().magnitude() > 5.f, GetParam().flies);
+    EXPECT_TRUE(me->IsInvoking("ResetKick")) << "the next kick comes back either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KickContact, testing::ValuesIn(kContacts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The stick: forward at the full speed, sideways at two thirds of it, and the animator's
+// floats at three times the stick.
+struct StickCase {
+    const char* name;
+    float h, v;
+    float forward, right;  // m moved in one second along his own axes
+    float fwd, turn;       // the animator's floats afterwards (their sign)
+};
+
+const StickCase kSticks[] = {
+    {"fullForwardRunsAtHisSpeed", 0.f, 1.f, 6.f, 0.f, 1.f, 0.f},
+    {"fullRightRunsAtTwoThirdsOfIt", 1.f, 0.f, 0.f, 4.f, 0.f, 1.f},
+    {"fullLeftRunsAtTwoThirdsOfIt", -1.f, 0.f, 0.f, -4.f, 0.f, -1.f},
+};
+
+class StickRun : public FootballPitch, public testing::WithParamInterface<StickCase> {};
+
+TEST_P(StickRun, movesHimAlongHisOwnAxes) {
+    const StickCase& c = GetParam();
+    FootBallerAI* me = pitch->player.get();
+    const Vector3 from = me->transform()->position();
+    const Vector3 ahead = me->transform()->forward(), right = me->transform()->right();
+    VirtualInput::SetAxis("Horizontal", c.h);
+    VirtualInput::SetAxis("Vertical", c.v);
+    RunSeconds(1.f);
+    VirtualInput::SetAxis("Horizontal", 0.f);
+    VirtualInput::SetAxis("Vertical", 0.f);
+    const Vector3 moved = me->transform()->position() - from;
+    EXPECT_NEAR(Vector3::Dot(moved, ahead), c.forward, 0.4f);
+    EXPECT_NEAR(Vector3::Dot(moved, right), c.right, 0.4f);
+    EXPECT_NEAR(me->anim->GetFloat("fwd"), 3.f * c.fwd, 0.6f);
+    EXPECT_NEAR(me->anim->GetFloat("turn"), 3.f * c.turn, 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StickRun, testing::ValuesIn(kSticks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shove from the physics does not carry him off: the run zeroes his body's velocity.
+TEST_F(FootballPitch, thePlayersFootballerStandsStillWithoutTheStick) {
+    FootBallerAI* me = pitch->player.get();
+    me->playerBody->SetVelocity({4.f, 0.f, 4.f});
+    Run(1);
+    EXPECT_LT(me->playerBody->velocity().magnitude(), 0.5f);
+    const Vector3 from = me->transform()->position();
+    RunSeconds(0.5f);
+    const Vector3 moved = me->transform()->position() - from;
+    EXPECT_LT(Vector3(moved.x, 0.f, moved.z).magnitude(), 0.02f);
+}
+
+// The body turns a share of frame time x 20 of the way to his facing each frame.
+TEST_F(FootballPitch, theBodyEasesTowardsTheFacingAtTwentyTimesTheFrameTime) {
+    FootBallerAI* me = pitch->player.get();
+    const float before = me->transform()->eulerAngles().y;
+    me->yaw += 90.f;
+    Run(2);  // the body takes the turn at the physics step after the frame that asks for it
+    EXPECT_NEAR(Mathf::DeltaAngle(before, me->transform()->eulerAngles().y), 90.f * kDt * 20.f, 1.f);
+    Run(1);
+    EXPECT_NEAR(Mathf::DeltaAngle(before, me->transform()->eulerAngles().y), 36.f + 54.f * kDt * 20.f, 1.f);
+}
+
+// Down, the player's footballer neither runs nor kicks; up again he does both.
+TEST_F(FootballPitch, thePlayerKnockedOverLiesStillThenRunsAgainAfterTheStandUp) {
+    FootBallerAI* me = pitch->player.get();
+    for (FootBallerAI* f : men) {
+        if (!f->IsPlayer) f->agent->SetEnabled(false);  // nobody else kicks him over again
+    }
+    me->BecomeRagdoll();
+    const Vector3 lying = me->transform()->position();
+    VirtualInput::SetAxis("Vertical", 1.f);
+    RunSeconds(1.f);
+    EXPECT_LT(Vector3::Distance(me->transform()->position(), lying), 0.05f) << "the stick waits while he is down";
+    pitch->PlayerKick();
+    EXPECT_TRUE(me->canKick) << "no kick from the ground";
+    VirtualInput::SetAxis("Vertical", 0.f);
+    RunSeconds(3.5f);  // down 2.5 s, then the stand-up plays out
+    ASSERT_TRUE(me->canRun);
+    EXPECT_FALSE(me->playerBody->isKinematic());
+    const Vector3 up = me->transform()->position();
+    VirtualInput::SetAxis("Vertical", 1.f);
+    RunSeconds(0.5f);
+    VirtualInput::SetAxis("Vertical", 0.f);
+    EXPECT_GT(Vector3::Distance(me->transform()->position(), up), 2.f);
+}
+
+// Only the ball counts: a footballer or a stray body in the net scores nothing.
+TEST_F(FootballPitch, onlyTheBallScores) {
+    GameObject* crate = GameObject::Create("Crate");
+    crate->AddComponent<SphereCollider>([](SphereCollider& c) { c.SetRadius(0.3f); });
+    crate->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetUseGravity(false); });
+    crate->transform()->SetPosition(pitch->transform()->TransformPoint({0.f, 0.8f, Football::kHalfLength + 0.9f}));
+    Run(5);
+    EXPECT_TRUE(pitch->IsPlaying);
+    EXPECT_EQ(pitch->redScore + pitch->blueScore, 0);
+}
+
+// The reset stops the ball dead, whatever it was doing in the net.
+TEST_F(FootballPitch, theResetStopsTheBall) {
+    Place(pitch, {0.f, 0.6f, Football::kHalfLength + 0.9f});
+    Run(3);
+    ASSERT_FALSE(pitch->IsPlaying);
+    Ball()->SetVelocity({2.f, 1.f, 3.f});
+    Ball()->SetAngularVelocity({0.f, 30.f, 0.f});
+    pitch->ResetGame();
+    EXPECT_TRUE(pitch->IsPlaying);
+    EXPECT_LT(Ball()->velocity().magnitude(), 1e-4f);
+    EXPECT_LT(Ball()->angularVelocity().magnitude(), 1e-4f);
+}
+
+// Shoved as he falls, he gets up where he lies, not back where the kick found him.
+struct WhereCase {
+    const char* name;
+    const char* footballer;
+};
+
+const WhereCase kWheres[] = {
+    {"aComputersFootballer", "Blue Back"},
+    {"thePlayersFootballer", "Red Striker"},
+};
+
+class GetsUpWhereHeLies : public FootballPitch, public testing::WithParamInterface<WhereCase> {};
+
+TEST_P(GetsUpWhereHeLies, theStandUpStartsOverTheFallenHips) {
+    FootBallerAI* f = Man(GetParam().footballer);
+    ASSERT_NE(f, nullptr);
+    const Vector3 hit = f->transform()->position();
+    f->BecomeRagdoll();
+    Run(1);
+    // Two metres along x as he went down, held there.
+    for (std::size_t i = 1; i < f->bodies.size(); ++i) f->bodies[i]->SetIsKinematic(true);
+    Transform* hips = f->bodies[1]->transform();
+    hips->SetPosition(hips->position() + Vector3(2.f, 0.f, 0.f));
+    const Vector3 lying = hips->position();
+    f->StandUp();
+    Run(2);
+    const Vector3 at = f->transform()->position();
+    EXPECT_LT(Vector3(at.x - lying.x, 0.f, at.z - lying.z).magnitude(), 0.05f);
+    EXPECT_NEAR(at.y, hit.y, 0.05f) << "on the ground, not at the hips' height";
+    // Up and running from there: the end of the stand-up does not put him back either.
+    for (int i = 0; i < 200 && !(f->IsPlayer ? f->canRun : f->agent->enabled()); ++i) Run(1);
+    EXPECT_GT(f->transform()->position().x - hit.x, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GetsUpWhereHeLies, testing::ValuesIn(kWheres),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

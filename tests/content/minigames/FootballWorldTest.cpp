@@ -51,7 +51,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         Application::SetPersistentDataPath(dataDir);
         Time::SetFixedDeltaTime(kDt);
-        Random::InitState(51);
+        Random::InitState(2);  // a match in which red, the player's side, scores first
         BootScene::Register();
         WorldScene::Register();
         WorldScene::SetCameraPose(std::nullopt);
@@ -149,6 +149,7 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     EXPECT_GT(kicks, 0);
     EXPECT_NE(pitch->scoreTxt->text, before);
     EXPECT_EQ(pitch->redScore + pitch->blueScore, 1);
+    EXPECT_EQ(pitch->redScore, 1) << "the player's side scored";
     std::printf("goal after %.1f s and %d kicks: %s\n", frames * kDt, kicks, pitch->scoreTxt->text.c_str());
 
     // --- The pitch comes back 3 s later ----------------------------------------------------

@@ -483,6 +483,45 @@ TEST_F(PaidThrow, theSecondHandModelFollowsTheFirstAndHidesWithoutMoney) {
     EXPECT_TRUE(SecondItemShown(*money));
 }
 
+// ShowHandGrenade, as the switch-off of an emptied throwable calls it: a grenade shows its item
+// only with a reserve left; the paid rig shows its item with money and hides the second without.
+struct HandItemCase {
+    const char* name;
+    bool paid;
+    int ammo, money;
+    bool itemBefore, secondBefore;
+    bool item, second;
+};
+
+const HandItemCase kHandItems[] = {
+    {"aGrenadeWithAReserveShowsItsItem", false, 1, 50, false, true, true, true},
+    {"aGrenadeWithNoReserveKeepsItHidden", false, 0, 50, false, true, false, true},
+    {"thePaidRigWithMoneyShowsItsItem", true, 0, 5, false, false, true, false},
+    {"thePaidRigWithoutMoneyHidesTheSecond", true, 3, 0, true, true, true, false},
+    {"thePaidRigInDebtHidesTheSecond", true, 3, -4, true, true, true, false},
+};
+
+class HandItem : public PaidThrow, public testing::WithParamInterface<HandItemCase> {};
+
+TEST_P(HandItem, followsTheReserveOrTheBank) {
+    const HandItemCase& c = GetParam();
+    MPWeapon* w = c.paid ? MoneyRig() : Equip(2);
+    if (c.paid) {
+        shooter->SwitchWeaponDirectly(kGuns);
+        Step();
+    }
+    bank->MyMoney = c.money;
+    w->ammo = c.ammo;
+    w->fakeGrenade->gameObject()->SetActive(c.itemBefore);
+    w->fakeGrenade->parent()->GetChild(1)->gameObject()->SetActive(c.secondBefore);
+    w->ShowHandGrenade();
+    EXPECT_EQ(HandItemShown(*w), c.item);
+    EXPECT_EQ(SecondItemShown(*w), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandItem, testing::ValuesIn(kHandItems),
+                         [](const testing::TestParamInfo<HandItemCase>& i) { return std::string(i.param.name); });
+
 // ---- counters ------------------------------------------------------------------------------
 
 struct CounterCase {

@@ -149,6 +149,9 @@ TEST_P(CameraKeptMatrices, matchACameraThatKeptNothing) {
     EXPECT_TRUE(SameBits(cam->projectionMatrix(), fresh->projectionMatrix()));
     for (const Vector3& p : points) {
         EXPECT_TRUE(SameBits(cam->WorldToScreenPoint(p), fresh->WorldToScreenPoint(p))) << p.x << "," << p.z;
+        // The mapping taken once for many points gives the very same numbers.
+        EXPECT_TRUE(SameBits(cam->screenMapping().WorldToScreenPoint(p), fresh->WorldToScreenPoint(p)))
+            << p.x << "," << p.z;
     }
     EXPECT_TRUE(SameBits(cam->cullingVolume().planes, fresh->cullingVolume().planes));
 }

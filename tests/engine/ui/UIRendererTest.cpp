@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestScene.h"
 #include "engine/render/OverlayBatch.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -138,6 +142,47 @@ TEST_F(UiFixture, aWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
     tagRoot->transform()->SetPosition({0, 0, -10});
     Step();
     EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "behind the camera";
+}
+
+// A world-space canvas takes its camera's mapping once a frame: each corner must land where
+// the camera's own WorldToScreenPoint puts it, to the bit, frame after frame while the camera
+// moves, turns, changes its viewport and lens and the screen is resized.
+TEST_F(UiFixture, aWorldSpaceCanvasProjectsEachCornerAsTheCameraDoes) {
+    GameObject* camObject = GameObject::Create("cam");
+    camObject->SetTag("MainCamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    camObject->transform()->SetPosition({0.3f, 0.2f, -1.f});
+    GameObject* tagRoot = GameObject::Create("name tag");
+    tagRoot->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
+    tagRoot->GetComponent<Canvas>()->rectTransform()->SetSizeDelta({100, 20});
+    tagRoot->transform()->SetPosition({0.5f, 0.25f, 9});
+    tagRoot->transform()->SetEulerAngles({0, 25, 5});
+    tagRoot->transform()->SetLocalScale({0.013f, 0.011f, 0.01f});
+    Image* bg = MakeImage("bg", {.5f, .5f}, {.5f, .5f}, {7, -3}, {100, 20}, tagRoot);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { camObject->transform()->SetPosition({-0.4f, 0.6f, -2.f}); },
+        [&] { camObject->transform()->SetEulerAngles({4, -6, 2}); },
+        [&] { cam->rect = Rect(0.1f, 0.2f, 0.6f, 0.7f); },
+        [&] { cam->fieldOfView = 41; },
+        [&] { Screen::ReportSize(1000, 640); },
+        [&] { cam->orthographic = true; cam->orthographicSize = 3; },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        changes[k]();
+        Step();
+        ASSERT_EQ(OverlayBatch::lastFrame().size(), 1u) << k;
+        const auto& q = OverlayBatch::lastFrame()[0];
+        const Rect r = bg->rectTransform()->rect();
+        const Matrix4x4 toWorld = bg->transform()->localToWorldMatrix();
+        const Vector3 local[4] = {{r.xMin(), r.yMin(), 0.f}, {r.xMin(), r.yMax(), 0.f},
+                                  {r.xMax(), r.yMax(), 0.f}, {r.xMax(), r.yMin(), 0.f}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 s = cam->WorldToScreenPoint(toWorld.MultiplyPoint3x4(local[i]));
+            EXPECT_EQ(q.corners[i].position.x, s.x) << "change " << k << " corner " << i;
+            EXPECT_EQ(q.corners[i].position.y, s.y) << "change " << k << " corner " << i;
+        }
+    }
 }
 
 // A graphic whose inputs stay the same sends the quads it sent last frame; after any change

@@ -79,7 +79,7 @@ GunKit::Shape Pistol() {
     s.parts.push_back(mag);
     s.muzzle = {0.f, 0.056f, 0.15f};
     s.eject = {0.02f, 0.062f, 0.07f};
-    s.leftHand = {-0.022f, -0.045f, 0.005f};
+    s.leftHand = {-0.03f, -0.012f, -0.01f};  // wraps the grip hand from the left
     s.twoHanded = false;
     return s;
 }

@@ -95,7 +95,7 @@ Shape AssaultRifle() {
     s.parts.push_back(Curved("Magazine", {0.f, 0.01f, 0.105f}, kTan, 3, 7.f));
     s.muzzle = {0.f, 0.078f, 0.655f};
     s.eject = {0.03f, 0.088f, 0.07f};
-    s.leftHand = {0.f, 0.03f, 0.31f};
+    s.leftHand = {0.f, 0.058f, 0.27f};  // palm against the handguard's underside
     return s;
 }
 

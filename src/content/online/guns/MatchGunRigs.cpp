@@ -55,9 +55,9 @@ struct Row {
 
 constexpr Vector3 kLong{0.15f, -0.2f, 0.34f};
 constexpr Vector3 kScoped{0.14f, -0.215f, 0.28f};
-constexpr Vector3 kHand{0.12f, -0.16f, 0.34f};
+constexpr Vector3 kHand{0.12f, -0.135f, 0.34f};  // high enough that both hands clear the weapon bar
 constexpr Vector3 kHip{0.16f, -0.27f, 0.32f};
-constexpr Vector3 kShoulder{0.22f, -0.21f, 0.32f};
+constexpr Vector3 kShoulder{0.26f, -0.24f, 0.3f};
 constexpr Vector3 kThrow{0.15f, -0.17f, 0.28f};
 
 using A = Action;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+// Values kept once per engine context: each context must see its own, made on first use,
+// the same object on every later call, and a context made after another one died (perhaps at
+// the same address) must start from fresh values.
+ContextLocal<int> gCount;
+ContextLocal<std::string> gName;
+ContextLocal<std::vector<int>> gList;
+
+TEST(ContextLocals, eachContextKeepsItsOwnValueOfEachKey) {
+    Engine a;
+    Engine b;
+    int* inA = nullptr;
+    {
+        Engine::Scope scope(a);
+        gCount.get() = 3;
+        gName.get() = "a";
+        inA = &gCount.get();
+    }
+    {
+        Engine::Scope scope(b);
+        EXPECT_EQ(gCount.get(), 0) << "made fresh in b";
+        EXPECT_EQ(gName.get(), "");
+        gCount.get() = 7;
+        gList.get().push_back(1);
+    }
+    for (int round = 0; round < 3; ++round) {
+        {
+            Engine::Scope scope(a);
+            EXPECT_EQ(&gCount.get(), inA) << "the same object every call";
+            EXPECT_EQ(gCount.get(), 3);
+            EXPECT_EQ(gName.get(), "a");
+            EXPECT_TRUE(gList.get().empty());
+        }
+        {
+            Engine::Scope scope(b);
+            EXPECT_EQ(gCount.get(), 7);
+            EXPECT_EQ(gList.get().size(), 1u);
+        }
+    }
+}
+
+TEST(ContextLocals, aContextMadeAfterAnotherDiedStartsFresh) {
+    for (int round = 0; round < 4; ++round) {
+        auto e = std::make_unique<Engine>();
+        Engine::Scope scope(*e);
+        EXPECT_EQ(gCount.get(), 0) << "round " << round;
+        EXPECT_TRUE(gList.get().empty()) << "round " << round;
+        gCount.get() = 40 + round;
+        gList.get().assign(3, round);
+    }
+}
+
+TEST(ContextLocals, keysMadeAtRunTimeEachGetTheirOwnValue) {
+    Engine e;
+    Engine::Scope scope(e);
+    std::vector<std::unique_ptr<ContextLocal<int>>> keys;
+    for (int i = 0; i < 40; ++i) {
+        keys.push_back(std::make_unique<ContextLocal<int>>());
+        keys.back()->get() = i;
+    }
+    gCount.get() = -1;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(keys[static_cast<std::size_t>(i)]->get(), i);
+    EXPECT_EQ(gCount.get(), -1);
+}
+
+TEST(ContextLocals, twoThreadsWithTheirOwnContextsNeverSeeEachOthersValues) {
+    std::latch start(2);
+    bool okA = true, okB = true;
+    auto run = [&](int mine, bool& ok) {
+        Engine e;
+        Engine::Scope scope(e);
+        start.arrive_and_wait();
+        for (int i = 0; i < 20000; ++i) {
+            int& v = gCount.get();
+            if (v != (i == 0 ? 0 : mine * 100000 + i - 1)) ok = false;
+            v = mine * 100000 + i;
+        }
+    };
+    std::thread ta(run, 1, std::ref(okA));
+    std::thread tb(run, 2, std::ref(okB));
+    ta.join();
+    tb.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
+
+}  // namespace

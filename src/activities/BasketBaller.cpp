@@ -205,9 +205,11 @@ void BasketBaller::ShootBall() {
     b->gameObject()->SetActive(true);
     if (Transform* hand = Arm.get()) b->transform()->SetParent(hand, false);
     b->transform()->SetLocalPosition(ball_IniPos);
+    // Made dynamic before it is stopped: a held (kinematic) body keeps the speed it was
+    // frozen with, which would come back with the next throw.
+    b->SetIsKinematic(false);
     b->SetVelocity(Vector3::zero);
     b->SetAngularVelocity(Vector3::zero);
-    b->SetIsKinematic(false);
     b->AddForce(ThrowForce(), ForceMode::Force);
     b->transform()->SetParent(nullptr, true);
 }
@@ -279,5 +281,12 @@ void BasketBaller::ExitBasketBall() {
     reward = 0;
     SetText(scoreTxt, "0");
     SetText(rewardTxt, "0");
+    // The arms end the game in their last pose, which has no way back: the next game starts
+    // from the hold again.
+    if (Animator* a = anim.get()) {
+        a->Rebind();
+        a->ResetTrigger("Throw");
+        a->ResetTrigger("GameEnd");
+    }
     if (UIManager* hud = UIManager::Instance()) hud->StartMiniGame(false);
 }

@@ -292,6 +292,18 @@ void BowlingMGR::QuitMiniGame() {
         relay->CancelInvoke();
         relay->canHit = true;
     }
+    // Mid-throw the bowler would finish his swing (and release the ball) when the lane opens
+    // again, and the camera would still be down the lane: both start over from rest.
+    if (Animator* p = player.get()) {
+        p->Rebind();
+        p->ResetTrigger("Throw");
+    }
+    if (Animator* c = cam.get()) {
+        c->Rebind();
+        c->ResetTrigger("throw");
+        c->ResetTrigger("Cheer");
+    }
+    Show(spinTxts, false);
     PoseBowler();
     if (UIManager* hud = UIManager::Instance()) hud->StartMiniGame(false);
 }

@@ -28,11 +28,15 @@ struct Alignment {
 
 void FlipControl::Declare(Declarations<FlipControl>& d) { d.Method("EnabeRC", &FlipControl::EnabeRC); }
 
+// The authored correction is kept at creation: stunt mode switches a car's air control on and
+// its correction off in one go, before the control's first step, and taken then it would
+// read as none and never come back when stunt mode goes off.
+void FlipControl::Awake() { rotCorrectionIni = rotationCorrection; }
+
 void FlipControl::Start() {
     tr = transform();
     rb = gameObject()->GetComponent<Rigidbody>();
     vp = gameObject()->GetComponent<VehicleParent>();
-    rotCorrectionIni = rotationCorrection;
 }
 
 void FlipControl::EnabeRC(bool enable) { rotationCorrection = enable ? rotCorrectionIni : Vector3::zero; }

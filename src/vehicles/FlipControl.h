@@ -39,6 +39,7 @@ public:
     static void Declare(Declarations<FlipControl>& d);  // "EnabeRC"
 
 protected:
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 

@@ -350,4 +350,76 @@ TEST_F(Court, theCanvasFitsTheScreensShape) {
     EXPECT_NEAR(size.y, 8.285f, 1e-4f);
 }
 
+// --- The throw's force, the end of the game and a second game ------------------------------------
+
+TEST_F(Court, theThrowForceFollowsTheAimAndTheSideSpeed) {
+    root->transform()->SetRotation(Quaternion::Euler(0.f, 90.f, 0.f));  // aim along +x
+    game->forwardPower = 2.f;
+    game->timeInterval = 0.3f;
+    game->currentForce = {1.5f, 3.f};
+    const Vector3 f = game->ThrowForce();
+    const Transform* aim = game->dir.get();
+    const Vector3 expected = Vector3::up * game->power + aim->forward() * (game->power / 1.5f) +
+                             aim->right() * (1.5f * game->powX);
+    EXPECT_LT(Vector3::Distance(f, expected), 1e-3f) << f.x << " " << f.y << " " << f.z;
+}
+
+TEST_F(Court, theReleaseStartsFromRestAndTheWindPushesTheFlyingBall) {
+    game->wind = 2.f;
+    Rigidbody* b = game->ball.get();
+    b->SetIsKinematic(false);
+    b->SetVelocity({5.f, 5.f, 5.f});  // left over from the last throw
+    b->SetIsKinematic(true);
+    game->forwardPower = 2.f;
+    game->timeInterval = 0.3f;
+    game->currentForce = Vector2::zero;
+    const Vector3 push = game->ThrowForce();
+    game->ShootBall();
+    Run(1);
+    const Vector3 expected = (push + root->transform()->forward() * game->wind) * (kDt / b->mass()) +
+                             Vector3::up * (-9.81f * kDt);
+    const Vector3 v = b->velocity();
+    EXPECT_LT(Vector3::Distance(v, expected), 0.05f) << v.x << " " << v.y << " " << v.z << " / " << expected.x << " " << expected.y << " " << expected.z;
+    game->wind = 0.f;
+}
+
+TEST_F(Court, aThrowAsTheClockRunsOutLeavesThrowsOff) {
+    game->StartGame();
+    RunToClock(1);
+    const float h = static_cast<float>(Screen::height());
+    Swipe({600.f, 0.2f * h}, {600.f, 0.7f * h}, 0.2f);
+    ASSERT_FALSE(game->CanThrow);
+    RunSeconds(2.5f);
+    EXPECT_FALSE(game->gameOn);
+    EXPECT_FALSE(game->CanThrow) << "the pause after the last throw does not open throws again";
+}
+
+// The arms end the game in a pose with no way out; the next game must start from the hold.
+TEST_F(Court, aSecondGameThrowsAgain) {
+    auto ctl = std::make_shared<AnimatorController>("Arms With Done");
+    ctl->AddTrigger("Throw").AddTrigger("GameEnd");
+    auto release = AnimationClip::Create("Throw", 0.5f);
+    release->AddEvent(0.6f, "ShootBall");
+    auto& base = ctl->AddLayer("Base");
+    base.AddState("Hold").AddTransition("Throw").If("Throw").Duration(0);
+    base.AddState("Throw", release).AddTransition("Hold").ExitTime(1.f).Duration(0);
+    base.AddAnyStateTransition("Done").If("GameEnd").Duration(0);
+    base.AddState("Done");
+    ctl->AddLayer("Waiting").AddState("Idle");
+    root->GetComponent<Animator>()->SetRuntimeAnimatorController(ctl);
+    game->StartGame();
+    RunToClock(0);
+    RunSeconds(5.5f);
+    ASSERT_FALSE(root->activeSelf()) << "left";
+    ui->StartMiniGame(true);
+    Run(1);
+    game->ball->SetIsKinematic(true);
+    game->StartGame();
+    Run(2);
+    const float h = static_cast<float>(Screen::height());
+    Swipe({600.f, 0.2f * h}, {600.f, 0.7f * h}, 0.2f);
+    for (int i = 0; i < 60 && game->ball->isKinematic(); ++i) Run(1);
+    EXPECT_FALSE(game->ball->isKinematic()) << "the second game's throw released the ball";
+}
+
 }  // namespace

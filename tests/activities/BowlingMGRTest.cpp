@@ -452,4 +452,80 @@ TEST_F(Alley, theLightsAreOnAtNightOnly) {
     EXPECT_FALSE(lamps[1]->activeSelf());
 }
 
+// Quitting while the bowler is winding up: coming back must not roll the old throw.
+TEST_F(Alley, quittingMidThrowComesBackToARestingLane) {
+    Open();
+    RunSeconds(3.1f);
+    TapAtPhase(kPi);
+    TapAtPhase(kPi / 2);
+    ASSERT_EQ(mgr->gameState, BowlingMGR::kThrown);
+    ASSERT_TRUE(spin->activeSelf());
+    Run(5);  // the bowler is in the throw, the release still to come
+    mgr->QuitMiniGame();
+    Run(2);
+    Open();
+    RunSeconds(1.f);
+    EXPECT_FALSE(ball->gameObject()->activeSelf()) << "no ball rolls before the aim";
+    EXPECT_TRUE(mgr->fakeBall->gameObject()->activeSelf());
+    EXPECT_FALSE(spin->activeSelf()) << "the spin hint is for a rolling ball";
+    EXPECT_EQ(LaneText(), "");
+    EXPECT_TRUE(bowler->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(Alley, quittingWithTheCameraDownTheLaneBringsItBackBehind) {
+    auto ctl = std::make_shared<AnimatorController>("Moving Camera");
+    ctl->AddTrigger("throw").AddTrigger("Cheer");
+    auto& base = ctl->AddLayer("Base");
+    base.AddState("Behind").AddTransition("Down The Lane").If("throw").Duration(0);
+    base.AddState("Down The Lane");
+    camAnim->SetRuntimeAnimatorController(ctl);
+    Open();
+    RunSeconds(3.1f);
+    TapAtPhase(kPi);
+    TapAtPhase(kPi / 2);
+    RunSeconds(3.3f);
+    ASSERT_TRUE(camAnim->GetCurrentAnimatorStateInfo(0).IsName("Down The Lane"));
+    mgr->QuitMiniGame();
+    Run(2);
+    Open();
+    Run(2);
+    EXPECT_TRUE(camAnim->GetCurrentAnimatorStateInfo(0).IsName("Behind"));
+}
+
+// The release on a lane turned a quarter round: forward power / 3, right angle / 4, down 3.
+TEST_F(Alley, theReleaseUsesTheLanesOwnAxes) {
+    lane->transform()->SetRotation(Quaternion::Euler(0.f, 90.f, 0.f));
+    Open();
+    mgr->angle = 8.f;
+    mgr->power = 30.f;
+    mgr->SpawnBall();
+    const Vector3 v = ball->velocity();
+    const Transform* l = lane->transform();
+    const Vector3 expected = l->forward() * 10.f + l->right() * 2.f - l->up() * 3.f;
+    EXPECT_LT(Vector3::Distance(v, expected), 1e-3f) << v.x << " " << v.y << " " << v.z;
+}
+
+TEST_F(Alley, theSpinHintPulsesGentlyWhileTheBallRolls) {
+    Open();
+    RunSeconds(3.1f);
+    TapAtPhase(kPi);
+    TapAtPhase(kPi / 2);
+    for (int i = 0; i < 10; ++i) {
+        Run(1);
+        const float s = spin->transform()->localScale().x;
+        EXPECT_NEAR(s, 1.f + std::sin(mgr->t) * 0.02f, 1e-4f);
+    }
+}
+
+TEST_F(Alley, landingOnTheLaneIsNoPinContact) {
+    Open();
+    mgr->angle = 0.f;
+    mgr->power = 0.f;
+    mgr->SpawnBall();
+    RunSeconds(0.5f);
+    EXPECT_LT(ball->velocity().y, 0.5f);
+    EXPECT_TRUE(ballRelay->canHit) << "the floor is not a pin";
+    EXPECT_FALSE(mgr->IsInvoking("CheckHits"));
+}
+
 }  // namespace

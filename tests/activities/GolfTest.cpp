@@ -172,6 +172,18 @@ TEST_P(GolfAim, turnsTheGolferAtTwentyDegreesASecondAtFullAxis) {
 INSTANTIATE_TEST_SUITE_P(Table, GolfAim, testing::ValuesIn(kAims),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GolfTee, theAimTurnsAboutTheGolfersOwnUpEvenWhenHeStandsTilted) {
+    pivot->SetRotation(Quaternion::Euler(0.f, 30.f, 25.f));  // a stance on a side slope
+    Enter();
+    const Quaternion start = pivot->rotation();
+    VirtualInput::SetAxis("Horizontal", 1.f);
+    Step(50, kDt);
+    VirtualInput::SetAxis("Horizontal", 0.f);
+    EXPECT_LT(Quaternion::Angle(pivot->rotation(), start * Quaternion::AngleAxis(20.f, Vector3::up)), 0.05f);
+    EXPECT_GT(Quaternion::Angle(pivot->rotation(), Quaternion::AngleAxis(20.f, Vector3::up) * start), 3.f)
+        << "not about the world's vertical";
+}
+
 // --- Stroke ------------------------------------------------------------------------------------
 
 TEST_F(GolfTee, theSwingsContactSendsTheBallWithAnImpulseOfTenAlongTheAim) {
@@ -180,15 +192,16 @@ TEST_F(GolfTee, theSwingsContactSendsTheBallWithAnImpulseOfTenAlongTheAim) {
     Step(100, kDt);  // aimed 40 degrees round, the particles turning with the golfer
     VirtualInput::SetAxis("Horizontal", 0.f);
     const Vector3 aimAxis = aim->transform()->forward();
+    ball->SetMass(0.5f);  // an impulse, not a set speed: half the mass, twice the speed
     golfer->PlayStroke();
     Step(1, kDt);
     EXPECT_FALSE(manager->followBall) << "the ball waits for the swing's contact";
     EXPECT_LT(ball->velocity().magnitude(), 0.5f);
     ASSERT_TRUE(StrikeAndWait());
     Step(1, kDt);  // the impulse is taken in the next physics step
-    // 10 N s on 1 kg: 10 m/s along the aim, less what one step of gravity took.
+    // 10 N s on 0.5 kg: 20 m/s along the aim, less what one step of gravity took.
     const Vector3 v = ball->velocity();
-    EXPECT_NEAR(v.magnitude(), 10.f, 0.3f);
+    EXPECT_NEAR(v.magnitude(), 20.f, 0.3f);
     EXPECT_GT(Vector3::Dot(v.normalized(), aimAxis), 0.998f);
     EXPECT_GT(Vector3::Dot(aimAxis, Vector3::up), 0.3f) << "the aim is lofted";
     EXPECT_EQ(OneShots(), 1) << "the club's knock";

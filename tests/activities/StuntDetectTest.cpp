@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 #include "support/EngineFixture.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
@@ -208,6 +209,51 @@ TEST_F(StuntDetectTest, aStraightLongerThanTheGraceEndsTheDrift) {
     EXPECT_FALSE(stunt->drifting);
 }
 
+// A crash while sliding drops the drift: nothing of it is paid once the car drives on.
+TEST_F(StuntDetectTest, aCrashMidDriftDropsTheDriftUnpaid) {
+    Hud();
+    Drive(30, {.side = 8.f, .speed = 6.f});
+    Drive(5, {.side = 8.f, .speed = 6.f, .crashing = true});
+    EXPECT_FALSE(stunt->drifting);
+    EXPECT_EQ(stunt->driftScore, 0.f);
+    EXPECT_EQ(stunt->stuntString, "Crashed");
+    Drive(60, {.speed = 10.f});
+    EXPECT_FALSE(stunt->drifting);
+    EXPECT_EQ(ui->lastScore, -1.f) << "nothing of the crashed drift paid";
+    EXPECT_EQ(bank->MyMoney, 0);
+    EXPECT_EQ(stunt->stuntString, "");
+}
+
+// Slow motion: the physics step shrinks with the time scale, and a drift's score, its grace
+// and the nitro of the air all count per step times the time scale.
+TEST_F(StuntDetectTest, slowMotionScalesTheDriftGraceAndAirNitroPerStep) {
+    Hud();
+    Time::SetTimeScale(0.5f);
+    Time::SetFixedDeltaTime(kStep * 0.5f);  // as the time master sets it
+    const float scale = 0.5f, step = kStep * 0.5f;
+    Drive(50, {.side = 8.f, .speed = 6.f});
+    EXPECT_NEAR(stunt->driftScore, 50 * kDriftRate * 8.f * scale * kK, 0.01f);
+    EXPECT_NEAR(stunt->driftDist, 50 * 10.f * step, 1e-3f);
+    EXPECT_NEAR(engine->boost, 50 * kDriftBoost * 8.f * scale * 0.0002f * kK, 1e-5f);
+    // 80 of grace less 0.5 × 2 a step: 79 straight steps keep the drift, the 80th ends it.
+    Drive(79, {.speed = 10.f});
+    EXPECT_TRUE(stunt->drifting);
+    EXPECT_EQ(ui->lastScore, -1.f);
+    Drive(1, {.speed = 10.f});
+    EXPECT_FALSE(stunt->drifting);
+    EXPECT_NEAR(ui->lastScore, 50 * kDriftRate * 8.f * scale * kK, 0.01f);
+
+    const float before = engine->boost;
+    Drive(20, {.grounded = 0});
+    EXPECT_NEAR(stunt->jumpTime, 20 * step, 1e-4f);
+    const float air = 20 * kJumpBoost * scale * 0.01f * kK;
+    EXPECT_NEAR(engine->boost - before, air, 1e-5f);
+    Drive(1, {});
+    // The landing's nitro: (distance 0 + time) × rate × scale × 0.01 × k.
+    EXPECT_NEAR(engine->boost - before, air + 20 * step * kJumpBoost * scale * 0.01f * kK, 1e-5f);
+    Time::SetTimeScale(1.f);
+}
+
 // ---- jumps -----------------------------------------------------------------------------------
 
 TEST_F(StuntDetectTest, aJumpPaysStraightLineDistanceAndAirTimeOnceAtLanding) {
@@ -327,6 +373,32 @@ TEST_F(StuntDetectTest, twoDefinitionsPassingTogetherGiveTwoFlipsAndTwoPayments)
     EXPECT_EQ(bank->MyMoney, static_cast<int>(400.f * kRollRate / 10.f) + static_cast<int>(400.f * 3.f / 10.f));
 }
 
+// A flip's multiplier scales both its score and its nitro.
+TEST_F(StuntDetectTest, aFlipsMultiplierScalesItsScoreAndNitro) {
+    Stunt corkscrew = Flip("Corkscrew", {0, 0, 1}, 2.5f);
+    corkscrew.multiplier = 1.5f;
+    Rates({corkscrew});
+    Hud();
+    stunt->detectJump = false;
+    Drive(5, {.speed = 10.f});
+    Turn({0, 0, 1}, 380.f);
+    Drive(1, {.speed = 10.f});
+    EXPECT_NEAR(ui->lastScore, 380.f * 2.5f * 1.f * 1.5f, 0.5f);
+    EXPECT_EQ(bank->MyMoney, 142);
+    EXPECT_NEAR(engine->boost, 1.5f * 0.03f * 380.f * 0.01f, 1e-4f);
+}
+
+// The text lists flips in the order they completed a turn, not the order they started.
+TEST_F(StuntDetectTest, theFlipTextFollowsTheOrderTurnsCompleted) {
+    Hud();
+    stunt->detectJump = false;
+    Turn({1, 0, 0}, 200.f, 50);  // a front flip starts first...
+    Turn({0, 0, 1}, 370.f);      // ...but the roll completes first
+    EXPECT_EQ(stunt->flipString, "Left Roll");
+    Turn({1, 0, 0}, 200.f, 50);
+    EXPECT_EQ(stunt->flipString, "Left Roll + Front Flip");
+}
+
 // Spin off the axis (below the precision) neither starts nor turns a flip, and a roll the
 // other way is not this roll.
 TEST_F(StuntDetectTest, aSpinOffEveryAxisStartsNoFlip) {
@@ -337,6 +409,27 @@ TEST_F(StuntDetectTest, aSpinOffEveryAxisStartsNoFlip) {
     Turn({0, 0, -1}, 720.f);
     EXPECT_TRUE(stunt->stunts.empty());
 }
+
+// The axis test at its edge: a spin 0.81 along the roll axis starts the roll (precision 0.8),
+// one 0.79 along it does not.
+struct PrecisionCase {
+    const char* name;
+    float along;
+    bool starts;
+};
+const PrecisionCase kPrecision[] = {{"justInside", 0.81f, true}, {"justOutside", 0.79f, false}};
+void PrintTo(const PrecisionCase& c, std::ostream* os) { *os << c.name; }
+class FlipPrecision : public StuntDetectTest, public testing::WithParamInterface<PrecisionCase> {};
+
+TEST_P(FlipPrecision, decidesWhetherASpinStartsTheFlip) {
+    const PrecisionCase& c = GetParam();
+    Rates({Flip("Left Roll", {0, 0, 1}, kRollRate)});
+    Turn({0, std::sqrt(1.f - c.along * c.along), c.along}, 400.f);
+    EXPECT_EQ(stunt->stunts.size(), c.starts ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlipPrecision, testing::ValuesIn(kPrecision),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A roll, then the car pitches instead: the roll stops counting but is still paid at landing.
 TEST_F(StuntDetectTest, aFlipOnlyTurnsWhileItsAxisPasses) {
@@ -507,6 +600,27 @@ TEST_F(StuntDetectTest, theHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
     EXPECT_EQ(ui->stuntTxt->text, "");
 }
 
+// In a match the match HUD shows the stunt name the same way, 2 s after the stunt, and
+// with no single-player HUD nothing is paid.
+TEST_F(StuntDetectTest, theMatchHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
+    GameObject* hud = GameObject::Create("Match HUD");
+    GameObject* label = GameObject::Create("Stunt Name");
+    label->transform()->SetParent(hud->transform(), false);
+    label->AddComponent<RectTransform>();
+    Text* name = label->AddComponent<Text>();
+    MPUIManager* match = hud->AddComponent<MPUIManager>([&](MPUIManager& m) { m.stuntTxt = name; });
+    match->stunter = stunt;
+    stunt->detectJump = false;
+    Turn({0, 0, 1}, 380.f);
+    EXPECT_EQ(name->text, "Left Roll");
+    Drive(1, {.speed = 10.f});
+    EXPECT_EQ(stunt->score, 0.f);
+    Drive(95, {.speed = 10.f});
+    EXPECT_EQ(name->text, "Left Roll");
+    Drive(6, {.speed = 10.f});
+    EXPECT_EQ(name->text, "");
+}
+
 // ---- the shared rates --------------------------------------------------------------------------
 
 TEST(StuntManagerRates, eachGameClientKeepsItsOwn) {
@@ -542,6 +656,20 @@ TEST(StuntManagerRates, aFlipThatCanNeverCompleteIsLeftOut) {
     });
     ASSERT_EQ(StuntManager::stuntsStatic().size(), 1u);
     EXPECT_EQ(StuntManager::stuntsStatic()[0].name, "Left Roll");
+    e.DestroyAllObjects();
+}
+
+// A scene loaded again brings its own manager: its flips replace the last one's.
+TEST(StuntManagerRates, aNewManagerReplacesTheLastOnesFlips) {
+    Engine e;
+    Engine::Scope in(e);
+    auto manager = [](std::vector<Stunt> flips) {
+        GameObject::Create("Stunt Manager")->AddComponent<StuntManager>([&](StuntManager& m) { m.stunts = flips; });
+    };
+    manager({Flip("Left Roll", {0, 0, 1}, 2.f), Flip("Front Flip", {1, 0, 0}, 2.f)});
+    manager({Flip("Back Flip", {-1, 0, 0}, 3.f)});
+    ASSERT_EQ(StuntManager::stuntsStatic().size(), 1u);
+    EXPECT_EQ(StuntManager::stuntsStatic()[0].name, "Back Flip");
     e.DestroyAllObjects();
 }
 

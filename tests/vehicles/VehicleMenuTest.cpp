@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "activities/StuntDetect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
@@ -235,6 +236,23 @@ TEST_F(VehicleMenuTest, theReadoutsFollowTheSpawnedCarEachFrame) {
     menu->SpawnVehicle(2);
     StepFixed(1);
     EXPECT_EQ(steering->text, "Skid Steering");
+}
+
+// The score readout is the spawned car's stunt score waiting to be paid.
+TEST_F(VehicleMenuTest, theScoreIsTheSpawnedCarsUnpaidStuntScore) {
+    static const Prefab* stuntCar = Prefab::Register("Menu Test Stunt Car", [] {
+        GameObject* car = MenuCar(false, false);
+        car->AddComponent<StuntDetect>()->SetEnabled(false);
+        return car;
+    });
+    menu->vehicles.push_back(stuntCar);
+    menu->SpawnVehicle(2);
+    StuntDetect* s = menu->newVehicle->GetComponent<StuntDetect>();
+    ASSERT_NE(s, nullptr);
+    s->score = 434.4f;
+    s->driftScore = 77.f;
+    StepFixed(1);
+    EXPECT_EQ(score->text, "Score: 434");
 }
 
 TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {

@@ -110,9 +110,49 @@ private:
     bool placed_ = false;
 };
 
+// Puts the player into a garage car on the lot and leaves the driving to the player (or a
+// --script): nothing here touches the car's inputs, so the HUD's pedals, stunt button and
+// the phone's tilt drive it as they would in play.
+class StuntSeat final : public Behaviour {
+public:
+    bool drift = false;
+
+protected:
+    void Start() override {
+        GameManager* gm = GameManager::Instance();
+        if (PlayerController* p = gm ? gm->player.get() : nullptr) p->transform()->SetPosition({906.f, 1.2f, -70.f});
+    }
+    void Update() override {
+        UIManager* ui = UIManager::Instance();
+        GameObject* card = ui ? ui->Tutorial.get() : nullptr;
+        if (card && card->activeSelf()) ui->ShowTutorial(false);
+    }
+    void FixedUpdate() override {
+        if (placed_) return;
+        GameManager* gm = GameManager::Instance();
+        if (!gm || !GameObject::Find(StuntPark::kRootName)) return;
+        placed_ = true;
+        const StuntPark::Ramp& ramp = StuntPark::kRamps[0];
+        const Vector3 at = drift ? StuntPark::kDriftSquare + Vector3(0, 0.8f, -22.f) : Vector3(ramp.x, 0.8f, StuntPark::kZ0 + 8.f);
+        GameObject* car = Fleet::Build(2, at, drift ? 90.f : 0.f);
+        MobileInputGet* bridge = car ? car->GetComponent<MobileInputGet>() : nullptr;
+        if (!bridge) return;
+        gm->carToDrive = bridge;
+        gm->EnterCar();
+    }
+
+private:
+    bool placed_ = false;
+};
+
 void Build(bool drift) {
     WorldScene::BuildBase();
     GameObject::Create("Stunt Rider")->AddComponent<StuntRider>([&](StuntRider& r) { r.drift = drift; });
+}
+
+void Seat(bool drift) {
+    WorldScene::BuildBase();
+    GameObject::Create("Stunt Seat")->AddComponent<StuntSeat>([&](StuntSeat& r) { r.drift = drift; });
 }
 
 }  // namespace
@@ -120,6 +160,8 @@ void Build(bool drift) {
 void Register() {
     SceneManager::RegisterScene(kJumpIndex, kJumpName, [] { Build(false); });
     SceneManager::RegisterScene(kDriftIndex, kDriftName, [] { Build(true); });
+    SceneManager::RegisterScene(kSeatIndex, kSeatName, [] { Seat(false); });
+    SceneManager::RegisterScene(kDriftSeatIndex, kDriftSeatName, [] { Seat(true); });
 }
 
 }  // namespace StuntParkPreview

@@ -363,7 +363,8 @@ std::shared_ptr<AnimatorController> CameraGraph() {
         }
         return c;
     };
-    const Pose behind{0.f, {0.1f, 1.95f, -3.4f}, {13.f, 0.f, 0.f}};
+    // High enough over the bowler's head that the pins stay in sight while aiming.
+    const Pose behind{0.f, {0.1f, 2.45f, -3.6f}, {14.f, 0.f, 0.f}};
     const Pose atPins{0.f, {0.f, 1.05f, 14.2f}, {14.f, 0.f, 0.f}};
     auto hold = clip("Behind", 1.f, {behind, {1.f, behind.pos, behind.euler}});
     auto follow = clip("Down The Lane", 1.6f, {behind, {1.6f, atPins.pos, atPins.euler}});

@@ -142,8 +142,12 @@ Course BuildCourse(Vector3 anchor) {
     for (float x : {-1.8f, 1.8f}) {
         g.Ball(Surface::Plain, c.tee + Vector3(x, 0.08f, -1.2f), {0.12f, 0.1f, 0.12f}, Color(0.95f, 0.2f, 0.15f));
     }
-    // A bench and a bag stand behind the tee box.
-    g.Block(Surface::Plain, c.tee + Vector3(3.6f, 0.2f, 1.5f), {0.5f, 0.4f, 1.6f}, Color(0.55f, 0.38f, 0.22f));
+    // A slatted bench beside the path up, behind the tee box and out of the tee camera's view.
+    const Color wood(0.55f, 0.38f, 0.22f), iron(0.2f, 0.21f, 0.22f);
+    const Vector3 bench = OnGround(anchor.x + 3.2f, anchor.z + 5.5f, flat);
+    g.Block(Surface::Plain, bench + Vector3(0.f, 0.45f, 0.f), {1.8f, 0.06f, 0.45f}, wood);
+    g.Block(Surface::Plain, bench + Vector3(0.f, 0.78f, 0.2f), {1.8f, 0.3f, 0.05f}, wood);
+    for (float x : {-0.75f, 0.75f}) g.Block(Surface::Plain, bench + Vector3(x, 0.2f, 0.05f), {0.06f, 0.5f, 0.4f}, iron);
     // The fairway down the slope, the green at its foot with two bunkers beside it.
     Fairway(g, teeGround + Vector3(0.f, 0.f, -3.f), c.hole + Vector3(0.f, 0.f, 8.f), kFairwayHalf, flat);
     Disc(g, Surface::Grass, c.hole, kGreenRadius, kDrape + 0.02f, kGreen, flat, 32);
@@ -325,6 +329,13 @@ void Controls(GameObject* tee, ::Golfer* golfer) {
     OnScreenStick* aim = OnScreenControls::CreateStick(canvas, "Aim Stick", {0, 0}, {30, 30}, {360, 260}, 190,
                                                        "Horizontal", "Vertical");
     aim->axisOptions = StickAxes::Horizontal;
+    // Only left and right turn the golfer: the rim keeps just those two arrows.
+    if (Transform* rim = aim->transform()->Find("Background")) {
+        int arrow = 0;
+        for (Transform* part : rim->children()) {
+            if (part->name() == "Arrow" && arrow++ % 2 == 0) part->gameObject()->SetActive(false);
+        }
+    }
     HudKit::Label(canvas, "Aim Caption", "AIM", 20, TextAnchor::MiddleCenter, HudKit::kBottomLeft, HudKit::kBottom,
                   {210.f, 36.f}, {160.f, 26.f}, true, HudKit::kSoftWhite);
 
@@ -391,8 +402,8 @@ GolfManager* Build(UIManager* hud) {
         r.SetAngularDrag(1.5f);
     });
     ball->AddComponent<TrailRenderer>([](TrailRenderer& t) {
-        t.time = 1.2f;
-        t.widthMultiplier = 0.07f;
+        t.time = 0.6f;  // a short streak: a long one reads as a laser from the camera behind
+        t.widthMultiplier = 0.06f;
         t.startColor = Color(1.f, 1.f, 1.f, 0.8f);
         t.endColor = Color(1.f, 1.f, 1.f, 0.f);
         t.SetSharedMaterial(Material::Create("Particles/Alpha Blended"));

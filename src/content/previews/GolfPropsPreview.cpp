@@ -1,5 +1,7 @@
 #include "content/previews/GolfPropsPreview.h"
 
+#include <cmath>
+
 #include "activities/GolfManager.h"
 #include "activities/Golfer.h"
 #include "content/minigames/Golf.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/math/Mathf.h"
 #include "interface/UIManager.h"
 #include "player/Look.h"
 #include "player/PlayerController.h"
@@ -68,6 +71,37 @@ private:
     bool started_ = false, swung_ = false;
 };
 
+// Puts the hero once, just after the start, on the fairway below the tee, facing up the hill to it; the rest is
+// the player's (or a script's): walking up, the prompt, the round, leaving and coming back.
+class GolfWalkUp final : public Behaviour {
+protected:
+    void Update() override {
+        CloseTutorial();
+        // After the first moments, once a new game's intro (skipped) has put the hero down.
+        t_ += Time::deltaTime();
+        if (placed_ || t_ < 0.8f) return;
+        GameManager* gm = GameManager::Instance();
+        UIManager* ui = UIManager::Instance();
+        PlayerController* p = gm ? gm->player.get() : nullptr;
+        GameObject* tee = nullptr;
+        for (const Ref<GameObject>& g : ui ? ui->MiniGames : std::vector<Ref<GameObject>>{}) {
+            if (g && g->name() == Golf::kTeeName) tee = g.get();
+        }
+        if (!p || !tee) return;
+        placed_ = true;
+        const Vector3 at = tee->transform()->position();
+        const Vector3 from{at.x - 4.f, at.y, at.z - 34.f};
+        p->transform()->SetPosition({from.x, WorldScene::LandHeight(from.x, from.z) + 1.2f, from.z});
+        const float yaw = std::atan2(at.x - from.x, at.z - from.z) * Mathf::Rad2Deg;
+        p->transform()->SetEulerAngles({0.f, yaw, 0.f});
+        if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(-8.f, yaw);
+    }
+
+private:
+    float t_ = 0.f;
+    bool placed_ = false;
+};
+
 // Holds the hero on the north edge street's south sidewalk, looking north at the wheel.
 class StreetView final : public Behaviour {
 protected:
@@ -87,6 +121,10 @@ void Register() {
     SceneManager::RegisterScene(kGolfIndex, kGolfName, [] {
         WorldScene::BuildBase();
         GameObject::Create("Golf Round")->AddComponent<GolfRound>();
+    });
+    SceneManager::RegisterScene(kWalkUpIndex, kWalkUpName, [] {
+        WorldScene::BuildBase();
+        GameObject::Create("Golf Walk-up")->AddComponent<GolfWalkUp>();
     });
     SceneManager::RegisterScene(kStreetIndex, kStreetName, [] {
         WorldScene::BuildBase();

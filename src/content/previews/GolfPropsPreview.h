@@ -8,6 +8,8 @@
 //   "Street Props Preview"  the player on the city's north edge street by the fairground,
 //                           looking at the Ferris wheel, with the billboards beside the street
 //                           turned to him
+//   "Golf Walk-up Preview"  (152) the player on the fairway below the tee facing up the hill,
+//                           nothing else done for him: for a scripted round
 
 namespace GolfPropsPreview {
 
@@ -15,6 +17,8 @@ inline constexpr int kGolfIndex = 120;
 inline constexpr const char* kGolfName = "Golf Preview";
 inline constexpr int kStreetIndex = 121;
 inline constexpr const char* kStreetName = "Street Props Preview";
+inline constexpr int kWalkUpIndex = 152;
+inline constexpr const char* kWalkUpName = "Golf Walk-up Preview";
 
 void Register();
 

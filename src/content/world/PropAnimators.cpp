@@ -3,6 +3,7 @@
 // Sections: pictures; the turntable and fans; spinning signs; windmills; the Ferris wheel;
 // billboards; Build.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -175,6 +176,31 @@ std::shared_ptr<Texture2D> Paint(Picture what) {
     return tex;
 }
 
+// A painted panel of lettering on `colour`, drawn as a quad facing the parent's forward
+// (+z) at `pos`: painted rather than a world-space label, so the box it sits on hides it
+// from behind and the faces round a turning sign never show through one another.
+void LetterPanel(Transform* parent, const std::string& name, const std::string& text, Vector3 pos, float width,
+                 float height, Color colour) {
+    const int w = 256, h = std::max(32, static_cast<int>(std::lround(256.f * height / width)));
+    Painter p(w, h);
+    p.VerticalGradient({{0.f, Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f)}, {1.f, colour}});
+    const float px = std::min(h * 0.72f, 256.f * 0.9f / std::max<std::size_t>(1, text.size()) * 1.6f);
+    Letter(p, text, px, h * 0.5f + px * 0.36f, Color::white);
+    auto tex = p.ToTexture();
+    tex->filterMode = FilterMode::Trilinear;
+    tex->wrapMode = TextureWrapMode::Clamp;
+    tex->Apply();
+    auto mat = Material::Create("Unlit/Texture");
+    mat->SetMainTexture(tex);
+    GameObject* face = Primitives::CreatePrimitive(PrimitiveType::Quad, name);
+    if (Collider* c = face->GetComponent<Collider>()) Object::Destroy(c);
+    face->transform()->SetParent(parent, false);
+    face->transform()->SetLocalPosition(pos);
+    face->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));  // a quad faces -z
+    face->transform()->SetLocalScale({width, height, 1.f});
+    face->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+}
+
 // ---- the turntable and fans ----------------------------------------------------------------------
 
 // The showroom's turntable disc gets a deck that turns it, with light strips that show the
@@ -218,7 +244,7 @@ void SpinningSign(std::vector<Spinner>& spin, Vector3 foot, float height, const 
     Trim(box, "Box", {}, {3.2f, 2.2f, 3.2f}, Paint(colour));
     for (int k = 0; k < 4; ++k) {
         Transform* face = VenueKit::Group(box, "Face", {}, 90.f * k);
-        VenueKit::Sign(face, "Letters", text, {0.f, 0.f, 1.62f}, 3.f, 1.2f, 80, Color::white);
+        LetterPanel(face, "Letters", text, {0.f, 0.f, 1.61f}, 3.f, 1.4f, colour);
     }
     spin.push_back({box, Vector3::up, 45.f});
 }
@@ -271,8 +297,8 @@ void FerrisWheelRide(std::vector<Spinner>& spin) {
     // The ground pad, the ticket booth and the two A-frames.
     VenueKit::Solid(ride, "Pad", {0.f, 0.2f, 0.f}, {36.f, 0.4f, 12.f}, Paint(Color(0.55f, 0.5f, 0.45f)));
     VenueKit::Solid(ride, "Ticket Booth", {-10.f, 1.6f, -4.f}, {2.5f, 2.8f, 2.f}, red);
-    VenueKit::Sign(VenueKit::Group(ride, "Booth Front", {-10.f, 3.4f, -5.05f}, 180.f), "Letters", "TICKETS", {}, 2.4f,
-                   0.6f, 60, Color::white);
+    LetterPanel(VenueKit::Group(ride, "Booth Front", {-10.f, 3.3f, -5.01f}, 180.f), "Letters", "TICKETS", {}, 2.4f,
+                0.6f, Color(0.85f, 0.15f, 0.15f));
     for (float z : {-2.4f, 2.4f}) {
         for (float side : {-1.f, 1.f}) {
             const Vector3 foot(side * 8.f, 0.4f, z * 1.6f), top(0.f, kHubHeight, z);
@@ -363,6 +389,14 @@ GameObject* Billboard(const BoardSpot& spot) {
     face->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));
     face->transform()->SetLocalScale({12.f, 6.f, 1.f});
     face->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    // The same picture on the back, so a board seen from beyond its 50 m (the golf hill, the
+    // far side of a street) is an advert too, not a dark slab.
+    GameObject* back = Primitives::CreatePrimitive(PrimitiveType::Quad, "Picture Back");
+    if (Collider* c = back->GetComponent<Collider>()) Object::Destroy(c);
+    back->transform()->SetParent(board, false);
+    back->transform()->SetLocalPosition({0.f, 10.f, -0.27f});
+    back->transform()->SetLocalScale({12.f, 6.f, 1.f});
+    back->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
     return board->gameObject();
 }
 

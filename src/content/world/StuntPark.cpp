@@ -1,5 +1,6 @@
 #include "content/world/StuntPark.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,6 +23,7 @@ const Color kRampSide(0.25f, 0.26f, 0.3f);
 const Color kStripe(0.98f, 0.85f, 0.15f);
 const Color kTyre(0.12f, 0.12f, 0.13f);
 const Color kConeRed(0.95f, 0.3f, 0.1f);
+const Color kRampBand(0.72f, 0.27f, 0.07f);
 
 // A painted line on the lot, a hair above it; not solid (the tyres feel the lot).
 void Line(GeometryBatch& g, float x0, float z0, float x1, float z1) {
@@ -65,6 +67,22 @@ void Wedge(GeometryBatch& g, const Ramp& r) {
     g.Triangle(Surface::Plain, {fr, br, br0}, uv3, kRampSide, true);
     g.Quad(Surface::Plain, {bl0, bl, br, br0}, {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}, kRampSide,
            true);
+    // Darker bands across the slope and white edges, so the slope reads as one from the
+    // run-up and not as an orange wall.
+    {
+        const Vector3 lift(0, 0.015f, 0), in(0.35f, 0.f, 0.f);
+        auto at = [&](Vector3 a, Vector3 b, float t) { return Vector3::Lerp(a, b, t) + lift; };
+        const std::array<Vector2, 4> uv{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+        const int bands = std::max(4, static_cast<int>(r.length / 1.2f));
+        for (int i = 0; i + 1 < bands; i += 2) {
+            const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
+            g.Quad(Surface::Plain, {at(fl, bl, t0), at(fl, bl, t1), at(fr, br, t1), at(fr, br, t0)}, uv, kRampBand, false);
+        }
+        g.Quad(Surface::Plain, {at(fl, bl, 0.f), at(fl, bl, 1.f), at(fl + in, bl + in, 1.f), at(fl + in, bl + in, 0.f)}, uv,
+               kPaint, false);
+        g.Quad(Surface::Plain, {at(fr - in, br - in, 0.f), at(fr - in, br - in, 1.f), at(fr, br, 1.f), at(fr, br, 0.f)}, uv,
+               kPaint, false);
+    }
     // A yellow band along the lip, so the take-off reads from the run-up.
     const Vector3 up(0, 0.02f, 0);
     const float t = 1.f - 0.6f / r.length;  // 0.6 m down the slope from the lip
@@ -92,7 +110,15 @@ void DriftSquare(GeometryBatch& g) {
     Line(g, cx - h, cz + h - w, cx + h, cz + h);
     Line(g, cx - h, cz - h, cx - h + w, cz + h);
     Line(g, cx + h - w, cz - h, cx + h, cz + h);
-    // The ring to drift round: cones on a 14 m circle with a tyre stack in the middle.
+    // The ring to drift round: a painted yellow circle of 14 m with cones on it and a tyre
+    // stack in the middle.
+    constexpr int kRing = 64;
+    for (int i = 0; i < kRing; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / kRing, a1 = 6.2831853f * static_cast<float>(i + 1) / kRing;
+        auto p = [&](float rad, float a) { return Vector3(cx + rad * std::cos(a), 0.025f, cz + rad * std::sin(a)); };
+        g.Quad(Surface::Plain, {p(13.6f, a0), p(13.6f, a1), p(14.4f, a1), p(14.4f, a0)},
+               {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}, kStripe, false);
+    }
     constexpr int kCones = 16;
     for (int i = 0; i < kCones; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kCones;

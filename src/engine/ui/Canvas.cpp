@@ -53,11 +53,12 @@ const Camera* Canvas::eventCamera() const {
     return Camera::main();
 }
 
-void Canvas::UpdateRootRect() {
-    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+bool Canvas::UpdateRootRect() {
+    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return false;
     const Vector2 screen = CanvasRegistry::ScreenSize();
     const float scale = effectiveScale();
     rectTransform()->DriveAsScreenRoot(screen * 0.5f, screen / scale, scale);
+    return true;
 }
 
 void Canvas::Awake() { rectTransform(); }

@@ -54,7 +54,7 @@ public:
     float effectiveScale() const;
 
     // Fits the root rectangle of an overlay canvas to the current screen.
-    void UpdateRootRect();
+    bool UpdateRootRect();  // true when it placed an overlay root
     // How many times this tree was laid out (a root canvas is laid out only in frames where
     // one of its layout inputs changed).
     int layoutPasses() const { return layoutPasses_; }

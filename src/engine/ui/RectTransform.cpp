@@ -218,7 +218,7 @@ void RectTransform::SyncTransform() {
     if (RectTransform* parent = parentRect()) {
         parent->SyncTransform();
     } else if (Canvas* c = gameObject()->GetComponent<Canvas>()) {
-        c->UpdateRootRect();
+        if (c->UpdateRootRect()) return;  // an overlay root's pose is the screen's, set there
     }
     SyncSelf();
 }
@@ -240,14 +240,23 @@ void RectTransform::DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float 
     sizeDelta_ = size;
     anchoredPosition_ = screenCentre;
     Transform* t = transform();
-    const Vector3 wantScale{scale, scale, 1.f};
-    if (t->localScale() != wantScale) t->SetLocalScale(wantScale);
-    if (t->localRotation() != Quaternion::identity) t->SetLocalRotation(Quaternion::identity);
-    const Vector3 local = t->localPosition();
-    if (!tracking_ || local.x != screenCentre.x || local.y != screenCentre.y || local.z != 0.f) {
-        t->SetLocalPosition({screenCentre.x, screenCentre.y, 0.f});
+    // The overlay covers the screen wherever its object sits: under a moved, turned or
+    // scaled parent the local pose undoes the parent's, so the world pose is the screen's.
+    Vector3 wantScale{scale, scale, 1.f};
+    Quaternion wantRotation = Quaternion::identity;
+    Vector3 wantPosition{screenCentre.x, screenCentre.y, 0.f};
+    if (const Transform* parent = t->parent()) {
+        const Vector3 s = parent->lossyScale();
+        auto undo = [](float want, float by) { return by != 0.f ? want / by : want; };
+        wantScale = {undo(scale, s.x), undo(scale, s.y), undo(1.f, s.z)};
+        wantRotation = Quaternion::Inverse(parent->rotation());
+        wantPosition = parent->InverseTransformPoint(wantPosition);
     }
-    written_ = screenCentre;
+    if (t->localScale() != wantScale) t->SetLocalScale(wantScale);
+    if (t->localRotation() != wantRotation) t->SetLocalRotation(wantRotation);
+    const Vector3 local = t->localPosition();
+    if (!tracking_ || local != wantPosition) t->SetLocalPosition(wantPosition);
+    written_ = {wantPosition.x, wantPosition.y};
     tracking_ = true;
 }
 

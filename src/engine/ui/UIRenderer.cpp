@@ -153,6 +153,16 @@ void UIRenderer::Render() {
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
+            // A world-space graphic seen from its back would read mirrored (a sign on the far
+            // side of a wall, as often as not): it is drawn only from its front.
+            if (project.cam) {
+                Vector2 o, x, y;
+                if (project(toWorld.MultiplyPoint3x4(Vector3::zero), o) && project(toWorld.MultiplyPoint3x4({1.f, 0.f, 0.f}), x) &&
+                    project(toWorld.MultiplyPoint3x4({0.f, 1.f, 0.f}), y)) {
+                    const Vector2 a = x - o, b = y - o;
+                    if (a.x * b.y - a.y * b.x < 0.f) continue;
+                }
+            }
             shadowComponents_.clear();
             shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {

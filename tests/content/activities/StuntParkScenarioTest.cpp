@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
@@ -32,6 +33,7 @@
 #include "support/EngineFixture.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
+#include "vehicles/FlipControl.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
 
@@ -255,17 +257,48 @@ TEST_F(StuntParkScenario, theCarCameraReadsTheDriftAndStuntModeOffClearsIt) {
     gm->carCamInput = rig.input;
     Drive(2, {800, 0, -100}, 0.f);
     EXPECT_EQ(rig.control->stunt.get(), stunt);
+    FlipControl* flip = stunt->gameObject()->GetComponent<FlipControl>();
+    ASSERT_NE(flip, nullptr);
+    const Vector3 correction = flip->rotationCorrection;
+    ASSERT_NE(correction, Vector3::zero);
     ASSERT_TRUE(gm->ActivateStunts());
     EXPECT_EQ(ui->stunter.get(), stunt);
+    // Stunt mode: the air control on, without its turning the car upright.
+    EXPECT_TRUE(flip->enabled());
+    EXPECT_EQ(flip->rotationCorrection, Vector3::zero);
     stunt->drifting = true;
     stunt->dejaVu = true;
     ui->stuntTxt->text = "Drift: 40 m";
     EXPECT_FALSE(gm->ActivateStunts());
+    EXPECT_FALSE(flip->enabled());
+    EXPECT_EQ(flip->rotationCorrection, correction);
     EXPECT_FALSE(stunt->enabled());
     EXPECT_FALSE(stunt->drifting);
     EXPECT_FALSE(stunt->dejaVu);
     EXPECT_EQ(ui->stunter.get(), nullptr);
     EXPECT_EQ(ui->stuntTxt->text, "");
+}
+
+// Past 30 m of drift the chase camera narrows toward 45°; without it it stays at 60°.
+TEST_F(StuntParkScenario, theChaseCameraNarrowsInTheDriftMusicMode) {
+    ChaseRig::Rig rig = ChaseRig::Build();
+    gm->carCam = rig.control;
+    gm->carCamInput = rig.input;
+    Drive(2, {800, 0, -100}, 0.f);
+    ASSERT_EQ(rig.control->stunt.get(), stunt);
+    stunt->SetEnabled(false);  // the flags as a drift leaves them, held still
+    Run(60);
+    EXPECT_NEAR(rig.camera->fieldOfView, 60.f, 1.f);
+    stunt->drifting = true;  // a drift under 30 m: the view rolls but does not narrow
+    Run(100);
+    EXPECT_GT(rig.camera->fieldOfView, 58.f);
+    stunt->dejaVu = true;
+    Run(100);
+    EXPECT_LT(rig.camera->fieldOfView, 50.f);
+    stunt->drifting = false;
+    stunt->dejaVu = false;
+    Run(150);
+    EXPECT_GT(rig.camera->fieldOfView, 57.f);
 }
 
 // Every drivable car carries a stunt scorer, switched off, with its engine and the stunts its

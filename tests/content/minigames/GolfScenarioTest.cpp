@@ -126,6 +126,11 @@ TEST_F(GolfRound, walkUpPlayAStrokeFollowTheBallLeaveAndComeBack) {
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(HudAlpha(), 0.f);
     ASSERT_NE(Control("Swing"), nullptr) << "the tee's own controls are up";
+    int arrows = 0;
+    for (const Transform* part : Control("Aim Stick")->Find("Background")->children()) {
+        if (part->name() == "Arrow" && part->gameObject()->activeSelf()) ++arrows;
+    }
+    EXPECT_EQ(arrows, 2) << "the aim stick shows left and right only";
     Run(150);  // the camera settles behind the golfer
     const Transform* cam = golf->golfCam.get();
     EXPECT_LT(Vector3::Distance(cam->position(), golf->camTargetPos->position()), 1.f);
@@ -155,6 +160,7 @@ TEST_F(GolfRound, walkUpPlayAStrokeFollowTheBallLeaveAndComeBack) {
     const Vector3 aim = golf->golfer->forward();
     EXPECT_GT(Vector3::Dot(flat.normalized(), aim), 0.99f) << "off along the aim";
     EXPECT_GT(ball->velocity().magnitude(), 25.f);
+    EXPECT_GT(ball->velocity().y, 5.f) << "lofted up off the tee, not driven into the turf";
     for (int i = 0; i < 100; ++i) {
         Run(1);
         const Vector3 b = golf->golfBall->position();

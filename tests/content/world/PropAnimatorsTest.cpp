@@ -19,6 +19,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "interface/BillboardManager.h"
 #include "player/PlayerController.h"
 #include "support/EngineFixture.h"
@@ -89,6 +91,26 @@ TEST_F(WorldProps, billboardsTurnToThePlayerOnlyWhenHeComesNear) {
     EXPECT_NEAR(Mathf::DeltaAngle(e.y, 225.f), 0.f, 0.5f);
     EXPECT_NEAR(Mathf::DeltaAngle(e.x, 0.f), 0.f, 1e-3f);
     EXPECT_NEAR(Mathf::DeltaAngle(e.z, 0.f), 0.f, 1e-3f);
+}
+
+TEST_F(WorldProps, turningSignsArePaintedAndBillboardsCarryTheirPictureBothWays) {
+    // A world-space label draws over the box it sits on, so the faces round a turning sign
+    // would show through one another, mirrored: the turning props carry painted panels.
+    const ObjectRotater* spinners = Object::FindObjectOfType<ObjectRotater>();
+    ASSERT_NE(spinners, nullptr);
+    for (const Spinner& s : spinners->objectsToRotate) {
+        ASSERT_TRUE(s.obj);
+        EXPECT_TRUE(s.obj->gameObject()->GetComponentsInChildren<Text>(true).empty()) << s.obj->name();
+    }
+    const BillboardManager* boards = Object::FindObjectOfType<BillboardManager>();
+    ASSERT_NE(boards, nullptr);
+    for (const Ref<GameObject>& b : boards->billboards) {
+        const Transform* front = b->transform()->Find("Picture");
+        const Transform* back = b->transform()->Find("Picture Back");
+        ASSERT_TRUE(front && back);
+        EXPECT_EQ(front->GetComponent<MeshRenderer>()->sharedMaterial(), back->GetComponent<MeshRenderer>()->sharedMaterial());
+        EXPECT_LT(Vector3::Dot(front->forward(), back->forward()), -0.999f) << "facing opposite ways";
+    }
 }
 
 }  // namespace

@@ -142,4 +142,42 @@ TEST_F(UiFixture, screenPointToLocalPointUndoesRotationAndScale) {
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {900, 360}, nullptr));
 }
 
+// An overlay canvas is the screen wherever its object hangs in the scene: a mini-game keeps
+// its controls under the venue it belongs to, far from the world's origin.
+struct ParentPose {
+    const char* name;
+    Vector3 position, euler, scale;
+};
+
+class OverlayUnderAParent : public UiFixture, public testing::WithParamInterface<ParentPose> {};
+
+TEST_P(OverlayUnderAParent, stillCoversTheScreen) {
+    const ParentPose& c = GetParam();
+    GameObject* venue = GameObject::Create("venue");
+    venue->transform()->SetPosition(c.position);
+    venue->transform()->SetEulerAngles(c.euler);
+    venue->transform()->SetLocalScale(c.scale);
+    canvasObject->transform()->SetParent(venue->transform(), false);
+    auto* button = MakeImage("exit", {1, 1}, {1, 1}, {-20, -20}, {100, 60});
+    Step();
+    const auto corners = button->rectTransform()->GetWorldCorners();
+    ExpectNear(corners[2], {1260, 700}, "top right, 20 in from the screen's corner");
+    ExpectNear(corners[0], {1160, 640}, "its own size");
+    EXPECT_EQ(events().RaycastAll({1200, 670}).size(), 1u) << "a touch there finds it";
+    // Moving the venue afterwards leaves the overlay where it is.
+    venue->transform()->SetPosition(c.position + Vector3(40, -7, 300));
+    Step();
+    ExpectNear(button->rectTransform()->GetWorldCorners()[2], {1260, 700}, "after the venue moved");
+}
+
+const ParentPose kParentPoses[] = {
+    {"atTheOrigin", {}, {}, {1, 1, 1}},
+    {"movedOutOnAHillside", {-120, 37.5f, 420}, {}, {1, 1, 1}},
+    {"turnedToFaceTheHole", {10, 2, -5}, {0, 183, 0}, {1, 1, 1}},
+    {"scaledUp", {5, 0, 5}, {0, 30, 0}, {2, 2, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OverlayUnderAParent, testing::ValuesIn(kParentPoses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -142,6 +142,15 @@ TEST_F(UiFixture, aWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
     tagRoot->transform()->SetPosition({0, 0, -10});
     Step();
     EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "behind the camera";
+    // Turned round it faces away: seen from its back it would read mirrored.
+    tagRoot->transform()->SetPosition({0, 0, 10});
+    tagRoot->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    Step();
+    EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "seen from the back";
+    tagRoot->transform()->SetRotation(Quaternion::Euler(0, 150, 0));
+    tagRoot->transform()->SetLocalScale({-0.01f, 0.01f, 0.01f});
+    Step();
+    EXPECT_EQ(OverlayBatch::lastFrame().size(), 1u) << "a sign flipped to face this way reads the right way round";
 }
 
 // A world-space canvas takes its camera's mapping once a frame: each corner must land where

@@ -34,6 +34,10 @@ void DestroyObject(const Ref<GameObject>& obj) {
     if (GameObject* o = obj.get()) Object::Destroy(o);
 }
 
+void SetInactive(const Ref<GameObject>& obj) {
+    if (GameObject* o = obj.get()) o->SetActive(false);
+}
+
 void ShowMessage(const std::string& msg) {
     if (UIManager* ui = UIManager::Instance()) ui->ShowMessage(msg);
 }
@@ -70,6 +74,9 @@ void MissionControl::Awake() {
     if (giver) giver->currDlg = step;
     const bool storyOver = PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0) == 1;
     if (step > 0) {
+        // Destroy takes effect at frame end: switch the intro's trigger off first, so a body
+        // standing in it on the first frame does not start the intro.
+        SetInactive(cutSceneTrigger);
         DestroyObject(CutScene1);
         DestroyObject(cutSceneTrigger);
         // The scene holds the giver hidden until the intro has run.

@@ -243,6 +243,7 @@ class IntroEnd : public Intro, public testing::WithParamInterface<IntroEndCase> 
 TEST_P(IntroEnd, endsOnTheGiverWithTheWaypointOnHim) {
     const IntroEndCase& c = GetParam();
     BuildStory();
+    slavMusic->SetActive(false);  // a new game holds the giver's music until the intro has run
     EnterTrigger();
     const Vector3 stood = body->transform()->position();
     ASSERT_TRUE(Playing());

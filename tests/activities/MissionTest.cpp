@@ -59,6 +59,18 @@ TEST_P(StoryLoad, leavesWhatTheSavesSay) {
 INSTANTIATE_TEST_SUITE_P(Table, StoryLoad, testing::ValuesIn(kLoads),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The intro's trigger is destroyed at the load's frame end; a saved game whose body stands in
+// it must not start the intro on that first frame (the body would stay hidden).
+TEST_F(StoryFixture, aSavedGameStandingInTheIntroTriggerKeepsPlaying) {
+    introTriggerAt = kSpawn;
+    BuildStory(3);
+    Step(5, kDt);
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(Named("CutS").empty());
+    EXPECT_TRUE(Named("Cut Scene 1").empty());
+    EXPECT_TRUE(crosshairs->activeSelf()) << "no cut scene hid the crosshairs";
+}
+
 // ---- a visit ---------------------------------------------------------------------------------
 
 struct WantedCase {
@@ -382,6 +394,45 @@ TEST_F(StoryFixture, aSaveWithoutAGiverLeavesTheStoredStep) {
     PlayerPrefs::SetInt(MyPlayerPrefs::Story, 6);
     shop->SaveGameAll();
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Story, -1), 6);
+}
+
+// A tipped-over device still turns about the world's up, not its own.
+TEST_F(StoryFixture, aTiltedDeviceSpinsAboutWorldUp) {
+    BuildStory(2);
+    story->currGoal = 3;
+    const Quaternion tilt = Quaternion::Euler(90.f, 0.f, 0.f);
+    devices[0]->SetRotation(tilt);
+    constexpr int kFrames = 40;
+    Step(kFrames, kDt);
+    const Quaternion want = Quaternion::AngleAxis(30.f * kDt * kFrames, Vector3::up) * tilt;
+    const Vector3 fwd = devices[0]->rotation() * Vector3::forward;
+    const Vector3 wantFwd = want * Vector3::forward;
+    EXPECT_LT(Vector3::Distance(fwd, wantFwd), 1e-3f) << "turned about its own axis";
+}
+
+// Only the player's body opens the talk: a car or a passer-by in the giver's yard does not.
+TEST_F(StoryFixture, onlyThePlayerOpensTheTalk) {
+    BuildStory(2);
+    GameObject* stranger = GameObject::Create("Stranger");
+    stranger->transform()->SetPosition(kSpawn + Vector3(10.f, 0.f, 10.f));
+    stranger->AddComponent<SphereCollider>([](SphereCollider& c) { c.SetRadius(0.5f); });
+    stranger->AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetIsKinematic(true); });
+    Step(2, kDt);
+    stranger->transform()->SetPosition(kGiverAt + Vector3(0.f, 1.f, 0.f));
+    Step(3, kDt);
+    EXPECT_FALSE(animator->GetBool("ShowDLG"));
+    EXPECT_EQ(story->currGoal, 0) << "nothing armed";
+    EXPECT_FALSE(collectibles->activeSelf());
+}
+
+// The last talk leads into the jail cut scene: the status goes away again with it.
+TEST_F(StoryFixture, theLastTalkEndsWithTheStatusHidden) {
+    BuildStory(8);
+    Visit();
+    ASSERT_EQ(story->currGoal, 9);
+    EXPECT_EQ(ReadTalk(), 2);
+    EXPECT_EQ(ui->missionText->text, "Goal 9");
+    EXPECT_FALSE(animator->GetBool("MS"));
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ protected:
     std::vector<Transform*> devices;
     GameObject* cutScene[3] = {};
     GameObject* cutSceneTrigger = nullptr;
+    Vector3 introTriggerAt = kSpawn + Vector3(0.f, 0.f, -6.f);  // where the intro's "CutS" stands
     GameObject* prisonMike = nullptr;
     GameObject* jailDoor = nullptr;
     GameObject* richieDoor = nullptr;
@@ -349,7 +350,7 @@ private:
         for (int i = 0; i < 3; ++i) cutScene[i] = Obj(("Cut Scene " + std::to_string(i + 1)).c_str(), false);
         GameObject* skip = GameObject::Create("Skip");
         skip->transform()->SetParent(cutScene[0]->transform(), false);
-        cutSceneTrigger = Volume("CutS", kSpawn + Vector3(0.f, 0.f, -6.f), {3.f, 3.f, 3.f});
+        cutSceneTrigger = Volume("CutS", introTriggerAt, {3.f, 3.f, 3.f});
         prisonMike = Obj("Prison Mike", true);
         jailDoor = Obj("Jail Door", true);
         richieDoor = Obj("Richie Door", true);

@@ -31,7 +31,7 @@ std::vector<std::string> GameOverLines() {
 }
 
 void MissionStatus(GameObject* hud, UIManager& ui) {
-    GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -18.f}, {500.f, 50.f}, true);
+    GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -18.f}, {548.f, 50.f}, true);
     mission->SetActive(false);
     Image* pill = DC::CreatePanel(mission, "Back", kDeepGlass, 25.f);
     pill->raycastTarget = false;
@@ -49,9 +49,13 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     // The counter or the time left sits in a chip of its own at the right end.
     Image* chip = DC::CreatePanel(mission, "Counter", Color(1.f, 1.f, 1.f, 0.1f), 17.f);
     chip->raycastTarget = false;
-    DC::Place(chip->gameObject(), kRight, kRight, {-8.f, 0.f}, {104.f, 34.f});
+    // Wide enough for "2/3 Collected" at full size; longer texts shrink to fit.
+    DC::Place(chip->gameObject(), kRight, kRight, {-8.f, 0.f}, {152.f, 34.f});
     ui.timerTxt = Label(chip->gameObject(), "Timer", "", 20, TextAnchor::MiddleCenter, kCentre, kCentre, {},
-                        {100.f, 30.f}, true, kGold);
+                        {144.f, 30.f}, true, kGold);
+    ui.timerTxt->resizeTextForBestFit = true;
+    ui.timerTxt->resizeTextMinSize = 12;
+    ui.timerTxt->resizeTextMaxSize = 20;
 }
 
 void Prompts(GameObject* hud, UIManager& ui) {

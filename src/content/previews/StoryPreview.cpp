@@ -186,6 +186,11 @@ void StoryStager::Update() {
         if (waited_ < StoryPreview::kSettle) return;
         ready_ = true;
         waited_ = 0.f;
+        // A fresh data folder plays the world's intro; this preview stages its own story over it.
+        if (MissionControl* world = MissionControl::Control();
+            world && world->CutScene1 && world->CutScene1->activeSelf()) {
+            world->EndCutScene();
+        }
         BuildStory();
         ui->ShowTutorial(false);  // a fresh data folder opens the first launch's tutorial
         Debug::LogF("Story preview staged at frame ", Time::frameCount());

@@ -310,10 +310,19 @@ void StringLights(Transform* yard) {
     for (const float z : {-651.f, -645.5f}) {
         const Vector3 a{-23.6f, 3.f, z}, b{kX1, 2.7f, z + 1.f};
         const int n = 26;
+        Vector3 last = a;
         for (int k = 0; k <= n; ++k) {
             const float u = static_cast<float>(k) / n;
             const Vector3 p = Vector3::Lerp(a, b, u) - Vector3(0.f, 0.9f * 4.f * u * (1.f - u), 0.f);
             StoryKit::Ball(yard, "Bulb", p, 0.14f, bulbs[static_cast<std::size_t>(k % 4)], true);
+            // The dark flex the bulbs hang from, so they do not float in the air.
+            if (k > 0) {
+                const Vector3 span = p - last;
+                GameObject* wire = Box(yard, "Bulb Wire", (p + last) * 0.5f + Vector3(0.f, 0.08f, 0.f),
+                                       {0.025f, 0.025f, span.magnitude()}, Color(0.08f, 0.08f, 0.09f), false);
+                wire->transform()->SetLocalRotation(Quaternion::LookRotation(span));
+            }
+            last = p;
         }
     }
     Cylinder(yard, "Light Pole", {kX1, 0.f, -644.5f}, 0.1f, 2.9f, Color(0.3f, 0.3f, 0.32f));

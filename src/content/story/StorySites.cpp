@@ -424,10 +424,11 @@ Jail BuildJail() {
     // A blue band and the wing's name over the cells, small barred windows upstairs.
     Glow(t, "Blue Band", {(kJX0 + kJX1) * 0.5f, y0 + kCellH + 1.35f, kJZ0 - 0.03f}, {kJX1 - kJX0, 0.3f, 0.04f},
          Color(0.15f, 0.35f, 0.85f));
-    Transform* name = VenueKit::Group(t, "Wing Name", {(kJX0 + kJX1) * 0.5f, y0 + kCellH + 2.4f, kJZ0 - 0.06f}, 180.f);
+    // The name between the band and the windows, clear of both.
+    Transform* name = VenueKit::Group(t, "Wing Name", {(kJX0 + kJX1) * 0.5f, y0 + kCellH + 2.1f, kJZ0 - 0.06f}, 180.f);
     VenueKit::Sign(name, "Letters", "CITY JAIL  -  NO VISITORS", {}, 16.f, 1.2f, 80, Color(0.12f, 0.2f, 0.45f));
     for (float x = kJX0 + 2.f; x < kJX1 - 1.f; x += 3.f) {
-        Box(t, "Upstairs Window", {x, y0 + kJH - 1.3f, kJZ0 - 0.03f}, {1.f, 0.7f, 0.04f}, Color(0.2f, 0.24f, 0.3f), false);
+        Box(t, "Upstairs Window", {x, y0 + kJH - 0.85f, kJZ0 - 0.03f}, {1.f, 0.6f, 0.04f}, Color(0.2f, 0.24f, 0.3f), false);
     }
     // The roof's parapet, open at the east end where the steps arrive.
     const float roofY = y0 + kJH;

@@ -386,6 +386,27 @@ TEST_F(HudScreensScene, everyGameOverLineFitsTheScreen) {
     }
 }
 
+// The counter chip at the mission status's right end holds the story's longest count at full
+// size, inside the status and clear of the goal text.
+TEST_F(HudScreensScene, theMissionCounterFitsItsChip) {
+    ui->ShowMissionStatus(true);
+    ui->missionText->text = "Bring Kiril the cash";
+    for (const char* count : {"0/3 Collected", "2/3 Collected", "02:45"}) {
+        ui->UpdateMissionCounter(count);
+        Step();
+        Text* t = ui->timerTxt.get();
+        const auto c = t->rectTransform()->GetWorldCorners();
+        EXPECT_LE(t->Generate().size.x, c[2].x - c[0].x + 0.5f) << count;
+        EXPECT_GE(t->Generate().fontSizeUsed, 18) << count;
+        EXPECT_EQ(t->Generate().lineCount, 1) << count;
+        const auto chip = t->transform()->parent()->GetComponent<RectTransform>()->GetWorldCorners();
+        const auto status = t->transform()->parent()->parent()->GetComponent<RectTransform>()->GetWorldCorners();
+        const auto goal = ui->missionText->rectTransform()->GetWorldCorners();
+        EXPECT_LE(chip[2].x, status[2].x) << count;
+        EXPECT_GE(chip[0].x, goal[2].x) << "the chip covers the goal text";
+    }
+}
+
 // --- Tutorial -------------------------------------------------------------------------------
 
 TEST_F(HudScreensScene, theTutorialHasAPagePerControlAndStepsThroughThem) {

@@ -52,7 +52,7 @@ inline std::shared_ptr<AudioClip> Clip(const char* name) {
     return AudioClip::Create(name, 2 * 44100, 1, 44100);  // 2 s: still sounding when counted
 }
 
-struct Spec {
+struct RigValues {
     const char* name = "Rig";
     WeaponType type = WeaponType::Rifle;
     int magSize = 30;
@@ -66,8 +66,8 @@ struct Spec {
 
 // What gun id i of the fixture is: ids 0 slap, 2 and 14 throwables, 5 a shotgun, 6 a pistol,
 // 10 a launcher, the rest rifles (the sniper ids 4, 11 and 13 among them).
-inline Spec DefaultSpec(int id) {
-    Spec s;
+inline RigValues DefaultValues(int id) {
+    RigValues s;
     switch (id) {
         case 0: s = {"Slap_Rig", WeaponType::Hand, 6, 6, 0, 0}; break;
         case 2: s = {MPWeapon::kGrenadeRig, WeaponType::Grenade, 1, 1, 2, 1}; break;
@@ -81,7 +81,7 @@ inline Spec DefaultSpec(int id) {
 }
 
 // A rig under `parent`, switched off, as the template holds it.
-inline MPWeapon* MakeRig(Transform* parent, const Spec& s) {
+inline MPWeapon* MakeRig(Transform* parent, const RigValues& s) {
     GameObject* go = GameObject::Create(s.name);
     go->SetActive(false);
     go->transform()->SetParent(parent, false);

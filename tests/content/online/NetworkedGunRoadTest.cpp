@@ -45,9 +45,9 @@ int ArmAnn() {
     if (!s || !me) return -1;
     if (s->Guns.empty()) {
         for (int id = 0; id < fixture_rigs::kGuns; ++id) {
-            fixture_rigs::Spec spec = fixture_rigs::DefaultSpec(id);
-            spec.locked = id == 7 || id == 9;
-            s->Guns.push_back(fixture_rigs::MakeRig(s->transform(), spec));
+            fixture_rigs::RigValues values = fixture_rigs::DefaultValues(id);
+            values.locked = id == 7 || id == 9;
+            s->Guns.push_back(fixture_rigs::MakeRig(s->transform(), values));
         }
         s->GunAt(me->myPrimaryWeapon)->loadoutClass = LoadoutClass::primary;
         s->GunAt(me->mySecondaryWeapon)->loadoutClass = LoadoutClass::secondary;

@@ -77,7 +77,7 @@ protected:
         eye->transform()->SetParent(player->transform(), false);
         me->look = eye->AddComponent<Look>();
         shooter = eye->AddComponent<MPShooter>();
-        for (int id = 0; id < kGuns; ++id) Rig(DefaultSpec(id));
+        for (int id = 0; id < kGuns; ++id) Rig(DefaultValues(id));
         me->myPrimaryWeapon = 1;
         me->mySecondaryWeapon = 6;
         me->myGrenade = 2;
@@ -90,7 +90,7 @@ protected:
         Step();
     }
 
-    MPWeapon* Rig(const Spec& s) {
+    MPWeapon* Rig(const RigValues& s) {
         MPWeapon* w = MakeRig(shooter->transform(), s);
         shooter->Guns.push_back(w);
         return w;
@@ -430,7 +430,7 @@ TEST_F(GunBed, aThrowableWithAnEmptyBankKeepsItsItemHidden) {
 class PaidThrow : public GunBed {
 protected:
     MPWeapon* MoneyRig() {
-        Spec s{MPWeapon::kMoneyRig, WeaponType::Grenade, 1, 1, 0, 1};
+        RigValues s{MPWeapon::kMoneyRig, WeaponType::Grenade, 1, 1, 0, 1};
         s.throwPow = 20;
         MPWeapon* w = Rig(s);
         w->loadoutClass = LoadoutClass::grenade;

@@ -65,18 +65,8 @@ constexpr float kPower = 191.f;
 constexpr float kPowX = 1.6f;
 constexpr float kWind = 0.05f;
 
-std::shared_ptr<Material> Shiny(Color c, float shine) {
-    auto m = Material::Create("Mobile/Bumped Specular");
-    m->SetColor(c);
-    m->SetFloat("_Shininess", shine);
-    return m;
-}
-
-AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
-    std::vector<Keyframe> k;
-    for (const auto& [t, v] : keys) k.push_back({t, v, 0.f, 0.f});
-    return AnimationCurve(std::move(k));
-}
+using BasketballKit::Keys;
+using BasketballKit::Shiny;
 
 // ---- the hoops -------------------------------------------------------------------------------------
 

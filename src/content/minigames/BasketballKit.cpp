@@ -45,6 +45,19 @@ std::shared_ptr<AnimationClip> PoseClip(const std::string& name, float seconds, 
     return clip;
 }
 
+std::shared_ptr<Material> Shiny(Color c, float shine) {
+    auto m = Material::Create("Mobile/Bumped Specular");
+    m->SetColor(c);
+    m->SetFloat("_Shininess", shine);
+    return m;
+}
+
+AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
+    std::vector<Keyframe> k;
+    for (const auto& [t, v] : keys) k.push_back({t, v, 0.f, 0.f});
+    return AnimationCurve(std::move(k));
+}
+
 std::shared_ptr<Material> Glow(Color c) {
     auto m = Material::Create("Particles/Additive");
     m->SetColor(c);

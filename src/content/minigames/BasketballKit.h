@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -36,6 +37,10 @@ std::shared_ptr<AnimationClip> PoseClip(const std::string& name, float seconds, 
                                         std::initializer_list<PoseKey> keys);
 
 std::shared_ptr<Material> Glow(Color c);
+// A glossy paint (balls, pins, rims): `shine` is the specular power.
+std::shared_ptr<Material> Shiny(Color c, float shine);
+// A curve through (time, value) keys with flat tangents.
+AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys);
 // A one-off burst of `count` particles (not playing until asked), pointing along `up`.
 ParticleSystem* Burst(Transform* parent, const std::string& name, Vector3 localPos, int count, Color colour,
                       float speed, float size, float gravity, bool additive);

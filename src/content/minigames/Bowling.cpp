@@ -69,18 +69,8 @@ constexpr Color kWood{0.86f, 0.66f, 0.42f, 1.f};
 constexpr Color kNeonPink{1.f, 0.25f, 0.7f, 1.f};
 constexpr Color kNeonBlue{0.2f, 0.7f, 1.f, 1.f};
 
-std::shared_ptr<Material> Shiny(Color c, float shine) {
-    auto m = Material::Create("Mobile/Bumped Specular");
-    m->SetColor(c);
-    m->SetFloat("_Shininess", shine);
-    return m;
-}
-
-AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
-    std::vector<Keyframe> k;
-    for (const auto& [t, v] : keys) k.push_back({t, v, 0.f, 0.f});
-    return AnimationCurve(std::move(k));
-}
+using BasketballKit::Keys;
+using BasketballKit::Shiny;
 
 // The ten spots of the triangle, head pin first, in lane space.
 std::vector<Vector3> PinSpots() {

@@ -15,6 +15,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
@@ -122,6 +123,9 @@ void MissionControl::EndCutScene() {
         SetActive(CutScene2, false);
         SetActive(prisonMike, false);
         SetActive(jailDoor, false);
+        // Kiril has had his last word: the body comes back inside his reach, which would open
+        // the goal-9 talk (and the jail after it) all over again.
+        if (Collider* reach = giver ? giver->GetComponent<Collider>() : nullptr) reach->SetEnabled(false);
         StartFinalMission();
         SetActive(kirilPs, true);
         if (GameObject* talker = GiverBody(missions)) talker->SetActive(true);

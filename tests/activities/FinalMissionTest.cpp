@@ -142,6 +142,18 @@ TEST_F(FinalMission, theJailsEndOpensTheFinalMission) {
     EXPECT_NEAR(points[1]->eulerAngles().z, 0.f, 1e-3f);
 }
 
+TEST_F(FinalMission, theBodyHandedBackAtKirilDoesNotOpenHisLastTalkAgain) {
+    Build(9);
+    Teleport(kGiverAt + Vector3(0.f, 1.f, 0.f));  // the talk's end finds him at Kiril's
+    ReadTalk();
+    story->StartCutScene();
+    Step(Frames(37.2f), kDt);
+    ASSERT_FALSE(Jail());
+    Step(Frames(1.f), kDt);
+    EXPECT_FALSE(animator->GetBool("ShowDLG"));
+    EXPECT_FALSE(Jail());
+}
+
 TEST_F(FinalMission, aSecondStartWhileOnePlaysChangesNothing) {
     Build(9);
     story->StartCutScene();

@@ -81,7 +81,8 @@ GameObject* Build(GameObject* door) {
     kiril->transform()->SetParent(t, false);
 
     // The dark hall behind the open door.
-    Glow(t, "Doorway", {kDoorMid, kFloor + 1.15f, -365.06f}, {1.2f, 2.3f, 0.01f}, Color(0.06f, 0.05f, 0.05f));
+    // (In front of the door's white frame; the shut leaf covers it.)
+    Box(t, "Doorway", {kDoorMid, kFloor + 1.15f, -365.1f}, {1.16f, 2.26f, 0.005f}, Color(0.05f, 0.04f, 0.04f), false);
     // The surprise: a banner over the door and balloons either side.
     GameObject* party = GameObject::Create("Surprise");
     party->transform()->SetParent(t, false);

@@ -6,6 +6,7 @@
 #include "content/story/StoryJailScene.h"
 #include "content/world/PosedCamera.h"
 #include "content/world/WorldScene.h"
+#include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -27,7 +28,11 @@ void FinaleStager::Update() {
         } else {
             story->currGoal = 10;
             story->PoliceDefeated();
-            if (set == 1) story->StartCutScene();
+            if (set == 1) {
+                // As the player walking in at the door reaches the waypoint on the way.
+                if (GameManager* gm = GameManager::Instance()) gm->ActivateMarker(false);
+                story->StartCutScene();
+            }
         }
         if (set != 2) Time::SetTimeScale(8.f);
         return;

@@ -260,9 +260,11 @@ GameObject* Machine(Transform* t) {
     for (const float x : {-0.25f, 0.25f}) {
         for (const float z : {-0.15f, 0.15f}) StoryKit::Cylinder(m, "Leg", {x, 0.f, z}, 0.05f, 0.13f, Color(0.2f, 0.2f, 0.2f));
     }
+    // The blinker flashes what its children hold.
     GameObject* lamp = GameObject::Create("Machine Lamp");
     lamp->transform()->SetParent(m, false);
-    StoryKit::Ball(lamp->transform(), "Lamp Head", {0.2f, 1.2f, -0.1f}, 0.09f, Color(1.f, 0.2f, 0.1f), true);
+    Transform* head = VenueKit::Group(lamp->transform(), "Lamp", {0.2f, 1.2f, -0.1f});
+    StoryKit::Ball(head, "Lamp Head", {}, 0.09f, Color(1.f, 0.2f, 0.1f), true);
     lamp->AddComponent<AlarmBlink>([](AlarmBlink& b) { b.period = 0.3f; });
     return m->gameObject();
 }
@@ -279,8 +281,8 @@ std::vector<IntroCamera::Shot> Shots() {
         {{-49.f, 2.8f, -261.f}, {-49.3f, 2.2f, -258.5f}, {-49.f, 1.4f, -249.f}, {-49.f, 1.4f, -250.f}, 5.f, 2},
         // The three of them together on the car park.
         {{-53.f, 1.8f, -256.f}, {-45.f, 1.8f, -256.8f}, {-49.f, 1.4f, -251.f}, {-49.f, 1.4f, -251.f}, 6.f, 3},
-        // Up at the roof as the alarm goes off.
-        {{-42.f, 3.f, -263.f}, {-33.f, 6.f, -259.f}, {-38.f, 7.5f, -247.5f}, {-50.f, 13.f, -225.f}, 7.f, 4},
+        // Low on the car park as the alarm goes off and the police come round the corner.
+        {{-41.f, 1.7f, -267.f}, {-45.f, 2.4f, -265.f}, {-38.f, 5.f, -247.f}, {-36.f, 2.5f, -251.f}, 7.f, 4},
         // Running for it, the police close behind.
         {{-58.f, 6.f, -262.f}, {-82.f, 5.f, -272.f}, {-54.f, 1.f, -262.f}, {-92.f, 1.f, -287.f}, 7.f, 5},
     };
@@ -315,12 +317,20 @@ GameObject* Build() {
     StoryKit::Ball(bang->transform(), "Smoke", {kCellX + 0.4f, kFloor + 1.8f, kBarsZ - 1.f}, 2.8f, Color(0.55f, 0.55f, 0.55f));
     StoryKit::Lamp(bang->transform(), "Flash Light", {kCellX, kFloor + 1.5f, kBarsZ - 1.5f}, Color(1.f, 0.8f, 0.4f), 14.f, 6.f);
 
-    IntroCamera* cam = Rig(root, kSkipName, Shots(), Captions());
-    (void)cam;
+    // The alarm washing the wing red and blue: the station's own beacons are small by day.
+    GameObject* wash = GameObject::Create("Alarm Wash");
+    wash->transform()->SetParent(t, false);
+    StoryKit::Lamp(VenueKit::Group(wash->transform(), "Red", {}), "Red Wash", {kCellX - 6.f, kFloor + 5.f, kBarsZ - 5.f},
+                   Color(1.f, 0.1f, 0.08f), 16.f, 1.8f);
+    StoryKit::Lamp(VenueKit::Group(wash->transform(), "Blue", {}), "Blue Wash", {kCellX + 8.f, kFloor + 5.f, kBarsZ - 5.f},
+                   Color(0.15f, 0.3f, 1.f), 16.f, 1.8f);
+    wash->AddComponent<AlarmBlink>([](AlarmBlink& b) { b.period = 0.5f; });
+
+    Rig(root, kSkipName, Shots(), Captions());
     root->AddComponent<CutSceneCast>([&](CutSceneCast& c) {
         c.actors = {jack->transform(), kiril->transform(), mike->transform(), cops[0]->transform(),
                     cops[1]->transform(), cops[2]->transform()};
-        c.props = {bars, fallen, machine, bang, cops[0], cops[1], cops[2]};
+        c.props = {bars, fallen, machine, bang, cops[0], cops[1], cops[2], wash};
         using W = CutSceneCast::Walk;
         const Vector3 jackSpot = At(kCellX + 1.9f, kBarsZ - 3.2f), kirilSpot = At(kCellX + 1.4f, kBarsZ - 1.6f);
         const Vector3 mikeIn = At(kCellX + 0.3f, kBarsZ + 0.9f), mikeOut = At(kCellX - 0.3f, kBarsZ - 2.6f);
@@ -336,9 +346,10 @@ GameObject* Build() {
             W{2, 0.f, 15.f, mikeIn, mikeIn, 180.f}, W{2, 15.f, 17.5f, mikeIn, mikeOut},
             W{2, 17.5f, 24.8f, mikeOut, mikeOut, 160.f}, W{2, 24.8f, 37.f, mikeOut, away},
             // The police out of the station's side, across the car park after them.
-            W{3, 24.6f, 37.f, At(-32.f, -239.f), At(-70.f, -274.f)},
-            W{4, 25.1f, 37.f, At(-30.f, -236.f), At(-72.f, -277.f)},
-            W{5, 25.6f, 37.f, At(-33.f, -234.f), At(-68.f, -279.f)},
+            // (down the wing's east side past its steps, then across the car park)
+            W{3, 24.6f, 26.6f, At(-32.f, -234.f), At(-32.5f, -250.f)}, W{3, 26.6f, 37.f, At(-32.5f, -250.f), At(-70.f, -274.f)},
+            W{4, 25.1f, 27.3f, At(-31.f, -233.f), At(-31.5f, -251.f)}, W{4, 27.3f, 37.f, At(-31.5f, -251.f), At(-72.f, -277.f)},
+            W{5, 25.6f, 27.6f, At(-33.f, -235.f), At(-33.f, -251.5f)}, W{5, 27.6f, 37.f, At(-33.f, -251.5f), At(-68.f, -279.f)},
         };
         c.acts = {
             {1, 10.f, "Talk"},  // Kiril explains his machine to nobody
@@ -351,6 +362,7 @@ GameObject* Build() {
             {2, 9.5f, true},                                    // the machine set down
             {3, kDoorBlownAt - 0.2f, true}, {3, kDoorBlownAt + 0.9f, false},
             {4, 24.5f, true}, {5, 24.5f, true}, {6, 24.5f, true},
+            {7, 24.3f, true},  // with the station's alarm
         };
     });
     root->SetActive(false);

@@ -151,6 +151,9 @@ TEST_F(FinalStretch, fromTheLastTalkToTheSecondHerosUnlock) {
     EXPECT_FALSE(jail->activeSelf()) << "over by 37 s";
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_TRUE(ui->showingChars) << "the hero selection is open";
+    Step(Frames(1.f), kDt);
+    EXPECT_FALSE(Talking()) << "handed back by Kiril, the last talk does not start again";
+    EXPECT_FALSE(jail->activeSelf());
 
     // The switch to the second hero and his flight home.
     ui->SwitchVrel(1);
@@ -175,6 +178,7 @@ TEST_F(FinalStretch, fromTheLastTalkToTheSecondHerosUnlock) {
     Teleport(house->position() + Vector3(-10.f, -0.4f, 0.f));
     GameObject* finale = story->CutScene3.get();
     ASSERT_TRUE(WalkTo(house->position(), 10.f, [&] { return finale->activeSelf(); })) << "the house trigger fired";
+    EXPECT_FALSE(gm->worldMarker->gameObject()->activeSelf()) << "the waypoint was reached on the way in";
     Step(Frames(5.f), kDt);
     Button* skip = Skip(finale, StoryFinale::kSkipName);
     ASSERT_NE(skip, nullptr);

@@ -104,7 +104,7 @@ GameObject* Build(GameObject* door) {
         using W = CutSceneCast::Walk;
         const Vector3 richieSpot = At(-242.2f, -367.6f);
         const Vector3 hall = At(kDoorMid, -365.3f);
-        const Vector3 jackSpot = At(-240.5f, -366.9f), mikeSpot = At(-243.9f, -366.9f), kirilSpot = At(-242.1f, -365.9f);
+        const Vector3 jackSpot = At(-240.5f, -366.9f), mikeSpot = At(-243.9f, -366.9f), kirilSpot = At(-241.2f, -365.7f);
         c.walks = {
             W{0, 0.f, 7.5f, At(-262.f, -367.3f), richieSpot}, W{0, 7.5f, 12.5f, richieSpot, richieSpot, 0.f},
             W{0, 12.5f, 37.f, richieSpot, richieSpot, 63.f},

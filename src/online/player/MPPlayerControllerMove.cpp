@@ -335,12 +335,22 @@ void MPPlayerController::SetBodyStance(bool crouch, bool prone) {
 }
 
 void MPPlayerController::Jump() {
+    Debug::LogF("jump of ", gameObject()->name());
     if (Animator* body = avatarAnim.get()) body->SetTrigger("Jump");
 }
 
-void MPPlayerController::CrouchAvatar() { SetBodyStance(true, false); }
-void MPPlayerController::ProneAvatar() { SetBodyStance(false, true); }
-void MPPlayerController::StandAvatar() { SetBodyStance(false, false); }
+void MPPlayerController::CrouchAvatar() {
+    Debug::LogF("crouch of ", gameObject()->name());
+    SetBodyStance(true, false);
+}
+void MPPlayerController::ProneAvatar() {
+    Debug::LogF("prone of ", gameObject()->name());
+    SetBodyStance(false, true);
+}
+void MPPlayerController::StandAvatar() {
+    Debug::LogF("stand of ", gameObject()->name());
+    SetBodyStance(false, false);
+}
 
 void MPPlayerController::AimStateRPC(bool aiming) {
     if (Animator* body = avatarAnim.get()) body->SetBool("IsAiming", aiming);

@@ -153,7 +153,13 @@ float MPPlayerController::CameraHeightFor(bool crouching, bool prone) {
 }
 
 void MPPlayerController::LateUpdate() {
-    if (ownCopy_) EaseCameraHeight(Time::deltaTime());
+    if (ownCopy_) {
+        EaseCameraHeight(Time::deltaTime());
+        return;
+    }
+    // The root may have turned since this frame's step (the stream turns it): the body
+    // keeps its own heading on screen.
+    if (Transform* body = avatar.get(); body && bodyYawTaken_) body->SetRotation(Quaternion::Euler(0.f, f_yRot, 0.f));
 }
 
 void MPPlayerController::EaseCameraHeight(float dt) {

@@ -50,17 +50,16 @@ constexpr std::array<Sight, 15> kSights = {{
     {true, 0.f, 0.162f},    // 13 marksman rifle (scope)
     {false, 0.f, 0.f},      // 14 boogie bomb
 }};
-constexpr float kAimPull = 0.04f;      // metres the aimed gun comes toward the eye
+constexpr float kAimReach = 0.1f;      // metres the aimed gun goes out from the eye, so it does not fill the narrower view
 constexpr float kUnsightedRaise = 0.05f;
-constexpr int kMarksmanId = 13;
 
 // The rig's offset (added to its rest place under the sway root) that puts its sight on the
 // middle of the view.
 Vector3 AimOffset(int id, Vector3 rest) {
     if (id < 0 || id >= static_cast<int>(kSights.size())) return Vector3::zero;
     const Sight& s = kSights[static_cast<std::size_t>(id)];
-    if (!s.sighted) return {-rest.x * 0.4f, kUnsightedRaise, -kAimPull};
-    return {-(rest.x + s.x), -(rest.y + s.y), -kAimPull};
+    if (!s.sighted) return {-rest.x * 0.4f, kUnsightedRaise, kAimReach};
+    return {-(rest.x + s.x), -(rest.y + s.y), kAimReach};
 }
 
 struct RigPlace {
@@ -248,7 +247,7 @@ std::string Signature(const std::vector<RigPlace>& rigs) {
 // Black all round a clear circle, with thin cross hairs that thicken toward the rim.
 std::shared_ptr<Texture2D> ReticleTexture() {
     static std::shared_ptr<Texture2D> tex = [] {
-        constexpr int kSize = 256;
+        constexpr int kSize = 512;
         auto t = std::make_shared<Texture2D>(kSize, kSize);
         t->name = "Scope Reticle";
         // The circle's radius as a share of half the side: the view's height over the quad's.
@@ -260,7 +259,7 @@ std::shared_ptr<Texture2D> ReticleTexture() {
                 const float r = std::sqrt(dx * dx + dy * dy) / kRing;
                 float a = Mathf::Clamp01((r - 0.94f) / 0.06f);  // the dark rim
                 const float ax = std::abs(dx) / kRing, ay = std::abs(dy) / kRing;
-                const float thin = 0.004f, thick = 0.022f;
+                const float thin = 0.005f, thick = 0.02f;
                 const bool post = (ay < thick && ax > 0.55f) || (ax < thick && ay > 0.55f && dy < 0.f);
                 const bool hair = ay < thin || ax < thin;
                 if (r < 1.f && (post || hair)) a = 1.f;

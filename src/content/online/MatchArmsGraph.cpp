@@ -274,6 +274,13 @@ std::shared_ptr<Texture2D> ReticleTexture() {
 
 }  // namespace
 
+bool SightOf(int id, Vector3& sight) {
+    if (id < 0 || id >= static_cast<int>(kSights.size())) return false;
+    const Sight& s = kSights[static_cast<std::size_t>(id)];
+    sight = {s.x, s.y, 0.f};
+    return s.sighted;
+}
+
 void AddReticle(Transform* camera) {
     if (!camera) return;
     static std::shared_ptr<Material> mat = [] {

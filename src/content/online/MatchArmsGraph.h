@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Vector3.h"
+
 class AnimatorController;
 class MPWeapon;
 class Transform;
@@ -32,6 +34,10 @@ inline constexpr float kScope8xFov = 7.5f;   // 8x
 // The graph for these rigs (by gun id, under the arm rig's sway root); rigs with the same
 // names and places share one graph. Null entries are skipped.
 std::shared_ptr<AnimatorController> For(const std::vector<MPWeapon*>& rigs);
+
+// Where the eye looks along gun `id`, in the gun model's own space (on its sights or
+// through its scope); false for a gun without sights (the slap, the minigun, thrown items).
+bool SightOf(int id, Vector3& sight);
 
 // The scope's reticle under the first-person camera, switched off ("Scope Reticle").
 void AddReticle(Transform* camera);

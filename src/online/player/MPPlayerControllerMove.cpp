@@ -295,7 +295,9 @@ void MPPlayerController::ResetFov() {
     }
     if (Camera* cam = fpsCam.get()) cam->fieldOfView = kPlainFov;
     IsAiming = false;
-    if (Animator* a = anim.get()) a->SetBool("Aim", false);
+    // The scope poses too: left on, a sniper would stay zoomed behind the reticle with the
+    // aim over.
+    SetAimPoses();
     if (Look* l = look.get()) {
         l->ResetSensitivity();
         l->gyroSensitivity = kPlainGyro;

@@ -276,6 +276,14 @@ TEST_F(Movement, noAimWhileTheGunReloads) {
     EXPECT_FALSE(Arms().GetBool("Aim"));
 }
 
+TEST_F(Movement, resetFovAlsoLeavesAScope) {
+    Hold(11);
+    player->Aim();
+    player->ResetFov();
+    EXPECT_FALSE(Arms().GetBool("AimSniper8x"));
+    EXPECT_FALSE(Arms().GetBool("AimSniper"));
+}
+
 TEST_F(Movement, resetFovLeavesTheAimAndRestoresTheView) {
     Hold(1);
     player->Aim();

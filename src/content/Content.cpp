@@ -23,6 +23,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
@@ -88,6 +89,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     StorySetPreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();

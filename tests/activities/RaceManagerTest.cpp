@@ -319,18 +319,18 @@ INSTANTIATE_TEST_SUITE_P(Table, RaceJumpOut, testing::ValuesIn(kJumpOut), [](con
 
 TEST_F(RaceTest, theNextAttemptDestroysTheOldCarAndStartsAFreshOneAtTheStart) {
     LoseAttempt();
-    Transform* old = race->car.get();
-    ASSERT_NE(old, nullptr);
+    const Ref<Transform> old = race->car;
+    ASSERT_TRUE(old);
     ui->EnterExitCar();
     Step(2, kDt);
     old->SetPosition({150.f, 1.f, 80.f});  // driven off somewhere
     Step(5, kDt);
     giver->StartRace(0);
     Step(static_cast<int>((kCountDown - 0.1f) / kDt), kDt);
-    EXPECT_EQ(race->car.get(), old) << "the old car stays through the countdown";
+    EXPECT_EQ(race->car.get(), old.get()) << "the old car stays through the countdown";
     Step(static_cast<int>(0.2f / kDt), kDt);
     Step(1, kDt);
-    EXPECT_FALSE(Ref<Transform>(old)) << "destroyed at the launch";
+    EXPECT_FALSE(old) << "destroyed at the launch";
     ASSERT_NE(race->car.get(), nullptr);
     EXPECT_LT(Vector3::Distance(race->car->position(), kStart), 0.5f);
     EXPECT_EQ(RaceCars(), 1);

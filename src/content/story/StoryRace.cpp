@@ -110,6 +110,7 @@ constexpr Color kBlack{0.06f, 0.06f, 0.07f, 1.f};
 constexpr Color kWhite{0.95f, 0.95f, 0.93f, 1.f};
 constexpr Color kOrange{1.f, 0.5f, 0.08f, 1.f};
 constexpr Color kCyan{0.2f, 0.85f, 1.f, 1.f};
+constexpr Color kRed{0.9f, 0.12f, 0.1f, 1.f};
 constexpr Color kLime{0.45f, 1.f, 0.3f, 1.f};
 
 constexpr float kHalfSpan = 8.5f;   // pillar centres either side of the road's centre line, m
@@ -168,7 +169,8 @@ GameObject* BuildGate(Transform** spinnerOut) {
         const float a = 360.f * static_cast<float>(i) / kHoopSegments;
         const float rad = a * Mathf::Deg2Rad;
         const Vector3 at{std::cos(rad) * kHoopRadius, std::sin(rad) * kHoopRadius, 0.f};
-        Piece(hoop->transform(), "Hoop Segment", at, {0.22f, segment, 0.22f}, {0.f, 0.f, a}, i % 2 ? kCyan : kWhite, true);
+        Piece(hoop->transform(), "Hoop Segment", at, {0.42f, segment, 0.42f}, {0.f, 0.f, a}, i % 2 ? kRed : kWhite, false);
+        Piece(hoop->transform(), "Hoop Glow", at * 0.93f, {0.1f, segment, 0.46f}, {0.f, 0.f, a}, kCyan, true);
     }
     for (int i = 0; i < 4; ++i) {
         Piece(hoop->transform(), "Hoop Spoke", Vector3::zero, {0.06f, 2.f * kHoopRadius, 0.06f}, {0.f, 0.f, 45.f * i + 22.5f},
@@ -198,9 +200,9 @@ GameObject* BuildCountDown() {
     GameObject* camObj = GameObject::Create("Countdown Camera");
     camObj->transform()->SetParent(root->transform(), false);
     camObj->SetTag("MainCamera");
-    const Vector3 eye = kStart + Vector3(2.f, 4.5f, -14.f);
+    const Vector3 eye = kStart + Vector3(3.f, 7.5f, -12.f);
     camObj->transform()->SetPosition(eye);
-    camObj->transform()->LookAt(kCourse[0].at + Vector3(0.f, 2.f, 0.f));
+    camObj->transform()->LookAt(kCourse[1].at + Vector3(0.f, -6.f, 0.f));
     camObj->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 55.f;
         c.farClipPlane = 2000.f;
@@ -219,6 +221,11 @@ GameObject* BuildCountDown() {
     Text* number = HudScreensKit::Outlined(HudKit::Label(holder, "Number Text", "", 150, TextAnchor::MiddleCenter, {0.5f, 0.5f},
                                                          {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 240.f}, true, Color::white),
                                            4.f, 0.85f);
+    Text* hint = HudScreensKit::Outlined(HudKit::Label(canvas, "Hint", "DRIVE THROUGH EVERY GATE BEFORE THE CLOCK RUNS OUT", 26,
+                                                       TextAnchor::MiddleCenter, {0.5f, 0.3f}, {0.5f, 0.5f}, {0.f, 0.f},
+                                                       {1100.f, 40.f}, true, Color(1.f, 0.95f, 0.8f, 1.f)),
+                                         2.f, 0.8f);
+    (void)hint;
     root->AddComponent<RaceCountdown>([&](RaceCountdown& k) {
         k.number = number;
         k.numberRect = holder->transform();
@@ -255,7 +262,8 @@ Race Build(Mission* giver) {
     gate->SetActive(false);
 
     GameObject* countDown = BuildCountDown();
-    const UIManager* ui = UIManager::Instance();
+    // The HUD is built but not yet awake (no Instance) while the scene is being put together.
+    const UIManager* ui = Object::FindObjectOfType<UIManager>(true);
 
     course->AddComponent<AudioSource>([](AudioSource& s) {
         s.playOnAwake = false;

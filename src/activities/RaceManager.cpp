@@ -66,7 +66,12 @@ void RaceManager::StartRace() {
     if (sounds && gogogo) sounds->PlayGlobalAudio(gogogo);
 
     if (checkPoints.empty() || !startCarPos) {
+        // Give the player his body and controls back rather than leave him nowhere.
         Debug::LogError("RaceManager: the race has no checkpoints or no start; it does not start");
+        GameManager* gm = GameManager::Instance();
+        if (PlayerController* p = gm ? gm->player.get() : nullptr) p->gameObject()->SetActive(true);
+        if (UIManager* ui = UIManager::Instance()) SetActive(ui->FPSControls, true);
+        if (AudioSource* music = GetComponent<AudioSource>()) music->Stop();
         return;
     }
     NewCar();

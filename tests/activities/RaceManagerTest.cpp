@@ -179,6 +179,36 @@ TEST_F(RaceTest, theClockOpensAtFiftyNineAndFailsWhenItWouldReadNought) {
     EXPECT_EQ(Counter(), "") << "the clock was stopped";
 }
 
+TEST_F(RaceTest, aLossAfterSomeGatesStartsTheNextAttemptAtTheFirstGate) {
+    Launch();
+    CarTo(PointAt(0));
+    CarTo(PointAt(1));
+    ASSERT_EQ(race->tarPoint, 2);
+    CarTo(PointAt(1) + Vector3(40.f, 0.f, 0.f));  // parked off the course
+    for (int i = 0; i < static_cast<int>(62.f / kDt) && race->Racing(); ++i) Step(1, kDt);
+    ASSERT_FALSE(race->Racing());
+    EXPECT_EQ(race->tarPoint, 0);
+    ui->EnterExitCar();
+    Step(2, kDt);
+    Launch();
+    EXPECT_EQ(gate->transform()->position(), PointAt(0));
+    EXPECT_EQ(gm->worldMarker->position(), PointAt(0));
+    CarTo(PointAt(2));
+    EXPECT_EQ(race->tarPoint, 0) << "the last gate is not the one standing";
+}
+
+TEST_F(RaceTest, aRaceWithNoCourseGivesThePlayerBackHisBody) {
+    race->checkPoints.clear();
+    giver->StartRace(0);
+    Step(static_cast<int>((kCountDown + 0.1f) / kDt), kDt);
+    EXPECT_FALSE(race->Racing());
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(ui->FPSControls->activeSelf());
+    EXPECT_FALSE(countDown->activeSelf());
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(gm->InTheCar);
+}
+
 // ---- lost attempts add time ------------------------------------------------------------------------
 
 struct LossCase {

@@ -92,7 +92,8 @@ protected:
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 6.f));
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 1.5f));
         Step(2, kDt);
-        ASSERT_FALSE(ui->dialogues.empty()) << "his talk opened";
+        ASSERT_FALSE(ui->dialogues.empty()) << "his talk opened; wanted " << gm->wantedLevel << ", message "
+                                             << ui->taskCompleteTxt->text << ", giver shown " << giver->gameObject()->activeInHierarchy();
         for (int i = 0; i < 20 && !race->CDAnim->activeSelf(); ++i) {
             ui->NextDialouge();
             Step(1, kDt);
@@ -123,7 +124,7 @@ protected:
 
 // ---- what the world holds ------------------------------------------------------------------------
 
-TEST_F(RaceInWorld, theRaceIsWiredAndWaitsSwitchedOff) {
+TEST_F(RaceInWorld, theRaceIsWiredAndWaitsSwitchedOffOnACourseThroughTheStreets) {
     LoadWorld();
     EXPECT_FALSE(race->gameObject()->activeSelf());
     EXPECT_EQ(race->myMission.get(), giver);
@@ -146,9 +147,8 @@ TEST_F(RaceInWorld, theRaceIsWiredAndWaitsSwitchedOff) {
     EXPECT_TRUE(story->spinner->IsChildOf(story->checkPointGate.get())) << "the hoop turns with the gate";
     EXPECT_GE(gm->garageCars.size(), static_cast<std::size_t>(RaceManager::kRaceCar + 1));
     EXPECT_NE(gm->garageCars[RaceManager::kRaceCar], nullptr);
-}
 
-TEST(StoryRaceCourse, runsAlongTheCitysStreetsWithGatesFarEnoughApartToCountOneAtATime) {
+    // The course keeps to the city's streets, with gates far enough apart to count one at a time.
     using namespace WorldLayout;
     ASSERT_GE(StoryRace::kCourse.size(), 10u);
     ASSERT_LE(StoryRace::kCourse.size(), 15u);
@@ -227,9 +227,9 @@ TEST_F(RaceInWorld, fromStepOneALostAttemptThenAnAutopilotWinsTheRace) {
     const int money = bank->MyMoney;
 
     // The first attempt: sat in the car, the clock left to run out.
-    TalkToKiril();
+    ASSERT_NO_FATAL_FAILURE(TalkToKiril());
     ASSERT_EQ(story->currGoal, 2);
-    WaitForLaunch();
+    ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
     EXPECT_EQ(ui->timerTxt->text, "59 sec left");
     for (int i = 0; i < static_cast<int>(62.f / kDt) && race->Racing(); ++i) Step(1, kDt);
     ASSERT_FALSE(race->Racing());
@@ -241,8 +241,8 @@ TEST_F(RaceInWorld, fromStepOneALostAttemptThenAnAutopilotWinsTheRace) {
     ui->EnterExitCar();
     Step(5, kDt);
     ASSERT_FALSE(gm->InTheCar);
-    TalkToKiril();
-    WaitForLaunch();
+    ASSERT_NO_FATAL_FAILURE(TalkToKiril());
+    ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
     EXPECT_EQ(ui->timerTxt->text, "62 sec left");
     const int reachedBefore = Logged(RaceManager::kReached);
     float raced = 0.f;

@@ -25,6 +25,7 @@
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StoryFinalePreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
@@ -92,6 +93,7 @@ void RegisterScenes() {
     FightersPreview::Register();
     StorySetPreview::Register();
     StoryFinalePreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();

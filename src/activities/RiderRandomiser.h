@@ -30,4 +30,7 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
+
+private:
+    void GatherMats();
 };

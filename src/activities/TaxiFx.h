@@ -76,5 +76,6 @@ private:
 
     bool riding_ = false;
     bool leftBehind_ = false;  // the ride ended while the player was not in this taxi
+    int secondsLeft_ = 0;      // the countdown where the ride ended
     Vector3 destination_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "activities/MissionControl.h"
+#include "activities/TaxiFx.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
@@ -138,7 +139,11 @@ void VehicleParent::OnTriggerEnter(Collider& other) {
         if (gm) gm->BreakFence(other.transform());
     } else if (other.CompareTag("Finish")) {
         if (isDriven && gm) gm->ActivateMarker(false);
-        // The taxi's passenger (TaxiFx) gets out with success here once the taxi job exists.
+        // The ride ends as arrived only at its own destination, with its passenger aboard.
+        TaxiFx* fx = isDriven && crazyTaxi ? GetComponent<TaxiFx>() : nullptr;
+        if (fx && fx->PassengerShown() && fx->IsDestination(other.transform()->position())) {
+            fx->PlayGettingOutAnimation(true);
+        }
     } else if (other.CompareTag("Park")) {
         if (carToDeliver) {
             if (MissionControl* story = MissionControl::Control()) story->CarMissionComplete();

@@ -312,6 +312,7 @@ const StreakCase kStreaks[] = {
     {"aTimeOutBreaksTheRun", 8, "PPFPP", 0, 2},
     {"threeAfterATimeOutComplete", 8, "PFPPP", 5, 3},
     {"atAnotherGoalNothingIsCompleted", 7, "PPP", 0, 3},
+    {"aSecondRunOfThreeDoesNotCompleteItAgain", 8, "PPPFPPP", 3, 3},
 };
 
 class TaxiStreak : public TaxiFixture, public testing::WithParamInterface<StreakCase> {};

@@ -213,7 +213,9 @@ TEST_F(TaxiFixture, couldNotSpawnAfterSixteenFailedDraws) {
     Points({{0.f, 0.f, 80.f}});  // a free point at last
     logs.clear();
     job->SpawnOneRider();
-    if (Logged("Rider Spawned") == 1) EXPECT_EQ(job->currentRiders.size(), 11u);
+    if (Logged("Rider Spawned") == 1) {
+        EXPECT_EQ(job->currentRiders.size(), 11u);
+    }
     EXPECT_TRUE(PointsMatchRiders());
 }
 

@@ -21,7 +21,7 @@ protected:
     static inline const Quaternion kStartFacing = Quaternion::Euler(0.f, 12.f, 0.f);
     static constexpr int kPoints = 3;
     static Vector3 PointAt(int i) { return {100.f, 0.f, 20.f + 40.f * static_cast<float>(i)}; }
-    static constexpr float kCountDown = RaceManager::kCountDown;
+    static constexpr float kCountDown = 6.f;  // "StartRace" comes 6 s after the countdown starts
 
     void SetUp() override {
         StoryFixture::SetUp();

@@ -250,6 +250,13 @@ TEST_F(FinalMission, atGoalElevenTheHeroTapSendsThePlayerHome) {
     ui->SwitchVrel(0);
     EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
     EXPECT_FALSE(gm->IsSwitching);
+    // With the selection shut the tap is refused too, rather than opening it.
+    ui->showingChars = false;
+    ui->actionText->text = "";
+    ui->SwitchVrel(1);
+    EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
+    EXPECT_FALSE(ui->showingChars);
+    EXPECT_FALSE(gm->IsSwitching);
 }
 
 // ---- the finale ------------------------------------------------------------------------------

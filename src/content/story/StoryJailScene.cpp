@@ -286,7 +286,7 @@ std::vector<IntroCamera::Shot> Shots() {
         {{-41.f, 1.7f, -262.5f}, {-44.5f, 2.4f, -261.f}, {-38.f, 5.f, -247.f}, {-36.f, 2.5f, -251.f}, 7.f, 4},
         // Running for it, the police close behind: ahead of the trio, looking back up the
         // car park as they come on.
-        {{-78.f, 5.f, -271.f}, {-98.f, 4.f, -292.f}, {-62.f, 1.f, -265.f}, {-84.f, 1.f, -281.f}, 7.f, 5},
+        {{-86.f, 5.5f, -277.f}, {-97.f, 5.f, -288.f}, {-64.f, 0.5f, -265.f}, {-84.f, 0.5f, -280.f}, 7.f, 5},
     };
 }
 

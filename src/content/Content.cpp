@@ -22,6 +22,7 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
@@ -103,6 +104,7 @@ void RegisterScenes() {
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
+    SelfiePreview::Register();
 }
 
 }  // namespace

@@ -85,10 +85,13 @@ protected:
 private:
     void OnFocus(bool focused);
     void EndRecording();
+    void ShowMouth(int shape, float scale);
+    void CloseMouth();
 
     std::uint64_t focusToken_ = 0;
     std::int64_t recorded_ = 0;
     int lastPosition_ = 0;
     int shape_ = 0;
     bool warnedNoMic_ = false;
+    bool resumeOnFocus_ = false;  // a recording runs that a focus loss may break
 };

@@ -48,7 +48,7 @@ public:
     bool SwitchAperture();  // true when the focus effect is now on
     void UpdateDOF();
 
-    static void Declare(Declarations<Selfie>& d);  // "RondomiseLook", "SwitchAperture", "UpdateDOF"
+    static void Declare(Declarations<Selfie>& d);  // "RondomiseLook", "UpdateDOF"
 
 protected:
     void Start() override;

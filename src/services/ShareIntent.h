@@ -5,6 +5,7 @@
 // or at most kFocusWaitSeconds: a desktop share never takes the focus away.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,9 @@ public:
     bool isProcessing = false;   // a share is under way
 
     void ShareText();
+
+    // The current online room's name (a private room's code); empty outside a room.
+    static std::string CurrentRoomName();
 
     static void Declare(Declarations<ShareIntent>& d);  // "ShareText"
 

@@ -223,7 +223,6 @@ TEST_F(SelfieTest, twoRondomiseLooksHideTheFirstItemsAndNeverShowACostume) {
     EXPECT_EQ(ShownCount(selfie->costumes), 0) << "the costume stays hidden";
 
     progress->selectedCharacter = 1;
-    // Draw until the second look differs somewhere, so a leftover would show.
     selfie->RondomiseLook();
     EXPECT_FALSE(selfie->headwear[0]->activeSelf());
     EXPECT_TRUE(selfie->headwear[1]->activeSelf());
@@ -238,6 +237,11 @@ TEST_F(SelfieTest, twoRondomiseLooksHideTheFirstItemsAndNeverShowACostume) {
         EXPECT_TRUE((*kinds[k])[static_cast<std::size_t>(id)]->activeSelf());
     }
     EXPECT_EQ(ShownCount(selfie->costumes), 0);
+    // Again and again: whatever changes, the last look's items are gone.
+    for (int i = 0; i < 12; ++i) {
+        selfie->RondomiseLook();
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(ShownCount(*kinds[k]), 1) << "kind " << k << " call " << i;
+    }
 }
 
 TEST_F(SelfieTest, dressingLeavesTheWorldsRandomSequenceAlone) {

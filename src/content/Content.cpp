@@ -22,6 +22,7 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StorySetPreview.h"
@@ -105,6 +106,7 @@ void RegisterScenes() {
     VehicleTestScene::Register();
     FootballPreview::Register();
     SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

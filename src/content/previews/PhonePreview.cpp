@@ -2,11 +2,13 @@
 
 #include "content/world/WorldScene.h"
 #include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "interface/IVrel.h"
 #include "interface/Selfie.h"
 #include "interface/UIManager.h"
@@ -64,6 +66,9 @@ private:
 };
 
 void Stage(Moment moment) {
+    // Past the first launch and the story's intro, which would hold the hero.
+    PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
+    if (PlayerPrefs::GetInt(MyPlayerPrefs::Story, 0) < 1) PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
     WorldScene::BuildBase();
     GameObject::Create("Phone Stage")->AddComponent<PhoneStage>([&](PhoneStage& s) { s.moment = moment; });
 }

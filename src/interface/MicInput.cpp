@@ -11,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void MicInput::Start() {
     if (Transform* face = mouthSprites[0].get()) {
         const int n = std::min(face->childCount(), kFirstFaceChildren);
         if (n > 0) {
-            const int shown = Random::Range(0, n);
+            const int shown = dice.Range(0, n);
             for (int i = 0; i < n; ++i) face->GetChild(i)->gameObject()->SetActive(i == shown);
         }
     }
@@ -170,7 +169,7 @@ void MicInput::CloseEyes() {
         if (Transform* t = eye.get()) t->SetLocalScale({1.f, 0.1f, 1.f});
     Invoke(&MicInput::OpenEyes, kBlinkShutSeconds);
     // Whole seconds 1 to 4.
-    Invoke(&MicInput::CloseEyes, static_cast<float>(Random::Range(1, 5)));
+    Invoke(&MicInput::CloseEyes, static_cast<float>(dice.Range(1, 5)));
 }
 
 void MicInput::OpenEyes() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 
 class AudioClip;
 class Transform;
@@ -60,6 +61,8 @@ public:
     float smoothVolume = 0.f;
     // Where samples come from; the device microphone when the scene leaves it empty.
     std::shared_ptr<MicSampleSource> source;
+    // The face's own dice (the closed look, the blinks), apart from the world's sequence.
+    RandomGenerator dice{0xB11Cu};
 
     void StartMic();
     void StopMicrophone();

@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "player/Grabber.h"
@@ -114,7 +113,7 @@ void Selfie::RondomiseLook() {
     std::vector<Ref<GameObject>>* kinds[] = {&moustache, &beard, &eyewear};
     for (int k = 0; k < 3; ++k) {
         const int count = static_cast<int>(kinds[k]->size());
-        wearIds[static_cast<std::size_t>(k + 1)] = count > 0 ? Random::Range(0, count) : 0;
+        wearIds[static_cast<std::size_t>(k + 1)] = count > 0 ? looks.Range(0, count) : 0;
         Show(*kinds[k], wearIds[static_cast<std::size_t>(k + 1)], true);
     }
     // The costume stays hidden.

@@ -6,10 +6,12 @@
 // dresses the body in the current hero's headwear and a random moustache, beard and eyewear.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 
 class Animator;
@@ -24,6 +26,7 @@ public:
     static constexpr float kFocusGlide = 6.f;          // share of the way per second
     static constexpr float kNothingInViewMetres = 15.f;
     static constexpr float kFrontYaw = 180.f;          // the selfie camera facing the player
+    static constexpr std::uint32_t kLooksSeed = 0x5E1F1Eu;
 
     Ref<Animator> anim;              // the selfie body's animator, taken at start
     Ref<Transform> rightArm;         // the arm bone that holds the phone
@@ -43,6 +46,9 @@ public:
     // The body whose selfie camera and context probe are used; the nearest parent's when
     // the scene leaves it empty.
     Ref<PlayerController> player;
+    // The looks' own dice, so dressing up never moves the world's random sequence (traffic,
+    // crowds and fights replay the same for a seed whatever the selfie body wears).
+    RandomGenerator looks{kLooksSeed};
 
     void RondomiseLook();
     bool SwitchAperture();  // true when the focus effect is now on

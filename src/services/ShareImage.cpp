@@ -48,6 +48,9 @@ void ShareImage::Declare(Declarations<ShareImage>& d) {
     d.Method("TakeScreenshot", &ShareImage::TakeScreenshot);
 }
 
+// Switching the object off ends a capture under way; the next tap must still take a photo.
+void ShareImage::OnDisable() { isProcessing = false; }
+
 void ShareImage::CaptureScreenShot() {
     if (isProcessing) return;
     StartCoroutine(&ShareImage::TakeScreenshot);

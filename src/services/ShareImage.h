@@ -45,6 +45,9 @@ public:
     static void Declare(Declarations<ShareImage>& d);
     // "CaptureScreenShot", "ShowScreenShot", "ShareScreenShot", "ShareString"
 
+protected:
+    void OnDisable() override;
+
 private:
     Sequence TakeScreenshot();
     bool WritePhoto();

@@ -21,6 +21,9 @@ void ShareIntent::Awake() {
     focusToken_ = Application::focusChanged().Add([this](bool focused) { isFocus = focused; });
 }
 
+// Switching the button off ends the wait with it; the button must work when it comes back.
+void ShareIntent::OnDisable() { isProcessing = false; }
+
 void ShareIntent::OnDestroy() { Application::focusChanged().Remove(focusToken_); }
 
 void ShareIntent::Start() {

@@ -334,8 +334,8 @@ TEST_F(MicInputTest, stoppingClosesTheMouthAndDisablingStopsTheRecording) {
 // ---- the face at rest ------------------------------------------------------------------------
 
 TEST_F(MicInputTest, showsOneClosedLookAndBlinksFromFiveSeconds) {
-    Random::InitState(7);
     MicInput* m = Face();
+    m->dice.Seed(7);
     Step(1, kDt);
     int looks = 0;
     for (int i = 0; i < 4; ++i) looks += m->mouthSprites[0]->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;

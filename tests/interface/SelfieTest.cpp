@@ -212,7 +212,7 @@ TEST_F(SelfieTest, theStickWalksTheBody) {
 // ---- the looks ----------------------------------------------------------------------------
 
 TEST_F(SelfieTest, twoRondomiseLooksHideTheFirstItemsAndNeverShowACostume) {
-    Random::InitState(3);
+    selfie->looks.Seed(3);
     selfie->costumes[0]->SetActive(true);  // dressed in a costume before: the first call takes it off
     progress->selectedCharacter = 0;
     selfie->RondomiseLook();
@@ -240,8 +240,16 @@ TEST_F(SelfieTest, twoRondomiseLooksHideTheFirstItemsAndNeverShowACostume) {
     EXPECT_EQ(ShownCount(selfie->costumes), 0);
 }
 
+TEST_F(SelfieTest, dressingLeavesTheWorldsRandomSequenceAlone) {
+    Random::InitState(5);
+    const float first = Random::value();
+    Random::InitState(5);
+    selfie->RondomiseLook();
+    EXPECT_EQ(Random::value(), first);
+}
+
 TEST_F(SelfieTest, everyVariantCanBeDrawn) {
-    Random::InitState(11);
+    selfie->looks.Seed(11);
     std::array<std::array<bool, 3>, 3> seen{};
     for (int i = 0; i < 60; ++i) {
         selfie->RondomiseLook();

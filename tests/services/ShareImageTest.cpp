@@ -109,6 +109,17 @@ TEST_F(ShareImageTest, twoTapsInOneFrameTakeOnePhoto) {
     EXPECT_EQ(grabs, 2) << "the second frame's tap is a new photo";
 }
 
+TEST_F(ShareImageTest, aPhotoCutShortBySwitchingThePhoneOffDoesNotLockTheShutter) {
+    share->CaptureScreenShot();
+    share->gameObject()->SetActive(false);
+    Step(1, kDt);
+    share->gameObject()->SetActive(true);
+    share->CaptureScreenShot();
+    Step(1, kDt);
+    EXPECT_EQ(grabs, 1);
+    EXPECT_TRUE(IsJpeg(Bytes(Photo())));
+}
+
 TEST_F(ShareImageTest, thePhotoIsAJpegShownInTheViewerHalfASecondLater) {
     share->CaptureScreenShot();
     Step(1, kDt);
@@ -263,6 +274,16 @@ TEST_F(ShareIntentTest, aShareThatKeepsTheFocusAwayEndsAfterTheTimeout) {
     EXPECT_TRUE(intent->isProcessing);
     Step(static_cast<int>(0.4f / kDt), kDt);
     EXPECT_FALSE(intent->isProcessing);
+    intent->ShareText();
+    EXPECT_EQ(Records().size(), 2u);
+}
+
+TEST_F(ShareIntentTest, aButtonSwitchedOffMidShareWorksWhenItComesBack) {
+    Application::NotifyFocus(false);
+    intent->ShareText();
+    button->gameObject()->SetActive(false);
+    Step(1, kDt);
+    button->gameObject()->SetActive(true);
     intent->ShareText();
     EXPECT_EQ(Records().size(), 2u);
 }

@@ -97,10 +97,11 @@ std::vector<Ref<GameObject>> Beards(Transform* drop, const std::shared_ptr<Mater
     std::vector<Ref<GameObject>> items;
     items.push_back(Variant(drop, "Clean"));
     GameObject* goatee = Variant(drop, "Goatee");
-    Plain(goatee->transform(), "Tuft", PrimitiveType::Sphere, {0.f, -0.015f, 0.025f}, {0.04f, 0.05f, 0.03f}, hair);
+    Plain(goatee->transform(), "Tuft", PrimitiveType::Sphere, {0.f, -0.03f, 0.025f}, {0.032f, 0.04f, 0.025f}, hair);
     items.push_back(goatee);
     GameObject* full = Variant(drop, "Full");
-    Plain(full->transform(), "Jaw", PrimitiveType::Sphere, {0.f, 0.f, 0.f}, {0.165f, 0.1f, 0.12f}, hair);
+    Plain(full->transform(), "Jaw", PrimitiveType::Sphere, {0.f, -0.03f, -0.01f}, {0.16f, 0.09f, 0.12f}, hair);
+    Plain(full->transform(), "Chin", PrimitiveType::Sphere, {0.f, -0.045f, 0.03f}, {0.07f, 0.06f, 0.05f}, hair);
     items.push_back(full);
     return items;
 }
@@ -174,10 +175,10 @@ Face BuildFace(Transform* head) {
     auto lips = Colour("Lips", Color(0.55f, 0.2f, 0.2f), 0.4f);
     auto inside = Colour("Mouth Inside", Color(0.25f, 0.05f, 0.06f), 0.1f);
     auto teeth = Colour("Teeth", Color(0.97f, 0.96f, 0.92f), 0.5f);
-    Transform* mouthAt = Group(f.root, "Mouth", {0.f, -0.098f, 0.1525f});
+    Transform* mouthAt = Group(f.root, "Mouth", {0.f, -0.098f, 0.1634f});
     struct Shape { const char* name; float width, open; };
-    constexpr Shape kShapes[] = {{"Closed", 0.036f, 0.f}, {"Open Small", 0.034f, 0.01f},
-                                 {"Open", 0.036f, 0.018f}, {"Wide", 0.04f, 0.028f}};
+    constexpr Shape kShapes[] = {{"Closed", 0.036f, 0.f}, {"Open Small", 0.034f, 0.013f},
+                                 {"Open", 0.038f, 0.021f}, {"Wide", 0.042f, 0.03f}};
     for (int i = 0; i < 4; ++i) {
         Transform* m = Group(mouthAt, kShapes[i].name);
         const Shape& s = kShapes[i];
@@ -208,7 +209,7 @@ void Phone(Transform* hand) {
     auto body = Colour("Phone Body", Color(0.1f, 0.1f, 0.12f), 0.7f);
     auto glass = Colour("Phone Screen", Color(0.25f, 0.55f, 0.95f), 0.95f);
     auto lens = Colour("Phone Lens", Color(0.02f, 0.02f, 0.02f), 0.95f);
-    GameObject* phone = Plain(hand, "Phone", PrimitiveType::Cube, {0.f, -0.02f, 0.02f}, {0.075f, 0.15f, 0.01f}, body);
+    GameObject* phone = Plain(hand, "Phone", PrimitiveType::Cube, {0.f, -0.01f, 0.02f}, {0.075f, 0.15f, 0.01f}, body, {90.f, 0.f, 0.f});
     Plain(phone->transform(), "Screen", PrimitiveType::Cube, {0.f, 0.f, -0.55f}, {0.88f, 0.9f, 0.2f}, glass);
     Plain(phone->transform(), "Lens", PrimitiveType::Cylinder, {0.3f, 0.38f, 0.55f}, {0.16f, 0.1f, 0.08f}, lens,
           {90.f, 0.f, 0.f});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/world/WorldScene.h"
+#include "activities/MissionControl.h"
 #include "director/GameManager.h"
 #include "director/ProgressManager.h"
 #include "engine/audio/AudioClip.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "interface/MicInput.h"
 #include "interface/Selfie.h"
 #include "interface/UIManager.h"
@@ -46,7 +48,7 @@ public:
             const double t = static_cast<double>(written_ + i) / rate;
             const double syllable = std::max(0.0, std::sin(t * 2.0 * 3.14159265 * 2.1));
             const double accent = 0.55 + 0.45 * std::sin(t * 2.0 * 3.14159265 * 0.37);
-            s[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * syllable * accent * std::sin(t * 2.0 * 3.14159265 * 180.0));
+            s[static_cast<std::size_t>(i)] = static_cast<float>(0.85 * syllable * accent * std::sin(t * 2.0 * 3.14159265 * 180.0));
         }
         clip_->SetData(s, static_cast<int>(written_ % clip_->samples()));
         written_ += n;
@@ -58,7 +60,12 @@ private:
     std::int64_t written_ = 0;
 };
 
-void CloseTutorial() {
+// A fresh data folder plays the world's intro and opens the first launch's tutorial.
+void CloseIntro() {
+    if (MissionControl* world = MissionControl::Control();
+        world && world->CutScene1 && world->CutScene1->activeSelf()) {
+        world->EndCutScene();
+    }
     UIManager* ui = UIManager::Instance();
     GameObject* card = ui ? ui->Tutorial.get() : nullptr;
     if (card && card->activeSelf()) ui->ShowTutorial(false);
@@ -73,7 +80,7 @@ public:
 
 protected:
     void Update() override {
-        CloseTutorial();
+        if (t_ > 0.3f) CloseIntro();
         t_ += Time::deltaTime();
         voice_->Advance(Time::deltaTime());
         GameManager* gm = GameManager::Instance();
@@ -82,8 +89,8 @@ protected:
         p->transform()->SetPosition({40.f, 1.2f, 211.f});
         p->transform()->SetEulerAngles({0.f, 200.f, 0.f});
         if (const Shooter* s = gm->shooter.get(); s && s->look) s->look->SetPitchYaw(0.f, 200.f);
-        if (!opened_ && t_ > 0.6f) Open(*p);
-        if (photo && !shot_ && t_ > 2.f) {
+        if (!opened_ && t_ > 1.f) Open(*p);
+        if (photo && !shot_ && t_ > 2.5f) {
             shot_ = true;
             GameObject* cam = GameObject::Create("Preview Photo");
             cam->AddComponent<ShareImage>()->CaptureScreenShot();
@@ -93,7 +100,10 @@ protected:
 private:
     void Open(PlayerController& p) {
         opened_ = true;
-        if (ProgressManager* pm = ProgressManager::Instance()) pm->selectedCharacter = hero;
+        // The boot scene makes the progress keeper; a scene opened on its own has none.
+        ProgressManager* pm = ProgressManager::Instance();
+        if (!pm) pm = GameObject::Create("Progress")->AddComponent<ProgressManager>();
+        pm->selectedCharacter = hero;
         if (hero == 1)
             p.BecomeMike();
         else
@@ -104,12 +114,19 @@ private:
         if (MicInput* face = body ? body->GetComponentInChildren<MicInput>(true) : nullptr) face->source = voice_;
         p.EnableSelfieMode(true);
         if (UIManager* ui = UIManager::Instance()) {
-            // The camera app hides the on-foot HUD; its own panel is the phone's.
-            for (const Ref<GameObject>& g : {ui->Hud, ui->FPSControls, ui->Map}) {
-                if (GameObject* go = g.get()) go->SetActive(false);
-            }
+            // As the camera app does: the on-foot controls' and the map's panels and the HUD
+            // go; the phone's own camera panel is not part of this preview.
+            auto hide = [](GameObject* go) {
+                if (go) go->SetActive(false);
+            };
+            if (GameObject* c = ui->FPSControls.get()) hide(c->transform()->parent() ? c->transform()->parent()->gameObject() : c);
+            if (GameObject* m = ui->Map.get()) hide(m->transform()->parent() ? m->transform()->parent()->gameObject() : m);
+            hide(ui->Hud.get());
         }
         if (selfie) selfie->SwitchAperture();
+        // Richie's view is zoomed in, as the zoom slider two thirds up gives it.
+        if (hero == 1)
+            if (Camera* cam = p.selfieCam.get()) cam->fieldOfView = 40.f;
     }
 
     std::shared_ptr<PreviewVoice> voice_ = std::make_shared<PreviewVoice>();

@@ -5,8 +5,8 @@
 // fairground behind him, the camera app's view on, focus on, and a voice playing into the
 // microphone so the face talks:
 //   "Selfie Preview"        Jack
-//   "Selfie Richie Preview" Richie
-//   "Selfie Photo Preview"  Jack; a photo is taken at 2 s and written to the data folder as
+//   "Selfie Richie Preview" Richie, zoomed in
+//   "Selfie Photo Preview"  Jack; a photo is taken at 2.5 s and written to the data folder as
 //                           the phone writes it ("VrelSelfie.jpg")
 
 namespace SelfiePreview {

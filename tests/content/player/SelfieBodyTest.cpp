@@ -8,6 +8,7 @@
 
 #include "content/characters/Humanoid.h"
 #include "content/player/PlayerContent.h"
+#include "director/GameManager.h"
 #include "director/ProgressManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -138,6 +139,21 @@ TEST_F(SelfieBodyTest, theArmHoldsThePhoneTowardTheCamera) {
     EXPECT_GT(Vector3::Dot(along, toCam), 0.9f) << "the arm reaches toward the phone's camera";
     const Vector3 toHead = (player->selfieCam->transform()->position() - selfie->head->position()).normalized();
     EXPECT_GT(Vector3::Dot(selfie->head->forward(), toHead), 0.99f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelfieBodyTest, switchingHeroRedressesTheSelfieBody) {
+    GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>([&](GameManager& g) { g.player = player; });
+    Step(1, kDt);
+    ProgressManager::Instance()->selectedCharacter = 1;
+    gm->selectedVrel = 1;
+    gm->SwitchCharacter();
+    EXPECT_TRUE(selfie->headwear[1]->activeSelf());
+    EXPECT_FALSE(selfie->headwear[0]->activeSelf());
+    EXPECT_EQ(selfie->wearIds[0], 1);
 }
 
 }  // namespace

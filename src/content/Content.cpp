@@ -23,6 +23,7 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StorySetPreview.h"
@@ -107,6 +108,7 @@ void RegisterScenes() {
     VehicleTestScene::Register();
     FootballPreview::Register();
     SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

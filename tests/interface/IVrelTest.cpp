@@ -2,7 +2,10 @@
 // what is dropped), the money vehicles, the vehicle orders, the camera app (facing, zoom,
 // switch, the panel in place of the HUD), the shutter and the story's photo, the viewer.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RawImage.h"
 #include "interface/IVrel.h"
+#include "platform/share/ShareSheet.h"
+#include "services/ShareImage.h"
 #include "player/Look.h"
 #include "population/AIManager.h"
 
@@ -51,7 +58,18 @@ protected:
         gm->O_Formula = TestCar(61);
         field = Rect("Cheat Field")->AddComponent<InputField>();
         ui->cheatInput = field;
-        phone = Rect("Phone")->AddComponent<IVrel>();
+        GameObject* phoneObj = Rect("Phone");
+        share = phoneObj->AddComponent<ShareImage>([this](ShareImage& s) {
+            s.grabScreen = [this] {
+                ++grabs;
+                auto tex = std::make_shared<Texture2D>(32, 18);
+                for (int y = 0; y < 18; ++y)
+                    for (int x = 0; x < 32; ++x) tex->SetPixel(x, y, Color(x / 32.f, y / 18.f, 0.5f, 1.f));
+                tex->Apply();
+                return tex;
+            };
+        });
+        phone = phoneObj->AddComponent<IVrel>();
         Step(1, kFrame);
     }
 
@@ -62,6 +80,8 @@ protected:
 
     InputField* field = nullptr;
     IVrel* phone = nullptr;
+    ShareImage* share = nullptr;
+    int grabs = 0;
 
 public:
     using CheatsFixture::Message;
@@ -401,6 +421,69 @@ TEST_F(PhoneCameraApp, theViewerHoldsTheWorldStill) {
     EXPECT_TRUE(viewer->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.f);
     phone->ShowShareScreen(false);
+    EXPECT_FALSE(viewer->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// ---- the photo ------------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int SharedFiles() {
+    std::error_code ec;
+    if (!fs::is_directory(ShareSheet::Folder(), ec)) return 0;
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(ShareSheet::Folder())) n += e.path().extension() == ".json";
+    return n;
+}
+
+TEST_F(PhoneCameraApp, twoShutterTapsInOneFrameMakeOneJpegAndTheViewerOpensHalfASecondLater) {
+    RawImage* picture = Rect("Picture", viewer)->AddComponent<RawImage>();
+    share->image = picture;
+    phone->OpenSelfieCamera(true);
+    phone->CapturePhoto();
+    phone->CapturePhoto();
+    const float tapped = Time::unscaledTime();
+    float opened = -1.f;
+    for (int i = 0; i < 60 && opened < 0.f; ++i) {
+        Step(1, kFrame);
+        if (viewer->activeSelf()) opened = Time::unscaledTime();
+    }
+    EXPECT_EQ(grabs, 1);
+    ASSERT_GT(opened, 0.f);
+    // The shot waits 0.05 s and the viewer 0.5 s after it (give or take the frames between).
+    EXPECT_NEAR(opened - tapped, 0.55f, 3.f * kFrame);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    ASSERT_NE(picture->texture, nullptr);
+    EXPECT_EQ(picture->texture->width(), 32);
+    const std::vector<std::uint8_t> file = Bytes(share->url);
+    ASSERT_GT(file.size(), 3u);
+    EXPECT_EQ(file[0], 0xFF);
+    EXPECT_EQ(file[1], 0xD8);
+    EXPECT_EQ(fs::path(share->url).filename(), "VrelSelfie.jpg");
+}
+
+TEST_F(PhoneCameraApp, sharingBeforeACaptureDoesNothingAndAfterItHandsOverThePhoto) {
+    phone->SharePhoto();
+    EXPECT_EQ(SharedFiles(), 0);
+    phone->CapturePhoto();
+    Step(0.7f / kFrame, kFrame);
+    phone->ShowShareScreen(false);
+    phone->SharePhoto();
+    EXPECT_EQ(SharedFiles(), 1);
+}
+
+TEST_F(PhoneCameraApp, aMissingPhotoFileKeepsTheViewerShut) {
+    phone->CapturePhoto();
+    Step(0.2f / kFrame, kFrame);
+    std::error_code ec;
+    fs::remove(share->url, ec);
+    Step(0.5f / kFrame, kFrame);
     EXPECT_FALSE(viewer->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.f);
 }

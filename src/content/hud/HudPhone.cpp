@@ -238,8 +238,10 @@ protected:
             const Bank* bank = Bank::Instance();
             t->text = "$ " + std::to_string(bank ? bank->MyMoney : 0);
         }
+        // The camera app is open while its panel stands in for the HUD: the shutter hides
+        // the panel for the shot, but the readouts must stay out of the photo too.
         const UIManager* u = ui.get();
-        const bool selfie = u && u->selfieUi && u->selfieUi->activeSelf();
+        const bool selfie = u && u->Hud && !u->Hud->activeSelf();
         for (const Ref<GameObject>& go : fadeInSelfie) {
             GameObject* g = go.get();
             if (!g) continue;
@@ -285,11 +287,11 @@ GameObject* AppScreen(GameObject* screen, IVrel* phone, const std::string& name,
     DC::Fill(back->gameObject());
     GameObject* app = back->gameObject();
     Image* bar = DC::CreatePanel(app, "Title Bar", tint, 0.f);
-    DC::Place(bar->gameObject(), kTop, kTop, {0.f, -34.f}, {266.f, 48.f});
-    Label(bar->gameObject(), "Title", title, 20, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 0.f}, {200.f, 40.f},
+    DC::Place(bar->gameObject(), kTop, kTop, {0.f, -24.f}, {266.f, 40.f});
+    Label(bar->gameObject(), "Title", title, 19, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 0.f}, {200.f, 40.f},
           true);
     Button* backBtn = RoundIcon(bar->gameObject(), "Back", ArrowIcon(), "", Color(1.f, 1.f, 1.f, 0.18f), kLeft,
-                                {26.f, 0.f}, 36.f);
+                                {24.f, 0.f}, 32.f);
     OnTap(backBtn, phone, [close](IVrel& v) { (v.*close)(false); });
     app->SetActive(false);
     return app;
@@ -334,8 +336,8 @@ void HomeIcons(GameObject* screen, IVrel* phone, UIManager& ui) {
 void CarApp(GameObject* screen, IVrel* phone) {
     GameObject* app = AppScreen(screen, phone, "Car App", "GARAGE", Color(1.f, 0.45f, 0.2f, 1.f), &IVrel::Click_OpenCarApp);
     phone->carApp = app;
-    Label(app, "Hint", "Watch a video, get a ride", 13, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -64.f},
-          {240.f, 18.f}, false, kSoftWhite);
+    Label(app, "Hint", "Watch a video, get a ride", 12, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -67.f},
+          {240.f, 16.f}, false, kSoftWhite);
     static void (IVrel::*const kButtons[])() = {
         &IVrel::Click_OrderDrifty,   &IVrel::Click_OrderLambo,   &IVrel::Click_OrderRampy,
         &IVrel::Click_OrderBuggati,  &IVrel::Click_OrderKart,    &IVrel::Click_OrderQuad,
@@ -355,7 +357,7 @@ void CarApp(GameObject* screen, IVrel* phone) {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
         Image* tile = DC::CreatePanel(app, tiles[i].name, kTile, 12.f);
-        DC::Place(tile->gameObject(), kTop, kTop, {-84.f + 84.f * col, -80.f - 71.f * row}, {78.f, 66.f});
+        DC::Place(tile->gameObject(), kTop, kTop, {-84.f + 84.f * col, -87.f - 70.f * row}, {78.f, 64.f});
         Picture(tile->gameObject(), "Car", VehicleGlyph(tiles[i].glyph), kPaint[i], kTop, kTop, {0.f, -4.f},
                 {50.f, 40.f});
         Label(tile->gameObject(), "Name", tiles[i].name, 11, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 3.f},

@@ -225,6 +225,7 @@ public:
     Ref<UIManager> ui;
     Ref<Text> balance;
     std::vector<Ref<GameObject>> fadeInSelfie;
+    std::vector<Ref<GameObject>> homePieces;  // the home screen's clock, icons and put-away
 
 protected:
     void LateUpdate() override {
@@ -256,9 +257,21 @@ protected:
             }
         }
         faded_ = selfie;
+        // An open app covers the home screen whole; nothing of it shows through.
+        const bool appOpen = p && (Open(p->carApp) || Open(p->coinApp) || Open(p->cheatApp));
+        for (const Ref<GameObject>& go : homePieces) Fade(go.get(), appOpen);
     }
 
 private:
+    static bool Open(const Ref<GameObject>& app) { return app && app->activeSelf(); }
+    static void Fade(GameObject* g, bool out) {
+        if (!g) return;
+        CanvasGroup* cg = g->GetComponent<CanvasGroup>();
+        if (!cg) cg = g->AddComponent<CanvasGroup>();
+        cg->alpha = out ? 0.f : 1.f;
+        cg->blocksRaycasts = !out;
+    }
+
     bool faded_ = false;
 };
 
@@ -591,9 +604,14 @@ IVrel* Build(GameObject* hud, UIManager& ui) {
     std::vector<Ref<GameObject>> fade;
     Readouts(hud, ui, fade);
     Text* balance = nullptr;
+    std::vector<Ref<GameObject>> home;
     if (screenT) {
         GameObject* screen = screenT->gameObject();
         HomeIcons(screen, phone, ui);
+        for (int i = 0; i < screenT->childCount(); ++i) {
+            GameObject* piece = screenT->GetChild(i)->gameObject();
+            if (piece->name() != "Wallpaper") home.push_back(Ref<GameObject>(piece));
+        }
         // The put-away button stays on top of the home screen; the apps cover it.
         CarApp(screen, phone);
         balance = CoinApp(screen, phone);
@@ -607,6 +625,7 @@ IVrel* Build(GameObject* hud, UIManager& ui) {
         c.ui = &ui;
         c.balance = balance;
         c.fadeInSelfie = std::move(fade);
+        c.homePieces = std::move(home);
     });
     return phone;
 }

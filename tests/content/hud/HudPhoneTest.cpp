@@ -143,6 +143,7 @@ TEST_F(HudPhoneScene, aScriptedRunThroughEveryApp) {
     const int before = bank->MyMoney;
     Tap(std::string(kScreen) + "/Cheats");
     ASSERT_TRUE(phone->cheatApp->activeSelf());
+    EXPECT_EQ(Part(std::string(kScreen) + "/Clock")->GetComponent<CanvasGroup>()->alpha, 0.f);  // nothing shows through
     Tap(App("Cheat App", "Code"));
     InputFeed::TextInput("vebnotir 250");
     Step();
@@ -151,6 +152,7 @@ TEST_F(HudPhoneScene, aScriptedRunThroughEveryApp) {
     EXPECT_EQ(bank->MyMoney, before + 250);
     Tap(App("Cheat App", "Title Bar/Back"));
     EXPECT_FALSE(phone->cheatApp->activeSelf());
+    EXPECT_EQ(Part(std::string(kScreen) + "/Clock")->GetComponent<CanvasGroup>()->alpha, 1.f);
 
     // A vehicle order waits for its video.
     Tap(std::string(kScreen) + "/Garage");

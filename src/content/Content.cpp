@@ -26,9 +26,12 @@
 #include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryFinalePreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
+#include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -92,6 +95,8 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     StorySetPreview::Register();
+    StoryFinalePreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -103,6 +108,7 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
+    TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();

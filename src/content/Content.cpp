@@ -23,6 +23,8 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
+#include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StoryFinalePreview.h"
 #include "content/story/StoryRacePreview.h"
@@ -111,6 +113,8 @@ void RegisterScenes() {
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
+    SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

@@ -161,7 +161,9 @@ TEST_F(PhoneTest, theCarWordSpawnsThatGarageCar) {
     Step(1, kFrame);
     EXPECT_EQ(Clones(2), 1);
     for (int i = 0; i < kGarage; ++i) {
-        if (i != 2) EXPECT_EQ(Clones(i), 0) << i;
+        if (i != 2) {
+            EXPECT_EQ(Clones(i), 0) << i;
+        }
     }
 }
 
@@ -524,7 +526,9 @@ TEST_P(PhoneStoryPhoto, completesTheStepOnlyWithTheNumberOnScreen) {
     Step(0.05f / kFrame + 3, kFrame);
     EXPECT_EQ(giver->currDlg, inView ? 7 : 6);
     EXPECT_EQ(story->photoObj.get() == nullptr, inView);
-    if (inView) EXPECT_EQ(ui->taskCompleteTxt->text, IVrel::kPhotoDone);
+    if (inView) {
+        EXPECT_EQ(ui->taskCompleteTxt->text, IVrel::kPhotoDone);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PhoneStoryPhoto, testing::Bool(),

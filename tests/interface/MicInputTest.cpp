@@ -157,7 +157,9 @@ TEST_P(MicMouthTable, opensTheMouthByTheSmoothedLoudness) {
     EXPECT_EQ(Shown(*m), c.shape);
     EXPECT_EQ(m->MouthShape(), c.shape);
     const float v = m->smoothVolume;
-    if (c.presetSmooth == 0.f) EXPECT_NEAR(v, a * a, 1e-3f);
+    if (c.presetSmooth == 0.f) {
+        EXPECT_NEAR(v, a * a, 1e-3f);
+    }
     EXPECT_NEAR(m->MicLoudness, a * a, 1e-6f);
     const Transform* shown = m->mouthSprites[static_cast<std::size_t>(c.shape)].get();
     EXPECT_NEAR(shown->localScale().x, 1.f + v, 1e-5f);

@@ -153,7 +153,11 @@ float MPPlayerController::CameraHeightFor(bool crouching, bool prone) {
 }
 
 void MPPlayerController::LateUpdate() {
-    if (ownCopy_) EaseCameraHeight(Time::deltaTime());
+    if (ownCopy_) {
+        EaseCameraHeight(Time::deltaTime());
+    } else {
+        FollowViewAndMap();
+    }
 }
 
 void MPPlayerController::EaseCameraHeight(float dt) {

@@ -16,6 +16,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
+#include "content/online/MovementPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -69,6 +70,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    MovementPreview::Register();
     RespawnPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();

@@ -155,9 +155,12 @@ float MPPlayerController::CameraHeightFor(bool crouching, bool prone) {
 void MPPlayerController::LateUpdate() {
     if (ownCopy_) {
         EaseCameraHeight(Time::deltaTime());
-    } else {
-        FollowViewAndMap();
+        return;
     }
+    // The root may have turned since this frame's step (the stream turns it): the body
+    // keeps its own heading on screen.
+    if (Transform* body = avatar.get(); body && bodyYawTaken_) body->SetRotation(Quaternion::Euler(0.f, f_yRot, 0.f));
+    FollowViewAndMap();
 }
 
 void MPPlayerController::EaseCameraHeight(float dt) {
@@ -293,7 +296,9 @@ void MPPlayerController::ResetFov() {
     }
     if (Camera* cam = fpsCam.get()) cam->fieldOfView = kPlainFov;
     IsAiming = false;
-    if (Animator* a = anim.get()) a->SetBool("Aim", false);
+    // The scope poses too: left on, a sniper would stay zoomed behind the reticle with the
+    // aim over.
+    SetAimPoses();
     if (Look* l = look.get()) {
         l->ResetSensitivity();
         l->gyroSensitivity = kPlainGyro;
@@ -339,12 +344,22 @@ void MPPlayerController::SetBodyStance(bool crouch, bool prone) {
 }
 
 void MPPlayerController::Jump() {
+    Debug::LogF("jump of ", gameObject()->name());
     if (Animator* body = avatarAnim.get()) body->SetTrigger("Jump");
 }
 
-void MPPlayerController::CrouchAvatar() { SetBodyStance(true, false); }
-void MPPlayerController::ProneAvatar() { SetBodyStance(false, true); }
-void MPPlayerController::StandAvatar() { SetBodyStance(false, false); }
+void MPPlayerController::CrouchAvatar() {
+    Debug::LogF("crouch of ", gameObject()->name());
+    SetBodyStance(true, false);
+}
+void MPPlayerController::ProneAvatar() {
+    Debug::LogF("prone of ", gameObject()->name());
+    SetBodyStance(false, true);
+}
+void MPPlayerController::StandAvatar() {
+    Debug::LogF("stand of ", gameObject()->name());
+    SetBodyStance(false, false);
+}
 
 void MPPlayerController::AimStateRPC(bool aiming) {
     if (Animator* body = avatarAnim.get()) body->SetBool("IsAiming", aiming);

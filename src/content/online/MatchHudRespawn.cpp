@@ -23,7 +23,7 @@ using DC = DefaultControls;
 using namespace HudKit;
 
 constexpr Color kButtonGold{1.f, 0.74f, 0.16f, 1.f};
-constexpr Color kLocked{0.42f, 0.44f, 0.48f, 0.92f};  // the gold tinted down while counting
+constexpr Color kLocked{0.3f, 0.32f, 0.36f, 0.9f};  // slate grey while counting
 constexpr Color kInk{0.12f, 0.08f, 0.02f, 1.f};
 constexpr Color kDarkGlass{0.03f, 0.04f, 0.07f, 0.78f};
 constexpr Vector2 kButtonSize{360.f, 86.f};
@@ -61,8 +61,13 @@ std::shared_ptr<Sprite> NextView() {
 
 // Child 0: the respawn button; its label is the countdown text.
 void RespawnButton(GameObject* panel, MPUIManager& ui) {
-    Button* b = DC::CreateButton(panel, "Respawn Button", "", kButtonGold, kButtonSize.y * 0.5f);
+    // A white pill the button's own tint colours: gold when it takes a press, grey before.
+    Button* b = DC::CreateButton(panel, "Respawn Button", "", Color::white, kButtonSize.y * 0.5f);
     DC::Place(b->gameObject(), kBottom, kBottom, {0.f, 44.f}, kButtonSize);
+    b->colors.normalColor = kButtonGold;
+    b->colors.highlightedColor = kButtonGold;
+    b->colors.selectedColor = kButtonGold;
+    b->colors.pressedColor = Color(0.85f, 0.6f, 0.1f, 1.f);
     b->colors.disabledColor = kLocked;
     b->colors.fadeDuration = 0.15f;
     Shade(b->gameObject()->GetComponent<Image>(), 3.f, 0.45f);
@@ -77,20 +82,19 @@ void RespawnButton(GameObject* panel, MPUIManager& ui) {
     b->interactable = false;
 }
 
-// Child 1: who is being watched, across the top under the round clock.
+// Child 1: who is being watched, just over the respawn button (the killer's own name tag
+// hangs high in the middle of the spectating view).
 void SpectatingLine(GameObject* panel) {
-    Text* t = Label(panel, "Spectating", "Spectating: ", 26, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -150.f},
-                    {700.f, 36.f}, true, Color::white);
-    Shade(t, 2.f, 0.6f);
+    Text* t = Label(panel, "Spectating", "Spectating: ", 24, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 142.f},
+                    {700.f, 32.f}, true, Color::white);
+    Shade(t, 2.f, 0.7f);
 }
 
 void Decoration(GameObject* panel) {
-    // The eye over the line, and a thin rule under it.
-    Image* eye = Picture(panel, "Eye", Eye(), Color(1.f, 1.f, 1.f, 0.9f), kTop, kTop, {0.f, -118.f}, {36.f, 24.f});
-    Shade(eye, 1.5f, 0.5f);
-    Image* rule = DC::CreateImage(panel, "Rule", Color(1.f, 0.8f, 0.25f, 0.8f));
-    rule->raycastTarget = false;
-    DC::Place(rule->gameObject(), kTop, kTop, {0.f, -190.f}, {120.f, 2.f});
+    // The eye over the line.
+    Image* eye = Picture(panel, "Eye", Eye(), Color(1.f, 0.8f, 0.25f, 0.95f), kBottom, kBottom, {0.f, 178.f},
+                         {33.f, 22.f});
+    Shade(eye, 1.5f, 0.6f);
 }
 
 // The round button beside the respawn button: the death camera's next view.

@@ -1,6 +1,7 @@
 #include "content/online/RespawnPreview.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 #include "content/online/MPPlayerTemplate.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/match/SpawnManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "player/Look.h"
@@ -32,8 +34,9 @@ namespace {
 
 constexpr int kYardMap = 2;
 
+// Feet on whatever is there, looking from just above the spot (not from the rooftops).
 Vector3 Ground(Vector3 at) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) return hit->point;
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, 2.5f, 0.f), Vector3::down, 12.f)) return hit->point;
     return at;
 }
 
@@ -78,10 +81,13 @@ void Board(MPUIManager& ui) {
     ui.InitMyInventory(1, 30, 60, 6, 12, 24, 2, 2);
 }
 
+constexpr std::size_t kSpot = 3;  // the spawn point the local player stands on
+
 class Stager final : public Behaviour {
 public:
     bool dead = true;
     Ref<MPGameManager> director;
+    Ref<SpawnManager> spawner_;
 
 protected:
     void Start() override {
@@ -90,19 +96,33 @@ protected:
         if (!ui || !gm) return;
         Board(*ui);
         const Vector3 yard = MatchWorld::MapCentre(kYardMap);
-        // The local player: his own copy, first person.
+        // The local player: his own copy, first person, and the others ahead of him.
+        // On one of the yard's spawn points, which face open ground.
+        Vector3 at = Ground(yard);
+        float yaw = 0.f;
+        if (SpawnManager* spawner = spawner_.get()) {
+            const std::vector<Ref<Transform>> points = spawner->GetAllPointsInMap(kYardMap);
+            if (points.size() > kSpot && points[kSpot]) {
+                at = points[kSpot]->position();
+                yaw = points[kSpot]->eulerAngles().y;
+            }
+        }
+        const Quaternion facing = Quaternion::Euler(0.f, yaw, 0.f);
         GameObject* root = MPPlayerTemplate::Build();
         root->SetName("Vrel554");
         me_ = root->GetComponent<MPPlayerController>();
-        root->transform()->SetPosition(Ground(yard + Vector3(-6.f, 0.f, 2.f)));
+        root->transform()->SetPositionAndRotation(at, facing);
         gm->playerAvatar = me_;
-        if (Look* l = me_->look.get()) l->SetPitchYaw(4.f, 60.f);
-        MPPlayerController* rook = Other("Rook", yard + Vector3(-1.f, 0.f, 9.f), 25.f, {6, 1, 2, 0, 1, 9, 3, 2});
-        Other("Mira_K", yard + Vector3(4.f, 0.f, 17.f), 200.f, {3, 2, 0, 0, 4, 8, 7, 1});
-        Other("BlueFox", yard + Vector3(-5.f, 0.f, 22.f), 150.f, {1, 0, 1, 1, 3, 4, 2, 5});
-        if (!dead) return;
+        if (Look* l = me_->look.get()) l->SetPitchYaw(3.f, yaw);
+        MPPlayerController* rook = Other("Rook", at + facing * Vector3(1.f, 0.f, 6.f), yaw + 200.f, {6, 1, 2, 0, 1, 9, 3, 2});
+        Other("Mira_K", at + facing * Vector3(-3.5f, 0.f, 11.f), yaw + 150.f, {3, 2, 0, 0, 4, 8, 7, 1});
+        Other("BlueFox", at + facing * Vector3(4.5f, 0.f, 15.f), yaw + 210.f, {1, 0, 1, 1, 3, 4, 2, 5});
+        if (!dead) {
+            ui->SelectWeapon(MPUIManager::kPrimarySlot);
+            return;
+        }
         // Killed by Rook: spectating him over his shoulder while the panel counts.
-        gm->deathCamId = 1;
+        gm->deathCamId = 0;
         me_->IsAlive = false;
         me_->health = 0.f;
         me_->SetUpSpectating(rook, "Rook");
@@ -129,9 +149,10 @@ void Build(bool dead) {
         g.neckOffset = {0.f, 0.12f, 0.18f};
         g.gameStarted = true;
     });
-    GameObject::Create("Respawn Stager")->AddComponent<Stager>([dead, gm](Stager& s) {
+    GameObject::Create("Respawn Stager")->AddComponent<Stager>([dead, gm, &world](Stager& s) {
         s.dead = dead;
         s.director = gm;
+        s.spawner_ = world.spawner;
     });
 }
 

@@ -146,6 +146,9 @@ TEST_P(RespawnStance, standsHimUpUnaimedAtThePlainSpeed) {
     if (c.aim) me->Aim();
     if (c.crouch) me->Crouch();
     if (c.prone) me->Prone();
+    ASSERT_EQ(me->IsAiming, c.aim);
+    ASSERT_EQ(me->IsCrouching, c.crouch);
+    ASSERT_EQ(me->IsProne, c.prone);
     Die();
     me->Respawn();
     EXPECT_FALSE(me->IsCrouching);
@@ -405,6 +408,20 @@ TEST_F(Respawning, thePanelCountsDownASecondAtATimeAndUnlocksTheButtonAtTheEnd) 
     ui->RespawnButton()->Press();
     EXPECT_TRUE(me->IsAlive);
     EXPECT_FALSE(On(ui->respawnMenu));
+}
+
+TEST_F(Respawning, theNextDeathLocksTheButtonAgainUntilItsOwnCountdownEnds) {
+    Die();
+    Seconds(3.2f);
+    ui->RespawnButton()->Press();
+    ASSERT_TRUE(me->IsAlive);
+    Seconds(2.f);
+    Die();
+    EXPECT_FALSE(ButtonLive());
+    ui->RespawnButton()->Press();
+    EXPECT_FALSE(me->IsAlive);
+    Seconds(3.2f);
+    EXPECT_TRUE(ButtonLive());
 }
 
 TEST_F(Respawning, dyingWithTheEditorOpenShowsNoPanelAndClosingItOpensAFreshCountdown) {

@@ -25,6 +25,7 @@
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryFinalePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
@@ -92,6 +93,7 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     StorySetPreview::Register();
+    StoryFinalePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();

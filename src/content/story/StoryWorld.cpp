@@ -3,7 +3,9 @@
 #include "activities/MissionControl.h"
 #include "content/story/StoryCutScene.h"
 #include "content/story/StoryDialogues.h"
+#include "content/story/StoryFinale.h"
 #include "content/story/StoryGiver.h"
+#include "content/story/StoryJailScene.h"
 #include "content/story/StorySites.h"
 #include "content/world/WorldAnchors.h"
 #include "director/MyPlayerPrefs.h"
@@ -29,6 +31,7 @@ MissionControl* Build() {
     GameObject* gang = StorySites::BuildGangYard();
     StorySites::Jail jail = StorySites::BuildJail();
     StorySites::RichiesHouse richie = StorySites::BuildRichiesHouse();
+    StoryFinale::DressHouse();
     GameObject* introTrigger = StorySites::BuildIntroTrigger(WorldAnchors::FirstStandingPoint());
     // Past the intro on a saved game: the director destroys the trigger at its Awake, but that
     // only takes effect at the frame's end, after the body standing in it has set it off.
@@ -60,6 +63,8 @@ MissionControl* Build() {
     return director->AddComponent<MissionControl>([&](MissionControl& c) {
         c.missions = {giver};
         c.CutScene1 = intro;
+        c.CutScene2 = StoryJailScene::Build();
+        c.CutScene3 = StoryFinale::Build(richie.door);
         c.cutSceneTrigger = introTrigger;
         c.kirilPs = yard.grillSmoke;
         c.prisonMike = jail.mike;

@@ -21,6 +21,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
@@ -173,11 +174,30 @@ TEST_F(MovementRoad, annsCameraEasesToEachStanceHeightAtFiveMetresASecond) {
     ExpectStance(b->Run([] { return BodyOf(*CopyOf("Ann")); }), BodyStance::Prone, "prone");
 }
 
-TEST_F(MovementRoad, annsJumpReachesBobsCopyOnce) {
+TEST_F(MovementRoad, annsJumpReachesBobsCopyOnceAndDipsHerArmsUnlessSheAims) {
+    auto armsJumped = [this] {
+        return a->Run([] {
+            const Animator* arms = Mine()->anim.get();
+            return arms->GetCurrentAnimatorStateInfo(0).IsName("Jump") || arms->GetNextAnimatorStateInfo(0).IsName("Jump");
+        });
+    };
+    ASSERT_TRUE(a->Run([] { return Mine()->charCtrl->isGrounded(); }));
     MatchBed::Play(*a, InputScript().Key(1, "space", true).Key(2, "space", false));
-    ASSERT_TRUE(bed.Frames(4));
+    ASSERT_TRUE(bed.Frames(3));
+    EXPECT_TRUE(armsJumped());
     EXPECT_EQ(b->CountLogged("jump of Ann"), 1);
     EXPECT_EQ(a->CountLogged("jump of Ann"), 0);
+    // Landed and aiming: the others still see the jump, her arms stay on the sights.
+    ASSERT_TRUE(bed.Seconds(2.0));
+    ASSERT_TRUE(a->Run([] {
+        Mine()->Aim();
+        return Mine()->IsAiming && Mine()->charCtrl->isGrounded();
+    }));
+    ASSERT_TRUE(bed.Frames(2));
+    MatchBed::Play(*a, InputScript().Key(1, "space", true).Key(2, "space", false));
+    ASSERT_TRUE(bed.Frames(3));
+    EXPECT_FALSE(armsJumped());
+    EXPECT_EQ(b->CountLogged("jump of Ann"), 2);
 }
 
 TEST_F(MovementRoad, annsAimReachesBobsCopyAndLeavingItForAVehicleTellsNobody) {

@@ -405,7 +405,9 @@ TEST_F(Movement, theBodyTurnsOnlyAtSixtyDegreesThenAtThreeHundredASecondUntilWit
     while (!player->rotate_neck && frames < 100) {
         player->StepRemoteCopy(kDt);
         ++frames;
-        if (!player->rotate_neck) EXPECT_NEAR(BodyYaw(), 5.f * static_cast<float>(frames), 1e-2f);
+        if (!player->rotate_neck) {
+            EXPECT_NEAR(BodyYaw(), 5.f * static_cast<float>(frames), 1e-2f);
+        }
     }
     // 90 degrees at 5 a frame: within a degree after 18 frames.
     EXPECT_EQ(frames, 18);

@@ -24,11 +24,15 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
+#include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
 #include "content/story/StoryFinalePreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
+#include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -94,6 +98,7 @@ void RegisterScenes() {
     FightersPreview::Register();
     StorySetPreview::Register();
     StoryFinalePreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -105,10 +110,13 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
+    TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
+    SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

@@ -192,7 +192,9 @@ TEST_P(Arrival, theSwitchFlightsArrival) {
     EXPECT_EQ(story->currGoal, c.goalAfter);
     EXPECT_EQ(body->transform()->position(), kHome);
     EXPECT_EQ(giver->gameObject()->activeSelf(), c.giverShown);
-    if (c.goalAfter == 10) EXPECT_EQ(ui->missionText->text, "Goal 10");
+    if (c.goalAfter == 10) {
+        EXPECT_EQ(ui->missionText->text, "Goal 10");
+    }
     Step(Frames(2.5f), kDt);
     EXPECT_EQ(gm->wantedLevel, c.stars);
 }

@@ -24,6 +24,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -362,7 +363,9 @@ void Fit(GameObject* car) {
     Animator* driver = FitDriver(car);
     Animation* door = BuildDoor(root);
     Animator* cam = BuildCamera(root);
+    // The world's cab is built with the scene, before the HUD publishes itself.
     UIManager* hud = UIManager::Instance();
+    if (!hud) hud = Object::FindObjectOfType<UIManager>();
     Text* timer = hud ? hud->riderTimerTxt.get() : nullptr;
     car->AddComponent<TaxiFx>([&](TaxiFx& fx) {
         fx.passenger = passenger;

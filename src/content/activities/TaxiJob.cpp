@@ -81,13 +81,13 @@ const Prefab* CabTemplate() {
 
 // ---- the job -----------------------------------------------------------------------------------
 
-CrazyTaxi* Build() {
-    GameManager* gm = GameManager::Instance();
+CrazyTaxi* Build(UIManager* hud, const AIManager* crowd) {
+    // Mid-build: the singletons publish themselves at their Awake, after the scene is built.
+    GameManager* gm = Object::FindObjectOfType<GameManager>();
     if (!gm) {
         Debug::LogError("TaxiJob: no director in the scene; the taxi job is not built");
         return nullptr;
     }
-    UIManager* hud = UIManager::Instance();
     // Every taxi the game makes from here on (the story's replacement, the dealer's, the
     // phone's garage) is the fitted cab.
     const Prefab* cab = CabTemplate();
@@ -103,7 +103,6 @@ CrazyTaxi* Build() {
     job->SetEnabled(false);
     gm->crazyTaxi = job;
 
-    const AIManager* crowd = AIManager::Instance();
     const Transform* spot = crowd ? crowd->taxiSpawnPoint.get() : WorldAnchors::Find("Taxi Spawn Point");
     if (GameObject* car = ParkCab(*cab, spot)) job->taxiRB = car->GetComponent<Rigidbody>();
 

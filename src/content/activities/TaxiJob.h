@@ -10,10 +10,12 @@
 #include "engine/core/Declarations.h"
 #include "engine/core/Ref.h"
 
+class AIManager;
 class CrazyTaxi;
 class GameObject;
 class Prefab;
 class Text;
+class UIManager;
 
 namespace TaxiJob {
 
@@ -23,8 +25,8 @@ inline constexpr const char* kCabName = "Taxi Cab";
 // The cab as the garage builds it for the world: the taxi with its ride parts and TaxiFx.
 const Prefab* CabTemplate();
 // Builds the job into the scene being built and returns its controller (null without a
-// director).
-CrazyTaxi* Build();
+// director). `hud` holds the countdown's text, `crowd` the taxi spawn point (either may be null).
+CrazyTaxi* Build(UIManager* hud, const AIManager* crowd);
 
 }  // namespace TaxiJob
 

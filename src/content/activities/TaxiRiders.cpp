@@ -86,10 +86,10 @@ const Spot kSpots[] = {
     // The small town.
     ByAvenue("Town Hall", TownX(1), 1, TownZ(1) + 40),
     ByStreet("Main Street", TownZ(1), 1, TownX(1) + 30),
-    ByAvenue("Chemist", TownX(2), -1, TownZ(2) + 35),
+    ByAvenue("Chemist", TownX(2), -1, TownZ(2) + 22),
     ByStreet("School Lane", TownZ(2), -1, TownX(2) + 40),
-    ByAvenue("Town Green", TownX(2), 1, TownZ(0) + 35),
-    ByStreet("Station Road", TownZ(3), -1, TownX(0) + 35),
+    ByAvenue("Town Green", TownX(2), 1, TownZ(0) + 24),
+    ByStreet("Station Road", TownZ(3), -1, TownX(0) + 22),
 };
 
 // ---- accessories -------------------------------------------------------------------------------

@@ -348,7 +348,7 @@ void BuildBase() {
     if (crowd) PoliceHeli::Give(*crowd);
     PoliceHeli::PlaceIdle({0.f, 60.f, 700.f});
     StoryWorld::Build();
-    TaxiJob::Build();
+    TaxiJob::Build(hud, crowd);
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -255,8 +255,8 @@ std::shared_ptr<AnimatorController> CameraGraph() {
         // Boarding: from the kerb ahead of the car, in through the side glass at the new
         // passenger and the driver turning round to wave.
         base.AddState("Board", ShotClip("TaxiBoardShot", 2.f,
-                                        {{0.f, {2.9f, 1.05f, 2.2f}, {0.25f, 0.35f, -0.55f}},
-                                         {2.f, {2.45f, 0.95f, 1.35f}, {0.2f, 0.35f, -0.6f}}}));
+                                        {{0.f, {3.4f, 1.55f, 3.1f}, {0.f, 0.4f, -0.45f}},
+                                         {2.f, {3.0f, 1.4f, 2.3f}, {0.f, 0.4f, -0.5f}}}));
         // Leaving: from the kerb behind the car, the door swinging open and the rider stepping
         // out, waving and walking off; the camera eases back to keep them in frame.
         base.AddState("Exit", ShotClip("TaxiExitShot", kExitShotSeconds,

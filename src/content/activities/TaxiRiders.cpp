@@ -263,6 +263,13 @@ GameObject* BuildRider(Fit fit) {
     // A taxi-yellow ring round the feet: where to pull up.
     Piece(root->transform(), PrimitiveType::Cylinder, {0, 0.02f, 0}, {1.5f, 0.01f, 1.5f},
           WeaponParts::Glow({0.95f, 0.72f, 0.08f, 0.7f}));
+    // Over the head, a taxi-yellow pointer: a fare waiting, seen from down the street.
+    GameObject* sign = GameObject::Create("Hail Sign");
+    sign->transform()->SetParent(root->transform(), false);
+    sign->transform()->SetLocalPosition({0, 2.45f, 0});
+    Piece(sign->transform(), PrimitiveType::Cone, {0, 0, 0}, {0.34f, -0.34f, 0.34f}, WeaponParts::Paint({0.98f, 0.76f, 0.05f}));
+    Piece(sign->transform(), PrimitiveType::Cylinder, {0, 0.32f, 0}, {0.34f, 0.03f, 0.34f}, WeaponParts::Paint({0.98f, 0.76f, 0.05f}));
+    Piece(sign->transform(), PrimitiveType::Cylinder, {0, 0.32f, 0}, {0.22f, 0.035f, 0.22f}, WeaponParts::Paint({0.08f, 0.08f, 0.08f}));
     if (fit) fit(person, looks, true);
     return root;
 }

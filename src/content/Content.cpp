@@ -26,7 +26,7 @@
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
-#include "content/activities/TaxiPreview.h"
+#include "content/activities/TaxiScenes.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -100,7 +100,7 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
-    TaxiPreview::Register();
+    TaxiScenes::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();

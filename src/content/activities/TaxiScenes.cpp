@@ -1,4 +1,4 @@
-#include "content/activities/TaxiPreview.h"
+#include "content/activities/TaxiScenes.h"
 
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "interface/MobileInput.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
@@ -29,8 +30,11 @@ struct Stand {
     Vector3 at;
     float yaw;
 };
-constexpr Stand kRiderSpots[] = {{{7.6f, 0.15f, -96.f}, 270.f}, {{-7.6f, 0.15f, -90.f}, 90.f}, {{7.6f, 0.15f, -60.f}, 270.f}};
-constexpr Vector3 kRollFrom{3.2f, 0.f, -122.f};   // riders: rolling up toward them
+constexpr Stand kRiderSpots[] = {{{7.6f, 0.15f, -96.f}, 270.f}, {{-7.6f, 0.15f, -90.f}, 90.f}, {{-7.6f, 0.15f, -106.f}, 90.f}};
+constexpr Vector3 kRollFrom{3.2f, 0.f, -130.f};   // riders: rolling up toward them
+// The riders' shot: from the east kerb ahead of the cab, the riders and the cab in view.
+constexpr Vector3 kRidersEye{10.5f, 2.1f, -114.f};
+constexpr Vector3 kRidersLook{-1.f, 0.9f, -97.f};
 constexpr Vector3 kBesideRider{3.6f, 0.f, -97.f};  // boarding: stopped beside the first
 
 CrazyTaxi* Job() {
@@ -45,12 +49,12 @@ MobileInput* Pedals() {
 
 }  // namespace
 
-void TaxiStager::Declare(Declarations<TaxiStager>&) {}
+void TaxiSceneStager::Declare(Declarations<TaxiSceneStager>&) {}
 
-void TaxiStager::Update() {
+void TaxiSceneStager::Update() {
     waited_ += Time::unscaledDeltaTime();
     if (!staged_) {
-        if (waited_ < TaxiPreview::kSettle || !Job() || !UIManager::Instance()) return;
+        if (waited_ < TaxiScenes::kSettle || !Job() || !UIManager::Instance()) return;
         staged_ = true;
         waited_ = 0.f;
         Stage();
@@ -59,7 +63,7 @@ void TaxiStager::Update() {
     Drive();
 }
 
-void TaxiStager::Stage() {
+void TaxiSceneStager::Stage() {
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     CrazyTaxi* job = Job();
@@ -89,10 +93,20 @@ void TaxiStager::Stage() {
     job->RiderSpawnPoints = near;
     job->SpawnRiders();
     job->RiderSpawnPoints = all;
+    if (moment == 0) {
+        GameObject* eye = GameObject::Create("Preview Camera");
+        eye->transform()->SetPosition(kRidersEye);
+        eye->transform()->LookAt(kRidersLook);
+        eye->AddComponent<Camera>([](Camera& c) {
+            c.fieldOfView = 55.f;
+            c.farClipPlane = 800.f;
+            c.depth = 6.f;
+        });
+    }
     Debug::LogF("Taxi preview staged at frame ", Time::frameCount());
 }
 
-void TaxiStager::Drive() {
+void TaxiSceneStager::Drive() {
     MobileInput* pedals = Pedals();
     const CrazyTaxi* job = Job();
     const Rigidbody* body = job ? job->taxiRB.get() : nullptr;
@@ -100,8 +114,10 @@ void TaxiStager::Drive() {
     pedals->steer = 0.f;
     const float v = body->velocity().magnitude();
     if (moment == 0) {
-        pedals->accel = v < 4.f ? 0.6f : 0.f;
-        pedals->brake = 0.f;
+        // Up to the riders, then held short of them.
+        const bool shortOf = body->position().z < -120.f;
+        pedals->accel = shortOf && v < 4.f ? 0.6f : 0.f;
+        pedals->brake = shortOf ? 0.f : 1.f;
     } else if (moment == 2 && waited_ > 2.6f) {
         // Under way to the fare's destination.
         pedals->accel = v < 9.f ? 0.8f : 0.f;
@@ -112,12 +128,12 @@ void TaxiStager::Drive() {
     }
 }
 
-namespace TaxiPreview {
+namespace TaxiScenes {
 namespace {
 
 void Build(int moment) {
-    GameObject* go = GameObject::Create("Taxi Stager");
-    go->AddComponent<TaxiStager>([moment](TaxiStager& s) { s.moment = moment; });
+    GameObject* go = GameObject::Create("Taxi Scene Stager");
+    go->AddComponent<TaxiSceneStager>([moment](TaxiSceneStager& s) { s.moment = moment; });
     Object::DontDestroyOnLoad(go);
     SceneManager::LoadScene(WorldScene::kName);
 }
@@ -130,4 +146,4 @@ void Register() {
     SceneManager::RegisterScene(kRideIndex, kRideName, [] { Build(2); });
 }
 
-}  // namespace TaxiPreview
+}  // namespace TaxiScenes

@@ -21,13 +21,16 @@
 
 namespace {
 
-// The rider's look lives two levels down: rider → model → the model's first child.
-RiderRandomiser* LooksOf(Transform* riderRoot) {
-    if (!riderRoot) return nullptr;
-    Transform* model = riderRoot->childCount() > 0 ? riderRoot->GetChild(0) : nullptr;
-    Transform* holder = model && model->childCount() > 0 ? model->GetChild(0) : nullptr;
+Transform* FirstChild(Transform* t) { return t && t->childCount() > 0 ? t->GetChild(0) : nullptr; }
+
+// The looks on `t` after `depth` first children; anywhere below `t` when the model is built
+// otherwise.
+RiderRandomiser* LooksBelow(Transform* t, int depth) {
+    if (!t) return nullptr;
+    Transform* holder = t;
+    for (int i = 0; i < depth && holder; ++i) holder = FirstChild(holder);
     if (RiderRandomiser* r = holder ? holder->GetComponent<RiderRandomiser>() : nullptr) return r;
-    return riderRoot->GetComponentInChildren<RiderRandomiser>(true);
+    return t->GetComponentInChildren<RiderRandomiser>(true);
 }
 
 template <class T>
@@ -199,10 +202,10 @@ bool CrazyTaxi::Board() {
         TaxiFx* fx = DrivenTaxiFx();
         if (!fx) return false;  // not a taxi: nobody gets in
         FreePoint(waiting->parent());
-        const RiderRandomiser* looks = LooksOf(waiting);
+        // Rider → model → looks; the passenger's looks are on its first child.
+        const RiderRandomiser* looks = LooksBelow(waiting, 2);
         const Animator* seat = fx->passenger.get();
-        Transform* seatModel = seat && seat->transform()->childCount() > 0 ? seat->transform()->GetChild(0) : nullptr;
-        RiderRandomiser* passengerLooks = seatModel ? seatModel->GetComponent<RiderRandomiser>() : nullptr;
+        RiderRandomiser* passengerLooks = seat ? LooksBelow(seat->transform(), 1) : nullptr;
         if (looks && passengerLooks) {
             passengerLooks->SetVisuals(looks->headId, looks->eyeId, looks->moustId, looks->beardId, looks->cloths);
         }

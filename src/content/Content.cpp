@@ -27,6 +27,7 @@
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
 #include "content/activities/TaxiScenes.h"
+#include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -101,6 +102,7 @@ void RegisterScenes() {
     BasketballPreview::Register();
     StoryPreview::Register();
     TaxiScenes::Register();
+    TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();

@@ -138,12 +138,12 @@ void VehicleParent::OnTriggerEnter(Collider& other) {
         bang();
         if (gm) gm->BreakFence(other.transform());
     } else if (other.CompareTag("Finish")) {
-        if (isDriven && gm) gm->ActivateMarker(false);
-        // The ride ends as arrived only at its own destination, with its passenger aboard.
+        // A ride ends as arrived only at its own destination, with its passenger aboard; any
+        // other "Finish" it passes leaves the ride and its waypoint alone.
         TaxiFx* fx = isDriven && crazyTaxi ? GetComponent<TaxiFx>() : nullptr;
-        if (fx && fx->PassengerShown() && fx->IsDestination(other.transform()->position())) {
-            fx->PlayGettingOutAnimation(true);
-        }
+        const bool elsewhere = fx && fx->riding() && !fx->IsDestination(other.transform()->position());
+        if (isDriven && gm && !elsewhere) gm->ActivateMarker(false);
+        if (fx && !elsewhere && fx->PassengerShown()) fx->PlayGettingOutAnimation(true);
     } else if (other.CompareTag("Park")) {
         if (carToDeliver) {
             if (MissionControl* story = MissionControl::Control()) story->CarMissionComplete();

@@ -16,6 +16,7 @@
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
+#include "content/online/MovementPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
@@ -70,6 +71,7 @@ void RegisterScenes() {
     MatchHudPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
+    MovementPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();

@@ -13,6 +13,7 @@
 #include "content/hud/HudKit.h"
 #include "content/online/Costumes.h"
 #include "content/online/FaceCamera.h"
+#include "content/online/MatchArmsGraph.h"
 #include "content/online/MPBodyGraph.h"
 #include "content/online/guns/MatchGunRigs.h"
 #include "content/sound/SoundLibrary.h"
@@ -68,22 +69,6 @@ constexpr Vector2 kTagSize{210.f, 58.f};
 
 // ---- looks and graphs --------------------------------------------------------------------------
 
-// The first-person arms: at rest or running, aiming (plain, scope, 8x scope); "ShowFx" blurs.
-std::shared_ptr<AnimatorController> ArmsGraph() {
-    static const std::shared_ptr<AnimatorController> graph = [] {
-        auto c = std::make_shared<AnimatorController>("MP Arms");
-        c->AddTrigger("Jump");
-        c->AddFloat("walkSpeed");
-        c->AddFloat("Sprint");
-        c->AddFloat("SprintX", 1.f);
-        for (const char* b : {"Aim", "AimSniper", "AimSniper8x", "ShowFx", "hasSniper", "hasPistol"}) c->AddBool(b);
-        auto rest = AnimationClip::Create("MP Arms Run", 0.5f);
-        c->AddLayer("Arms").AddState("Run", rest);
-        return c;
-    }();
-    return graph;
-}
-
 Humanoid::Clothes Outfit() {
     Humanoid::Clothes c = Humanoid::Clothes::Casual();
     c.shirt = Color(0.78f, 0.22f, 0.2f);
@@ -104,6 +89,7 @@ GameObject* Child(Transform* parent, const char* name, Vector3 local = Vector3::
 struct FirstPerson {
     Transform* armRig = nullptr;
     Rigidbody* grabBody = nullptr;
+    std::vector<MPWeapon*> rigs;
 };
 
 FirstPerson FirstPersonRig(Transform* root) {
@@ -137,6 +123,8 @@ FirstPerson FirstPersonRig(Transform* root) {
     }
     // The gun rigs bring their own arms: the bare fists stay for a template without them.
     const std::vector<MPWeapon*> rigs = MatchGunRigs::Build(sway->transform());
+    rig.rigs = rigs;
+    MatchArmsGraph::AddReticle(lookObject->transform());
     if (!rigs.empty()) {
         for (Transform* hand : {sway->transform()->Find("Left Hand"), sway->transform()->Find("Right Hand")}) {
             if (hand) hand->gameObject()->SetActive(false);
@@ -463,7 +451,7 @@ GameObject* Build() {
     GameObject* root = GameObject::Create(MPPlayerController::kTemplate);
     Transform* r = root->transform();
     root->AddComponent<NetworkView>();
-    root->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(ArmsGraph()); });
+    Animator* arms = root->AddComponent<Animator>();
     root->AddComponent<CharacterController>([](CharacterController& c) {
         c.SetHeight(1.8f);
         c.SetRadius(0.35f);
@@ -483,6 +471,7 @@ GameObject* Build() {
     });
 
     const FirstPerson fp = FirstPersonRig(r);          // child 0
+    arms->SetRuntimeAnimatorController(MatchArmsGraph::For(fp.rigs));
     const Body body = ThirdPersonBody(r);              // child 1
     const Tag tag = NameTag(r);                        // child 2
     GameObject* deathRagdoll = Ragdoll(r, "Death Ragdoll");      // child 3

@@ -7,7 +7,8 @@
 // record (the rig's root carries this component).
 //
 // Sections of the implementation: MPPlayerController.cpp (creation, first frame, destroy,
-// the gun hand-off); MPPlayerControllerEmotes.cpp (speech, dances, the emoji).
+// the gun hand-off); MPPlayerControllerEmotes.cpp (speech, dances, the emoji);
+// MPPlayerControllerMove.cpp (movement, stances, aim, arm sway, the remote body's turning).
 
 #include <cstdint>
 #include <deque>
@@ -128,8 +129,8 @@ public:
     // ---- end of creation and ownership ----
 
     // ---- what the match HUD's buttons reach (MPPlayerControllerHud.cpp) ----
-    // Plain forms: the flags, the HUD and the gun in hand; the mover's speeds, the arms'
-    // poses and the body calls come with movement, stances and the weapon relay.
+    // The stance toggles and the aim toggle (in MPPlayerControllerMove.cpp): each toggle
+    // enters its stance or goes back to standing; aiming is nothing while the gun reloads.
     void Crouch();
     void Prone();
     void Aim();
@@ -139,6 +140,42 @@ public:
     void SwitchWeaponDoubleTap();
     // The pause screen's blur on the first-person view ("ShowFx" on the arms).
     void BlurCam(bool blur);
+
+    // ---- movement, stances, aim and look (MPPlayerControllerMove.cpp) ----
+    // Crouch, Prone, Aim and BlurCam above are built there too.
+    static constexpr float kHeadBob = 0.15f;         // the mover's bob standing and not aiming
+    static constexpr float kCameraEaseSpeed = 5.f;   // metres per second toward the stance height
+    static constexpr float kSelfieOnSpeed = 5.f, kSelfieOffSpeed = 9.f;
+    // The first-person camera's height above the feet (its parent's local y), by stance.
+    static float CameraHeightFor(bool crouching, bool prone);
+    // Leaves aiming without a toggle and tells nobody (vehicles, the wheel, standing up).
+    void ResetFov();
+    // The new weapon's walking factor; nothing while crouching or prone.
+    void ApplyWeaponSpeed(float speedX);
+    void SetSprintAnimationSpeed(float speed_);
+    void EnableSelfieMode(bool on);
+    // One frame of the owner's copy and of a remote copy (Update runs the right one after
+    // the emoji); public so a test can step a copy without a network.
+    void StepOwnCopy(float dt);
+    void StepRemoteCopy(float dt);
+    // The owner's camera toward its stance height (LateUpdate on the owner's copy).
+    void EaseCameraHeight(float dt);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    float GunWalkFactor() const;
+    float AimSensitivityDivisor() const;
+    void GiveSpeed(float speed, float headBob, bool withHeadBob);
+    void StandUp();
+    void SetAimPoses();
+    void SetCrosshairsForAim();
+    void SetBodyStance(bool crouch, bool prone);
+    bool bodyYawTaken_ = false;  // a remote body's heading is its own from its first frame
+
+public:
+    // ---- end of movement, stances, aim and look ----
 
     static void Declare(Declarations<MPPlayerController>& d);
 

@@ -346,16 +346,8 @@ void MPPlayerController::RPC_UpdateTeamInfo(std::uint8_t team) {
     myteamId = team;
 }
 
-// Stances and jumps on the body wait for movement and stances.
-void MPPlayerController::Jump() { Debug::LogF("jump of ", NickOf(*this)); }
-void MPPlayerController::CrouchAvatar() { Debug::LogF("crouch of ", NickOf(*this)); }
-void MPPlayerController::ProneAvatar() { Debug::LogF("prone of ", NickOf(*this)); }
-void MPPlayerController::StandAvatar() { Debug::LogF("stand of ", NickOf(*this)); }
-
-void MPPlayerController::AimStateRPC(bool aiming) {
-    // The body's aiming pose waits for movement and stances.
-    IsAiming = aiming;
-}
+// Jump, CrouchAvatar, ProneAvatar, StandAvatar and AimStateRPC are with the movement
+// (MPPlayerControllerMove.cpp).
 
 void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
     // Showing that gun model on the body waits for the weapon relay and the avatar rig.

@@ -42,8 +42,14 @@ std::shared_ptr<AudioClip> DanceClip() {
 // ---- the frame ---------------------------------------------------------------------------------
 
 void MPPlayerController::Update() {
-    // Movement and look come with their own work; this much is the emoji's.
-    GrowEmoji(Time::deltaTime());
+    // The emoji on every copy first, then the movement and look of this copy.
+    const float dt = Time::deltaTime();
+    GrowEmoji(dt);
+    if (ownCopy_) {
+        StepOwnCopy(dt);
+    } else {
+        StepRemoteCopy(dt);
+    }
 }
 
 void MPPlayerController::GrowEmoji(float dt) {

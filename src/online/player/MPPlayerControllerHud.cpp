@@ -1,39 +1,11 @@
-// The networked player's side of the match HUD's buttons: stance toggles, aiming, the
-// weapon bar's slots and the double tap, and the pause blur.
+// The networked player's side of the match HUD's weapon bar: the slots and the double tap.
+// (The stance and aim buttons and the pause blur reach MPPlayerControllerMove.cpp.)
 
 #include "engine/anim/Animator.h"
 #include "online/interface/MPUIManager.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "shared/MatchCatalogue.h"
-
-namespace {
-void PaintStanceButtons(const MPPlayerController& p) {
-    if (MPUIManager* ui = MPUIManager::Instance()) ui->UpdateSitProneButtons(p.IsCrouching, p.IsProne);
-}
-}  // namespace
-
-void MPPlayerController::Crouch() {
-    // Standing up from crouch, or crouching (also straight from prone).
-    const bool crouch = !IsCrouching;
-    IsCrouching = crouch;
-    IsProne = false;
-    // The speed, head bob and the body's pose on the other copies come with movement and stances.
-    PaintStanceButtons(*this);
-}
-
-void MPPlayerController::Prone() {
-    const bool prone = !IsProne;
-    IsProne = prone;
-    IsCrouching = false;
-    PaintStanceButtons(*this);
-}
-
-void MPPlayerController::Aim() {
-    IsAiming = !IsAiming;
-    // The arms' aiming poses, the field of view and the speed come with movement and stances.
-    SendAimRPC();
-}
 
 void MPPlayerController::SwitchWeapon(int weaponId) {
     MPShooter* shooter = GetShooter();
@@ -65,8 +37,4 @@ void MPPlayerController::SwitchWeaponDoubleTap() {
     } else {
         ui->SelectWeapon(MPUIManager::kGrenadeSlot);
     }
-}
-
-void MPPlayerController::BlurCam(bool blur) {
-    if (Animator* a = anim.get()) a->SetBool("ShowFx", blur);
 }

@@ -133,7 +133,7 @@ void MPShooter::TakeGun(bool stepped) {
     if (ui) Show(ui->ch_rocket, gun->type == WeaponType::launcher);
     MPPlayerController* me = LocalPlayer();
     if (me) {
-        // The walking-speed factor (ApplyWeaponSpeed with walkSpeedX) waits for movement.
+        me->ApplyWeaponSpeed(gun->walkSpeedX);
         me->SwitchWeaponOverNetwork(currGunId);
     }
     if (IsSniperId(currGunId)) SetSniperFlag(true);

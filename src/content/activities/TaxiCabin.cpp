@@ -163,6 +163,17 @@ std::shared_ptr<AnimationClip> GetOutClip() {
     return clip;
 }
 
+// Seated on the back seat: the person's own place under the passenger is keyed too, so a
+// passenger shown again after getting out is back on the seat.
+std::shared_ptr<AnimationClip> SeatedClip() {
+    auto clip = std::make_shared<AnimationClip>(*Humanoid::Clip("Sit"));
+    clip->name = "TaxiSit";
+    for (const char* axis : {"localPosition.x", "localPosition.y", "localPosition.z", "localEulerAngles.y"}) {
+        clip->AddCurve<Transform>(TaxiRiders::kPersonName, axis, AnimationCurve::Constant(0.f, clip->length, 0.f));
+    }
+    return clip;
+}
+
 }  // namespace
 
 std::shared_ptr<AnimatorController> PassengerGraph() {
@@ -171,7 +182,7 @@ std::shared_ptr<AnimatorController> PassengerGraph() {
         c->AddTrigger("Exit");
         c->AddBool("Dance");
         auto& base = c->AddLayer("Base Layer");
-        base.AddState("Sit", Humanoid::Clip("Sit"));
+        base.AddState("Sit", SeatedClip());
         base.AddState("GetOut", GetOutClip());
         base.DefaultState("Sit");
         base.AddAnyStateTransition("GetOut").If("Exit").Duration(0.2f).NotToSelf();

@@ -206,41 +206,6 @@ TEST_F(TaxiWorld, aRiderTurnsItsModelAndWearsItsLooksAtOnce) {
     Object::DestroyImmediate(rider);
 }
 
-// The passenger who got out sits again when shown for the next ride, and the ride camera
-// starts on its boarding shot each time it comes on; the door swings open and shuts again.
-TEST_F(TaxiWorld, theNextRideStartsSeatedOnTheBoardingShotWithTheDoorShut) {
-    TaxiFx* fx = Cab();
-    ASSERT_NE(fx, nullptr);
-    Animator* passenger = fx->passenger.get();
-    Animator* cam = fx->cam.get();
-    Transform* hinge = fx->doorAnim->transform()->Find("Hinge");
-    ASSERT_NE(hinge, nullptr);
-    passenger->gameObject()->SetActive(true);
-    cam->gameObject()->SetActive(true);
-    passenger->SetTrigger("Exit");
-    cam->SetTrigger("Exit");
-    fx->doorAnim->Play();
-    for (int i = 0; i < 60; ++i) engine_->Step(1.f / 60);
-    EXPECT_TRUE(passenger->GetCurrentAnimatorStateInfo(0).IsName("GetOut"));
-    EXPECT_TRUE(cam->GetCurrentAnimatorStateInfo(0).IsName("Exit"));
-    EXPECT_LT(Mathf::DeltaAngle(0.f, hinge->localEulerAngles().y), -45.f) << "open";
-    const Vector3 seated = passenger->transform()->GetChild(0)->localPosition();
-    for (int i = 0; i < 180; ++i) engine_->Step(1.f / 60);
-    EXPECT_GT(passenger->transform()->GetChild(0)->localPosition().x, 1.f) << "out through the kerb-side door";
-    EXPECT_NEAR(Mathf::DeltaAngle(0.f, hinge->localEulerAngles().y), 0.f, 1.f) << "shut again";
-    passenger->gameObject()->SetActive(false);
-    cam->gameObject()->SetActive(false);
-    engine_->Step(1.f / 60);
-    passenger->gameObject()->SetActive(true);
-    cam->gameObject()->SetActive(true);
-    engine_->Step(1.f / 60);
-    EXPECT_TRUE(passenger->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
-    EXPECT_TRUE(cam->GetCurrentAnimatorStateInfo(0).IsName("Board"));
-    EXPECT_LT(Vector3::Distance(passenger->transform()->GetChild(0)->localPosition(), seated), 0.05f) << "back on the seat";
-    passenger->gameObject()->SetActive(false);
-    cam->gameObject()->SetActive(false);
-}
-
 TEST_F(TaxiWorld, theSoundBankHasTheTaxiMusicAndVoices) {
     const AudioManager* bank = AudioManager::Instance();
     ASSERT_NE(bank, nullptr);
@@ -282,6 +247,42 @@ TEST_F(TaxiWorld, everyRiderSpawnPointIsASidewalkSpotATaxiCanPullUpTo) {
     }
     EXPECT_GE(town, 4);
     EXPECT_GE(static_cast<int>(seen.size()) - town, 26);
+}
+
+// Last, as it steps the world for seconds (the director may let the small town go meanwhile).
+// The passenger who got out sits again when shown for the next ride, and the ride camera
+// starts on its boarding shot each time it comes on; the door swings open and shuts again.
+TEST_F(TaxiWorld, theNextRideStartsSeatedOnTheBoardingShotWithTheDoorShut) {
+    TaxiFx* fx = Cab();
+    ASSERT_NE(fx, nullptr);
+    Animator* passenger = fx->passenger.get();
+    Animator* cam = fx->cam.get();
+    Transform* hinge = fx->doorAnim->transform()->Find("Hinge");
+    ASSERT_NE(hinge, nullptr);
+    passenger->gameObject()->SetActive(true);
+    cam->gameObject()->SetActive(true);
+    passenger->SetTrigger("Exit");
+    cam->SetTrigger("Exit");
+    fx->doorAnim->Play();
+    for (int i = 0; i < 60; ++i) engine_->Step(1.f / 60);
+    EXPECT_TRUE(passenger->GetCurrentAnimatorStateInfo(0).IsName("GetOut"));
+    EXPECT_TRUE(cam->GetCurrentAnimatorStateInfo(0).IsName("Exit"));
+    EXPECT_LT(Mathf::DeltaAngle(0.f, hinge->localEulerAngles().y), -45.f) << "open";
+    const Vector3 seated = passenger->transform()->GetChild(0)->localPosition();
+    for (int i = 0; i < 180; ++i) engine_->Step(1.f / 60);
+    EXPECT_GT(passenger->transform()->GetChild(0)->localPosition().x, 1.f) << "out through the kerb-side door";
+    EXPECT_NEAR(Mathf::DeltaAngle(0.f, hinge->localEulerAngles().y), 0.f, 1.f) << "shut again";
+    passenger->gameObject()->SetActive(false);
+    cam->gameObject()->SetActive(false);
+    engine_->Step(1.f / 60);
+    passenger->gameObject()->SetActive(true);
+    cam->gameObject()->SetActive(true);
+    engine_->Step(1.f / 60);
+    EXPECT_TRUE(passenger->GetCurrentAnimatorStateInfo(0).IsName("Sit"));
+    EXPECT_TRUE(cam->GetCurrentAnimatorStateInfo(0).IsName("Board"));
+    EXPECT_LT(Vector3::Distance(passenger->transform()->GetChild(0)->localPosition(), seated), 0.05f) << "back on the seat";
+    passenger->gameObject()->SetActive(false);
+    cam->gameObject()->SetActive(false);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ struct Stand {
 };
 constexpr Stand kRiderSpots[] = {{{7.6f, 0.15f, -96.f}, 270.f}, {{-7.6f, 0.15f, -90.f}, 90.f}, {{-7.6f, 0.15f, -106.f}, 90.f}};
 constexpr Vector3 kRollFrom{3.2f, 0.f, -130.f};   // riders: rolling up toward them
-// The riders' shot: from the east kerb ahead of the cab, the riders and the cab in view.
-constexpr Vector3 kRidersEye{10.5f, 2.1f, -114.f};
-constexpr Vector3 kRidersLook{-1.f, 0.9f, -97.f};
+// The riders' shot: from behind the cab, over its roof to the riders turned toward it.
+constexpr Vector3 kRidersEye{1.2f, 2.5f, -127.f};
+constexpr Vector3 kRidersLook{1.f, 1.3f, -97.f};
 constexpr Vector3 kBesideRider{3.6f, 0.f, -97.f};  // boarding: stopped beside the first
 
 CrazyTaxi* Job() {

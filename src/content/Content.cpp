@@ -23,7 +23,11 @@
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
+#include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryFinalePreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
@@ -92,6 +96,8 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     StorySetPreview::Register();
+    StoryFinalePreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -109,6 +115,8 @@ void RegisterScenes() {
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
+    SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

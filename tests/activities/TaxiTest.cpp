@@ -213,7 +213,9 @@ TEST_F(TaxiFixture, couldNotSpawnAfterSixteenFailedDraws) {
     Points({{0.f, 0.f, 80.f}});  // a free point at last
     logs.clear();
     job->SpawnOneRider();
-    if (Logged("Rider Spawned") == 1) EXPECT_EQ(job->currentRiders.size(), 11u);
+    if (Logged("Rider Spawned") == 1) {
+        EXPECT_EQ(job->currentRiders.size(), 11u);
+    }
     EXPECT_TRUE(PointsMatchRiders());
 }
 
@@ -358,6 +360,7 @@ TEST_F(TaxiFixture, leavingAndGettingBackInGivesTenNewRidersAndStreakZero) {
     std::vector<Vector3> at;
     for (int i = 0; i < 15; ++i) at.push_back({25.f * static_cast<float>(i + 1), 0.f, 60.f});
     Points(at);
+    EXPECT_EQ(job->taxiRB.get(), taxiBody) << "a taxi hands the job its body when it starts";
     GetIn();
     ASSERT_EQ(job->currentRiders.size(), 10u);
     std::vector<Transform*> first;
@@ -431,6 +434,19 @@ TEST_F(TaxiFixture, eachRiderGetsItsOwnClothes) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "no material is shared between riders";
+}
+
+TEST_F(TaxiFixture, stuntMoneyInTheTaxiMakesThePassengerCheer) {
+    BuildTaxi();
+    GetIn();
+    ui->UpdateScore("120", 120.f);
+    EXPECT_TRUE(passengerAnim->GetBool("Cheer"));
+    passengerAnim->ResetTrigger("Cheer");
+    ui->UpdateScore("5", 5.f);  // under a dollar: no money, no cheer
+    EXPECT_FALSE(passengerAnim->GetBool("Cheer"));
+    taxi->crazyTaxi = false;  // any other car
+    ui->UpdateScore("120", 120.f);
+    EXPECT_FALSE(passengerAnim->GetBool("Cheer"));
 }
 
 // ---- the ride's own destination ----------------------------------------------------------------

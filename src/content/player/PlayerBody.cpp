@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/player/PlayerParts.h"
+#include "content/player/SelfieBody.h"
 #include "content/world/DrawDistances.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -215,10 +216,7 @@ PlayerController* Build(Vector3 position, float yaw) {
     });
     const Rig rig = CameraRig(body->transform(), skins.material);
     Camera* selfieCam = SelfieCamera(body->transform());
-    GameObject* selfieBody = Humanoid("Selfie Body", skins.material);
-    selfieBody->transform()->SetParent(body->transform(), false);
-    selfieBody->transform()->SetLocalPosition({0.f, -kBodyAboveFeet, 0.f});
-    selfieBody->SetActive(false);
+    GameObject* selfieBody = SelfieBody::Build(body->transform(), -kBodyAboveFeet, selfieCam->transform());
 
     body->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(BodyGraph()); });
     body->AddComponent<FirstPersonController>([](FirstPersonController& f) {

@@ -58,6 +58,8 @@ GameObject* Piece(Transform* parent, PrimitiveType type, Vector3 local, Vector3 
 GameObject* Person(const std::string& name, bool pickup) {
     Humanoid::Clothes clothes = Humanoid::Clothes::Casual();
     GameObject* figure = Humanoid::Create(name, Humanoid::Proportions::For(Humanoid::Build::Man), clothes);
+    // Riders stand beside the taxi and sit in it: nothing of them pushes the car.
+    while (Collider* c = figure->GetComponentInChildren<Collider>(true)) Object::DestroyImmediate(c);
     if (Animator* a = figure->GetComponent<Animator>()) a->SetRuntimeAnimatorController(StandGraph(pickup ? "Idle" : "Sit"));
     GameObject* looks = GameObject::Create("Looks");
     looks->transform()->SetParent(figure->transform(), false);
@@ -115,7 +117,10 @@ void TaxiStager::Update() {
         // The nearest rider steps up beside the taxi.
         const MobileInputGet* car = gm->carToDrive.get();
         Transform* point = job->currentRiders.front()->parent();
-        if (car && point) point->SetPosition(car->transform()->TransformPoint({-2.6f, -0.4f, 0.5f}));
+        if (car && point) {
+            const Vector3 side = car->transform()->TransformPoint({-3.2f, 0.f, 0.5f});
+            point->SetPosition({side.x, point->position().y, side.z});
+        }
         Debug::LogF("Taxi preview boarding at frame ", Time::frameCount());
     }
     // The countdown's chip shows while it has seconds to show.
@@ -142,11 +147,11 @@ void TaxiStager::Stage() {
     if (!fx) {
         GameObject* seat = Person("Taxi Passenger", false);
         seat->transform()->SetParent(car->transform(), false);
-        seat->transform()->SetLocalPosition({0.4f, -0.55f, -0.7f});
+        seat->transform()->SetLocalPosition({0.4f, -1.f, -0.7f});
         seat->SetActive(false);
         GameObject* camObj = GameObject::Create("Taxi Ride Cam");
         camObj->transform()->SetParent(car->transform(), false);
-        camObj->transform()->SetLocalPosition({-4.5f, 1.6f, 3.5f});
+        camObj->transform()->SetLocalPosition({-4.2f, 1.4f, 4.2f});
         camObj->transform()->LookAt(car->transform()->TransformPoint({0.f, 0.5f, 0.f}));
         camObj->AddComponent<Camera>([](Camera& c) {
             c.fieldOfView = 50.f;
@@ -181,6 +186,7 @@ void TaxiStager::Stage() {
         });
         gm->crazyTaxi->SetEnabled(false);
     }
+    if (Text* t = ui->riderTimerTxt.get()) t->text.clear();  // no ride yet
     gm->carToDrive = car->GetComponent<MobileInputGet>();
     gm->EnterOrExitCar();
     Debug::LogF("Taxi preview staged at frame ", Time::frameCount());

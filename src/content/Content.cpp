@@ -32,6 +32,7 @@
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
+#include "content/activities/TaxiScenes.h"
 #include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
@@ -110,6 +111,7 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
+    TaxiScenes::Register();
     TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();

@@ -27,7 +27,6 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "interface/IVrel.h"
-#include "interface/MicInput.h"
 #include "interface/Selfie.h"
 #include "player/PlayerController.h"
 #include "services/ShareImage.h"
@@ -289,13 +288,6 @@ private:
     bool faded_ = false;
 };
 
-MicInput* Face() {
-    const GameManager* gm = GameManager::Instance();
-    const PlayerController* body = gm ? gm->player.get() : nullptr;
-    GameObject* rig = body ? body->selfieVrel.get() : nullptr;
-    return rig ? rig->GetComponentInChildren<MicInput>(true) : nullptr;
-}
-
 template <class F>
 void OnTap(Button* b, IVrel* phone, F f) {
     b->onClick.AddListener([self = Ref<IVrel>(phone), f] {
@@ -349,12 +341,12 @@ void HomeIcons(GameObject* screen, IVrel* phone, UIManager& ui) {
     Button* cheats = AppIcon(screen, "Cheats", TerminalGlyph(), Color(0.16f, 0.62f, 0.36f, 1.f), {-62.f, -330.f});
     OnTap(cheats, phone, [](IVrel& v) { v.Click_OpenCheatsApp(true); });
     Button* camera = AppIcon(screen, "Camera", CameraGlyph(), Color(0.35f, 0.38f, 0.5f, 1.f), {62.f, -330.f});
-    // The scene's binding: the face's microphone runs while the camera app is open; the phone
-    // goes down out of the picture.
+    // The phone goes down out of the picture. The face's microphone follows the selfie body
+    // itself (on while it shows), so the icon leaves it alone: a second start would restart
+    // the recording.
     camera->onClick.AddListener([self = Ref<IVrel>(phone), hud = Ref<UIManager>(&ui)] {
         if (UIManager* u = hud.get()) u->ShowMobile(false);
         if (IVrel* v = self.get()) v->OpenSelfieCamera(true);
-        if (MicInput* face = Face()) face->StartMic();
     });
 }
 
@@ -522,7 +514,6 @@ void SelfiePanel(GameObject* hud, IVrel* phone, UIManager& ui) {
 
     Button* close = RoundIcon(panel, "Close", CloseIcon(), "", Color(0.f, 0.f, 0.f, 0.4f), kTopLeft, {48.f, -48.f}, 52.f);
     close->onClick.AddListener([self = Ref<IVrel>(phone), hud = Ref<UIManager>(&ui)] {
-        if (MicInput* face = Face()) face->StopMicrophone();
         if (IVrel* v = self.get()) v->OpenSelfieCamera(false);
         if (UIManager* u = hud.get()) u->ShowMobile(true);  // back to the phone
     });

@@ -26,10 +26,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/TouchControls.h"
+#include "engine/audio/AudioClip.h"
 #include "interface/IVrel.h"
+#include "interface/MicInput.h"
 #include "interface/UIManager.h"
 #include "platform/share/ShareSheet.h"
 #include "player/Look.h"
@@ -238,6 +241,55 @@ TEST_F(HudPhoneScene, draggingTheZoomSliderZoomsWithoutTurningTheView) {
     EXPECT_NEAR(ui->camSLider->value(), 1.f, 1e-3f);
     EXPECT_NEAR(gm->player->selfieCam->fieldOfView, 30.f, 1e-3f);
     EXPECT_NEAR(look->pitch, pitch, 1e-3f) << "the drag turned the view";
+}
+
+// The camera icon puts the phone down and the face's microphone records once while the camera
+// is open; the camera's close stops it and brings the phone back.
+class CountingMic final : public MicSampleSource {
+public:
+    int starts = 0, ends = 0;
+    std::vector<std::string> Devices() override { return {"Test Mic"}; }
+    std::shared_ptr<AudioClip> Start(const std::string&, bool, int seconds, int frequency) override {
+        ++starts;
+        return AudioClip::Create("Test Mic", seconds * frequency, 1, frequency);
+    }
+    void End(const std::string&) override { ++ends; }
+    int Position(const std::string&) override { return 0; }
+};
+
+TEST_F(HudPhoneScene, theCameraAppPutsThePhoneDownAndRunsTheFaceWhileOpen) {
+    PlayerController* player = gm->player.get();
+    ASSERT_NE(player, nullptr);
+    MicInput* face = player->selfieVrel ? player->selfieVrel->GetComponentInChildren<MicInput>(true) : nullptr;
+    ASSERT_NE(face, nullptr);
+    auto mic = std::make_shared<CountingMic>();
+    face->source = mic;
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    Tap(std::string(kScreen) + "/Camera");
+    Wait(0.5f);
+    EXPECT_FALSE(ui->anim->GetBool("ShowMob")) << "the phone stays up in the selfie";
+    EXPECT_TRUE(face->_isInitialized);
+    EXPECT_EQ(mic->starts, 1);
+    Tap(std::string(HudPhone::kSelfiePanel) + "/Close");
+    Wait(0.5f);
+    EXPECT_FALSE(face->_isInitialized);
+    EXPECT_EQ(mic->ends, 1);
+    EXPECT_TRUE(ui->anim->GetBool("ShowMob"));
+}
+
+// The coin app's balance follows the bank.
+TEST_F(HudPhoneScene, theCoinAppShowsTheBalanceAsItChanges) {
+    Bank* bank = Bank::Instance();
+    ASSERT_NE(bank, nullptr);
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    Tap(std::string(kScreen) + "/Coins");
+    for (int money : {400, 1}) {
+        bank->MyMoney = money;
+        Step(2);
+        EXPECT_EQ(Part(App("Coin App", "Wallet/Balance"))->GetComponent<Text>()->text, "$ " + std::to_string(money));
+    }
 }
 
 }  // namespace

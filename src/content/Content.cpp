@@ -17,6 +17,7 @@
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
+#include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
@@ -31,6 +32,7 @@
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
+#include "content/activities/TaxiScenes.h"
 #include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
@@ -75,6 +77,7 @@ void RegisterScenes() {
     AvatarPreview::Register();
     EmotePreview::Register();
     MovementPreview::Register();
+    RespawnPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
@@ -108,6 +111,7 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
+    TaxiScenes::Register();
     TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();

@@ -51,7 +51,8 @@ std::shared_ptr<AnimatorController> BodyGraph() {
     aim->AddCurve<Transform>(kArmPath, "localPosition.x", AnimationCurve::Constant(0.f, 0.2f, -0.12f));
     aim->AddCurve<Transform>(kArmPath, "localPosition.y", AnimationCurve::Constant(0.f, 0.2f, 0.05f));
     // The aim zooms the view in; the rest pose gives the first-person camera its 60 degrees back.
-    const std::string camPath = std::string(kPivotName) + "/" + kCameraName;
+    std::string camPath = kPivotName;
+    camPath.append("/").append(kCameraName);
     rest->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 60.f));
     aim->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 42.f));
     auto clear = AnimationClip::Create("View Clear", 0.1f);

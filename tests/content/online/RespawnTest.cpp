@@ -378,6 +378,41 @@ TEST_F(Respawning, everyNameTagFacesTheLocalViewAndTheDeathCameraWhileItRuns) {
     EXPECT_GT(std::abs(Facing(*bob->nameTagBG->transform(), *me->look->transform())), 0.9999f);
 }
 
+// The tag sinks with the body into a crouch or onto the ground, easing rather than jumping.
+struct TagStance {
+    const char* name;
+    const char* calls;  // C crouch, P prone, S stand, in order
+    float drop;         // below the standing height once settled
+};
+const TagStance kTagStances[] = {
+    {"standing", "", 0.f},
+    {"crouched", "C", 0.5f},
+    {"prone", "P", 1.3f},
+    {"proneThenCrouched", "PC", 0.5f},
+    {"crouchedThenStanding", "CS", 0.f},
+};
+class NameTagStance : public Respawning, public testing::WithParamInterface<TagStance> {};
+
+TEST_P(NameTagStance, sinksWithTheBodyAndComesBackUp) {
+    MPPlayerController* bob = Other("Bob", {10.f, 0.f, 10.f});
+    const Transform* canvas = bob->NameTagText->transform()->parent()->parent()->parent();
+    Step(1, kDt);
+    const float standing = canvas->localPosition().y;
+    EXPECT_NEAR(standing, 2.25f, 1e-4f);
+    for (const char* c = GetParam().calls; *c; ++c) {
+        if (*c == 'C') bob->CrouchAvatar();
+        if (*c == 'P') bob->ProneAvatar();
+        if (*c == 'S') bob->StandAvatar();
+        const float before = canvas->localPosition().y;
+        Step(1, kDt);
+        EXPECT_LE(std::abs(canvas->localPosition().y - before), 2.5f * kDt + 1e-4f) << "eases, no jump";
+        Seconds(1.f);
+    }
+    EXPECT_NEAR(canvas->localPosition().y, standing - GetParam().drop, 1e-4f);
+}
+INSTANTIATE_TEST_SUITE_P(Table, NameTagStance, testing::ValuesIn(kTagStances),
+                         [](const testing::TestParamInfo<TagStance>& i) { return std::string(i.param.name); });
+
 // ---- the respawn panel ----
 
 TEST_F(Respawning, thePanelCountsDownASecondAtATimeAndUnlocksTheButtonAtTheEnd) {

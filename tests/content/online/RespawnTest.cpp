@@ -149,8 +149,14 @@ TEST_P(RespawnStance, standsHimUpUnaimedAtThePlainSpeed) {
     ASSERT_EQ(me->IsAiming, c.aim);
     ASSERT_EQ(me->IsCrouching, c.crouch);
     ASSERT_EQ(me->IsProne, c.prone);
+    // The HUD's stance buttons (movable controls 3 and 4) are lit by the stance taken.
+    auto lit = [this](std::size_t i) { return ui->movableControls[i]->transform()->localScale().x > 0.95f; };
+    EXPECT_EQ(lit(3), c.crouch);
+    EXPECT_EQ(lit(4), c.prone);
     Die();
     me->Respawn();
+    EXPECT_FALSE(lit(3));
+    EXPECT_FALSE(lit(4));
     EXPECT_FALSE(me->IsCrouching);
     EXPECT_FALSE(me->IsProne);
     EXPECT_FALSE(me->IsAiming);

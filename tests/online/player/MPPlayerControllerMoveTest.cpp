@@ -269,6 +269,16 @@ TEST_F(Movement, aGunOfManyPelletsHidesTheSpreadCrosshairWhileAimingAndLeavesThe
     EXPECT_TRUE(ui->ch_spread->activeSelf());
 }
 
+TEST_F(Movement, twoPelletsAreAlreadyASpreadGun) {
+    shooter->Guns[5]->raysPerBullet = 2;
+    Hold(5);
+    ui->ch_dot->SetActive(true);
+    ui->ch_spread->SetActive(true);
+    player->Aim();
+    EXPECT_FALSE(ui->ch_spread->activeSelf());
+    EXPECT_TRUE(ui->ch_dot->activeSelf());  // not the dot's gun: left alone
+}
+
 TEST_F(Movement, noAimWhileTheGunReloads) {
     shooter->CurrentGun->IsReloading = true;
     player->Aim();

@@ -106,6 +106,8 @@ protected:
 
 TEST_F(Respawning, givesBackHealthTheViewTheControlsAndTheSpawnPoint) {
     Die();
+    ui->UpdateHealthBar(0.f, 0);  // the fatal hit emptied the bar
+    ASSERT_LT(ui->healthBarImg->fillAmount, 0.5f);
     Seconds(3.1f);
     me->Respawn();
     EXPECT_TRUE(me->IsAlive);
@@ -345,6 +347,20 @@ TEST_F(Respawning, everyShotStartsTheEnemysThreeSecondsAgain) {
     EXPECT_TRUE(On(bob->lumoEnemyMarker));
     Seconds(1.1f);
     EXPECT_FALSE(On(bob->lumoEnemyMarker));
+}
+
+TEST_F(Respawning, anEnemyWhoShotAndBecomesATeamMateStaysOnTheMap) {
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+    gm->localTeam_Id = 1;
+    MPPlayerController* bob = Other("Bob", {10.f, 0.f, 10.f});
+    bob->myteamId = 2;
+    bob->ShowOnMap();
+    Seconds(1.f);
+    gm->localTeam_Id = 2;  // the local player switched to Bob's side
+    bob->UpdateTeamInfo();
+    Seconds(3.f);  // past the shot's three seconds
+    EXPECT_TRUE(On(bob->lumoEnemyMarker));
+    EXPECT_FALSE(bob->InvisibleOnMap);
 }
 
 TEST_F(Respawning, aCopyWithNoMarkerIgnoresShots) {

@@ -200,9 +200,11 @@ GameObject* BuildCountDown() {
     GameObject* camObj = GameObject::Create("Countdown Camera");
     camObj->transform()->SetParent(root->transform(), false);
     camObj->SetTag("MainCamera");
-    const Vector3 eye = kStart + Vector3(3.f, 7.5f, -12.f);
+    // Low at the apron's edge, looking up the avenue the course takes: the street and its
+    // buildings fill the frame rather than the empty apron.
+    const Vector3 eye = kStart + Vector3(-4.f, 2.6f, 30.f);
     camObj->transform()->SetPosition(eye);
-    camObj->transform()->LookAt(kCourse[1].at + Vector3(0.f, -6.f, 0.f));
+    camObj->transform()->LookAt(kCourse[2].at + Vector3(0.f, 14.f, 0.f));
     camObj->AddComponent<Camera>([](Camera& c) {
         c.fieldOfView = 55.f;
         c.farClipPlane = 2000.f;

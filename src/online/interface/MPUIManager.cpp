@@ -414,7 +414,7 @@ void MPUIManager::DisplayRoundTime(double timeLeft) {
     const MPGameManager* gm = MPGameManager::Instance();
     if (!gm) return;
     const int s = static_cast<int>(timeLeft);  // towards zero
-    const int r = s % 60;
+    const int r = std::max(s, 0) % 60;        // a late tick past the end shows 0, never less
     if (gm->waitingForPlayers) {
         if (Text* t = matchStatusTxt.get()) t->text = "Waiting for players\n" + std::to_string(r);
     } else if (gm->MatchInProgress && !gm->gameStarted) {

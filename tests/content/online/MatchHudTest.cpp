@@ -193,6 +193,8 @@ const ClockCase kClock[] = {
     {"waitingShowsSeconds", true, false, false, 57.5, "Waiting for players\n57", "0:00"},
     {"waitingKeepsOnlyTheSecondsOfAMinute", true, false, false, 125.9, "Waiting for players\n5", "0:00"},
     {"countdownShowsWholeSeconds", false, true, false, 4.99, "Starting in\n4", "0:00"},
+    {"countdownPastItsEndShowsNothingBelowZero", false, true, false, -15.4, "Starting in\n0", "0:00"},
+    {"waitingPastItsEndShowsNothingBelowZero", true, false, false, -2.0, "Waiting for players\n0", "0:00"},
     {"roundShowsMinutesAndTwoDigitSeconds", false, true, true, 125.9, "", "2:05"},
     {"roundAtEightMinutes", false, true, true, 474.2, "", "7:54"},
     {"roundPastItsEndShowsNothingBelowZero", false, true, true, -3.2, "", "0:00"},

@@ -321,6 +321,20 @@ TEST_F(MicInputTest, losingAndRegainingTheFocusRestartsOnlyTheRecording) {
     EXPECT_FLOAT_EQ(m->MicLoudness, 0.25f);
 }
 
+// The focus coming back mid-interval leaves the mouth's beat where it was.
+TEST_F(MicInputTest, regainingTheFocusKeepsTheMouthsBeat) {
+    MicInput* m = Face();
+    Step(1, kDt);
+    m->StartMic();
+    Play(0.05f);
+    Application::NotifyFocus(false);
+    Application::NotifyFocus(true);
+    ASSERT_TRUE(m->_isInitialized);
+    mic->asked.clear();
+    Play(0.07f);  // the first look is due 0.1 s after the start, not after the regain
+    EXPECT_EQ(mic->asked.size(), 1u);
+}
+
 TEST_F(MicInputTest, regainingTheFocusNeverStartsAMicrophoneThatWasNotListening) {
     MicInput* m = Face();
     Step(1, kDt);

@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "player/Grabber.h"
@@ -19,10 +21,23 @@ namespace {
 // The phone's switch writes 0 or 180 into the camera's yaw; reading it back through the
 // rotation gives 179.99..., so "exactly 180" is kept as within a hundredth of a degree.
 constexpr float kYawTolerance = 0.01f;
+constexpr float kFocusReachMetres = 200.f;  // the probe's focus reach
 
 void Show(const std::vector<Ref<GameObject>>& items, int index, bool on) {
     if (index < 0 || index >= static_cast<int>(items.size())) return;
     if (GameObject* go = items[static_cast<std::size_t>(index)].get()) go->SetActive(on);
+}
+
+// Where the probe's line meets the object in focus. A street's lamp row or a block of
+// buildings has its pivot metres from the part in front of the lens, so focusing on the
+// pivot would blur what the camera looks at; the object's own position when the line
+// misses it (it moved since the probe looked).
+Vector3 FocusSpot(const Grabber& probe, const GameObject& inFocus) {
+    const Transform* from = probe.transform();
+    const auto hit = Physics::Raycast(from->position(), from->forward(), kFocusReachMetres, probe.focusLayer);
+    const Collider* c = hit ? hit->collider.get() : nullptr;
+    if (c && c->gameObject() == &inFocus) return hit->point;
+    return inFocus.transform()->position();
 }
 
 }  // namespace
@@ -92,7 +107,7 @@ void Selfie::UpdateDOF() {
     const Grabber* probe = p ? p->gb.get() : nullptr;
     const GameObject* inFocus = probe ? probe->GetObjecttoFocus() : nullptr;
     if (inFocus)
-        focusTarPos = inFocus->transform()->position();
+        focusTarPos = FocusSpot(*probe, *inFocus);
     else
         focusTarPos = transform()->position() + transform()->forward() * kNothingInViewMetres;
     effect->focalTransform = focusPoint;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -219,6 +220,34 @@ TEST_F(MicInputTest, loudnessIsZeroOnlyBeforeAWholeWindowIsRecorded) {
     EXPECT_FLOAT_EQ(m->LevelMax(), 0.25f);
 }
 
+// The window is the 128 samples that end one behind the writer: pos-129 .. pos-2.
+TEST_F(MicInputTest, theWindowEndsOneSampleBehindTheWriter) {
+    MicInput* m = Face();
+    Step(1, kDt);
+    m->StartMic();
+    std::int64_t loudAt = 0;
+    mic->sample = [&loudAt](std::int64_t i) { return i == loudAt ? 0.5f : 0.f; };
+    loudAt = 1000 - 129;  // the oldest sample of the window when the writer is at 1000
+    mic->Write(1000);
+    EXPECT_FLOAT_EQ(m->LevelMax(), 0.25f) << "the window's first sample is heard";
+    loudAt = 2000 - 1;  // the newest sample, not yet in the window
+    mic->Write(1000);
+    EXPECT_EQ(m->LevelMax(), 0.f);
+}
+
+// A long frame smooths the whole way to the new peak and no further.
+TEST_F(MicInputTest, aLongFrameSmoothsNoFurtherThanThePeak) {
+    mic->sample = [](std::int64_t i) { return i % 2 ? -0.2f : 0.2f; };  // power 0.04
+    MicInput* m = Face();
+    Step(1, kDt);
+    m->StartMic();
+    mic->Write(4000);
+    Step(1, 0.2f);  // 15 x 0.2 is three times the way
+    ASSERT_NEAR(m->MicLoudness, 0.04f, 1e-6f);
+    EXPECT_NEAR(m->smoothVolume, 0.04f, 1e-6f);
+    EXPECT_EQ(m->MouthShape(), 1);
+}
+
 TEST_F(MicInputTest, readsThePositionOfTheDeviceItRecords) {
     mic->names = {"Built-in Mic", "Headset"};
     mic->sample = [](std::int64_t) { return 0.5f; };
@@ -292,6 +321,20 @@ TEST_F(MicInputTest, losingAndRegainingTheFocusRestartsOnlyTheRecording) {
     EXPECT_FLOAT_EQ(m->MicLoudness, 0.25f);
 }
 
+// The focus coming back mid-interval leaves the mouth's beat where it was.
+TEST_F(MicInputTest, regainingTheFocusKeepsTheMouthsBeat) {
+    MicInput* m = Face();
+    Step(1, kDt);
+    m->StartMic();
+    Play(0.05f);
+    Application::NotifyFocus(false);
+    Application::NotifyFocus(true);
+    ASSERT_TRUE(m->_isInitialized);
+    mic->asked.clear();
+    Play(0.07f);  // the first look is due 0.1 s after the start, not after the regain
+    EXPECT_EQ(mic->asked.size(), 1u);
+}
+
 TEST_F(MicInputTest, regainingTheFocusNeverStartsAMicrophoneThatWasNotListening) {
     MicInput* m = Face();
     Step(1, kDt);
@@ -334,6 +377,31 @@ TEST_F(MicInputTest, stoppingClosesTheMouthAndDisablingStopsTheRecording) {
 }
 
 // ---- the face at rest ------------------------------------------------------------------------
+
+// Blinks come 1, 2, 3 or 4 whole seconds apart, and every one of those gaps turns up.
+TEST_F(MicInputTest, blinksComeOneToFourWholeSecondsApart) {
+    MicInput* m = Face();
+    Step(1, kDt);
+    std::vector<int> seen(6, 0);
+    int lastShut = -1;
+    bool wasShut = false;
+    for (int frame = 0; frame < 240 * 60; ++frame) {
+        Step(1, kDt);
+        const bool shut = m->Eyes[0]->localScale().y < 0.5f;
+        if (shut && !wasShut) {
+            if (lastShut >= 0) {
+                const float gap = static_cast<float>(frame - lastShut) * kDt;
+                const int whole = static_cast<int>(std::lround(gap));
+                EXPECT_NEAR(gap, static_cast<float>(whole), 2.5f * kDt);
+                ++seen[static_cast<std::size_t>(std::clamp(whole, 0, 5))];
+            }
+            lastShut = frame;
+        }
+        wasShut = shut;
+    }
+    EXPECT_EQ(seen[0] + seen[5], 0);
+    for (int g = 1; g <= 4; ++g) EXPECT_GT(seen[static_cast<std::size_t>(g)], 0) << g << " s apart";
+}
 
 TEST_F(MicInputTest, showsOneClosedLookAndBlinksFromFiveSeconds) {
     MicInput* m = Face();

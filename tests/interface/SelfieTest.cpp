@@ -135,10 +135,13 @@ TEST_F(SelfieTest, rearFacingWithNothingInViewTheFocusGlidesFifteenMetresAhead) 
 TEST_F(SelfieTest, rearFacingTheFocusGoesToWhatTheProbeSees) {
     SetYaw(0.f);
     GameObject* wall = Wall(30.f);
+    wall->transform()->SetPosition({2.f, 0.8f, 30.f});  // its pivot off the probe's line
     Step(2, kDt);
     selfie->SwitchAperture();
     Step(static_cast<int>(0.15f / kDt), kDt);
-    EXPECT_LT(Vector3::Distance(selfie->focusTarPos, wall->transform()->position()), 1e-4f);
+    // The spot the probe sees on the wall's face, not the wall's pivot behind it.
+    EXPECT_NEAR(selfie->focusTarPos.z, 30.f - 0.25f, 1e-3f);
+    EXPECT_NEAR(selfie->focusTarPos.x, player->gb->transform()->position().x, 1e-3f);
     // The wall goes: the next look finds nothing and aims 15 m ahead.
     Object::Destroy(wall);
     Step(static_cast<int>(0.15f / kDt), kDt);
@@ -184,7 +187,7 @@ TEST_F(SelfieTest, theFocusLooksTenTimesASecondOnlyWhileOn) {
     Step(static_cast<int>(0.05f / kDt), kDt);
     EXPECT_EQ(selfie->focusTarPos, Vector3::zero) << "the first look is 0.1 s after switching on";
     Step(static_cast<int>(0.1f / kDt), kDt);
-    EXPECT_NEAR(selfie->focusTarPos.z, 30.f, 1e-3f);
+    EXPECT_NEAR(selfie->focusTarPos.z, 30.f - 0.25f, 1e-3f);  // the wall's face
 }
 
 TEST_F(SelfieTest, afterAnimationTheHeadFacesTheCameraAndTheArmReachesTheHand) {

@@ -97,7 +97,7 @@ std::vector<Ref<GameObject>> Beards(Transform* drop, const std::shared_ptr<Mater
     std::vector<Ref<GameObject>> items;
     items.push_back(Variant(drop, "Clean"));
     GameObject* goatee = Variant(drop, "Goatee");
-    Plain(goatee->transform(), "Tuft", PrimitiveType::Sphere, {0.f, -0.03f, 0.025f}, {0.032f, 0.04f, 0.025f}, hair);
+    Plain(goatee->transform(), "Tuft", PrimitiveType::Sphere, {0.f, -0.028f, 0.02f}, {0.046f, 0.026f, 0.014f}, hair);
     items.push_back(goatee);
     GameObject* full = Variant(drop, "Full");
     Plain(full->transform(), "Jaw", PrimitiveType::Sphere, {0.f, -0.03f, -0.01f}, {0.16f, 0.09f, 0.12f}, hair);
@@ -315,7 +315,9 @@ GameObject* Build(Transform* player, float feet, Transform* selfieCam) {
     Transform* handTarget = Group(player, "Selfie Hand Target");
     Transform* headTarget = Group(player, "Selfie Head Target");
     if (selfieCam) {
-        handTarget->SetPosition(selfieCam->position() + Vector3(0.f, -0.1f, 0.f));
+        // Just under and outside the lens, so the hand holding the phone stays at the
+        // frame's corner instead of filling the shot beside the face.
+        handTarget->SetPosition(selfieCam->position() + player->TransformDirection({0.14f, -0.2f, 0.f}));
         headTarget->SetPosition(selfieCam->position());
     }
 

@@ -47,7 +47,12 @@ protected:
     void SetUp() override {
         StartRun("korvath-story-race", 42);
         PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);  // the car delivered: the race is next
-        Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
+        listening = Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
+    }
+    // The engine still logs as it ends, after `logs` has gone: stop listening first.
+    void TearDown() override {
+        Debug::messageReceived().Remove(listening);
+        StoryWorldRun::TearDown();
     }
 
     // The world's base scene; the giver holds the one race.
@@ -85,6 +90,7 @@ protected:
     }
 
     std::vector<std::string> logs;
+    decltype(Debug::messageReceived().Add(nullptr)) listening{};
     RaceManager* race = nullptr;
 };
 

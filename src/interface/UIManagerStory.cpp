@@ -16,8 +16,10 @@
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "interface/MobileInputGet.h"
 #include "vehicles/VehicleParent.h"
@@ -116,7 +118,14 @@ void UIManager::ShowMissionStatus(bool show) {
     if (Animator* a = anim.get()) a->SetBool("MS", show);
 }
 
-void UIManager::UpdateMissionCounter(const std::string& s) { SetText(timerTxt, s); }
+void UIManager::UpdateMissionCounter(const std::string& s) {
+    SetText(timerTxt, s);
+    // The counter's chip (the text's backing) shows only with a count in it, so a goal with
+    // nothing to count has no empty slot beside it.
+    const Text* t = timerTxt.get();
+    const Transform* chip = t ? t->transform()->parent() : nullptr;
+    if (Image* back = chip ? chip->GetComponent<Image>() : nullptr) back->SetEnabled(!s.empty());
+}
 
 // --- Stunt money --------------------------------------------------------------------------
 

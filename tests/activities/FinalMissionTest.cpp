@@ -250,6 +250,13 @@ TEST_F(FinalMission, atGoalElevenTheHeroTapSendsThePlayerHome) {
     ui->SwitchVrel(0);
     EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
     EXPECT_FALSE(gm->IsSwitching);
+    // With the selection shut the tap is refused too, rather than opening it.
+    ui->showingChars = false;
+    ui->actionText->text = "";
+    ui->SwitchVrel(1);
+    EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
+    EXPECT_FALSE(ui->showingChars);
+    EXPECT_FALSE(gm->IsSwitching);
 }
 
 // ---- the finale ------------------------------------------------------------------------------
@@ -263,6 +270,11 @@ TEST_F(FinalMission, theHouseStartsTheFinaleAndItsEndUnlocksTheSecondHero) {
     EXPECT_FALSE(house->activeSelf());
     EXPECT_FALSE(animator->GetBool("MS"));
     EXPECT_FALSE(body->activeSelf());
+    EXPECT_FALSE(prisonMike->activeSelf());
+    // Kiril's yard is none of the finale's business.
+    EXPECT_TRUE(kirilPs->activeSelf());
+    EXPECT_TRUE(slavMusic->activeSelf());
+    EXPECT_TRUE(talker->gameObject()->activeSelf());
     EXPECT_NE(PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0), 1) << "not before the end";
     Step(Frames(37.2f), kDt);
     ASSERT_FALSE(Finale());
@@ -272,6 +284,8 @@ TEST_F(FinalMission, theHouseStartsTheFinaleAndItsEndUnlocksTheSecondHero) {
     EXPECT_EQ(richieDoor->tag(), "HDoor");
     EXPECT_FALSE(house->activeSelf());
     EXPECT_TRUE(body->activeSelf());
+    EXPECT_FALSE(prisonMike->activeSelf()) << "Mike is not put back in his cell";
+    EXPECT_FALSE(Jail());
     // Written at once: a fresh read of the data folder finds it.
     const PreferenceStore onDisk;
     EXPECT_EQ(onDisk.GetInt(MyPlayerPrefs::Heros, 0), 1);

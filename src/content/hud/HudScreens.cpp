@@ -49,6 +49,7 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     // The counter or the time left sits in a chip of its own at the right end.
     Image* chip = DC::CreatePanel(mission, "Counter", Color(1.f, 1.f, 1.f, 0.1f), 17.f);
     chip->raycastTarget = false;
+    chip->SetEnabled(false);  // shown with a count in it (UpdateMissionCounter)
     // Wide enough for "2/3 Collected" at full size; longer texts shrink to fit.
     DC::Place(chip->gameObject(), kRight, kRight, {-8.f, 0.f}, {152.f, 34.f});
     ui.timerTxt = Label(chip->gameObject(), "Timer", "", 20, TextAnchor::MiddleCenter, kCentre, kCentre, {},

@@ -77,7 +77,7 @@ void HudScreensStager::Stage(int moment) {
             ui->currDlg = 0;
             ui->ShowDialogue(true);
             if (Text* t = ui->missionText.get()) t->text = "Bring the car back from the harbour";
-            if (Text* t = ui->timerTxt.get()) t->text = "02:45";
+            ui->UpdateMissionCounter("02:45");
             if (a) a->SetBool("MS", true);
             break;
         case 3:

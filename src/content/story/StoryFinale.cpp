@@ -47,7 +47,7 @@ std::vector<IntroCamera::Shot> Shots() {
 std::vector<std::string> Captions() {
     return {
         "Richie, home at last. The police never look at home.",
-        "Wait. Richie did not leave the door open. Did he?",
+        "His door opens by itself. Then it shouts SURPRISE!",
         "Jack, meet Richie. Richie, meet Jack. Now you are both in trouble.",
         "Kiril brought a cake. Kiril also ate the cake.",
         "Richie is yours to play. The city has been warned.",
@@ -86,12 +86,13 @@ GameObject* Build(GameObject* door) {
     // The surprise: a banner over the door and balloons either side.
     GameObject* party = GameObject::Create("Surprise");
     party->transform()->SetParent(t, false);
-    Box(party->transform(), "Banner", {kDoorMid, kFloor + 3.05f, -365.25f}, {4.2f, 0.6f, 0.03f}, Color(0.95f, 0.3f, 0.45f), false);
+    Box(party->transform(), "Banner", {kDoorMid, kFloor + 3.05f, -365.25f}, {4.8f, 0.62f, 0.03f}, Color(0.95f, 0.3f, 0.45f), false);
     Transform* words = VenueKit::Group(party->transform(), "Banner Words", {kDoorMid, kFloor + 3.05f, -365.28f}, 180.f);
-    VenueKit::Sign(words, "Words", "WELCOME HOME RICHIE!", {}, 4.f, 0.55f, 40, Color(1.f, 0.97f, 0.85f));
+    VenueKit::Sign(words, "Words", "WELCOME HOME RICHIE!", {}, 4.5f, 0.55f, 30, Color(1.f, 0.97f, 0.85f));
     const Color balloons[] = {Color(1.f, 0.85f, 0.1f), Color(0.2f, 0.6f, 1.f), Color(1.f, 0.25f, 0.2f), Color(0.4f, 0.85f, 0.3f)};
     for (int i = 0; i < 4; ++i) {
-        const float x = i < 2 ? kDoorMid - 1.4f - 0.35f * static_cast<float>(i) : kDoorMid + 1.4f + 0.35f * static_cast<float>(i - 2);
+        // Clear of the banner's ends, either side of the door.
+        const float x = i < 2 ? kDoorMid - 2.75f - 0.4f * static_cast<float>(i) : kDoorMid + 2.75f + 0.4f * static_cast<float>(i - 2);
         const float h = 2.4f + 0.35f * static_cast<float>(i % 2);
         Ball(party->transform(), "Balloon", {x, kFloor + h, -365.5f}, 0.45f, balloons[i]);
         Cylinder(party->transform(), "String", {x, kFloor + 1.2f, -365.5f}, 0.01f, h - 1.4f, Color(0.9f, 0.9f, 0.9f));

@@ -252,7 +252,7 @@ GameObject* StandInBars(Transform* t, const std::string& name, bool fallen) {
 
 GameObject* Machine(Transform* t) {
     // Kiril's machine: a battered box on little legs, a coil, an aerial and a blinking lamp.
-    Transform* m = VenueKit::Group(t, "Kiril's Machine", At(kCellX + 0.9f, kBarsZ - 0.9f));
+    Transform* m = VenueKit::Group(t, "Kiril's Machine", At(kCellX + 0.7f, kBarsZ - 0.8f));
     StoryKit::Box(m, "Case", {0.f, 0.35f, 0.f}, {0.6f, 0.45f, 0.4f}, Color(0.45f, 0.5f, 0.42f), false);
     StoryKit::Box(m, "Toast Slot", {0.f, 0.58f, 0.f}, {0.36f, 0.02f, 0.08f}, Color(0.1f, 0.1f, 0.1f), false);
     StoryKit::Cylinder(m, "Coil", {-0.18f, 0.58f, 0.06f}, 0.16f, 0.22f, Color(0.8f, 0.5f, 0.2f));
@@ -281,10 +281,12 @@ std::vector<IntroCamera::Shot> Shots() {
         {{-49.f, 2.8f, -261.f}, {-49.3f, 2.2f, -258.5f}, {-49.f, 1.4f, -249.f}, {-49.f, 1.4f, -250.f}, 5.f, 2},
         // The three of them together on the car park.
         {{-53.f, 1.8f, -256.f}, {-45.f, 1.8f, -256.8f}, {-49.f, 1.4f, -251.f}, {-49.f, 1.4f, -251.f}, 6.f, 3},
-        // Low on the car park as the alarm goes off and the police come round the corner.
-        {{-41.f, 1.7f, -267.f}, {-45.f, 2.4f, -265.f}, {-38.f, 5.f, -247.f}, {-36.f, 2.5f, -251.f}, 7.f, 4},
-        // Running for it, the police close behind.
-        {{-58.f, 6.f, -262.f}, {-82.f, 5.f, -272.f}, {-54.f, 1.f, -262.f}, {-92.f, 1.f, -287.f}, 7.f, 5},
+        // Low on the car park (inside its railing) as the alarm goes off and the police come
+        // round the corner.
+        {{-41.f, 1.7f, -262.5f}, {-44.5f, 2.4f, -261.f}, {-38.f, 5.f, -247.f}, {-36.f, 2.5f, -251.f}, 7.f, 4},
+        // Running for it, the police close behind: ahead of the trio, looking back up the
+        // car park as they come on.
+        {{-86.f, 5.5f, -277.f}, {-97.f, 5.f, -288.f}, {-64.f, 0.5f, -265.f}, {-84.f, 0.5f, -280.f}, 7.f, 5},
     };
 }
 
@@ -332,12 +334,14 @@ GameObject* Build() {
                     cops[1]->transform(), cops[2]->transform()};
         c.props = {bars, fallen, machine, bang, cops[0], cops[1], cops[2], wash};
         using W = CutSceneCast::Walk;
-        const Vector3 jackSpot = At(kCellX + 1.9f, kBarsZ - 3.2f), kirilSpot = At(kCellX + 1.4f, kBarsZ - 1.6f);
+        // Jack keeps watch by the wall, Kiril beside his machine: the shot over his shoulder
+        // sees the machine and Mike behind the bars between them.
+        const Vector3 jackSpot = At(kCellX + 3.2f, kBarsZ - 1.f), kirilSpot = At(kCellX + 2.f, kBarsZ - 1.9f);
         const Vector3 mikeIn = At(kCellX + 0.3f, kBarsZ + 0.9f), mikeOut = At(kCellX - 0.3f, kBarsZ - 2.6f);
         const Vector3 away = At(-96.f, -290.f);
         c.walks = {
             // Jack: up to the bars, waits, runs.
-            W{0, 0.f, 9.f, At(-28.f, -276.f), jackSpot}, W{0, 9.f, 24.6f, jackSpot, jackSpot, 330.f},
+            W{0, 0.f, 9.f, At(-28.f, -276.f), jackSpot}, W{0, 9.f, 24.6f, jackSpot, jackSpot, 290.f},
             W{0, 24.6f, 37.f, jackSpot, away + Vector3(2.f, 0.f, 1.f)},
             // Kiril: with his machine, sets it down, talks to it, runs.
             W{1, 0.f, 9.5f, At(-30.f, -277.5f), kirilSpot}, W{1, 9.5f, 25.f, kirilSpot, kirilSpot, 315.f},

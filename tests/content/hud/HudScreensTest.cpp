@@ -407,6 +407,20 @@ TEST_F(HudScreensScene, theMissionCounterFitsItsChip) {
     }
 }
 
+// Between counts (the race over, the pickups done, any goal with nothing to count) the chip
+// goes with its text instead of sitting empty beside the goal.
+TEST_F(HudScreensScene, theMissionCounterChipShowsOnlyWithACount) {
+    ui->ShowMissionStatus(true);
+    const Image* chip = ui->timerTxt->transform()->parent()->GetComponent<Image>();
+    ASSERT_NE(chip, nullptr);
+    EXPECT_FALSE(chip->enabled()) << "nothing counted yet";
+    ui->UpdateMissionCounter("2/3 Collected");
+    EXPECT_TRUE(chip->enabled());
+    ui->UpdateMissionCounter("");
+    EXPECT_FALSE(chip->enabled());
+    EXPECT_EQ(ui->timerTxt->text, "");
+}
+
 // --- Tutorial -------------------------------------------------------------------------------
 
 TEST_F(HudScreensScene, theTutorialHasAPagePerControlAndStepsThroughThem) {

@@ -88,10 +88,6 @@ void RaceManager::StartRace() {
     }
     timer = extraTime + raceTime;
     racing_ = true;
-    // The clock's first tick comes at once, after the timer is set, so the counter opens at
-    // the full time less one.
-    CheckRaceTime();
-    if (racing_) InvokeRepeating(&RaceManager::CheckRaceTime, 1.f, 1.f);
 
     GameManager* gm = GameManager::Instance();
     if (gm) {
@@ -108,6 +104,11 @@ void RaceManager::StartRace() {
         }
     }
     SetActive(JumpOutBtn, false);
+    // The clock's first tick comes at once, once the timer is set and the player seated, so
+    // the counter opens at the full time less one; an attempt with no time left ends here
+    // with everything the launch switched on put back.
+    CheckRaceTime();
+    if (racing_) InvokeRepeating(&RaceManager::CheckRaceTime, 1.f, 1.f);
 }
 
 void RaceManager::NewCar() {

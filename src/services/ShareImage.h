@@ -26,7 +26,7 @@ public:
 
     bool isProcessing = false;   // a capture is being prepared
     std::string shareText = "I Love #Korvath by #VurtoStudios";
-    std::string gameLink = std::string("\nDownload now on Play Store at \n") + kStorePage;
+    std::string gameLink = "\nDownload now on Play Store at \nhttps://korvath.example/store";  // ends with kStorePage
     std::string subject = "Best Game Ever";
     std::string imageName = "VrelSelfie.jpg";
     Ref<RawImage> image;         // the phone's photo viewer

@@ -18,9 +18,10 @@ namespace {
 class RaceTest : public StoryFixture {
 protected:
     static inline const Vector3 kStart{100.f, 0.6f, -20.f};
+    static inline const Quaternion kStartFacing = Quaternion::Euler(0.f, 12.f, 0.f);
     static constexpr int kPoints = 3;
     static Vector3 PointAt(int i) { return {100.f, 0.f, 20.f + 40.f * static_cast<float>(i)}; }
-    static constexpr float kCountDown = RaceManager::kCountDown;
+    static constexpr float kCountDown = 6.f;  // "StartRace" comes 6 s after the countdown starts
 
     void SetUp() override {
         StoryFixture::SetUp();
@@ -51,7 +52,7 @@ protected:
             s.clip = AudioClip::Create("race music", 88200, 1, 44100);
         });
         GameObject* start = GameObject::Create("Race Start");
-        start->transform()->SetPositionAndRotation(kStart, Quaternion::identity);
+        start->transform()->SetPositionAndRotation(kStart, kStartFacing);
         race = raceObj->AddComponent<RaceManager>([&](RaceManager& r) {
             for (int i = 0; i < kPoints; ++i) {
                 GameObject* p = GameObject::Create("Checkpoint " + std::to_string(i));
@@ -139,6 +140,7 @@ TEST_F(RaceTest, theCountdownHoldsTheBodyForSixSecondsThenSeatsThePlayerAtTheSta
     Transform* car = race->car.get();
     ASSERT_NE(car, nullptr);
     EXPECT_LT(Vector3::Distance(car->position(), kStart), 0.5f);
+    EXPECT_LT(Quaternion::Angle(car->rotation(), kStartFacing), 1.f) << "facing the start's way";
     EXPECT_LT(car->gameObject()->GetComponent<Rigidbody>()->velocity().magnitude(), 1.f);
     EXPECT_TRUE(gate->activeSelf());
     EXPECT_EQ(gate->transform()->position(), PointAt(0));
@@ -197,6 +199,22 @@ TEST_F(RaceTest, aLossAfterSomeGatesStartsTheNextAttemptAtTheFirstGate) {
     EXPECT_EQ(race->tarPoint, 0) << "the last gate is not the one standing";
 }
 
+TEST_F(RaceTest, anAttemptWithNoTimeEndsAtTheLaunchWithNothingLeftSwitchedOn) {
+    race->raceTime = 1;  // the first tick reads 0
+    giver->StartRace(0);
+    Step(static_cast<int>(kCountDown / kDt) + 1, kDt);
+    ASSERT_NE(race->car.get(), nullptr);
+    ASSERT_FALSE(race->Racing());
+    EXPECT_EQ(ui->taskCompleteTxt->text, RaceManager::kMissionFailed);
+    EXPECT_FALSE(gm->worldArrow->gameObject()->activeSelf());
+    EXPECT_TRUE(jumpOut->activeSelf());
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_EQ(race->extraTime, 3);
+    Step(static_cast<int>(2.5f / kDt), kDt);
+    EXPECT_EQ(race->extraTime, 3) << "the clock stopped";
+    EXPECT_EQ(race->timer, 0);
+}
+
 TEST_F(RaceTest, aRaceWithNoCourseGivesThePlayerBackHisBody) {
     race->checkPoints.clear();
     giver->StartRace(0);
@@ -250,11 +268,11 @@ TEST_F(RaceTest, eachGateMovesOnAndTheLastCompletesTheStepAtOnce) {
     Launch();
     const int moneyAtStart = bank->MyMoney;
     for (int i = 0; i < kPoints; ++i) {
-        CarTo(PointAt(i) + Vector3(0.f, 0.f, -20.f));
-        EXPECT_EQ(race->tarPoint, i) << "20 m short of gate " << i << " counts nothing";
+        CarTo(PointAt(i) + Vector3(0.f, 0.f, -16.5f));
+        EXPECT_EQ(race->tarPoint, i) << "16.5 m short of gate " << i << " counts nothing";
         const int shots = OneShots();
-        CarTo(PointAt(i) + Vector3(0.f, 0.f, -15.f));
-        EXPECT_EQ(race->tarPoint, i + 1) << "15 m short of gate " << i;
+        CarTo(PointAt(i) + Vector3(0.f, 0.f, -15.5f));
+        EXPECT_EQ(race->tarPoint, i + 1) << "15.5 m short of gate " << i;
         EXPECT_GT(OneShots(), shots) << "Dun at gate " << i;
         EXPECT_EQ(Logged(RaceManager::kReached), i + 1);
         if (i + 1 < kPoints) {
@@ -272,6 +290,9 @@ TEST_F(RaceTest, eachGateMovesOnAndTheLastCompletesTheStepAtOnce) {
     EXPECT_EQ(race->extraTime, 0);
     EXPECT_FALSE(gm->worldArrow->gameObject()->activeSelf());
     EXPECT_TRUE(jumpOut->activeSelf());
+    EXPECT_TRUE(ui->driveButton->activeSelf());
+    EXPECT_FALSE(music->loop) << "the race music stops looping with a win too";
+    EXPECT_TRUE(gm->InTheCar) << "the player stays in the race car";
 
     Step(static_cast<int>(2.9f / kDt), kDt);
     EXPECT_EQ(bank->MyMoney, moneyAtStart) << "the reward comes 3 s after the win";

@@ -106,11 +106,13 @@ const CheatRow kCheats[] = {
     {"crowdFifty", "plunt 50", Outcome::Applied, kWords, 50},
     {"crowdOneHundredFifty", "plunt 150", Outcome::Wrong},
     {"crowdZero", "plunt 0", Outcome::Applied, kWords, 0},
+    {"crowdOneHundred", "plunt 100", Outcome::Applied, kWords, 100},
     {"crowdInCapitals", "PLUNT 12", Outcome::Applied, kWords, 12},
     {"cashZero", "vebnotir 0", Outcome::Wrong},
     {"cashFiveThousand", "vebnotir 5000", Outcome::Applied, kWords + 1, 5000},
     {"cashLargestInt", "vebnotir 2147483647", Outcome::Applied, kWords + 1, 2147483647},
     {"carTwoOfTen", "lumpev 2", Outcome::Applied, kWords + 2, 2},
+    {"carNineOfTen", "lumpev 9", Outcome::Applied, kWords + 2, 9},
     {"carTenOfTen", "lumpev 10", Outcome::Wrong},
     {"firstDigitRunBeforeTheWord", "7 plunt 20", Outcome::Applied, kWords, 7},
     {"digitsGluedToTheWord", "plunt99", Outcome::Applied, kWords, 99},
@@ -170,6 +172,14 @@ TEST_F(PhoneTest, theCarWordSpawnsThatGarageCar) {
 TEST_F(PhoneTest, theCrowdWordSetsHalfItsNumber) {
     Type("plunt 50");
     EXPECT_EQ(crowd->maxManCount, 25);
+}
+
+// The list is compared lower-cased too: a word the scene wrote with capitals still matches.
+TEST_F(PhoneTest, aListWordWrittenWithCapitalsMatchesTyped) {
+    gm->cheatCodes[3] = "WoRd3";
+    const auto pick = IVrel::ReadCheat("word3", gm->cheatCodes, kGarage);
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_EQ(pick->id, 3);
 }
 
 TEST_F(PhoneTest, aDroppedCheatStillClicks) {
@@ -363,8 +373,11 @@ TEST_F(PhoneCameraApp, theSwitchHoldsItsMeaningOnAHairOffReadBack) {
 
 TEST_F(PhoneCameraApp, zoomGoesFromSixtyToThirtyAndASwitchResetsIt) {
     phone->OpenSelfieCamera(true);
+    sounds->tick = AudioClip::Create("tick", 441, 1, 44100);
+    const int clicks = OneShots();
     zoom->SetValue(1.f);
     EXPECT_FLOAT_EQ(selfieCam->fieldOfView, 30.f);
+    EXPECT_EQ(OneShots(), clicks + 1) << "the zoom's tick";
     phone->SwitchCameraMode();
     EXPECT_FLOAT_EQ(selfieCam->fieldOfView, 60.f);
     EXPECT_FLOAT_EQ(zoom->value(), 0.f);

@@ -71,9 +71,13 @@ std::shared_ptr<Material> Glow(Color c) {
 Transform* WorldArrow() {
     GameObject* arrow = GameObject::Create("World Arrow");
     auto mat = Glow(kArrowYellow);
-    Part(PrimitiveType::Cylinder, "Shaft", arrow->transform(), {0.f, 0.f, -0.15f}, {0.12f, 0.25f, 0.12f}, {90.f, 0.f, 0.f},
-         mat);
-    Part(PrimitiveType::Cone, "Head", arrow->transform(), {0.f, 0.f, 0.22f}, {0.32f, 0.3f, 0.32f}, {90.f, 0.f, 0.f}, mat);
+    // A flat arrow, its nose dipped so that its face shows even when it points straight away
+    // from the camera (a round cone seen from behind reads as a blob).
+    GameObject* body = GameObject::Create("Arrow Body");
+    body->transform()->SetParent(arrow->transform(), false);
+    body->transform()->SetLocalRotation(Quaternion::Euler(28.f, 0.f, 0.f));
+    Part(PrimitiveType::Cube, "Shaft", body->transform(), {0.f, 0.f, -0.2f}, {0.16f, 0.05f, 0.42f}, Vector3::zero, mat);
+    Part(PrimitiveType::Cone, "Head", body->transform(), {0.f, 0.f, 0.14f}, {0.46f, 0.24f, 0.07f}, {90.f, 0.f, 0.f}, mat);
     arrow->SetActive(false);
     return arrow->transform();
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "content/hud/HudAnimator.h"
 #include "content/hud/HudScreens.h"
 #include "content/hud/HudScreensKit.h"
 #include "director/Bank.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "interface/IVrel.h"
-#include "interface/MicInput.h"
 #include "interface/Selfie.h"
 #include "player/PlayerController.h"
 #include "services/ShareImage.h"
@@ -135,6 +135,19 @@ std::shared_ptr<Sprite> VehicleGlyph(int kind) {
         },
     };
     return Draw("vehicle " + std::to_string(kind), kDrawings[kind]);
+}
+
+// The coin app's chair: a back, a seat on one post and a five-foot base on casters.
+std::shared_ptr<Sprite> ChairGlyph() {
+    return Draw("chair", [](Vector2 p) {
+        const bool back = InBox(p, {-0.3f, 0.42f}, {0.16f, 0.42f}, 0.14f);
+        const bool seat = InBox(p, {0.08f, -0.04f}, {0.5f, 0.11f}, 0.1f);
+        const bool post = InBox(p, {0.08f, -0.3f}, {0.07f, 0.2f});
+        const bool base = InBox(p, {0.08f, -0.52f}, {0.62f, 0.05f}, 0.05f);
+        const bool casters = InDisc(p, {-0.5f, -0.68f}, 0.11f) || InDisc(p, {0.08f, -0.68f}, 0.11f) ||
+                             InDisc(p, {0.66f, -0.68f}, 0.11f);
+        return back || seat || post || base || casters;
+    });
 }
 
 std::shared_ptr<Sprite> CoinGlyph() {
@@ -275,13 +288,6 @@ private:
     bool faded_ = false;
 };
 
-MicInput* Face() {
-    const GameManager* gm = GameManager::Instance();
-    const PlayerController* body = gm ? gm->player.get() : nullptr;
-    GameObject* rig = body ? body->selfieVrel.get() : nullptr;
-    return rig ? rig->GetComponentInChildren<MicInput>(true) : nullptr;
-}
-
 template <class F>
 void OnTap(Button* b, IVrel* phone, F f) {
     b->onClick.AddListener([self = Ref<IVrel>(phone), f] {
@@ -335,12 +341,12 @@ void HomeIcons(GameObject* screen, IVrel* phone, UIManager& ui) {
     Button* cheats = AppIcon(screen, "Cheats", TerminalGlyph(), Color(0.16f, 0.62f, 0.36f, 1.f), {-62.f, -330.f});
     OnTap(cheats, phone, [](IVrel& v) { v.Click_OpenCheatsApp(true); });
     Button* camera = AppIcon(screen, "Camera", CameraGlyph(), Color(0.35f, 0.38f, 0.5f, 1.f), {62.f, -330.f});
-    // The scene's binding: the face's microphone runs while the camera app is open; the phone
-    // goes down out of the picture.
+    // The phone goes down out of the picture. The face's microphone follows the selfie body
+    // itself (on while it shows), so the icon leaves it alone: a second start would restart
+    // the recording.
     camera->onClick.AddListener([self = Ref<IVrel>(phone), hud = Ref<UIManager>(&ui)] {
         if (UIManager* u = hud.get()) u->ShowMobile(false);
         if (IVrel* v = self.get()) v->OpenSelfieCamera(true);
-        if (MicInput* face = Face()) face->StartMic();
     });
 }
 
@@ -371,8 +377,8 @@ void CarApp(GameObject* screen, IVrel* phone) {
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
         Image* tile = DC::CreatePanel(app, tiles[i].name, kTile, 12.f);
         DC::Place(tile->gameObject(), kTop, kTop, {-84.f + 84.f * col, -87.f - 70.f * row}, {78.f, 64.f});
-        Picture(tile->gameObject(), "Car", VehicleGlyph(tiles[i].glyph), kPaint[i], kTop, kTop, {0.f, -4.f},
-                {50.f, 40.f});
+        Picture(tile->gameObject(), "Car", VehicleGlyph(tiles[i].glyph), kPaint[i], kTop, kTop, {0.f, 0.f},
+                {72.f, 52.f});
         Label(tile->gameObject(), "Name", tiles[i].name, 11, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 3.f},
               {76.f, 16.f}, true);
         Image* badge = DC::CreatePanel(tile->gameObject(), "Video", Color(0.95f, 0.2f, 0.3f, 1.f), 6.f);
@@ -406,7 +412,7 @@ Text* CoinApp(GameObject* screen, IVrel* phone) {
     };
     const Offer offers[] = {
         {"Free Coins", "FREE COINS", "+200  WATCH", CoinGlyph(), Color(0.25f, 0.75f, 0.4f, 1.f), &IVrel::Click_GetFreeCoins},
-        {"Chair", "OFFICE CHAIR", "$ 399", VehicleGlyph(4), Color(0.55f, 0.4f, 0.95f, 1.f), &IVrel::GetChair_Coins},
+        {"Chair", "OFFICE CHAIR", "$ 399", ChairGlyph(), Color(0.55f, 0.4f, 0.95f, 1.f), &IVrel::GetChair_Coins},
         {"Formula", "FORMULA CAR", "$ 1000", VehicleGlyph(1), Color(0.95f, 0.25f, 0.25f, 1.f), &IVrel::GetFormulaCar_Coins},
     };
     for (int i = 0; i < 3; ++i) {
@@ -488,8 +494,9 @@ void SelfiePanel(GameObject* hud, IVrel* phone, UIManager& ui) {
     phone->apertureBtns = {off->gameObject(), on->gameObject()};
     Label(aperture, "Caption", "FOCUS", 13, TextAnchor::MiddleCenter, kBottom, kTop, {0.f, -4.f}, {90.f, 18.f}, true);
 
-    // Zoom: a slider up the right edge between "1x" and "2x".
-    GameObject* zoomCard = Group(panel, "Zoom", kRight, kRight, {-24.f, 40.f}, {54.f, 300.f});
+    // Zoom: a slider up the left edge between "1x" and "2x". A finger dragged on the right
+    // two thirds of the screen also turns the view, so the slider keeps to the left.
+    GameObject* zoomCard = Group(panel, "Zoom", kLeft, kLeft, {24.f, 40.f}, {54.f, 300.f});
     Image* zoomBack = DC::CreatePanel(zoomCard, "Back", Color(0.f, 0.f, 0.f, 0.35f), 27.f);
     DC::Fill(zoomBack->gameObject());
     Slider* zoom = DC::CreateSlider(zoomCard, "Zoom Slider", kGold);
@@ -507,7 +514,6 @@ void SelfiePanel(GameObject* hud, IVrel* phone, UIManager& ui) {
 
     Button* close = RoundIcon(panel, "Close", CloseIcon(), "", Color(0.f, 0.f, 0.f, 0.4f), kTopLeft, {48.f, -48.f}, 52.f);
     close->onClick.AddListener([self = Ref<IVrel>(phone), hud = Ref<UIManager>(&ui)] {
-        if (MicInput* face = Face()) face->StopMicrophone();
         if (IVrel* v = self.get()) v->OpenSelfieCamera(false);
         if (UIManager* u = hud.get()) u->ShowMobile(true);  // back to the phone
     });
@@ -600,6 +606,17 @@ IVrel* Build(GameObject* hud, UIManager& ui) {
     IVrel* phone = logic->AddComponent<IVrel>();
     phone->shareImg = share;
 
+    // The messages ("Cheat Activated!", "Mission Complete!") show over the open phone.
+    if (holder) {
+        int below = -1;
+        for (const char* message : {HudPaths::kBanner, HudPaths::kAction}) {
+            if (Transform* m = hud->transform()->Find(message); m && m->parent() == hud->transform()) {
+                const int at = m->GetSiblingIndex();
+                if (below < 0 || at < below) below = at;
+            }
+        }
+        if (below >= 0 && holder->GetSiblingIndex() > below) holder->SetSiblingIndex(below);
+    }
     HoldMap(hud, ui);
     std::vector<Ref<GameObject>> fade;
     Readouts(hud, ui, fade);

@@ -139,8 +139,10 @@ void Phone(GameObject* hud, UIManager& ui) {
     Button* open = RoundIcon(hud, kPhoneButton, PhoneIcon(), "", kGlass, kTopRight, {-252.f, -178.f}, 52.f);
     OnClick(open, ui, [](UIManager& u) { u.ShowMobile(true); });
 
-    // The phone slides up from below the screen's edge; its apps come with the phone itself.
-    GameObject* holder = Group(hud, kPhone, kBottom, kBottom, {300.f, kPhoneOut}, {290.f, 540.f}, true);
+    // The phone slides up from below the screen's edge between the stick and the context
+    // buttons, so the fire button and the rest stay free while it is out; its apps come with
+    // the phone itself.
+    GameObject* holder = Group(hud, kPhone, kBottom, kBottom, {-90.f, kPhoneOut}, {290.f, 540.f}, true);
     holder->SetActive(false);
     Image* body = DC::CreatePanel(holder, "Body", Color(0.06f, 0.07f, 0.09f, 1.f), 40.f);
     DC::Fill(body->gameObject());

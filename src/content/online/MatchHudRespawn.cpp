@@ -3,14 +3,17 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/Painter.h"
 #include "content/hud/HudKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
@@ -57,6 +60,21 @@ std::shared_ptr<Sprite> NextView() {
         }
         return arc;
     });
+}
+
+// The panel's own picture: the lower part of the view darkened toward the bottom edge, so
+// the countdown and the watched name read over a bright street without boxing them in.
+void BottomShade(GameObject* panel) {
+    Painter p(4, 256);
+    p.VerticalGradient({{0.f, Color(0.f, 0.f, 0.f, 0.62f)},
+                        {0.22f, Color(0.f, 0.f, 0.f, 0.4f)},
+                        {0.45f, Color(0.f, 0.f, 0.f, 0.f)},
+                        {1.f, Color(0.f, 0.f, 0.f, 0.f)}});
+    std::shared_ptr<Texture2D> tex = p.ToTexture();
+    tex->wrapMode = TextureWrapMode::Clamp;
+    Image* shade = panel->AddComponent<Image>();
+    shade->sprite = Sprite::FromTexture(tex);
+    shade->raycastTarget = false;  // the panel's buttons and the view take the touches
 }
 
 // Child 0: the respawn button; its label is the countdown text.
@@ -120,6 +138,7 @@ void NextViewButton(GameObject* panel) {
 void Build(GameObject* canvas, MPUIManager& ui) {
     GameObject* panel = DC::CreateUIObject("Respawn Panel", canvas);
     DC::Fill(panel);
+    BottomShade(panel);
     RespawnButton(panel, ui);   // 0
     SpectatingLine(panel);      // 1
     Decoration(panel);

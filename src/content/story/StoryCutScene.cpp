@@ -157,15 +157,12 @@ std::vector<IntroCamera::Shot> IntroShots(Vector3 giver, float giverYaw) {
     };
 }
 
-GameObject* BuildIntro(Vector3 giver, float giverYaw) {
-    GameObject* root = GameObject::Create(kIntroName);
-
-    // The camera: the world's view settings, the main camera while the player's is off.
-    GameObject* camObj = GameObject::Create("Intro Camera");
-    camObj->transform()->SetParent(root->transform(), false);
+GameObject* SceneCamera(GameObject* parent, const std::string& name, float fieldOfView) {
+    GameObject* camObj = GameObject::Create(name);
+    camObj->transform()->SetParent(parent->transform(), false);
     camObj->SetTag("MainCamera");
-    camObj->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 50.f;
+    camObj->AddComponent<Camera>([fieldOfView](Camera& c) {
+        c.fieldOfView = fieldOfView;
         c.farClipPlane = 2000.f;
         c.clearFlags = CameraClearFlags::Skybox;
         c.layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
@@ -173,15 +170,15 @@ GameObject* BuildIntro(Vector3 giver, float giverYaw) {
         c.depth = 5.f;
     });
     camObj->AddComponent<AudioListener>();
+    return camObj;
+}
 
-    // Kiril waving at his spot: the giver himself is only shown once the intro has run.
-    GameObject* standIn = StoryGiver::KirilBody("Kiril (Intro)");
-    standIn->transform()->SetParent(root->transform(), false);
-    standIn->transform()->SetPositionAndRotation(giver, Quaternion::Euler(0.f, giverYaw, 0.f));
-    if (Animator* a = standIn->GetComponent<Animator>()) a->SetRuntimeAnimatorController(StoryGiver::IntroController());
+IntroCamera* Rig(GameObject* root, const std::string& label, const std::string& skipName,
+                 std::vector<IntroCamera::Shot> shots, std::vector<std::string> captions) {
+    GameObject* camObj = SceneCamera(root, label + " Camera", 50.f);
 
     // The canvas: letterbox bars, the caption, the fade and the skip control.
-    GameObject* canvas = DC::CreateCanvas("Intro Canvas", {1280.f, 720.f});
+    GameObject* canvas = DC::CreateCanvas(label + " Canvas", {1280.f, 720.f});
     canvas->transform()->SetParent(root->transform(), false);
     canvas->GetComponent<Canvas>()->sortingOrder = 40;
     for (const bool top : {true, false}) {
@@ -200,19 +197,30 @@ GameObject* BuildIntro(Vector3 giver, float giverYaw) {
     DC::Fill(black->gameObject());
     black->raycastTarget = false;
 
-    Button* skip = Pill(canvas, kSkipName, "SKIP", kGold, kInk, {150.f, 52.f}, PlayIcon());
+    Button* skip = Pill(canvas, skipName, "SKIP", kGold, kInk, {150.f, 52.f}, PlayIcon());
     DC::Place(skip->gameObject(), kTopRight, kTopRight, {-24.f, -13.f}, {150.f, 52.f});
     skip->onClick.AddListener([] {
         if (MissionControl* story = MissionControl::Control()) story->EndCutScene();
     });
 
-    root->AddComponent<IntroCamera>([&](IntroCamera& k) {
-        k.shots = IntroShots(giver, giverYaw);
-        k.captions = StoryDialogues::IntroCaptions();
+    return root->AddComponent<IntroCamera>([&](IntroCamera& k) {
+        k.shots = std::move(shots);
+        k.captions = std::move(captions);
         k.cam = camObj->transform();
         k.caption = line;
         k.fade = black;
     });
+}
+
+GameObject* BuildIntro(Vector3 giver, float giverYaw) {
+    GameObject* root = GameObject::Create(kIntroName);
+    Rig(root, "Intro", kSkipName, IntroShots(giver, giverYaw), StoryDialogues::IntroCaptions());
+
+    // Kiril waving at his spot: the giver himself is only shown once the intro has run.
+    GameObject* standIn = StoryGiver::KirilBody("Kiril (Intro)");
+    standIn->transform()->SetParent(root->transform(), false);
+    standIn->transform()->SetPositionAndRotation(giver, Quaternion::Euler(0.f, giverYaw, 0.f));
+    if (Animator* a = standIn->GetComponent<Animator>()) a->SetRuntimeAnimatorController(StoryGiver::IntroController());
     root->SetActive(false);
     return root;
 }

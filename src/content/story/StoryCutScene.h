@@ -68,6 +68,16 @@ inline constexpr float kFadeSeconds = 1.2f;
 // The shots of the intro, ending on `giver` (his standing point; he faces `giverYaw`).
 std::vector<IntroCamera::Shot> IntroShots(Vector3 giver, float giverYaw);
 
+// A cut scene's camera named `name` under `parent`: the world's view settings, tagged the main
+// camera and drawn above the player's while his is off, with the listener.
+GameObject* SceneCamera(GameObject* parent, const std::string& name, float fieldOfView);
+
+// The rig every cut scene plays on: its camera ("<label> Camera") and its canvas ("<label>
+// Canvas": letterbox, caption, fade from black and a skip control named `skipName` calling the
+// story director's EndCutScene). The camera work with its captions goes on `root`.
+IntroCamera* Rig(GameObject* root, const std::string& label, const std::string& skipName,
+                 std::vector<IntroCamera::Shot> shots, std::vector<std::string> captions);
+
 // Builds the intro (inactive): its camera, a stand-in of Kiril waving at his spot (the real
 // giver is held hidden until the intro has run), and its canvas with the skip control, which
 // ends the cut scene through the story director.

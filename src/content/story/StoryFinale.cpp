@@ -98,7 +98,7 @@ GameObject* Build(GameObject* door) {
         Cylinder(party->transform(), "String", {x, kFloor + 1.2f, -365.5f}, 0.01f, h - 1.4f, Color(0.9f, 0.9f, 0.9f));
     }
 
-    StoryJailScene::Rig(root, kSkipName, Shots(), Captions());
+    StoryCutScene::Rig(root, root->name(), kSkipName, Shots(), Captions());
     root->AddComponent<CutSceneCast>([&](CutSceneCast& c) {
         c.actors = {richie->transform(), jack->transform(), mike->transform(), kiril->transform()};
         c.props = {party, jack, mike, kiril};

@@ -123,55 +123,6 @@ using namespace HudScreensKit;
 
 // ---- the rig both cut scenes share -------------------------------------------------------------
 
-IntroCamera* Rig(GameObject* root, const std::string& skipName, std::vector<IntroCamera::Shot> shots,
-                 std::vector<std::string> captions) {
-    GameObject* camObj = GameObject::Create(root->name() + " Camera");
-    camObj->transform()->SetParent(root->transform(), false);
-    camObj->SetTag("MainCamera");
-    camObj->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 50.f;
-        c.farClipPlane = 2000.f;
-        c.clearFlags = CameraClearFlags::Skybox;
-        c.layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
-        c.layerCullSpherical = true;
-        c.depth = 5.f;
-    });
-    camObj->AddComponent<AudioListener>();
-
-    GameObject* canvas = DC::CreateCanvas(root->name() + " Canvas", {1280.f, 720.f});
-    canvas->transform()->SetParent(root->transform(), false);
-    canvas->GetComponent<Canvas>()->sortingOrder = 40;
-    for (const bool top : {true, false}) {
-        Image* bar = DC::CreateImage(canvas, top ? "Letterbox Top" : "Letterbox Bottom", Color(0.f, 0.f, 0.f, 0.92f));
-        RectTransform* r = bar->rectTransform();
-        r->SetAnchors({0.f, top ? 1.f : 0.f}, {1.f, top ? 1.f : 0.f});
-        r->SetPivot({0.5f, top ? 1.f : 0.f});
-        r->SetAnchoredPosition({0.f, 0.f});
-        r->SetSizeDelta({0.f, 78.f});
-        bar->raycastTarget = false;
-    }
-    Text* line = Outlined(Label(canvas, "Caption", "", 30, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 18.f},
-                                {1100.f, 44.f}, true, Color(1.f, 0.96f, 0.86f)),
-                          2.f, 0.8f);
-    Image* black = DC::CreateImage(canvas, "Fade", Color(0.f, 0.f, 0.f, 1.f));
-    DC::Fill(black->gameObject());
-    black->raycastTarget = false;
-
-    Button* skip = Pill(canvas, skipName, "SKIP", kGold, kInk, {150.f, 52.f}, PlayIcon());
-    DC::Place(skip->gameObject(), kTopRight, kTopRight, {-24.f, -13.f}, {150.f, 52.f});
-    skip->onClick.AddListener([] {
-        if (MissionControl* story = MissionControl::Control()) story->EndCutScene();
-    });
-
-    return root->AddComponent<IntroCamera>([&](IntroCamera& k) {
-        k.shots = std::move(shots);
-        k.captions = std::move(captions);
-        k.cam = camObj->transform();
-        k.caption = line;
-        k.fade = black;
-    });
-}
-
 // ---- the stand-ins ---------------------------------------------------------------------------
 
 GameObject* Actor(Transform* parent, const std::string& name, float height, Color skin, Color shirt, Color trousers,
@@ -328,7 +279,7 @@ GameObject* Build() {
                    Color(0.15f, 0.3f, 1.f), 16.f, 1.8f);
     wash->AddComponent<AlarmBlink>([](AlarmBlink& b) { b.period = 0.5f; });
 
-    Rig(root, kSkipName, Shots(), Captions());
+    StoryCutScene::Rig(root, root->name(), kSkipName, Shots(), Captions());
     root->AddComponent<CutSceneCast>([&](CutSceneCast& c) {
         c.actors = {jack->transform(), kiril->transform(), mike->transform(), cops[0]->transform(),
                     cops[1]->transform(), cops[2]->transform()};

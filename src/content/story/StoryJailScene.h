@@ -6,8 +6,7 @@
 // 24.3 s) and the police come running as the three of them leg it.
 //
 // `CutSceneCast` moves a cut scene's stand-ins along timed walks and fires their animator
-// triggers; the finale uses it too. `StoryJailScene::Rig` builds the camera and the canvas
-// both cut scenes share (letterbox, caption, fade, the skip control ending the cut scene).
+// triggers; the finale uses it too. Both play on the intro's rig (`StoryCutScene::Rig`).
 
 #include <string>
 #include <vector>
@@ -88,12 +87,6 @@ inline constexpr const char* kSkipName = "Skip Jail Scene";
 inline constexpr float kLength = 37.f;      // s
 inline constexpr float kDoorBlownAt = 13.f; // s: the bars come off
 inline constexpr float kMikeOutAt = 15.f;   // s: Mike steps out of his cell
-
-// A cut scene's camera (tagged the main camera, above the player's) and its canvas:
-// letterbox, caption, fade from black and a skip control (named `skipName`) calling the
-// story director's EndCutScene. The camera work with its captions goes on `root`.
-IntroCamera* Rig(GameObject* root, const std::string& skipName, std::vector<IntroCamera::Shot> shots,
-                 std::vector<std::string> captions);
 
 // A plain stand-in body with the people's animator (walk, run, wave, talk, dance).
 GameObject* Actor(Transform* parent, const std::string& name, float height, Color skin, Color shirt, Color trousers,

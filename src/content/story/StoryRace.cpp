@@ -9,6 +9,7 @@
 #include "activities/RaceManager.h"
 #include "content/hud/HudScreensKit.h"
 #include "content/sound/SoundLibrary.h"
+#include "content/story/StoryCutScene.h"
 #include "content/story/StoryKit.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/world/Props.h"
@@ -197,21 +198,12 @@ namespace {
 GameObject* BuildCountDown() {
     GameObject* root = GameObject::Create("Race Countdown");
     // Its own camera over the start while the body is away and no car is seated yet.
-    GameObject* camObj = GameObject::Create("Countdown Camera");
-    camObj->transform()->SetParent(root->transform(), false);
-    camObj->SetTag("MainCamera");
-    const Vector3 eye = kStart + Vector3(3.f, 7.5f, -12.f);
+    GameObject* camObj = StoryCutScene::SceneCamera(root, "Countdown Camera", 55.f);
+    // Low at the apron's edge, looking up the avenue the course takes: the street and its
+    // buildings fill the frame rather than the empty apron.
+    const Vector3 eye = kStart + Vector3(-4.f, 2.6f, 30.f);
     camObj->transform()->SetPosition(eye);
-    camObj->transform()->LookAt(kCourse[1].at + Vector3(0.f, -6.f, 0.f));
-    camObj->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 55.f;
-        c.farClipPlane = 2000.f;
-        c.clearFlags = CameraClearFlags::Skybox;
-        c.layerCullDistances[Props::kPropsLayer] = Props::kPropsCullDistance;
-        c.layerCullSpherical = true;
-        c.depth = 5.f;
-    });
-    camObj->AddComponent<AudioListener>();
+    camObj->transform()->LookAt(kCourse[2].at + Vector3(0.f, 14.f, 0.f));
 
     GameObject* canvas = DC::CreateCanvas("Countdown Canvas", {1280.f, 720.f});
     canvas->transform()->SetParent(root->transform(), false);

@@ -21,6 +21,11 @@ inline constexpr std::array<BodyCapsule, 3> kBodyCapsules = {{
     {2, {0.f, 0.1f, -0.3f}, 1.93f}, // prone
 }};
 
+// How far a remote player's name tag sinks below its standing height, by stance, so that
+// it keeps floating just over the head of a crouched or lying body.
+inline constexpr std::array<float, 3> kNameTagDrop = {0.f, 0.5f, 1.3f};
+inline constexpr float kNameTagSinkSpeed = 2.5f;  // metres a second, about the pose's own pace
+
 // Crouching is read before prone, as the camera height reads them.
 constexpr BodyStance StanceOf(bool crouching, bool prone) {
     if (crouching) return BodyStance::Crouching;

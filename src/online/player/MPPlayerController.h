@@ -174,6 +174,9 @@ private:
     void SetCrosshairsForAim();
     void SetBodyStance(bool crouch, bool prone);
     bool bodyYawTaken_ = false;  // a remote body's heading is its own from its first frame
+    int bodyStance_ = 0;          // the stance a remote body last took (BodyStance)
+    bool tagHeightTaken_ = false;  // the name tag's standing height is read on its first frame
+    float tagStandingY_ = 0.f;
 
 public:
     // ---- end of movement, stances, aim and look ----

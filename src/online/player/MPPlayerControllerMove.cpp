@@ -331,6 +331,7 @@ void MPPlayerController::EnableSelfieMode(bool on) {
 // ---- handlers on the other copies --------------------------------------------------------------
 
 void MPPlayerController::SetBodyStance(bool crouch, bool prone) {
+    bodyStance_ = static_cast<int>(StanceOf(crouch, prone));
     if (Animator* body = avatarAnim.get()) {
         body->SetBool("Crouch", crouch);
         body->SetBool("Prone", prone);

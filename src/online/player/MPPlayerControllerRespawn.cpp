@@ -11,7 +11,9 @@
 
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,6 +21,7 @@
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/AvatarIk.h"
+#include "online/player/BodyStance.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
@@ -206,6 +209,17 @@ void MPPlayerController::FollowViewAndMap() {
     Transform* tag = NameTagText ? NameTagText->transform() : nullptr;
     for (int up = 0; up < 3 && tag; ++up) tag = tag->parent();
     if (const Transform* viewer = tag ? Viewer() : nullptr) tag->SetRotation(viewer->rotation());
+    if (tag) {
+        // The tag follows the body down into a crouch or onto the ground and back up.
+        if (!tagHeightTaken_) {
+            tagStandingY_ = tag->localPosition().y;
+            tagHeightTaken_ = true;
+        }
+        Vector3 at = tag->localPosition();
+        const float goal = tagStandingY_ - kNameTagDrop[static_cast<std::size_t>(bodyStance_)];
+        at.y = Mathf::MoveTowards(at.y, goal, kNameTagSinkSpeed * Time::deltaTime());
+        tag->SetLocalPosition(at);
+    }
     if (Transform* marker = lumoEnemyMarker.get(); marker && !InvisibleOnMap) {
         marker->SetLocalPosition(MarkerPosition(transform()->position()));
     }

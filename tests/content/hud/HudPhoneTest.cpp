@@ -10,6 +10,7 @@
 #include "content/director/WorldDirector.h"
 #include "content/director/WorldProps.h"
 #include "content/hud/Hud.h"
+#include "content/hud/HudAnimator.h"
 #include "content/hud/HudPhone.h"
 #include "content/hud/HudScreens.h"
 #include "director/Bank.h"
@@ -25,10 +26,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "interface/TouchControls.h"
+#include "engine/audio/AudioClip.h"
 #include "interface/IVrel.h"
+#include "interface/MicInput.h"
 #include "interface/UIManager.h"
 #include "platform/share/ShareSheet.h"
+#include "player/Look.h"
 #include "player/PlayerController.h"
 #include "services/ShareImage.h"
 #include "support/EngineFixture.h"
@@ -175,6 +182,113 @@ TEST_F(HudPhoneScene, theVehicleAppHasEighteenNamedTilesInsideThePhone) {
         EXPECT_GE(c[0].y, screen[0].y) << tile.name;
         EXPECT_LE(c[2].y, screen[2].y) << tile.name;
         EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text, tile.name);
+    }
+}
+
+// The open phone leaves the on-foot controls free: none lies under it and the fire button
+// still takes a finger while it is out.
+TEST_F(HudPhoneScene, theOpenPhoneCoversNoControl) {
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    const auto phoneRect = Part(HudScreens::kPhone)->GetComponent<RectTransform>()->GetWorldCorners();
+    for (const char* control : {"FPS Controls/Fire", "FPS Controls/Aim", "FPS Controls/Jump", "FPS Controls/Move Stick",
+                                "Readouts/Context Buttons", HudScreens::kPhoneButton, "Map Button"}) {
+        const auto c = Part(control)->GetComponent<RectTransform>()->GetWorldCorners();
+        const bool apart = c[2].x <= phoneRect[0].x || c[0].x >= phoneRect[2].x || c[2].y <= phoneRect[0].y ||
+                           c[0].y >= phoneRect[2].y;
+        EXPECT_TRUE(apart) << control << " lies under the open phone";
+    }
+    const Vector2 fire = Centre(Part("FPS Controls/Fire"));
+    InputFeed::PointerDown(0, fire);
+    Step();
+    EXPECT_TRUE(Part("FPS Controls/Fire")->GetComponent<TouchControls>()->active());
+    InputFeed::PointerUp(0, fire);
+    Step();
+}
+
+// What the cheat app answers ("Cheat Activated!", "Wrong Cheat!") is drawn over the phone.
+TEST_F(HudPhoneScene, theMessagesShowOverThePhone) {
+    const int phoneAt = Part(HudScreens::kPhone)->GetSiblingIndex();
+    for (const char* message : {HudPaths::kBanner, HudPaths::kAction}) {
+        Transform* m = Part(message);
+        ASSERT_EQ(m->parent(), ui->transform()) << message;
+        EXPECT_GT(m->GetSiblingIndex(), phoneAt) << message;
+    }
+}
+
+// A finger on the zoom slider zooms the selfie camera and leaves the view's pitch alone.
+TEST_F(HudPhoneScene, draggingTheZoomSliderZoomsWithoutTurningTheView) {
+    Look* look = gm->player->GetComponentInChildren<Look>();
+    ASSERT_NE(look, nullptr);
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    Tap(std::string(kScreen) + "/Camera");
+    Wait(0.5f);
+    const float pitch = look->pitch;
+    const auto c = Part(std::string(HudPhone::kSelfiePanel) + "/Zoom/Zoom Slider")
+                       ->GetComponent<RectTransform>()
+                       ->GetWorldCorners();
+    const float x = (c[0].x + c[2].x) * 0.5f;
+    const float low = std::min(c[0].y, c[2].y), high = std::max(c[0].y, c[2].y);
+    InputFeed::PointerDown(0, {x, low + 2.f});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        InputFeed::PointerMove(0, {x, low + 2.f + (high - low + 10.f) * static_cast<float>(i) / 10.f});
+        Step();
+    }
+    InputFeed::PointerUp(0, {x, high + 8.f});
+    Step();
+    EXPECT_NEAR(ui->camSLider->value(), 1.f, 1e-3f);
+    EXPECT_NEAR(gm->player->selfieCam->fieldOfView, 30.f, 1e-3f);
+    EXPECT_NEAR(look->pitch, pitch, 1e-3f) << "the drag turned the view";
+}
+
+// The camera icon puts the phone down and the face's microphone records once while the camera
+// is open; the camera's close stops it and brings the phone back.
+class CountingMic final : public MicSampleSource {
+public:
+    int starts = 0, ends = 0;
+    std::vector<std::string> Devices() override { return {"Test Mic"}; }
+    std::shared_ptr<AudioClip> Start(const std::string&, bool, int seconds, int frequency) override {
+        ++starts;
+        return AudioClip::Create("Test Mic", seconds * frequency, 1, frequency);
+    }
+    void End(const std::string&) override { ++ends; }
+    int Position(const std::string&) override { return 0; }
+};
+
+TEST_F(HudPhoneScene, theCameraAppPutsThePhoneDownAndRunsTheFaceWhileOpen) {
+    PlayerController* player = gm->player.get();
+    ASSERT_NE(player, nullptr);
+    MicInput* face = player->selfieVrel ? player->selfieVrel->GetComponentInChildren<MicInput>(true) : nullptr;
+    ASSERT_NE(face, nullptr);
+    auto mic = std::make_shared<CountingMic>();
+    face->source = mic;
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    Tap(std::string(kScreen) + "/Camera");
+    Wait(0.5f);
+    EXPECT_FALSE(ui->anim->GetBool("ShowMob")) << "the phone stays up in the selfie";
+    EXPECT_TRUE(face->_isInitialized);
+    EXPECT_EQ(mic->starts, 1);
+    Tap(std::string(HudPhone::kSelfiePanel) + "/Close");
+    Wait(0.5f);
+    EXPECT_FALSE(face->_isInitialized);
+    EXPECT_EQ(mic->ends, 1);
+    EXPECT_TRUE(ui->anim->GetBool("ShowMob"));
+}
+
+// The coin app's balance follows the bank.
+TEST_F(HudPhoneScene, theCoinAppShowsTheBalanceAsItChanges) {
+    Bank* bank = Bank::Instance();
+    ASSERT_NE(bank, nullptr);
+    Tap(HudScreens::kPhoneButton);
+    Wait(0.5f);
+    Tap(std::string(kScreen) + "/Coins");
+    for (int money : {400, 1}) {
+        bank->MyMoney = money;
+        Step(2);
+        EXPECT_EQ(Part(App("Coin App", "Wallet/Balance"))->GetComponent<Text>()->text, "$ " + std::to_string(money));
     }
 }
 

@@ -200,6 +200,21 @@ TEST_F(MovementRoad, annsJumpReachesBobsCopyOnceAndDipsHerArmsUnlessSheAims) {
     EXPECT_EQ(b->CountLogged("jump of Ann"), 2);
 }
 
+TEST_F(MovementRoad, aSecondPressInTheAirIsToldButLeavesHerArmsAlone) {
+    ASSERT_TRUE(a->Run([] { return Mine()->charCtrl->isGrounded(); }));
+    MatchBed::Play(*a, InputScript().Key(1, "space", true).Key(2, "space", false));
+    ASSERT_TRUE(bed.Frames(6));
+    ASSERT_TRUE(a->Run([] {
+        Mine()->anim->ResetTrigger("Jump");
+        return !Mine()->charCtrl->isGrounded();
+    }));
+    MatchBed::Play(*a, InputScript().Key(1, "space", true).Key(2, "space", false));
+    ASSERT_TRUE(bed.Frames(3));
+    // Left set, the trigger would dip the arms a second time the moment she lands.
+    EXPECT_FALSE(a->Run([] { return Mine()->anim->GetBool("Jump"); }));
+    EXPECT_EQ(b->CountLogged("jump of Ann"), 2);
+}
+
 TEST_F(MovementRoad, annsAimReachesBobsCopyAndLeavingItForAVehicleTellsNobody) {
     a->Run([] {
         MPShooter* s = Mine()->GetShooter();

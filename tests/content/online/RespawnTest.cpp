@@ -106,6 +106,8 @@ protected:
 
 TEST_F(Respawning, givesBackHealthTheViewTheControlsAndTheSpawnPoint) {
     Die();
+    ui->UpdateHealthBar(0.f, 0);  // the fatal hit emptied the bar
+    ASSERT_LT(ui->healthBarImg->fillAmount, 0.5f);
     Seconds(3.1f);
     me->Respawn();
     EXPECT_TRUE(me->IsAlive);
@@ -149,8 +151,14 @@ TEST_P(RespawnStance, standsHimUpUnaimedAtThePlainSpeed) {
     ASSERT_EQ(me->IsAiming, c.aim);
     ASSERT_EQ(me->IsCrouching, c.crouch);
     ASSERT_EQ(me->IsProne, c.prone);
+    // The HUD's stance buttons (movable controls 3 and 4) are lit by the stance taken.
+    auto lit = [this](std::size_t i) { return ui->movableControls[i]->transform()->localScale().x > 0.95f; };
+    EXPECT_EQ(lit(3), c.crouch);
+    EXPECT_EQ(lit(4), c.prone);
     Die();
     me->Respawn();
+    EXPECT_FALSE(lit(3));
+    EXPECT_FALSE(lit(4));
     EXPECT_FALSE(me->IsCrouching);
     EXPECT_FALSE(me->IsProne);
     EXPECT_FALSE(me->IsAiming);
@@ -341,6 +349,20 @@ TEST_F(Respawning, everyShotStartsTheEnemysThreeSecondsAgain) {
     EXPECT_FALSE(On(bob->lumoEnemyMarker));
 }
 
+TEST_F(Respawning, anEnemyWhoShotAndBecomesATeamMateStaysOnTheMap) {
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+    gm->localTeam_Id = 1;
+    MPPlayerController* bob = Other("Bob", {10.f, 0.f, 10.f});
+    bob->myteamId = 2;
+    bob->ShowOnMap();
+    Seconds(1.f);
+    gm->localTeam_Id = 2;  // the local player switched to Bob's side
+    bob->UpdateTeamInfo();
+    Seconds(3.f);  // past the shot's three seconds
+    EXPECT_TRUE(On(bob->lumoEnemyMarker));
+    EXPECT_FALSE(bob->InvisibleOnMap);
+}
+
 TEST_F(Respawning, aCopyWithNoMarkerIgnoresShots) {
     MPPlayerController* bob = Other("Bob", {10.f, 0.f, 10.f});
     Object::DestroyImmediate(bob->lumoEnemyMarker->gameObject());
@@ -377,6 +399,41 @@ TEST_F(Respawning, everyNameTagFacesTheLocalViewAndTheDeathCameraWhileItRuns) {
     Step(1, kDt);
     EXPECT_GT(std::abs(Facing(*bob->nameTagBG->transform(), *me->look->transform())), 0.9999f);
 }
+
+// The tag sinks with the body into a crouch or onto the ground, easing rather than jumping.
+struct TagStance {
+    const char* name;
+    const char* calls;  // C crouch, P prone, S stand, in order
+    float drop;         // below the standing height once settled
+};
+const TagStance kTagStances[] = {
+    {"standing", "", 0.f},
+    {"crouched", "C", 0.5f},
+    {"prone", "P", 1.3f},
+    {"proneThenCrouched", "PC", 0.5f},
+    {"crouchedThenStanding", "CS", 0.f},
+};
+class NameTagStance : public Respawning, public testing::WithParamInterface<TagStance> {};
+
+TEST_P(NameTagStance, sinksWithTheBodyAndComesBackUp) {
+    MPPlayerController* bob = Other("Bob", {10.f, 0.f, 10.f});
+    const Transform* canvas = bob->NameTagText->transform()->parent()->parent()->parent();
+    Step(1, kDt);
+    const float standing = canvas->localPosition().y;
+    EXPECT_NEAR(standing, 2.25f, 1e-4f);
+    for (const char* c = GetParam().calls; *c; ++c) {
+        if (*c == 'C') bob->CrouchAvatar();
+        if (*c == 'P') bob->ProneAvatar();
+        if (*c == 'S') bob->StandAvatar();
+        const float before = canvas->localPosition().y;
+        Step(1, kDt);
+        EXPECT_LE(std::abs(canvas->localPosition().y - before), 2.5f * kDt + 1e-4f) << "eases, no jump";
+        Seconds(1.f);
+    }
+    EXPECT_NEAR(canvas->localPosition().y, standing - GetParam().drop, 1e-4f);
+}
+INSTANTIATE_TEST_SUITE_P(Table, NameTagStance, testing::ValuesIn(kTagStances),
+                         [](const testing::TestParamInfo<TagStance>& i) { return std::string(i.param.name); });
 
 // ---- the respawn panel ----
 

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "content/story/StoryWorldRun.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -36,43 +37,14 @@ constexpr float kDt = 0.02f;
 
 int Frames(float seconds) { return static_cast<int>(seconds / kDt + 0.5f); }
 
-class FinalStretch : public EngineFixture {
+class FinalStretch : public StoryWorldRun {
 protected:
-    void SetUp() override {
-        dataDir = TempPath("korvath-final-stretch");
-        std::filesystem::remove_all(dataDir);
-        Application::SetPersistentDataPath(dataDir);
-        Time::SetFixedDeltaTime(kDt);
-        Random::InitState(42);
-        WorldScene::Register();
-        WorldScene::SetCameraPose(std::nullopt);
-        PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::filesystem::remove_all(dataDir);
-    }
+    void SetUp() override { StartRun("korvath-final-stretch", 42); }
 
     void LoadWorld(int stry, int heros) {
         PlayerPrefs::SetInt(MyPlayerPrefs::Story, stry);
         PlayerPrefs::SetInt(MyPlayerPrefs::Heros, heros);
-        SceneManager::LoadScene(WorldScene::kName);
-        Step(1, kDt);
-        if (GameObject* streamer = GameObject::Find("Scene Manager")) streamer->SetActive(false);
-        Step(3, kDt);
-        story = MissionControl::Control();
-        gm = GameManager::Instance();
-        ui = UIManager::Instance();
-        ASSERT_TRUE(story && gm && ui);
-        player = gm->player.get();
-        ASSERT_NE(player, nullptr);
-        player->health = 1000000;
-    }
-    void Teleport(Vector3 at) {
-        player->gameObject()->SetActive(false);
-        player->transform()->SetPosition(at);
-        player->gameObject()->SetActive(true);
-        Step(1, kDt);
+        LoadBaseWorld();
     }
     // Walks the body by its controller towards `to` until `done` or `seconds` pass.
     bool WalkTo(Vector3 to, float seconds, const std::function<bool()>& done) {
@@ -95,12 +67,6 @@ protected:
         return nullptr;
     }
     bool Talking() const { return ui->anim && ui->anim->GetBool("ShowDLG"); }
-
-    std::filesystem::path dataDir;
-    MissionControl* story = nullptr;
-    GameManager* gm = nullptr;
-    UIManager* ui = nullptr;
-    PlayerController* player = nullptr;
 };
 
 struct SceneCase {

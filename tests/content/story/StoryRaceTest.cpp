@@ -35,58 +35,30 @@
 #include "interface/MobileInput.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
+#include "content/story/StoryWorldRun.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
 constexpr float kDt = 0.02f;
 
-class RaceInWorld : public EngineFixture {
+class RaceInWorld : public StoryWorldRun {
 protected:
     void SetUp() override {
-        dataDir = TempPath("korvath-story-race");
-        std::filesystem::remove_all(dataDir);
-        Application::SetPersistentDataPath(dataDir);
-        Time::SetFixedDeltaTime(kDt);
-        Random::InitState(42);
-        WorldScene::Register();
-        WorldScene::SetCameraPose(std::nullopt);
-        PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
+        StartRun("korvath-story-race", 42);
         PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);  // the car delivered: the race is next
         Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::filesystem::remove_all(dataDir);
-    }
 
-    // The world's base scene without its streamed districts (the story lives in the base).
+    // The world's base scene; the giver holds the one race.
     void LoadWorld() {
-        SceneManager::LoadScene(WorldScene::kName);
-        Step(1, kDt);
-        if (GameObject* streamer = GameObject::Find("Scene Manager")) streamer->SetActive(false);
-        Step(3, kDt);
-        story = MissionControl::Control();
-        gm = GameManager::Instance();
-        ui = UIManager::Instance();
-        ASSERT_TRUE(story && gm && ui);
-        ASSERT_FALSE(story->missions.empty());
-        giver = story->missions[0].get();
+        LoadBaseWorld();
         ASSERT_NE(giver, nullptr);
         ASSERT_EQ(giver->races.size(), 1u);
         race = giver->races[0].get();
         ASSERT_NE(race, nullptr);
-        player = gm->player.get();
-        ASSERT_NE(player, nullptr);
-        player->health = 1000000;
     }
 
-    void Teleport(Vector3 at) {
-        player->gameObject()->SetActive(false);
-        player->transform()->SetPosition(at);
-        player->gameObject()->SetActive(true);
-        Step(1, kDt);
-    }
     // Walks in on Kiril (from a step away) and reads his talk to its end.
     void TalkToKiril() {
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 6.f));
@@ -112,14 +84,8 @@ protected:
         return n;
     }
 
-    std::filesystem::path dataDir;
     std::vector<std::string> logs;
-    MissionControl* story = nullptr;
-    Mission* giver = nullptr;
     RaceManager* race = nullptr;
-    GameManager* gm = nullptr;
-    UIManager* ui = nullptr;
-    PlayerController* player = nullptr;
 };
 
 // ---- what the world holds ------------------------------------------------------------------------

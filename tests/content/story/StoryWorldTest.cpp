@@ -42,6 +42,7 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
+#include "content/story/StoryWorldRun.h"
 #include "support/EngineFixture.h"
 #include "vehicles/VehicleParent.h"
 
@@ -49,66 +50,27 @@ namespace {
 
 constexpr float kDt = 0.02f;
 
-class StoryInWorld : public EngineFixture {
+class StoryInWorld : public StoryWorldRun {
 protected:
-    void SetUp() override {
-        dataDir = TempPath("korvath-story-world");
-        std::filesystem::remove_all(dataDir);
-        Application::SetPersistentDataPath(dataDir);
-        Time::SetFixedDeltaTime(kDt);
-        Random::InitState(41);
-        WorldScene::Register();
-        WorldScene::SetCameraPose(std::nullopt);
-        // A returning player (no first-launch help), on a new story unless a row says else.
-        PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::filesystem::remove_all(dataDir);
-    }
+    // A returning player (no first-launch help), on a new story unless a row says else.
+    void SetUp() override { StartRun("korvath-story-world", 41); }
 
     // The world's base scene, without its streamed districts: the story lives in the base. A
     // new game's body spawns in the intro's trigger, so the intro is running by now; most
     // rows skip it as a player would.
     void LoadWorld(bool skipIntro = true) {
-        SceneManager::LoadScene(WorldScene::kName);
-        Step(1, kDt);
-        if (GameObject* streamer = GameObject::Find("Scene Manager")) streamer->SetActive(false);
-        Step(3, kDt);
-        story = MissionControl::Control();
-        gm = GameManager::Instance();
-        ASSERT_TRUE(story && gm);
-        ASSERT_FALSE(story->missions.empty());
-        giver = story->missions[0].get();
+        LoadBaseWorld();
         ASSERT_NE(giver, nullptr);
-        player = gm->player.get();
-        ASSERT_NE(player, nullptr);
-        player->health = 1000000;
         if (skipIntro && story->CutScene1 && story->CutScene1->activeSelf()) {
             story->EndCutScene();
             Step(1, kDt);
         }
     }
 
-    // Puts the body's centre at `at`. A controller's capsule follows its transform only on its
-    // next move or when switched on, so it goes off and on round the jump, as a respawn does.
-    void Teleport(Vector3 at) {
-        player->gameObject()->SetActive(false);
-        player->transform()->SetPosition(at);
-        player->gameObject()->SetActive(true);
-        Step(1, kDt);
-    }
-
     static const Collider* TriggerOf(const GameObject* go) {
         const Collider* c = go ? go->GetComponent<Collider>() : nullptr;
         return c && c->isTrigger() ? c : nullptr;
     }
-
-    std::filesystem::path dataDir;
-    MissionControl* story = nullptr;
-    Mission* giver = nullptr;
-    GameManager* gm = nullptr;
-    PlayerController* player = nullptr;
 };
 
 // ---- the wiring --------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
+#include "platform/camerashake/CameraShaker.h"
 #include "player/FirstPersonController.h"
 #include "player/Look.h"
 #include "support/EngineFixture.h"
@@ -267,6 +268,27 @@ TEST_F(Movement, aGunOfManyPelletsHidesTheSpreadCrosshairWhileAimingAndLeavesThe
     EXPECT_FALSE(ui->ch_dot->activeSelf());
     player->Aim();
     EXPECT_TRUE(ui->ch_spread->activeSelf());
+}
+
+TEST_F(Movement, twoPelletsAreAlreadyASpreadGun) {
+    shooter->Guns[5]->raysPerBullet = 2;
+    Hold(5);
+    ui->ch_dot->SetActive(true);
+    ui->ch_spread->SetActive(true);
+    player->Aim();
+    EXPECT_FALSE(ui->ch_spread->activeSelf());
+    EXPECT_TRUE(ui->ch_dot->activeSelf());  // not the dot's gun: left alone
+}
+
+TEST_F(Movement, everyStanceToggleLetsGoOfTheShakersTarget) {
+    // A shake left on the camera holder would fight the stance's height easing.
+    Transform* holder = player->fpsCam->transform()->parent();
+    for (void (MPPlayerController::*toggle)() : {&MPPlayerController::Crouch, &MPPlayerController::Crouch,
+                                                 &MPPlayerController::Prone, &MPPlayerController::Prone}) {
+        CameraShaker::Instance().SetTarget(holder);
+        (player->*toggle)();
+        EXPECT_EQ(CameraShaker::Instance().target(), nullptr);
+    }
 }
 
 TEST_F(Movement, noAimWhileTheGunReloads) {

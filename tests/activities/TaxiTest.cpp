@@ -125,6 +125,22 @@ TEST_F(TaxiFixture, ridersWithinFortyMetresTurnToFaceTheTaxi) {
     Points({TaxiAt() + Vector3(20.f, -1.f, 0.f), TaxiAt() + Vector3(0.f, -1.f, 60.f)});
     GetIn();
     Stop();
+    // Each frame closes frame time x 5 of the angle still to turn (the taxi stands still).
+    auto toGo = [&](const Transform* model) {
+        Vector3 toTaxi = TaxiAt() - model->position();
+        toTaxi.y = 0.f;
+        Vector3 f = model->forward();
+        f.y = 0.f;
+        return Vector3::Angle(f, toTaxi);
+    };
+    const Transform* nearest = job->currentRiders.front()->GetChild(0);
+    for (const Ref<Transform>& r : job->currentRiders) {
+        if (Vector3::Distance(r->position(), TaxiAt()) < CrazyTaxi::kFaceReach) nearest = r->GetChild(0);
+    }
+    const float before = toGo(nearest);
+    ASSERT_GT(before, 5.f) << "still turning";
+    Step(1, kDt);
+    EXPECT_NEAR(toGo(nearest), before * (1.f - kDt * CrazyTaxi::kFaceRate), 0.05f * before);
     Seconds(3.f);
     for (const Ref<Transform>& r : job->currentRiders) {
         const Transform* model = r->GetChild(0);
@@ -241,6 +257,30 @@ TEST_F(TaxiFixture, ridersFartherThanFourHundredMetresAreMovedNear) {
     }
 }
 
+TEST_F(TaxiFixture, aNewRiderAlsoBringsFarRidersNearOntoTheFirstFreePoints) {
+    BuildTaxi();
+    Points({{0.f, 0.f, 500.f}, {0.f, 0.f, -450.f}});
+    GetIn();
+    ASSERT_EQ(job->currentRiders.size(), 2u);
+    // Four near points: the new rider takes any one, the two far riders the first free ones
+    // in list order, so the one left free is one of the last two.
+    Points({{0.f, 0.f, 150.f}, {0.f, 0.f, -150.f}, {0.f, 0.f, 100.f}, {0.f, 0.f, 250.f}});
+    logs.clear();
+    job->SpawnOneRider();
+    EXPECT_EQ(job->currentRiders.size(), 3u);
+    EXPECT_EQ(Logged("Rider Spawned"), 1);
+    EXPECT_EQ(Logged("Moved : Test Rider(Clone)"), 2);
+    EXPECT_TRUE(PointsMatchRiders());
+    std::vector<std::size_t> freeNear;
+    for (std::size_t i = 2; i < job->RiderSpawnPoints.size(); ++i) {
+        const Transform* p = job->RiderSpawnPoints[i].get();
+        if (std::none_of(job->activatedPoints.begin(), job->activatedPoints.end(),
+                         [p](const Ref<Transform>& a) { return a.get() == p; })) freeNear.push_back(i);
+    }
+    ASSERT_EQ(freeNear.size(), 1u);
+    EXPECT_GE(freeNear[0], 4u) << "far riders fill the near points from the front of the list";
+}
+
 // ---- the ride's schedule -----------------------------------------------------------------------
 
 TEST_F(TaxiFixture, aRideRunsItsDelayedCallsOnTime) {
@@ -253,6 +293,7 @@ TEST_F(TaxiFixture, aRideRunsItsDelayedCallsOnTime) {
     Step(1, kDt);
     ASSERT_TRUE(passengerAnim->gameObject()->activeSelf());
     CanvasGroup* group = hud->GetComponent<CanvasGroup>();
+    ui->driveButton->SetActive(true);
 
     Seconds(TaxiFx::kBoardShot - 0.06f);
     EXPECT_TRUE(camAnim->gameObject()->activeSelf()) << "before 2 s";
@@ -263,6 +304,7 @@ TEST_F(TaxiFixture, aRideRunsItsDelayedCallsOnTime) {
     EXPECT_FLOAT_EQ(group->alpha, 1.f);
     EXPECT_FLOAT_EQ(music->volume, 1.f);
     EXPECT_TRUE(taxiFx->riding()) << "and the destination is shown";
+    EXPECT_FALSE(ui->driveButton->activeSelf()) << "no getting out during the ride";
 
     const int before = bank->MyMoney;
     const std::size_t waiting = job->currentRiders.size();

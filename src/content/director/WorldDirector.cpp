@@ -84,6 +84,9 @@ Transform* WorldArrow() {
 
 // How far above and below the marker its "Finish" zone reaches, metres.
 constexpr float kFinishReach = 200.f;
+// Its width: a marker on a sidewalk spot reaches a car pulled up in the near lane beside it
+// (the spot 7.6 m from the street's centre, the zone to 3.1 m from it), never the far lane.
+constexpr float kFinishWidth = 9.f;
 
 // The destination marker: a tall beam of light over a ring on the ground.
 Transform* WorldMarker() {
@@ -99,7 +102,7 @@ Transform* WorldMarker() {
     zone->SetTag("Finish");
     zone->SetLayer(Physics::kIgnoreRaycastLayer);
     zone->AddComponent<BoxCollider>([](BoxCollider& c) {
-        c.SetSize({6.f, 2.f * kFinishReach, 6.f});
+        c.SetSize({kFinishWidth, 2.f * kFinishReach, kFinishWidth});
         c.SetIsTrigger(true);
     });
     marker->SetActive(false);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ using namespace WorldLayout;
 
 constexpr float kDt = 0.02f;
 constexpr float kLane = 4.3f;  // from a street's centre line: pulled in to the kerb
+constexpr float kDriveLane = 3.f;  // and driving along it
 
 // The streets as a graph: the city's and the town's crossings, joined by the highway along
 // the avenue at z = -175.
@@ -111,58 +114,99 @@ struct Streets {
     }
 
     // Points to drive through from a car at `from` heading `forward` to the stop for `spot`.
+    // The car never turns round in a street: it drives on to the crossing ahead and from
+    // there takes the shortest way that makes no U-turn at a crossing either (round the block
+    // when the stop lies behind it), and it comes onto the stop's block heading for the stop.
     std::vector<Vector3> Route(Vector3 from, Vector3 forward, Vector3 spot) const {
         const std::vector<int> goalEnds = Ends(spot);
         std::vector<Vector3> ends;
-        for (int e : goalEnds) ends.push_back(nodes[static_cast<std::size_t>(e)].at);
+        for (int e : goalEnds) ends.push_back(At(e));
         const Vector3 stop = StopFor(spot, ends);
-        // Distances to the stop over the graph, from every crossing.
-        std::vector<float> d(nodes.size(), std::numeric_limits<float>::max());
-        std::vector<int> toward(nodes.size(), -1);
-        for (int e : goalEnds) d[static_cast<std::size_t>(e)] = Vector3::Distance(nodes[static_cast<std::size_t>(e)].at, stop);
-        for (std::size_t round = 0; round < nodes.size(); ++round) {
-            bool changed = false;
-            for (std::size_t a = 0; a < nodes.size(); ++a) {
-                for (int b : nodes[a].next) {
-                    const float via = d[static_cast<std::size_t>(b)] + Vector3::Distance(nodes[a].at, nodes[static_cast<std::size_t>(b)].at);
-                    if (via + 0.01f < d[a]) {
-                        d[a] = via;
-                        toward[a] = b;
-                        changed = true;
-                    }
-                }
-            }
-            if (!changed) break;
-        }
-        // On the goal's own block and facing it: straight there.
-        std::vector<Vector3> route;
         const std::vector<int> startEnds = Ends(from);
         const bool sameBlock = std::is_permutation(startEnds.begin(), startEnds.end(), goalEnds.begin());
         if (sameBlock && Vector3::Dot(stop - from, forward) > 0.f) return {stop};
-        // Otherwise through the better end of this block; one behind costs a turn round.
-        int start = startEnds[0];
+        // The crossing ahead, and the one behind that the car may not go back to.
+        auto ahead = [&](int e) { return Vector3::Dot((At(e) - from).normalized(), forward); };
+        const bool first = ahead(startEnds[0]) >= ahead(startEnds[1]);
+        const int front = first ? startEnds[0] : startEnds[1], back = first ? startEnds[1] : startEnds[0];
+        // Shortest paths over (crossing, the crossing it was reached from).
+        const std::size_t n = nodes.size();
+        auto key = [n](int at, int prev) { return static_cast<std::size_t>(at) * n + static_cast<std::size_t>(prev); };
+        std::vector<float> cost(n * n, std::numeric_limits<float>::max());
+        std::vector<std::size_t> cameFrom(n * n, std::numeric_limits<std::size_t>::max());
+        using Item = std::pair<float, std::size_t>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        cost[key(front, back)] = Vector3::Distance(from, At(front));
+        open.push({cost[key(front, back)], key(front, back)});
         float best = std::numeric_limits<float>::max();
-        for (int e : startEnds) {
-            const Vector3 at = nodes[static_cast<std::size_t>(e)].at;
-            const float behind = Vector3::Dot(at - from, forward) < 0.f ? 80.f : 0.f;
-            const float cost = Vector3::Distance(from, at) + d[static_cast<std::size_t>(e)] + behind;
-            if (cost < best) best = cost, start = e;
+        std::size_t bestKey = 0;
+        while (!open.empty()) {
+            const auto [c, k] = open.top();
+            open.pop();
+            if (c > cost[k] || c >= best) continue;
+            const int at = static_cast<int>(k / n), prev = static_cast<int>(k % n);
+            // Onto the stop's block from this crossing, unless that means turning back.
+            if (at == goalEnds[0] || at == goalEnds[1]) {
+                const int other = at == goalEnds[0] ? goalEnds[1] : goalEnds[0];
+                const float total = c + Vector3::Distance(At(at), stop);
+                if (prev != other && total < best) best = total, bestKey = k;
+            }
+            for (int next : nodes[static_cast<std::size_t>(at)].next) {
+                if (next == prev) continue;
+                const std::size_t nk = key(next, at);
+                const float nc = c + Vector3::Distance(At(at), At(next));
+                if (nc < cost[nk]) {
+                    cost[nk] = nc;
+                    cameFrom[nk] = k;
+                    open.push({nc, nk});
+                }
+            }
         }
-        for (int n = start; n >= 0; n = toward[static_cast<std::size_t>(n)]) route.push_back(nodes[static_cast<std::size_t>(n)].at);
-        route.push_back(stop);
-        return route;
+        std::vector<Vector3> route;
+        for (std::size_t k = bestKey; k != std::numeric_limits<std::size_t>::max(); k = cameFrom[k]) {
+            route.push_back(At(static_cast<int>(k / n)));
+        }
+        std::reverse(route.begin(), route.end());
+        // Through each crossing in the right-hand lane, clear of the oncoming traffic.
+        auto rightOf = [](Vector3 d) { return Vector3(d.z, 0.f, -d.x).normalized(); };
+        std::vector<Vector3> lanes = route;
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            const Vector3 in = i > 0 ? route[i] - route[i - 1] : route[i] - from;
+            const Vector3 out = i + 1 < route.size() ? route[i + 1] - route[i] : stop - route[i];
+            const Vector3 a = rightOf(in), b = rightOf(out);
+            lanes[i] = route[i] + (Vector3::Dot(a, b) > 0.7f ? a : a + b) * kDriveLane;
+        }
+        lanes.push_back(stop);
+        return lanes;
+    }
+
+    Vector3 At(int node) const { return nodes[static_cast<std::size_t>(node)].at; }
+
+    // How far `p` lies from the centre line of the street it is on (signed), and that
+    // street's direction.
+    std::pair<float, Vector3> Across(Vector3 p) const {
+        const std::vector<int> e = Ends(p);
+        const Vector3 a = At(e[0]), b = At(e[1]);
+        if (std::fabs(a.x - b.x) < 1.f) return {p.x - a.x, Vector3(0, 0, 1)};
+        return {p.z - a.z, Vector3(1, 0, 0)};
+    }
+
+    static float Length(Vector3 from, const std::vector<Vector3>& route) {
+        float d = 0.f;
+        for (Vector3 w : route) d += Vector3::Distance(from, w), from = w;
+        return d;
     }
 };
 
-class TaxiRideRun : public EngineFixture {
+class TaxiRideRun : public EngineFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         Application::SetPersistentDataPath(TempPath("korvath-taxi-ride-run"));
         Time::SetFixedDeltaTime(kDt);
         // The draws of riders and destinations follow from the seed (and so from everything
-        // else the world draws); with this one the first fare is a short city ride the
-        // autopilot makes without turning round.
-        Random::InitState(3);
+        // else the world draws): each seed is a different shift, with fares that start by
+        // turning round as well as ones straight ahead.
+        Random::InitState(GetParam());
         PlayerPrefs::SetInt(MyPlayerPrefs::SessionCount, 1);
         PlayerPrefs::SetInt(MyPlayerPrefs::Story, 1);
         WorldScene::Register();
@@ -247,6 +291,58 @@ protected:
         return false;
     }
 
+    // A turn in the road: forward on full lock toward the far kerb, back on the opposite
+    // lock, and again, until the cab heads within 35 degrees of `want`.
+    bool TurnRound(Vector3 want) {
+        const Transform* car = Body()->transform();
+        bool forward = true;
+        for (int i = 0; i < static_cast<int>(20.f / kDt); ++i) {
+            const Vector3 f = car->forward();
+            const float turn = Mathf::DeltaAngle(std::atan2(f.x, f.z) * Mathf::Rad2Deg, std::atan2(want.x, want.z) * Mathf::Rad2Deg);
+            if (std::fabs(turn) < 35.f) return true;
+            const auto [off, along] = streets.Across(car->position());
+            const Vector3 side = std::fabs(along.x) > 0.5f ? Vector3(0, 0, 1) : Vector3(1, 0, 0);
+            // Where the nose (going forward) or the tail (going back) is, across the street.
+            const float lead = off + Vector3::Dot(f, side) * (forward ? 2.4f : -2.4f);
+            const bool closing = Vector3::Dot(f, side) * (forward ? 1.f : -1.f) * lead > 0.f;  // heading for that kerb
+            if (std::fabs(lead) > kRoadWidth * 0.5f - 1.2f && closing) forward = !forward;
+            const float v = Speed();
+            pedals->steer = forward ? (turn > 0.f ? 1.f : -1.f) : (turn > 0.f ? -1.f : 1.f);
+            pedals->accel = forward && v < 6.f ? 1.f : 0.f;
+            pedals->brake = forward ? 0.f : (v < 5.f ? 1.f : 0.f);
+            const float ahead = Vector3::Dot(Body()->velocity(), f);
+            if (forward && ahead < -0.3f) pedals->brake = 1.f, pedals->accel = 0.f;  // stop rolling back first
+            if (!forward && ahead > 0.3f) pedals->brake = 1.f;
+            Step(1, kDt);
+        }
+        return false;
+    }
+
+    // The way to `spot`: on from here, or turned round first when that is much shorter.
+    std::vector<Vector3> Plan(Vector3 spot) {
+        const Transform* car = Body()->transform();
+        const Vector3 p = car->position(), f = car->forward();
+        std::vector<Vector3> on = streets.Route(p, f, spot);
+        const auto [off, along] = streets.Across(p);
+        const Vector3 back = Vector3::Dot(f, along) > 0.f ? along * -1.f : along;
+        const std::vector<Vector3> turned = streets.Route(p, back, spot);
+        constexpr float kTurnCost = 120.f;  // m of driving a turn in the road is worth
+        if (Streets::Length(p, turned) + kTurnCost >= Streets::Length(p, on)) return on;
+        EXPECT_TRUE(TurnRound(back)) << "turned round at " << p.x << ", " << p.z;
+        return streets.Route(car->position(), car->forward(), spot);
+    }
+
+    // A fare to the very spot it was picked up at ends on boarding (its "Finish" zone is
+    // round the cab): destinations are kept to points away from the rider the cab goes for.
+    void AwayFromTheNextRider(const std::vector<Ref<Transform>>& points) {
+        const Vector3 from = NearestRider();
+        std::vector<Ref<Transform>> away;
+        for (const Ref<Transform>& p : points) {
+            if (p && Vector3::Distance(p->position(), from) > 30.f) away.push_back(p);
+        }
+        if (!away.empty()) job->RiderSpawnPoints = away;
+    }
+
     // The waiting rider nearest the taxi.
     Vector3 NearestRider() const {
         const Vector3 p = Body()->transform()->position();
@@ -265,8 +361,7 @@ protected:
         ASSERT_FALSE(job->currentRiders.empty());
         const std::size_t waiting = job->currentRiders.size();
         const Vector3 rider = NearestRider();
-        const Transform* car = Body()->transform();
-        const auto route = streets.Route(car->position(), car->forward(), rider);
+        const auto route = Plan(rider);
         ASSERT_TRUE(DriveAndStop(route, 120.f, [&] { return cab->riding() || job->currentRiders.size() < waiting; }))
             << "reached the rider at " << rider.x << ", " << rider.z;
         for (int i = 0; i < 300 && !cab->riding(); ++i) {
@@ -287,7 +382,7 @@ protected:
     MobileInput* pedals = nullptr;
 };
 
-TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
+TEST_P(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     // Walk up to the cab's kerb side and get in.
     PlayerController* player = gm->player.get();
     const Transform* car = Body()->transform();
@@ -307,15 +402,16 @@ TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     // ride the autopilot makes in its 18 s (the riders are placed again among them).
     std::vector<Ref<Transform>> near;
     for (const Ref<Transform>& p : job->RiderSpawnPoints) {
-        if (p && Vector3::Distance(p->position(), car->position()) < 160.f) near.push_back(p);
+        if (p && Vector3::Distance(p->position(), car->position()) < 120.f) near.push_back(p);
     }
-    ASSERT_GE(near.size(), 5u);
+    ASSERT_GE(near.size(), 3u);
     job->RemoveRiders();
     job->RiderSpawnPoints = near;
     job->SpawnRiders();
     Step(1, kDt);
 
     // The first fare.
+    AwayFromTheNextRider(near);
     PickUpNearest();
     const Vector3 destination = cab->destination();
     const int fare = cab->currBill;
@@ -323,10 +419,10 @@ TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     EXPECT_EQ(ui->riderTimerTxt->text, std::to_string(ui->riderTimer) + "s");
     Step(5, kDt);
     EXPECT_TRUE(ui->riderTimerTxt->transform()->parent()->gameObject()->activeSelf()) << "the countdown shows";
-    auto route = streets.Route(car->position(), car->forward(), destination);
+    const float t0 = Time::time();
+    auto route = Plan(destination);
     int left = -1;
     const int before = bank->MyMoney;
-    const float t0 = Time::time();
     float vmax = 0.f;
     ASSERT_TRUE(DriveAndStop(route, 90.f, [&] {
         if (!cab->riding()) return true;
@@ -336,7 +432,8 @@ TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     })) << "reached the destination at " << destination.x << ", " << destination.z;
     ASSERT_FALSE(cab->riding());
     EXPECT_TRUE(cab->rideSuccess) << "arrived with " << left << " s left after " << Time::time() - t0 << " s, top speed "
-                                  << vmax << " m/s, at " << car->position().x << ", " << car->position().z;
+                                  << vmax << " m/s, at " << car->position().x << ", " << car->position().z << " for "
+                                  << destination.x << ", " << destination.z << " via " << route.size() << " points";
     for (int i = 0; i < static_cast<int>(7.f / kDt); ++i) {
         Brake();
         Step(1, kDt);
@@ -348,6 +445,7 @@ TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     EXPECT_TRUE(job->enabled()) << "the next rider is out";
 
     // The second fare waits out its countdown where it boarded.
+    AwayFromTheNextRider(near);
     PickUpNearest();
     const int fine = cab->currBill / 2;
     const int seconds = ui->riderTimer;
@@ -363,5 +461,8 @@ TEST_F(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     EXPECT_EQ(bank->MyMoney, atBoarding - fine);
     EXPECT_EQ(job->streak, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shifts, TaxiRideRun, ::testing::Values(3, 7),
+                         [](const ::testing::TestParamInfo<int>& row) { return "Seed" + std::to_string(row.param); });
 
 }  // namespace

@@ -249,6 +249,45 @@ TEST_F(TaxiWorld, everyRiderSpawnPointIsASidewalkSpotATaxiCanPullUpTo) {
     EXPECT_GE(static_cast<int>(seen.size()) - town, 26);
 }
 
+// The waypoint on a spot is reached by a cab stopped in the lane beside it, not only by one
+// squeezed against the kerb; the far side of the street stays outside.
+TEST_F(TaxiWorld, theWaypointOnASpotReachesACabInTheLaneBesideIt) {
+    GameManager* gm = GameManager::Instance();
+    Transform* marker = gm->worldMarker.get();
+    ASSERT_NE(marker, nullptr);
+    const Collider* zone = nullptr;
+    for (const Collider* c : marker->GetComponentsInChildren<Collider>(true)) {
+        if (c->isTrigger() && c->gameObject()->CompareTag("Finish")) zone = c;
+    }
+    ASSERT_NE(zone, nullptr);
+    const CrazyTaxi* job = gm->crazyTaxi.get();
+    gm->ActivateMarker(true);
+    for (const Ref<Transform>& ref : job->RiderSpawnPoints) {
+        const Vector3 p = ref->position();
+        marker->SetPosition(p);
+        const Bounds z = zone->bounds();
+        // The street beside the spot and which side of it the spot lies on.
+        const bool inTown = p.x > kTownX0 - 20;
+        const float x0 = inTown ? kTownX0 : kCityX0, z0 = inTown ? kTownZ0 : kCityZ0, pitch = inTown ? kTownPitch : kCityPitch;
+        const float rx = std::remainder(p.x - x0, pitch), rz = std::remainder(p.z - z0, pitch);
+        const bool avenue = std::fabs(rx) < std::fabs(rz);
+        const float side = avenue ? (rx > 0 ? 1.f : -1.f) : (rz > 0 ? 1.f : -1.f);
+        auto cabAt = [&](float fromCentre, float along) {
+            const Vector3 centre = avenue ? Vector3(p.x - rx + side * fromCentre, 0.8f, p.z + along)
+                                          : Vector3(p.x + along, 0.8f, p.z - rz + side * fromCentre);
+            // A cab 1.9 m wide and 4.4 m long along the street.
+            return Bounds(centre, avenue ? Vector3(1.9f, 1.5f, 4.4f) : Vector3(4.4f, 1.5f, 1.9f));
+        };
+        for (float along : {-2.f, 0.f, 2.f}) {
+            EXPECT_TRUE(z.Intersects(cabAt(2.8f, along))) << ref->name() << ": in the lane, " << along << " m along";
+            EXPECT_TRUE(z.Intersects(cabAt(5.f, along))) << ref->name() << ": at the kerb, " << along << " m along";
+        }
+        EXPECT_FALSE(z.Intersects(cabAt(-2.8f, 0.f))) << ref->name() << ": across the street";
+        EXPECT_FALSE(z.Intersects(cabAt(5.f, 12.f))) << ref->name() << ": a car length past";
+    }
+    gm->ActivateMarker(false);
+}
+
 // Last, as it steps the world for seconds (the director may let the small town go meanwhile).
 // The passenger who got out sits again when shown for the next ride, and the ride camera
 // starts on its boarding shot each time it comes on; the door swings open and shuts again.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "activities/MissionControl.h"
+#include "activities/RaceManager.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
@@ -166,9 +167,13 @@ void Mission::CarDelivered() {
 }
 
 void Mission::StartRace(int raceId) {
-    // The story race (RaceManager: entry raceId of races switched on, its StartCountDown) waits
-    // for the race.
-    (void)raceId;
+    if (raceId < 0 || raceId >= static_cast<int>(races.size()) || !races[static_cast<std::size_t>(raceId)]) {
+        Debug::LogErrorF("Mission: no race ", raceId, " of ", races.size(), " to start");
+        return;
+    }
+    RaceManager* race = races[static_cast<std::size_t>(raceId)].get();
+    race->gameObject()->SetActive(true);
+    race->StartCountDown();
 }
 
 void Mission::EndRace() {

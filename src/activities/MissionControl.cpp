@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "activities/CrazyTaxi.h"
 #include "director/AudioManager.h"
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
@@ -153,7 +154,12 @@ void MissionControl::ReplaceTaxiIfLost() {
         Debug::LogError("MissionControl: no taxi spawn point; the taxi is not checked");
         return;
     }
-    if (const Rigidbody* taxi = taxiRB.get()) {
+    CrazyTaxi* job = GameManager::Instance() ? GameManager::Instance()->crazyTaxi.get() : nullptr;
+    if (!job) {
+        Debug::LogError("MissionControl: no taxi job in the scene; the taxi is not checked");
+        return;
+    }
+    if (const Rigidbody* taxi = job->taxiRB.get()) {
         const VehicleParent* vp = taxi->gameObject()->GetComponentInParent<VehicleParent>();
         const bool strayed = Vector3::Distance(taxi->position(), spawn->position()) > kTaxiStrayDistance;
         const bool wrecked = vp && vp->carHealth < kTaxiWreckHealth;
@@ -167,5 +173,5 @@ void MissionControl::ReplaceTaxiIfLost() {
     GameObject* car = Instantiate(*tpl, spawn->position(), spawn->rotation());
     // The new taxi is the job's from now on, so the next visit finds it at the spawn point
     // and makes no other.
-    taxiRB = car ? car->GetComponent<Rigidbody>() : nullptr;
+    job->taxiRB = car ? car->GetComponent<Rigidbody>() : nullptr;
 }

@@ -27,7 +27,6 @@
 
 class GameObject;
 class Renderer;
-class Rigidbody;
 class Transform;
 
 class MissionControl final : public Singleton<MissionControl> {
@@ -54,9 +53,6 @@ public:
     Ref<Transform> checkPointGate, spinner;  // the race gate and its spinning part
     Ref<Transform> kirilCarLocation;         // where a replacement delivery car stands
     Ref<Transform> richieHouseTrigger;       // the "CutS" volume at the second hero's house
-    // The taxi job's body (the taxi job keeps it as its own `taxiRB` once it exists); step 7
-    // replaces a wandered-off or wrecked taxi and the new one becomes this.
-    Ref<Rigidbody> taxiRB;
 
     void CarMissionComplete();  // the car to deliver entered a "Park" volume
     void PickUP();              // a "CLT" collectible was touched
@@ -69,8 +65,8 @@ public:
     void UnlockRichie();
 
     // Step 7's taxi check: a taxi more than 25 m from the taxi spawn point, or below 30
-    // health, or gone, is replaced there by a new one (garage entry 62), which becomes
-    // `taxiRB`; the old one stays where it is.
+    // health, or gone, is replaced there by a new one (garage entry 62), which becomes the
+    // taxi job's `taxiRB` (CrazyTaxi); the old one stays where it is.
     void ReplaceTaxiIfLost();
     // The delivery car exploded: a new one (garage entry 56) at `kirilCarLocation`, marked
     // as the car to deliver. Returns it, or null when the scene lacks the car or the spot.

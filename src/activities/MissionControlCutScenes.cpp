@@ -1,15 +1,22 @@
 #include "activities/MissionControl.h"
 
-// The story's cut scenes. Each hides the on-foot controls, the crosshairs and the player's
-// body while it plays and gives them back at its end, 2 m along world -X from where the body
-// stood. The intro (goal 0) flies over the city at 0.54 of the day for up to 120 s and ends on
-// the giver with the waypoint on him; until the first visit its trigger replays it.
+// The story's cut scenes and the final mission. Each cut scene hides the on-foot controls,
+// the crosshairs and the player's body while it plays and gives them back at its end, 2 m
+// along world -X from where the body stood. The intro (goal 0) flies over the city at 0.54 of
+// the day for up to 120 s and ends on the giver with the waypoint on him; until the first
+// visit its trigger replays it. The jail (after goal 9's talk) and the finale at the second
+// hero's house (goal 11) run 37 s with the police station's alarms at 24.3 s; the jail's end
+// opens the final mission, the finale's end unlocks the second hero.
 
 #include "director/FxManager.h"
 #include "director/GameManager.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
@@ -19,6 +26,12 @@ namespace {
 constexpr float kIntroTimeOfDay = 0.54f;
 constexpr float kIntroLength = 120.f;                  // s, unless skipped
 constexpr Vector3 kStepAside = {-2.f, 0.f, 0.f};       // where the body comes back, world
+constexpr float kSceneLength = 37.f;                   // s: the jail and the finale, unless skipped
+constexpr float kAlarmsAt = 24.3f;                     // s into either
+constexpr int kGoalGoHome = 11;                        // go to the second hero's house
+// The second hero's home: his roof terrace, looking over the street.
+constexpr Vector3 kSecondHeroHome = {-242.0449f, 4.867633f, -352.5861f};
+constexpr float kSecondHeroHomeYaw = 138.869f;
 
 void SetActive(const Ref<GameObject>& obj, bool active) {
     if (GameObject* o = obj.get()) o->SetActive(active);
@@ -36,15 +49,19 @@ GameObject* PlayerBody() {
     return p ? p->gameObject() : nullptr;
 }
 
+// The giver's animated body (its own object under him), hidden for the jail scene.
+GameObject* GiverBody(const std::vector<Ref<Mission>>& missions) {
+    const Mission* giver = missions.empty() ? nullptr : missions.front().get();
+    const Animator* talker = giver ? giver->TalkerAnim.get() : nullptr;
+    return talker ? talker->gameObject() : nullptr;
+}
+
 }  // namespace
 
 void MissionControl::StartCutScene() {
-    if (currGoal > 0) {
-        // The jail (goal 9) and finale (goal 11) cut scenes wait for their scenes and the final
-        // mission; nothing is hidden, so the player keeps playing.
-        Debug::LogF("MissionControl: no cut scene at goal ", currGoal, " yet");
-        return;
-    }
+    // One at a time: a second start would hide what the first one's end gives back and
+    // schedule a second end.
+    if (playingCutScene_) return;
     SetActive(prisonMike, false);
     UIManager* ui = UIManager::Instance();
     if (ui) ui->ShowFpsUI(false);
@@ -52,10 +69,28 @@ void MissionControl::StartCutScene() {
     if (GameObject* body = PlayerBody()) body->SetActive(false);
     playingCutScene_ = true;
 
-    if (FxManager* fx = FxManager::Instance()) fx->SetTimeOfDay(kIntroTimeOfDay);
-    SetActive(CutScene1, true);
-    SetActive(cutSceneTrigger, false);
-    Invoke(&MissionControl::EndCutScene, kIntroLength);
+    if (currGoal <= 0) {
+        if (FxManager* fx = FxManager::Instance()) fx->SetTimeOfDay(kIntroTimeOfDay);
+        SetActive(CutScene1, true);
+        SetActive(cutSceneTrigger, false);
+        Invoke(&MissionControl::EndCutScene, kIntroLength);
+        return;
+    }
+    if (currGoal == kGoalGoHome) {
+        // The finale at the second hero's house.
+        SetActive(CutScene3, true);
+        if (Transform* house = richieHouseTrigger.get()) house->gameObject()->SetActive(false);
+        if (ui) ui->ShowMissionStatus(false);
+    } else {
+        // The jail: Mike broken out of his cell while Kiril's yard falls quiet.
+        SetActive(CutScene2, true);
+        SetActive(jailDoor, false);
+        SetActive(slavMusic, false);
+        SetActive(kirilPs, false);
+        if (GameObject* talker = GiverBody(missions)) talker->SetActive(false);
+    }
+    Invoke(&MissionControl::EnablePoliceAlarms, kAlarmsAt);
+    Invoke(&MissionControl::EndCutScene, kSceneLength);
 }
 
 void MissionControl::EndCutScene() {
@@ -66,18 +101,35 @@ void MissionControl::EndCutScene() {
     UIManager* ui = UIManager::Instance();
     Mission* giver = missions.empty() ? nullptr : missions.front().get();
 
-    if (ui && giver) ui->PlaceMarkerOnWorld(giver->transform()->position());
-    SetActive(prisonMike, true);
-    SetActive(jailDoor, true);
-    if (giver) giver->gameObject()->SetActive(true);
-    SetActive(cutSceneTrigger, true);
-    SetActive(slavMusic, true);
-    SetActive(CutScene1, false);
-    if (ui) {
-        if (Text* goal = ui->missionText.get(); goal && currGoal >= 0 && currGoal < static_cast<int>(missionGoals.size())) {
-            goal->text = missionGoals[static_cast<std::size_t>(currGoal)];
+    if (currGoal <= 0) {
+        if (ui && giver) ui->PlaceMarkerOnWorld(giver->transform()->position());
+        SetActive(prisonMike, true);
+        SetActive(jailDoor, true);
+        if (giver) giver->gameObject()->SetActive(true);
+        SetActive(cutSceneTrigger, true);
+        SetActive(slavMusic, true);
+        SetActive(CutScene1, false);
+        if (ui) {
+            if (Text* goal = ui->missionText.get(); goal && currGoal >= 0 && currGoal < static_cast<int>(missionGoals.size())) {
+                goal->text = missionGoals[static_cast<std::size_t>(currGoal)];
+            }
+            ui->ShowMissionStatus(true);
         }
-        ui->ShowMissionStatus(true);
+    } else if (currGoal == kGoalGoHome) {
+        SetActive(CutScene3, false);
+        if (ui) ui->ShowMessage(Mission::kMissionComplete);
+        UnlockRichie();
+    } else {
+        SetActive(CutScene2, false);
+        SetActive(prisonMike, false);
+        SetActive(jailDoor, false);
+        // Kiril has had his last word: the body comes back inside his reach, which would open
+        // the goal-9 talk (and the jail after it) all over again.
+        if (Collider* reach = giver ? giver->GetComponent<Collider>() : nullptr) reach->SetEnabled(false);
+        StartFinalMission();
+        SetActive(kirilPs, true);
+        if (GameObject* talker = GiverBody(missions)) talker->SetActive(true);
+        if (ui) ui->ShowMissionStatus(true);
     }
 
     if (ui) ui->ShowFpsUI(true);
@@ -89,19 +141,49 @@ void MissionControl::EndCutScene() {
 }
 
 // ---- the final mission -----------------------------------------------------------------------
-// Switching to the second hero, shaking off the police and his house's cut scene come with
-// the jail and finale cut scenes.
+// Mike is out: the player switches to the second hero, who stands on his roof terrace with
+// every police car in town after him; once they are shaken off he walks in at his own door.
 
 void MissionControl::StartFinalMission() {
-    // The second hero's button and the hero selection open here with the final mission.
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->EnableRichieButton();
+        ui->ShowVrelSelection();
+    }
+    GameManager* gm = GameManager::Instance();
+    Transform* point = gm && gm->vrelPositions.size() > 1 ? gm->vrelPositions[1].get() : nullptr;
+    if (!point) {
+        Debug::LogError("MissionControl: no standing point for the second hero; it stays where it was");
+        return;
+    }
+    point->SetPosition(kSecondHeroHome);
+    point->SetEulerAngles({0.f, kSecondHeroHomeYaw, 0.f});
 }
 
 void MissionControl::EnablePoliceAlarms() { SetActive(policeDepLights, true); }
 
 void MissionControl::PoliceDefeated() {
-    // Goal 11 and the waypoint to the house come with the final mission.
+    currGoal = kGoalGoHome;
+    UIManager* ui = UIManager::Instance();
+    if (ui) {
+        if (Text* goal = ui->missionText.get(); goal && currGoal < static_cast<int>(missionGoals.size())) {
+            goal->text = missionGoals[static_cast<std::size_t>(currGoal)];
+        }
+        ui->ShowMissionStatus(true);
+    }
+    Transform* house = richieHouseTrigger.get();
+    if (!house) {
+        Debug::LogError("MissionControl: no house trigger; the finale cannot start");
+        return;
+    }
+    if (ui) ui->PlaceMarkerOnWorld(house->position());
+    house->gameObject()->SetActive(true);
 }
 
 void MissionControl::UnlockRichie() {
-    // "HEROS" 1 and the second hero's door come with the finale cut scene.
+    // Written at once, not with the next save: the second hero is won for good.
+    PlayerPrefs::SetInt(MyPlayerPrefs::Heros, 1);
+    if (!PlayerPrefs::Save()) Debug::LogError("MissionControl: the second hero's unlock could not be written yet");
+    if (Transform* house = richieHouseTrigger.get()) house->gameObject()->SetActive(false);
+    if (GameObject* door = RichieDoor.get()) door->SetTag("HDoor");
+    ++currGoal;
 }

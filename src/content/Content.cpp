@@ -17,16 +17,23 @@
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
+#include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
 #include "content/previews/PropsPreview.h"
+#include "content/previews/PhonePreview.h"
+#include "content/previews/SelfiePreview.h"
 #include "content/previews/FightersPreview.h"
+#include "content/story/StoryFinalePreview.h"
+#include "content/story/StoryRacePreview.h"
 #include "content/story/StorySetPreview.h"
 #include "content/previews/CarFirePreview.h"
 #include "content/previews/StoryPreview.h"
+#include "content/activities/TaxiScenes.h"
+#include "content/previews/TaxiPreview.h"
 #include "content/previews/PoliceHeliPreview.h"
 #include "content/previews/ShopPreview.h"
 #include "content/previews/PolicePreview.h"
@@ -70,6 +77,7 @@ void RegisterScenes() {
     AvatarPreview::Register();
     EmotePreview::Register();
     MovementPreview::Register();
+    RespawnPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
@@ -90,6 +98,8 @@ void RegisterScenes() {
     CharacterLineup::Register();
     FightersPreview::Register();
     StorySetPreview::Register();
+    StoryFinalePreview::Register();
+    StoryRacePreview::Register();
     PolicePreview::Register();
     PoliceHeliPreview::Register();
     TrafficPreview::Register();
@@ -101,10 +111,14 @@ void RegisterScenes() {
     HudScreensPreview::Register();
     BasketballPreview::Register();
     StoryPreview::Register();
+    TaxiScenes::Register();
+    TaxiPreview::Register();
     MarksPreview::Register();
     GolfPropsPreview::Register();
     VehicleTestScene::Register();
     FootballPreview::Register();
+    SelfiePreview::Register();
+    PhonePreview::Register();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/CrazyTaxi.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/FxManager.h"
@@ -101,8 +102,10 @@ void CarDealer::CompleteDeal(bool acceptOffer) {
             const AIManager* crowd = AIManager::Instance();
             const Transform* spot = crowd ? crowd->taxiSpawnPoint.get() : nullptr;
             const Prefab* taxi = gm && gm->garageCars.size() > kTaxiId ? gm->garageCars[kTaxiId] : nullptr;
-            if (spot && taxi) Instantiate(*taxi, spot->position(), spot->rotation());
-            else Debug::LogError("CarDealer: no taxi template or taxi spawn point for the sold taxi");
+            GameObject* fresh = spot && taxi ? Instantiate(*taxi, spot->position(), spot->rotation()) : nullptr;
+            // The new taxi is the job's, so the story's taxi check finds it on its spot.
+            if (CrazyTaxi* job = gm->crazyTaxi.get(); job && fresh) job->taxiRB = fresh->GetComponent<Rigidbody>();
+            if (!fresh) Debug::LogError("CarDealer: no taxi template or taxi spawn point for the sold taxi");
         }
         if (vp && vp->myCullerCube) Destroy(vp->myCullerCube.get());
         Destroy(car);

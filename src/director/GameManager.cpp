@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
+#include "interface/Selfie.h"
 #include "interface/UIManager.h"
 #include "population/AIManager.h"
 #include "player/Look.h"
@@ -143,6 +144,9 @@ void GameManager::SwitchCharacter() {
     if (selectedVrel == 0) SwitchToJack();
     else if (selectedVrel == 1) SwitchToMike();
     if (UIManager* hud = Hud()) hud->ShowVrelName();
+    // The selfie body dresses as the new hero.
+    if (GameObject* body = player ? player->selfieVrel.get() : nullptr)
+        if (Selfie* selfie = body->GetComponent<Selfie>()) selfie->RondomiseLook();
 }
 
 void GameManager::SwitchToJack() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "activities/CrazyTaxi.h"
 #include "activities/StuntDetect.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
@@ -180,7 +181,10 @@ void GameManager::EnterCar() {
     if (vp && vp->crazyTaxi) {
         if (hud) SetActive(hud->jumpOutCarBtn, false);
         if (AudioManager* bank = AudioManager::Instance(); bank && bank->crazyTaxiMusic) bank->crazyTaxiMusic->Play();
-        // The taxi job (CrazyTaxi) is switched on with this body as its taxi once it exists.
+        if (CrazyTaxi* job = crazyTaxi.get()) {
+            job->SetEnabled(true);
+            job->taxiRB = vp->rb;
+        }
         SpawnTaxiRiders();
     } else if (hud) {
         // The taxi hides the jump-out button; every other car shows it again.
@@ -263,7 +267,11 @@ void GameManager::ExitCar() {
         if (AudioSource* m = bank->crazyTaxiMusic.get()) m->Stop();
     }
 
-    // The taxi's waiting riders go and its streak ends (CrazyTaxi) once the taxi job exists.
+    // The taxi's waiting riders go and its streak ends.
+    if (CrazyTaxi* job = crazyTaxi.get(); job && vp && vp->crazyTaxi) {
+        job->RemoveRiders();
+        job->streak = 0;
+    }
 
     Rigidbody* body = vp ? vp->rb.get() : nullptr;
     if (car) {
@@ -365,7 +373,13 @@ void GameManager::Lookback(bool back) {
 }
 
 void GameManager::SpawnTaxiRiders() {
-    // The taxi job (CrazyTaxi.SpawnRiders) places its riders once it exists.
+    CrazyTaxi* job = crazyTaxi.get();
+    if (!job) {
+        Debug::LogError("GameManager: no taxi job in the scene; no riders");
+        return;
+    }
+    job->SetEnabled(true);
+    job->SpawnRiders();
 }
 
 // --- Vehicle orders -----------------------------------------------------------------------

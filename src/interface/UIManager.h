@@ -9,7 +9,7 @@
 // UIManagerButtons.cpp (context buttons, the key actions, the phone's put-away, links),
 // UIManagerScreens.cpp (pause, game over, tutorial, heroes, mini-game and sleep prompts),
 // UIManagerStory.cpp (dialogue, mission status, stunt money, the taxi rider's countdown),
-// UIManagerMap.cpp (minimap, island overlay, waypoint).
+// UIManagerMap.cpp (minimap, island overlay, waypoint), UIManagerPhone.cpp (the selfie panel).
 
 #include <memory>
 #include <string>
@@ -173,6 +173,8 @@ public:
     void DigitalButtonSound();
     void OpenZanth();
     void OpenQmft();
+    // The selfie camera's panel in place of the on-foot controls, the map and the HUD.
+    void EnableSelfieUI(bool on);
 
     // Pause and game over. Restart runs the reload 0.1 s later with the world running again.
     void PauseGame();

@@ -8,6 +8,7 @@
 
 #include "activities/Mission.h"
 #include "activities/MissionControl.h"
+#include "activities/TaxiFx.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
@@ -18,6 +19,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
+#include "interface/MobileInputGet.h"
+#include "vehicles/VehicleParent.h"
 
 namespace {
 
@@ -44,6 +47,17 @@ void SetText(const Ref<Text>& t, const std::string& s) {
 }
 
 std::string Seconds(int s) { return std::to_string(s) + "s"; }
+
+// Stunt money in the taxi makes its passenger cheer.
+void CheerInTheTaxi() {
+    const GameManager* gm = GameManager::Instance();
+    const MobileInputGet* car = gm ? gm->carToDrive.get() : nullptr;
+    const VehicleParent* vp = car ? car->vp.get() : nullptr;
+    const TaxiFx* fx = vp && vp->crazyTaxi ? vp->GetComponent<TaxiFx>() : nullptr;
+    if (!fx) return;
+    if (Animator* rider = fx->passenger.get()) rider->SetTrigger("Cheer");
+    if (AudioManager* bank = AudioManager::Instance()) bank->PlayRandomHappyCheer();
+}
 
 }  // namespace
 
@@ -120,7 +134,7 @@ void UIManager::UpdateScore(const std::string& score, float currScore) {
             ShowEarnedText(a);
             Flash();
         }
-        // A cheer from the taxi's passenger comes with the taxi job (TaxiFx).
+        CheerInTheTaxi();
     }
     lastScore = currScore;
 }
@@ -140,7 +154,9 @@ void UIManager::UpdateRiderTimer() {
     --riderTimer;
     SetText(riderTimerTxt, Seconds(riderTimer));
     if (riderTimer > 0) return;
-    // The passenger's unhappy way out comes with the taxi job (TaxiFx).
+    // The passenger gets out unhappy on the taxi holding the ride, even one the player has
+    // left; a car with no ride (any other) is never called.
+    if (TaxiFx* ride = TaxiFx::Riding()) ride->PlayGettingOutAnimation(false);
     if (GameManager* gm = GameManager::Instance()) gm->ActivateMarker(false);
     CancelInvoke("UpdateRiderTimer");
 }

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "activities/StuntDetect.h"
+#include "activities/TaxiFx.h"
+#include "engine/anim/Animator.h"
 #include "director/AudioManager.h"
 #include "director/GameManager.h"
 #include "engine/audio/AudioListener.h"
@@ -176,9 +178,12 @@ void CameraControl::MotorEffects(float dt) {
         }
         SetSpeedLines(false);
     }
-    // In the taxi its passenger's animator bool "Dance" takes the flag; it waits for TaxiFx.
+    // In the taxi its passenger dances while the drift music plays.
     const VehicleParent* driven = DrivenCar();
-    if (driven && driven->crazyTaxi) static_cast<void>(dance);
+    if (driven && driven->crazyTaxi) {
+        const TaxiFx* fx = driven->GetComponent<TaxiFx>();
+        if (Animator* rider = fx ? fx->passenger.get() : nullptr) rider->SetBool("Dance", dance);
+    }
 }
 
 void CameraControl::AnchorRoll(float dt) {

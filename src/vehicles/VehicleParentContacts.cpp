@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "activities/MissionControl.h"
+#include "activities/TaxiFx.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
 #include "director/GameManager.h"
@@ -137,8 +138,12 @@ void VehicleParent::OnTriggerEnter(Collider& other) {
         bang();
         if (gm) gm->BreakFence(other.transform());
     } else if (other.CompareTag("Finish")) {
-        if (isDriven && gm) gm->ActivateMarker(false);
-        // The taxi's passenger (TaxiFx) gets out with success here once the taxi job exists.
+        // A ride ends as arrived only at its own destination, with its passenger aboard; any
+        // other "Finish" it passes leaves the ride and its waypoint alone.
+        TaxiFx* fx = isDriven && crazyTaxi ? GetComponent<TaxiFx>() : nullptr;
+        const bool elsewhere = fx && fx->riding() && !fx->IsDestination(other.transform()->position());
+        if (isDriven && gm && !elsewhere) gm->ActivateMarker(false);
+        if (fx && !elsewhere && fx->PassengerShown()) fx->PlayGettingOutAnimation(true);
     } else if (other.CompareTag("Park")) {
         if (carToDeliver) {
             if (MissionControl* story = MissionControl::Control()) story->CarMissionComplete();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "activities/CrazyTaxi.h"
 #include "activities/MissionControl.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
@@ -80,7 +81,8 @@ void VehicleParent::StartGameLayer() {
         // The second honk chain: the first started with the component.
         ScheduleHonk(kHonkFirstMin, kHonkFirstMax);
     } else if (crazyTaxi) {
-        // The taxi job (CrazyTaxi) takes this body as its `taxiRB` once it exists.
+        const GameManager* gm = GameManager::Instance();
+        if (CrazyTaxi* job = gm ? gm->crazyTaxi.get() : nullptr) job->taxiRB = rb;
     }
     if (MeshRenderer* r = myRenderer.get()) {
         if (!meshes.empty()) {
@@ -213,7 +215,7 @@ void VehicleParent::ExplodeCar() {
         GameObject* fresh = spot && taxi ? Instantiate(*taxi, spot->position(), spot->rotation()) : nullptr;
         // The new taxi is the job's from now on, so the story's taxi check finds it where it
         // stands and makes no second one on the same spot.
-        if (MissionControl* story = MissionControl::Control(); story && fresh) story->taxiRB = fresh->GetComponent<Rigidbody>();
+        if (CrazyTaxi* job = gm->crazyTaxi.get(); job && fresh) job->taxiRB = fresh->GetComponent<Rigidbody>();
     }
     ReplaceByRole();
     StripWreck();

@@ -323,13 +323,15 @@ TEST_F(Intro, aStrayEndWithoutACutSceneMovesNothing) {
     EXPECT_FALSE(giver->gameObject()->activeSelf());
 }
 
-TEST_F(Intro, laterCutScenesWaitAndLeaveThePlayerPlaying) {
+TEST_F(Intro, aLaterGoalPlaysTheJailInsteadAtTheIntrosTimeOfDay) {
     BuildStory(8);
     story->currGoal = 9;
+    const float day = TimeOfDay();
     story->StartCutScene();
-    EXPECT_TRUE(body->activeSelf());
-    EXPECT_FALSE(cutScene[1]->activeSelf());
-    EXPECT_TRUE(prisonMike->activeSelf());
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_TRUE(cutScene[1]->activeSelf());
+    EXPECT_FALSE(prisonMike->activeSelf());
+    EXPECT_NEAR(TimeOfDay(), day, 0.01f) << "only the intro sets the time of day";
 }
 
 }  // namespace

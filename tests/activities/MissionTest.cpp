@@ -323,7 +323,7 @@ TEST_P(StepSeven, replacesALostTaxiOnceAtItsSpot) {
     TestCar old = BuildTestCar(shape);
     old.vp->Cull = false;
     old.vp->carHealth = c.health;
-    if (c.taxi) story->taxiRB = old.rb;
+    if (c.taxi) gm->crazyTaxi->taxiRB = old.rb;
     Step(1, kDt);
     const Vector3 oldAt = old.rb->position();
     for (int visit = 0; visit < 2; ++visit) {
@@ -337,10 +337,10 @@ TEST_P(StepSeven, replacesALostTaxiOnceAtItsSpot) {
     EXPECT_LT(Vector2::Distance({oldNow.x, oldNow.z}, {oldAt.x, oldAt.z}), 0.1f) << "the old taxi stays where it is";
     EXPECT_FALSE(old.root->IsDestroyed());
     if (c.newTaxis) {
-        EXPECT_EQ(story->taxiRB.get(), taxis[0]->GetComponent<Rigidbody>()) << "the new taxi is the job's";
+        EXPECT_EQ(gm->crazyTaxi->taxiRB.get(), taxis[0]->GetComponent<Rigidbody>()) << "the new taxi is the job's";
         EXPECT_LT(Vector3::Distance(taxis[0]->transform()->position(), kTaxiSpot), 1.f);
     } else {
-        EXPECT_EQ(story->taxiRB.get(), old.rb);
+        EXPECT_EQ(gm->crazyTaxi->taxiRB.get(), old.rb);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/CrazyTaxi.h"
 #include "activities/Mission.h"
 #include "activities/MissionControl.h"
 #include "director/AudioManager.h"
@@ -106,6 +107,7 @@ protected:
         GameObject* marker = GameObject::Create("World Marker");
         marker->SetActive(false);
         gm->worldMarker = marker->transform();
+        gm->crazyTaxi = GameObject::Create("Taxi Job")->AddComponent<CrazyTaxi>([](CrazyTaxi& j) { j.SetEnabled(false); });
         gm->garageCars.assign(70, nullptr);
         gm->garageCars[56] = DeliveryCarTemplate();
         gm->garageCars[62] = TaxiTemplate();

@@ -354,7 +354,7 @@ TEST_F(PoliceTest, vanishingShowsTheMessageEndsTheMusicAndPassesTheStoryStep) {
     EXPECT_EQ(ui->taskCompleteTxt->text, "Vanished!");
     EXPECT_EQ(Status(), "Escaped!");
     EXPECT_FALSE(sounds->gangMusic->loop) << "the chase music ends after its pass";
-    EXPECT_EQ(story->currGoal, 10) << "the story's police step waits for the missions";
+    EXPECT_EQ(story->currGoal, 11) << "the escape shook off the story's police";
     Run(5.1f);
     EXPECT_NE(Status(), "Escaped!") << "the hero's name comes back";
 }

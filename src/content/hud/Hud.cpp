@@ -20,6 +20,7 @@
 #include "content/hud/HudAspect.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudMapPanel.h"
+#include "content/hud/HudPhone.h"
 #include "content/hud/HudMiniMap.h"
 #include "content/hud/HudScreens.h"
 #include "content/hud/HudScreensKit.h"
@@ -605,6 +606,7 @@ UIManager* Build() {
         if (a.aim) a.aimWide = a.aim->anchoredPosition();
         if (a.jump) a.jumpWide = a.jump->anchoredPosition();
     });
+    HudPhone::Build(hud, *ui);
     return ui;
 }
 

@@ -307,7 +307,7 @@ struct Tag {
 Tag NameTag(Transform* root) {
     GameObject* canvas = Child(root, "Name Tag", {0.f, kTagHeight, 0.f});
     canvas->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
-    canvas->AddComponent<FaceCamera>();
+    // The player turns it to whoever watches (his view, or the death camera while it runs).
     canvas->GetComponent<Canvas>()->rectTransform()->SetSizeDelta(kTagSize);
     canvas->transform()->SetLocalScale({kTagScale, kTagScale, kTagScale});
 

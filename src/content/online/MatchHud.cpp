@@ -217,7 +217,7 @@ void PingPanel(GameObject* canvas, MPUIManager& ui) {
 void SwitchButton(GameObject* canvas, MPUIManager& ui) {
     Button* b = DC::CreateButton(canvas, "Switch Team", "SWITCH TEAM");
     DC::Place(b->gameObject(), HudKit::kBottomLeft, HudKit::kBottomLeft, {24.f, 72.f}, {180.f, 48.f});
-    // Its action (the team switch) comes with the respawn screens.
+    b->onClick.AddPersistentListener(&ui, "Switchteam");
     b->gameObject()->SetActive(false);
     ui.switchBtn = b->gameObject();
 }

@@ -10,6 +10,7 @@
 #include "content/hud/HudKit.h"
 #include "content/online/MatchHudArt.h"
 #include "content/online/MatchHudParts.h"
+#include "content/online/MatchHudRespawn.h"
 #include "content/online/maps/MapPictures.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -205,16 +206,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
                            kTopRight, {-20.f, -34.f}, {80.f, 40.f});
     ui.killerGun->preserveAspect = true;
 
-    GameObject* respawn = DC::CreateUIObject("Respawn Panel", canvas);
-    DC::Fill(respawn);
-    Image* rcard = DC::CreatePanel(respawn, "Card", kDeepGlass, 20.f);
-    DC::Place(rcard->gameObject(), kCentre, kCentre, {0.f, -40.f}, {360.f, 120.f});
-    Label(rcard->gameObject(), "Title", "RESPAWN IN", 16, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -12.f},
-          {340.f, 22.f}, true, kSoftWhite);
-    ui.respawnText = Label(rcard->gameObject(), "Seconds", "3", 52, TextAnchor::MiddleCenter, kTop, kTop,
-                           {0.f, -36.f}, {340.f, 70.f}, true, kGold);
-    respawn->SetActive(false);
-    ui.respawnMenu = respawn;
+    MatchHudRespawn::Build(canvas, ui);
 
     // The final scoreboard shown at the match's end.
     GameObject* final = FullScreen(canvas, kFinalScores);

@@ -458,6 +458,7 @@ Built Build() {
     b.spawner = BuildSpawnPoints(b.waitSpawnPoints);
     b.podium = Podium();
     b.deathCam = CameraObject("Death Camera")->transform();
+    b.deathCam->gameObject()->SetTag("MainCamera");  // the view while dead: name tags draw through it
     b.disconnectionCamera = CameraObject("Disconnection Camera");
     return b;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/player/PlayerParts.h"
+#include "content/player/SelfieBody.h"
 #include "content/world/DrawDistances.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -50,7 +51,8 @@ std::shared_ptr<AnimatorController> BodyGraph() {
     aim->AddCurve<Transform>(kArmPath, "localPosition.x", AnimationCurve::Constant(0.f, 0.2f, -0.12f));
     aim->AddCurve<Transform>(kArmPath, "localPosition.y", AnimationCurve::Constant(0.f, 0.2f, 0.05f));
     // The aim zooms the view in; the rest pose gives the first-person camera its 60 degrees back.
-    const std::string camPath = std::string(kPivotName) + "/" + kCameraName;
+    std::string camPath = kPivotName;
+    camPath.append("/").append(kCameraName);
     rest->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 60.f));
     aim->AddCurve<Camera>(camPath, "fieldOfView", AnimationCurve::Constant(0.f, 0.2f, 42.f));
     auto clear = AnimationClip::Create("View Clear", 0.1f);
@@ -215,10 +217,7 @@ PlayerController* Build(Vector3 position, float yaw) {
     });
     const Rig rig = CameraRig(body->transform(), skins.material);
     Camera* selfieCam = SelfieCamera(body->transform());
-    GameObject* selfieBody = Humanoid("Selfie Body", skins.material);
-    selfieBody->transform()->SetParent(body->transform(), false);
-    selfieBody->transform()->SetLocalPosition({0.f, -kBodyAboveFeet, 0.f});
-    selfieBody->SetActive(false);
+    GameObject* selfieBody = SelfieBody::Build(body->transform(), -kBodyAboveFeet, selfieCam->transform());
 
     body->AddComponent<Animator>([](Animator& a) { a.SetRuntimeAnimatorController(BodyGraph()); });
     body->AddComponent<FirstPersonController>([](FirstPersonController& f) {

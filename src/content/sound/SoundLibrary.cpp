@@ -113,6 +113,7 @@ std::vector<Recipe> Recipes() {
     one("shutter", 0.1f, 0.4f, Shutter);
     one("order_bell", 1.f, 3.f, OrderBell);
     one("mission_complete", 1.2f, 3.5f, MissionComplete);
+    one("race_go", 0.8f, 2.5f, RaceGo);
     one("jingle", 0.8f, 2.5f, Jingle);
     one("wasted", 2.f, 5.f, Wasted);
     one("zombie_mode", 2.5f, 6.f, ZombieModeStart);
@@ -143,6 +144,7 @@ std::vector<Recipe> Recipes() {
     loop("music_run", 5.f, 20.f, RunMusic);
     loop("music_gang", 5.f, 20.f, GangMusic);
     loop("music_drift", 5.f, 20.f, DriftMusic);
+    loop("music_race", 5.f, 20.f, RaceMusic);
     loop("music_taxi", 5.f, 20.f, TaxiMusic);
     loop("music_dance", 5.f, 20.f, DanceMusic);
     one("dance_tune", 3.f, 6.f, DanceTune);

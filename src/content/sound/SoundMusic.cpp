@@ -193,6 +193,29 @@ Wave DriftMusic() {
     return Finish(w, loop, 0.8f, 0.35f, 0.9f);
 }
 
+Wave RaceMusic() {
+    // Race drum and bass: a fast broken beat, a wobbling sub and a stabbing synth riff in
+    // A minor, Am F C G.
+    Rng r(8250u);
+    const Loop loop{168.f, 4};
+    Wave w;
+    Steps(w, Kick(1.2f), "x.........x.....", loop.step(), 4, 0.9f);
+    Steps(w, Snare(r, 200.f), "....x.......x..o", loop.step(), 4, 0.65f);
+    Steps(w, Hat(r, false), "xoxoxoxoxoxoxoxo", loop.step(), 4, 0.2f);
+    const std::array<std::vector<int>, 4> chords = {{{0, 3, 7}, {-4, 0, 3}, {-9, -5, -2}, {-2, 2, 5}}};
+    for (int b = 0; b < 4; ++b) {
+        const float bar = loop.bar() * static_cast<float>(b);
+        for (int e = 0; e < 4; ++e) {
+            Mix(w, Bass(loop.step() * 3.6f, Hz(chords[b][0] - 24), 500.f, 2.5f), bar + loop.step() * 4.f * static_cast<float>(e), 0.45f);
+        }
+        for (int s : {0, 3, 6, 10, 12}) {
+            Mix(w, Pad(loop.step() * 0.8f, chords[b], 3200.f), bar + loop.step() * static_cast<float>(s), 0.28f);
+        }
+        Mix(w, Lead(loop.step() * 2.f, Hz(chords[b][2] + 12), Shape::Saw, 4.f), bar + loop.step() * 14.f, 0.18f);
+    }
+    return Finish(w, loop, 0.35f, 0.15f, 0.9f);
+}
+
 Wave TaxiMusic() {
     // Fast punk rock: distorted power chords over a driving beat, E G A C-D.
     Rng r(8300u);

@@ -57,6 +57,7 @@ Wave GateBeep();
 Wave Shutter();
 Wave OrderBell();
 Wave MissionComplete();
+Wave RaceGo();
 Wave Jingle();
 Wave Wasted();
 Wave ZombieModeStart();
@@ -114,6 +115,7 @@ Wave VoiceWord(int id);
 Wave RunMusic();
 Wave GangMusic();
 Wave DriftMusic();
+Wave RaceMusic();
 Wave TaxiMusic();
 Wave DanceMusic();
 // The dance emote's short tune, a one-shot of about 3.5 s.

@@ -155,6 +155,30 @@ Wave MissionComplete() {
     return w;
 }
 
+Wave RaceGo() {
+    Rng r(5450u);
+    // The launch: three short brass stabs climbing a fourth, then a held air-horn blast
+    // with a cymbal splash under it.
+    Wave w;
+    for (int i = 0; i < 3; ++i) {
+        const float at = 0.14f * static_cast<float>(i);
+        for (int s : {0, 4, 7}) Mix(w, Beep(0.11f, Note(s - 5 + 5 * (i == 2)), Shape::Saw, 0.04f), at, 0.35f);
+    }
+    Wave horn = Osc(0.9f, Keys({0.f, Note(-2) * 0.97f, 0.06f, Note(-2)}), Shape::Saw);
+    Wave fifth = Osc(0.9f, Note(5), Shape::Saw);
+    Mix(horn, fifth, 0.f, 0.6f);
+    Apply(horn, Filter::LowPass, 2600.f);
+    AHR(horn, 0.02f, 0.6f, 0.25f);
+    Drive(horn, 2.f);
+    Mix(w, horn, 0.42f, 0.7f);
+    Wave splash = Burst(r, 1.2f, Filter::HighPass, 5000.f, 0.707f, 0.35f, 0.002f);
+    Mix(w, splash, 0.42f, 0.35f);
+    Reverb(w, 0.5f, 0.25f, 0.4f);
+    Fade(w, 0.f, 0.15f);
+    Normalize(w, 0.9f);
+    return w;
+}
+
 Wave Jingle() {
     Wave w;
     const int notes[] = {10, 14, 17, 22, 17, 22};

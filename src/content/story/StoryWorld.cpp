@@ -3,7 +3,10 @@
 #include "activities/MissionControl.h"
 #include "content/story/StoryCutScene.h"
 #include "content/story/StoryDialogues.h"
+#include "content/story/StoryFinale.h"
 #include "content/story/StoryGiver.h"
+#include "content/story/StoryJailScene.h"
+#include "content/story/StoryRace.h"
 #include "content/story/StorySites.h"
 #include "content/world/WorldAnchors.h"
 #include "director/MyPlayerPrefs.h"
@@ -29,6 +32,7 @@ MissionControl* Build() {
     GameObject* gang = StorySites::BuildGangYard();
     StorySites::Jail jail = StorySites::BuildJail();
     StorySites::RichiesHouse richie = StorySites::BuildRichiesHouse();
+    StoryFinale::DressHouse();
     GameObject* introTrigger = StorySites::BuildIntroTrigger(WorldAnchors::FirstStandingPoint());
     // Past the intro on a saved game: the director destroys the trigger at its Awake, but that
     // only takes effect at the frame's end, after the body standing in it has set it off.
@@ -41,7 +45,6 @@ MissionControl* Build() {
         m.TalkerAnim = yard.body->GetComponent<Animator>();
         m.missionMoney = 3000;
         m.camtarget = yard.camtarget;
-        // The story races come with the race (RaceManager); `races` stays empty until then.
         m.AllDialogues = StoryDialogues::Conversations();
         m.carMission = yard.carMission;
         m.objectCollectMission = pickups.parts;
@@ -51,15 +54,16 @@ MissionControl* Build() {
         for (Transform* d : pickups.devices) m.devices.push_back(d);
     });
     yard.giver->SetActive(false);
+    const StoryRace::Race race = StoryRace::Build(giver);  // lists itself in the giver's races
 
     // The director last: its Awake reads the saves and removes what a finished story no
-    // longer needs. The jail and finale cut scenes (CutScene2, CutScene3), the race gate
-    // (checkPointGate, spinner) and the taxi job's body (taxiRB) come with their own parts
-    // of the game and stay empty here.
+    // longer needs.
     GameObject* director = GameObject::Create(kDirectorName);
     return director->AddComponent<MissionControl>([&](MissionControl& c) {
         c.missions = {giver};
         c.CutScene1 = intro;
+        c.CutScene2 = StoryJailScene::Build();
+        c.CutScene3 = StoryFinale::Build(richie.door);
         c.cutSceneTrigger = introTrigger;
         c.kirilPs = yard.grillSmoke;
         c.prisonMike = jail.mike;
@@ -70,6 +74,8 @@ MissionControl* Build() {
         c.missionGoals = StoryDialogues::Goals();
         if (Transform* spot = WorldAnchors::Find("Kiril Car Location")) c.kirilCarLocation = spot;
         c.richieHouseTrigger = richie.trigger->transform();
+        c.checkPointGate = race.gate;
+        c.spinner = race.spinner;
     });
 }
 

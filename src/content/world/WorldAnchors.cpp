@@ -50,7 +50,7 @@ const Anchor kAnchors[] = {
     {"Police Areas/Police Area 2/Spawn 2", {914, kStand, -183}, 0},
     {"Police Areas/Police Area 2/Spawn 3", {968, kStand, -183}, 0},
     {"Popo Car Idle Target", {956, kKerb + 0.5f, -210}, 0},
-    {"Taxi Spawn Point", {4.5f, 0.5f, -140}, 0},
+    {"Taxi Spawn Point", {4.85f, 0.5f, -124}, 0},  // the avenue's east kerb, past the parked saloon
     {"Kiril Car Location", {60, 0.5f, -640}, 90},
     {"Car Targets/Car Target 0", {-195.5f, 0.5f, -360}, 0},
     {"Car Targets/Car Target 1", {-195.5f, 0.5f, 10}, 0},

@@ -28,6 +28,7 @@
 #include "content/world/WorldPalette.h"
 #include "content/world/WorldSites.h"
 #include "content/story/StoryWorld.h"
+#include "content/activities/TaxiJob.h"
 #include "director/FirstLoad.h"
 #include "vehicles/TerrainSurface.h"
 #include "content/director/BustedScenes.h"
@@ -347,6 +348,7 @@ void BuildBase() {
     if (crowd) PoliceHeli::Give(*crowd);
     PoliceHeli::PlaceIdle({0.f, 60.f, 700.f});
     StoryWorld::Build();
+    TaxiJob::Build(hud, crowd);
     if (pose) {
         GameObject::Create("Posed Camera")->AddComponent<PosedCamera>([&](PosedCamera& c) { c.pose = *pose; });
     }

@@ -14,6 +14,8 @@ struct AppState {
     bool headless = false;
     bool quitNotified = false;
     Event<bool> pauseChanged;
+    Event<bool> focusChanged;
+    bool focused = true;
     Event<> quitting;
     Event<const std::string&, LogType> messageReceived;
 };

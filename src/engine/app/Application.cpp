@@ -58,6 +58,16 @@ Event<>& Application::quitting() { return State().quitting; }
 
 void Application::NotifyPause(bool paused) { State().pauseChanged.Invoke(paused); }
 
+Event<bool>& Application::focusChanged() { return State().focusChanged; }
+bool Application::isFocused() { return State().focused; }
+
+void Application::NotifyFocus(bool focused) {
+    AppState& s = State();
+    if (s.focused == focused) return;
+    s.focused = focused;
+    s.focusChanged.Invoke(focused);
+}
+
 void Application::NotifyQuit() {
     AppState& s = State();
     if (s.quitNotified) return;

@@ -27,6 +27,10 @@ public:
     static Event<bool>& pauseChanged();    // true when paused
     static Event<>& quitting();
     static void NotifyPause(bool paused);  // called by the back end
+    // The input focus (another app or window in front), fired only on a change.
+    static Event<bool>& focusChanged();   // true when focused
+    static bool isFocused();
+    static void NotifyFocus(bool focused); // called by the back end
     static void NotifyQuit();              // called by the back end once, before teardown
 
     // Opens an http or https link with the desktop's opener; anything else is refused.

@@ -90,6 +90,10 @@ void MPUIManager::Declare(Declarations<MPUIManager>& d) {
     d.Method("ResetCrosshairColor", &MPUIManager::ResetCrosshairColor);
     d.Method("UpdateFPS", &MPUIManager::UpdateFPS);
     d.Method("DisableSwitchButton", &MPUIManager::DisableSwitchButton);
+    d.Method("ShowRespawnMenu", &MPUIManager::ShowRespawnMenu);
+    d.Method("RespawnCountdown", &MPUIManager::RespawnCountdown);
+    d.Method("RespawnNow", &MPUIManager::RespawnNow);
+    d.Method("Switchteam", &MPUIManager::Switchteam);
     d.Method("EnableControlCustomisation", &MPUIManager::EnableControlCustomisation);
     d.Method("SaveControlsLayout", &MPUIManager::SaveControlsLayout);
     d.Method("ResetControls", &MPUIManager::ResetControls);

@@ -8,7 +8,8 @@
 // Sources: MPUIManager.cpp (creation, start, the frame, scoreboard, notices, round clock),
 // MPUIManagerCombat.cpp (health bar, crosshairs, weapon bar, stance and action buttons),
 // MPUIManagerMenu.cpp (pause, leaving, look sensitivity, frame-rate readout),
-// MPUIManagerLayout.cpp (the control-layout editor).
+// MPUIManagerLayout.cpp (the control-layout editor), MPUIManagerRespawn.cpp (the respawn
+// panel, its countdown, the spectating view and the team switch).
 
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "shared/VehicleType.h"
 
 class Animator;
+class Button;
 class Camera;
 class GameObject;
 class Grabber;
@@ -227,6 +229,18 @@ public:
     void BuyAmmo();
     void GrabStuff();
     void Interact();
+
+    // ---- death, respawn and spectating screens (MPUIManagerRespawn.cpp) ----
+    static constexpr int kRespawnSeconds = 3;
+    // The panel at the local player's death (held back while the layout editor is open):
+    // the controls hidden, the button locked, "Respawn in 3" counting down a second at a time.
+    void ShowRespawnMenu();
+    void RespawnCountdown();
+    void RespawnNow();
+    // The other side for the local player; every other player's side flips as he sees it.
+    void Switchteam();
+    // The panel's respawn button (its child 0), or null.
+    Button* RespawnButton() const;
 
     // ---- layout editor (MPUIManagerLayout.cpp) ----
     void EnableControlCustomisation(bool enable);

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "online/interface/MPUIManager.h"
 #include "online/interface/MoveRect.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
 #include "platform/joystick/OnScreenButton.h"
 
 namespace {
@@ -48,8 +50,10 @@ void MPUIManager::EnableControlCustomisation(bool enable) {
             if (OnScreenButton* b = rt->gameObject()->GetComponent<OnScreenButton>()) b->SetEnabled(!enable);
         }
     }
-    // Closing while dead opens the respawn panel held back meanwhile (ShowRespawnMenu when
-    // playerAvatar.IsAlive is false): it comes with the respawn screens.
+    // Closing while dead opens the respawn panel held back meanwhile, with a fresh countdown.
+    const MPGameManager* gm = MPGameManager::Instance();
+    const MPPlayerController* me = gm ? gm->playerAvatar.get() : nullptr;
+    if (!enable && me && !me->IsAlive) ShowRespawnMenu();
 }
 
 void MPUIManager::SaveControlsLayout() {

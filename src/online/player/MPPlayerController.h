@@ -8,7 +8,8 @@
 //
 // Sections of the implementation: MPPlayerController.cpp (creation, first frame, destroy,
 // the gun hand-off); MPPlayerControllerEmotes.cpp (speech, dances, the emoji);
-// MPPlayerControllerMove.cpp (movement, stances, aim, arm sway, the remote body's turning).
+// MPPlayerControllerMove.cpp (movement, stances, aim, arm sway, the remote body's turning);
+// MPPlayerControllerRespawn.cpp (respawn, spectating, spawn protection, markers, name tags).
 
 #include <cstdint>
 #include <deque>
@@ -176,6 +177,30 @@ private:
 
 public:
     // ---- end of movement, stances, aim and look ----
+
+    // ---- respawn, spectating, spawn protection, markers and tags (MPPlayerControllerRespawn.cpp) ----
+    // Respawn, RespawnOnOthers and the team calls are listed with the wire protocol below.
+    static constexpr float kShowBodyDelay = 0.3f;       // s after the respawn call arrives
+    static constexpr float kSpawnProtection = 4.f;      // s of immunity once the body shows
+    static constexpr float kMarkerAfterShot = 3.f;      // s an enemy stays on the minimap
+    static constexpr float kMinimapScale = 1.285f;      // minimap units per metre
+    // The owner's copy at death: the death camera starts where the view was and follows
+    // `attacker` (his transform and neck); the respawn panel names `nickname`.
+    void SetUpSpectating(MPPlayerController* attacker, const std::string& nickname);
+    // A remote copy's body back 0.3 s after its respawn, outlined and immune for 4 s.
+    void ShowAvatar();
+    void DisableInvincibilty();
+    // A remote enemy's shot puts him on the minimap for 3 s; team-mates are always there.
+    void ShowOnMap();
+    void HideOnMap();
+    // Recolours this remote copy after the local player switched teams (name tag, health
+    // bar and marker by its own team against the new local one).
+    void UpdateTeamInfo();
+    // Where this copy's marker sits on the minimap for the world position `pos`.
+    Vector3 MarkerPosition(Vector3 pos) const;
+    // The remote copy's after-frame work: its name tag turned to the view, its marker placed.
+    void FollowViewAndMap();
+    // ---- end of respawn, spectating, spawn protection, markers and tags ----
 
     static void Declare(Declarations<MPPlayerController>& d);
 

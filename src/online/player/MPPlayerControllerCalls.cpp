@@ -143,6 +143,10 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
     // Timed calls of the emotes.
     d.Method("StopDancing", &M::StopDancing);
     d.Method("ResetLayerWeight", &M::ResetLayerWeight);
+    // Timed calls of the respawning.
+    d.Method("ShowAvatar", &M::ShowAvatar);
+    d.Method("DisableInvincibilty", &M::DisableInvincibilty);
+    d.Method("HideOnMap", &M::HideOnMap);
 }
 
 // ---- the state stream ----------------------------------------------------------------
@@ -222,14 +226,16 @@ void MPPlayerController::SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_)
 
 void MPPlayerController::SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_,
                                            bool headShot_) {
-    // Dropping hits on spawn-protected players, before the start and on team-mates waits
-    // for damage and teams.
+    // Dropping hits before the start and on team-mates waits for damage and teams.
     NetworkView* mine = ViewOf(*this, "damage");
     if (!mine) return;
     if (!enemyPv) {
         Debug::LogError("player: damage not sent, the victim has no network view");
         return;
     }
+    // Spawn protection is held by the attackers: this client's copy of him says so.
+    const MPPlayerController* victim = enemyPv->gameObject()->GetComponent<MPPlayerController>();
+    if (victim && victim->IsInvincible) return;
     enemyPv->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), mine->ViewID(), hitPos_, I(gunId_), headShot_});
 }
 
@@ -256,27 +262,7 @@ void MPPlayerController::CallOnPickUp(int viewId) {
     if (NetworkView* v = ViewOf(*this, "pick-up")) v->RPC("OnPickUp", RpcTarget::MasterClient, {I(viewId)});
 }
 
-void MPPlayerController::Respawn() {
-    IsAlive = true;
-    if (NetworkView* v = ViewOf(*this, "respawn")) v->RPC("RespawnOnOthers", RpcTarget::Others);
-    MPGameManager* gm = MPGameManager::Instance();
-    if (Transform* spawn = gm ? gm->GetSpawnPoint() : nullptr) {
-        transform()->SetPositionAndRotation(spawn->position(), spawn->rotation());
-        if (Look* l = look.get()) l->SetPitchYaw(0.f, spawn->eulerAngles().y);
-    }
-    if (gm) {
-        gm->deathCamTarget = Ref<Transform>();
-        if (Transform* cam = gm->deathCam.get()) cam->gameObject()->SetActive(false);
-    }
-    if (Look* l = look.get()) l->gameObject()->SetActive(true);
-    // Health, stance, speed and the HUD wait for respawning.
-    if (MPShooter* shooter = GetShooter()) {
-        for (int id : {0, myPrimaryWeapon, mySecondaryWeapon, myGrenade}) {
-            if (MPWeapon* gun = shooter->GunAt(id)) gun->ResetAmmo();
-        }
-        if (MPWeapon* gun = shooter->CurrentGun.get()) gun->IsReloading = false;
-    }
-}
+// Respawn is with the respawning (MPPlayerControllerRespawn.cpp).
 
 void MPPlayerController::JoinTeam(int teamToJoin) {
     // The teams utility's membership and the HUD's team colours wait for teams.
@@ -358,13 +344,15 @@ void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
 void MPPlayerController::ReloadRPC() { Debug::LogF("reload of ", NickOf(*this)); }
 
 void MPPlayerController::ShootRPC() {
-    // Body trigger, effects and the minimap wait for the weapon relay.
+    // Body trigger and effects wait for the weapon relay.
     Debug::LogF("shoot rpc for ", NickOf(*this));
+    ShowOnMap();
 }
 
 void MPPlayerController::ShootHitRPC(Vector3 point, Vector3, std::int32_t gunId) {
     // The gun's own effects and the bullet mark wait for the weapon relay.
     Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
+    ShowOnMap();
     if (MPFxManager* fx = MPFxManager::Instance()) {
         if (ParticleSystem* hit = fx->hitPs.get()) hit->startColor = fx->defaultHitColor;
         fx->PlayHit(point);
@@ -417,10 +405,7 @@ void MPPlayerController::OnPickUp(std::int32_t pickUpViewId) {
     if (client.IsMasterClient()) client.Destroy(*pickUp);
 }
 
-void MPPlayerController::RespawnOnOthers() {
-    // Showing the body after 0.3 s and the spawn protection wait for respawning.
-    Debug::LogF("respawn of ", NickOf(*this));
-}
+// RespawnOnOthers is with the respawning (MPPlayerControllerRespawn.cpp).
 
 void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::string message) {
     // The chat panel's line waits for the match chat panel.

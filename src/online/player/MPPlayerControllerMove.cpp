@@ -160,6 +160,7 @@ void MPPlayerController::LateUpdate() {
     // The root may have turned since this frame's step (the stream turns it): the body
     // keeps its own heading on screen.
     if (Transform* body = avatar.get(); body && bodyYawTaken_) body->SetRotation(Quaternion::Euler(0.f, f_yRot, 0.f));
+    FollowViewAndMap();
 }
 
 void MPPlayerController::EaseCameraHeight(float dt) {

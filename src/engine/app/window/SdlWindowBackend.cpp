@@ -291,6 +291,10 @@ struct SdlWindowBackend::Impl {
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 InputFeed::ReleaseAll();
+                Application::NotifyFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Application::NotifyFocus(true);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 SetPaused(true);

@@ -1,0 +1,166 @@
+#include "content/online/RespawnPreview.h"
+
+#include <array>
+#include <vector>
+#include <string>
+
+#include "content/online/MPPlayerTemplate.h"
+#include "content/online/MatchHud.h"
+#include "content/online/MatchScene.h"
+#include "content/online/MatchSounds.h"
+#include "content/online/MatchWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/match/SpawnManager.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/MPPlayerController.h"
+#include "player/Look.h"
+
+namespace RespawnPreview {
+namespace {
+
+constexpr int kYardMap = 2;
+
+// Feet on whatever is there, looking from just above the spot (not from the rooftops).
+Vector3 Ground(Vector3 at) {
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, 2.5f, 0.f), Vector3::down, 12.f)) return hit->point;
+    return at;
+}
+
+// Another player as a remote copy shows him: body, dressed, name tag on and wired.
+MPPlayerController* Other(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName(name);
+    root->transform()->SetPositionAndRotation(Ground(at), Quaternion::Euler(0.f, yaw, 0.f));
+    auto* p = root->GetComponent<MPPlayerController>();
+    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
+    p->armRig->gameObject()->SetActive(false);
+    p->avatar->gameObject()->SetActive(true);
+    if (AvatarIk* rig = p->avik.get()) {
+        rig->SetMyCostume(costume[0], costume[1], costume[2], costume[3], costume[4], costume[5], costume[6], costume[7]);
+    }
+    if (Text* tag = p->NameTagText.get()) {
+        tag->text = name;
+        p->nameTagBG = tag->transform()->parent()->gameObject()->GetComponent<Image>();
+        tag->transform()->parent()->parent()->gameObject()->SetActive(true);
+    }
+    if (Camera* cam = p->fpsCam.get()) {
+        cam->SetEnabled(false);
+        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+    }
+    return p;
+}
+
+// A scoreboard in mid-match, as the coordinator would rank it.
+void Board(MPUIManager& ui) {
+    const char* names[] = {"Rook", "Mira_K", "Vrel554", "BlueFox"};
+    const int kills[] = {8, 6, 4, 2};
+    const int streaks[] = {4, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) ui.UpdateScoreBoard(names[i], kills[i], i, 10 + i, streaks[i]);
+    if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, 4 * 20.f + 20.f});
+    if (Text* t = ui.rankTxt.get()) t->text = "3";
+    if (Text* t = ui.scoreTxt.get()) t->text = "4";
+    if (Text* t = ui.timerTxt.get()) t->text = "4:18";
+    if (GameObject* s = ui.stats.get()) s->SetActive(true);
+    if (Text* t = ui.matchStatusTxt.get()) t->text = "";
+    if (Text* t = ui.pingtxt.get()) t->text = "52ms - eu";
+    if (GameObject* p = ui.privateMatchSettings.get()) p->SetActive(false);
+    ui.InitMyInventory(1, 30, 60, 6, 12, 24, 2, 2);
+}
+
+constexpr std::size_t kSpot = 3;  // the spawn point the local player stands on
+
+class Stager final : public Behaviour {
+public:
+    bool dead = true;
+    Ref<MPGameManager> director;
+    Ref<SpawnManager> spawner_;
+
+protected:
+    void Start() override {
+        MPUIManager* ui = MPUIManager::Instance();
+        MPGameManager* gm = director.get();
+        if (!ui || !gm) return;
+        Board(*ui);
+        const Vector3 yard = MatchWorld::MapCentre(kYardMap);
+        // The local player: his own copy, first person, and the others ahead of him.
+        // On one of the yard's spawn points, which face open ground.
+        Vector3 at = Ground(yard);
+        float yaw = 0.f;
+        if (SpawnManager* spawner = spawner_.get()) {
+            const std::vector<Ref<Transform>> points = spawner->GetAllPointsInMap(kYardMap);
+            if (points.size() > kSpot && points[kSpot]) {
+                at = points[kSpot]->position();
+                yaw = points[kSpot]->eulerAngles().y;
+            }
+        }
+        const Quaternion facing = Quaternion::Euler(0.f, yaw, 0.f);
+        GameObject* root = MPPlayerTemplate::Build();
+        root->SetName("Vrel554");
+        me_ = root->GetComponent<MPPlayerController>();
+        root->transform()->SetPositionAndRotation(at, facing);
+        gm->playerAvatar = me_;
+        if (Look* l = me_->look.get()) l->SetPitchYaw(3.f, yaw);
+        MPPlayerController* rook = Other("Rook", at + facing * Vector3(1.f, 0.f, 6.f), yaw + 200.f, {6, 1, 2, 0, 1, 9, 3, 2});
+        Other("Mira_K", at + facing * Vector3(-3.5f, 0.f, 11.f), yaw + 150.f, {3, 2, 0, 0, 4, 8, 7, 1});
+        Other("BlueFox", at + facing * Vector3(4.5f, 0.f, 15.f), yaw + 210.f, {1, 0, 1, 1, 3, 4, 2, 5});
+        if (!dead) {
+            ui->SelectWeapon(MPUIManager::kPrimarySlot);
+            return;
+        }
+        // Killed by Rook: spectating him over his shoulder while the panel counts.
+        gm->deathCamId = 0;
+        me_->IsAlive = false;
+        me_->health = 0.f;
+        me_->SetUpSpectating(rook, "Rook");
+        ui->UpdateHealthBar(0.f, 0);
+        ui->ShowRespawnMenu();
+        me_->look->gameObject()->SetActive(false);
+    }
+
+private:
+    Ref<MPPlayerController> me_;
+};
+
+void Build(bool dead) {
+    MatchScene::Sky();
+    MatchSounds::Build();
+    const MatchWorld::Built world = MatchWorld::Build();
+    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
+        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
+    }
+    MatchHud::Build();
+    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
+        g.deathCam = world.deathCam;
+        g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
+        g.neckOffset = {0.f, 0.12f, 0.18f};
+        g.gameStarted = true;
+    });
+    GameObject::Create("Respawn Stager")->AddComponent<Stager>([dead, gm, &world](Stager& s) {
+        s.dead = dead;
+        s.director = gm;
+        s.spawner_ = world.spawner;
+    });
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kBuildIndex, kName, [] { Build(true); });
+    SceneManager::RegisterScene(kTagsIndex, kTagsName, [] { Build(false); });
+}
+
+}  // namespace RespawnPreview

@@ -1,0 +1,3 @@
+#include "services/Share.h"
+
+void Share::Declare(Declarations<Share>&) {}

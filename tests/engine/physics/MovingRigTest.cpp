@@ -355,6 +355,14 @@ TEST_P(BelowTest, eachTransformsListIsWhatAPassOverTheWorldFinds) {
     const auto after = PhysicsWorld::Get().PhysicsBelow(*s.world->transform());
     EXPECT_EQ(static_cast<int>(after.first.size()), colliders);
     EXPECT_EQ(static_cast<int>(after.second.size()), bodies);
+    // In the order they were registered: none of these changes registers one again.
+    std::vector<Collider*> registered;
+    for (GameObject* go : s.all) {
+        for (Collider* c : go->GetComponents<Collider>()) {
+            if (c->isActiveAndEnabled()) registered.push_back(c);
+        }
+    }
+    EXPECT_EQ(after.first, registered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BelowTest, testing::ValuesIn(kBelowChanges),

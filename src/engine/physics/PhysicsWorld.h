@@ -256,9 +256,11 @@ private:
     std::unordered_map<const Transform*, Below> below_;
     // Where each registered collider and body sits (its place in colliders_ and bodies_), so
     // a transform's list comes from a walk of its branch, not a pass over every collider.
+    // Every ancestor of one is listed too (`listed`), with lists of its own or none.
     struct Held {
         std::vector<int> colliders;
         std::vector<int> bodies;
+        bool listed = false;
     };
     std::unordered_map<const Transform*, Held> held_;
     std::uint64_t membership_ = 0;       // bumped when colliders_ or bodies_ change

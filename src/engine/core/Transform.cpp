@@ -98,7 +98,13 @@ Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const std::uint64_t v = version();
+    if (v != positionVersion_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionVersion_ = v;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -107,7 +113,13 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    const std::uint64_t v = version();
+    if (v != rotationVersion_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationVersion_ = v;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -288,6 +300,7 @@ void Transform::Unlink() {
 
 void Transform::ForgetWorldMatrices() {
     worldVersion_ = 0;
+    positionVersion_ = rotationVersion_ = 0;
     for (Transform* c : children_) c->ForgetWorldMatrices();
 }
 

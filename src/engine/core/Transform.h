@@ -138,4 +138,10 @@ private:
     mutable std::vector<const Transform*>* moveSink_ = nullptr;  // WatchMoves
     mutable Matrix4x4 world_;
     mutable std::uint64_t worldVersion_ = 0;  // version() the matrix was built for; 0: none
+    // position() and rotation() below a parent, kept as the matrix is: worked out the same way
+    // each time, so a kept one equals a fresh one to the bit.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable std::uint64_t positionVersion_ = 0;  // version() worldPosition_ was worked out for; 0: none
+    mutable std::uint64_t rotationVersion_ = 0;
 };

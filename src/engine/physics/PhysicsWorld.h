@@ -95,6 +95,12 @@ public:
     // Whether Bullet holds the body as a compound of its colliders: not for one collider at
     // its centre of mass (Bullet gets that collider's shape), nor for a body with none.
     bool ShapedAsCompound(const Rigidbody& b);
+    // The registered colliders and bodies on `t` and below it, in the order the sync visits
+    // them (what a move of `t` can carry along).
+    std::pair<std::vector<Collider*>, std::vector<Rigidbody*>> PhysicsBelow(const Transform& t) {
+        const Below& b = BelowOf(t);
+        return {b.colliders, b.bodies};
+    }
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 
@@ -248,6 +254,15 @@ private:
     // What lies below the transforms the last moves and write-backs touched; dropped whenever
     // colliders or bodies come or go or any transform gets a new parent.
     std::unordered_map<const Transform*, Below> below_;
+    // Where each registered collider and body sits (its place in colliders_ and bodies_), so
+    // a transform's list comes from a walk of its branch, not a pass over every collider.
+    // Every ancestor of one is listed too (`listed`), with lists of its own or none.
+    struct Held {
+        std::vector<int> colliders;
+        std::vector<int> bodies;
+        bool listed = false;
+    };
+    std::unordered_map<const Transform*, Held> held_;
     std::uint64_t membership_ = 0;       // bumped when colliders_ or bodies_ change
     std::uint64_t belowMembership_ = 0;  // membership_ when below_ was started
     std::uint64_t belowHierarchy_ = 0;   // Transform::hierarchyChanges() then

@@ -530,18 +530,46 @@ const PhysicsWorld::Below& PhysicsWorld::BelowOf(const Transform& t) {
     const std::uint64_t hierarchy = Transform::hierarchyChanges();
     if (belowMembership_ != membership_ || belowHierarchy_ != hierarchy || below_.size() > 4096) {
         below_.clear();
+        held_.clear();
+        // Each transform holding a collider or body, and every ancestor of one: a transform
+        // that is not listed has nothing below it.
+        auto hold = [this](const Transform* x) -> Held& {
+            for (const Transform* up = x; up; up = up->parent()) {
+                Held& u = held_[up];
+                if (u.listed) break;
+                u.listed = true;
+            }
+            return held_[x];
+        };
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            hold(colliders_[i]->transform()).colliders.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < bodies_.size(); ++i)
+            hold(bodies_[i]->transform()).bodies.push_back(static_cast<int>(i));
         belowMembership_ = membership_;
         belowHierarchy_ = hierarchy;
     }
     auto [it, added] = below_.try_emplace(&t);
     if (added) {
-        auto under = [&t](const Transform* x) { return x == &t || x->IsChildOf(&t); };
-        for (Collider* c : colliders_) {
-            if (under(c->transform())) it->second.colliders.push_back(c);
+        // Everything on `t` and its branch, in list order (as a pass over the lists would
+        // find them). Only listed transforms are walked: `t` may be one destroyed since it
+        // was written (Transform::WrittenSince), and such a one is never listed, as every
+        // listed one holds, or is above, a registered collider or body.
+        std::vector<int> colliders;
+        std::vector<int> bodies;
+        std::vector<const Transform*> open{&t};
+        while (!open.empty()) {
+            const Transform* x = open.back();
+            open.pop_back();
+            const auto h = held_.find(x);
+            if (h == held_.end()) continue;
+            colliders.insert(colliders.end(), h->second.colliders.begin(), h->second.colliders.end());
+            bodies.insert(bodies.end(), h->second.bodies.begin(), h->second.bodies.end());
+            open.insert(open.end(), x->children().begin(), x->children().end());
         }
-        for (Rigidbody* b : bodies_) {
-            if (under(b->transform())) it->second.bodies.push_back(b);
-        }
+        std::sort(colliders.begin(), colliders.end());
+        std::sort(bodies.begin(), bodies.end());
+        for (const int i : colliders) it->second.colliders.push_back(colliders_[static_cast<std::size_t>(i)]);
+        for (const int i : bodies) it->second.bodies.push_back(bodies_[static_cast<std::size_t>(i)]);
     }
     return it->second;
 }

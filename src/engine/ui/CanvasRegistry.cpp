@@ -48,26 +48,34 @@ void CanvasRegistry::MarkChanged(const Transform* t) {
 }
 
 std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
-    std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& r : canvases_) {
-        Canvas* c = r.get();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    }
     // World-space canvases at the same order draw far to near, so nearer name tags cover
-    // farther ones.
+    // farther ones. Each root's distance is worked out once, before the sort, rather than in
+    // every comparison: the same numbers, so the same order.
+    struct Keyed {
+        Canvas* canvas;
+        float distance;
+        bool overlay;
+    };
     const Camera* cam = Camera::main();
     const Vector3 eye = cam ? cam->transform()->position() : Vector3::zero;
-    auto distance = [&](const Canvas* c) {
-        return cam ? (c->transform()->position() - eye).sqrMagnitude() : 0.f;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-        if (aOverlay != bOverlay) return bOverlay;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        if (!aOverlay) return distance(a) > distance(b);
+    std::vector<Keyed> keyed;
+    for (const Ref<Canvas>& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        const bool overlay = c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        // Overlays never compare by distance.
+        const float distance = cam && !overlay ? (c->transform()->position() - eye).sqrMagnitude() : 0.f;
+        keyed.push_back({c, distance, overlay});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.overlay != b.overlay) return b.overlay;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (!a.overlay) return a.distance > b.distance;
         return false;
     });
+    std::vector<Canvas*> roots;
+    roots.reserve(keyed.size());
+    for (const Keyed& k : keyed) roots.push_back(k.canvas);
     return roots;
 }
 

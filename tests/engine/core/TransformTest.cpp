@@ -200,6 +200,98 @@ TEST_P(TransformMatrix, aKeptWorldMatrixFollowsEveryWriteAlongTheChain) {
 INSTANTIATE_TEST_SUITE_P(Table, TransformMatrix, testing::ValuesIn(kMatrixWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// position() and rotation() below a parent are kept between writes as the matrix is: after
+// every kind of write along the chain each must equal, to the bit, one worked out afresh.
+Vector3 FreshPosition(const Transform* t) {
+    return t->parent() ? t->parent()->TransformPoint(t->localPosition()) : t->localPosition();
+}
+Quaternion FreshRotation(const Transform* t) {
+    return t->parent() ? FreshRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+void ExpectFreshPose(const Transform* t) {
+    const Vector3 p = t->position(), wantP = FreshPosition(t);
+    const Quaternion q = t->rotation(), wantQ = FreshRotation(t);
+    EXPECT_EQ(p.x, wantP.x) << t->name();
+    EXPECT_EQ(p.y, wantP.y) << t->name();
+    EXPECT_EQ(p.z, wantP.z) << t->name();
+    EXPECT_EQ(q.x, wantQ.x) << t->name();
+    EXPECT_EQ(q.y, wantQ.y) << t->name();
+    EXPECT_EQ(q.z, wantQ.z) << t->name();
+    EXPECT_EQ(q.w, wantQ.w) << t->name();
+}
+
+const MatrixCase kPoseWrites[] = {
+    {"rootMoved", [](Transform* r, Transform*, Transform*, Transform*) { r->SetPosition({3, 4, 5}); }},
+    {"rootTurned", [](Transform* r, Transform*, Transform*, Transform*) { r->SetRotation(Quaternion::Euler(10, 20, 30)); }},
+    {"middleTurned", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalEulerAngles({0, 30, 0}); }},
+    {"middleScaled", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalScale({2, 1, 3}); }},
+    {"leafMoved", [](Transform*, Transform*, Transform* l, Transform*) { l->SetLocalPosition({0, 0, 7}); }},
+    {"leafPlacedInTheWorld", [](Transform*, Transform*, Transform* l, Transform*) {
+         l->SetPositionAndRotation({5, 5, 5}, Quaternion::Euler(0, 90, 0));
+     }},
+    {"middleGivenAnotherParentKeepingItsLocalPose", [](Transform*, Transform* m, Transform*, Transform* o) { m->SetParent(o, false); }},
+    {"middleGivenAnotherParentKeepingItsWorldPose", [](Transform*, Transform* m, Transform*, Transform* o) { m->SetParent(o, true); }},
+    {"middleUnparented", [](Transform*, Transform* m, Transform*, Transform*) { m->SetParent(nullptr, false); }},
+    {"middleMovedToTheFrontOfItsSiblings", [](Transform*, Transform* m, Transform*, Transform*) { m->SetAsFirstSibling(); }},
+    {"rootLetGoOfItsChildren", [](Transform* r, Transform*, Transform*, Transform*) { r->DetachChildren(); }},
+    {"otherParentMovedAfterTheMove", [](Transform*, Transform* m, Transform* l, Transform* o) {
+         m->SetParent(o, false);
+         (void)l->position();
+         (void)l->rotation();
+         o->SetPosition({-8, 0, 2});
+         o->Rotate({0, 0, 15});
+     }},
+    {"middleReadBetweenTwoRootMoves", [](Transform* r, Transform* m, Transform*, Transform*) {
+         r->SetPosition({1, 2, 3});
+         (void)m->position();
+         r->SetPosition({4, 5, 6});
+     }},
+    {"somethingElseMoved", [](Transform*, Transform*, Transform*, Transform* o) { o->SetPosition({1, 1, 1}); }},
+};
+
+class TransformPose : public TransformTest, public testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(TransformPose, aKeptWorldPoseFollowsEveryWriteAlongTheChain) {
+    Transform* root = Make("root");
+    root->SetPositionAndRotation({1, 0, 0}, Quaternion::Euler(0, 0, 33));
+    root->SetLocalScale({1.5f, 1.5f, 1.5f});
+    Transform* mid = Make("mid", root);
+    mid->SetLocalPosition({0, 2, 0});
+    mid->SetLocalEulerAngles({12, 0, 0});
+    Make("midSibling", root);
+    Transform* leaf = Make("leaf", mid);
+    leaf->SetLocalPosition({0, 0, 1});
+    Transform* other = Make("other");
+    other->SetPosition({0, 10, 0});
+    other->SetRotation(Quaternion::Euler(0, 0, 45));
+    for (Transform* t : {root, mid, leaf, other}) {
+        (void)t->position();  // kept from here on
+        (void)t->rotation();
+    }
+    GetParam().write(root, mid, leaf, other);
+    for (Transform* t : {root, mid, leaf, other}) ExpectFreshPose(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TransformPose, testing::ValuesIn(kPoseWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A copy's pose is its own from the start, and follows its own parents.
+TEST_F(TransformTest, aCopiedTreeKeepsNoPoseOfTheOriginal) {
+    Transform* root = Make("root");
+    root->SetPosition({1, 2, 3});
+    Transform* leaf = Make("leaf", root);
+    leaf->SetLocalPosition({0, 1, 0});
+    (void)leaf->position();
+    (void)leaf->rotation();
+    GameObject* copy = Object::Instantiate(root->gameObject());
+    Transform* copiedLeaf = copy->transform()->GetChild(0);
+    ExpectFreshPose(copiedLeaf);
+    copy->transform()->SetPositionAndRotation({-4, 0, 0}, Quaternion::Euler(0, 45, 0));
+    ExpectFreshPose(copiedLeaf);
+    ExpectFreshPose(leaf);
+    ExpectNear(leaf->position(), {1, 3, 3});
+}
+
 // version() is kept between writes too: a write at or above an object must show in it (and
 // in everything below) however the reads and writes before it went; writes elsewhere must not.
 struct VersionCase {

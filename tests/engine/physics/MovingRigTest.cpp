@@ -256,3 +256,116 @@ TEST_F(MovingRigTest, aKinematicBodyRewrittenInPlaceActsAsOneLeftAloneAndAMovedO
     EXPECT_GT(rigs[kPushed].beside->transform()->position().x, 1.5f);
     EXPECT_LT(std::abs(rigs[kAlone].beside->transform()->position().x - 0.01f), 0.05f);
 }
+
+// ---- what lies below a written transform --------------------------------------------------
+// The partial sync places what lies below each written transform, found by a walk down its
+// branch: after every kind of change each list must be exactly the world's colliders and
+// bodies under it, in the world's own order, as a pass over the whole list picks them.
+
+namespace {
+
+struct BelowScene {
+    GameObject* world;  // everything below
+    GameObject* car;    // a body with two child colliders
+    GameObject* wheel;  // a collider on a child of the car
+    GameObject* rim;    // nothing physical, below the wheel
+    GameObject* post;   // a static collider with a small branch of its own
+    GameObject* arm;    // a kinematic body below the post
+    std::vector<GameObject*> all;
+};
+
+struct BelowCase {
+    const char* name;
+    std::function<void(BelowScene&)> change;
+};
+
+GameObject* Under(BelowScene& s, const char* name, GameObject* parent, bool collider, bool body) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition({1, 0, 0});
+    if (collider) go->AddComponent<BoxCollider>();
+    if (body) go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    s.all.push_back(go);
+    return go;
+}
+
+const BelowCase kBelowChanges[] = {
+    {"nothing", [](BelowScene&) {}},
+    {"aColliderAddedBelowTheRim", [](BelowScene& s) { Under(s, "Cap", s.rim, true, false); }},
+    {"aBodyAddedBelowTheWheel", [](BelowScene& s) { Under(s, "Nut", s.wheel, true, true); }},
+    {"theWheelMovedToThePost", [](BelowScene& s) { s.wheel->transform()->SetParent(s.post->transform()); }},
+    {"theArmMovedToTheCar", [](BelowScene& s) { s.arm->transform()->SetParent(s.car->transform(), false); }},
+    {"theWheelDestroyed", [](BelowScene& s) {
+         std::erase(s.all, s.rim);
+         std::erase(s.all, s.wheel);
+         Object::Destroy(s.wheel);
+     }},
+    {"theCarsFirstColliderSwitchedOff", [](BelowScene& s) { s.car->GetComponent<BoxCollider>()->SetEnabled(false); }},
+    {"theWheelSwitchedOff", [](BelowScene& s) { s.wheel->SetActive(false); }},
+    {"siblingsReordered", [](BelowScene& s) { s.post->transform()->SetAsFirstSibling(); }},
+};
+
+class BelowTest : public PhysicsFixture, public testing::WithParamInterface<BelowCase> {
+protected:
+    void ExpectListsAsAPassFinds(const BelowScene& s) {
+        PhysicsWorld& world = PhysicsWorld::Get();
+        const auto everything = world.PhysicsBelow(*s.world->transform());
+        for (GameObject* go : s.all) {
+            const Transform* t = go->transform();
+            auto under = [t](const Component* c) { return c->transform()->IsChildOf(t); };
+            std::vector<Collider*> colliders;
+            std::ranges::copy_if(everything.first, std::back_inserter(colliders), under);
+            std::vector<Rigidbody*> bodies;
+            std::ranges::copy_if(everything.second, std::back_inserter(bodies), under);
+            const auto got = world.PhysicsBelow(*t);
+            EXPECT_EQ(got.first, colliders) << go->name();
+            EXPECT_EQ(got.second, bodies) << go->name();
+        }
+    }
+};
+
+TEST_P(BelowTest, eachTransformsListIsWhatAPassOverTheWorldFinds) {
+    BelowScene s;
+    s.world = GameObject::Create("World");
+    s.all.push_back(s.world);
+    s.post = Under(s, "Post", s.world, true, false);
+    s.car = Under(s, "Car", s.world, true, false);
+    s.car->AddComponent<Rigidbody>();
+    s.wheel = Under(s, "Wheel", s.car, true, false);
+    s.rim = Under(s, "Rim", s.wheel, false, false);
+    Under(s, "Door", s.car, true, false);
+    s.arm = Under(s, "Arm", s.post, true, true);
+    Under(s, "Hand", s.arm, true, false);
+    StepFixed(1);
+    // Every registered collider and body is below the world.
+    const auto everything = PhysicsWorld::Get().PhysicsBelow(*s.world->transform());
+    ASSERT_EQ(everything.first.size(), 6u);
+    ASSERT_EQ(everything.second.size(), 2u);
+    ExpectListsAsAPassFinds(s);  // lists kept from here on
+
+    GetParam().change(s);
+    StepFixed(1);
+    ExpectListsAsAPassFinds(s);
+    // The world's own list holds every collider and body still registered below it.
+    int colliders = 0, bodies = 0;
+    for (GameObject* go : s.all) {
+        for (Collider* c : go->GetComponents<Collider>()) colliders += c->isActiveAndEnabled();
+        if (Rigidbody* b = go->GetComponent<Rigidbody>()) bodies += b->gameObject()->activeInHierarchy();
+    }
+    const auto after = PhysicsWorld::Get().PhysicsBelow(*s.world->transform());
+    EXPECT_EQ(static_cast<int>(after.first.size()), colliders);
+    EXPECT_EQ(static_cast<int>(after.second.size()), bodies);
+    // In the order they were registered: none of these changes registers one again.
+    std::vector<Collider*> registered;
+    for (GameObject* go : s.all) {
+        for (Collider* c : go->GetComponents<Collider>()) {
+            if (c->isActiveAndEnabled()) registered.push_back(c);
+        }
+    }
+    EXPECT_EQ(after.first, registered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BelowTest, testing::ValuesIn(kBelowChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

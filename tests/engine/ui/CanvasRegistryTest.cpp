@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -125,5 +129,99 @@ TEST_F(CanvasLayouts, aRectangleSetterInATreeWithoutGroupsLaysOutThatTreeOnly) {
     EXPECT_EQ(canvas->layoutPasses(), mine);
     EXPECT_NEAR(marker->GetComponent<RectTransform>()->GetWorldCorners()[0].x, 300.f, 1e-3f);
 }
+
+}  // namespace
+
+// ---- draw order of the root canvases ------------------------------------------------------
+// World-space roots come first, by sorting order and then far to near from the main camera;
+// overlays after, by sorting order; ties keep the order they were enabled in. The order must
+// be the one a sort that measures every distance inside each comparison gives.
+
+namespace {
+
+std::vector<Canvas*> OrderMeasuredInEachComparison(std::vector<Canvas*> roots) {
+    const Camera* cam = Camera::main();
+    const Vector3 eye = cam ? cam->transform()->position() : Vector3::zero;
+    auto distance = [&](const Canvas* c) { return cam ? (c->transform()->position() - eye).sqrMagnitude() : 0.f; };
+    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        if (!aOverlay) return distance(a) > distance(b);
+        return false;
+    });
+    return roots;
+}
+
+struct OrderCase {
+    const char* name;
+    // `added`: the roots in the order they were enabled (the fixture's overlay, seven tags,
+    // two more overlays).
+    std::function<void(Transform* camera, Transform* carrier, std::vector<Canvas*>& added)> change;
+};
+
+const OrderCase kOrderChanges[] = {
+    {"asBuilt", [](Transform*, Transform*, std::vector<Canvas*>&) {}},
+    {"cameraMovedPastTheTags", [](Transform* cam, Transform*, std::vector<Canvas*>&) { cam->SetPosition({0, 2, 30}); }},
+    {"carrierOfTwoTagsMoved", [](Transform*, Transform* carrier, std::vector<Canvas*>&) {
+         carrier->SetPosition({0, 0, -40});
+     }},
+    {"carrierTurned", [](Transform*, Transform* carrier, std::vector<Canvas*>&) {
+         carrier->SetRotation(Quaternion::Euler(0, 180, 0));
+     }},
+    {"aTagGivenAHigherSortingOrder", [](Transform*, Transform*, std::vector<Canvas*>& added) { added[2]->sortingOrder = 3; }},
+    {"aTagSwitchedOffAndOnAgain", [](Transform*, Transform*, std::vector<Canvas*>& added) {
+         Canvas* first = added[1];
+         first->SetEnabled(false);
+         first->SetEnabled(true);
+         std::erase(added, first);  // enabled last now
+         added.push_back(first);
+     }},
+    {"noMainCamera", [](Transform* cam, Transform*, std::vector<Canvas*>&) { cam->gameObject()->SetActive(false); }},
+};
+
+class CanvasOrder : public UiFixture, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(CanvasOrder, rootsComeInTheOrderOfASortMeasuringInEachComparison) {
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    camObject->transform()->SetPosition({0, 2, -10});
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->transform()->SetPosition({3, 0, 5});
+    std::vector<Canvas*> added{canvas};
+    // Name tags: some at the same distance (ties), two riding on the carrier, two sorting orders.
+    const Vector3 spots[] = {{0, 0, 0}, {0, 0, 20}, {4, 0, 0}, {-4, 0, 0}, {0, 0, 8}, {1, 0, 1}, {-1, 0, -1}};
+    for (int i = 0; i < 7; ++i) {
+        GameObject* go = GameObject::Create("Tag " + std::to_string(i));
+        if (i >= 5) go->transform()->SetParent(carrier->transform(), false);
+        go->transform()->SetLocalPosition(spots[i]);
+        added.push_back(go->AddComponent<Canvas>([i](Canvas& c) {
+            c.renderMode = Canvas::RenderMode::WorldSpace;
+            c.sortingOrder = i % 3 == 2 ? 1 : 0;
+        }));
+    }
+    for (int order : {2, -1}) {
+        GameObject* go = GameObject::Create("Overlay " + std::to_string(order));
+        added.push_back(go->AddComponent<Canvas>([order](Canvas& c) { c.sortingOrder = order; }));
+    }
+    Step(1);
+    CanvasRegistry& registry = CanvasRegistry::Get();
+    const auto before = registry.RootCanvases();
+    ASSERT_EQ(before.size(), 10u);  // the fixture's overlay, seven tags, two overlays
+    EXPECT_EQ(before, OrderMeasuredInEachComparison(added));
+    EXPECT_EQ(before.front()->renderMode, Canvas::RenderMode::WorldSpace);
+    EXPECT_EQ(before.back()->sortingOrder, 2);
+
+    GetParam().change(camObject->transform(), carrier->transform(), added);
+    Step(1);
+    const auto after = registry.RootCanvases();
+    EXPECT_EQ(after.size(), 10u);
+    EXPECT_EQ(after, OrderMeasuredInEachComparison(added));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasOrder, testing::ValuesIn(kOrderChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

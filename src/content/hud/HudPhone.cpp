@@ -42,23 +42,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool InBox(Vector2 p, Vector2 c, Vector2 h, float r = 0.f) {
-    const float dx = std::max(std::fabs(p.x - c.x) - (h.x - r), 0.f);
-    const float dy = std::max(std::fabs(p.y - c.y) - (h.y - r), 0.f);
-    return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y && dx * dx + dy * dy <= r * r;
-}
-bool InDisc(Vector2 p, Vector2 c, float r) { return (p - c).sqrMagnitude() <= r * r; }
-bool InRing(Vector2 p, Vector2 c, float r, float w) {
-    const float d = (p - c).magnitude();
-    return d <= r && d >= r - w;
-}
-bool InTri(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto s = [](Vector2 p1, Vector2 p2, Vector2 p3) {
-        return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
-    };
-    const float d1 = s(p, a, b), d2 = s(p, b, c), d3 = s(p, c, a);
-    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
-}
 bool Wheels(Vector2 p, float x0, float x1, float y, float r) {
     const bool tyre = InDisc(p, {x0, y}, r) || InDisc(p, {x1, y}, r);
     const bool hub = InDisc(p, {x0, y}, r * 0.38f) || InDisc(p, {x1, y}, r * 0.38f);

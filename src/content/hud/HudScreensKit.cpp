@@ -105,11 +105,7 @@ Text* Outlined(Text* t, float distance, float alpha) {
 
 // --- Icons ----------------------------------------------------------------------------------
 
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-bool InBox(Vector2 p, Vector2 c, Vector2 h, float r = 0.f) {
+bool InBox(Vector2 p, Vector2 c, Vector2 h, float r) {
     const float dx = std::max(std::fabs(p.x - c.x) - (h.x - r), 0.f);
     const float dy = std::max(std::fabs(p.y - c.y) - (h.y - r), 0.f);
     return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y && dx * dx + dy * dy <= r * r;
@@ -119,13 +115,17 @@ bool InRing(Vector2 p, Vector2 c, float r, float w) {
     const float d = (p - c).magnitude();
     return d <= r && d >= r - w;
 }
-// Inside the triangle a, b, c (either winding).
 bool InTri(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     auto s = [](Vector2 p1, Vector2 p2, Vector2 p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
     const float d1 = s(p, a, b), d2 = s(p, b, c), d3 = s(p, c, a);
     const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
 // Within w/2 of the segment a-b.
 bool OnSegment(Vector2 p, Vector2 a, Vector2 b, float w) {
     const Vector2 ab = b - a;

@@ -60,6 +60,12 @@ void OnClick(Button* b, UIManager& ui, F f) {
 }
 
 // The screens' icons.
+// Shape tests the drawn icons are made of, in the icon's own units.
+bool InBox(Vector2 p, Vector2 c, Vector2 h, float r = 0.f);  // a box of half size `h`, corners rounded by `r`
+bool InDisc(Vector2 p, Vector2 c, float r);
+bool InRing(Vector2 p, Vector2 c, float r, float w);         // within `w` inside the circle of radius `r`
+bool InTri(Vector2 p, Vector2 a, Vector2 b, Vector2 c);      // either winding
+
 std::shared_ptr<Sprite> PlayIcon();     // a right-pointing triangle
 std::shared_ptr<Sprite> RestartIcon();  // a circular arrow
 std::shared_ptr<Sprite> SaveIcon();     // a disk

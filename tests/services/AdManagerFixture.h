@@ -6,6 +6,7 @@
 // made-up key (a finished video closes itself; nothing is drawn unless a test asks).
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ inline std::ostream& operator<<(std::ostream& os, const Paid& p) {
 class AdWorld : public HudFixture {
 protected:
     void SetUp() override {
-        Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
+        listener = Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
         cfg.appKey = kKey;
         cfg.loadSeconds = 0.2f;
         cfg.rewardedSeconds = 1.f;
@@ -91,6 +92,12 @@ protected:
         manager->SetMpM(menu);
         Step();
         startMoney = bank->MyMoney;
+    }
+
+    // The engine still logs as it ends, after this fixture's members are gone.
+    void TearDown() override {
+        HudFixture::TearDown();
+        Debug::messageReceived().Remove(listener);
     }
 
     void StartAds(bool consent = true) {
@@ -139,6 +146,7 @@ protected:
     int orders = 0;
     int startMoney = 0;
     std::vector<std::string> logs;
+    std::uint64_t listener = 0;
 };
 
 }  // namespace adtest

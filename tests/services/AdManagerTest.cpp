@@ -73,7 +73,9 @@ TEST_P(AdGifts, payOnceAndOnlyForAVideoWatchedToTheEnd) {
 
     // The flag of this gift and no other; the video of its placement.
     for (const GiftRow& other : kGifts) {
-        if (other.flag) EXPECT_EQ(manager->*other.flag, other.flag == row.flag) << other.name;
+        if (other.flag) {
+            EXPECT_EQ(manager->*other.flag, other.flag == row.flag) << other.name;
+        }
     }
     if (ending == Ending::FailedToLoad) {
         EXPECT_FALSE(ads.isShowing());
@@ -96,7 +98,9 @@ TEST_P(AdGifts, payOnceAndOnlyForAVideoWatchedToTheEnd) {
     Paid expected = paid ? row.paid : Paid{};
     expected.revived = row.gift == 4 ? paid : before.revived;  // the others stay alive throughout
     EXPECT_EQ(Observe(), expected);
-    if (paid) EXPECT_FALSE(AnyFlag(*manager));
+    if (paid) {
+        EXPECT_FALSE(AnyFlag(*manager));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdGifts, testing::Combine(testing::ValuesIn(kGifts), testing::ValuesIn(kEndings)),

@@ -141,6 +141,20 @@ TEST_F(AdWorld, theFinishPaysOnlyTheFirstFlagInItsOrder) {
     }
 }
 
+// A new request forgets the last one: an order video closed early, then a cash video
+// watched to the end, pays the cash and no vehicle.
+TEST_F(AdWorld, aNewRequestForgetsTheGiftOfTheLastOne) {
+    StartAds();
+    manager->ShowRewardedVideo(2);
+    Step(20);
+    ads.CloseShowing();
+    Step(60);  // the next video loads
+    manager->ShowRewardedVideo(1);
+    EXPECT_FALSE(manager->giveCar);
+    WatchToTheEnd();
+    EXPECT_EQ(Observe(), (Paid{.money = 200, .revived = true}));
+}
+
 // ---- the vehicle order and the revive -----------------------------------------------------
 
 TEST_F(AdWorld, theOrderRunsAtTheFinishAndTheVehicleDropsATenthOfASecondLater) {

@@ -27,6 +27,7 @@
 #include "online/interface/QuoteList.h"
 #include "online/match/LumoManager.h"
 #include "services/AdManager.h"
+#include "services/CouldMessaging.h"
 
 namespace BootScene {
 namespace {
@@ -155,6 +156,7 @@ void Build() {
     });
     boot->AddComponent<ProgressManager>();
     boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = MatchVoices::Words(); });
+    boot->AddComponent<CouldMessaging>();  // cloud messages become local notifications
     boot->AddComponent<AdManager>();
     // The connection client wakes here, before any menu, so it hears the service first.
     boot->AddComponent<LumoManager>([](LumoManager& l) {

@@ -71,7 +71,9 @@ const FilterCase kFilter[] = {
     {"dotlessIBecomesIAndIsFiltered", "pıss", 1, "{0}"},
     {"emojiAndCjkPassUntouched", "😀 日本 sex", 1, "😀 日本 {0}"},
     {"brokenUtf8BytesPassUntouched", "\xff\xfe" "abc\xc3", 1, "\xff\xfe" "ABC\xc3"},
-    {"overlongEncodingIsNotDecoded", "\xc1\x81" "a", 1, "\xc1\x81" "A"},
+    {"aCutCharacterMidTextPassesUntouched", "\xd0" "bc\xe2\x82" "d", 1, "\xd0" "BC\xe2\x82" "D"},
+    {"encodedSurrogatePassesUntouched", "\xed\xa0\x80" "ass", 1, "\xed\xa0\x80" "{0}"},
+    {"overlongEncodingIsNotDecoded", "\xc1\xa1" "a", 1, "\xc1\xa1" "A"},
 };
 
 class FilterTable : public testing::TestWithParam<FilterCase> {};

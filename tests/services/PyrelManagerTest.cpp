@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -10,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "online/match/LumoFixture.h"
 #include "online/match/LumoManager.h"
+#include "online/player/MPShooter.h"
 #include "platform/ServicesFixture.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/CloudMessagingService.h"
@@ -208,5 +211,69 @@ TEST_F(PyrelBoot, aFreeEventCarriesItsOneTextParameter) {
     EXPECT_EQ(ev[0]["event"], "share");
     EXPECT_EQ(ev[0]["params"]["kind"], "room code");
 }
+
+// The master client that has made a room reports it; the level is the room's map.
+TEST(PyrelRoomCreated, theMasterClientsNewRoomLogsTheLevelStartEvent) {
+    using namespace lumo_test;
+    RegisterScenes();
+    LoopbackServer server;
+    ASSERT_TRUE(server.started());
+    auto maker = StartClient(server, "pyrelMaker");
+    maker->Run([] {
+        GameObject::Find("Boot")->AddComponent<PyrelManager>();
+        return 0;
+    });
+    ASSERT_TRUE(ConnectToLobby(*maker));
+    maker->Run([] {
+        Lumo().selectedMapId = 0;
+        Lumo().CreateRoom();
+        return 0;
+    });
+    ASSERT_TRUE(maker->WaitFor([] { return NetworkClient::Get().InRoom(); }));
+    EXPECT_TRUE(maker->Logged("Noob_Town"));
+    const std::string path = maker->Run([] { return AnalyticsService::Instance().logPath().string(); });
+    int levelStarts = 0;
+    std::ifstream in(path);
+    for (std::string l; std::getline(in, l);) {
+        const auto ev = nlohmann::json::parse(l);
+        if (ev["event"] != AnalyticsService::kEventLevelStart) continue;
+        ++levelStarts;
+        EXPECT_EQ(ev["params"][AnalyticsService::kParameterLevelName], "Noob_Town");
+        EXPECT_EQ(ev["params"][AnalyticsService::kParameterLevel], 0);
+    }
+    EXPECT_EQ(levelStarts, 1);
+}
+
+// ---- the online shooter's filter settings --------------------------------------------------
+
+struct ShooterCase {
+    const char* name;
+    bool withWrapper;
+    int maxPing;
+    bool lagComp;
+};
+const ShooterCase kShooters[] = {
+    {"readsBothValues", true, 250, true},
+    {"withoutTheWrapperLagCompensationStaysOff", false, 0, false},
+};
+
+class PyrelShooterStart : public PyrelBoot, public testing::WithParamInterface<ShooterCase> {};
+
+TEST_P(PyrelShooterStart, theShooterTakesBothOnceAtItsStart) {
+    remote.SetDefaultsAsync({{"use_lag_comp", true}, {"max_ping_allowed", std::int64_t{250}}});
+    if (GetParam().withWrapper) GameObject::Create("Boot")->AddComponent<PyrelManager>();
+    MPShooter* shooter = GameObject::Create("Player")->AddComponent<MPShooter>();
+    Step();
+    EXPECT_EQ(shooter->max_ping, GetParam().maxPing);
+    EXPECT_EQ(shooter->use_lag_comp, GetParam().lagComp);
+    // Fixed for the match: later values are not taken.
+    remote.SetDefaultsAsync({{"use_lag_comp", false}, {"max_ping_allowed", std::int64_t{40}}});
+    Step(3);
+    EXPECT_EQ(shooter->max_ping, GetParam().maxPing);
+    EXPECT_EQ(shooter->use_lag_comp, GetParam().lagComp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PyrelShooterStart, testing::ValuesIn(kShooters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,14 +32,13 @@ protected:
         return out;
     }
 
-    // Steps frames until the dependency check's worker has done its part (it runs on a
-    // thread of its own, so this waits for it in real time too).
-    bool StepUntilChecked(const PyrelManager& pyrel) {
-        for (int i = 0; i < 500 && !pyrel.app.checked(); ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return pyrel.app.checked();
+    // Runs the boot object's first frames (start, check, worker under way), then removes
+    // it, which waits for the dependency check's worker: all the worker does is then done.
+    SharedAppHandle FinishCheck(PyrelManager* pyrel) {
+        SharedAppHandle handle = pyrel->app;
+        Step(4);
+        Object::DestroyImmediate(pyrel->gameObject());
+        return handle;
     }
 };
 
@@ -93,12 +91,13 @@ TEST_F(PyrelBoot, firstFrameLogsInRegistersTheTokenAndKeepsTheApp) {
     CloudMessagingService::Instance().SetTokenRegistrationOnInitEnabled(false);
     PyrelManager* pyrel = GameObject::Create("Boot")->AddComponent<PyrelManager>();
     ASSERT_EQ(PyrelManager::Instance(), pyrel);
-    ASSERT_TRUE(StepUntilChecked(*pyrel));
+    const SharedAppHandle app = FinishCheck(pyrel);
+    ASSERT_TRUE(app.checked());
 
     EXPECT_TRUE(CloudMessagingService::Instance().tokenRegistrationOnInitEnabled());
     EXPECT_TRUE(analytics.analyticsCollectionEnabled());
-    ASSERT_TRUE(pyrel->app);
-    EXPECT_EQ(pyrel->app.get(), analytics.DefaultInstance());
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app.get(), analytics.DefaultInstance());
     const auto ev = Events();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0]["event"], AnalyticsService::kEventLogin);
@@ -126,17 +125,17 @@ TEST_P(PyrelFailedCheck, logsTheStatusNameKeepsNoAppAndStillSwitchesCollectionOn
     PyrelManager* pyrel = GameObject::Create("Boot")->AddComponent<PyrelManager>();
     Debug::SetEcho(true);
     testing::internal::CaptureStderr();
-    const bool checked = StepUntilChecked(*pyrel);
+    const SharedAppHandle app = FinishCheck(pyrel);
     const std::string printed = testing::internal::GetCapturedStderr();
     Debug::SetEcho(false);
 
-    ASSERT_TRUE(checked);
+    ASSERT_TRUE(app.checked());
     EXPECT_NE(printed.find(std::string("error: Could not resolve all Pyrel dependencies: ") +
                            GetParam().statusName + "\n"),
               std::string::npos)
         << printed;
     EXPECT_TRUE(analytics.analyticsCollectionEnabled());
-    EXPECT_FALSE(pyrel->app);
+    EXPECT_FALSE(app);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PyrelFailedCheck, testing::ValuesIn(kFailed),

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "platform/ServicesFixture.h"
@@ -16,24 +14,18 @@ class QuorvekBoot : public ServicesFixture {
 protected:
     AnalyticsService& analytics = AnalyticsService::Instance();
     CrashReporter& crashes = CrashReporter::Instance();
-
-    // The check's continuation runs on a worker: step until `done` holds or time is up.
-    template <class F>
-    bool StepUntil(F done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
 };
 
 TEST_F(QuorvekBoot, firstFrameKeepsOnlyErrorsAndStartsCrashReportsOnceTheServiceIsUsable) {
-    GameObject::Create("Boot")->AddComponent<Quorvek>();
+    GameObject* boot = GameObject::Create("Boot");
+    boot->AddComponent<Quorvek>();
     EXPECT_EQ(analytics.logLevel(), ServiceLogLevel::Info);
     Step();
     EXPECT_EQ(analytics.logLevel(), ServiceLogLevel::Error);
-    EXPECT_TRUE(StepUntil([&] { return crashes.isStarted(); }));
+    EXPECT_FALSE(crashes.isStarted());  // not before the check has found the service usable
+    Step(3);
+    Object::DestroyImmediate(boot);  // waits for the check's worker
+    EXPECT_TRUE(crashes.isStarted());
     EXPECT_TRUE(errors.empty());
 }
 

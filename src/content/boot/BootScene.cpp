@@ -28,6 +28,10 @@
 #include "online/match/LumoManager.h"
 #include "platform/ads/AdProvider.h"
 #include "services/AdManager.h"
+#include "services/CouldMessaging.h"
+#include "services/PyrelManager.h"
+#include "services/Quorvek.h"
+#include "services/RemoteConfig.h"
 
 namespace BootScene {
 namespace {
@@ -155,7 +159,13 @@ void Build() {
         l.progressBar = fill;
     });
     boot->AddComponent<ProgressManager>();
+    // The analytics, crash-report and remote-configuration wrappers: the online menu and the
+    // match reach PyrelManager, and the fetched event switches land in ProgressManager.
+    boot->AddComponent<PyrelManager>();
+    boot->AddComponent<Quorvek>();
+    boot->AddComponent<RemoteConfig>();
     boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = MatchVoices::Words(); });
+    boot->AddComponent<CouldMessaging>();  // cloud messages become local notifications
     // The provider's test mode is the account's setting, never on by default.
     boot->AddComponent<AdManager>([](AdManager& a) { a.testing = AdProvider::Instance().settings().testing; });
     // The connection client wakes here, before any menu, so it hears the service first.

@@ -17,8 +17,11 @@ void Behaviour::SetEnabled(bool enabled) {
     Engine::Get().lifecycle().SetEnabled(*this, enabled);
 }
 
-void Behaviour::RefreshActiveAndEnabled() {
-    activeAndEnabled_ = enabled_ && gameObject() && gameObject()->activeInHierarchy();
+bool Behaviour::RefreshActiveAndEnabled() {
+    const bool now = enabled_ && gameObject() && gameObject()->activeInHierarchy();
+    if (now == activeAndEnabled_) return false;
+    activeAndEnabled_ = now;
+    return true;
 }
 
 Coroutine Behaviour::StartCoroutine(Sequence s) {

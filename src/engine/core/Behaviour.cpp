@@ -17,11 +17,8 @@ void Behaviour::SetEnabled(bool enabled) {
     Engine::Get().lifecycle().SetEnabled(*this, enabled);
 }
 
-bool Behaviour::RefreshActiveAndEnabled() {
-    const bool now = enabled_ && gameObject() && gameObject()->activeInHierarchy();
-    if (now == activeAndEnabled_) return false;
-    activeAndEnabled_ = now;
-    return true;
+void Behaviour::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
 Coroutine Behaviour::StartCoroutine(Sequence s) {

@@ -60,9 +60,8 @@ private:
     template <class T>
     friend struct ComponentTraits;
     Coroutine StartSequence(Sequence s, std::string_view name);
-    // Works isActiveAndEnabled out again from the enabled flag and the object; true when it
-    // changed.
-    bool RefreshActiveAndEnabled();
+    // Works isActiveAndEnabled out again from the enabled flag and the object.
+    void RefreshActiveAndEnabled();
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool started_ = false;

@@ -53,7 +53,7 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
     Component* raw = c.get();
     raw->gameObject_ = &go;
     auto* behaviour = MatchComponent<Behaviour>(raw, raw->type_);
-    if (behaviour && behaviour->RefreshActiveAndEnabled()) NoteRunState(*behaviour);
+    if (behaviour) RefreshRunState(*behaviour);
     if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
     raw->transform_ = go.transform_;  // an object's transform is its first component
     if (init) init(*raw);
@@ -112,8 +112,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
         for (auto& c : go.components_) list.push_back(c.get());
         // Every component reads the new state before any callback runs.
         for (Component* c : list) {
-            auto* b = MatchComponent<Behaviour>(c, c->type_);
-            if (b && b->RefreshActiveAndEnabled()) NoteRunState(*b);
+            if (auto* b = MatchComponent<Behaviour>(c, c->type_)) RefreshRunState(*b);
         }
         for (Component* c : list) {
             if (now) {
@@ -133,7 +132,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
 void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled || b.IsDestroyed()) return;
     b.enabled_ = enabled;
-    if (b.RefreshActiveAndEnabled()) NoteRunState(b);
+    RefreshRunState(b);
     if (enabled) {
         ActivateComponent(b);
     } else {
@@ -292,6 +291,12 @@ void Lifecycle::MergeNewBehaviours() {
         ++runStateChanges_[static_cast<std::size_t>(k)];
     }
     newBehaviours_.clear();
+}
+
+void Lifecycle::RefreshRunState(Behaviour& b) {
+    const bool was = b.activeAndEnabled_;
+    b.RefreshActiveAndEnabled();
+    if (b.activeAndEnabled_ != was) NoteRunState(b);
 }
 
 void Lifecycle::NoteRunState(const Behaviour& b) {

@@ -79,6 +79,8 @@ private:
     void MergeNewBehaviours();
     // Moves runStateChanges_ of every run list `b` belongs to.
     void NoteRunState(const Behaviour& b);
+    // Brings b's isActiveAndEnabled flag up to date, noting it when it changed.
+    void RefreshRunState(Behaviour& b);
     template <class F>
     void ForEachRunnable(std::uint8_t callback, F&& fn);
 

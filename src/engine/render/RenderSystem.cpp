@@ -89,6 +89,8 @@ void RenderSystem::Remove(Renderer* r) {
         renderers_.erase(at);
         if (r->cell_ >= 0) {
             LeaveCell(r);
+        } else if (r->dormantSlot_ >= 0) {
+            RemoveDormant(r);
         } else {
             RemoveMoving(r);
         }
@@ -106,6 +108,30 @@ void RenderSystem::RemoveMoving(Renderer* r) {
     moving_[slot]->dynamicSlot_ = static_cast<int>(slot);
     moving_.pop_back();
     r->dynamicSlot_ = -1;
+}
+
+void RenderSystem::MakeDormant(Renderer* r) {
+    RemoveMoving(r);
+    r->dormantSlot_ = static_cast<int>(dormant_.size());
+    dormant_.push_back(r);
+}
+
+void RenderSystem::RemoveDormant(Renderer* r) {
+    if (r->dormantSlot_ < 0) return;
+    const std::size_t slot = static_cast<std::size_t>(r->dormantSlot_);
+    dormant_[slot] = dormant_.back();
+    dormant_[slot]->dormantSlot_ = static_cast<int>(slot);
+    dormant_.pop_back();
+    r->dormantSlot_ = -1;
+}
+
+void RenderSystem::Wake(Renderer* r) {
+    if (r->dormantSlot_ < 0) return;
+    RemoveDormant(r);
+    r->stillFrames_ = 0;
+    r->boxless_ = false;  // asked for its box on the next pass, as a new renderer is
+    r->dynamicSlot_ = static_cast<int>(moving_.size());
+    moving_.push_back(r);
 }
 
 void RenderSystem::LeaveCell(Renderer* r) {
@@ -304,16 +330,16 @@ void RenderSystem::UpdateVisibility() {
         }
         return false;
     };
-    std::vector<Renderer*> settled;
+    std::vector<Renderer*> settled, dormant;
     const std::uint64_t stamp = ++stamp_;
     for (Renderer* r : moving_) {
         bool now = false;
         const bool active = r->isActiveAndEnabled();
         // Switched-off renderers go into cells too (a cell's test is only ever a shortcut to
         // "not seen", which holds for them anyway), so a pool of parked objects costs
-        // nothing a frame; one that has no box kept for its transform is asked again now
-        // and then only.
-        if (active || !r->boxless_ || ((stamp + r->order_) & 63) == 0) {
+        // nothing a frame; one that has no box kept for its transform is set aside below
+        // until it is switched on again.
+        if (active || !r->boxless_) {
             const Bounds b = r->bounds();
             if (active) now = seen(b, r->gameObject()->layer());
             // Count the frames its box stands still (only boxes kept for the transform).
@@ -330,7 +356,9 @@ void RenderSystem::UpdateVisibility() {
             r->SetVisible(now);
             flipped.push_back(r);
         }
+        if (!active && r->boxless_) dormant.push_back(r);
     }
+    for (Renderer* r : dormant) MakeDormant(r);
     std::vector<Renderer*> stillVisible;
     for (const Cell& c : cells_) {
         if (c.members.empty()) continue;

@@ -36,6 +36,8 @@ public:
 
     void Add(Renderer* r);
     void Remove(Renderer* r);
+    // A set-aside renderer was switched on again (from Renderer::OnEnable).
+    void Wake(Renderer* r);
     void Add(Camera* c);
     void Remove(Camera* c);
     void Add(Light* l);
@@ -62,6 +64,8 @@ public:
     void UpdateVisibility();
     // How many renderers are kept as standing still (in cells), for tests and benches.
     int stillCount() const { return stillCount_; }
+    // How many switched-off renderers are set aside until switched on, for tests and benches.
+    int setAsideCount() const { return static_cast<int>(dormant_.size()); }
     // What the device would be given this frame (exposed for tests).
     void BuildFrame(FrameData& frame);
     void Render() override;
@@ -88,6 +92,8 @@ private:
     void MakeMoving(Renderer* r);
     void LeaveCell(Renderer* r);
     void RemoveMoving(Renderer* r);
+    void MakeDormant(Renderer* r);
+    void RemoveDormant(Renderer* r);
     void RefreshCellLayers();
     static bool CellSeen(const CullingVolume& v, const Cell& c);
     // Every enabled renderer `vol` sees, in the order they were added.
@@ -97,6 +103,10 @@ private:
     std::uint64_t rendererChanges_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Renderer*> moving_;
+    // Switched-off renderers with no box kept for their transform (pooled people's skinned
+    // meshes, sprites, particles): they cannot be seen, so no pass reads them until they are
+    // switched on again, when Renderer::OnEnable hands them back to the moving list.
+    std::vector<Renderer*> dormant_;
     std::vector<Cell> cells_;
     std::unordered_map<std::int64_t, int> cellIndex_;
     std::unordered_multimap<const Transform*, Renderer*> watched_;

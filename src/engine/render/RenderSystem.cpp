@@ -221,21 +221,34 @@ void RenderSystem::SyncStill() {
         }
         for (Renderer* r : leaving) MakeMoving(r);
     }
-    const std::uint64_t meshEdits = Mesh::watchedEdits(), filterChanges = MeshFilter::watchedChanges();
-    if (meshEdits != meshEdits_ || filterChanges != filterChanges_) {
+    // Keeps a still renderer whose box is still the same, else sends it back to the moving ones.
+    auto recheck = [this](Renderer* r, std::vector<Renderer*>& leaving) {
+        (void)r->bounds();
+        if (!r->boundsCache_.valid || !SameBits(r->boundsCache_.world, r->stillBox_)) {
+            leaving.push_back(r);
+        } else {
+            r->WatchLocalBox();  // the same box from another mesh: watch that one
+        }
+    };
+    if (!changedFilters_.empty()) {
+        // A renderer draws the filter on its own object, so only the still ones on the objects
+        // named can have changed. A transform gone since is found in no cell (its renderers
+        // left theirs when they were removed) and is never read.
+        std::vector<const Transform*> changed;
+        changed.swap(changedFilters_);
+        std::vector<Renderer*> leaving;
+        for (const Transform* t : changed) {
+            auto [lo, hi] = watched_.equal_range(t);
+            for (auto it = lo; it != hi; ++it) recheck(it->second, leaving);
+        }
+        for (Renderer* r : leaving) MakeMoving(r);  // once only: a second call finds it moving
+    }
+    if (const std::uint64_t meshEdits = Mesh::watchedEdits(); meshEdits != meshEdits_) {
         meshEdits_ = meshEdits;
-        filterChanges_ = filterChanges;
-        // Some watched mesh or filter changed: keep only the still ones whose box is the same.
+        // Some watched mesh changed: keep only the still ones whose box is the same.
         std::vector<Renderer*> leaving;
         for (const Cell& c : cells_) {
-            for (Renderer* r : c.members) {
-                (void)r->bounds();
-                if (!r->boundsCache_.valid || !SameBits(r->boundsCache_.world, r->stillBox_)) {
-                    leaving.push_back(r);
-                } else {
-                    r->WatchLocalBox();  // the same box from another mesh: watch that one
-                }
-            }
+            for (Renderer* r : c.members) recheck(r, leaving);
         }
         for (Renderer* r : leaving) MakeMoving(r);
     }

@@ -38,6 +38,9 @@ public:
     void Remove(Renderer* r);
     // A set-aside renderer was switched on again (from Renderer::OnEnable).
     void Wake(Renderer* r);
+    // A watched MeshFilter on the object of `t` was handed another mesh or destroyed
+    // (from the filter): the still renderers there are checked at the next pass.
+    void FilterChanged(const Transform* t) { changedFilters_.push_back(t); }
     void Add(Camera* c);
     void Remove(Camera* c);
     void Add(Light* l);
@@ -111,8 +114,9 @@ private:
     std::unordered_map<std::int64_t, int> cellIndex_;
     std::unordered_multimap<const Transform*, Renderer*> watched_;
     std::vector<const Transform*> moved_;  // filled by the watched transforms
+    std::vector<const Transform*> changedFilters_;  // where watched filters changed; may be gone
     std::vector<Renderer*> stillVisible_;  // still renderers visible after the last pass
-    std::uint64_t meshEdits_ = 0, filterChanges_ = 0, layerChanges_ = 0;
+    std::uint64_t meshEdits_ = 0, layerChanges_ = 0;
     std::uint64_t stamp_ = 0;
     int stillCount_ = 0;
     std::vector<Camera*> cameras_;

@@ -90,6 +90,29 @@ const StillChange kStillChanges[] = {
     {"rigMovedTwiceAfterSettlingAgain", [](Street& s) { s.rig->transform()->SetPosition({0, 0, 300}); },
      [](Street& s) { s.rig->transform()->SetPosition({0, 0, 0}); }},
     {"filterDestroyed", [](Street& s) { Object::DestroyImmediate(s.boxes[1]->GetComponent<MeshFilter>()); }},
+    {"secondFilterTakesOverWhenTheFirstIsDestroyed",
+     [](Street& s) {
+         // Off to the side, out of view; the second filter's mesh reaches across the street.
+         auto big = std::make_shared<Mesh>(*s.boxes[5]->GetComponent<MeshFilter>()->sharedMeshView());
+         big->SetBounds(Bounds({0, 0, 0}, {300, 2, 300}));
+         s.boxes[5]->AddComponent<MeshFilter>([&](MeshFilter& f) { f.SetSharedMesh(big); });
+     },
+     [](Street& s) { Object::DestroyImmediate(s.boxes[5]->GetComponent<MeshFilter>()); }},
+    {"filterOfAnotherObjectSwapped",
+     [](Street& s) {
+         // A filter on a child of a still box: the box itself stays as it is.
+         GameObject* child = GameObject::Create("child");
+         child->transform()->SetParent(s.boxes[1]->transform(), false);
+         child->AddComponent<MeshFilter>([&](MeshFilter& f) {
+             f.SetSharedMesh(std::make_shared<Mesh>(*s.boxes[1]->GetComponent<MeshFilter>()->sharedMeshView()));
+         });
+     },
+     [](Street& s) {
+         MeshFilter* f = s.boxes[1]->transform()->GetChild(0)->GetComponent<MeshFilter>();
+         auto big = std::make_shared<Mesh>(*f->sharedMeshView());
+         big->SetBounds(Bounds({0, 0, 0}, {300, 2, 300}));
+         f->SetSharedMesh(big);
+     }},
     {"rendererDisabled", [](Street& s) { R(s.boxes[1])->SetEnabled(false); }},
     {"objectDeactivated", [](Street& s) { s.boxes[2]->SetActive(false); }},
     {"rendererDestroyed", [](Street& s) { Object::DestroyImmediate(R(s.boxes[3])); }},

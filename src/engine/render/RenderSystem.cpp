@@ -138,7 +138,7 @@ void RenderSystem::LeaveCell(Renderer* r) {
     Cell& c = cells_[static_cast<std::size_t>(r->cell_)];
     const std::size_t slot = static_cast<std::size_t>(r->cellSlot_);
     c.members[slot] = c.members.back();
-    c.members[slot]->cellSlot_ = static_cast<int>(slot);
+    c.members[slot].renderer->cellSlot_ = static_cast<int>(slot);
     c.members.pop_back();
     if (c.members.empty()) {
         c.box = Bounds();
@@ -181,7 +181,7 @@ void RenderSystem::MakeStill(Renderer* r) {
     RemoveMoving(r);
     r->cell_ = it->second;
     r->cellSlot_ = static_cast<int>(c.members.size());
-    c.members.push_back(r);
+    c.members.push_back({r, b, layer});
     r->stillBox_ = b;
     ++stillCount_;
     r->WatchLocalBox();
@@ -202,9 +202,9 @@ void RenderSystem::MakeMoving(Renderer* r) {
 void RenderSystem::RefreshCellLayers() {
     for (Cell& c : cells_) {
         c.layers = 0;
-        for (const Renderer* r : c.members) {
-            const int layer = r->gameObject()->layer();
-            if (layer >= 0 && layer < 32) c.layers |= 1u << layer;
+        for (Member& m : c.members) {
+            m.layer = m.renderer->gameObject()->layer();
+            if (m.layer >= 0 && m.layer < 32) c.layers |= 1u << m.layer;
         }
     }
 }
@@ -248,7 +248,7 @@ void RenderSystem::SyncStill() {
         // Some watched mesh changed: keep only the still ones whose box is the same.
         std::vector<Renderer*> leaving;
         for (const Cell& c : cells_) {
-            for (Renderer* r : c.members) recheck(r, leaving);
+            for (const Member& m : c.members) recheck(m.renderer, leaving);
         }
         for (Renderer* r : leaving) MakeMoving(r);
     }
@@ -305,8 +305,8 @@ void RenderSystem::Gather(const CullingVolume& vol, std::vector<Renderer*>& out)
     }
     for (const Cell& c : cells_) {
         if (c.members.empty() || !CellSeen(vol, c)) continue;
-        for (Renderer* r : c.members) {
-            if (r->isActiveAndEnabled() && vol.Sees(r->stillBox_, r->gameObject()->layer())) out.push_back(r);
+        for (const Member& m : c.members) {
+            if (vol.Sees(m.box, m.layer) && m.renderer->isActiveAndEnabled()) out.push_back(m.renderer);
         }
     }
     std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->order_ < b->order_; });
@@ -383,8 +383,12 @@ void RenderSystem::UpdateVisibility() {
             }
         }
         if (!any) continue;
-        for (Renderer* r : c.members) {
-            const bool now = r->isActiveAndEnabled() && seen(r->stillBox_, r->gameObject()->layer());
+        for (const Member& m : c.members) {
+            // One whose box no camera sees is not read: if it was visible it is in
+            // stillVisible_ unstamped, and is hidden just below.
+            if (!seen(m.box, m.layer)) continue;
+            Renderer* r = m.renderer;
+            const bool now = r->isActiveAndEnabled();
             if (now) {
                 r->seenStamp_ = stamp;
                 stillVisible.push_back(r);

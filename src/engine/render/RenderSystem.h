@@ -85,8 +85,15 @@ private:
     // transform reports it), when a watched mesh or filter is edited and its box differs,
     // or when it is removed. Every seen cell's members are tested exactly as before, so
     // the results are the same.
+    // A member with the kept box and layer beside it, so a pass tests a cell's members
+    // without reading the renderers (or their objects) that no camera sees.
+    struct Member {
+        Renderer* renderer;
+        Bounds box;  // the renderer's stillBox_
+        int layer;   // its object's layer as of the last SyncStill
+    };
     struct Cell {
-        std::vector<Renderer*> members;
+        std::vector<Member> members;
         Bounds box;  // around every member's box since the cell was last emptied
         std::uint32_t layers = 0;  // the members' layers
     };

@@ -175,7 +175,9 @@ private:
     void SyncColliders();
     void SyncBodies();
     void SyncBodyPoses();
-    void SyncCollider(Collider& c);
+    // `layersKept`: no object changed layer since the last full sync, so every collider's
+    // recorded layer is still its object's and need not be read.
+    void SyncCollider(Collider& c, bool layersKept = false);
     void SyncBodyPose(Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
     // Colliders and bodies at or below a transform, in the order the full sync visits them.

@@ -125,13 +125,17 @@ Matrix4x4 Camera::BuildProjection() const {
 
 namespace {
 
-Vector3 ViewportPoint(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
-    const Vector3 v = view.MultiplyPoint3x4(world);
+// `v` is the point in the camera's space.
+Vector3 ViewportPointOf(const Matrix4x4& projection, Vector3 v) {
     const Vector4 clip = projection * Vector4(v, 1.f);
     // Behind the camera w is negative; dividing keeps the mirrored position the way screen
     // markers expect to test z < 0 for "behind".
     const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, v.z};
+}
+
+Vector3 ViewportPoint(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
+    return ViewportPointOf(projection, view.MultiplyPoint3x4(world));
 }
 
 Vector3 ScreenPoint(const Rect& r, Vector3 p) { return {r.x + p.x * r.width, r.y + p.y * r.height, p.z}; }
@@ -148,6 +152,10 @@ Camera::ScreenMapping Camera::screenMapping() const { return {CachedView(), Cach
 
 Vector3 Camera::ScreenMapping::WorldToScreenPoint(Vector3 world) const {
     return ScreenPoint(pixels, ViewportPoint(view, projection, world));
+}
+
+Vector3 Camera::ScreenMapping::CameraToScreenPoint(Vector3 cameraPoint) const {
+    return ScreenPoint(pixels, ViewportPointOf(projection, cameraPoint));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {

@@ -41,6 +41,25 @@ struct UIRenderer::Projector {
         out = {s.x, s.y};
         return s.z > 0.f;
     }
+    // Screen pixels of a quad's four world corners; false when any lies behind the camera.
+    // Each corner's depth is read first and the rest of the projection paid only for quads
+    // wholly in front: the same corners and the same verdict as four calls above.
+    bool Quad(const std::array<Vector3, 4>& world, std::array<Vector2, 4>& out) const {
+        if (!cam) {
+            for (int i = 0; i < 4; ++i) out[i] = {world[i].x, world[i].y};
+            return true;
+        }
+        std::array<Vector3, 4> v;
+        for (int i = 0; i < 4; ++i) {
+            v[i] = mapping.WorldToCameraPoint(world[i]);
+            if (!(v[i].z > 0.f)) return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 s = mapping.CameraToScreenPoint(v[i]);
+            out[i] = {s.x, s.y};
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -90,21 +109,18 @@ void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
                       std::vector<OverlayQuad>& out) {
     const auto& verts = mesh_.vertices();
     for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
-        OverlayQuad quad;
-        quad.texture = texture;
-        quad.clip = clip;
+        std::array<Vector3, 4> world;
+        for (int i = 0; i < 4; ++i) world[i] = toWorld.MultiplyPoint3x4(verts[q + i].position + offset);
         std::array<Vector2, 4> p;
-        bool visible = true;
-        for (int i = 0; i < 4; ++i) {
-            visible = project(toWorld.MultiplyPoint3x4(verts[q + i].position + offset), p[i]) &&
-                      visible;
-        }
-        if (!visible) continue;
+        if (!project.Quad(world, p)) continue;
         if (mesh_.snapToPixels && !project.cam) {
             const Vector2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
             for (Vector2& v : p) v += shift;
         }
         if (clip && !ScreenBox(p).Overlaps(*clip)) continue;
+        OverlayQuad quad;
+        quad.texture = texture;
+        quad.clip = clip;
         for (int i = 0; i < 4; ++i) {
             Color c = verts[q + i].color;
             if (shadow) {
@@ -117,6 +133,19 @@ void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
         }
         out.push_back(std::move(quad));
     }
+}
+
+// A world-space graphic seen from its back would read mirrored (a sign on the far side of a
+// wall, as often as not): it is drawn only from its front. Overlays always face the screen.
+bool UIRenderer::FacesCamera(const Projector& project, const Matrix4x4& toWorld) {
+    if (!project.cam) return true;
+    Vector2 o, x, y;
+    if (project(toWorld.MultiplyPoint3x4(Vector3::zero), o) && project(toWorld.MultiplyPoint3x4({1.f, 0.f, 0.f}), x) &&
+        project(toWorld.MultiplyPoint3x4({0.f, 1.f, 0.f}), y)) {
+        const Vector2 a = x - o, b = y - o;
+        if (a.x * b.y - a.y * b.x < 0.f) return false;
+    }
+    return true;
 }
 
 void UIRenderer::Render() {
@@ -153,16 +182,6 @@ void UIRenderer::Render() {
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
-            // A world-space graphic seen from its back would read mirrored (a sign on the far
-            // side of a wall, as often as not): it is drawn only from its front.
-            if (project.cam) {
-                Vector2 o, x, y;
-                if (project(toWorld.MultiplyPoint3x4(Vector3::zero), o) && project(toWorld.MultiplyPoint3x4({1.f, 0.f, 0.f}), x) &&
-                    project(toWorld.MultiplyPoint3x4({0.f, 1.f, 0.f}), y)) {
-                    const Vector2 a = x - o, b = y - o;
-                    if (a.x * b.y - a.y * b.x < 0.f) continue;
-                }
-            }
             shadowComponents_.clear();
             shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
@@ -170,37 +189,42 @@ void UIRenderer::Render() {
                 shadowComponents_.push_back(&shadow);
                 shadows_.push_back({shadow.Offsets(), shadow.effectColor, shadow.useGraphicAlpha});
             });
-            // A world-space canvas is seen through a camera that may have moved: only
-            // overlays keep their quads.
-            KeptQuads* kept = project.cam ? nullptr : &kept_[e.graphic];
-            if (kept && kept->pass != 0 && kept->clipRound == (clip && e.clipRound) &&
-                SameInputs(*kept, texture.get(), toWorld, clip, e.alpha)) {
-                kept->pass = pass_;
-                for (const OverlayQuad& q : kept->quads) OverlayBatch::AddQuad(q);
+            // A world-space graphic keeps its quads only while its camera's view, lens and
+            // pixel rectangle are the same to the bit as well.
+            KeptQuads& kept = kept_[e.graphic];
+            if (kept.pass != 0 && kept.clipRound == (clip && e.clipRound) &&
+                kept.seenThrough == (project.cam != nullptr) &&
+                (!project.cam || SameBits(kept.mapping, project.mapping)) &&
+                SameInputs(kept, texture.get(), toWorld, clip, e.alpha)) {
+                kept.pass = pass_;
+                for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;
             }
             quads_.clear();
-            // Shadows and outlines first, underneath.
-            for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
-                for (const Vector2 offset : shadows_[k].offsets) {
-                    Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
-                         shadowComponents_[k], quads_);
+            if (FacesCamera(project, toWorld)) {
+                // Shadows and outlines first, underneath.
+                for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
+                    for (const Vector2 offset : shadows_[k].offsets) {
+                        Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
+                             shadowComponents_[k], quads_);
+                    }
                 }
+                Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
+                for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
+                for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
             }
-            Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
-            for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
-            for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
-            if (!kept) continue;
-            kept->vertices = mesh_.vertices();
-            kept->snapToPixels = mesh_.snapToPixels;
-            kept->texture = texture.get();
-            kept->toWorld = toWorld;
-            kept->clip = clip;
-            kept->clipRound = clip && e.clipRound;
-            kept->alpha = e.alpha;
-            kept->shadows = shadows_;
-            kept->quads = quads_;
-            kept->pass = pass_;
+            kept.vertices = mesh_.vertices();
+            kept.snapToPixels = mesh_.snapToPixels;
+            kept.texture = texture.get();
+            kept.toWorld = toWorld;
+            kept.clip = clip;
+            kept.clipRound = clip && e.clipRound;
+            kept.alpha = e.alpha;
+            kept.shadows = shadows_;
+            kept.seenThrough = project.cam != nullptr;
+            if (project.cam) kept.mapping = project.mapping;
+            kept.quads = quads_;
+            kept.pass = pass_;
         }
     }
     // Graphics not drawn this time (hidden, destroyed) let go of theirs.

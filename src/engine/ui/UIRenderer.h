@@ -15,6 +15,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/ui/UIMesh.h"
 
@@ -38,6 +39,8 @@ private:
               const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
               float alpha, Vector3 offset, const Shadow* shadow, std::vector<OverlayQuad>& out);
 
+    static bool FacesCamera(const Projector& project, const Matrix4x4& toWorld);
+
     // What a shadow or outline adds to a graphic's quads.
     struct ShadowInputs {
         std::vector<Vector2> offsets;
@@ -45,9 +48,10 @@ private:
         bool useGraphicAlpha = false;
         bool operator==(const ShadowInputs&) const;
     };
-    // The screen quads one overlay graphic sent last frame and everything they were made
-    // from, compared to the bit: most of the HUD stands still, so most graphics send the same
-    // quads again without projecting or converting a corner.
+    // The screen quads one graphic sent last frame and everything they were made from,
+    // compared to the bit: most of the HUD stands still, so most graphics send the same quads
+    // again without projecting or converting a corner. A world-space graphic also keeps the
+    // camera mapping it was seen through (and none when it faced away).
     struct KeptQuads {
         std::vector<UIVertex> vertices;
         bool snapToPixels = false;
@@ -57,6 +61,8 @@ private:
         bool clipRound = false;
         float alpha = 0.f;
         std::vector<ShadowInputs> shadows;
+        bool seenThrough = false;  // through a camera: a world-space canvas
+        Camera::ScreenMapping mapping;
         std::vector<OverlayQuad> quads;
         std::uint64_t pass = 0;  // the last Render that used it
     };

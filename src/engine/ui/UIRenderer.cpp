@@ -103,14 +103,24 @@ bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const 
            std::memcmp(k.vertices.data(), verts.data(), verts.size() * sizeof(UIVertex)) == 0;
 }
 
-void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
+void UIRenderer::WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const {
+    const auto& verts = mesh_.vertices();
+    out.clear();
+    const auto pass = [&](Vector3 offset) {
+        for (const UIVertex& v : verts) out.push_back(toWorld.MultiplyPoint3x4(v.position + offset));
+    };
+    for (const ShadowInputs& shadow : shadows_) {
+        for (const Vector2 offset : shadow.offsets) pass({offset.x, offset.y, 0.f});
+    }
+    pass(Vector3::zero);
+}
+
+void UIRenderer::Emit(const Projector& project, const Vector3* corners,
                       const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-                      float alpha, Vector3 offset, const Shadow* shadow,
-                      std::vector<OverlayQuad>& out) {
+                      float alpha, const Shadow* shadow, std::vector<OverlayQuad>& out) {
     const auto& verts = mesh_.vertices();
     for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
-        std::array<Vector3, 4> world;
-        for (int i = 0; i < 4; ++i) world[i] = toWorld.MultiplyPoint3x4(verts[q + i].position + offset);
+        const std::array<Vector3, 4> world = {corners[q], corners[q + 1], corners[q + 2], corners[q + 3]};
         std::array<Vector2, 4> p;
         if (!project.Quad(world, p)) continue;
         if (mesh_.snapToPixels && !project.cam) {
@@ -192,38 +202,43 @@ void UIRenderer::Render() {
             // A world-space graphic keeps its quads only while its camera's view, lens and
             // pixel rectangle are the same to the bit as well.
             KeptQuads& kept = kept_[e.graphic];
-            if (kept.pass != 0 && kept.clipRound == (clip && e.clipRound) &&
+            const bool sameInputs = kept.pass != 0 && SameInputs(kept, texture.get(), toWorld, clip, e.alpha);
+            if (sameInputs && kept.clipRound == (clip && e.clipRound) &&
                 kept.seenThrough == (project.cam != nullptr) &&
-                (!project.cam || SameBits(kept.mapping, project.mapping)) &&
-                SameInputs(kept, texture.get(), toWorld, clip, e.alpha)) {
+                (!project.cam || SameBits(kept.mapping, project.mapping))) {
                 kept.pass = pass_;
                 for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;
             }
+            // The world corners depend on the mesh, the matrix and the shadows alone: a sign
+            // seen through a moving camera keeps them.
+            if (!sameInputs) WorldCorners(toWorld, kept.world);
             quads_.clear();
             if (FacesCamera(project, toWorld)) {
+                const Vector3* corners = kept.world.data();
+                const std::size_t perPass = mesh_.vertices().size();
                 // Shadows and outlines first, underneath.
                 for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
-                    for (const Vector2 offset : shadows_[k].offsets) {
-                        Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
-                             shadowComponents_[k], quads_);
+                    for (std::size_t n = 0; n < shadows_[k].offsets.size(); ++n, corners += perPass) {
+                        Emit(project, corners, texture, clip, e.alpha, shadowComponents_[k], quads_);
                     }
                 }
-                Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
+                Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
                 for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
                 for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
             }
-            kept.vertices = mesh_.vertices();
+            // Taken over rather than copied: both are refilled for the next graphic.
+            kept.vertices.swap(mesh_.vertices());
             kept.snapToPixels = mesh_.snapToPixels;
             kept.texture = texture.get();
             kept.toWorld = toWorld;
             kept.clip = clip;
             kept.clipRound = clip && e.clipRound;
             kept.alpha = e.alpha;
-            kept.shadows = shadows_;
+            kept.shadows.swap(shadows_);
             kept.seenThrough = project.cam != nullptr;
             if (project.cam) kept.mapping = project.mapping;
-            kept.quads = quads_;
+            kept.quads.swap(quads_);
             kept.pass = pass_;
         }
     }

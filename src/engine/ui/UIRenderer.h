@@ -33,11 +33,14 @@ public:
 
 private:
     struct Projector;
-    // Appends mesh_'s quads to `out`, moved by `offset` (local units) and, for a shadow, in
-    // its colour.
-    void Emit(const Projector& project, const Matrix4x4& toWorld,
+    // The world position of each of mesh_'s corners in every pass it is drawn in: each
+    // shadow offset in turn, then the graphic itself.
+    void WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const;
+    // Appends one pass of mesh_'s quads to `out` from that pass's world corners and, for a
+    // shadow, in its colour.
+    void Emit(const Projector& project, const Vector3* corners,
               const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-              float alpha, Vector3 offset, const Shadow* shadow, std::vector<OverlayQuad>& out);
+              float alpha, const Shadow* shadow, std::vector<OverlayQuad>& out);
 
     static bool FacesCamera(const Projector& project, const Matrix4x4& toWorld);
 
@@ -63,6 +66,7 @@ private:
         std::vector<ShadowInputs> shadows;
         bool seenThrough = false;  // through a camera: a world-space canvas
         Camera::ScreenMapping mapping;
+        std::vector<Vector3> world;  // WorldCorners of the mesh, matrix and shadows above
         std::vector<OverlayQuad> quads;
         std::uint64_t pass = 0;  // the last Render that used it
     };

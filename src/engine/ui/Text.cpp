@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/anim/PropertyTable.h"
@@ -14,6 +15,9 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+// Numbers for kept meshes: never the same twice in a process.
+std::atomic<std::uint64_t> meshVersions{0};
 
 constexpr float kItalicSlant = 0.2f;  // horizontal shift per unit of height for <i>
 }
@@ -84,14 +88,25 @@ void Text::AddLayoutInputs(LayoutInputHash& h) const {
 
 std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
+bool Text::MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) const {
+    const KeptMesh& k = meshKey_;
+    return k.valid && k.layoutBuilds == layoutBuilds_ && SameBits(k.rect, r) && SameBits(k.toUnits, toUnits) &&
+           k.atlas == &atlas && k.generation == atlas.generation();
+}
+
+std::uint64_t Text::KeptMeshVersion() const {
+    Generate();  // lays out again if the string or the settings changed
+    const Rect r = rectTransform()->rect();
+    return MeshKeptFor(r, 1.f / PixelsPerUnit(), GlyphAtlas::Get()) ? meshKey_.version : 0;
+}
+
 void Text::PopulateMesh(UIMesh& mesh) const {
     const TextGenerator::Result& layout = Generate();
     const Rect r = rectTransform()->rect();
     const float toUnits = 1.f / PixelsPerUnit();
     GlyphAtlas& atlas = GlyphAtlas::Get();
     KeptMesh& k = meshKey_;
-    if (k.valid && k.layoutBuilds == layoutBuilds_ && SameBits(k.rect, r) && SameBits(k.toUnits, toUnits) &&
-        k.atlas == &atlas && k.generation == atlas.generation()) {
+    if (MeshKeptFor(r, toUnits, atlas)) {
         mesh.vertices() = meshVertices_;
         mesh.snapToPixels = true;
         return;
@@ -122,7 +137,7 @@ void Text::PopulateMesh(UIMesh& mesh) const {
         }
         if (atlas.generation() == generation) {
             // Every glyph in it now sits in this generation of the atlas.
-            k = {true, layoutBuilds_, r, toUnits, &atlas, generation};
+            k = {true, layoutBuilds_, r, toUnits, &atlas, generation, ++meshVersions};
             meshVertices_ = mesh.vertices();
             return;
         }

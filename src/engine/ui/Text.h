@@ -47,6 +47,7 @@ public:
     void AddLayoutInputs(LayoutInputHash& h) const override;
 
     void PopulateMesh(UIMesh& mesh) const override;
+    std::uint64_t KeptMeshVersion() const override;
     std::shared_ptr<Texture2D> mainTexture() const override;
 
 private:
@@ -78,7 +79,10 @@ private:
         float toUnits = 0.f;
         const GlyphAtlas* atlas = nullptr;
         int generation = 0;
+        std::uint64_t version = 0;  // from one counter for every label
     };
+    // Whether meshKey_ holds for the layout, rectangle and scale as they are now.
+    bool MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) const;
     mutable KeptMesh meshKey_;
     mutable std::vector<UIVertex> meshVertices_;
 };

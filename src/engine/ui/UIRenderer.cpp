@@ -95,11 +95,14 @@ bool UIRenderer::ShadowInputs::operator==(const ShadowInputs& o) const {
 }
 
 bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                            const std::optional<Rect>& clip, float alpha) const {
+                            const std::optional<Rect>& clip, float alpha, bool meshKept) const {
+    if (!(k.texture == texture && SameBits(k.alpha, alpha) && SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) &&
+          k.shadows == shadows_)) {
+        return false;
+    }
+    if (meshKept) return true;  // mesh_ is the kept mesh itself
     const auto& verts = mesh_.vertices();
-    return k.texture == texture && k.snapToPixels == mesh_.snapToPixels && SameBits(k.alpha, alpha) &&
-           SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) && k.shadows == shadows_ &&
-           k.vertices.size() == verts.size() &&
+    return k.snapToPixels == mesh_.snapToPixels && k.vertices.size() == verts.size() &&
            std::memcmp(k.vertices.data(), verts.data(), verts.size() * sizeof(UIVertex)) == 0;
 }
 
@@ -188,7 +191,18 @@ void UIRenderer::Render() {
             }
             mesh_.Clear();
             mesh_.snapToPixels = false;
-            e.graphic->PopulateMesh(mesh_);
+            // A graphic that can tell its mesh is the one it last built (a label showing the
+            // same string) is not asked for it again: the kept copy is its mesh.
+            const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+            auto found = kept_.find(e.graphic);
+            const bool meshKept = meshVersion != 0 && found != kept_.end() && found->second.pass != 0 &&
+                                  found->second.meshVersion == meshVersion;
+            if (meshKept) {
+                mesh_.vertices().swap(found->second.vertices);
+                mesh_.snapToPixels = found->second.snapToPixels;
+            } else {
+                e.graphic->PopulateMesh(mesh_);
+            }
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
@@ -201,12 +215,13 @@ void UIRenderer::Render() {
             });
             // A world-space graphic keeps its quads only while its camera's view, lens and
             // pixel rectangle are the same to the bit as well.
-            KeptQuads& kept = kept_[e.graphic];
-            const bool sameInputs = kept.pass != 0 && SameInputs(kept, texture.get(), toWorld, clip, e.alpha);
+            KeptQuads& kept = meshKept ? found->second : kept_[e.graphic];
+            const bool sameInputs = kept.pass != 0 && SameInputs(kept, texture.get(), toWorld, clip, e.alpha, meshKept);
             if (sameInputs && kept.clipRound == (clip && e.clipRound) &&
                 kept.seenThrough == (project.cam != nullptr) &&
                 (!project.cam || SameBits(kept.mapping, project.mapping))) {
                 kept.pass = pass_;
+                if (meshKept) kept.vertices.swap(mesh_.vertices());
                 for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;
             }
@@ -230,6 +245,7 @@ void UIRenderer::Render() {
             // Taken over rather than copied: both are refilled for the next graphic.
             kept.vertices.swap(mesh_.vertices());
             kept.snapToPixels = mesh_.snapToPixels;
+            kept.meshVersion = meshVersion;
             kept.texture = texture.get();
             kept.toWorld = toWorld;
             kept.clip = clip;

@@ -58,6 +58,7 @@ private:
     struct KeptQuads {
         std::vector<UIVertex> vertices;
         bool snapToPixels = false;
+        std::uint64_t meshVersion = 0;  // the graphic's KeptMeshVersion when built; 0 none
         const Texture2D* texture = nullptr;
         Matrix4x4 toWorld;
         std::optional<Rect> clip;
@@ -70,8 +71,9 @@ private:
         std::vector<OverlayQuad> quads;
         std::uint64_t pass = 0;  // the last Render that used it
     };
+    // `meshKept`: mesh_ was taken from `k` itself, so only the rest is compared.
     bool SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                    const std::optional<Rect>& clip, float alpha) const;
+                    const std::optional<Rect>& clip, float alpha, bool meshKept) const;
 
     UIMesh mesh_;  // reused from graphic to graphic
     std::vector<ShadowInputs> shadows_;  // this graphic's, reused

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -212,18 +213,27 @@ TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
     UIMesh before, got, again, want;
     kept->PopulateMesh(before);
     kept->PopulateMesh(before);  // the second from what was kept
+    const std::uint64_t keptVersion = kept->KeptMeshVersion();
+    EXPECT_NE(keptVersion, 0u);
     GetParam().change(*kept);
+    const std::string name = GetParam().name;
+    const bool same = name == "nothing" || name == "sameStringWrittenAgain";
+    // The renderer skips asking for the mesh while this number stays: it must move with
+    // every change that changes the quads.
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
     kept->PopulateMesh(got);
     kept->PopulateMesh(again);
     EXPECT_TRUE(SameVertices(got, again));
+    EXPECT_NE(kept->KeptMeshVersion(), 0u);
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
 
     Text* fresh = MakeText("CASH 120", {200, 40});
     if (!GetParam().shared) GetParam().change(*fresh);
     fresh->PopulateMesh(want);
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameVertices(got, want)) << got.quadCount() << " quads against " << want.quadCount();
-    const std::string name = GetParam().name;
-    EXPECT_EQ(SameVertices(before, want), name == "nothing" || name == "sameStringWrittenAgain");
+    EXPECT_EQ(SameVertices(before, want), same);
+    EXPECT_NE(fresh->KeptMeshVersion(), kept->KeptMeshVersion()) << "another label's number";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptTextMesh, testing::ValuesIn(kKeptTextChanges),

@@ -125,9 +125,12 @@ Matrix4x4 Camera::BuildProjection() const {
 
 namespace {
 
-// `v` is the point in the camera's space.
-Vector3 ViewportPointOf(const Matrix4x4& projection, Vector3 v) {
-    const Vector4 clip = projection * Vector4(v, 1.f);
+// `v` is the point in the camera's space. Of projection * (v, 1) only x, y and w are read;
+// each is summed as the full product sums it (w's last term is the matrix entry itself).
+Vector3 ViewportPointOf(const Matrix4x4& p, Vector3 v) {
+    const Vector4 clip(p(0, 0) * v.x + p(0, 1) * v.y + p(0, 2) * v.z + p(0, 3),
+                       p(1, 0) * v.x + p(1, 1) * v.y + p(1, 2) * v.z + p(1, 3), 0.f,
+                       p(3, 0) * v.x + p(3, 1) * v.y + p(3, 2) * v.z + p(3, 3));
     // Behind the camera w is negative; dividing keeps the mirrored position the way screen
     // markers expect to test z < 0 for "behind".
     const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;

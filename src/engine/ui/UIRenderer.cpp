@@ -221,6 +221,7 @@ void UIRenderer::Render() {
                 kept.seenThrough == (project.cam != nullptr) &&
                 (!project.cam || SameBits(kept.mapping, project.mapping))) {
                 kept.pass = pass_;
+                kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
                 if (meshKept) kept.vertices.swap(mesh_.vertices());
                 for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;

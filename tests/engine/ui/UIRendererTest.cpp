@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
@@ -251,6 +252,13 @@ const KeptChange kKeptChanges[] = {
     {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
     {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
     {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
+    // Someone else asks the label for its mesh between frames: the renderer must not take
+    // the label's new kept mesh for the one it kept itself.
+    {"textChangedAndItsMeshReadBetweenFrames", [](KeptHud& h) {
+         h.label->text = "CASH 9120";
+         UIMesh scratch;
+         h.label->PopulateMesh(scratch);
+     }},
     {"maskMoved", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetAnchoredPosition({140, -90}); }},
     {"iconSwitchedOffAndOn", [](KeptHud& h) {
          h.icon->SetEnabled(false);
@@ -371,23 +379,38 @@ protected:
     }
 };
 
-// The label's quads as the camera projects them, corner by corner: the slow form.
-std::vector<std::array<Vector2, 4>> LettersThroughCamera(const Text& t, const Camera& cam) {
+// A graphic's quads as the camera projects them, corner by corner: the slow form. Nothing
+// from a graphic seen from its back; a quad with any corner behind the camera is dropped.
+using ScreenQuads = std::vector<std::array<Vector2, 4>>;
+void ThroughCamera(const Graphic& g, const Camera& cam, Vector3 offset, ScreenQuads& out) {
     UIMesh mesh;
-    t.PopulateMesh(mesh);
-    const Matrix4x4 toWorld = t.transform()->localToWorldMatrix();
-    std::vector<std::array<Vector2, 4>> out;
+    g.PopulateMesh(mesh);
+    const Matrix4x4 toWorld = g.transform()->localToWorldMatrix();
+    const Vector3 o = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4(Vector3::zero));
+    const Vector3 x = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4({1, 0, 0}));
+    const Vector3 y = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4({0, 1, 0}));
+    if (o.z > 0 && x.z > 0 && y.z > 0) {
+        const Vector2 a{x.x - o.x, x.y - o.y}, b{y.x - o.x, y.y - o.y};
+        if (a.x * b.y - a.y * b.x < 0.f) return;
+    }
     const auto& v = mesh.vertices();
     for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
         std::array<Vector2, 4> p;
         bool inFront = true;
         for (int i = 0; i < 4; ++i) {
-            const Vector3 s = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4(v[q + i].position));
+            const Vector3 s = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4(v[q + i].position + offset));
             p[i] = {s.x, s.y};
             inFront = inFront && s.z > 0.f;
         }
         if (inFront) out.push_back(p);
     }
+}
+
+ScreenQuads SignThroughCamera(const KeptSign& s, const Camera& cam) {
+    ScreenQuads out;
+    ThroughCamera(*s.plate, cam, {s.shadow->effectDistance.x, s.shadow->effectDistance.y, 0.f}, out);
+    ThroughCamera(*s.plate, cam, Vector3::zero, out);
+    ThroughCamera(*s.letters, cam, Vector3::zero, out);
     return out;
 }
 
@@ -403,21 +426,18 @@ TEST_P(KeptSignQuads, showEveryChangeAsAFreshSignWouldAndAsTheCameraProjects) {
     Step();
     EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got)) << "the next frame, from what was kept";
 
-    // The label is drawn last; its quads are the frame's tail.
-    const auto slow = LettersThroughCamera(*kept.letters, *cam);
-    const std::size_t total = kept.letters->Generate().glyphs.size();
+    // Every quad where the camera's own projection puts it, and only those wholly in front.
+    const ScreenQuads slow = SignThroughCamera(kept, *cam);
+    const std::size_t letters = kept.letters->Generate().glyphs.size();
     if (GetParam().partly) {
         EXPECT_GT(slow.size(), 0u);
-        EXPECT_LT(slow.size(), total - 2) << "some letters lie behind the camera";
+        EXPECT_LT(slow.size(), letters) << "some letters lie behind the camera";
     }
-    if (!got.empty()) {
-        ASSERT_GE(got.size(), slow.size());
-        for (std::size_t i = 0; i < slow.size(); ++i) {
-            const OverlayQuad& q = got[got.size() - slow.size() + i];
-            for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(q.corners[k].position.x, slow[i][k].x) << "quad " << i << " corner " << k;
-                EXPECT_EQ(q.corners[k].position.y, slow[i][k].y) << "quad " << i << " corner " << k;
-            }
+    ASSERT_EQ(got.size(), slow.size());
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(got[i].corners[k].position.x, slow[i][k].x) << "quad " << i << " corner " << k;
+            EXPECT_EQ(got[i].corners[k].position.y, slow[i][k].y) << "quad " << i << " corner " << k;
         }
     }
 

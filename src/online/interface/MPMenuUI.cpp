@@ -15,10 +15,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/match/DevTools.h"
 #include "online/match/LumoManager.h"
 #include "online/match/RegionManager.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "services/AdManager.h"
+#include "services/BadWordFilter.h"
 
 namespace {
 constexpr float kCheckConnectionDelay = 0.75f;
@@ -54,10 +56,11 @@ void MPMenuUI::Declare(Declarations<MPMenuUI>& d) {
 void MPMenuUI::Awake() {
     if (ProgressManager* pm = ProgressManager::Instance()) pm->multiplayerMenuLoaded += 1;
     if (LumoManager* lumo = LumoManager::Instance()) lumo->mpMenu = this;
-    // AdManager.mpMenu (rewarded videos for hats and clothes) waits for those rewards.
+    // The rental and chest videos pay this menu.
+    if (AdManager* ads = AdManager::Instance()) ads->SetMpM(this);
     ProgressManager* pm = ProgressManager::Instance();
-    // The developer room tools (which would hold the advert back) are not built yet.
-    if (pm && pm->show_menu_ad) {
+    // A developer build (its room tools present) skips the advert.
+    if (pm && pm->show_menu_ad && !DevTools::Instance()) {
         if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial("mp_menu");
     }
 }
@@ -98,8 +101,8 @@ void MPMenuUI::SelectGameMode(int mode_id) {
 void MPMenuUI::SetLumoName() {
     InputField* f = namefield.get();
     if (!f) return;
-    // The word filter (BadWordFilter.ReplaceBadWords) comes with the service wrappers.
-    std::string name = Upper(f->text());
+    // The filter upper-cases the name itself, with non-ASCII letters too.
+    std::string name = BadWordFilter::ReplaceBadWords(f->text());
     if (IsBlank(name)) name = "Lazy Vrel";
     if (LumoManager* lumo = LumoManager::Instance()) lumo->SetNickName(name);
     PlayerPrefs::SetString(MyPlayerPrefs::myName, name);

@@ -20,8 +20,9 @@ namespace {
 // a point a couple of metres above the ground under their target.
 constexpr float kDestinationExtents[3] = {4.f, 8.f, 4.f};
 constexpr int kMaxRemainingCorners = 1024;
-// RemainingDistanceBelow looks at this many corners first.
-constexpr int kFirstCorners = 8;
+// RemainingDistanceBelow looks at this many points of the straight path first (the first is
+// the agent's own place): mid-way along a street the next corner or two settle it.
+constexpr int kFirstCorners = 3;
 // The longest path planned, polygons: several kilometres of streets.
 constexpr int kMaxPlanPolys = 4096;
 // The crowd steers along at most this many polygons of the path at a time (its corridor);

@@ -209,12 +209,10 @@ const WriteCase kWrites[] = {
     {"aHeldPositionOfAMovingTopBoneIsWritten", {{"Hips", true, true}, {"Spine", true}}, {"Hips", "Hips", "Spine"}},
 };
 
-class BoneWrites : public EngineFixture, public testing::WithParamInterface<WriteCase> {};
-
-TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
+// Builds the rig and its animator playing one looping clip of `tracks`.
+GameObject* WriteRig(const std::vector<BoneTrackRow>& tracks, std::map<std::string, Transform*>& bones) {
     GameObject* body = GameObject::Create("Body");
     Transform* parent = body->transform();
-    std::map<std::string, Transform*> bones;
     for (const char* name : {"Hips", "Spine", "Hand"}) {
         GameObject* b = GameObject::Create(name);
         b->transform()->SetParent(parent, false);
@@ -226,7 +224,7 @@ TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
     bones["Leg"] = leg->transform();
 
     auto clip = std::make_shared<AnimationClip>("Pose", 1.f, true);
-    for (const BoneTrackRow& r : GetParam().tracks) {
+    for (const BoneTrackRow& r : tracks) {
         BoneTrack t = Roll("r", r.bone, 0, 90, true)->boneTracks()[0];
         if (!r.moving) {  // one key: the very same value every frame
             t.times = {0.f};
@@ -238,7 +236,14 @@ TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
     auto controller = std::make_shared<AnimatorController>("Bones");
     controller->AddLayer("Base Layer").AddState("Pose", clip);
     body->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+    return body;
+}
 
+class BoneWrites : public EngineFixture, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
+    std::map<std::string, Transform*> bones;
+    WriteRig(GetParam().tracks, bones);
     Step(3, 0.02f);  // bound, and the held bones have reached their values
     for (int frame = 0; frame < 20; ++frame) {
         std::map<std::string, std::uint64_t> before;
@@ -262,3 +267,18 @@ TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BoneWrites, testing::ValuesIn(kWrites),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class BoneWriteRig : public EngineFixture {};
+
+TEST_F(BoneWriteRig, aHeldBoneMovedOutFromUnderAWrittenOneIsWrittenAgain) {
+    std::map<std::string, Transform*> bones;
+    GameObject* body = WriteRig({{"Hips", true}, {"Spine", true}, {"Hand", false}}, bones);
+    Step(3, 0.02f);
+    bones["Hand"]->SetParent(body->transform(), false);  // now beside the moving bones
+    Step(1, 0.02f);
+    for (int frame = 0; frame < 5; ++frame) {
+        const std::uint64_t before = bones["Hand"]->version();
+        Step(1, 0.02f);
+        EXPECT_NE(bones["Hand"]->version(), before) << "frame " << frame;
+    }
+}

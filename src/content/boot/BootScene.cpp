@@ -27,6 +27,10 @@
 #include "online/interface/QuoteList.h"
 #include "online/match/LumoManager.h"
 #include "services/AdManager.h"
+#include "services/CouldMessaging.h"
+#include "services/PyrelManager.h"
+#include "services/Quorvek.h"
+#include "services/RemoteConfig.h"
 
 namespace BootScene {
 namespace {
@@ -154,7 +158,13 @@ void Build() {
         l.progressBar = fill;
     });
     boot->AddComponent<ProgressManager>();
+    // The analytics, crash-report and remote-configuration wrappers: the online menu and the
+    // match reach PyrelManager, and the fetched event switches land in ProgressManager.
+    boot->AddComponent<PyrelManager>();
+    boot->AddComponent<Quorvek>();
+    boot->AddComponent<RemoteConfig>();
     boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = MatchVoices::Words(); });
+    boot->AddComponent<CouldMessaging>();  // cloud messages become local notifications
     boot->AddComponent<AdManager>();
     // The connection client wakes here, before any menu, so it hears the service first.
     boot->AddComponent<LumoManager>([](LumoManager& l) {

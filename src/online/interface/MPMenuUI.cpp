@@ -19,6 +19,7 @@
 #include "online/match/RegionManager.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "services/AdManager.h"
+#include "services/BadWordFilter.h"
 
 namespace {
 constexpr float kCheckConnectionDelay = 0.75f;
@@ -98,8 +99,8 @@ void MPMenuUI::SelectGameMode(int mode_id) {
 void MPMenuUI::SetLumoName() {
     InputField* f = namefield.get();
     if (!f) return;
-    // The word filter (BadWordFilter.ReplaceBadWords) comes with the service wrappers.
-    std::string name = Upper(f->text());
+    // The filter upper-cases the name itself, with non-ASCII letters too.
+    std::string name = BadWordFilter::ReplaceBadWords(f->text());
     if (IsBlank(name)) name = "Lazy Vrel";
     if (LumoManager* lumo = LumoManager::Instance()) lumo->SetNickName(name);
     PlayerPrefs::SetString(MyPlayerPrefs::myName, name);

@@ -19,6 +19,7 @@
 #include "platform/multiplayer/NetTeams.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "platform/multiplayer/NetworkObjectFactory.h"
+#include "services/PyrelManager.h"
 
 namespace {
 // 25 letters: the codes never hold a W.
@@ -103,8 +104,7 @@ void LumoManager::OnCreateRoomFailed(int code, const std::string& message) {
 void LumoManager::OnCreatedRoom() {
     if (!NetworkClient::Get().IsMasterClient()) return;
     Debug::LogF("Created room ", GetRoomName(), " on ", GetMapName());
-    // The level-start analytics event (PyrelManager.LogLoadedLevel) waits for the analytics
-    // wrapper.
+    if (PyrelManager* analytics = PyrelManager::Instance()) analytics->LogLoadedLevel();
 }
 
 void LumoManager::OnJoinedRoom() {

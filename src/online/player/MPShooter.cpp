@@ -19,6 +19,7 @@
 #include "online/player/MPWeapon.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "player/Look.h"
+#include "services/PyrelManager.h"
 
 namespace {
 MPPlayerController* LocalPlayer() {
@@ -46,7 +47,13 @@ void MPShooter::Start() {
     Transform* root = transform()->root();
     const NetworkView* view = root->gameObject()->GetComponent<NetworkView>();
     if (view && view->isBound() && !view->IsMine()) return;
-    // The fire button and the round-trip settings are taken with the networked shooting.
+    // The round-trip filter's settings hold for the whole match. Without the analytics
+    // wrapper (a match built on its own) lag compensation stays off: every hit counts.
+    if (const PyrelManager* analytics = PyrelManager::Instance()) {
+        max_ping = analytics->GetMaxPing();
+        use_lag_comp = analytics->GetLC();
+    }
+    // The fire button is taken with the networked shooting.
     const ProgressManager* pm = ProgressManager::Instance();
     MPUIManager* ui = MPUIManager::Instance();
     if (!pm || !ui) return;

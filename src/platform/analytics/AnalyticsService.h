@@ -8,6 +8,7 @@
 // Settings ("analytics" in services.json): "dependencyStatus" (0-7, default 0) makes the
 // check report that status, so the failure paths can be driven.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -59,11 +60,13 @@ public:
 
     ServiceTask<DependencyStatus> CheckAndFixDependenciesAsync();
     // The default application: null (with one error line) until a dependency check has
-    // reported the service available.
+    // reported the service available. Safe from any thread.
     const ServiceApp* DefaultInstance() const;
 
-    void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
-    bool analyticsCollectionEnabled() const { return collectionEnabled_; }
+    // Safe from any thread: the game switches collection on from the dependency check's
+    // worker.
+    void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_.store(enabled); }
+    bool analyticsCollectionEnabled() const { return collectionEnabled_.load(); }
 
     void LogEvent(std::string_view name);
     void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);
@@ -87,7 +90,7 @@ private:
 
     MainThreadQueue queue_;
     ServiceApp app_;
-    bool available_ = false;  // the last finished check said Available
-    bool collectionEnabled_ = true;
+    std::atomic<bool> available_{false};  // the last finished check said Available
+    std::atomic<bool> collectionEnabled_{true};
     ServiceLogLevel logLevel_ = ServiceLogLevel::Info;
 };

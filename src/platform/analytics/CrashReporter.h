@@ -5,6 +5,7 @@
 // what it was) before the process ends, and the game may report caught errors itself.
 // Its log level is the analytics service's. One per engine context.
 
+#include <atomic>
 #include <exception>
 #include <string_view>
 
@@ -13,7 +14,7 @@ public:
     static CrashReporter& Instance();
 
     // Installs the handler for uncaught errors (once per process) and marks this context's
-    // reporter as running. Safe to call again.
+    // reporter as running. Safe to call again, and from any thread.
     void Start();
     bool isStarted() const { return started_; }
 
@@ -23,6 +24,6 @@ public:
     int reportCount() const { return reports_; }
 
 private:
-    bool started_ = false;
+    std::atomic<bool> started_{false};
     int reports_ = 0;
 };

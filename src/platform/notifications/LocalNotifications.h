@@ -69,6 +69,9 @@ public:
 
     std::filesystem::path logPath() const;
 
+    // The clock fire times are read against: the wall clock, or the one a test set.
+    Clock::time_point Now() const { return now_ ? now_() : Clock::now(); }
+
     void BeginFrame() override;
 
 private:
@@ -77,7 +80,6 @@ private:
         std::string channel;
         NotificationStatus status = NotificationStatus::Scheduled;
     };
-    Clock::time_point Now() const { return now_ ? now_() : Clock::now(); }
     void Write(std::string_view event, int id, const Entry* e) const;
 
     std::map<std::string, NotificationChannel, std::less<>> channels_;

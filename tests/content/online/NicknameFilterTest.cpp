@@ -1,0 +1,138 @@
+// The nickname from the lobby's field to the other players: two game clients with the game's
+// own scenes against a room server in this process. One types a name with a listed word in
+// it; the other, in the same room, reads what the room calls that player.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "content/boot/BootScene.h"
+#include "content/menu/MenuScene.h"
+#include "content/online/LobbyScene.h"
+#include "content/online/MatchScene.h"
+#include "director/Loader.h"
+#include "director/MyPlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "online/interface/MPMenuUI.h"
+#include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
+#include "services/BadWordFilter.h"
+#include "support/OnlineTestSupport.h"
+
+namespace {
+
+int ActiveScene() { return SceneManager::GetActiveScene().buildIndex(); }
+
+class NicknameFilterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.started());
+        BootScene::Register();
+        MenuScene::Register();
+        LobbyScene::Register();
+        MatchScene::Register();
+    }
+    void TearDown() override {
+        for (const auto& dir : dirs) std::filesystem::remove_all(dir);
+    }
+
+    std::unique_ptr<GameThread> Boot(const std::string& name) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("korvath-nickname-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        dirs.push_back(dir);
+        WriteConnectionSettings(dir, server.address(), "eu");
+        auto g = std::make_unique<GameThread>(name, dir, [] {
+            Debug::SetEcho(false);
+            SceneManager::LoadScene(BootScene::kBuildIndex);
+        });
+        EXPECT_TRUE(g->WaitForLog("Main menu ready"));
+        return g;
+    }
+    static void Press(GameThread& g, const std::string& button) {
+        g.Run([&] {
+            GameObject* go = GameObject::Find(button);
+            Button* b = go ? go->GetComponent<Button>() : nullptr;
+            if (b) b->Press();
+            else ADD_FAILURE() << g.name() << ": no button " << button;
+            return 0;
+        });
+    }
+    // Taps the lobby's name field, types over it and presses Return, as a player does.
+    static void TypeName(GameThread& g, const std::string& text) {
+        g.Run([&] {
+            InputField* f = GameObject::Find("Name")->GetComponent<InputField>();
+            f->ActivateInputField();
+            f->SetText(text);
+            f->Submit();
+            return 0;
+        });
+    }
+    static bool GoOnline(GameThread& g) {
+        Press(g, "Online");
+        return g.WaitFor([] {
+            return ActiveScene() == LobbyScene::kBuildIndex && LumoManager::Instance()->mpMenu &&
+                   LumoManager::Instance()->mpMenu->isAwake() && NetworkClient::Get().IsConnectedAndReady();
+        });
+    }
+    static bool EnterMatch(GameThread& g) {
+        return g.WaitFor([] {
+            return ActiveScene() == MatchScene::kBuildIndex && GameObject::Find("Match") &&
+                   !Loader::Instance()->IsLoading;
+        });
+    }
+
+    LoopbackServer server;
+    std::vector<std::filesystem::path> dirs;
+};
+
+TEST_F(NicknameFilterTest, aListedWordInTheNameReachesTheRoomReplacedAndUpperCased) {
+    auto a = Boot("A");
+    auto b = Boot("B");
+    ASSERT_TRUE(GoOnline(*a));
+    ASSERT_TRUE(GoOnline(*b));
+
+    TypeName(*a, "Big Assassin");
+    const std::string name = a->Run([] { return NetworkClient::Get().NickName(); });
+    // Both occurrences of the word get the one replacement drawn for it.
+    bool shaped = false;
+    for (const auto w : BadWordFilter::funnyWords) {
+        shaped = shaped || name == "BIG " + std::string(w) + std::string(w) + "IN";
+    }
+    EXPECT_TRUE(shaped) << name;
+    a->Run([&] {
+        EXPECT_EQ(PlayerPrefs::GetString(MyPlayerPrefs::myName, ""), name);
+        EXPECT_EQ(GameObject::Find("Name")->GetComponent<InputField>()->text(), "Big Assassin");
+        return 0;
+    });
+
+    TypeName(*b, "   ");
+    Press(*a, "Noob Town");
+    Press(*a, "Play");
+    ASSERT_TRUE(EnterMatch(*a));
+    Press(*b, "Noob Town");
+    Press(*b, "Play");
+    ASSERT_TRUE(EnterMatch(*b));
+
+    const std::string seenByB = b->Run([] {
+        const auto others = NetworkClient::Get().PlayerListOthers();
+        return others.size() == 1 ? others[0]->NickName() : std::string("<none>");
+    });
+    EXPECT_EQ(seenByB, name);
+    EXPECT_TRUE(a->WaitFor([] {
+        const auto others = NetworkClient::Get().PlayerListOthers();
+        return others.size() == 1 && others[0]->NickName() == "Lazy Vrel";
+    }));
+}
+
+}  // namespace

@@ -158,13 +158,19 @@ TEST_F(PushMessages, twoMessagesLeaveTwoNotificationsNeitherCancelled) {
 }
 
 TEST_F(PushMessages, twoMessagesInOneFrameEachGetTheirOwn) {
-    Drop("a.json", {{"from", "first"}});
     Drop("b.json", {{"from", "second"}});
+    Drop("a.json", {{"from", "first"}});
+    Drop("c.json", {{"from", "third"}});
     Deliver();
-    EXPECT_EQ(Logged("scheduled").size(), 2u);
+    // Files read in one look go by name, so the order is the same on every run.
+    const auto scheduled = Logged("scheduled");
+    ASSERT_EQ(scheduled.size(), 3u);
+    EXPECT_EQ(scheduled[0]["title"], "first");
+    EXPECT_EQ(scheduled[1]["title"], "second");
+    EXPECT_EQ(scheduled[2]["title"], "third");
     now += 1s;
     Step();
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 TEST_F(PushMessages, aMessageFromAnotherThreadIsSentOnTheMainThread) {

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "interface/UIManager.h"
+#include "services/AdManager.h"
 #include "services/ShareImage.h"
 
 namespace {
@@ -96,7 +97,7 @@ void IVrel::Order(void (GameManager::*op)()) {
         };
     }
     DigiButton();
-    // Waits for AdManager's rewarded videos: ask for the vehicle-order video (gift 2).
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(2);
 }
 
 void IVrel::Click_OrderDrifty() { Order(&GameManager::OrderDrifty); }
@@ -146,7 +147,8 @@ void IVrel::SpawnFormula() {
 
 void IVrel::Click_GetFreeCoins() {
     DigiButton();
-    // Waits for AdManager's rewarded videos: ask for the free-coins video (gift 1, 200 cash).
+    // The wrapper pays 200 when the video has run to its end.
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(1);
 }
 
 // ---- cheats -------------------------------------------------------------------------------

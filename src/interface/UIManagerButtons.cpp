@@ -28,6 +28,7 @@
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
 #include "player/Shooter.h"
+#include "services/AdManager.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/EasyAirplaneControls.h"
@@ -130,9 +131,10 @@ void UIManager::BuyTryWeapon(bool buy) {
         if (!gun->bought) shop->BuyGun(gun);
         return;
     }
-    // The trial is granted when its rewarded video finishes; the advert wrapper's rewarded
-    // videos (gift 3, TryGun) come with the advert services.
+    // The trial (gift 3, Inventory.TryGun) is granted when its video finishes, so the gun
+    // is set first.
     shop->gunToTry = gun;
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(3);
 }
 
 void UIManager::BuyAmmo() {

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void UIManager::PauseGame() {
     if (Animator* a = anim.get()) a->SetBool("Pause", true);
     Time::SetTimeScale(0.f);
     if (GameManager* gm = GameManager::Instance()) gm->BlurCams(true);
-    // The bottom banner advert comes with the banner placements of the advert wrapper.
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBannerBottom();
 }
 
 void UIManager::ResumeGame() {
@@ -58,7 +59,7 @@ void UIManager::ResumeGame() {
     // A running slow-motion power takes its own time scale back.
     if (FxManager* fx = FxManager::Instance(); fx && fx->IsSlowMo) fx->SLowMo(fx->slowMoScale);
     if (GameManager* gm = GameManager::Instance()) gm->BlurCams(false);
-    // The bottom banner advert goes with the banner placements of the advert wrapper.
+    if (AdManager* ads = AdManager::Instance()) ads->HideBannerBottom();
 }
 
 void UIManager::GoToMenu() {
@@ -67,7 +68,7 @@ void UIManager::GoToMenu() {
     // The menu shows the first hero's look.
     GameManager* gm = GameManager::Instance();
     if (PlayerController* p = gm ? gm->player.get() : nullptr) p->BecomeJack();
-    // The bottom banner advert goes with the banner placements of the advert wrapper.
+    if (AdManager* ads = AdManager::Instance()) ads->HideBannerBottom();
 }
 
 void UIManager::Restart() {
@@ -87,8 +88,9 @@ void UIManager::GameOver(bool show) {
 }
 
 void UIManager::TryRevive() {
-    // The revive is the rewarded video with gift 4; the advert wrapper's rewarded videos stand
-    // the player up and hide this screen when one finishes.
+    // Gift 4: when the video has run to its end the wrapper stands the player up and hides
+    // this screen.
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(4);
 }
 
 // --- Tutorial -----------------------------------------------------------------------------

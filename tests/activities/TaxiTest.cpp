@@ -405,8 +405,9 @@ TEST_F(TaxiFixture, leavingAndGettingBackInGivesTenNewRidersAndStreakZero) {
     EXPECT_EQ(job->taxiRB.get(), taxiBody) << "a taxi hands the job its body when it starts";
     GetIn();
     ASSERT_EQ(job->currentRiders.size(), 10u);
-    std::vector<Transform*> first;
-    for (const Ref<Transform>& r : job->currentRiders) first.push_back(r.get());
+    // By id: a destroyed rider's memory can hold a new one.
+    std::vector<std::uint64_t> first;
+    for (const Ref<Transform>& r : job->currentRiders) first.push_back(r->GetInstanceID());
     job->streak = 2;
     gm->ExitCar();
     EXPECT_TRUE(job->currentRiders.empty());
@@ -420,7 +421,7 @@ TEST_F(TaxiFixture, leavingAndGettingBackInGivesTenNewRidersAndStreakZero) {
     ASSERT_EQ(job->currentRiders.size(), 10u);
     EXPECT_TRUE(PointsMatchRiders());
     for (const Ref<Transform>& r : job->currentRiders) {
-        EXPECT_EQ(std::count(first.begin(), first.end(), r.get()), 0) << "new riders";
+        EXPECT_EQ(std::count(first.begin(), first.end(), r->GetInstanceID()), 0) << "new riders";
     }
     EXPECT_EQ(job->streak, 0);
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/QuoteList.h"
 #include "online/match/LumoManager.h"
+#include "platform/ads/AdProvider.h"
 #include "services/AdManager.h"
 #include "services/CouldMessaging.h"
 #include "services/PyrelManager.h"
@@ -165,7 +166,8 @@ void Build() {
     boot->AddComponent<RemoteConfig>();
     boot->AddComponent<QuoteList>([](QuoteList& q) { q.allWords = MatchVoices::Words(); });
     boot->AddComponent<CouldMessaging>();  // cloud messages become local notifications
-    boot->AddComponent<AdManager>();
+    // The provider's test mode is the account's setting, never on by default.
+    boot->AddComponent<AdManager>([](AdManager& a) { a.testing = AdProvider::Instance().settings().testing; });
     // The connection client wakes here, before any menu, so it hears the service first.
     boot->AddComponent<LumoManager>([](LumoManager& l) {
         l.selectedMapId = static_cast<int>(MapName::NoobTown);

@@ -443,9 +443,10 @@ void ContextButtons(GameObject* hud, UIManager& ui) {
     ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
     ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
     ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });
-    // The weapon button's first child is its "try" half.
+    // The weapon button's first child is its "try" half: a tap on it asks for the trial's
+    // video instead of buying.
     Image* tryTag = DC::CreatePanel(ui.weaponBuyButton.get(), "Try", kGold, 12.f);
-    tryTag->raycastTarget = false;
+    OnClick(tryTag->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.BuyTryWeapon(false); });
     DC::Place(tryTag->gameObject(), kRight, kCentre, {-34.f, 0.f}, {52.f, 24.f});
     tryTag->transform()->SetAsFirstSibling();
     Label(tryTag->gameObject(), "Label", "TRY", 13, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {52.f, 24.f},

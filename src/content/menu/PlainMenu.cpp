@@ -1,17 +1,21 @@
 #include "content/menu/PlainMenu.h"
 
 #include "director/Loader.h"
+#include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "online/match/LumoManager.h"
 #include "platform/multiplayer/NetworkClient.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr float kConnectingTextPeriod = 0.3f;
 constexpr float kFailureShown = 2.f;
+constexpr int kConsentNotAsked = 2;  // "CNST" before the player has answered
 }  // namespace
 
 void PlainMenu::Declare(Declarations<PlainMenu>& d) {
@@ -23,12 +27,31 @@ void PlainMenu::Declare(Declarations<PlainMenu>& d) {
 
 void PlainMenu::Awake() {
     if (LumoManager* lumo = LumoManager::Instance()) lumo->menuUi = this;
+    // From -1: the first menu of a run counts 0.
+    if (ProgressManager* pm = ProgressManager::Instance()) pm->menuLoadedCount += 1;
+}
+
+// The first menu of a run starts the adverts; a later one puts the top banner back. This
+// menu has no consent dialog yet: a player who was never asked gets non-personalised
+// adverts, as one who refused does, until the full menu asks.
+void PlainMenu::StartAdverts() {
+    AdManager* ads = AdManager::Instance();
+    const ProgressManager* pm = ProgressManager::Instance();
+    if (!ads || !pm) return;
+    if (pm->menuLoadedCount != 0) {
+        Debug::Log("Calling banner top");
+        ads->ShowBannerTop();
+        return;
+    }
+    const int consent = PlayerPrefs::GetInt(MyPlayerPrefs::Consent, kConsentNotAsked);
+    ads->Initiallize(consent == 1);
 }
 
 void PlainMenu::Start() {
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     // The online menu's advert is owed only after a match, never after the main menu.
     if (ProgressManager* pm = ProgressManager::Instance()) pm->show_menu_ad = false;
+    StartAdverts();
     if (Button* b = playButton.get()) b->onClick.AddListener([this] { Play(); });
     if (Button* b = onlineButton.get()) b->onClick.AddListener([this] { Online(); });
     HideConnection();
@@ -48,6 +71,7 @@ void PlainMenu::Play() {
     pm->selectedCharacter = 0;
     pm->OnlineMode = false;
     pm->LoadGameScene();
+    if (AdManager* ads = AdManager::Instance()) ads->HideBannerTop();
 }
 
 void PlainMenu::Online() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The main menu until the full one exists: it ends the loading screen when it arrives,
-// starts single-player from its play button and connects to the online service from its
-// online button, showing the connection's progress and failure in its status line. With
-// autoStart (the --start-world flag) it presses the play button itself.
+// starts the adverts at the first menu of a run (the top banner on later ones, hidden again
+// by the play button), starts single-player from its play button and connects to the online
+// service from its online button, showing the connection's progress and failure in its
+// status line. With autoStart (the --start-world flag) it presses the play button itself.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -34,4 +35,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    void StartAdverts();
 };

@@ -2,6 +2,7 @@
 
 #include "content/DemoScene.h"
 #include "content/previews/AdPreview.h"
+#include "content/previews/AdRewardPreview.h"
 #include "content/previews/DemoThumbs.h"
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
@@ -60,6 +61,7 @@ void Register(const AppOptions& options) {
     SceneManager::RegisterScene(kControlsIndex, kControlsName, [still] { BuildControls(still); });
     SceneManager::RegisterScene(kAdvertIndex, kAdvertName, [] { BuildAdvert(true); });
     SceneManager::RegisterScene(kInterstitialIndex, kInterstitialName, [] { BuildAdvert(false); });
+    AdRewardPreview::Register();
 }
 
 }  // namespace PreviewScenes

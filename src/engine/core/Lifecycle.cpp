@@ -53,7 +53,7 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
     Component* raw = c.get();
     raw->gameObject_ = &go;
     auto* behaviour = MatchComponent<Behaviour>(raw, raw->type_);
-    if (behaviour) behaviour->RefreshActiveAndEnabled();
+    if (behaviour) RefreshRunState(*behaviour);
     if (auto* t = MatchComponent<Transform>(raw, raw->type_)) go.transform_ = t;
     raw->transform_ = go.transform_;  // an object's transform is its first component
     if (init) init(*raw);
@@ -112,7 +112,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
         for (auto& c : go.components_) list.push_back(c.get());
         // Every component reads the new state before any callback runs.
         for (Component* c : list) {
-            if (auto* b = MatchComponent<Behaviour>(c, c->type_)) b->RefreshActiveAndEnabled();
+            if (auto* b = MatchComponent<Behaviour>(c, c->type_)) RefreshRunState(*b);
         }
         for (Component* c : list) {
             if (now) {
@@ -132,7 +132,7 @@ void Lifecycle::RefreshHierarchy(GameObject& go) {
 void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled || b.IsDestroyed()) return;
     b.enabled_ = enabled;
-    b.RefreshActiveAndEnabled();
+    RefreshRunState(b);
     if (enabled) {
         ActivateComponent(b);
     } else {
@@ -288,20 +288,60 @@ void Lifecycle::MergeNewBehaviours() {
         merged.reserve(list.size() + added.size());
         std::merge(list.begin(), list.end(), added.begin(), added.end(), std::back_inserter(merged), before);
         list = std::move(merged);
+        ++runStateChanges_[static_cast<std::size_t>(k)];
     }
     newBehaviours_.clear();
+}
+
+void Lifecycle::RefreshRunState(Behaviour& b) {
+    const bool was = b.activeAndEnabled_;
+    b.RefreshActiveAndEnabled();
+    if (b.activeAndEnabled_ != was) NoteRunState(b);
+}
+
+void Lifecycle::NoteRunState(const Behaviour& b) {
+    for (int k = 0; k < kRunLists; ++k) {
+        if (Runs(b, kRunListCallbacks[static_cast<std::size_t>(k)])) ++runStateChanges_[static_cast<std::size_t>(k)];
+    }
 }
 
 template <class F>
 void Lifecycle::ForEachRunnable(std::uint8_t callback, F&& fn) {
     MergeNewBehaviours();
-    const std::vector<Behaviour*>& list = runners_[static_cast<std::size_t>(RunListOf(callback))];
+    const auto k = static_cast<std::size_t>(RunListOf(callback));
+    const std::vector<Behaviour*>& list = runners_[k];
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    Runnable& kept = runnable_[k];
+    const std::uint64_t& changes = runStateChanges_[k];
+    std::size_t i = 0;
+    if (kept.madeAt == changes) {
+        // Nothing started, was switched on or off, destroyed or added since the kept list was
+        // made, so only its entries can run (most of the list is pooled objects lying switched
+        // off) until a callback changes that; the walk then goes on over the whole list right
+        // after the last one called.
+        for (const std::uint32_t at : kept.at) {
+            if (kept.madeAt != changes) break;
+            fn(*list[at]);
+            i = at + 1;
+        }
+        if (kept.madeAt == changes) return;
+    }
+    const std::uint64_t before = changes;
+    const bool whole = i == 0;
+    std::vector<std::uint32_t>& fresh = kept.making;
+    fresh.clear();
+    for (; i < n; ++i) {
         Behaviour* b = list[i];
         // Enabled and on an active object (isActiveAndEnabled), started, not destroyed.
         if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        if (whole) fresh.push_back(static_cast<std::uint32_t>(i));
         fn(*b);
+    }
+    // Listed as things stood before the walk: a change made along the way has moved the count
+    // past it, so the next pass walks the whole list again.
+    if (whole) {
+        kept.at.swap(fresh);
+        kept.madeAt = before;
     }
 }
 
@@ -313,6 +353,7 @@ void Lifecycle::RunStarts() {
         b->startQueued_ = false;
         if (b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        NoteRunState(*b);
         b->Start();
     }
     pendingStart_.clear();
@@ -380,7 +421,10 @@ void Lifecycle::DestroyNow(Object* obj) {
         go->transform_->ApplyParentChange(nullptr);
         for (GameObject* g : gone) {
             g->MarkDestroyed();
-            for (auto& c : g->components_) c->MarkDestroyed();
+            for (auto& c : g->components_) {
+                c->MarkDestroyed();
+                if (auto* b = MatchComponent<Behaviour>(c.get(), c->type_)) NoteRunState(*b);
+            }
             // Unlink so no destroyed transform points at freed memory later.
             g->transform_->Unlink();
         }
@@ -423,6 +467,7 @@ void Lifecycle::DestroyComponent(Component& c) {
         c.AfterDestroy();
     }
     c.MarkDestroyed();
+    if (auto* b = MatchComponent<Behaviour>(&c, c.type_)) NoteRunState(*b);
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [&c](const auto& p) { return p.get() == &c; });
     if (it != go->components_.end()) {
@@ -456,7 +501,12 @@ void Lifecycle::DestroyAll() {
 void Lifecycle::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    for (auto& list : runners_) std::erase_if(list, [](const Behaviour* b) { return b->IsDestroyed(); });
+    for (int k = 0; k < kRunLists; ++k) {
+        auto& list = runners_[static_cast<std::size_t>(k)];
+        if (std::erase_if(list, [](const Behaviour* b) { return b->IsDestroyed(); }) > 0) {
+            ++runStateChanges_[static_cast<std::size_t>(k)];
+        }
+    }
     std::erase_if(newBehaviours_, [](const Behaviour* b) { return b->IsDestroyed(); });
     // Take the dead out of the list before freeing any, so a destructor that walks the
     // objects never meets one half freed; children (made later) go before their parents.

@@ -5,6 +5,7 @@
 // Game code never calls this directly; GameObject, Behaviour and the frame loop do.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ private:
     void DestroyTree(GameObject& go, std::vector<GameObject*>& gone);
     void DestroyComponent(Component& c);
     void MergeNewBehaviours();
+    // Moves runStateChanges_ of every run list `b` belongs to.
+    void NoteRunState(const Behaviour& b);
+    // Brings b's isActiveAndEnabled flag up to date, noting it when it changed.
+    void RefreshRunState(Behaviour& b);
     template <class F>
     void ForEachRunnable(std::uint8_t callback, F&& fn);
 
@@ -85,6 +90,18 @@ private:
     // leave all three empty and are never visited.
     static constexpr int kRunLists = 3;
     std::array<std::vector<Behaviour*>, kRunLists> runners_;
+    // Which entries of each run list can run (started, active and enabled), kept while the
+    // list's runStateChanges_ stays where it was when they were listed.
+    struct Runnable {
+        std::vector<std::uint32_t> at;
+        std::vector<std::uint32_t> making;
+        std::uint64_t madeAt = 0;  // 0: none kept
+    };
+    std::array<Runnable, kRunLists> runnable_;
+    // For each run list, moves whenever one of its behaviours may start or stop being able to
+    // run (it starts, its isActiveAndEnabled flag changes, it is destroyed) or the list gains
+    // or loses entries.
+    std::array<std::uint64_t, kRunLists> runStateChanges_{1, 1, 1};
     std::vector<Behaviour*> newBehaviours_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> batched_;

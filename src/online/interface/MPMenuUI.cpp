@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "online/match/DevTools.h"
 #include "online/match/LumoManager.h"
 #include "online/match/RegionManager.h"
 #include "platform/multiplayer/NetworkClient.h"
@@ -66,10 +67,11 @@ void MPMenuUI::Declare(Declarations<MPMenuUI>& d) {
 void MPMenuUI::Awake() {
     if (ProgressManager* pm = ProgressManager::Instance()) pm->multiplayerMenuLoaded += 1;
     if (LumoManager* lumo = LumoManager::Instance()) lumo->mpMenu = this;
-    // AdManager.mpMenu (rewarded videos for hats and clothes) waits for those rewards.
+    // The rental and chest videos pay this menu.
+    if (AdManager* ads = AdManager::Instance()) ads->SetMpM(this);
     ProgressManager* pm = ProgressManager::Instance();
-    // The developer room tools (which would hold the advert back) are not built yet.
-    if (pm && pm->show_menu_ad) {
+    // A developer build (its room tools present) skips the advert.
+    if (pm && pm->show_menu_ad && !DevTools::Instance()) {
         if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial("mp_menu");
     }
 }

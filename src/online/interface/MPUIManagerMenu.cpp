@@ -15,6 +15,7 @@
 #include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "player/Look.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr int kMainMenuScene = 1;
@@ -42,7 +43,7 @@ void MPUIManager::PauseGame() {
 void MPUIManager::ResumeGame() {
     if (Animator* a = anim.get()) a->SetBool("Pause", false);
     if (MPGameManager* gm = MPGameManager::Instance()) gm->BlurCams(false);
-    // Hiding the bottom banner (AdManager.HideBannerBottom) comes with the advert wrapper's banners.
+    if (AdManager* ads = AdManager::Instance()) ads->HideBannerBottom();
 }
 
 void MPUIManager::GoToMenu() {

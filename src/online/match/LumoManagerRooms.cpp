@@ -19,6 +19,7 @@
 #include "platform/multiplayer/NetTeams.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "platform/multiplayer/NetworkObjectFactory.h"
+#include "services/AdManager.h"
 #include "services/PyrelManager.h"
 
 namespace {
@@ -114,7 +115,7 @@ void LumoManager::OnJoinedRoom() {
     Debug::LogF("Joined room ", GetRoomName());
     NetworkClient::Get().LoadLevel(kMatchScene);
     if (Loader* loader = Loader::Instance()) loader->IsLoading = true;
-    // Hiding the top banner (AdManager.HideBannerTop) waits for the advert wrapper's banners.
+    if (AdManager* ads = AdManager::Instance()) ads->HideBannerTop();
 }
 
 void LumoManager::OnLeftRoom() { InitializeMyPlayerProperties(); }

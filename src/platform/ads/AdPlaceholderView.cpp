@@ -38,12 +38,18 @@ constexpr Color kGround{0.08f, 0.02f, 0.14f, 1.f};
 constexpr Color kGrid{1.f, 0.25f, 0.75f, 0.45f};
 constexpr Color kRoad{0.12f, 0.11f, 0.16f, 1.f};
 constexpr Color kNeon{0.25f, 0.95f, 1.f, 1.f};
-constexpr Color kGlass{0.02f, 0.02f, 0.06f, 0.82f};
+constexpr Color kGlass{0.02f, 0.02f, 0.06f, 0.92f};
 constexpr Color kBadge{1.f, 0.80f, 0.16f, 1.f};
 constexpr Color kInstall{0.13f, 0.70f, 0.33f, 1.f};
 constexpr Color kIcon{1.f, 0.42f, 0.18f, 1.f};
 constexpr Color kInk{0.09f, 0.09f, 0.13f, 1.f};
 constexpr Color kGrey{0.42f, 0.44f, 0.50f, 1.f};
+constexpr Color kCarBody{0.20f, 0.06f, 0.32f, 1.f};
+constexpr Color kCarCabin{0.12f, 0.04f, 0.22f, 1.f};
+constexpr Color kCarGlass{0.10f, 0.32f, 0.48f, 1.f};
+constexpr Color kCarTyre{0.13f, 0.12f, 0.17f, 1.f};
+constexpr Color kNeonPink{1.f, 0.22f, 0.52f, 1.f};
+constexpr float kStoreBar = 128;  // height of the store bar along the bottom
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr float kHorizon = 0.42f;  // share of the screen height below the horizon
@@ -138,6 +144,40 @@ void Rating(GameObject* parent, Vector2 anchor, Vector2 pos, float size) {
     }
 }
 
+// The game's hero car seen from behind on the road: tyres, a low body with a neon tail-light
+// bar, the cabin with a glinting rear window, the plate and two exhaust pipes.
+// `y` is the height of the tyres' bottom above the screen's lower edge.
+void HeroCar(GameObject* art, float y) {
+    const Vector2 foot{0.5f, 0};
+    const Vector2 bottom{0.5f, 0};
+    auto panel = [&](const char* name, Color c, float radius, Vector2 pos, Vector2 size) {
+        Image* img = DC::CreatePanel(art, name, c, radius);
+        img->raycastTarget = false;
+        DC::Place(img->gameObject(), foot, bottom, pos, size);
+        return img;
+    };
+    // The glow sprite fades across its width only: turned a quarter it fades above and below.
+    Image* shadow = Picture(art, "Car Shadow", SpriteFactory::Get().SoftGlow(128), Color(0, 0, 0, 0.8f), foot,
+                            kCentre, {0, y + 6}, {44, 330});
+    shadow->transform()->SetLocalEulerAngles({0, 0, 90});
+    for (float x : {-118.f, 118.f}) panel("Tyre", kCarTyre, 8, {x, y}, {58, 46});
+    panel("Body", kCarBody, 26, {0, y + 18}, {330, 84});
+    Block(art, "Body Line", Color(1.f, 0.55f, 0.85f, 0.45f), foot, bottom, {0, y + 96}, {290, 2});
+    panel("Cabin", kCarCabin, 30, {0, y + 88}, {236, 68});
+    panel("Rear Window", kCarGlass, 20, {0, y + 96}, {200, 46});
+    Image* glint = Block(art, "Glint", Color(1, 1, 1, 0.22f), foot, bottom, {-38, y + 100}, {14, 52});
+    glint->transform()->SetLocalEulerAngles({0, 0, -28});
+    panel("Tail Lights", kNeonPink, 5, {0, y + 70}, {300, 12});
+    for (float x : {-132.f, 132.f}) panel("Lamp", Color(1.f, 0.85f, 0.9f, 1.f), 4, {x, y + 71}, {34, 9});
+    Image* plate = panel("Plate", Color(0.95f, 0.95f, 0.92f, 1.f), 4, {0, y + 34}, {78, 22});
+    Label(plate->gameObject(), "Number", "DR1FT", 15, kInk, TextAnchor::MiddleCenter, kCentre, kCentre, {0, 0},
+          {78, 22}, true);
+    for (float x : {-70.f, 70.f}) {
+        Picture(art, "Exhaust", SpriteFactory::Get().Circle(64), Color(0.35f, 0.3f, 0.38f, 1.f), foot, kCentre,
+                {x, y + 26}, {22, 14});
+    }
+}
+
 }  // namespace
 
 // ---- the full-screen advert --------------------------------------------------------------
@@ -200,13 +240,15 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
             {0, 0}, {1500, roadHeight});
     Picture(art, "Road", SpriteFactory::Get().Triangle(256), kRoad, {0.5f, 0}, {0.5f, 0},
             {0, 0}, {1420, roadHeight - 4});
+    // Lane marks from the store bar up to the horizon, crowding and thinning with distance.
     for (int i = 0; i < 6; ++i) {
         const float t = static_cast<float>(i) / 6.f;
-        const float y = roadHeight * (1 - (1 - t) * (1 - t)) + 10;
-        const float w = 14 * (1 - t) + 2;
+        const float y = kStoreBar + (roadHeight - kStoreBar) * (1 - (1 - t) * (1 - t));
+        const float w = 10 * (1 - t) + 2;
         Block(art, "Lane Mark", Color(1, 0.92f, 0.6f, 0.9f), {0.5f, 0}, {0.5f, 0}, {0, y},
-              {w, 40 * (1 - t) + 4});
+              {w, 30 * (1 - t) + 4});
     }
+    HeroCar(art, kStoreBar + 22);
 
     Text* title = Label(art, "Title", "SKYLINE DRIFT", 84, Color::white, TextAnchor::MiddleCenter,
                         {0.5f, 1}, {0.5f, 1}, {0, -70}, {1100, 110}, true);
@@ -222,10 +264,10 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
     Image* bar = DC::CreatePanel(root, "Store Bar", kGlass, 0);
     bar->raycastTarget = false;
     // Across the whole width, whatever the screen's shape.
-    RectTransform* barRect = DC::Place(bar->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 128});
+    RectTransform* barRect = DC::Place(bar->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kStoreBar});
     barRect->SetAnchors({0, 0}, {1, 0});
     GameObject* store = DC::CreateUIObject("Store", bar->gameObject());
-    DC::Place(store, {0.5f, 0.5f}, kCentre, {0, 0}, {1200, 128});
+    DC::Place(store, {0.5f, 0.5f}, kCentre, {0, 0}, {1200, kStoreBar});
     AppIcon(store, {0, 0.5f}, {0, 0.5f}, {20, 0}, 92);
     Label(store, "Name", kGameName, 32, Color::white, TextAnchor::LowerLeft, {0, 0.5f}, {0, 0},
           {132, 2}, {520, 44}, true);

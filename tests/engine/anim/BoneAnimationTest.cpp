@@ -260,7 +260,9 @@ TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
     }
     // The held ones hold exactly their keyed value.
     for (const BoneTrackRow& r : GetParam().tracks) {
-        if (!r.moving) EXPECT_NEAR(RollOf(bones[r.bone]), 30.f, 1e-3f) << r.bone;
+        if (!r.moving) {
+            EXPECT_NEAR(RollOf(bones[r.bone]), 30.f, 1e-3f) << r.bone;
+        }
     }
     EXPECT_TRUE(errors.empty());
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "activities/MissionControl.h"
 #include "content/GraphicsQuality.h"
 #include "content/fx/WorldEffects.h"
 #include "content/world/WorldLayout.h"
@@ -37,7 +39,9 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OffscreenGlContext.h"
@@ -266,18 +270,21 @@ void BM_LaunchToWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToWorldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The game thread's CPU for one steady frame with the player standing idle in the world,
-// headless (no render device): what the HUD, the scripts, physics and culling cost.
-void BM_IdleWorldFrame(benchmark::State& state) {
-    WorldBench w;
-    Engine& engine = w.engine;
-    LoadWorld(engine);
-    for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
+// Steps `state`'s frames and reports the game thread's CPU per frame, and how many of those
+// frames moved the main camera's view (the HUD's world markers and the still renderers
+// reuse their work only while it stands still).
+void MeasureSteadyFrames(benchmark::State& state, Engine& engine, const char* label) {
     std::vector<double> frames;
+    int viewMoves = 0;
+    std::uint64_t lastPose = 0;
     for (auto _ : state) {
         const double t = ThreadCpu();
         engine.Step(kFrame);
         frames.push_back(ThreadCpu() - t);
+        const Camera* cam = Camera::main();
+        const std::uint64_t pose = cam ? cam->transform()->version() : 0;
+        if (pose != lastPose) ++viewMoves;
+        lastPose = pose;
     }
     double cpu = 0;
     for (const double f : frames) cpu += f;
@@ -290,13 +297,39 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     state.counters["game_thread_ms"] = ms;
     state.counters["median_ms"] = medianMs;
     state.counters["tenth_percentile_ms"] = quickMs;
-    std::printf("world: idle frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
-                ms, medianMs, quickMs);
+    std::printf("world: %s frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
+                label, ms, medianMs, quickMs);
+    std::printf("world: the main camera's view moved in %d of %zu frames\n", viewMoves, frames.size());
     const RenderSystem& rs = RenderSystem::Get();
     std::printf("world: %d of %zu renderers kept as still by the visibility pass, %d switched off and set aside\n",
                 rs.stillCount(), rs.renderers().size(), rs.setAsideCount());
 }
+
+// The game thread's CPU for one steady frame of a new game's first minutes in the world,
+// headless (no render device): what the HUD, the scripts, physics and culling cost. A new
+// game opens on the intro, so these frames are the intro's camera flight over the city
+// (64 s; the measured frames all fall inside it) with the player standing idle below.
+void BM_IdleWorldFrame(benchmark::State& state) {
+    WorldBench w;
+    Engine& engine = w.engine;
+    LoadWorld(engine);
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
+    MeasureSteadyFrames(state, engine, "idle");
+}
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same with the intro skipped (its skip control): the player's own first-person camera,
+// the HUD showing, the player standing idle. His camera settles once he has landed, so the
+// view stands still from then on.
+void BM_PlayerIdleFrame(benchmark::State& state) {
+    WorldBench w;
+    Engine& engine = w.engine;
+    LoadWorld(engine);
+    if (MissionControl* story = MissionControl::Control()) story->EndCutScene();
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // settled: streamed in, bodies asleep
+    MeasureSteadyFrames(state, engine, "player idle");
+}
+BENCHMARK(BM_PlayerIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // One steady frame of the world headless (no renderer, no sound device), the way
 // `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's

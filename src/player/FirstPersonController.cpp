@@ -1,6 +1,7 @@
 #include "player/FirstPersonController.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -197,7 +198,9 @@ void FirstPersonController::UpdateCameraPosition(float speed, float dt) {
         pos = t->localPosition();
         pos.y = m_OriginalCameraPosition.y - m_JumpBob.offset;
     }
-    t->SetLocalPosition(pos);
+    // A camera already where it belongs (standing still, no bob) is not written again.
+    const Vector3 now = t->localPosition();
+    if (std::memcmp(&pos, &now, sizeof(Vector3)) != 0) t->SetLocalPosition(pos);
 }
 
 // ---- pushing -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -19,6 +21,17 @@ public:
         int frame = Time::frameCount() + 1;
         for (const std::string& l : lines) text += std::to_string(frame++) + " " + l + "\n";
         ScriptedInput::LoadText(text);
+    }
+    // Whether `t` was written in the next frame (the recent-writes list must cover the frame).
+    bool WrittenInNextFrame(const Transform* t) {
+        const std::uint64_t since = Transform::latestVersion();
+        Step(1, kDt);
+        const std::optional<Transform::RecentWrites> w = Transform::WrittenSince(since);
+        EXPECT_TRUE(w.has_value()) << "more writes in a frame than the recent list holds";
+        if (!w) return true;
+        for (int i = 0; i < w->count; ++i)
+            if (w->list[static_cast<std::size_t>(i)] == t) return true;
+        return false;
     }
     void Ready() {
         BuildPlayer();
@@ -143,6 +156,30 @@ TEST_F(LookTest, theSettingsGiveTheSensitivitiesAndTheAimingOnesFollowFromThem) 
     const float before = look->recoil;
     look->SetRecoil(0.f);
     EXPECT_EQ(look->recoil, before);
+}
+
+TEST_F(LookTest, aStillViewIsNotRewrittenButATurnStillIs) {
+    Ready();
+    Step(30, kDt);  // landed, bob and turn settled
+    const Transform* cam = look->transform();
+    const Quaternion tilt = cam->localRotation();
+    const Vector3 at = cam->localPosition();
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(WrittenInNextFrame(cam)) << "frame " << i;
+    const Quaternion tiltAfter = cam->localRotation();
+    const Vector3 atAfter = cam->localPosition();
+    EXPECT_EQ(std::memcmp(&tilt, &tiltAfter, sizeof tilt), 0);
+    EXPECT_EQ(std::memcmp(&at, &atAfter, sizeof at), 0);
+
+    // A drag moves it in the frame of the drag, by the same amount as ever.
+    const int h = Screen::height();
+    Script({"touch down 0 900 0", "touch move 0 900 " + std::to_string(h / 2)});
+    Step(1, kDt);
+    EXPECT_TRUE(WrittenInNextFrame(cam));
+    EXPECT_NEAR(cam->localEulerAngles().x, 355.f, 1e-2f);
+    // Held still afterwards, it stops being written again.
+    Script({"touch up 0 900 " + std::to_string(h / 2)});
+    Step(2, kDt);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(WrittenInNextFrame(cam)) << "after the drag, frame " << i;
 }
 
 }  // namespace

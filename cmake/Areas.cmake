@@ -107,6 +107,7 @@ if(KORVATH_FUZZ)
                  ${CMAKE_SOURCE_DIR}/src/platform/analytics/ServiceSettings.cpp
                  ${CMAKE_SOURCE_DIR}/src/platform/analytics/JsonFile.cpp)
   target_include_directories(fuzz_service_settings PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(fuzz_service_settings PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")
   target_compile_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_libraries(fuzz_service_settings PRIVATE engine_core engine_serial nlohmann_json::nlohmann_json)

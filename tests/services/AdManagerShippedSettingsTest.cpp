@@ -113,6 +113,17 @@ TEST_F(ShippedAdSettings, aBrokenDataFileStillStartsTheAdverts) {
     EXPECT_NE(errors[0].find("services.json"), std::string::npos) << errors[0];
 }
 
+// The same overlay for settings handed over as text.
+TEST_F(ShippedAdSettings, settingsGivenAsTextLieOverTheShippedOnesToo) {
+    ServiceSettings::LoadText(R"({"ads": {"fill": false}})");
+    EXPECT_EQ(AdSettings::FromServiceSettings().appKey, shippedKey);
+    EXPECT_FALSE(AdSettings::FromServiceSettings().fill);
+    ServiceSettings::LoadText("{\"ads\": ");
+    EXPECT_EQ(AdSettings::FromServiceSettings().appKey, shippedKey);
+    EXPECT_TRUE(AdSettings::FromServiceSettings().fill);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(ShippedAdSettings, anEmptyKeyInTheDataFileSwitchesTheAdvertsOff) {
     WriteSettings(R"({"ads": {"appKey": ""}})");
     StartAdverts();

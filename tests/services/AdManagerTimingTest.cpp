@@ -95,11 +95,29 @@ TEST_P(AdPace, keysWaitUnderTheAdvertAndThePaceComesBack) {
 INSTANTIATE_TEST_SUITE_P(Table, AdPace, testing::ValuesIn(kPaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A video that was ready but could not be shown, and a wrapper removed under its advert,
+// leave the world at its own pace.
+TEST_F(AdTiming, aVideoThatFailsToShowOrAWrapperRemovedUnderItsAdvertHoldsNothing) {
+    cfg.failToShow = {"RV_Revive"};
+    StartAds();
+    Time::SetTimeScale(0.3f);
+    manager->ShowRewardedVideo(4);
+    EXPECT_FALSE(manager->isHoldingWorld());
+    EXPECT_EQ(Time::timeScale(), 0.3f);
+    Step(30);  // the next video loads
+
+    manager->ShowRewardedVideo(1);
+    ASSERT_TRUE(manager->isHoldingWorld());
+    Object::DestroyImmediate(manager->gameObject());
+    EXPECT_EQ(Time::timeScale(), 0.3f);
+}
+
 // ---- gifts after the world has gone ------------------------------------------------------------
 
 TEST_F(AdTiming, aFinishArrivingAfterTheWorldWasUnloadedPaysNothingAndBreaksNothing) {
     StartAds();
     Kill();
+    Time::SetTimeScale(0.3f);  // the game over's slow motion
     manager->ShowRewardedVideo(4);
     StepUntilClosed();
     // Left to the menu in the frame the video closed: the world is gone before the finish.
@@ -131,13 +149,27 @@ TEST_F(AdTiming, bannersAskedForBeforeTheProviderStartedStayAwayUntilAskedAgain)
     manager->ShowBannerBottom();
     manager->ShowBannerTop();
     manager->HideBannerTop();
+    manager->ShowInterstitial(AdManager::Restart);  // nothing ready: not even asked for
     Step(30);
+    for (const auto& l : logs) EXPECT_EQ(l.rfind("ads: cannot show", 0), std::string::npos) << l;
     StartAds();
     EXPECT_FALSE(ads.IsBannerShown(BannerPosition::Bottom));
     EXPECT_FALSE(ads.IsBannerShown(BannerPosition::Top));
     EXPECT_EQ(AdErrors(), 0);
     ui->PauseGame();
     EXPECT_TRUE(ads.IsBannerShown(BannerPosition::Bottom));
+}
+
+// The purchase takes both banners down: the menu's top one as well as the pause screen's.
+TEST_F(AdTiming, buyingAdFreeTakesBothBannersDown) {
+    StartAds();
+    manager->ShowBannerTop();
+    manager->ShowBannerBottom();
+    ASSERT_TRUE(ads.IsBannerShown(BannerPosition::Top));
+    ASSERT_TRUE(ads.IsBannerShown(BannerPosition::Bottom));
+    manager->DisableAds();
+    EXPECT_FALSE(ads.IsBannerShown(BannerPosition::Top));
+    EXPECT_FALSE(ads.IsBannerShown(BannerPosition::Bottom));
 }
 
 }  // namespace

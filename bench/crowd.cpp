@@ -10,10 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "content/population/Hostiles.h"
 #include "content/population/Pedestrians.h"
@@ -24,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -86,6 +89,31 @@ void BuildScene(int maxManCount, bool gangs = false) {
     });
 }
 
+// FNV-1a over the local position and rotation bits of every transform of every pool member.
+std::uint64_t PoseHash(const AIManager& crowd) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(p)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    std::vector<const Transform*> open;
+    for (const Ref<Transform>& t : crowd.alivePeople) {
+        if (const Transform* root = t.get()) open.push_back(root);
+    }
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        const Vector3 p = t->localPosition();
+        const Quaternion q = t->localRotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+        for (const Transform* c : t->children()) open.push_back(c);
+    }
+    return h;
+}
+
 void BM_CrowdWalking(benchmark::State& state) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("korvath-bench-crowd-" + std::to_string(getpid()));
@@ -95,8 +123,12 @@ void BM_CrowdWalking(benchmark::State& state) {
     Engine::Scope scope(engine);
     BuildScene(static_cast<int>(state.range(0)));
     for (int i = 0; i < 300; ++i) engine.Step(kFrame);  // the agents are on and walking
-    for (auto _ : state) engine.Step(kFrame);
     const AIManager* crowd = AIManager::Instance();
+    // Every pedestrian's pose after the warm-up, bit for bit: two builds that walk and
+    // animate the crowd alike print the same number.
+    std::printf("crowd: maxManCount %d, pose hash after 300 frames %016llx\n", static_cast<int>(state.range(0)),
+                static_cast<unsigned long long>(PoseHash(*crowd)));
+    for (auto _ : state) engine.Step(kFrame);
     int shown = 0, walking = 0;
     for (const Ref<Transform>& t : crowd->alivePeople) {
         if (!t || !t->gameObject()->activeSelf()) continue;

@@ -293,8 +293,8 @@ void BM_IdleWorldFrame(benchmark::State& state) {
     std::printf("world: idle frame %.3f ms on the game thread (headless); median %.3f ms, tenth percentile %.3f ms\n",
                 ms, medianMs, quickMs);
     const RenderSystem& rs = RenderSystem::Get();
-    std::printf("world: %d of %zu renderers kept as still by the visibility pass\n", rs.stillCount(),
-                rs.renderers().size());
+    std::printf("world: %d of %zu renderers kept as still by the visibility pass, %d switched off and set aside\n",
+                rs.stillCount(), rs.renderers().size(), rs.setAsideCount());
 }
 BENCHMARK(BM_IdleWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -100,7 +100,20 @@ if(KORVATH_FUZZ)
   endif()
 endif()
 korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core engine_serial LIBS nlohmann_json::nlohmann_json)
-target_compile_definitions(platform_analytics PRIVATE KORVATH_CONTENT_DIR="${CMAKE_SOURCE_DIR}/src/content")
+# The remote values the game ships with are built into it: an installed or packaged game has
+# no checkout to read src/content from.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/src/content/remote_config.json
+          -DOUT=${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp
+          -DFUNCTION=ShippedRemoteConfigText -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/content/remote_config.json ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+  COMMENT "Building the shipped remote values into the game")
+target_sources(platform_analytics PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp)
+if(KORVATH_TESTS)
+  # A test compares the built-in copy with the checked-in file.
+  target_compile_definitions(test_platform_analytics PRIVATE KORVATH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+endif()
 if(KORVATH_FUZZ)
   # The services settings reader (JSON text to typed, range-checked values) under libFuzzer.
   add_executable(fuzz_service_settings tests/platform/analytics/fuzz/ServiceSettingsFuzz.cpp

@@ -22,10 +22,14 @@ void ssss::FixedUpdate() {
     if (!ps || ps->particleCount() == 0) return;
     const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
     metThisStep_.clear();
+    spheres_.clear();
     for (const ParticleSystem::Particle& p : ps->particles()) {
         const Vector3 at = local ? transform()->TransformPoint(p.position) : p.position;
-        const float reach = std::max(p.size * 0.5f, kMinParticleReach);
-        for (const Ref<Collider>& ref : Physics::OverlapSphere(at, reach)) {
+        spheres_.push_back({at, std::max(p.size * 0.5f, kMinParticleReach)});
+    }
+    // One query for the whole stream; each particle's list is what its own query would give.
+    for (const std::vector<Ref<Collider>>& touched : Physics::OverlapSpheres(spheres_)) {
+        for (const Ref<Collider>& ref : touched) {
             Collider* c = ref.get();
             if (!c) continue;
             GameObject* go = c->gameObject();

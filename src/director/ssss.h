@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Declarations.h"
+#include "engine/physics/Physics.h"
 
 class GameObject;
 
@@ -28,6 +29,7 @@ protected:
     void FixedUpdate() override;
 
 private:
+    std::vector<Physics::Sphere> spheres_;  // this step's live particles
     std::vector<GameObject*> metThisStep_;  // for this step only: each object is hit once a step
     std::unordered_set<std::uint64_t> logged_;  // instance ids whose tag is already in the log
 };

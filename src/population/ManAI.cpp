@@ -283,7 +283,7 @@ void ManAI::RandomWalk() {
 
 bool ManAI::HasReached() const {
     const NavMeshAgent* a = agent.get();
-    return a && a->remainingDistance() < kReachedDistance;
+    return a && a->RemainingDistanceBelow(kReachedDistance);
 }
 
 void ManAI::SetTarget(Vector3 pos) {

@@ -20,8 +20,8 @@ void PyrelManager::Start() {
     CloudMessagingService::Instance().SetTokenRegistrationOnInitEnabled(true);
 
     // The service finishes the check on the main thread; what follows it runs on a worker,
-    // as it does on the phone. The worker gets the service and the handle's cell, never
-    // this component.
+    // as it does on the phone. The worker gets the service, the handle's cell and a way into
+    // the log, never this component.
     AnalyticsService* service = &analytics;
     Ref<PyrelManager> self(this);
     analytics.CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
@@ -30,14 +30,14 @@ void PyrelManager::Start() {
             PyrelManager* owner = self.get();
             if (!owner) return;
             const DependencyStatus status = task.Result();
-            owner->worker_.Run([service, cell = owner->app.cell_, status] {
+            owner->worker_.Run([service, cell = owner->app.cell_, status, log = Debug::Handoff()] {
                 // Collection goes on whatever the check says.
                 service->SetAnalyticsCollectionEnabled(true);
                 if (status == DependencyStatus::Available) {
                     cell->app.store(service->DefaultInstance(), std::memory_order_release);
                 } else {
-                    Debug::LogErrorF("Could not resolve all Pyrel dependencies: ",
-                                     DependencyStatusName(status));
+                    log.LogErrorF("Could not resolve all Pyrel dependencies: ",
+                                  DependencyStatusName(status));
                 }
                 cell->checked.store(true, std::memory_order_release);
             });

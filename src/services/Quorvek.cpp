@@ -17,10 +17,10 @@ void Quorvek::Start() {
             if (!owner) return;  // gone: nothing would join a worker started now
             const DependencyStatus status = task.Result();
             // Off the main thread, as on the phone: the services only, no scene object.
-            owner->worker_.Run([service, crashes, status] {
+            owner->worker_.Run([service, crashes, status, log = Debug::Handoff()] {
                 if (status != DependencyStatus::Available) {
-                    Debug::LogErrorF("Could not resolve all Pyrel dependencies: ",
-                                     DependencyStatusName(status));
+                    log.LogErrorF("Could not resolve all Pyrel dependencies: ",
+                                  DependencyStatusName(status));
                     return;
                 }
                 // Taken and not kept: having the default application is what the crash

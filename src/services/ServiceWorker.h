@@ -3,7 +3,8 @@
 // A worker thread for a service callback that the service runs off the main thread (the
 // dependency checks of the analytics wrappers). The owner joins it before it goes, so the
 // work may use the engine context's services but must never reach a scene object or the
-// current-context pointer (the worker has no context: its log lines only print). A copy
+// current-context pointer (the worker has no context: it logs through a Debug::Handoff
+// taken on the main thread, whose lines reach the context's log at its next frame). A copy
 // (Instantiate of a live object) starts with no worker of its own.
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "vehicles/PartPose.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/Wheel.h"
 
@@ -23,6 +24,19 @@ void SuspensionPart::Start() {
     }
 }
 
+// Turns the part to `look` (world), then sets its local roll to `roll` keeping the other two
+// angles: the turn in between is worked out, not written, so a part held still is not written.
+void SuspensionPart::LookThenRoll(Transform& t, Quaternion look, float roll) {
+    if (!PartPose::skipSameWrites) {
+        t.SetRotation(look);
+        const Vector3 e = t.localEulerAngles();
+        t.SetLocalEulerAngles({e.x, e.y, roll});
+        return;
+    }
+    const Vector3 e = turn_.EulerOf(PartPose::LocalRotationFor(t, look));
+    turn_.SetLocalEuler(t, {e.x, e.y, roll});
+}
+
 void SuspensionPart::Update() {
     Transform* t = tr.get();
     if (!t) return;
@@ -33,10 +47,8 @@ void SuspensionPart::Update() {
         if (isHub && !solidAxleConnector) {
             const Transform* rim = w ? w->rim.get() : nullptr;
             if (!rim || !s) return;
-            t->SetPosition(rim->position());
-            t->SetRotation(Quaternion::LookRotation(rim->forward(), s->upDir));
-            Vector3 e = t->localEulerAngles();
-            t->SetLocalEulerAngles({e.x, e.y, casterZ});
+            PartPose::SetPosition(*t, rim->position());
+            LookThenRoll(*t, Quaternion::LookRotation(rim->forward(), s->upDir), casterZ);
             return;
         }
         const Transform* c = connectObj.get();
@@ -44,16 +56,23 @@ void SuspensionPart::Update() {
         localConnectPoint = c->TransformPoint(connectPoint);
         if (rotate) {
             const Vector3 up = solidAxleConnector || !s ? t->parent()->forward() : s->upDir;
-            t->LookAt(localConnectPoint, up);
-            if (!solidAxleConnector) {
-                Vector3 e = t->localEulerAngles();
-                t->SetLocalEulerAngles({e.x, e.y, casterZ});
+            if (solidAxleConnector) {
+                t->LookAt(localConnectPoint, up);
+            } else {
+                // As LookAt: nothing turns when the point sits on the part.
+                const Vector3 dir = localConnectPoint - t->position();
+                if (dir.sqrMagnitude() < 1e-12f) {
+                    const Vector3 e = turn_.LocalEuler(*t);
+                    turn_.SetLocalEuler(*t, {e.x, e.y, casterZ});
+                } else {
+                    LookThenRoll(*t, Quaternion::LookRotation(dir, up), casterZ);
+                }
             }
         }
         if (stretch) {
             Vector3 sc = t->localScale();
             sc.z = initialScale.z * (Vector3::Distance(t->position(), localConnectPoint) / initialDist);
-            t->SetLocalScale(sc);
+            PartPose::SetLocalScale(*t, sc);
         }
         return;
     }

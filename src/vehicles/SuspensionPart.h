@@ -6,7 +6,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "vehicles/PartPose.h"
 
 class Suspension;
 class Transform;
@@ -36,4 +38,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    void LookThenRoll(Transform& t, Quaternion look, float roll);
+
+    PartPose::EulerMemo turn_;  // the hub's or arm's local turn
 };

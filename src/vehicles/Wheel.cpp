@@ -590,7 +590,7 @@ void Wheel::ApplyBurnoutSpin() {
 
 void Wheel::PositionWheel() {
     const Suspension* s = suspensionParent.get();
-    const float yaw = tr->localEulerAngles().y * Mathf::Deg2Rad;
+    const float yaw = wheelTurn_.LocalEuler(*tr).y * Mathf::Deg2Rad;
     const float tilt = std::max(std::fabs(std::sin(s->sideAngle * Mathf::Deg2Rad)),
                                 std::fabs(std::sin(s->casterAngle * Mathf::Deg2Rad)));
     const Vector3 pos = s->maxCompressPoint + s->springDirection * s->suspensionDistance * travelDist +
@@ -598,7 +598,7 @@ void Wheel::PositionWheel() {
                         s->transform()->TransformDirection(Vector3(std::sin(yaw), 0.f, std::cos(yaw))) * s->pivotOffset -
                         s->forwardDir * s->pivotOffset;
     if (std::isnan(pos.x) || std::isnan(pos.y) || std::isnan(pos.z)) return;
-    tr->SetPosition(pos);
+    PartPose::SetPosition(*tr, pos);
 }
 
 void Wheel::RotateWheel() {
@@ -606,15 +606,15 @@ void Wheel::RotateWheel() {
     if (!s) return;
     const float f = s->flippedSideFactor;
     const float a = Mathf::Sign(s->steerAngle) == f ? 1.f + s->ackermannFactor : 1.f - s->ackermannFactor;
-    tr->SetLocalEulerAngles({s->camberAngle + s->casterAngle * s->steerAngle * f,
-                             -s->toeAngle * f + s->steerDegrees * a, 0.f});
+    wheelTurn_.SetLocalEuler(*tr, {s->camberAngle + s->casterAngle * s->steerAngle * f,
+                                   -s->toeAngle * f + s->steerDegrees * a, 0.f});
     Transform* r = rim.get();
     if (!r) return;
-    const float z = r->localEulerAngles().z + currentRPM * f * Time::fixedDeltaTime();
+    const float z = rimTurn_.LocalEuler(*r).z + currentRPM * f * Time::fixedDeltaTime();
     if (damage > 0.f) {
         const float w = std::min(damage, 10.f);
-        r->SetLocalEulerAngles({std::sin(-z * Mathf::Deg2Rad) * w, std::cos(-z * Mathf::Deg2Rad) * w, z});
+        rimTurn_.SetLocalEuler(*r, {std::sin(-z * Mathf::Deg2Rad) * w, std::cos(-z * Mathf::Deg2Rad) * w, z});
     } else {
-        r->SetLocalEulerAngles({0.f, 0.f, z});
+        rimTurn_.SetLocalEuler(*r, {0.f, 0.f, z});
     }
 }

@@ -20,6 +20,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "vehicles/PartPose.h"
 
 class AudioClip;
 class AudioSource;
@@ -179,4 +180,7 @@ private:
     void SetupMaterials();
     void MakeDetachedWheel();
     void SetLooseCollisionMesh();
+
+    PartPose::EulerMemo wheelTurn_;  // the wheel's steer and camber
+    PartPose::EulerMemo rimTurn_;    // the rim's spin
 };

@@ -405,8 +405,8 @@ TEST_F(TaxiFixture, leavingAndGettingBackInGivesTenNewRidersAndStreakZero) {
     EXPECT_EQ(job->taxiRB.get(), taxiBody) << "a taxi hands the job its body when it starts";
     GetIn();
     ASSERT_EQ(job->currentRiders.size(), 10u);
-    std::vector<Transform*> first;
-    for (const Ref<Transform>& r : job->currentRiders) first.push_back(r.get());
+    // Held weakly: the first riders must be gone (a new rider may sit at a freed one's address).
+    std::vector<Ref<Transform>> first(job->currentRiders.begin(), job->currentRiders.end());
     job->streak = 2;
     gm->ExitCar();
     EXPECT_TRUE(job->currentRiders.empty());
@@ -419,9 +419,8 @@ TEST_F(TaxiFixture, leavingAndGettingBackInGivesTenNewRidersAndStreakZero) {
     EXPECT_EQ(job->taxiRB.get(), taxiBody);
     ASSERT_EQ(job->currentRiders.size(), 10u);
     EXPECT_TRUE(PointsMatchRiders());
-    for (const Ref<Transform>& r : job->currentRiders) {
-        EXPECT_EQ(std::count(first.begin(), first.end(), r.get()), 0) << "new riders";
-    }
+    for (const Ref<Transform>& r : first) EXPECT_FALSE(r) << "the first riders are gone";
+    for (const Ref<Transform>& r : job->currentRiders) EXPECT_TRUE(r) << "new riders";
     EXPECT_EQ(job->streak, 0);
 }
 

@@ -153,7 +153,9 @@ TEST_P(OnlineMenuAdverts, registerAndShowTheMenuInterstitialWhenOwed) {
     MPMenuUI* lobby = GameObject::Create("Lobby")->AddComponent<MPMenuUI>();
     EXPECT_EQ(manager->mpMenu.get(), lobby);
     EXPECT_EQ(ads.isShowing(), GetParam().interstitial);
-    if (GetParam().interstitial) EXPECT_EQ(ads.showingAd()->placement, "mp_menu");
+    if (GetParam().interstitial) {
+        EXPECT_EQ(ads.showingAd()->placement, "mp_menu");
+    }
     // The menu takes the rental video's gift.
     Step(120);
     manager->ShowRewardedVideo(5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -157,13 +158,19 @@ TEST_F(PushMessages, twoMessagesLeaveTwoNotificationsNeitherCancelled) {
 }
 
 TEST_F(PushMessages, twoMessagesInOneFrameEachGetTheirOwn) {
-    Drop("a.json", {{"from", "first"}});
     Drop("b.json", {{"from", "second"}});
+    Drop("a.json", {{"from", "first"}});
+    Drop("c.json", {{"from", "third"}});
     Deliver();
-    EXPECT_EQ(Logged("scheduled").size(), 2u);
+    // Files read in one look go by name, so the order is the same on every run.
+    const auto scheduled = Logged("scheduled");
+    ASSERT_EQ(scheduled.size(), 3u);
+    EXPECT_EQ(scheduled[0]["title"], "first");
+    EXPECT_EQ(scheduled[1]["title"], "second");
+    EXPECT_EQ(scheduled[2]["title"], "third");
     now += 1s;
     Step();
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 TEST_F(PushMessages, aMessageFromAnotherThreadIsSentOnTheMainThread) {
@@ -179,6 +186,73 @@ TEST_F(PushMessages, aMessageFromAnotherThreadIsSentOnTheMainThread) {
     ASSERT_EQ(scheduled.size(), 3u);
     EXPECT_EQ(scheduled[2]["text"], "from afar");
 }
+
+TEST_F(PushMessages, aWorkerDeliveringWhileFramesRunLosesAndDoublesNothing) {
+    constexpr int kMessages = 400;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kMessages; ++i) {
+            CloudMessage m;
+            m.from = "worker";
+            m.notificationBody = std::to_string(i);
+            messaging.MessageReceived.Invoke(m);
+            if (i % 16 == 0) std::this_thread::yield();
+        }
+        done = true;
+    });
+    while (!done) Step();
+    worker.join();
+    Step();
+    const auto scheduled = Logged("scheduled");
+    ASSERT_EQ(scheduled.size(), static_cast<std::size_t>(kMessages));
+    // In the order they came, each once.
+    for (int i = 0; i < kMessages; ++i) EXPECT_EQ(scheduled[i]["text"], std::to_string(i)) << i;
+}
+
+TEST_F(PushMessages, textInOtherScriptsReachesTheNotificationAsItCame) {
+    Drop("m.json", {{"from", "Новости Korvath"}, {"notification", {{"body", "今週末は二倍 😀"}}}});
+    Deliver();
+    now += 1s;
+    Step();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Новости Korvath");
+    EXPECT_EQ(shown[0].text, "今週末は二倍 😀");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string bytes;
+};
+
+const BrokenCase kBroken[] = {
+    {"notJson", "from: news"},
+    {"cutShort", R"({"from": "news", "notification": {"bo)"},
+    {"anArray", R"(["news"])"},
+    {"empty", ""},
+    {"brokenUtf8InTheSender", "{\"from\": \"n\xff\xfe\"}"},
+    {"tooBig", std::string(R"({"from": "news", "pad": ")") + std::string(CloudMessagingService::kMaxMessageBytes, 'x') +
+                   "\"}"},
+};
+
+class BrokenInboxFile : public PushMessages, public testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenInboxFile, isSetAsideWithOneErrorAndTheNextMessageStillArrives) {
+    WriteFile(messaging.inboxPath() / "a-broken.json", GetParam().bytes);
+    Drop("b-good.json", {{"from", "news"}});
+    Deliver();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(messaging.inboxPath() / "a-broken.json"));
+    EXPECT_FALSE(std::filesystem::is_empty(messaging.inboxPath() / "rejected"));
+    const auto scheduled = Logged("scheduled");
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0]["title"], "news");
+    Step(60);  // read once only
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Logged("scheduled").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenInboxFile, testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PushMessages, destroyedItStopsListeningAndMessagesWaitInTheInbox) {
     Object::Destroy(boot);

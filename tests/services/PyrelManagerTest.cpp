@@ -118,7 +118,8 @@ const FailedCheck kFailed[] = {
 
 class PyrelFailedCheck : public PyrelBoot, public testing::WithParamInterface<FailedCheck> {};
 
-// The worker has no engine context, so its line goes only to the printed log.
+// The worker has no engine context: its line prints at once and reaches the context's log
+// (the console, the crash lines) at the next frame.
 TEST_P(PyrelFailedCheck, logsTheStatusNameKeepsNoAppAndStillSwitchesCollectionOn) {
     WriteSettings("{\"analytics\": {\"dependencyStatus\": " + std::to_string(GetParam().status) + "}}");
     analytics.SetAnalyticsCollectionEnabled(false);
@@ -136,6 +137,9 @@ TEST_P(PyrelFailedCheck, logsTheStatusNameKeepsNoAppAndStillSwitchesCollectionOn
         << printed;
     EXPECT_TRUE(analytics.analyticsCollectionEnabled());
     EXPECT_FALSE(app);
+    Step();
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("Could not resolve all Pyrel dependencies: ") +
+                                               GetParam().statusName});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PyrelFailedCheck, testing::ValuesIn(kFailed),
@@ -143,17 +147,23 @@ INSTANTIATE_TEST_SUITE_P(Table, PyrelFailedCheck, testing::ValuesIn(kFailed),
 
 // Going before the check finishes (or while its worker runs) leaves nothing behind: each
 // context here ends a frame or so after the boot object starts, its check's continuation
-// still queued or its worker just started.
+// still queued or its worker just started (and, on a failed check, logging its line).
 TEST_F(PyrelBoot, theContextMayEndWhileTheCheckIsUnderWay) {
-    for (int frames = 0; frames < 5; ++frames) {
-        Engine inner;
-        Engine::Scope scope(inner);
-        Application::SetPersistentDataPath(data);
-        Application::SetHeadless(true);
-        GameObject::Create("Boot")->AddComponent<PyrelManager>();
-        for (int i = 0; i < frames; ++i) inner.Step(1.f / 60.f);
+    for (int status : {0, 3}) {
+        WriteFile(data / "services.json",
+                  "{\"analytics\": {\"dependencyStatus\": " + std::to_string(status) + "}}");
+        for (int frames = 0; frames < 5; ++frames) {
+            Engine inner;
+            Engine::Scope scope(inner);
+            Application::SetPersistentDataPath(data);
+            Application::SetHeadless(true);
+            GameObject::Create("Boot")->AddComponent<PyrelManager>();
+            for (int i = 0; i < frames; ++i) inner.Step(1.f / 60.f);
+        }
     }
     EXPECT_EQ(Engine::Current(), &engine());
+    Step();
+    EXPECT_TRUE(errors.empty());  // the inner contexts' lines stay theirs
 }
 
 // ---- the level-start event -----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "platform/ServicesFixture.h"
@@ -41,7 +42,8 @@ const FailedCheck kFailed[] = {
 
 class QuorvekFailedCheck : public QuorvekBoot, public testing::WithParamInterface<FailedCheck> {};
 
-// The worker has no engine context: its line goes only to the printed log.
+// The worker has no engine context: its line prints at once and reaches the context's log
+// at the next frame.
 TEST_P(QuorvekFailedCheck, logsTheStatusNameAndStartsNoCrashReports) {
     WriteSettings("{\"analytics\": {\"dependencyStatus\": " + std::to_string(GetParam().status) + "}}");
     GameObject* boot = GameObject::Create("Boot");
@@ -57,6 +59,9 @@ TEST_P(QuorvekFailedCheck, logsTheStatusNameAndStartsNoCrashReports) {
 
     EXPECT_NE(printed.find(expected), std::string::npos) << printed;
     EXPECT_FALSE(crashes.isStarted());
+    Step();
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("Could not resolve all Pyrel dependencies: ") +
+                                               GetParam().statusName});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuorvekFailedCheck, testing::ValuesIn(kFailed),

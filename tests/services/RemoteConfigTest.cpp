@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +140,47 @@ TEST_F(RemoteConfigBoot, runsDefaultsThenFetchThenActivationAndShowsTheSwitchesL
     EXPECT_EQ(*shown, *active);
 }
 
+// Each switch lands in its own field.
+struct SwitchCase {
+    const char* name;
+    bool aprilFools;
+    bool zuderGta;
+};
+const SwitchCase kSwitches[] = {
+    {"onlyTheMatchEvent", true, false},
+    {"onlyTheMenuEvent", false, true},
+};
+
+class RemoteConfigSwitches : public RemoteConfigBoot, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(RemoteConfigSwitches, eachEventSwitchReachesItsOwnField) {
+    WriteFile(file, std::string(R"({"values": {"event_april_fools": )") +
+                        (GetParam().aprilFools ? "true" : "false") + R"(, "event_zuder_gta": )" +
+                        (GetParam().zuderGta ? "true" : "false") + "}}");
+    StartWrapper();
+    EXPECT_EQ(progress->event_april_fools, GetParam().aprilFools);
+    EXPECT_EQ(progress->event_zuder_gta, GetParam().zuderGta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemoteConfigSwitches, testing::ValuesIn(kSwitches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed fetch only logs: values an earlier fetch brought and nobody activated stay
+// waiting, they are not made active by this start.
+TEST_F(RemoteConfigBoot, aFailedFetchActivatesNothingLeftFromAnEarlierOne) {
+    WriteFile(file, kEventsOn);
+    service.FetchAsync(std::chrono::seconds(0));
+    Step();
+    ASSERT_EQ(service.info().lastFetchStatus, LastFetchStatus::Success);
+    WriteFile(file, "{ broken");
+    StartWrapper();
+
+    EXPECT_TRUE(Logged("Fetch encountered an error."));
+    EXPECT_EQ(service.GetString("current_version"), "");
+    EXPECT_FALSE(progress->event_zuder_gta);
+    EXPECT_FALSE(progress->event_april_fools);
+}
+
 // ---- a fetch that fails after one that worked ----------------------------------------------
 
 struct Broken {
@@ -260,7 +302,7 @@ TEST_F(RemoteConfigBoot, withoutProgressManagerTheSwitchesAreDroppedWithOneError
 
 // The file the game ships with serves every key the game reads, with values that work.
 TEST_F(RemoteConfigBoot, theShippedFileServesEveryKey) {
-    service.Configure({RemoteConfigService::ShippedFile(), false, 0});
+    service.Configure({});  // no file named: the values built into the game
     PyrelManager* pyrel = progress->gameObject()->AddComponent<PyrelManager>();
     StartWrapper();
     ASSERT_TRUE(Logged("Fetch completed successfully!"));

@@ -1,6 +1,7 @@
 #include "engine/anim/BonePose.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AvatarMask.h"
@@ -146,15 +147,68 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
     layerSlots_.clear();
 }
 
+// Which bound bone sits nearest above each one; kept until the hierarchy changes or a bone
+// is bound.
+void BonePoseBinder::FindBonesAbove() {
+    const std::uint64_t now = Transform::hierarchyChanges();
+    if (now == aboveFoundAt_ && slots_.size() == aboveFoundFor_) return;
+    aboveFoundAt_ = now;
+    aboveFoundFor_ = slots_.size();
+    std::unordered_map<const Transform*, int> index;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (const Transform* t = slots_[i].bone.get()) index.emplace(t, static_cast<int>(i));
+    }
+    const Transform* owner = owner_->transform();
+    for (Slot& s : slots_) {
+        s.above = -1;
+        const Transform* t = s.bone.get();
+        for (const Transform* p = t && t != owner ? t->parent() : nullptr; p; p = p->parent()) {
+            if (const auto it = index.find(p); it != index.end()) {
+                s.above = it->second;
+                break;
+            }
+            if (p == owner) break;
+        }
+    }
+}
+
+bool BonePoseBinder::WrittenAboveThisPass(const Slot& s) const {
+    for (int j = s.above; j >= 0; j = slots_[static_cast<std::size_t>(j)].above) {
+        if (slots_[static_cast<std::size_t>(j)].writtenPass == pass_) return true;
+    }
+    return false;
+}
+
+// A bone that gets the very value it holds (a hand or toe no clip moves) is left alone when it
+// or a bone above it was already written in this pass: that write has made its branch new
+// for everything that reads it (caches, physics, culling), so writing it again shows nobody
+// anything. Otherwise it is written as ever, so its branch still reads as moved.
 void BonePoseBinder::Commit() {
+    FindBonesAbove();
+    ++pass_;
     for (Slot& s : slots_) {
         s.drivenLast = s.drivenNow;
         s.posLast = s.posNow;
         if (!s.touched && !s.posTouched) continue;
         Transform* t = s.bone.get();
         if (!t) continue;
-        if (s.posTouched) t->SetLocalPosition(s.pos);
-        if (s.touched) t->SetLocalRotation(s.value);
+        if (s.posTouched) {
+            const Vector3 now = t->localPosition();
+            const bool same = std::memcmp(&now, &s.pos, sizeof now) == 0;
+            if (!same || !WrittenAboveThisPass(s)) {
+                t->SetLocalPosition(s.pos);
+                s.writtenPass = pass_;
+            }
+        }
+        if (s.touched) {
+            const Quaternion held = t->localRotation();
+            const Quaternion wanted = s.value.normalized();  // what SetLocalRotation keeps
+            const bool same = std::memcmp(&held, &wanted, sizeof held) == 0;
+            if (!same || (s.writtenPass != pass_ && !WrittenAboveThisPass(s))) {
+                t->SetLocalRotation(s.value);
+                s.writtenPass = pass_;
+            }
+        }
     }
 }
 

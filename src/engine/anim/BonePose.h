@@ -9,6 +9,7 @@
 //
 // A frame is: BeginFrame; per layer BeginLayer, Sample each playing clip, EndLayer; Commit.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,9 +65,13 @@ private:
         float weight = 0;
         Vector3 posSum;
         float posWeight = 0;
+        int above = -1;                 // the nearest bound bone above this one, or -1
+        std::uint64_t writtenPass = 0;  // the Commit that last wrote this bone
     };
 
     int SlotFor(std::string_view name);
+    void FindBonesAbove();
+    bool WrittenAboveThisPass(const Slot& s) const;
     const std::vector<int>& Map(const AnimationClip& clip);
 
     Component* owner_;
@@ -74,4 +79,7 @@ private:
     std::unordered_map<std::string, int> byName_;  // -1: no such bone (logged once)
     std::map<const AnimationClip*, std::vector<int>> clipMaps_;
     std::vector<int> layerSlots_;
+    std::uint64_t pass_ = 0;
+    std::uint64_t aboveFoundAt_ = ~std::uint64_t{0};  // hierarchy changes when `above` was found
+    std::size_t aboveFoundFor_ = 0;                    // slots then
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/app/Debug.h"
@@ -18,4 +19,6 @@ struct AppState {
     bool focused = true;
     Event<> quitting;
     Event<const std::string&, LogType> messageReceived;
+    // Lines other threads handed to this context's log (Debug::Handoff); made at first use.
+    std::shared_ptr<LogHandoff::Queue> handedOffLines;
 };

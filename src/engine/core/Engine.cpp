@@ -107,6 +107,7 @@ void Engine::Step(float frameSeconds) {
     t.unscaledTime += t.unscaledDeltaTime;
     ++t.frameCount;
 
+    Debug::DeliverHandedOff();  // lines other threads wrote since the last frame
     for (EngineSystem* s : Systems()) s->BeginFrame();
     RunFixedSteps();
     lifecycle_->RunUpdate();

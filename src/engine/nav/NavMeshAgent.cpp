@@ -20,6 +20,9 @@ namespace {
 // a point a couple of metres above the ground under their target.
 constexpr float kDestinationExtents[3] = {4.f, 8.f, 4.f};
 constexpr int kMaxRemainingCorners = 1024;
+// RemainingDistanceBelow looks at this many points of the straight path first (the first is
+// the agent's own place): mid-way along a street the next corner or two settle it.
+constexpr int kFirstCorners = 3;
 // The longest path planned, polygons: several kilometres of streets.
 constexpr int kMaxPlanPolys = 4096;
 // The crowd steers along at most this many polygons of the path at a time (its corridor);
@@ -412,25 +415,55 @@ float NavMeshAgent::remainingDistance() const {
     const float near = CornersDistance(reachesEnd);
     if (reachesEnd) return near;
     if (rt_.remainingFrame == Time::frameCount()) return rt_.remaining;
-    // The whole path, corner by corner: the corridor and what lies beyond it.
+    bool whole = false;
+    rt_.remaining = StraightPathDistance(kMaxRemainingCorners, whole);
+    rt_.remainingFrame = Time::frameCount();
+    return rt_.remaining;
+}
+
+bool NavMeshAgent::RemainingDistanceBelow(float metres) const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    if (!ag || !rt_.hasDestination || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        rt_.remainingFrame == Time::frameCount()) {
+        return remainingDistance() < metres;
+    }
+    bool reachesEnd = false;
+    const float near = CornersDistance(reachesEnd);
+    if (reachesEnd) return near < metres;
+    // The straight path's first corners are those of the whole one (the search appends them
+    // in order and stops when the buffer is full), and the sum only grows corner by corner,
+    // so a few corners already at `metres` settle it.
+    bool whole = false;
+    const float some = StraightPathDistance(kFirstCorners, whole);
+    if (whole) return some < metres;
+    if (some >= metres) return false;
+    return remainingDistance() < metres;
+}
+
+// The whole path, corner by corner: the corridor and what lies beyond it.
+float NavMeshAgent::StraightPathDistance(int maxCorners, bool& whole) const {
+    const dtCrowdAgent* ag = CrowdAgent();
     std::vector<unsigned int> polys = RemainingPolys();
     const dtPathCorridor& c = ag->corridor;
     if (polys.empty()) polys.assign(c.getPath(), c.getPath() + c.getPathCount());
-    const bool whole = !rt_.path.empty() && polys.back() == rt_.path.back();
+    const bool toEnd = !rt_.path.empty() && polys.back() == rt_.path.back();
     const float end[3] = {rt_.pathEnd.x, rt_.pathEnd.y, rt_.pathEnd.z};
-    std::vector<float> pts(kMaxRemainingCorners * 3);
+    thread_local std::vector<float> pts;
+    pts.resize(static_cast<std::size_t>(maxCorners) * 3);
     int n = 0;
-    World()->query()->findStraightPath(ag->npos, whole ? end : c.getTarget(), polys.data(),
+    World()->query()->findStraightPath(ag->npos, toEnd ? end : c.getTarget(), polys.data(),
                                        static_cast<int>(polys.size()), pts.data(), nullptr, nullptr, &n,
-                                       kMaxRemainingCorners);
+                                       maxCorners);
     float d = 0;
     Vector3 from = V(ag->npos);
     for (int i = 0; i < n; ++i) {
-        d += Vector3::Distance(from, V(&pts[i * 3]));
-        from = V(&pts[i * 3]);
+        d += Vector3::Distance(from, V(&pts[static_cast<std::size_t>(i) * 3]));
+        from = V(&pts[static_cast<std::size_t>(i) * 3]);
     }
-    if (n == kMaxRemainingCorners) d += Vector3::Distance(from, rt_.pathEnd);
-    rt_.remainingFrame = Time::frameCount();
-    rt_.remaining = d;
+    whole = n < maxCorners;
+    if (n == kMaxRemainingCorners) {
+        d += Vector3::Distance(from, rt_.pathEnd);
+        whole = true;
+    }
     return d;
 }

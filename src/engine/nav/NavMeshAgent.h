@@ -44,6 +44,9 @@ public:
     // Path length left to the end, metres: 0 with no path (a fresh agent has arrived),
     // infinity while a path is being planned again (after the mesh under it changed).
     float remainingDistance() const;
+    // remainingDistance() < metres, the same answer, but it stops walking the path as soon as
+    // the corners passed add up to `metres` (a walker far from its end reads only a few).
+    bool RemainingDistanceBelow(float metres) const;
     bool hasPath() const;
     bool pathPending() const;
     // Complete also when there is no path; Invalid when the last plan found none.
@@ -106,6 +109,9 @@ private:
     bool RequestTarget();
     void PushParams(bool force);
     float CornersDistance(bool& reachesEnd) const;
+    // The straight path along what is left, summed; `maxCorners` below kMaxRemainingCorners
+    // stops early, `whole` telling whether the sum reached the end.
+    float StraightPathDistance(int maxCorners, bool& whole) const;
     const dtCrowdAgent* CrowdAgent() const;
     NavMeshWorld* World() const;
 

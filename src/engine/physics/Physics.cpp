@@ -108,6 +108,12 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vector3 position, float radius
     return w.OverlapSphere(position, radius, layerMask, HitsTriggers(w, q));
 }
 
+std::vector<std::vector<Ref<Collider>>> Physics::OverlapSpheres(std::span<const Sphere> spheres,
+                                                                int layerMask, QueryTriggerInteraction q) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    return w.OverlapSpheres(spheres, layerMask, HitsTriggers(w, q));
+}
+
 bool Physics::CheckSphere(Vector3 position, float radius, int layerMask,
                           QueryTriggerInteraction q) {
     return !OverlapSphere(position, radius, layerMask, q).empty();

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -73,6 +74,15 @@ public:
     // Colliders touching or inside the sphere (radius 0: those containing the point).
     static std::vector<Ref<Collider>> OverlapSphere(
         Vector3 position, float radius, int layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // OverlapSphere for each of many spheres, as one query: element i is what OverlapSphere
+    // would return for sphere i (a stream of particles asks once a step, not once a particle).
+    struct Sphere {
+        Vector3 center;
+        float radius = 0.f;
+    };
+    static std::vector<std::vector<Ref<Collider>>> OverlapSpheres(
+        std::span<const Sphere> spheres, int layerMask = kAllLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(Vector3 position, float radius, int layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

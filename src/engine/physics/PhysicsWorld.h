@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactPoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 
 class btTransform;
@@ -88,6 +90,8 @@ public:
                                           float maxDistance, int layerMask, bool hitTriggers);
     std::vector<Ref<Collider>> OverlapSphere(Vector3 center, float radius, int layerMask,
                                              bool hitTriggers);
+    std::vector<std::vector<Ref<Collider>>> OverlapSpheres(std::span<const Physics::Sphere> spheres,
+                                                           int layerMask, bool hitTriggers);
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
@@ -171,7 +175,9 @@ private:
     void SyncColliders();
     void SyncBodies();
     void SyncBodyPoses();
-    void SyncCollider(Collider& c);
+    // `layersKept`: no object changed layer since the last full sync, so every collider's
+    // recorded layer is still its object's and need not be read.
+    void SyncCollider(Collider& c, bool layersKept = false);
     void SyncBodyPose(Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
     // Colliders and bodies at or below a transform, in the order the full sync visits them.

@@ -5,6 +5,7 @@
 // own layer) and by the trigger rule, and returns its hits in a stable order: by distance,
 // then by the colliders' creation order.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -322,6 +323,69 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(Vector3 center, float rad
     });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     return {cb.found.begin(), cb.found.end()};
+}
+
+namespace {
+
+// The broadphase leaves whose boxes meet a box, as a contact test visits them.
+struct LeafCollector final : btBroadphaseAabbCallback {
+    std::vector<const btDbvtProxy*> leaves;
+    bool process(const btBroadphaseProxy* proxy) override {
+        leaves.push_back(static_cast<const btDbvtProxy*>(proxy));
+        return true;
+    }
+};
+
+}  // namespace
+
+std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
+    std::span<const Physics::Sphere> spheres, int layerMask, bool hitTriggers) {
+    Sync();
+    std::vector<std::vector<Ref<Collider>>> out(spheres.size());
+    if (spheres.empty()) return out;
+    // One broadphase walk for the box round every sphere; each sphere then tests the leaves
+    // its own box meets (the very leaves its own walk would find), the way contactTest does.
+    std::vector<btSphereShape> shapes;
+    shapes.reserve(spheres.size());
+    std::vector<btDbvtVolume> boxes;
+    boxes.reserve(spheres.size());
+    btVector3 allLo, allHi;
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+        shapes.emplace_back(std::max(spheres[i].radius, 1e-4f));
+        btVector3 lo, hi;
+        shapes.back().getAabb(ToBt(spheres[i].center, Quaternion::identity), lo, hi);
+        boxes.push_back(btDbvtVolume::FromMM(lo, hi));
+        if (i == 0) {
+            allLo = lo;
+            allHi = hi;
+        } else {
+            allLo.setMin(lo);
+            allHi.setMax(hi);
+        }
+    }
+    LeafCollector candidates;
+    broadphase_->aabbTest(allLo, allHi, candidates);
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+        btCollisionObject probe;
+        probe.setCollisionShape(&shapes[i]);
+        probe.setWorldTransform(ToBt(spheres[i].center, Quaternion::identity));
+        OverlapCollector cb;
+        cb.probe = &probe;
+        cb.mask = layerMask;
+        cb.triggers = hitTriggers;
+        for (const btDbvtProxy* leaf : candidates.leaves) {
+            if (!Intersect(leaf->leaf->volume, boxes[i])) continue;
+            auto* other = static_cast<btCollisionObject*>(leaf->m_clientObject);
+            if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+            world_->contactPairTest(&probe, other, cb);
+        }
+        std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+        out[i].assign(cb.found.begin(), cb.found.end());
+    }
+    return out;
 }
 
 // ---- character controller sweeps -----------------------------------------------------------

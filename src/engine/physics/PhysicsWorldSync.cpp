@@ -243,13 +243,16 @@ void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
 // -----------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncColliders() {
-    for (Collider* c : colliders_) SyncCollider(*c);
+    // Each layer change moves the counter, and each collider records its object's layer when
+    // added and at every full pass: with the counter where this pass last saw it, none moved.
+    const bool layersKept = GameObject::layerChanges() == syncedLayers_;
+    for (Collider* c : colliders_) SyncCollider(*c, layersKept);
 }
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
+void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
     Collider* c = &collider;
     auto& rt = c->rt_;
-    const int layer = c->gameObject()->layer();
+    const int layer = layersKept ? rt.layer : c->gameObject()->layer();
     if (layer != rt.layer) {
         rt.layer = layer;
         if (rt.body) {

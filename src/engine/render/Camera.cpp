@@ -125,13 +125,20 @@ Matrix4x4 Camera::BuildProjection() const {
 
 namespace {
 
-Vector3 ViewportPoint(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
-    const Vector3 v = view.MultiplyPoint3x4(world);
-    const Vector4 clip = projection * Vector4(v, 1.f);
+// `v` is the point in the camera's space. Of projection * (v, 1) only x, y and w are read;
+// each is summed as the full product sums it (w's last term is the matrix entry itself).
+Vector3 ViewportPointOf(const Matrix4x4& p, Vector3 v) {
+    const Vector4 clip(p(0, 0) * v.x + p(0, 1) * v.y + p(0, 2) * v.z + p(0, 3),
+                       p(1, 0) * v.x + p(1, 1) * v.y + p(1, 2) * v.z + p(1, 3), 0.f,
+                       p(3, 0) * v.x + p(3, 1) * v.y + p(3, 2) * v.z + p(3, 3));
     // Behind the camera w is negative; dividing keeps the mirrored position the way screen
     // markers expect to test z < 0 for "behind".
     const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, v.z};
+}
+
+Vector3 ViewportPoint(const Matrix4x4& view, const Matrix4x4& projection, Vector3 world) {
+    return ViewportPointOf(projection, view.MultiplyPoint3x4(world));
 }
 
 Vector3 ScreenPoint(const Rect& r, Vector3 p) { return {r.x + p.x * r.width, r.y + p.y * r.height, p.z}; }
@@ -148,6 +155,10 @@ Camera::ScreenMapping Camera::screenMapping() const { return {CachedView(), Cach
 
 Vector3 Camera::ScreenMapping::WorldToScreenPoint(Vector3 world) const {
     return ScreenPoint(pixels, ViewportPoint(view, projection, world));
+}
+
+Vector3 Camera::ScreenMapping::CameraToScreenPoint(Vector3 cameraPoint) const {
+    return ScreenPoint(pixels, ViewportPointOf(projection, cameraPoint));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {

@@ -82,6 +82,12 @@ public:
         Matrix4x4 view, projection;
         Rect pixels;
         Vector3 WorldToScreenPoint(Vector3 world) const;
+        // WorldToScreenPoint in two halves, the same numbers to the bit: the point in the
+        // camera's own space (z its depth in front, metres), then that point on the screen.
+        // A caller dropping what lies behind the camera reads the depth before paying for
+        // the rest.
+        Vector3 WorldToCameraPoint(Vector3 world) const { return view.MultiplyPoint3x4(world); }
+        Vector3 CameraToScreenPoint(Vector3 cameraPoint) const;
     };
     ScreenMapping screenMapping() const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;

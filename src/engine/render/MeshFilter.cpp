@@ -1,18 +1,13 @@
 #include "engine/render/MeshFilter.h"
 
-#include <atomic>
-
+#include "engine/core/Engine.h"
 #include "engine/render/Mesh.h"
-
-namespace {
-std::atomic<std::uint64_t> gWatchedFilterChanges{0};
-}  // namespace
+#include "engine/render/RenderSystem.h"
 
 void MeshFilter::NoteChange() const {
-    if (watched_) gWatchedFilterChanges.fetch_add(1, std::memory_order_relaxed);
+    if (!watched_) return;
+    if (auto* rs = Engine::Get().FindService<RenderSystem>()) rs->FilterChanged(transform());
 }
-
-std::uint64_t MeshFilter::watchedChanges() { return gWatchedFilterChanges.load(std::memory_order_relaxed); }
 
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> m) {
     mesh_ = std::move(m);

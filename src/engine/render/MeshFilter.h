@@ -4,7 +4,6 @@
 // objects; `mesh()` gives this object its own copy on first use, for deforming one object
 // without touching the others.
 
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -27,9 +26,8 @@ public:
     void SetMesh(std::shared_ptr<Mesh> m);
 
     // Once watched (a still renderer's box was made from its mesh), handing it another
-    // mesh or destroying it moves watchedChanges(), a count over every filter.
+    // mesh or destroying it tells this context's render system which object it was on.
     void WatchChanges() const { watched_ = true; }
-    static std::uint64_t watchedChanges();
 
 protected:
     void OnDestroy() override { NoteChange(); }

@@ -89,6 +89,8 @@ void RenderSystem::Remove(Renderer* r) {
         renderers_.erase(at);
         if (r->cell_ >= 0) {
             LeaveCell(r);
+        } else if (r->dormantSlot_ >= 0) {
+            RemoveDormant(r);
         } else {
             RemoveMoving(r);
         }
@@ -108,11 +110,35 @@ void RenderSystem::RemoveMoving(Renderer* r) {
     r->dynamicSlot_ = -1;
 }
 
+void RenderSystem::MakeDormant(Renderer* r) {
+    RemoveMoving(r);
+    r->dormantSlot_ = static_cast<int>(dormant_.size());
+    dormant_.push_back(r);
+}
+
+void RenderSystem::RemoveDormant(Renderer* r) {
+    if (r->dormantSlot_ < 0) return;
+    const std::size_t slot = static_cast<std::size_t>(r->dormantSlot_);
+    dormant_[slot] = dormant_.back();
+    dormant_[slot]->dormantSlot_ = static_cast<int>(slot);
+    dormant_.pop_back();
+    r->dormantSlot_ = -1;
+}
+
+void RenderSystem::Wake(Renderer* r) {
+    if (r->dormantSlot_ < 0) return;
+    RemoveDormant(r);
+    r->stillFrames_ = 0;
+    r->boxless_ = false;  // asked for its box on the next pass, as a new renderer is
+    r->dynamicSlot_ = static_cast<int>(moving_.size());
+    moving_.push_back(r);
+}
+
 void RenderSystem::LeaveCell(Renderer* r) {
     Cell& c = cells_[static_cast<std::size_t>(r->cell_)];
     const std::size_t slot = static_cast<std::size_t>(r->cellSlot_);
     c.members[slot] = c.members.back();
-    c.members[slot]->cellSlot_ = static_cast<int>(slot);
+    c.members[slot].renderer->cellSlot_ = static_cast<int>(slot);
     c.members.pop_back();
     if (c.members.empty()) {
         c.box = Bounds();
@@ -155,7 +181,7 @@ void RenderSystem::MakeStill(Renderer* r) {
     RemoveMoving(r);
     r->cell_ = it->second;
     r->cellSlot_ = static_cast<int>(c.members.size());
-    c.members.push_back(r);
+    c.members.push_back({r, b, layer});
     r->stillBox_ = b;
     ++stillCount_;
     r->WatchLocalBox();
@@ -176,9 +202,9 @@ void RenderSystem::MakeMoving(Renderer* r) {
 void RenderSystem::RefreshCellLayers() {
     for (Cell& c : cells_) {
         c.layers = 0;
-        for (const Renderer* r : c.members) {
-            const int layer = r->gameObject()->layer();
-            if (layer >= 0 && layer < 32) c.layers |= 1u << layer;
+        for (Member& m : c.members) {
+            m.layer = m.renderer->gameObject()->layer();
+            if (m.layer >= 0 && m.layer < 32) c.layers |= 1u << m.layer;
         }
     }
 }
@@ -195,21 +221,34 @@ void RenderSystem::SyncStill() {
         }
         for (Renderer* r : leaving) MakeMoving(r);
     }
-    const std::uint64_t meshEdits = Mesh::watchedEdits(), filterChanges = MeshFilter::watchedChanges();
-    if (meshEdits != meshEdits_ || filterChanges != filterChanges_) {
+    // Keeps a still renderer whose box is still the same, else sends it back to the moving ones.
+    auto recheck = [this](Renderer* r, std::vector<Renderer*>& leaving) {
+        (void)r->bounds();
+        if (!r->boundsCache_.valid || !SameBits(r->boundsCache_.world, r->stillBox_)) {
+            leaving.push_back(r);
+        } else {
+            r->WatchLocalBox();  // the same box from another mesh: watch that one
+        }
+    };
+    if (!changedFilters_.empty()) {
+        // A renderer draws the filter on its own object, so only the still ones on the objects
+        // named can have changed. A transform gone since is found in no cell (its renderers
+        // left theirs when they were removed) and is never read.
+        std::vector<const Transform*> changed;
+        changed.swap(changedFilters_);
+        std::vector<Renderer*> leaving;
+        for (const Transform* t : changed) {
+            auto [lo, hi] = watched_.equal_range(t);
+            for (auto it = lo; it != hi; ++it) recheck(it->second, leaving);
+        }
+        for (Renderer* r : leaving) MakeMoving(r);  // once only: a second call finds it moving
+    }
+    if (const std::uint64_t meshEdits = Mesh::watchedEdits(); meshEdits != meshEdits_) {
         meshEdits_ = meshEdits;
-        filterChanges_ = filterChanges;
-        // Some watched mesh or filter changed: keep only the still ones whose box is the same.
+        // Some watched mesh changed: keep only the still ones whose box is the same.
         std::vector<Renderer*> leaving;
         for (const Cell& c : cells_) {
-            for (Renderer* r : c.members) {
-                (void)r->bounds();
-                if (!r->boundsCache_.valid || !SameBits(r->boundsCache_.world, r->stillBox_)) {
-                    leaving.push_back(r);
-                } else {
-                    r->WatchLocalBox();  // the same box from another mesh: watch that one
-                }
-            }
+            for (const Member& m : c.members) recheck(m.renderer, leaving);
         }
         for (Renderer* r : leaving) MakeMoving(r);
     }
@@ -266,8 +305,8 @@ void RenderSystem::Gather(const CullingVolume& vol, std::vector<Renderer*>& out)
     }
     for (const Cell& c : cells_) {
         if (c.members.empty() || !CellSeen(vol, c)) continue;
-        for (Renderer* r : c.members) {
-            if (r->isActiveAndEnabled() && vol.Sees(r->stillBox_, r->gameObject()->layer())) out.push_back(r);
+        for (const Member& m : c.members) {
+            if (vol.Sees(m.box, m.layer) && m.renderer->isActiveAndEnabled()) out.push_back(m.renderer);
         }
     }
     std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->order_ < b->order_; });
@@ -304,16 +343,16 @@ void RenderSystem::UpdateVisibility() {
         }
         return false;
     };
-    std::vector<Renderer*> settled;
+    std::vector<Renderer*> settled, dormant;
     const std::uint64_t stamp = ++stamp_;
     for (Renderer* r : moving_) {
         bool now = false;
         const bool active = r->isActiveAndEnabled();
         // Switched-off renderers go into cells too (a cell's test is only ever a shortcut to
         // "not seen", which holds for them anyway), so a pool of parked objects costs
-        // nothing a frame; one that has no box kept for its transform is asked again now
-        // and then only.
-        if (active || !r->boxless_ || ((stamp + r->order_) & 63) == 0) {
+        // nothing a frame; one that has no box kept for its transform is set aside below
+        // until it is switched on again.
+        if (active || !r->boxless_) {
             const Bounds b = r->bounds();
             if (active) now = seen(b, r->gameObject()->layer());
             // Count the frames its box stands still (only boxes kept for the transform).
@@ -330,7 +369,9 @@ void RenderSystem::UpdateVisibility() {
             r->SetVisible(now);
             flipped.push_back(r);
         }
+        if (!active && r->boxless_) dormant.push_back(r);
     }
+    for (Renderer* r : dormant) MakeDormant(r);
     std::vector<Renderer*> stillVisible;
     for (const Cell& c : cells_) {
         if (c.members.empty()) continue;
@@ -342,8 +383,12 @@ void RenderSystem::UpdateVisibility() {
             }
         }
         if (!any) continue;
-        for (Renderer* r : c.members) {
-            const bool now = r->isActiveAndEnabled() && seen(r->stillBox_, r->gameObject()->layer());
+        for (const Member& m : c.members) {
+            // One whose box no camera sees is not read: if it was visible it is in
+            // stillVisible_ unstamped, and is hidden just below.
+            if (!seen(m.box, m.layer)) continue;
+            Renderer* r = m.renderer;
+            const bool now = r->isActiveAndEnabled();
             if (now) {
                 r->seenStamp_ = stamp;
                 stillVisible.push_back(r);

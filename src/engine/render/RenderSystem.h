@@ -36,6 +36,11 @@ public:
 
     void Add(Renderer* r);
     void Remove(Renderer* r);
+    // A set-aside renderer was switched on again (from Renderer::OnEnable).
+    void Wake(Renderer* r);
+    // A watched MeshFilter on the object of `t` was handed another mesh or destroyed
+    // (from the filter): the still renderers there are checked at the next pass.
+    void FilterChanged(const Transform* t) { changedFilters_.push_back(t); }
     void Add(Camera* c);
     void Remove(Camera* c);
     void Add(Light* l);
@@ -62,6 +67,8 @@ public:
     void UpdateVisibility();
     // How many renderers are kept as standing still (in cells), for tests and benches.
     int stillCount() const { return stillCount_; }
+    // How many switched-off renderers are set aside until switched on, for tests and benches.
+    int setAsideCount() const { return static_cast<int>(dormant_.size()); }
     // What the device would be given this frame (exposed for tests).
     void BuildFrame(FrameData& frame);
     void Render() override;
@@ -78,8 +85,15 @@ private:
     // transform reports it), when a watched mesh or filter is edited and its box differs,
     // or when it is removed. Every seen cell's members are tested exactly as before, so
     // the results are the same.
+    // A member with the kept box and layer beside it, so a pass tests a cell's members
+    // without reading the renderers (or their objects) that no camera sees.
+    struct Member {
+        Renderer* renderer;
+        Bounds box;  // the renderer's stillBox_
+        int layer;   // its object's layer as of the last SyncStill
+    };
     struct Cell {
-        std::vector<Renderer*> members;
+        std::vector<Member> members;
         Bounds box;  // around every member's box since the cell was last emptied
         std::uint32_t layers = 0;  // the members' layers
     };
@@ -88,6 +102,8 @@ private:
     void MakeMoving(Renderer* r);
     void LeaveCell(Renderer* r);
     void RemoveMoving(Renderer* r);
+    void MakeDormant(Renderer* r);
+    void RemoveDormant(Renderer* r);
     void RefreshCellLayers();
     static bool CellSeen(const CullingVolume& v, const Cell& c);
     // Every enabled renderer `vol` sees, in the order they were added.
@@ -97,12 +113,17 @@ private:
     std::uint64_t rendererChanges_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Renderer*> moving_;
+    // Switched-off renderers with no box kept for their transform (pooled people's skinned
+    // meshes, sprites, particles): they cannot be seen, so no pass reads them until they are
+    // switched on again, when Renderer::OnEnable hands them back to the moving list.
+    std::vector<Renderer*> dormant_;
     std::vector<Cell> cells_;
     std::unordered_map<std::int64_t, int> cellIndex_;
     std::unordered_multimap<const Transform*, Renderer*> watched_;
     std::vector<const Transform*> moved_;  // filled by the watched transforms
+    std::vector<const Transform*> changedFilters_;  // where watched filters changed; may be gone
     std::vector<Renderer*> stillVisible_;  // still renderers visible after the last pass
-    std::uint64_t meshEdits_ = 0, filterChanges_ = 0, layerChanges_ = 0;
+    std::uint64_t meshEdits_ = 0, layerChanges_ = 0;
     std::uint64_t stamp_ = 0;
     int stillCount_ = 0;
     std::vector<Camera*> cameras_;

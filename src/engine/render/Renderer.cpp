@@ -50,6 +50,11 @@ void Renderer::Awake() {
     registered_ = true;
 }
 
+void Renderer::OnEnable() {
+    if (dormantSlot_ < 0) return;
+    if (auto* rs = Engine::Get().FindService<RenderSystem>()) rs->Wake(this);
+}
+
 void Renderer::OnDestroy() {
     if (!registered_) return;
     if (auto* rs = Engine::Get().FindService<RenderSystem>()) rs->Remove(this);

@@ -65,6 +65,9 @@ protected:
     Renderer(const Renderer& other);
 
     void Awake() override;
+    // Brings a renderer the render system set aside while it was switched off back into
+    // its pass. A renderer type that has its own OnEnable calls this one first.
+    void OnEnable() override;
     void OnDestroy() override;
 
     // A mesh this renderer rebuilds per view (camera-facing geometry).
@@ -98,6 +101,7 @@ private:
     // kept there, and how many frames running the box stood still.
     std::uint64_t order_ = 0;
     int dynamicSlot_ = -1;
+    int dormantSlot_ = -1;  // in the list of switched-off renderers that keep no box
     int cell_ = -1, cellSlot_ = -1;
     Bounds stillBox_;
     std::uint64_t stillPose_ = 0;

@@ -74,7 +74,9 @@ void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
         }
     }
     out.resize(n);
-    std::vector<bool> done(n, false);
+    // Culling asks for the bounds of every moving character each frame: reuse the flags.
+    thread_local std::vector<char> done;
+    done.assign(n, 0);
     // Parents first: a bone whose parent is a bone waits for it (at most n passes).
     for (std::size_t pass = 0, left = n; pass < n && left > 0; ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -82,14 +84,14 @@ void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
             const Transform* bone = parentsFor_[i];
             const int p = parentIndex_[i];
             if (!bone) {
-                done[i] = true;
+                done[i] = 1;
                 --left;
                 continue;
             }
             if (p >= 0 && !done[static_cast<std::size_t>(p)]) continue;
             const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
             out[i] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
-            done[i] = true;
+            done[i] = 1;
             --left;
         }
     }
@@ -188,7 +190,7 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
         local = boundsCache_;
         return true;
     }
-    std::vector<Matrix4x4> worlds;
+    thread_local std::vector<Matrix4x4> worlds;  // refilled on each call, nothing calls out meanwhile
     BoneWorlds(worlds);
     const Matrix4x4 self = transform()->localToWorldMatrix();
     bool any = false;

@@ -15,6 +15,7 @@ void TrailRenderer::Awake() {
 
 // A trail switched back on starts afresh rather than joining its old end with a long jump.
 void TrailRenderer::OnEnable() {
+    Renderer::OnEnable();
     points_.clear();
     dropped_ = false;
 }

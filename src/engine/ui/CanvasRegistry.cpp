@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/InterfaceCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -178,8 +179,8 @@ void AddNode(LayoutInputHash& h, const Transform& t) {
 template <class F>
 void ForEachLayoutPart(const GameObject& go, F&& fn) {
     go.ForEachComponent([&fn](Component& c) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(&c);
-        const auto* k = dynamic_cast<const ILayoutController*>(&c);
+        const auto* e = InterfaceOf<const ILayoutElement>(c);
+        const auto* k = InterfaceOf<const ILayoutController>(c);
         if (e || k) fn(&c, e, k);
     });
 }
@@ -205,7 +206,7 @@ void CanvasRegistry::RecordLayoutInputs(Canvas& root) {
     GatherNodes(*root.transform(), r.nodes);
     for (const Ref<Transform>& n : r.nodes) {
         ForEachLayoutPart(*n->gameObject(), [&](Component* c, const ILayoutElement* e, const ILayoutController* k) {
-            r.parts.push_back({Ref<Component>(c), e, k, dynamic_cast<const Behaviour*>(c)});
+            r.parts.push_back({Ref<Component>(c), e, k, MatchComponent<const Behaviour>(c, c->componentType())});
         });
     }
     r.inputs = 0;

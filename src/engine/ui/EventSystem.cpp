@@ -14,6 +14,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/InterfaceCast.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -84,9 +85,9 @@ bool PassesFilters(const Graphic& g, Vector2 screenPosition, const Camera* cam) 
     for (const Transform* t = g.transform(); t; t = t->parent()) {
         bool pass = true;
         t->gameObject()->ForEachComponent([&](Component& c) {
-            const auto* f = dynamic_cast<const ICanvasRaycastFilter*>(&c);
+            const auto* f = InterfaceOf<const ICanvasRaycastFilter>(c);
             if (!f || !pass) return;
-            if (const auto* b = dynamic_cast<const Behaviour*>(&c); b && !b->enabled()) return;
+            if (const auto* b = MatchComponent<const Behaviour>(&c, c.componentType()); b && !b->enabled()) return;
             pass = f->IsRaycastLocationValid(screenPosition, cam);
         });
         if (!pass) return false;

@@ -18,7 +18,7 @@ public:
     // A component that may hear events now.
     static bool IsLive(const Component& c) {
         if (c.IsDestroyed() || !c.gameObject()->activeInHierarchy()) return false;
-        const auto* b = dynamic_cast<const Behaviour*>(&c);
+        const auto* b = MatchComponent<const Behaviour>(const_cast<Component*>(&c), c.componentType());
         return !b || b->enabled();
     }
 

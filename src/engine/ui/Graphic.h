@@ -4,6 +4,7 @@
 // touches, and the quads it draws. Drawn in tree order (a parent before its children,
 // siblings in order), so the last sibling is on top and is the first one a touch finds.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -36,6 +37,10 @@ public:
 
     // Fills `mesh` in local units, relative to the pivot. The plain graphic is a rectangle.
     virtual void PopulateMesh(UIMesh& mesh) const;
+    // A number naming the mesh PopulateMesh would fill now, when the graphic keeps its last
+    // one and it still holds (the same number means the same vertices); 0 when it cannot
+    // tell. Numbers are never reused, across graphics too.
+    virtual std::uint64_t KeptMeshVersion() const { return 0; }
     // The texture the quads sample; null draws plain colour.
     virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
     // A touch at this local point counts (shapes cut out of their rectangle say no).

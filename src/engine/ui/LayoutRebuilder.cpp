@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/InterfaceCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -21,7 +22,7 @@ void Gather(Transform& t, std::vector<GameObject*>& out) {
 template <class I, class F>
 void ForEachLive(GameObject* go, F&& fn) {
     go->ForEachComponent([&fn](Component& c) {
-        if (auto* i = dynamic_cast<I*>(&c); i && ExecuteEvents::IsLive(c)) fn(*i);
+        if (auto* i = InterfaceOf<I>(c); i && ExecuteEvents::IsLive(c)) fn(*i);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/InterfaceCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -14,7 +15,7 @@ float Property(const RectTransform& rt, Get&& get, float fallback) {
     float best = fallback;
     int bestPriority = -1000000;
     rt.gameObject()->ForEachComponent([&](Component& c) {
-        auto* e = dynamic_cast<ILayoutElement*>(&c);
+        auto* e = InterfaceOf<ILayoutElement>(c);
         if (!e || !ExecuteEvents::IsLive(c)) return;
         const float v = get(*e);
         if (v < 0.f) return;

@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "engine/anim/PropertyTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -8,6 +11,14 @@
 #include "engine/ui/UIMesh.h"
 
 namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Numbers for kept meshes: never the same twice in a process.
+std::atomic<std::uint64_t> meshVersions{0};
+
 constexpr float kItalicSlant = 0.2f;  // horizontal shift per unit of height for <i>
 }
 
@@ -48,7 +59,10 @@ bool Text::Reuse(Cached& key, const std::string& text, const TextGenerationSetti
 
 const TextGenerator::Result& Text::Generate() const {
     const TextGenerationSettings s = Settings();
-    if (!Reuse(layoutKey_, text, s)) layout_ = TextGenerator::Generate(text, s);
+    if (!Reuse(layoutKey_, text, s)) {
+        layout_ = TextGenerator::Generate(text, s);
+        ++layoutBuilds_;
+    }
     fontSizeUsed_ = layout_.fontSizeUsed;
     return layout_;
 }
@@ -74,11 +88,30 @@ void Text::AddLayoutInputs(LayoutInputHash& h) const {
 
 std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
+bool Text::MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) const {
+    const KeptMesh& k = meshKey_;
+    return k.valid && k.layoutBuilds == layoutBuilds_ && SameBits(k.rect, r) && SameBits(k.toUnits, toUnits) &&
+           k.atlas == &atlas && k.generation == atlas.generation();
+}
+
+std::uint64_t Text::KeptMeshVersion() const {
+    Generate();  // lays out again if the string or the settings changed
+    const Rect r = rectTransform()->rect();
+    return MeshKeptFor(r, 1.f / PixelsPerUnit(), GlyphAtlas::Get()) ? meshKey_.version : 0;
+}
+
 void Text::PopulateMesh(UIMesh& mesh) const {
     const TextGenerator::Result& layout = Generate();
     const Rect r = rectTransform()->rect();
     const float toUnits = 1.f / PixelsPerUnit();
     GlyphAtlas& atlas = GlyphAtlas::Get();
+    KeptMesh& k = meshKey_;
+    if (MeshKeptFor(r, toUnits, atlas)) {
+        mesh.vertices() = meshVertices_;
+        mesh.snapToPixels = true;
+        return;
+    }
+    k.valid = false;
     // A full atlas starts over part way through; the glyphs before that point would show
     // stale pixels, so build once more from the fresh atlas.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -102,7 +135,12 @@ void Text::PopulateMesh(UIMesh& mesh) const {
                          {{x1 + slantTop, y1, 0.f}, g.color, {uv.xMax(), uv.yMax()}},
                          {{x1 + slantBottom, y0, 0.f}, g.color, {uv.xMax(), uv.yMin()}});
         }
-        if (atlas.generation() == generation) return;
+        if (atlas.generation() == generation) {
+            // Every glyph in it now sits in this generation of the atlas.
+            k = {true, layoutBuilds_, r, toUnits, &atlas, generation, ++meshVersions};
+            meshVertices_ = mesh.vertices();
+            return;
+        }
     }
 }
 

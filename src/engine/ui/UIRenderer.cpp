@@ -41,6 +41,25 @@ struct UIRenderer::Projector {
         out = {s.x, s.y};
         return s.z > 0.f;
     }
+    // Screen pixels of a quad's four world corners; false when any lies behind the camera.
+    // Each corner's depth is read first and the rest of the projection paid only for quads
+    // wholly in front: the same corners and the same verdict as four calls above.
+    bool Quad(const std::array<Vector3, 4>& world, std::array<Vector2, 4>& out) const {
+        if (!cam) {
+            for (int i = 0; i < 4; ++i) out[i] = {world[i].x, world[i].y};
+            return true;
+        }
+        std::array<Vector3, 4> v;
+        for (int i = 0; i < 4; ++i) {
+            v[i] = mapping.WorldToCameraPoint(world[i]);
+            if (!(v[i].z > 0.f)) return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 s = mapping.CameraToScreenPoint(v[i]);
+            out[i] = {s.x, s.y};
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -76,35 +95,45 @@ bool UIRenderer::ShadowInputs::operator==(const ShadowInputs& o) const {
 }
 
 bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                            const std::optional<Rect>& clip, float alpha) const {
+                            const std::optional<Rect>& clip, float alpha, bool meshKept) const {
+    if (!(k.texture == texture && SameBits(k.alpha, alpha) && SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) &&
+          k.shadows == shadows_)) {
+        return false;
+    }
+    if (meshKept) return true;  // mesh_ is the kept mesh itself
     const auto& verts = mesh_.vertices();
-    return k.texture == texture && k.snapToPixels == mesh_.snapToPixels && SameBits(k.alpha, alpha) &&
-           SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) && k.shadows == shadows_ &&
-           k.vertices.size() == verts.size() &&
+    return k.snapToPixels == mesh_.snapToPixels && k.vertices.size() == verts.size() &&
            std::memcmp(k.vertices.data(), verts.data(), verts.size() * sizeof(UIVertex)) == 0;
 }
 
-void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
+void UIRenderer::WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const {
+    const auto& verts = mesh_.vertices();
+    out.clear();
+    const auto pass = [&](Vector3 offset) {
+        for (const UIVertex& v : verts) out.push_back(toWorld.MultiplyPoint3x4(v.position + offset));
+    };
+    for (const ShadowInputs& shadow : shadows_) {
+        for (const Vector2 offset : shadow.offsets) pass({offset.x, offset.y, 0.f});
+    }
+    pass(Vector3::zero);
+}
+
+void UIRenderer::Emit(const Projector& project, const Vector3* corners,
                       const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-                      float alpha, Vector3 offset, const Shadow* shadow,
-                      std::vector<OverlayQuad>& out) {
+                      float alpha, const Shadow* shadow, std::vector<OverlayQuad>& out) {
     const auto& verts = mesh_.vertices();
     for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
-        OverlayQuad quad;
-        quad.texture = texture;
-        quad.clip = clip;
+        const std::array<Vector3, 4> world = {corners[q], corners[q + 1], corners[q + 2], corners[q + 3]};
         std::array<Vector2, 4> p;
-        bool visible = true;
-        for (int i = 0; i < 4; ++i) {
-            visible = project(toWorld.MultiplyPoint3x4(verts[q + i].position + offset), p[i]) &&
-                      visible;
-        }
-        if (!visible) continue;
+        if (!project.Quad(world, p)) continue;
         if (mesh_.snapToPixels && !project.cam) {
             const Vector2 shift{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
             for (Vector2& v : p) v += shift;
         }
         if (clip && !ScreenBox(p).Overlaps(*clip)) continue;
+        OverlayQuad quad;
+        quad.texture = texture;
+        quad.clip = clip;
         for (int i = 0; i < 4; ++i) {
             Color c = verts[q + i].color;
             if (shadow) {
@@ -117,6 +146,19 @@ void UIRenderer::Emit(const Projector& project, const Matrix4x4& toWorld,
         }
         out.push_back(std::move(quad));
     }
+}
+
+// A world-space graphic seen from its back would read mirrored (a sign on the far side of a
+// wall, as often as not): it is drawn only from its front. Overlays always face the screen.
+bool UIRenderer::FacesCamera(const Projector& project, const Matrix4x4& toWorld) {
+    if (!project.cam) return true;
+    Vector2 o, x, y;
+    if (project(toWorld.MultiplyPoint3x4(Vector3::zero), o) && project(toWorld.MultiplyPoint3x4({1.f, 0.f, 0.f}), x) &&
+        project(toWorld.MultiplyPoint3x4({0.f, 1.f, 0.f}), y)) {
+        const Vector2 a = x - o, b = y - o;
+        if (a.x * b.y - a.y * b.x < 0.f) return false;
+    }
+    return true;
 }
 
 void UIRenderer::Render() {
@@ -149,20 +191,21 @@ void UIRenderer::Render() {
             }
             mesh_.Clear();
             mesh_.snapToPixels = false;
-            e.graphic->PopulateMesh(mesh_);
+            // A graphic that can tell its mesh is the one it last built (a label showing the
+            // same string) is not asked for it again: the kept copy is its mesh.
+            const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+            auto found = kept_.find(e.graphic);
+            const bool meshKept = meshVersion != 0 && found != kept_.end() && found->second.pass != 0 &&
+                                  found->second.meshVersion == meshVersion;
+            if (meshKept) {
+                mesh_.vertices().swap(found->second.vertices);
+                mesh_.snapToPixels = found->second.snapToPixels;
+            } else {
+                e.graphic->PopulateMesh(mesh_);
+            }
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
             const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
-            // A world-space graphic seen from its back would read mirrored (a sign on the far
-            // side of a wall, as often as not): it is drawn only from its front.
-            if (project.cam) {
-                Vector2 o, x, y;
-                if (project(toWorld.MultiplyPoint3x4(Vector3::zero), o) && project(toWorld.MultiplyPoint3x4({1.f, 0.f, 0.f}), x) &&
-                    project(toWorld.MultiplyPoint3x4({0.f, 1.f, 0.f}), y)) {
-                    const Vector2 a = x - o, b = y - o;
-                    if (a.x * b.y - a.y * b.x < 0.f) continue;
-                }
-            }
             shadowComponents_.clear();
             shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
@@ -170,37 +213,50 @@ void UIRenderer::Render() {
                 shadowComponents_.push_back(&shadow);
                 shadows_.push_back({shadow.Offsets(), shadow.effectColor, shadow.useGraphicAlpha});
             });
-            // A world-space canvas is seen through a camera that may have moved: only
-            // overlays keep their quads.
-            KeptQuads* kept = project.cam ? nullptr : &kept_[e.graphic];
-            if (kept && kept->pass != 0 && kept->clipRound == (clip && e.clipRound) &&
-                SameInputs(*kept, texture.get(), toWorld, clip, e.alpha)) {
-                kept->pass = pass_;
-                for (const OverlayQuad& q : kept->quads) OverlayBatch::AddQuad(q);
+            // A world-space graphic keeps its quads only while its camera's view, lens and
+            // pixel rectangle are the same to the bit as well.
+            KeptQuads& kept = meshKept ? found->second : kept_[e.graphic];
+            const bool sameInputs = kept.pass != 0 && SameInputs(kept, texture.get(), toWorld, clip, e.alpha, meshKept);
+            if (sameInputs && kept.clipRound == (clip && e.clipRound) &&
+                kept.seenThrough == (project.cam != nullptr) &&
+                (!project.cam || SameBits(kept.mapping, project.mapping))) {
+                kept.pass = pass_;
+                kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
+                if (meshKept) kept.vertices.swap(mesh_.vertices());
+                for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;
             }
+            // The world corners depend on the mesh, the matrix and the shadows alone: a sign
+            // seen through a moving camera keeps them.
+            if (!sameInputs) WorldCorners(toWorld, kept.world);
             quads_.clear();
-            // Shadows and outlines first, underneath.
-            for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
-                for (const Vector2 offset : shadows_[k].offsets) {
-                    Emit(project, toWorld, texture, clip, e.alpha, {offset.x, offset.y, 0.f},
-                         shadowComponents_[k], quads_);
+            if (FacesCamera(project, toWorld)) {
+                const Vector3* corners = kept.world.data();
+                const std::size_t perPass = mesh_.vertices().size();
+                // Shadows and outlines first, underneath.
+                for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
+                    for (std::size_t n = 0; n < shadows_[k].offsets.size(); ++n, corners += perPass) {
+                        Emit(project, corners, texture, clip, e.alpha, shadowComponents_[k], quads_);
+                    }
                 }
+                Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
+                for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
+                for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
             }
-            Emit(project, toWorld, texture, clip, e.alpha, Vector3::zero, nullptr, quads_);
-            for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
-            for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
-            if (!kept) continue;
-            kept->vertices = mesh_.vertices();
-            kept->snapToPixels = mesh_.snapToPixels;
-            kept->texture = texture.get();
-            kept->toWorld = toWorld;
-            kept->clip = clip;
-            kept->clipRound = clip && e.clipRound;
-            kept->alpha = e.alpha;
-            kept->shadows = shadows_;
-            kept->quads = quads_;
-            kept->pass = pass_;
+            // Taken over rather than copied: both are refilled for the next graphic.
+            kept.vertices.swap(mesh_.vertices());
+            kept.snapToPixels = mesh_.snapToPixels;
+            kept.meshVersion = meshVersion;
+            kept.texture = texture.get();
+            kept.toWorld = toWorld;
+            kept.clip = clip;
+            kept.clipRound = clip && e.clipRound;
+            kept.alpha = e.alpha;
+            kept.shadows.swap(shadows_);
+            kept.seenThrough = project.cam != nullptr;
+            if (project.cam) kept.mapping = project.mapping;
+            kept.quads.swap(quads_);
+            kept.pass = pass_;
         }
     }
     // Graphics not drawn this time (hidden, destroyed) let go of theirs.

@@ -15,6 +15,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/ui/UIMesh.h"
 
@@ -32,11 +33,16 @@ public:
 
 private:
     struct Projector;
-    // Appends mesh_'s quads to `out`, moved by `offset` (local units) and, for a shadow, in
-    // its colour.
-    void Emit(const Projector& project, const Matrix4x4& toWorld,
+    // The world position of each of mesh_'s corners in every pass it is drawn in: each
+    // shadow offset in turn, then the graphic itself.
+    void WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const;
+    // Appends one pass of mesh_'s quads to `out` from that pass's world corners and, for a
+    // shadow, in its colour.
+    void Emit(const Projector& project, const Vector3* corners,
               const std::shared_ptr<Texture2D>& texture, const std::optional<Rect>& clip,
-              float alpha, Vector3 offset, const Shadow* shadow, std::vector<OverlayQuad>& out);
+              float alpha, const Shadow* shadow, std::vector<OverlayQuad>& out);
+
+    static bool FacesCamera(const Projector& project, const Matrix4x4& toWorld);
 
     // What a shadow or outline adds to a graphic's quads.
     struct ShadowInputs {
@@ -45,23 +51,29 @@ private:
         bool useGraphicAlpha = false;
         bool operator==(const ShadowInputs&) const;
     };
-    // The screen quads one overlay graphic sent last frame and everything they were made
-    // from, compared to the bit: most of the HUD stands still, so most graphics send the same
-    // quads again without projecting or converting a corner.
+    // The screen quads one graphic sent last frame and everything they were made from,
+    // compared to the bit: most of the HUD stands still, so most graphics send the same quads
+    // again without projecting or converting a corner. A world-space graphic also keeps the
+    // camera mapping it was seen through (and none when it faced away).
     struct KeptQuads {
         std::vector<UIVertex> vertices;
         bool snapToPixels = false;
+        std::uint64_t meshVersion = 0;  // the graphic's KeptMeshVersion when built; 0 none
         const Texture2D* texture = nullptr;
         Matrix4x4 toWorld;
         std::optional<Rect> clip;
         bool clipRound = false;
         float alpha = 0.f;
         std::vector<ShadowInputs> shadows;
+        bool seenThrough = false;  // through a camera: a world-space canvas
+        Camera::ScreenMapping mapping;
+        std::vector<Vector3> world;  // WorldCorners of the mesh, matrix and shadows above
         std::vector<OverlayQuad> quads;
         std::uint64_t pass = 0;  // the last Render that used it
     };
+    // `meshKept`: mesh_ was taken from `k` itself, so only the rest is compared.
     bool SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                    const std::optional<Rect>& clip, float alpha) const;
+                    const std::optional<Rect>& clip, float alpha, bool meshKept) const;
 
     UIMesh mesh_;  // reused from graphic to graphic
     std::vector<ShadowInputs> shadows_;  // this graphic's, reused

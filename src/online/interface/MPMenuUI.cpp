@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "director/Loader.h"
 #include "director/MyPlayerPrefs.h"
@@ -14,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "online/match/DevTools.h"
 #include "online/match/LumoManager.h"
@@ -33,8 +35,17 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// White space as the phone's text rules count it, so a name of only no-break or ideographic
+// spaces (what some keyboards type for a space) is as blank as one of plain spaces.
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
 bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    const std::vector<char32_t> chars = RichText::Decode(s);
+    return std::all_of(chars.begin(), chars.end(), IsWhiteSpace);
 }
 }  // namespace
 

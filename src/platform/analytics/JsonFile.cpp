@@ -31,6 +31,16 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path,
     return doc;
 }
 
+std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, std::string_view what,
+                                              std::string_view where) {
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        Debug::LogErrorF(what, ": malformed JSON in ", where);
+        return std::nullopt;
+    }
+    return doc;
+}
+
 bool JsonFile::AppendLine(const std::filesystem::path& path, const nlohmann::json& line) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);

@@ -22,6 +22,10 @@ public:
     static std::optional<nlohmann::json> Read(const std::filesystem::path& path,
                                               std::string_view what, bool missingIsError = true,
                                               std::size_t maxBytes = kDefaultMaxBytes);
+    // Parses a document held in memory (the remote values built into the game); a malformed
+    // one gives nullopt with one error naming `what` and `where` it came from.
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view what,
+                                               std::string_view where);
     // Appends `line` as one compact line; creates the folder and file as needed.
     static bool AppendLine(const std::filesystem::path& path, const nlohmann::json& line);
     // Writes a temporary file beside `path`, then renames it over `path` (DataFile::Write).

@@ -10,9 +10,8 @@
 #include "platform/analytics/JsonFile.h"
 #include "platform/analytics/ServiceSettings.h"
 
-#ifndef KORVATH_CONTENT_DIR
-#define KORVATH_CONTENT_DIR "content"
-#endif
+// Made by the build from src/content/remote_config.json.
+std::string_view ShippedRemoteConfigText();
 
 namespace {
 // Remote values are handed out as text; numbers and switches keep their JSON spelling.
@@ -45,9 +44,7 @@ RemoteConfigService& RemoteConfigService::Instance() {
     return Engine::Get().Service<RemoteConfigService>();
 }
 
-std::filesystem::path RemoteConfigService::ShippedFile() {
-    return std::filesystem::path(KORVATH_CONTENT_DIR) / "remote_config.json";
-}
+std::string_view RemoteConfigService::ShippedText() { return ShippedRemoteConfigText(); }
 
 void RemoteConfigService::Configure(RemoteConfigSettings settings) {
     settings_ = std::move(settings);
@@ -58,8 +55,17 @@ const RemoteConfigSettings& RemoteConfigService::settings() {
     return *settings_;
 }
 
-std::filesystem::path RemoteConfigService::fetchFile() {
-    return settings().file.empty() ? ShippedFile() : settings().file;
+std::filesystem::path RemoteConfigService::fetchFile() { return settings().file; }
+
+std::optional<nlohmann::json> RemoteConfigService::ReadFetchDocument(std::string_view what) {
+    const std::filesystem::path file = fetchFile();
+    if (file.empty()) return JsonFile::Parse(ShippedText(), what, "the shipped remote values");
+    return JsonFile::Read(file, what);
+}
+
+std::string RemoteConfigService::fetchSourceName() {
+    const std::filesystem::path file = fetchFile();
+    return file.empty() ? std::string("the shipped remote values") : file.string();
 }
 
 ServiceTask<bool> RemoteConfigService::SetDefaultsAsync(
@@ -119,12 +125,11 @@ void RemoteConfigService::FinishFetch(std::uint64_t id) {
 }
 
 std::optional<std::map<std::string, std::string>> RemoteConfigService::ReadFile() {
-    const auto path = fetchFile();
-    auto doc = JsonFile::Read(path, "remote config");
+    auto doc = ReadFetchDocument("remote config");
     if (!doc) return std::nullopt;
-    const auto values = doc->find("values");
-    if (!doc->is_object() || values == doc->end() || !values->is_object()) {
-        Debug::LogErrorF("remote config: ", path.string(), " has no \"values\" object");
+    const auto values = doc->is_object() ? doc->find("values") : doc->end();
+    if (values == doc->end() || !values->is_object()) {
+        Debug::LogErrorF("remote config: ", fetchSourceName(), " has no \"values\" object");
         return std::nullopt;
     }
     std::map<std::string, std::string> out;

@@ -2,8 +2,9 @@
 
 // The remote-configuration stand-in: defaults, a fetch that completes in a later frame,
 // activation of the fetched values and typed reads. A fetch reads the JSON file named by
-// the settings ("remoteConfig.file"; by default the remote_config.json shipped with the
-// content); a missing or broken file is a failed fetch and the active values stay.
+// the settings ("remoteConfig.file"), by default the values shipped with the game
+// (content/remote_config.json, built into the program so an installed game has them); a
+// missing or broken file is a failed fetch and the active values stay.
 //
 //   { "values": { "current_version": "version_3", "max_ping_allowed": 250 },
 //     "remoteSettings": { "news": "…" } }
@@ -20,6 +21,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/EngineSystem.h"
 #include "platform/analytics/ConfigValue.h"
@@ -51,13 +54,18 @@ public:
 
     static RemoteConfigService& Instance();
 
-    // The file a fetch reads when the settings name none.
-    static std::filesystem::path ShippedFile();
+    // The document a fetch reads when the settings name no file: the shipped values.
+    static std::string_view ShippedText();
 
     void Configure(RemoteConfigSettings settings);
     const RemoteConfigSettings& settings();
-    // The file the next fetch reads: the settings' file, else the shipped one.
+    // The file the next fetch reads: the settings' file; empty for the shipped values.
     std::filesystem::path fetchFile();
+    // The document the next fetch reads (the settings' file, else the shipped values), or
+    // nullopt with one error line naming `what` when it is missing or malformed.
+    std::optional<nlohmann::json> ReadFetchDocument(std::string_view what);
+    // How error lines name that document.
+    std::string fetchSourceName();
 
     ServiceTask<bool> SetDefaultsAsync(const std::map<std::string, DefaultValue>& defaults);
     // A fetch younger than `cacheExpiration` is not repeated: the task completes at once

@@ -27,12 +27,12 @@ RemoteSettingsState& Loaded() {
 void RemoteSettings::ForceUpdate() {
     RemoteSettingsState& s = gState;
     s.loaded = true;
-    const auto path = RemoteConfigService::Instance().fetchFile();
-    const auto doc = JsonFile::Read(path, "remote settings");
+    RemoteConfigService& remote = RemoteConfigService::Instance();
+    const auto doc = remote.ReadFetchDocument("remote settings");
     if (!doc) return;
     const auto section = doc->is_object() ? doc->find("remoteSettings") : doc->end();
     if (section == doc->end() || !section->is_object()) {
-        Debug::LogErrorF("remote settings: ", path.string(), " has no \"remoteSettings\" object");
+        Debug::LogErrorF("remote settings: ", remote.fetchSourceName(), " has no \"remoteSettings\" object");
         return;
     }
     std::map<std::string, std::string, std::less<>> values;

@@ -1,5 +1,7 @@
 // Matchmaking, the room's players, properties, room flags and the master client.
 
+#include <algorithm>
+
 #include "engine/app/Debug.h"
 #include "platform/multiplayer/NetObjectHandler.h"
 #include "platform/multiplayer/NetPlayer.h"
@@ -167,9 +169,18 @@ NetPlayer* NetworkClient::FindPlayer(std::int32_t actor) const {
 }
 
 void NetworkClient::SetNickName(const std::string& nickname) {
-    std::string n = nickname.substr(0, NetLimits::kMaxNickname);
+    // The limit counts bytes: a cut never lands inside a character, so a name in another
+    // script stays well-formed text for every name tag that shows it.
+    std::size_t keep = std::min(nickname.size(), NetLimits::kMaxNickname);
+    // (A character has at most three trailing bytes; past that the text was never UTF-8.)
+    for (std::size_t back = 0; keep < nickname.size() && keep > 0 && back < 3 &&
+                               (static_cast<unsigned char>(nickname[keep]) & 0xC0) == 0x80;
+         ++back) {
+        --keep;
+    }
+    std::string n = nickname.substr(0, keep);
     if (n.size() != nickname.size())
-        Debug::LogWarningF("network: nickname cut to ", NetLimits::kMaxNickname, " characters");
+        Debug::LogWarningF("network: nickname cut to ", n.size(), " bytes (at most ", NetLimits::kMaxNickname, ")");
     if (n == local_->nickname_) return;
     local_->nickname_ = n;
     if (IsConnected()) SendReliable(Msg::SetNickname{n});

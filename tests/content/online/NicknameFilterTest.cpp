@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/match/LumoManager.h"
+#include "platform/multiplayer/NetLimits.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "services/BadWordFilter.h"
@@ -133,6 +136,47 @@ TEST_F(NicknameFilterTest, aListedWordInTheNameReachesTheRoomReplacedAndUpperCas
         const auto others = NetworkClient::Get().PlayerListOthers();
         return others.size() == 1 && others[0]->NickName() == "Lazy Vrel";
     }));
+}
+
+struct TypedName {
+    const char* name;
+    std::string typed;
+    std::string room;  // what the room calls the player; empty: the stored name, uncut
+};
+
+std::string Times(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The field takes 16 characters; the room's limit counts bytes, and the filter can make a
+// name longer than it was typed.
+const TypedName kTyped[] = {
+    {"sixteenCharactersOfThreeBytesAreCutBetweenCharacters", Times(16, "語"), Times(10, "語")},
+    {"aNameGrownByTheFilterIsKeptWhole", "assassassassassa", ""},
+    {"aGrownNameInAnotherScriptIsCutBetweenCharacters", "ass" + Times(13, "語"), ""},
+    {"ideographicSpacesAreBlank", "\u3000\u3000\u3000", "Lazy Vrel"},
+    {"noBreakSpacesAreBlank", "\u00A0 \u00A0", "Lazy Vrel"},
+};
+
+TEST_F(NicknameFilterTest, whatTheRoomCallsANameTypedInTheLobbyIsAlwaysWholeText) {
+    auto a = Boot("A");
+    ASSERT_TRUE(GoOnline(*a));
+    for (const TypedName& row : kTyped) {
+        SCOPED_TRACE(row.name);
+        TypeName(*a, row.typed);
+        const std::string nick = a->Run([] { return NetworkClient::Get().NickName(); });
+        const std::string stored = a->Run([] { return PlayerPrefs::GetString(MyPlayerPrefs::myName, ""); });
+        const std::vector<char32_t> chars = RichText::Decode(nick);
+        EXPECT_EQ(std::count(chars.begin(), chars.end(), U'\uFFFD'), 0) << nick;
+        EXPECT_LE(nick.size(), NetLimits::kMaxNickname);
+        EXPECT_EQ(stored.compare(0, nick.size(), nick), 0) << "not the stored name's start: " << nick;
+        EXPECT_EQ(nick.find("ASS"), std::string::npos) << nick;
+        if (!row.room.empty()) EXPECT_EQ(nick, row.room);
+        else if (stored.size() <= NetLimits::kMaxNickname) EXPECT_EQ(nick, stored);
+        else EXPECT_GE(nick.size() + 3, NetLimits::kMaxNickname) << "cut more than one character";
+    }
 }
 
 }  // namespace

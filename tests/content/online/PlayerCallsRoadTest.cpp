@@ -290,12 +290,20 @@ protected:
 
 TEST_P(PlayerCallsRoad, theForgedOneIsRefusedAndCountedWhileTheHonestOneArrives) {
     const Forged& row = GetParam();
+    // Streams travel unreliably: ENet's packet throttle drops some of them on purpose when
+    // the round trips it measures (in real time) swing, as they do on a busy machine. So a
+    // forged stream is sent again until the server has seen one, and the honest one is given
+    // frames until it arrives; calls are reliable and go through on the first try.
     const std::uint64_t before = Refused();
-    g[row.forger]->Run([&] {
-        row.forge(ids);
-        return 0;
-    });
-    ASSERT_TRUE(bed.Frames(4));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        g[row.forger]->Run([&] {
+            row.forge(ids);
+            return 0;
+        });
+        ASSERT_TRUE(bed.Frames(1));
+        if (!row.counted || Refused() != before) break;
+    }
+    ASSERT_TRUE(bed.Frames(3));
     EXPECT_EQ(Refused(), before + (row.counted ? 1 : 0));
     EXPECT_FALSE(row.forgedSeen(g, ids)) << "the forged one got through";
 
@@ -304,7 +312,12 @@ TEST_P(PlayerCallsRoad, theForgedOneIsRefusedAndCountedWhileTheHonestOneArrives)
         return 0;
     });
     ASSERT_TRUE(bed.Frames(12));  // a stream goes out ten times a second
-    EXPECT_TRUE(row.honestSeen(g, ids)) << "the honest one did not arrive";
+    bool arrived = row.honestSeen(g, ids);
+    for (int frame = 0; !arrived && frame < 120; ++frame) {
+        ASSERT_TRUE(bed.Frames(1));
+        arrived = row.honestSeen(g, ids);
+    }
+    EXPECT_TRUE(arrived) << "the honest one did not arrive";
     EXPECT_EQ(Refused(), before + (row.counted ? 1 : 0));
 }
 

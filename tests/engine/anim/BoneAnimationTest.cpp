@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AnimProbe.h"
 #include "engine/anim/AnimationClip.h"
@@ -175,3 +178,109 @@ TEST_F(BoneAnimation, aSwitchedOffAnimatorLeavesTheBonesAlone) {
 }
 
 }  // namespace
+
+// Bones given the value they already hold are not written again when a bone above them was
+// written in the same pass; everything else is written each frame as before, and every driven
+// bone's branch still reads as moved every frame (what caches, physics and culling go by).
+// The rig: Body > Hips > Spine > Hand, and Leg beside Hips.
+struct BoneTrackRow {
+    const char* bone;
+    bool moving;             // a looping roll, or a held angle
+    bool heldPosition = false;  // also a position track holding one point
+};
+
+struct WriteCase {
+    const char* name;
+    std::vector<BoneTrackRow> tracks;  // in the clip's order (the order bones are bound)
+    std::vector<std::string> written;  // bones written in a steady frame, in order
+};
+
+const WriteCase kWrites[] = {
+    {"allMovingAreAllWritten", {{"Hips", true}, {"Spine", true}, {"Hand", true}}, {"Hips", "Spine", "Hand"}},
+    {"aHeldHandUnderAMovingSpineIsLeft", {{"Hips", true}, {"Spine", true}, {"Hand", false}}, {"Hips", "Spine"}},
+    {"aHeldMiddleBoneIsLeft", {{"Hips", true}, {"Spine", false}, {"Hand", true}}, {"Hips", "Hand"}},
+    {"allHeldStillWriteTheTopBone", {{"Hips", false}, {"Spine", false}, {"Hand", false}}, {"Hips"}},
+    {"aHeldTopBoneIsWritten", {{"Hips", false}, {"Spine", true}, {"Hand", false}}, {"Hips", "Spine"}},
+    {"aHeldBoneBoundBeforeItsParentIsWritten", {{"Hand", false}, {"Spine", true}, {"Hips", true}}, {"Hand", "Spine", "Hips"}},
+    {"aHeldBoneBesideTheMovingOnesIsWritten", {{"Hips", true}, {"Leg", false}}, {"Hips", "Leg"}},
+    {"aHeldPositionUnderAMovingBoneIsLeft", {{"Hips", true}, {"Spine", true, true}}, {"Hips", "Spine"}},
+    {"aHeldPoseUnderAMovingBoneIsLeft", {{"Hips", true}, {"Spine", false, true}, {"Hand", false}}, {"Hips"}},
+    {"aHeldTopBoneWritesItsPositionOnly", {{"Hips", false, true}, {"Spine", true}}, {"Hips", "Spine"}},
+    {"aHeldPositionOfAMovingTopBoneIsWritten", {{"Hips", true, true}, {"Spine", true}}, {"Hips", "Hips", "Spine"}},
+};
+
+// Builds the rig and its animator playing one looping clip of `tracks`.
+GameObject* WriteRig(const std::vector<BoneTrackRow>& tracks, std::map<std::string, Transform*>& bones) {
+    GameObject* body = GameObject::Create("Body");
+    Transform* parent = body->transform();
+    for (const char* name : {"Hips", "Spine", "Hand"}) {
+        GameObject* b = GameObject::Create(name);
+        b->transform()->SetParent(parent, false);
+        b->transform()->SetLocalPosition({0, 0.4f, 0});
+        bones[name] = parent = b->transform();
+    }
+    GameObject* leg = GameObject::Create("Leg");
+    leg->transform()->SetParent(body->transform(), false);
+    bones["Leg"] = leg->transform();
+
+    auto clip = std::make_shared<AnimationClip>("Pose", 1.f, true);
+    for (const BoneTrackRow& r : tracks) {
+        BoneTrack t = Roll("r", r.bone, 0, 90, true)->boneTracks()[0];
+        if (!r.moving) {  // one key: the very same value every frame
+            t.times = {0.f};
+            t.rotations = {Quaternion::Euler(0, 0, 30)};
+        }
+        if (r.heldPosition) t.positions.assign(t.times.size(), Vector3(0.1f, 0.3f, 0));
+        clip->AddBoneTrack(t);
+    }
+    auto controller = std::make_shared<AnimatorController>("Bones");
+    controller->AddLayer("Base Layer").AddState("Pose", clip);
+    body->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+    return body;
+}
+
+class BoneWrites : public EngineFixture, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(BoneWrites, heldBonesBelowAWrittenOneAreLeftAndEveryBranchStillMoves) {
+    std::map<std::string, Transform*> bones;
+    WriteRig(GetParam().tracks, bones);
+    Step(3, 0.02f);  // bound, and the held bones have reached their values
+    for (int frame = 0; frame < 20; ++frame) {
+        std::map<std::string, std::uint64_t> before;
+        for (const BoneTrackRow& r : GetParam().tracks) before[r.bone] = bones[r.bone]->version();
+        const std::uint64_t since = Transform::latestVersion();
+        Step(1, 0.02f);
+        const auto writes = Transform::WrittenSince(since);
+        ASSERT_TRUE(writes.has_value());
+        std::vector<std::string> names;
+        for (int i = 0; i < writes->count; ++i) names.push_back(writes->list[static_cast<std::size_t>(i)]->name());
+        EXPECT_EQ(names, GetParam().written) << "frame " << frame;
+        for (const BoneTrackRow& r : GetParam().tracks)
+            EXPECT_NE(bones[r.bone]->version(), before[r.bone]) << r.bone << " reads as still, frame " << frame;
+    }
+    // The held ones hold exactly their keyed value.
+    for (const BoneTrackRow& r : GetParam().tracks) {
+        if (!r.moving) {
+            EXPECT_NEAR(RollOf(bones[r.bone]), 30.f, 1e-3f) << r.bone;
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoneWrites, testing::ValuesIn(kWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BoneWriteRig : public EngineFixture {};
+
+TEST_F(BoneWriteRig, aHeldBoneMovedOutFromUnderAWrittenOneIsWrittenAgain) {
+    std::map<std::string, Transform*> bones;
+    GameObject* body = WriteRig({{"Hips", true}, {"Spine", true}, {"Hand", false}}, bones);
+    Step(3, 0.02f);
+    bones["Hand"]->SetParent(body->transform(), false);  // now beside the moving bones
+    Step(1, 0.02f);
+    for (int frame = 0; frame < 5; ++frame) {
+        const std::uint64_t before = bones["Hand"]->version();
+        Step(1, 0.02f);
+        EXPECT_NE(bones["Hand"]->version(), before) << "frame " << frame;
+    }
+}

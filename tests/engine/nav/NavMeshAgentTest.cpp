@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/nav/NavMeshAgent.h"
@@ -305,3 +306,50 @@ TEST_F(NavMeshAgentTest, walksAPathLongerThanTheCrowdSteersAlongAtOnce) {
     EXPECT_LT(Vector3::Distance(a->transform()->position(), {300, 0, 1.5f}), 0.5f);
     EXPECT_FALSE(a->pathPending());
 }
+
+// The bounded check against the full path sum it stands in for, every frame of a walk:
+// a limit from a fixed list (well short of, near and past the whole length), or last frame's
+// distance left less about a frame's walk (so the answer sits right at the edge).
+struct BelowCase {
+    const char* name;
+    bool limitFromLastFrame;
+};
+
+const BelowCase kBelow[] = {
+    {"fixedLimits", false},
+    {"lastFramesDistance", true},
+};
+
+class RemainingBelowTest : public NavFixture, public testing::WithParamInterface<BelowCase> {};
+
+TEST_P(RemainingBelowTest, answersAsTheWholePathSumDoes) {
+    // A slalom: walls across the floor every 8 m, gaps at alternate sides, so the path has
+    // two corners a wall and its first few fall far short of the whole.
+    Box("Floor", {50, -0.1f, 0}, {104, 0.2f, 12});
+    for (int i = 0; i < 12; ++i)
+        Box("Wall", {4.f + 8.f * static_cast<float>(i), 1.5f, i % 2 ? -1.5f : 1.5f}, {0.4f, 3, 9});
+    Bake();
+    NavMeshAgent* a = Agent("Walker", {0, 0, 0}, 12);
+    a->acceleration = 40;
+    ASSERT_TRUE(a->SetDestination({100, 0, 0}));
+    const float limits[] = {0.5f, 1.f, 3.f, 9.f, 20.f, 45.f, 80.f, 120.f, 200.f};
+    float last = 150.f;
+    int below = 0, notBelow = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const float limit = GetParam().limitFromLastFrame
+                                ? last - 0.4f + 0.05f * static_cast<float>(frame % 3 - 1)
+                                : limits[frame % std::size(limits)];
+        const bool quick = a->RemainingDistanceBelow(limit);
+        const float whole = a->remainingDistance();
+        ASSERT_EQ(quick, whole < limit) << "frame " << frame << ", limit " << limit << ", left " << whole;
+        (quick ? below : notBelow) += 1;
+        last = whole;
+        Step(1, kFrame);
+    }
+    EXPECT_GT(below, 10);
+    EXPECT_GT(notBelow, 10);
+    EXPECT_LT(a->remainingDistance(), 0.5f);  // arrived within the run
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemainingBelowTest, testing::ValuesIn(kBelow),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool SameBitsAsVector(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
 class CameraMath : public EngineFixture {
 protected:
     Camera* cam = nullptr;
@@ -31,6 +33,35 @@ TEST_F(CameraMath, aPointAheadLandsAtTheScreenCentreWithItsDistanceInZ) {
     EXPECT_NEAR(s.x, 640, 1e-2);
     EXPECT_NEAR(s.y, 360, 1e-2);
     EXPECT_NEAR(s.z, 7, 1e-4);
+}
+
+// Screen points read only three rows of the projection and split into a depth half and a
+// screen half; both must give, to the bit, what the full matrix product gives, in front of
+// the camera, behind it, level with it and far off, for both kinds of lens.
+TEST_F(CameraMath, screenPointsMatchTheFullProjectionToTheBit) {
+    cam->rect = Rect(0.05f, 0.1f, 0.8f, 0.85f);
+    for (const bool ortho : {false, true}) {
+        cam->orthographic = ortho;
+        cam->orthographicSize = 4.5f;
+        const Matrix4x4 view = cam->worldToCameraMatrix(), projection = cam->projectionMatrix();
+        const Rect r = cam->pixelRect();
+        const Camera::ScreenMapping mapping = cam->screenMapping();
+        const Vector3 eye = cam->transform()->position(), ahead = cam->transform()->forward();
+        for (float depth : {-30.f, -0.7f, 0.f, 1e-6f, 0.31f, 2.f, 55.f, 900.f}) {
+            for (float side : {-13.f, -0.25f, 0.f, 3.3f}) {
+                const Vector3 p = eye + ahead * depth + cam->transform()->right() * side + Vector3(0, side * 0.4f, 0);
+                const Vector3 v = view.MultiplyPoint3x4(p);
+                const Vector4 clip = projection * Vector4(v, 1.f);
+                const float w = std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w;
+                const Vector3 want{r.x + (clip.x / w * 0.5f + 0.5f) * r.width,
+                                   r.y + (clip.y / w * 0.5f + 0.5f) * r.height, v.z};
+                const Vector3 split = mapping.CameraToScreenPoint(mapping.WorldToCameraPoint(p));
+                EXPECT_TRUE(SameBitsAsVector(cam->WorldToScreenPoint(p), want)) << ortho << " " << depth << " " << side;
+                EXPECT_TRUE(SameBitsAsVector(split, want)) << ortho << " " << depth << " " << side;
+                EXPECT_TRUE(SameBitsAsVector(mapping.WorldToScreenPoint(p), want)) << ortho << " " << depth << " " << side;
+            }
+        }
+    }
 }
 
 TEST_F(CameraMath, screenYGrowsUpwardsFromTheBottomLeft) {

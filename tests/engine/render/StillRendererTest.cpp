@@ -90,6 +90,29 @@ const StillChange kStillChanges[] = {
     {"rigMovedTwiceAfterSettlingAgain", [](Street& s) { s.rig->transform()->SetPosition({0, 0, 300}); },
      [](Street& s) { s.rig->transform()->SetPosition({0, 0, 0}); }},
     {"filterDestroyed", [](Street& s) { Object::DestroyImmediate(s.boxes[1]->GetComponent<MeshFilter>()); }},
+    {"secondFilterTakesOverWhenTheFirstIsDestroyed",
+     [](Street& s) {
+         // Off to the side, out of view; the second filter's mesh reaches across the street.
+         auto big = std::make_shared<Mesh>(*s.boxes[5]->GetComponent<MeshFilter>()->sharedMeshView());
+         big->SetBounds(Bounds({0, 0, 0}, {300, 2, 300}));
+         s.boxes[5]->AddComponent<MeshFilter>([&](MeshFilter& f) { f.SetSharedMesh(big); });
+     },
+     [](Street& s) { Object::DestroyImmediate(s.boxes[5]->GetComponent<MeshFilter>()); }},
+    {"filterOfAnotherObjectSwapped",
+     [](Street& s) {
+         // A filter on a child of a still box: the box itself stays as it is.
+         GameObject* child = GameObject::Create("child");
+         child->transform()->SetParent(s.boxes[1]->transform(), false);
+         child->AddComponent<MeshFilter>([&](MeshFilter& f) {
+             f.SetSharedMesh(std::make_shared<Mesh>(*s.boxes[1]->GetComponent<MeshFilter>()->sharedMeshView()));
+         });
+     },
+     [](Street& s) {
+         MeshFilter* f = s.boxes[1]->transform()->GetChild(0)->GetComponent<MeshFilter>();
+         auto big = std::make_shared<Mesh>(*f->sharedMeshView());
+         big->SetBounds(Bounds({0, 0, 0}, {300, 2, 300}));
+         f->SetSharedMesh(big);
+     }},
     {"rendererDisabled", [](Street& s) { R(s.boxes[1])->SetEnabled(false); }},
     {"objectDeactivated", [](Street& s) { s.boxes[2]->SetActive(false); }},
     {"rendererDestroyed", [](Street& s) { Object::DestroyImmediate(R(s.boxes[3])); }},
@@ -451,5 +474,121 @@ TEST_F(StillKinds, aWatchStartedRightAfterAWriteHearsTheNextOne) {
     EXPECT_EQ(moved, (std::vector<const Transform*>{child->transform()}));
     child->transform()->WatchMoves(nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// Switched-off renderers that keep no box for their transform are set aside and read by no
+// pass until switched on again. Every kind, however it is switched off, is moved while off
+// and comes back seen exactly as a test against every camera from scratch says, with one
+// callback per change.
+struct SetAsideKind {
+    const char* name;
+    std::function<Renderer*(GameObject*)> add;
+};
+struct SetAsideWay {
+    const char* name;
+    std::function<void(GameObject* self, GameObject* parent, bool on)> toggle;
+    int becameInvisible;  // an inactive object hears no visibility callbacks
+};
+
+const SetAsideKind kSetAsideKinds[] = {
+    {"skinned", [](GameObject* g) -> Renderer* { return g->AddComponent<SkinnedMeshRenderer>(); }},
+    {"particles", [](GameObject* g) -> Renderer* { return g->AddComponent<ParticleSystem>(); }},
+    {"sprite", [](GameObject* g) -> Renderer* { return g->AddComponent<SpriteRenderer>(); }},
+    {"line", [](GameObject* g) -> Renderer* { return g->AddComponent<LineRenderer>(); }},
+    {"trail", [](GameObject* g) -> Renderer* { return g->AddComponent<TrailRenderer>(); }},
+};
+const SetAsideWay kSetAsideWays[] = {
+    {"rendererDisabled", [](GameObject* g, GameObject*, bool on) { g->GetComponent<Renderer>()->SetEnabled(on); }, 2},
+    {"objectDeactivated", [](GameObject* g, GameObject*, bool on) { g->SetActive(on); }, 1},
+    {"parentDeactivated", [](GameObject*, GameObject* p, bool on) { p->SetActive(on); }, 1},
+};
+
+class SetAside : public EngineFixture,
+                 public testing::WithParamInterface<std::tuple<SetAsideKind, SetAsideWay>> {
+protected:
+    void ExpectSeenAsFromScratch(const char* when) {
+        RenderSystem& rs = RenderSystem::Get();
+        for (const Renderer* r : rs.renderers()) {
+            EXPECT_EQ(r->isVisible(), rs.SeenNow(*r)) << r->gameObject()->name() << " " << when;
+        }
+    }
+};
+
+TEST_P(SetAside, comesBackSeenAsFromScratchAfterMovingWhileOff) {
+    const auto& [kind, way] = GetParam();
+    Screen::ReportSize(1280, 720);
+    GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 300; });
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* g = GameObject::Create("thing");
+    g->transform()->SetParent(parent->transform());
+    g->transform()->SetPosition({0, 0, 20});
+    Renderer* r = kind.add(g);
+    Noter* noter = g->AddComponent<Noter>();
+    Step(3);
+    ASSERT_TRUE(r->isVisible());
+    ASSERT_EQ(RenderSystem::Get().setAsideCount(), 0);
+    way.toggle(g, parent, false);
+    Step(2);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 1) << "switched off, it is set aside";
+    ExpectSeenAsFromScratch("while off");
+    // Moved behind the camera and back into view elsewhere while off, then switched on.
+    g->transform()->SetPosition({0, 0, -40});
+    Step(2);
+    g->transform()->SetPosition({6, 0, 35});
+    way.toggle(g, parent, true);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 0);
+    EXPECT_TRUE(r->isVisible());
+    ExpectSeenAsFromScratch("switched on in view");
+    // Switched off and on again within one frame, then moved out of view.
+    way.toggle(g, parent, false);
+    way.toggle(g, parent, true);
+    g->transform()->SetPosition({0, 0, -40});
+    Step();
+    EXPECT_FALSE(r->isVisible());
+    ExpectSeenAsFromScratch("moved out of view");
+    // Off again, then on behind the camera: it stays unseen until it comes into view.
+    way.toggle(g, parent, false);
+    Step(2);
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 1);
+    way.toggle(g, parent, true);
+    Step();
+    EXPECT_FALSE(r->isVisible());
+    g->transform()->SetPosition({0, 0, 15});
+    Step();
+    EXPECT_TRUE(r->isVisible());
+    ExpectSeenAsFromScratch("walked into view");
+    EXPECT_EQ(noter->visible, 3);
+    EXPECT_EQ(noter->invisible, way.becameInvisible);
+}
+
+TEST_F(StillKinds, aSetAsideRendererDestroyedLeavesNothingBehind) {
+    Screen::ReportSize(1280, 720);
+    GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<SpriteRenderer>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<SpriteRenderer>();
+    a->SetActive(false);
+    b->SetActive(false);
+    Step(2);
+    ASSERT_EQ(RenderSystem::Get().setAsideCount(), 2);
+    Object::DestroyImmediate(a);
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 1);
+    b->transform()->SetPosition({0, 0, 10});
+    b->SetActive(true);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 0);
+    EXPECT_TRUE(b->GetComponent<SpriteRenderer>()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetAside, testing::Combine(testing::ValuesIn(kSetAsideKinds), testing::ValuesIn(kSetAsideWays)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

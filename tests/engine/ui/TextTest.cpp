@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
@@ -165,5 +168,75 @@ TEST_F(Texts, glyphsAreBakedAtTheSizeTheyAreDrawn) {
     ASSERT_EQ(r.glyphs.size(), 1u);
     EXPECT_EQ(r.glyphs[0].pixelSize, 40) << "20 units on a canvas drawn two pixels a unit";
 }
+
+// A label keeps the quads it built while nothing they came from changed; after any change
+// its quads must be, to the bit, those of a label made with that change from the start.
+struct KeptTextChange {
+    const char* name;
+    void (*change)(Text& t);
+    bool shared = false;  // changes what every label draws from: the fresh one sees it already
+};
+
+void FillAtlasUntilItStartsOver() {
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    const int generation = atlas.generation();
+    for (int size = 100; atlas.generation() == generation && size < 400; size += 7) {
+        for (char32_t c = U'A'; c <= U'Z' && atlas.generation() == generation; ++c)
+            atlas.Find(*Font::Default(), c, size);
+    }
+}
+
+const KeptTextChange kKeptTextChanges[] = {
+    {"nothing", [](Text&) {}},
+    {"sameStringWrittenAgain", [](Text& t) { t.text = std::string("CASH 120"); }},
+    {"stringChanged", [](Text& t) { t.text = "CASH 9120"; }},
+    {"colourChanged", [](Text& t) { t.color = Color(1, 0.5f, 0, 1); }},
+    {"fadedOut", [](Text& t) { t.color.a = 0.25f; }},
+    {"resized", [](Text& t) { t.rectTransform()->SetSizeDelta({90, 60}); }},
+    {"pivotMoved", [](Text& t) { t.rectTransform()->SetPivot({0.f, 1.f}); }},
+    {"canvasScaled", [](Text& t) { t.canvas()->scaleFactor = 1.5f; }},
+    {"fontSize", [](Text& t) { t.fontSize = 27; }},
+    {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
+    {"italicMarkup", [](Text& t) { t.text = "CASH <i>120</i>"; }},
+    {"atlasStartedOver", [](Text&) { FillAtlasUntilItStartsOver(); }, true},
+};
+
+class KeptTextMesh : public Texts, public testing::WithParamInterface<KeptTextChange> {};
+
+bool SameVertices(const UIMesh& a, const UIMesh& b) {
+    return a.vertices().size() == b.vertices().size() && a.snapToPixels == b.snapToPixels &&
+           std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(UIVertex)) == 0;
+}
+
+TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
+    Text* kept = MakeText("CASH 120", {200, 40});
+    UIMesh before, got, again, want;
+    kept->PopulateMesh(before);
+    kept->PopulateMesh(before);  // the second from what was kept
+    const std::uint64_t keptVersion = kept->KeptMeshVersion();
+    EXPECT_NE(keptVersion, 0u);
+    GetParam().change(*kept);
+    const std::string name = GetParam().name;
+    const bool same = name == "nothing" || name == "sameStringWrittenAgain";
+    // The renderer skips asking for the mesh while this number stays: it must move with
+    // every change that changes the quads.
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
+    kept->PopulateMesh(got);
+    kept->PopulateMesh(again);
+    EXPECT_TRUE(SameVertices(got, again));
+    EXPECT_NE(kept->KeptMeshVersion(), 0u);
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
+
+    Text* fresh = MakeText("CASH 120", {200, 40});
+    if (!GetParam().shared) GetParam().change(*fresh);
+    fresh->PopulateMesh(want);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameVertices(got, want)) << got.quadCount() << " quads against " << want.quadCount();
+    EXPECT_EQ(SameVertices(before, want), same);
+    EXPECT_NE(fresh->KeptMeshVersion(), kept->KeptMeshVersion()) << "another label's number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptTextMesh, testing::ValuesIn(kKeptTextChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

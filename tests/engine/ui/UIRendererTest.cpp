@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestScene.h"
 #include "engine/render/OverlayBatch.h"
@@ -11,12 +14,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIMesh.h"
 #include "UiFixture.h"
 
 namespace {
@@ -247,6 +252,13 @@ const KeptChange kKeptChanges[] = {
     {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
     {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
     {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
+    // Someone else asks the label for its mesh between frames: the renderer must not take
+    // the label's new kept mesh for the one it kept itself.
+    {"textChangedAndItsMeshReadBetweenFrames", [](KeptHud& h) {
+         h.label->text = "CASH 9120";
+         UIMesh scratch;
+         h.label->PopulateMesh(scratch);
+     }},
     {"maskMoved", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetAnchoredPosition({140, -90}); }},
     {"iconSwitchedOffAndOn", [](KeptHud& h) {
          h.icon->SetEnabled(false);
@@ -291,6 +303,155 @@ TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// World-space canvases keep their quads too while the camera's mapping is unchanged, and
+// drop a quad by the depth of its corners before projecting the rest. After each change the
+// frame must hold what a sign built with that change from the start draws, and each of the
+// label's quads must be the camera's own projection of its corners, dropped exactly when a
+// corner lies behind the camera.
+struct KeptSign {
+    GameObject* root;
+    Image* plate;  // with a shadow
+    Shadow* shadow;
+    Text* letters;
+};
+
+KeptSign BuildKeptSign(UiFixture& f) {
+    KeptSign s{};
+    s.root = GameObject::Create("sign");
+    s.root->AddComponent<Canvas>([](Canvas& c) { c.renderMode = Canvas::RenderMode::WorldSpace; });
+    s.root->GetComponent<Canvas>()->rectTransform()->SetSizeDelta({400, 100});
+    s.root->transform()->SetPosition({0.2f, 0.1f, 10});
+    s.root->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    s.plate = f.MakeImage("plate", {.5f, .5f}, {.5f, .5f}, {}, {400, 100}, s.root);
+    s.plate->color = Color(0.1f, 0.2f, 0.5f, 1);
+    s.shadow = s.plate->gameObject()->AddComponent<Shadow>([](Shadow& sh) { sh.effectDistance = {3, -3}; });
+    GameObject* letters = f.MakeRect("letters", {.5f, .5f}, {.5f, .5f}, {}, {380, 80}, s.root);
+    s.letters = letters->AddComponent<Text>([](Text& t) {
+        t.text = "DOWNTOWN GARAGE";
+        t.fontSize = 40;
+        t.alignment = TextAnchor::MiddleCenter;
+    });
+    return s;
+}
+
+Camera* SignCamera() {
+    if (Camera* cam = Camera::main()) return cam;
+    GameObject* go = GameObject::Create("cam");
+    go->SetTag("MainCamera");
+    return go->AddComponent<Camera>();
+}
+
+struct SignChange {
+    const char* name;
+    void (*change)(KeptSign& s, Camera& cam);
+    bool partly = false;  // some of the letters behind the camera
+};
+
+const SignChange kSignChanges[] = {
+    {"nothing", [](KeptSign&, Camera&) {}},
+    {"cameraMoved", [](KeptSign&, Camera& c) { c.transform()->SetPosition({0.4f, -0.2f, 1.5f}); }},
+    {"cameraTurned", [](KeptSign&, Camera& c) { c.transform()->SetEulerAngles({3, -4, 1}); }},
+    {"lensChanged", [](KeptSign&, Camera& c) { c.fieldOfView = 45; }},
+    {"viewportChanged", [](KeptSign&, Camera& c) { c.rect = Rect(0.1f, 0.1f, 0.7f, 0.8f); }},
+    {"screenResized", [](KeptSign&, Camera&) { Screen::ReportSize(1000, 600); }},
+    {"signMoved", [](KeptSign& s, Camera&) { s.root->transform()->SetPosition({-0.5f, 0.3f, 8}); }},
+    {"signFacesAway", [](KeptSign& s, Camera&) { s.root->transform()->SetEulerAngles({0, 180, 0}); }},
+    {"signBehindTheCamera", [](KeptSign& s, Camera&) { s.root->transform()->SetPosition({0, 0, -10}); }},
+    {"cameraAmongTheLetters",
+     [](KeptSign&, Camera& c) {
+         c.transform()->SetPosition({0.2f, 0.1f, 9.95f});
+         c.transform()->SetRotation(Quaternion::LookRotation({1.f, 0.f, 0.25f}));
+     },
+     true},
+    {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->text = "UPTOWN GARAGE"; }},
+    {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
+    {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+};
+
+class KeptSignQuads : public UiFixture, public testing::WithParamInterface<SignChange> {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        canvasObject->SetActive(false);  // only the sign is drawn
+    }
+};
+
+// A graphic's quads as the camera projects them, corner by corner: the slow form. Nothing
+// from a graphic seen from its back; a quad with any corner behind the camera is dropped.
+using ScreenQuads = std::vector<std::array<Vector2, 4>>;
+void ThroughCamera(const Graphic& g, const Camera& cam, Vector3 offset, ScreenQuads& out) {
+    UIMesh mesh;
+    g.PopulateMesh(mesh);
+    const Matrix4x4 toWorld = g.transform()->localToWorldMatrix();
+    const Vector3 o = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4(Vector3::zero));
+    const Vector3 x = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4({1, 0, 0}));
+    const Vector3 y = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4({0, 1, 0}));
+    if (o.z > 0 && x.z > 0 && y.z > 0) {
+        const Vector2 a{x.x - o.x, x.y - o.y}, b{y.x - o.x, y.y - o.y};
+        if (a.x * b.y - a.y * b.x < 0.f) return;
+    }
+    const auto& v = mesh.vertices();
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        std::array<Vector2, 4> p;
+        bool inFront = true;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 s = cam.WorldToScreenPoint(toWorld.MultiplyPoint3x4(v[q + i].position + offset));
+            p[i] = {s.x, s.y};
+            inFront = inFront && s.z > 0.f;
+        }
+        if (inFront) out.push_back(p);
+    }
+}
+
+ScreenQuads SignThroughCamera(const KeptSign& s, const Camera& cam) {
+    ScreenQuads out;
+    ThroughCamera(*s.plate, cam, {s.shadow->effectDistance.x, s.shadow->effectDistance.y, 0.f}, out);
+    ThroughCamera(*s.plate, cam, Vector3::zero, out);
+    ThroughCamera(*s.letters, cam, Vector3::zero, out);
+    return out;
+}
+
+TEST_P(KeptSignQuads, showEveryChangeAsAFreshSignWouldAndAsTheCameraProjects) {
+    Camera* cam = SignCamera();
+    KeptSign kept = BuildKeptSign(*this);
+    Step(3);
+    const std::vector<OverlayQuad> before = OverlayBatch::lastFrame();
+    ASSERT_FALSE(before.empty());
+    GetParam().change(kept, *cam);
+    Step();
+    const std::vector<OverlayQuad> got = OverlayBatch::lastFrame();
+    Step();
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got)) << "the next frame, from what was kept";
+
+    // Every quad where the camera's own projection puts it, and only those wholly in front.
+    const ScreenQuads slow = SignThroughCamera(kept, *cam);
+    const std::size_t letters = kept.letters->Generate().glyphs.size();
+    if (GetParam().partly) {
+        EXPECT_GT(slow.size(), 0u);
+        EXPECT_LT(slow.size(), letters) << "some letters lie behind the camera";
+    }
+    ASSERT_EQ(got.size(), slow.size());
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(got[i].corners[k].position.x, slow[i][k].x) << "quad " << i << " corner " << k;
+            EXPECT_EQ(got[i].corners[k].position.y, slow[i][k].y) << "quad " << i << " corner " << k;
+        }
+    }
+
+    Object::Destroy(kept.root);
+    Step();
+    KeptSign fresh = BuildKeptSign(*this);
+    GetParam().change(fresh, *cam);
+    Step();
+    const std::vector<OverlayQuad> want = OverlayBatch::lastFrame();
+    EXPECT_TRUE(SameQuads(got, want)) << got.size() << " quads against " << want.size();
+    EXPECT_EQ(SameQuads(before, want), std::string(GetParam().name) == "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptSignQuads, testing::ValuesIn(kSignChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- pixels ----------------------------------------------------------------------------

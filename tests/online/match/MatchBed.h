@@ -192,6 +192,10 @@ public:
     GameThread* Connect(const std::string& name) {
         lumo_test::ClientOptions o;
         o.stepping = GameThread::Stepping::Manual;
+        // ENet counts its timeouts in real time: on a busy machine with datagrams lost on
+        // purpose, a resend can wait longer than 2 s, so the bed's clients wait as long as the
+        // game's default before they call the connection lost.
+        o.timeoutMs = 10000;
         clients_.push_back(lumo_test::StartClient(server_, "bed-" + name, o));
         GameThread* g = clients_.back().get();
         g->SetStepper([this] { Frame(); });

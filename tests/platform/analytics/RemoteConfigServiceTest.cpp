@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/ServicesFixture.h"
 #include "platform/analytics/RemoteConfigService.h"
 #include "platform/analytics/RemoteSettings.h"
@@ -164,11 +169,31 @@ TEST_F(RemoteConfig, settingsNameTheFileAndTheShippedFileHoldsTheVersionTag) {
     EXPECT_EQ(rc.GetString("url_discord"), "https://a.example/");
 
     rc.Configure({});
-    EXPECT_EQ(rc.fetchFile(), RemoteConfigService::ShippedFile());
+    EXPECT_TRUE(rc.fetchFile().empty());  // the values built into the game
     FetchAndActivate();
     EXPECT_EQ(rc.GetString("current_version"), "version_3");
     EXPECT_FALSE(rc.GetString("url_discord").empty());
     EXPECT_GT(rc.GetLong("max_ping_allowed"), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The game carries its remote values inside it (an installed game has no checkout): the
+// copy is the checked-in file as it stands, and a fetch serves it wherever the game runs.
+TEST_F(RemoteConfig, theShippedValuesAreTheContentFileBuiltIntoTheGame) {
+    std::ifstream in(std::filesystem::path(KORVATH_SOURCE_ROOT) / "src/content/remote_config.json",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(RemoteConfigService::ShippedText(), onDisk);
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(data);  // nowhere near the checkout
+    rc.Configure({});
+    FetchAndActivate();
+    RemoteSettings::ForceUpdate();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(rc.GetString("current_version"), "version_3");
+    EXPECT_FALSE(RemoteSettings::GetString("news").empty());
     EXPECT_TRUE(errors.empty());
 }
 

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/vehicles/Saloon.h"
+#include "content/vehicles/VehicleGlobals.h"
+#include "engine/app/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "vehicles/DriveForce.h"
+#include "vehicles/PartPose.h"
+#include "vehicles/Suspension.h"
+#include "vehicles/SuspensionPart.h"
+#include "vehicles/VehicleParent.h"
+#include "vehicles/Wheel.h"
+
+// Wheels, rims, hubs and arms leave a transform unwritten when it would get the bits it holds.
+// Each row runs a saloon through a script twice, in fresh engines: writing every time (as the
+// parts always did) and skipping same-value writes; every body's pose and velocities and every
+// part's local pose must agree to the bit on every step.
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct Saloons {
+    GameObject* car = nullptr;
+    GameObject* other = nullptr;  // a second, parked saloon
+    GameObject* crate = nullptr;  // a loose box some rows throw
+    std::vector<DriveForce*> drives;
+    VehicleParent* vp = nullptr;
+};
+
+struct PoseCase {
+    const char* name;
+    int steps;
+    std::function<void(Saloons&, int step)> script;
+};
+
+void Drive(Saloons& s, float rpm, float torque) {
+    for (DriveForce* d : s.drives) {
+        d->rpm = rpm;
+        d->torque = torque;
+    }
+}
+
+void Bits(std::vector<std::uint32_t>& out, Vector3 v) {
+    for (const float f : {v.x, v.y, v.z}) out.push_back(std::bit_cast<std::uint32_t>(f));
+}
+
+void Bits(std::vector<std::uint32_t>& out, Quaternion q) {
+    for (const float f : {q.x, q.y, q.z, q.w}) out.push_back(std::bit_cast<std::uint32_t>(f));
+}
+
+void Record(std::vector<std::uint32_t>& out, const Transform& t) {
+    Bits(out, t.localPosition());
+    Bits(out, t.localRotation());
+    Bits(out, t.localScale());
+    for (const Transform* c : t.children()) Record(out, *c);
+}
+
+void Record(std::vector<std::uint32_t>& out, GameObject* go) {
+    if (!go) return;
+    Record(out, *go->transform());
+    if (Rigidbody* b = go->GetComponent<Rigidbody>()) {
+        Bits(out, b->position());
+        Bits(out, b->rotation());
+        Bits(out, b->velocity());
+        Bits(out, b->angularVelocity());
+        out.push_back(b->IsSleeping() ? 1u : 0u);
+    }
+}
+
+struct Trace {
+    std::vector<std::vector<std::uint32_t>> steps;  // what each step left
+    int partsWrittenLate = 0;  // wheels, rims, hubs and arms written over the last 50 steps
+};
+
+Trace RunCase(const PoseCase& c, bool skip) {
+    PartPose::skipSameWrites = skip;
+    Trace run;
+    {
+        Engine engine;
+        Engine::Scope scope(engine);
+        Debug::SetEcho(false);
+        Time::SetFixedDeltaTime(kStep);
+        VehicleGlobals::Build(true);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
+        Saloons s;
+        s.car = Saloon::Build({0, 0.8f, 0}, 0.f, {.drivetrain = false});
+        s.other = Saloon::Build({6, 0.8f, 0}, 90.f, {.drivetrain = false});
+        s.vp = s.car->GetComponent<VehicleParent>();
+        for (Suspension* sus : s.car->GetComponentsInChildren<Suspension>())
+            s.drives.push_back(sus->gameObject()->GetComponent<DriveForce>());
+        std::vector<const Transform*> parts;
+        for (GameObject* car : {s.car, s.other}) {
+            for (const Wheel* w : car->GetComponentsInChildren<Wheel>()) {
+                parts.push_back(w->transform());
+                parts.push_back(w->rim.get());
+            }
+            for (const SuspensionPart* p : car->GetComponentsInChildren<SuspensionPart>()) parts.push_back(p->transform());
+        }
+        std::vector<std::uint64_t> lateVersions;
+        for (int i = 0; i < c.steps; ++i) {
+            c.script(s, i);
+            if (i == c.steps - 50) {
+                for (const Transform* t : parts) lateVersions.push_back(t ? t->version() : 0);
+            }
+            engine.Step(kStep);
+            std::vector<std::uint32_t> state;
+            Record(state, s.car);
+            Record(state, s.other);
+            Record(state, s.crate);
+            run.steps.push_back(std::move(state));
+        }
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            if (parts[k] && parts[k]->version() != lateVersions[k]) ++run.partsWrittenLate;
+        }
+        engine.DestroyAllObjects();
+    }
+    PartPose::skipSameWrites = true;
+    return run;
+}
+
+const PoseCase kCases[] = {
+    {"parkedCarsSettle", 300, [](Saloons&, int) {}},
+    // Bodies held where they stand with their wheels still running (a car on a lift).
+    {"heldBodiesKeepTheirParts", 150,
+     [](Saloons& s, int i) {
+         if (i != 60) return;
+         s.car->GetComponent<Rigidbody>()->SetIsKinematic(true);
+         s.other->GetComponent<Rigidbody>()->SetIsKinematic(true);
+     }},
+    {"drivingOffAndBraking", 300,
+     [](Saloons& s, int i) {
+         Drive(s, i < 150 ? 2500.f : 0.f, i < 150 ? 0.06f : 0.f);
+         s.vp->SetBrake(i < 150 ? 0.f : 1.f);
+     }},
+    {"steeringWhileDriving", 260,
+     [](Saloons& s, int i) {
+         Drive(s, 1500.f, 0.05f);
+         s.vp->SetSteer(i < 120 ? 0.8f : -0.5f);
+     }},
+    {"steeredWhileParked", 240, [](Saloons& s, int i) { s.vp->SetSteer(i < 100 ? 1.f : 0.f); }},
+    {"parkedCarHitByACrate", 320,
+     [](Saloons& s, int i) {
+         if (i != 200) return;
+         s.crate = GameObject::Create("Crate");
+         s.crate->transform()->SetPosition({6, 1.2f, -5});
+         s.crate->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.8f, 0.8f, 0.8f}); });
+         s.crate->AddComponent<Rigidbody>([](Rigidbody& b) {
+             b.SetMass(300.f);
+             b.SetVelocity({0, 0, 12.f});
+         });
+     }},
+    {"damagedRimsWobble", 260,
+     [](Saloons& s, int i) {
+         if (i == 0) {
+             for (Wheel* w : s.car->GetComponentsInChildren<Wheel>()) w->damage = 4.f;
+         }
+         Drive(s, i < 150 ? 800.f : 0.f, 0.04f);
+     }},
+};
+
+class PartPoseTest : public testing::TestWithParam<PoseCase> {};
+
+TEST_P(PartPoseTest, skippingSameValueWritesChangesNoPoseOrVelocity) {
+    const Trace always = RunCase(GetParam(), false);
+    const Trace skipping = RunCase(GetParam(), true);
+    ASSERT_EQ(always.steps.size(), skipping.steps.size());
+    for (std::size_t i = 0; i < always.steps.size(); ++i) {
+        ASSERT_EQ(always.steps[i], skipping.steps[i]) << "first difference after step " << i + 1;
+    }
+    EXPECT_LE(skipping.partsWrittenLate, always.partsWrittenLate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PartPoseTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two saloons held still with their wheels running: no wheel, rim, hub or arm is written.
+TEST(PartPose, heldSaloonsStopWritingTheirParts) {
+    const Trace skipping = RunCase(kCases[1], true);
+    const Trace always = RunCase(kCases[1], false);
+    EXPECT_EQ(skipping.partsWrittenLate, 0);
+    EXPECT_GT(always.partsWrittenLate, 20);
+}
+
+// The memo's readings and builds equal the transform's own, whatever it held before.
+TEST(PartPose, eulerMemoReadsAndWritesAsTheTransformDoes) {
+    Engine engine;
+    Engine::Scope scope(engine);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(10, 20, 30));
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    a->transform()->SetParent(parent->transform(), false);
+    b->transform()->SetParent(parent->transform(), false);
+    PartPose::EulerMemo memo;
+    const Vector3 angles[] = {{0, 0, 0}, {0, 0, 359.99f}, {-0.f, 0, 0}, {89.9f, 10, 5}, {0, 0, 0}, {270, 45, -30}};
+    for (const Vector3 e : angles) {
+        a->transform()->SetLocalEulerAngles(e);
+        memo.SetLocalEuler(*b->transform(), e);
+        EXPECT_TRUE(PartPose::SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
+        EXPECT_TRUE(PartPose::SameBits(a->transform()->localEulerAngles(), memo.LocalEuler(*b->transform())));
+        const Vector3 p{e.x * 0.01f, -e.y * 0.02f, 0.5f};
+        a->transform()->SetPosition(p);
+        PartPose::SetPosition(*b->transform(), p);
+        EXPECT_TRUE(PartPose::SameBits(a->transform()->localPosition(), b->transform()->localPosition()));
+        const Quaternion q = Quaternion::Euler(e.z, e.x, e.y);
+        a->transform()->SetRotation(q);
+        PartPose::SetRotation(*b->transform(), q);
+        EXPECT_TRUE(PartPose::SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
+    }
+    // The same angles or place again: nothing is written.
+    memo.SetLocalEuler(*b->transform(), {3, 4, 5});
+    PartPose::SetPosition(*b->transform(), {0.5f, 0.25f, -1});
+    const std::uint64_t v = b->transform()->version();
+    memo.SetLocalEuler(*b->transform(), {3, 4, 5});
+    PartPose::SetPosition(*b->transform(), {0.5f, 0.25f, -1});
+    EXPECT_EQ(b->transform()->version(), v);
+    engine.DestroyAllObjects();
+}
+
+}  // namespace

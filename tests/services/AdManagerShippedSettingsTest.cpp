@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,15 +10,15 @@
 #include "platform/ads/AdProvider.h"
 #include "services/AdManager.h"
 
-// The game ships its advert account (app key, test mode) beside its content; a services.json
+// The game ships its advert account (app key, test mode) built into it; a services.json
 // in the player's data folder overrides it key by key. A player who never wrote one still
 // gets adverts, so the revive, the free coins and the phone's orders work.
 
 namespace {
 
 nlohmann::json ShippedAds() {
-    std::ifstream in(ServiceSettings::ShippedPath());
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string_view text = ServiceSettings::ShippedText();
+    const auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.contains("ads")) return nlohmann::json::object();
     return doc["ads"];
 }

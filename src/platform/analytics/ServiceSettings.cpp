@@ -9,9 +9,8 @@
 #include "engine/core/Engine.h"
 #include "platform/analytics/JsonFile.h"
 
-#ifndef KORVATH_CONTENT_DIR
-#define KORVATH_CONTENT_DIR "content"
-#endif
+// Made by the build from src/content/services_defaults.json.
+std::string_view ShippedServiceDefaultsText();
 
 namespace {
 constexpr std::size_t kMaxFileBytes = 256 * 1024;  // a few keys per service
@@ -41,8 +40,8 @@ std::string SettingName(const nlohmann::json& section, std::string_view key) {
 
 // The account settings the game ships with (the advert app key, the test mode).
 nlohmann::json ShippedDefaults() {
-    auto doc = JsonFile::Read(ServiceSettings::ShippedPath(), "services_defaults.json", true,
-                              kMaxFileBytes);
+    auto doc = JsonFile::Parse(ServiceSettings::ShippedText(), "services_defaults.json",
+                               "the shipped service settings");
     if (!doc) return nlohmann::json::object();
     if (!doc->is_object()) {
         Debug::LogError("services_defaults.json: the top level should be an object; no shipped settings");
@@ -96,9 +95,7 @@ std::filesystem::path ServiceSettings::Path() {
     return Application::persistentDataPath() / "services.json";
 }
 
-std::filesystem::path ServiceSettings::ShippedPath() {
-    return std::filesystem::path(KORVATH_CONTENT_DIR) / "services_defaults.json";
-}
+std::string_view ServiceSettings::ShippedText() { return ShippedServiceDefaultsText(); }
 
 void ServiceSettings::Reload() {
     SettingsState& s = gSettings;

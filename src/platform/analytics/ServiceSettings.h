@@ -2,8 +2,8 @@
 
 // Settings of the platform stand-ins, one object per service ("ads", "analytics",
 // "remoteConfig", "messaging", "notifications"). The game ships its account settings (the
-// advert app key, the test mode) in services_defaults.json beside its content, never in
-// the source; "services.json" in the data folder lays its keys over them one by one. Read
+// advert app key, the test mode), built in from src/content/services_defaults.json, never
+// written in the code; "services.json" in the data folder lays its keys over them one by one. Read
 // once per engine context; a missing data file keeps the shipped settings, a broken one is
 // logged and keeps them too.
 //
@@ -20,7 +20,7 @@ class ServiceSettings {
 public:
     static constexpr double kMaxFloat = 3.4028234663852886e38;  // FLT_MAX
     static std::filesystem::path Path();          // the data folder's services.json
-    static std::filesystem::path ShippedPath();   // the settings shipped with the game
+    static std::string_view ShippedText();        // the settings built into the game
     // The named section; an empty object when the file or the section is absent.
     static const nlohmann::json& Section(std::string_view name);
     // Reads the file again (tests write it, then reload).

@@ -31,46 +31,14 @@
 #include "platform/multiplayer/NetworkClient.h"
 #include "services/BadWordFilter.h"
 #include "support/OnlineTestSupport.h"
+#include "content/online/GameClientsRoad.h"
 
 namespace {
 
-int ActiveScene() { return SceneManager::GetActiveScene().buildIndex(); }
-
-class NicknameFilterTest : public testing::Test {
+class NicknameFilterTest : public GameClientsRoad {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.started());
-        BootScene::Register();
-        MenuScene::Register();
-        LobbyScene::Register();
-        MatchScene::Register();
-    }
-    void TearDown() override {
-        for (const auto& dir : dirs) std::filesystem::remove_all(dir);
-    }
+    NicknameFilterTest() : GameClientsRoad("nickname") {}
 
-    std::unique_ptr<GameThread> Boot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("korvath-nickname-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        dirs.push_back(dir);
-        WriteConnectionSettings(dir, server.address(), "eu");
-        auto g = std::make_unique<GameThread>(name, dir, [] {
-            Debug::SetEcho(false);
-            SceneManager::LoadScene(BootScene::kBuildIndex);
-        });
-        EXPECT_TRUE(g->WaitForLog("Main menu ready"));
-        return g;
-    }
-    static void Press(GameThread& g, const std::string& button) {
-        g.Run([&] {
-            GameObject* go = GameObject::Find(button);
-            Button* b = go ? go->GetComponent<Button>() : nullptr;
-            if (b) b->Press();
-            else ADD_FAILURE() << g.name() << ": no button " << button;
-            return 0;
-        });
-    }
     // Taps the lobby's name field, types over it and presses Return, as a player does.
     static void TypeName(GameThread& g, const std::string& text) {
         g.Run([&] {
@@ -81,22 +49,6 @@ protected:
             return 0;
         });
     }
-    static bool GoOnline(GameThread& g) {
-        Press(g, "Online");
-        return g.WaitFor([] {
-            return ActiveScene() == LobbyScene::kBuildIndex && LumoManager::Instance()->mpMenu &&
-                   LumoManager::Instance()->mpMenu->isAwake() && NetworkClient::Get().IsConnectedAndReady();
-        });
-    }
-    static bool EnterMatch(GameThread& g) {
-        return g.WaitFor([] {
-            return ActiveScene() == MatchScene::kBuildIndex && GameObject::Find("Match") &&
-                   !Loader::Instance()->IsLoading;
-        });
-    }
-
-    LoopbackServer server;
-    std::vector<std::filesystem::path> dirs;
 };
 
 TEST_F(NicknameFilterTest, aListedWordInTheNameReachesTheRoomReplacedAndUpperCased) {

@@ -28,90 +28,23 @@
 #include "platform/multiplayer/NetTeams.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "support/OnlineTestSupport.h"
+#include "content/online/GameClientsRoad.h"
 
 namespace {
-
-int ActiveScene() { return SceneManager::GetActiveScene().buildIndex(); }
 
 std::string Room() {
     const NetRoom* r = NetworkClient::Get().CurrentRoom();
     return r ? r->Name() : std::string();
 }
 
-class OnlineRoadTest : public testing::Test {
+class OnlineRoadTest : public GameClientsRoad {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.started());
-        BootScene::Register();
-        MenuScene::Register();
-        LobbyScene::Register();
-        MatchScene::Register();
-    }
+    OnlineRoadTest() : GameClientsRoad("road") {}
 
-    void TearDown() override {
-        for (const auto& dir : dirs) std::filesystem::remove_all(dir);
-    }
-
-    // Each client's data folder is this run's own: another run of this test on the machine
-    // (another build, another checkout) writes its own server's address into its settings,
-    // and a shared folder would send this client there.
-    std::unique_ptr<GameThread> Boot(const std::string& name) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("korvath-road-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        dirs.push_back(dir);
-        WriteConnectionSettings(dir, server.address(), "eu");
-        auto g = std::make_unique<GameThread>(name, dir, [] {
-            Debug::SetEcho(false);
-            SceneManager::LoadScene(BootScene::kBuildIndex);
-        });
-        EXPECT_TRUE(g->WaitForLog("Main menu ready"));
-        return g;
-    }
-
-    static void Press(GameThread& g, const std::string& button) {
-        g.Run([&] {
-            GameObject* go = GameObject::Find(button);
-            Button* b = go ? go->GetComponent<Button>() : nullptr;
-            if (!b) {
-                ADD_FAILURE() << g.name() << ": no button " << button;
-                return 0;
-            }
-            b->Press();
-            return 0;
-        });
-    }
     static void Type(GameThread& g, const std::string& field, const std::string& text) {
         g.Run([&] {
             GameObject::Find(field)->GetComponent<InputField>()->SetText(text);
             return 0;
-        });
-    }
-    // Main menu → online button → the online menu, connected. A client that never gets
-    // there shows its log.
-    static bool GoOnline(GameThread& g) {
-        Press(g, "Online");
-        const bool online = g.WaitFor([] {
-            return ActiveScene() == LobbyScene::kBuildIndex && LumoManager::Instance()->mpMenu &&
-                   LumoManager::Instance()->mpMenu->isAwake() && NetworkClient::Get().IsConnectedAndReady();
-        });
-        if (!online) {
-            std::string log;
-            for (const std::string& line : g.LogLines()) log += g.name() + "| " + line + "\n";
-            ADD_FAILURE() << g.name() << " did not get online:\n" << log;
-        }
-        return online;
-    }
-    // Waits for the room and the match scene; true when the loading flag was up on arrival.
-    static bool EnterMatch(GameThread& g, bool* loadingOnJoin = nullptr) {
-        bool first = true;
-        return g.WaitFor([&] {
-            if (NetworkClient::Get().InRoom() && first) {
-                first = false;
-                if (loadingOnJoin) *loadingOnJoin = Loader::Instance()->IsLoading;
-            }
-            return ActiveScene() == MatchScene::kBuildIndex && GameObject::Find("Match") &&
-                   !Loader::Instance()->IsLoading;
         });
     }
     static bool BackInLobby(GameThread& g) {
@@ -125,8 +58,6 @@ protected:
         });
     }
 
-    LoopbackServer server;
-    std::vector<std::filesystem::path> dirs;
 };
 
 TEST_F(OnlineRoadTest, threePlayersFindCreateAndShareRoomsByMapAndByCode) {

@@ -110,6 +110,15 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/src/content/remote_config.json ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
   COMMENT "Building the shipped remote values into the game")
 target_sources(platform_analytics PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp)
+# So are the account settings of the services (the advert app key, the test mode).
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/src/content/services_defaults.json
+          -DOUT=${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp
+          -DFUNCTION=ShippedServiceDefaultsText -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/content/services_defaults.json ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+  COMMENT "Building the shipped service settings into the game")
+target_sources(platform_analytics PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp)
 if(KORVATH_TESTS)
   # A test compares the built-in copy with the checked-in file.
   target_compile_definitions(test_platform_analytics PRIVATE KORVATH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
@@ -118,7 +127,8 @@ if(KORVATH_FUZZ)
   # The services settings reader (JSON text to typed, range-checked values) under libFuzzer.
   add_executable(fuzz_service_settings tests/platform/analytics/fuzz/ServiceSettingsFuzz.cpp
                  ${CMAKE_SOURCE_DIR}/src/platform/analytics/ServiceSettings.cpp
-                 ${CMAKE_SOURCE_DIR}/src/platform/analytics/JsonFile.cpp)
+                 ${CMAKE_SOURCE_DIR}/src/platform/analytics/JsonFile.cpp
+                 ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp)
   target_include_directories(fuzz_service_settings PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})

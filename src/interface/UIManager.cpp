@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "platform/analytics/RemoteSettings.h"
 #include "player/Grabber.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -137,6 +138,9 @@ void UIManager::Update() {
 }
 
 void UIManager::HandleKeys() {
+    // A full-screen advert covers the HUD: its keys wait (Escape would set the world running
+    // beneath the advert).
+    if (const AdManager* ads = AdManager::Instance(); ads && ads->isHoldingWorld()) return;
     if (Input::GetKeyDown(KeyCode::F)) {
         // The first context button shown is the one the key means, and only that one.
         struct Action {

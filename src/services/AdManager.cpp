@@ -170,6 +170,12 @@ void AdManager::ClearGifts() {
 }
 
 void AdManager::ShowRewardedVideo(int gift) {
+    // From the show until the provider's close arrives (the finish comes just before it) the
+    // flags name the gift being watched: a second request then must not swap what it pays.
+    if (holding_) {
+        Debug::LogF("AdManager: an advert is still on screen; the video for gift ", gift, " is not asked for");
+        return;
+    }
     ClearGifts();
     std::string_view placement;
     for (const auto& g : AdGiftTable::kGifts) {

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "platform/analytics/JsonFile.h"
 
+// Made by the build from src/content/services_defaults.json.
+std::string_view ShippedServiceDefaultsText();
+
 namespace {
 constexpr std::size_t kMaxFileBytes = 256 * 1024;  // a few keys per service
 
@@ -35,6 +38,41 @@ std::string SettingName(const nlohmann::json& section, std::string_view key) {
     return std::string(key);
 }
 
+// The account settings the game ships with (the advert app key, the test mode).
+nlohmann::json ShippedDefaults() {
+    auto doc = JsonFile::Parse(ServiceSettings::ShippedText(), "services_defaults.json",
+                               "the shipped service settings");
+    if (!doc) return nlohmann::json::object();
+    if (!doc->is_object()) {
+        Debug::LogError("services_defaults.json: the top level should be an object; no shipped settings");
+        return nlohmann::json::object();
+    }
+    return std::move(*doc);
+}
+
+// Lays the data folder's settings over the shipped ones key by key: a section of the data
+// file replaces only the keys it names. A section that is not an object keeps the shipped
+// one (logged); a section the game does not ship is taken as it is.
+void Overlay(nlohmann::json& doc, const nlohmann::json& data) {
+    for (const auto& [name, section] : data.items()) {
+        auto shipped = doc.find(name);
+        if (shipped == doc.end()) {
+            doc[name] = section;
+            continue;
+        }
+        if (!section.is_object()) {
+            Debug::LogErrorF("services.json: section ", name,
+                             " should be an object; keeping the shipped settings");
+            continue;
+        }
+        if (!shipped->is_object()) {
+            *shipped = section;
+            continue;
+        }
+        for (const auto& [key, value] : section.items()) (*shipped)[key] = value;
+    }
+}
+
 void WrongType(const nlohmann::json& section, std::string_view key, const char* wanted) {
     Debug::LogErrorF("services.json: ", SettingName(section, key), " should be ", wanted,
                      "; using the default");
@@ -57,29 +95,31 @@ std::filesystem::path ServiceSettings::Path() {
     return Application::persistentDataPath() / "services.json";
 }
 
+std::string_view ServiceSettings::ShippedText() { return ShippedServiceDefaultsText(); }
+
 void ServiceSettings::Reload() {
     SettingsState& s = gSettings;
     s.loaded = true;
-    s.doc = nlohmann::json::object();
+    s.doc = ShippedDefaults();
     auto doc = JsonFile::Read(Path(), "services.json", false, kMaxFileBytes);
     if (!doc) return;
     if (!doc->is_object()) {
-        Debug::LogError("services.json: the top level should be an object; using defaults");
+        Debug::LogError("services.json: the top level should be an object; using the shipped settings");
         return;
     }
-    s.doc = std::move(*doc);
+    Overlay(s.doc, *doc);
 }
 
 void ServiceSettings::LoadText(std::string_view text) {
     SettingsState& s = gSettings;
     s.loaded = true;
-    s.doc = nlohmann::json::object();
+    s.doc = ShippedDefaults();
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError("services.json: not a JSON object; using defaults");
+        Debug::LogError("services.json: not a JSON object; using the shipped settings");
         return;
     }
-    s.doc = std::move(doc);
+    Overlay(s.doc, doc);
 }
 
 const nlohmann::json& ServiceSettings::Section(std::string_view name) {

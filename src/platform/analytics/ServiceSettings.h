@@ -1,9 +1,11 @@
 #pragma once
 
-// Settings of the platform stand-ins: "services.json" in the data folder, one object per
-// service ("ads", "analytics", "remoteConfig", "messaging", "notifications"). Secrets such
-// as the advert app key live here, never in the source. Read once per engine context;
-// a missing file means every default, a broken one is logged and read as empty.
+// Settings of the platform stand-ins, one object per service ("ads", "analytics",
+// "remoteConfig", "messaging", "notifications"). The game ships its account settings (the
+// advert app key, the test mode), built in from src/content/services_defaults.json, never
+// written in the code; "services.json" in the data folder lays its keys over them one by one. Read
+// once per engine context; a missing data file keeps the shipped settings, a broken one is
+// logged and keeps them too.
 //
 //   { "ads": { "appKey": "…", "fill": true }, "remoteConfig": { "file": "/path.json" } }
 
@@ -17,7 +19,8 @@
 class ServiceSettings {
 public:
     static constexpr double kMaxFloat = 3.4028234663852886e38;  // FLT_MAX
-    static std::filesystem::path Path();
+    static std::filesystem::path Path();          // the data folder's services.json
+    static std::string_view ShippedText();        // the settings built into the game
     // The named section; an empty object when the file or the section is absent.
     static const nlohmann::json& Section(std::string_view name);
     // Reads the file again (tests write it, then reload).

@@ -100,25 +100,24 @@ if(KORVATH_FUZZ)
   endif()
 endif()
 korvath_area(platform_analytics DIRS src/platform/analytics DEPS engine_core engine_serial LIBS nlohmann_json::nlohmann_json)
+# Builds a text file of src/content into `target` as `const char* function()`.
+function(korvath_embed_content_text target file function comment)
+  set(out ${CMAKE_BINARY_DIR}/generated/${function}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/src/content/${file} -DOUT=${out}
+            -DFUNCTION=${function} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/content/${file} ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+    COMMENT "${comment}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
 # The remote values the game ships with are built into it: an installed or packaged game has
-# no checkout to read src/content from.
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp
-  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/src/content/remote_config.json
-          -DOUT=${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp
-          -DFUNCTION=ShippedRemoteConfigText -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/content/remote_config.json ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-  COMMENT "Building the shipped remote values into the game")
-target_sources(platform_analytics PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedRemoteConfig.cpp)
-# So are the account settings of the services (the advert app key, the test mode).
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp
-  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/src/content/services_defaults.json
-          -DOUT=${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp
-          -DFUNCTION=ShippedServiceDefaultsText -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/content/services_defaults.json ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-  COMMENT "Building the shipped service settings into the game")
-target_sources(platform_analytics PRIVATE ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp)
+# no checkout to read src/content from. So are the account settings of the services (the
+# advert app key, the test mode).
+korvath_embed_content_text(platform_analytics remote_config.json ShippedRemoteConfigText
+                           "Building the shipped remote values into the game")
+korvath_embed_content_text(platform_analytics services_defaults.json ShippedServiceDefaultsText
+                           "Building the shipped service settings into the game")
 if(KORVATH_TESTS)
   # A test compares the built-in copy with the checked-in file.
   target_compile_definitions(test_platform_analytics PRIVATE KORVATH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
@@ -128,7 +127,7 @@ if(KORVATH_FUZZ)
   add_executable(fuzz_service_settings tests/platform/analytics/fuzz/ServiceSettingsFuzz.cpp
                  ${CMAKE_SOURCE_DIR}/src/platform/analytics/ServiceSettings.cpp
                  ${CMAKE_SOURCE_DIR}/src/platform/analytics/JsonFile.cpp
-                 ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaults.cpp)
+                 ${CMAKE_BINARY_DIR}/generated/ShippedServiceDefaultsText.cpp)
   target_include_directories(fuzz_service_settings PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_options(fuzz_service_settings PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})

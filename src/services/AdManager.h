@@ -94,7 +94,7 @@ private:
     friend struct AdGiftTable;
 
     bool listening_ = false;
-    std::uint64_t tokens_[9] = {};
+    std::uint64_t tokens_[8] = {};
     bool holding_ = false;
     float heldScale_ = 1.f;
 };

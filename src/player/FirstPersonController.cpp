@@ -1,11 +1,11 @@
 #include "player/FirstPersonController.h"
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformWrites.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -199,8 +199,7 @@ void FirstPersonController::UpdateCameraPosition(float speed, float dt) {
         pos.y = m_OriginalCameraPosition.y - m_JumpBob.offset;
     }
     // A camera already where it belongs (standing still, no bob) is not written again.
-    const Vector3 now = t->localPosition();
-    if (std::memcmp(&pos, &now, sizeof(Vector3)) != 0) t->SetLocalPosition(pos);
+    TransformWrites::SetLocalPosition(*t, pos);
 }
 
 // ---- pushing -------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "player/Look.h"
 
-#include <cstring>
-
 #include "director/GameManager.h"
 #include "director/ProgressManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
 #include "engine/input/Gyroscope.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -16,20 +15,6 @@ constexpr float kPitchLimit = 89.f;
 constexpr float kRecoilFade = 2.f;   // degrees per second
 constexpr float kTurnRate = 60.f;    // at 60 frames per second or fewer the view takes the target at once
 
-bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
-
-// The setters store the rotation normalised (a world one first turned into the parent's
-// space); a turn that would store what is already there is not written, so a still view
-// leaves the rig's versions (and everything kept against them) alone.
-void TurnLocal(Transform* t, const Quaternion& q) {
-    if (!SameBits(q.normalized(), t->localRotation())) t->SetLocalRotation(q);
-}
-
-void TurnWorld(Transform* t, const Quaternion& q) {
-    const Transform* parent = t->parent();
-    const Quaternion stored = (parent ? Quaternion::Inverse(parent->rotation()) * q : q).normalized();
-    if (!SameBits(stored, t->localRotation())) t->SetRotation(q);
-}
 }  // namespace
 
 void Look::InitializeSensitivity() {
@@ -96,10 +81,12 @@ void Look::Apply(float dt) {
     fPitch = pitch;
     recoilRot = Quaternion::AngleAxis(recoil, Vector3::right);
     const float t = kTurnRate * dt;
-    TurnLocal(transform(),
-              Quaternion::Slerp(transform()->localRotation(), Quaternion::Euler(fPitch, 0.f, 0.f) * recoilRot, t));
+    // A turn that would store what is already there is not written, so a still view leaves
+    // the rig's versions (and everything kept against them) alone.
+    TransformWrites::SetLocalRotation(*transform(),
+                                      Quaternion::Slerp(transform()->localRotation(), Quaternion::Euler(fPitch, 0.f, 0.f) * recoilRot, t));
     fYaw = yaw;
     Transform* pivot = transform()->parent();
     Transform* body = pivot ? pivot->parent() : nullptr;
-    if (body) TurnWorld(body, Quaternion::Slerp(pivot->rotation(), Quaternion::Euler(0.f, fYaw, 0.f), t));
+    if (body) TransformWrites::SetRotation(*body, Quaternion::Slerp(pivot->rotation(), Quaternion::Euler(0.f, fYaw, 0.f), t));
 }

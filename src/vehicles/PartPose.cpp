@@ -1,51 +1,28 @@
 #include "vehicles/PartPose.h"
 
-#include <cstring>
-
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
+#include "engine/math/SameBits.h"
 
 namespace PartPose {
 
 bool skipSameWrites = true;
 
-bool SameBits(Vector3 a, Vector3 b) {
-    return std::memcmp(&a.x, &b.x, sizeof(float)) == 0 && std::memcmp(&a.y, &b.y, sizeof(float)) == 0 &&
-           std::memcmp(&a.z, &b.z, sizeof(float)) == 0;
-}
-
-bool SameBits(Quaternion a, Quaternion b) {
-    return SameBits(Vector3(a.x, a.y, a.z), Vector3(b.x, b.y, b.z)) &&
-           std::memcmp(&a.w, &b.w, sizeof(float)) == 0;
-}
-
 void SetPosition(Transform& t, Vector3 p) {
-    if (!skipSameWrites) {
-        t.SetPosition(p);
-        return;
-    }
-    // Transform::SetPosition keeps the point in its parent's space, worked out this way.
-    const Transform* parent = t.parent();
-    const Vector3 local = parent ? parent->InverseTransformPoint(p) : p;
-    if (!SameBits(local, t.localPosition())) t.SetLocalPosition(local);
+    if (skipSameWrites) TransformWrites::SetPosition(t, p);
+    else t.SetPosition(p);
 }
 
-Quaternion LocalRotationFor(const Transform& t, Quaternion q) {
-    // As Transform::SetRotation works out the local rotation it stores.
-    const Transform* parent = t.parent();
-    return (parent ? Quaternion::Inverse(parent->rotation()) * q : q).normalized();
-}
+Quaternion LocalRotationFor(const Transform& t, Quaternion q) { return TransformWrites::LocalRotationFor(t, q); }
 
 void SetRotation(Transform& t, Quaternion q) {
-    if (!skipSameWrites) {
-        t.SetRotation(q);
-        return;
-    }
-    const Quaternion stored = LocalRotationFor(t, q);
-    if (!SameBits(stored, t.localRotation())) t.SetRotation(q);
+    if (skipSameWrites) TransformWrites::SetRotation(t, q);
+    else t.SetRotation(q);
 }
 
 void SetLocalScale(Transform& t, Vector3 s) {
-    if (!skipSameWrites || !SameBits(s, t.localScale())) t.SetLocalScale(s);
+    if (skipSameWrites) TransformWrites::SetLocalScale(t, s);
+    else t.SetLocalScale(s);
 }
 
 Vector3 EulerMemo::LocalEuler(const Transform& t) {

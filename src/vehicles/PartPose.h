@@ -17,9 +17,6 @@ namespace PartPose {
 // On by default; tests switch it off to compare with writing every time.
 extern bool skipSameWrites;
 
-bool SameBits(Vector3 a, Vector3 b);
-bool SameBits(Quaternion a, Quaternion b);
-
 // As t.SetPosition(p).
 void SetPosition(Transform& t, Vector3 p);
 // As t.SetRotation(q).

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
@@ -47,11 +47,6 @@ void SortItems(std::vector<DrawItem>& items) {
 // A renderer's box counts as still after this many frames running unchanged.
 constexpr int kStillFrames = 8;
 constexpr float kCellSize = 32.f;  // metres on the ground
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 Light* FindSun(const std::vector<Light*>& lights) {
     Light* chosen = RenderSettings::current().sun.get();

@@ -1,9 +1,9 @@
 #include "engine/ui/Text.h"
 
 #include <atomic>
-#include <cstring>
 
 #include "engine/anim/PropertyTable.h"
+#include "engine/math/SameBits.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -11,11 +11,6 @@
 #include "engine/ui/UIMesh.h"
 
 namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // Numbers for kept meshes: never the same twice in a process.
 std::atomic<std::uint64_t> meshVersions{0};
 

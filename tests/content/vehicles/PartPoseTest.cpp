@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/DriveForce.h"
+#include "engine/math/SameBits.h"
 #include "vehicles/PartPose.h"
 #include "vehicles/Suspension.h"
 #include "vehicles/SuspensionPart.h"
@@ -210,16 +211,16 @@ TEST(PartPose, eulerMemoReadsAndWritesAsTheTransformDoes) {
     for (const Vector3 e : angles) {
         a->transform()->SetLocalEulerAngles(e);
         memo.SetLocalEuler(*b->transform(), e);
-        EXPECT_TRUE(PartPose::SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
-        EXPECT_TRUE(PartPose::SameBits(a->transform()->localEulerAngles(), memo.LocalEuler(*b->transform())));
+        EXPECT_TRUE(SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
+        EXPECT_TRUE(SameBits(a->transform()->localEulerAngles(), memo.LocalEuler(*b->transform())));
         const Vector3 p{e.x * 0.01f, -e.y * 0.02f, 0.5f};
         a->transform()->SetPosition(p);
         PartPose::SetPosition(*b->transform(), p);
-        EXPECT_TRUE(PartPose::SameBits(a->transform()->localPosition(), b->transform()->localPosition()));
+        EXPECT_TRUE(SameBits(a->transform()->localPosition(), b->transform()->localPosition()));
         const Quaternion q = Quaternion::Euler(e.z, e.x, e.y);
         a->transform()->SetRotation(q);
         PartPose::SetRotation(*b->transform(), q);
-        EXPECT_TRUE(PartPose::SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
+        EXPECT_TRUE(SameBits(a->transform()->localRotation(), b->transform()->localRotation()));
     }
     // The same angles or place again: nothing is written.
     memo.SetLocalEuler(*b->transform(), {3, 4, 5});

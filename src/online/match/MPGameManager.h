@@ -11,7 +11,7 @@
 //
 // Sources: MPGameManager.cpp (creation, start, per frame, phases, end, podium, private
 // room), MPGameManagerClock.cpp (the match clock), MPGameManagerCameras.cpp (spectating and
-// disconnection cameras, spawn point).
+// disconnection cameras, spawn point), MPGameManagerPools.cpp (bullet decals).
 
 #include <cstdint>
 #include <vector>
@@ -79,6 +79,12 @@ public:
     Vector3 neckOffset;       // mode 2's offset from the killer's neck: x right, y up, z forward
     bool gyroEnabled = false;
     Ref<MPShooter> shooter;   // the local player's shooter, taken at start
+    // The bullet-hole ring (MPGameManagerPools.cpp): at most totalBulletMarks decals, the
+    // oldest reused.
+    const Prefab* bulletMark = nullptr;  // the decal template (content)
+    std::vector<Ref<GameObject>> bulletDecals;
+    int totalBulletMarks = 10;
+    int nextBulletMark = 0;
     bool IsSwitching = false, PlayingCutScene = false;  // never set in the match scene
     bool CanPauseGame = true;  // Escape may open the pause screen; never changed in the match scene
 
@@ -116,6 +122,10 @@ public:
     void HandleDisconnection(Transform* t);
     // 0 → 1 → 2 → 0.
     void ChangeSpectateCamera();
+
+    // ---- pools (MPGameManagerPools.cpp) ----
+    // The next bullet decal, detached from any parent; the caller places, turns and scales it.
+    GameObject* GetBulletDecal();
 
     // ---- private room ----
     void MakeRoomPublic();

@@ -3,7 +3,13 @@
 // The local player's gun handler in a match, on the look camera of the owner's copy (remote
 // copies remove it). It holds one rig per gun id in Guns with exactly one switched on, steps
 // and jumps between them, fills the weapon bar when it starts and passes the HUD's reload
-// request on. The fire loop, rays, melee swing, rockets and name tags are the shooting's.
+// request on. Every frame it runs the fire loop, casts each shot's rays, decides here what
+// they hit and tells the others, swings the melee weapon, launches networked rockets, keeps
+// the rocket lock-on, shows the name tag under the crosshair and feeds the spread crosshair.
+//
+// Sources: MPShooter.cpp (start, switching, reload request, event sounds), MPShooterFire.cpp
+// (the frame, the fire loop, one ray, aim drop, rockets, lock-on, name tags),
+// MPShooterHits.cpp (the hit table, the hit effect, player hits, melee, bullet marks).
 
 #include <vector>
 
@@ -13,6 +19,7 @@
 
 class GameObject;
 class Look;
+struct RaycastHit;
 class MPWeapon;
 class TouchControls;
 class Transform;
@@ -57,11 +64,32 @@ public:
     // The April-fools sounds on every gun model of a remote copy's body.
     void SetEventSounds();
 
+    // ---- the fire loop (MPShooterFire.cpp) ----
+    // One frame of the fire loop; true when a shot went off.
+    bool Gun();
+    // One ray of the current rig with its hit handling.
+    void Shoot();
+    void ResetTimer();
+    void ResetPistolTimer();
+    void TakeInput();
+    void UnAim();
+    void ReAim();
+    void ShowEnemyNameTag();
+    void HideEnemyName();
+    void FindRocketTarget();
+
+    // ---- hits (MPShooterHits.cpp) ----
+    // The hit table for a ray's first hit: its effect, the crosshair blink and the relay.
+    void HandleHit(const RaycastHit& hit);
+    void DoSphereCastDamage();
+    void MakeBulletMark(const RaycastHit& hit);
+
     static void Declare(Declarations<MPShooter>& d);
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void LeaveCurrentGun();

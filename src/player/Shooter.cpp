@@ -18,15 +18,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Texture2D.h"
 #include "interface/TouchControls.h"
 #include "interface/UIManager.h"
 #include "player/FirstPersonController.h"
@@ -210,22 +206,7 @@ void Shooter::ShowHitParticles(const RaycastHit& hit) const {
     const Weapon* gun = CurrentGun.get();
     ParticleSystem* ps = fx ? fx->hitPs.get() : nullptr;
     if (!ps || !gun) return;
-    Collider* col = hit.collider.get();
-    if (dynamic_cast<MeshCollider*>(col)) {
-        // The colour of the surface hit; a surface without a readable texture keeps the last.
-        const MeshRenderer* r = col->gameObject()->GetComponent<MeshRenderer>();
-        const std::shared_ptr<Material> mat = r ? r->sharedMaterial() : nullptr;
-        if (const std::shared_ptr<Texture2D> tex = mat ? mat->mainTexture() : nullptr) {
-            const Vector2 scale = mat->mainTextureScale();
-            Color c = tex->GetPixel(static_cast<int>(std::floor(hit.textureCoord.x * tex->width() * scale.x)),
-                                    static_cast<int>(std::floor(hit.textureCoord.y * tex->height() * scale.y)));
-            c.a = 0.75f;
-            ps->startColor = c;
-        }
-    } else {
-        ps->startColor = fx->defaultHitColor;
-    }
-    ps->transform()->SetLocalScale(Vector3::one * (2.f + static_cast<float>(gun->gunDamage) / 50.f));
+    TintHitParticles(*ps, hit, fx->defaultHitColor, gun->gunDamage);
     fx->PlayHit(hit.point);
 }
 
@@ -234,12 +215,7 @@ void Shooter::MakeBulletMark(const RaycastHit& hit) {
     const Weapon* gun = CurrentGun.get();
     GameObject* decal = gm ? gm->GetBulletDecal() : nullptr;
     if (!decal || !gun) return;
-    Transform* t = decal->transform();
-    t->SetParent(nullptr, false);
-    t->SetPositionAndRotation(hit.point, Quaternion::FromToRotation(Vector3::forward, hit.normal));
-    t->SetLocalScale(Vector3::one * (1.f + static_cast<float>(gun->gunDamage) / 50.f));
-    // Stuck to what was hit (the body's transform when it has one), so it moves with it.
-    if (Transform* surface = hit.transform.get()) t->SetParent(surface, true);
+    PlaceBulletMark(*decal->transform(), hit, gun->gunDamage);
 }
 
 // --- The launcher's lock-on ------------------------------------------------------------------

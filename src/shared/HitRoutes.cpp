@@ -1,15 +1,23 @@
 #include "shared/HitRoutes.h"
 
-// Sections: the rules; damage and records; the table; bodies.
+// Sections: the rules; damage and records; what the hitter shows; the table; bodies.
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <memory>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -137,6 +145,35 @@ Hit ShotHit(const HitRow& row, const HitWeapon& w, Vector3 origin, Vector3 aim, 
         case HitDamage::Fixed: h.damage = row.amount; break;
     }
     return h;
+}
+
+// --- What the hitter shows -------------------------------------------------------------------
+
+void TintHitParticles(ParticleSystem& ps, const RaycastHit& hit, Color fallback, int gunDamage) {
+    Collider* col = hit.collider.get();
+    if (dynamic_cast<MeshCollider*>(col)) {
+        // The colour of the surface hit; a surface without a texture keeps the last colour.
+        const MeshRenderer* r = col->gameObject()->GetComponent<MeshRenderer>();
+        const std::shared_ptr<Material> mat = r ? r->sharedMaterial() : nullptr;
+        if (const std::shared_ptr<Texture2D> tex = mat ? mat->mainTexture() : nullptr) {
+            const Vector2 scale = mat->mainTextureScale();
+            Color c = tex->GetPixel(static_cast<int>(std::floor(hit.textureCoord.x * tex->width() * scale.x)),
+                                    static_cast<int>(std::floor(hit.textureCoord.y * tex->height() * scale.y)));
+            c.a = 0.75f;
+            ps.startColor = c;
+        }
+    } else {
+        ps.startColor = fallback;
+    }
+    ps.transform()->SetLocalScale(Vector3::one * (2.f + static_cast<float>(gunDamage) / 50.f));
+}
+
+void PlaceBulletMark(Transform& decal, const RaycastHit& hit, int gunDamage) {
+    decal.SetParent(nullptr, false);
+    decal.SetPositionAndRotation(hit.point, Quaternion::FromToRotation(Vector3::forward, hit.normal));
+    decal.SetLocalScale(Vector3::one * (1.f + static_cast<float>(gunDamage) / 50.f));
+    // Stuck to what was hit, so it moves with it.
+    if (Transform* surface = hit.transform.get()) decal.SetParent(surface, true);
 }
 
 // --- The table -------------------------------------------------------------------------------

@@ -37,6 +37,8 @@
 #include "shared/WeaponType.h"
 
 class Collider;
+class ParticleSystem;
+struct RaycastHit;
 
 enum class HitSource : std::uint8_t {
     Gun,      // a hitscan shot
@@ -143,6 +145,17 @@ PersonDamage DamageToPerson(const HitWeapon& w, float distance, float hitHeight)
 // `collider` at `point`, with the damage `row` gives it.
 Hit ShotHit(const HitRow& row, const HitWeapon& w, Vector3 origin, Vector3 aim, Collider& collider, Vector3 point,
             Vector3 normal);
+
+// ---- what a gun handler shows at a ray's hit, whatever the row's receivers did ----
+
+// Gives the hit particles the colour of the surface under the hit: the struck texel (alpha
+// 0.75) of a mesh collider's renderer's main texture, at the hit's texture coordinate times
+// the material's texture scale; `fallback` for any other kind of collider; unchanged for a
+// mesh collider without a renderer or texture. Then scales them to 2 + gunDamage / 50.
+void TintHitParticles(ParticleSystem& ps, const RaycastHit& hit, Color fallback, int gunDamage);
+// Puts a bullet hole at the hit, its forward along the normal, scaled 1 + gunDamage / 50, and
+// sticks it to what was hit (the body's transform when it has one) keeping its world pose.
+void PlaceBulletMark(Transform& decal, const RaycastHit& hit, int gunDamage);
 
 class HitRoutes {
 public:

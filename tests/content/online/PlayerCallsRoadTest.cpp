@@ -14,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "online/match/MatchBed.h"
+#include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetView.h"
 #include "platform/multiplayer/NetworkClient.h"
@@ -252,7 +254,7 @@ const Forged kForged[] = {
      Logs(kCid, "kill feed: Ann"), Logs(kCid, "kill feed: Bob killed by view 0 with gun 3"), false},
 };
 
-class PlayerCallsRoad : public testing::TestWithParam<Forged> {
+class PlayerCallsBed : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
@@ -287,6 +289,8 @@ protected:
     GameThread* g[3] = {};
     Ids ids;
 };
+
+class PlayerCallsRoad : public PlayerCallsBed, public testing::WithParamInterface<Forged> {};
 
 TEST_P(PlayerCallsRoad, theForgedOneIsRefusedAndCountedWhileTheHonestOneArrives) {
     const Forged& row = GetParam();
@@ -323,5 +327,50 @@ TEST_P(PlayerCallsRoad, theForgedOneIsRefusedAndCountedWhileTheHonestOneArrives)
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerCallsRoad, testing::ValuesIn(kForged),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Everything an honest shooter sends through the damage call gets through: for every gun id of
+// Bob's own rigs, a body hit at the rig's full damage and a head hit at twice it (the melee
+// slap's blow always carries the head flag), on Cid, in Bob's own name.
+TEST_F(PlayerCallsBed, noDamageAnHonestShooterSendsIsRefused) {
+    struct Sent {
+        int gun, damage;
+        bool head;
+    };
+    ASSERT_TRUE(bed.Frames(330));  // past Cid's spawn protection on Bob's copy of him
+    const std::uint64_t before = Refused();
+    const std::vector<Sent> sent = g[kBob]->Run([&] {
+        std::vector<Sent> out;
+        MPPlayerController* me = Own<MPPlayerController>();
+        const MPShooter* shooter = me ? me->myShooter.get() : nullptr;
+        EXPECT_NE(shooter, nullptr);
+        if (!shooter) return out;
+        EXPECT_EQ(shooter->Guns.size(), static_cast<std::size_t>(MatchCatalogue::kGunCount));
+        std::shared_ptr<NetView> v = View(ids.view[kCid]);
+        auto* go = v ? std::any_cast<Ref<GameObject>>(&v->component) : nullptr;
+        NetworkView* cid = go && go->get() ? (*go)->GetComponent<NetworkView>() : nullptr;
+        EXPECT_NE(cid, nullptr);
+        if (!cid) return out;
+        for (int id = 0; id < MatchCatalogue::kGunCount; ++id) {
+            const MPWeapon* rig = shooter->GunAt(id);
+            if (!rig) continue;
+            for (bool head : {false, true}) {
+                const bool headFlag = head || rig->type == WeaponType::Hand;
+                const int damage = head ? 2 * rig->gunDamage : rig->gunDamage;
+                me->SendDamageToEnemy(cid, damage, Vector3{1, 2, 3}, id, headFlag);
+                out.push_back({id, damage, headFlag});
+            }
+        }
+        return out;
+    });
+    ASSERT_EQ(sent.size(), 2u * MatchCatalogue::kGunCount);
+    ASSERT_TRUE(bed.Frames(4));
+    EXPECT_EQ(Refused(), before);
+    for (const Sent& s : sent) {
+        SCOPED_TRACE("gun " + std::to_string(s.gun) + (s.head ? " head" : " body"));
+        EXPECT_TRUE(g[kCid]->Logged("damage " + std::to_string(s.damage) + " to Cid from view " +
+                                    std::to_string(ids.view[kBob]) + " (actor " + std::to_string(ids.actor[kBob]) +
+                                    ") gun " + std::to_string(s.gun) + (s.head ? " head shot" : " at")));
+    }
+}
 
 }  // namespace

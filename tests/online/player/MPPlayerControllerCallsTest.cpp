@@ -323,6 +323,21 @@ TEST_P(PlayerCallLimits, schemaRefusesWhatNoHonestClientSends) {
 INSTANTIATE_TEST_SUITE_P(Table, PlayerCallLimits, testing::ValuesIn(kLimits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What an honest shooter's damage call can carry always fits: every gun id, from nothing (a
+// pellet past its fall-off) to the hardest hit, body or head (the slap's always a head).
+TEST(PlayerCallTable, everyDamageAnHonestShooterSendsFits) {
+    const CallSchema game = CallSchema::Game();
+    for (std::int32_t gun = 0; gun < MatchCatalogue::kGunCount; ++gun) {
+        for (std::int32_t damage : {0, 1, MatchCatalogue::kLargestHit / 2, MatchCatalogue::kLargestHit}) {
+            for (bool head : {false, true}) {
+                const std::string why = game.Check(
+                    "TakeDmgMP", RpcTarget::All, {damage, std::int32_t{1001}, Vector3{1.f, -2.f, 300.f}, gun, head});
+                EXPECT_EQ(why, "") << "gun " << gun << " damage " << damage << (head ? " head" : "");
+            }
+        }
+    }
+}
+
 TEST(PlayerCallTable, aStreamOfTheWrongShapeIsRefused) {
     const CallSchema game = CallSchema::Game();
     const std::vector<NetValue> nine(9, NetValue{1.f});

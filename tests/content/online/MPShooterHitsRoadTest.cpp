@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,13 +97,9 @@ class ShooterHitsRoad : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
-        const char* names[] = {"Ann", "Bob", "Cid"};
-        for (int i = 0; i < 3; ++i) {
-            g[i] = bed.Connect(names[i]);
-            ASSERT_TRUE(g[i]) << names[i];
-            MatchBed::Pick(*g[i], kMap, LumoManager::kFreeForAll);
-            ASSERT_TRUE(i == 0 ? MatchBed::Create(*g[i]) : MatchBed::Join(*g[i])) << names[i];
-        }
+        const std::vector<GameThread*> room = bed.Room({"Ann", "Bob", "Cid"}, kMap, LumoManager::kFreeForAll);
+        ASSERT_EQ(room.size(), 3u);
+        std::copy(room.begin(), room.end(), g);
         for (GameThread* t : g) ASSERT_TRUE(t->WaitFor([] { return Copies<MPPlayerController>() == 3; }, 600));
         for (int i = 0; i < 3; ++i) {
             view[i] = g[i]->Run([] { return Own<MPPlayerController>()->networkView()->ViewID(); });

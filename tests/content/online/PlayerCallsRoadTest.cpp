@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -263,13 +264,9 @@ protected:
             go->AddComponent<NetworkView>();
             return go;
         });
-        const char* names[] = {"Ann", "Bob", "Cid"};
-        for (int i = 0; i < 3; ++i) {
-            g[i] = bed.Connect(names[i]);
-            ASSERT_TRUE(g[i]) << names[i];
-            MatchBed::Pick(*g[i], kMap, LumoManager::kFreeForAll);
-            ASSERT_TRUE(i == 0 ? MatchBed::Create(*g[i]) : MatchBed::Join(*g[i])) << names[i];
-        }
+        const std::vector<GameThread*> room = bed.Room({"Ann", "Bob", "Cid"}, kMap, LumoManager::kFreeForAll);
+        ASSERT_EQ(room.size(), 3u);
+        std::copy(room.begin(), room.end(), g);
         // Every client holds three player objects before the calls start.
         for (GameThread* t : g) ASSERT_TRUE(t->WaitFor([] { return Copies<MPPlayerController>() == 3; }, 600));
         for (int i = 0; i < 3; ++i) {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -239,6 +240,19 @@ public:
             return 0;
         });
         return WaitForMatch(g);
+    }
+    // Clients named `names`, in that order, in one room of `map` and `mode` in the match scene:
+    // the first makes it, the others join. Empty when one could not connect or get in.
+    std::vector<GameThread*> Room(std::initializer_list<const char*> names, int map, int mode) {
+        std::vector<GameThread*> room;
+        for (const char* name : names) {
+            GameThread* g = Connect(name);
+            if (!g) return {};
+            Pick(*g, map, mode);
+            if (!(room.empty() ? Create(*g) : Join(*g))) return {};
+            room.push_back(g);
+        }
+        return room;
     }
     // In a room, in the match scene, and the room coordinator has read the room's marks.
     static bool WaitForMatch(GameThread& g) {

@@ -43,6 +43,7 @@ constexpr Color kRed{1.f, 0.f, 0.f, 1.f}, kGreen{0.f, 1.f, 0.f, 1.f}, kOrange{1.
 
 // One remote call the server passed on to Bob.
 struct Told {
+    std::int32_t sender;
     std::int32_t view;
     std::string method;
     std::vector<NetValue> args;
@@ -107,22 +108,26 @@ protected:
         // Past every copy's spawn protection.
         ASSERT_TRUE(bed.Frames(330));
         const std::int32_t bob = MatchBed::ActorOf(*g[kBob]);
+        ann = MatchBed::ActorOf(*g[kAnn]);
         bed.DropTo(bob, [this](const ServerMessage& m) {
             if (const auto* e = std::get_if<Msg::RpcEvent>(&m)) {
                 std::lock_guard lock(mutex);
-                told.push_back({e->viewId, e->method, e->args});
+                told.push_back({e->sender, e->viewId, e->method, e->args});
             }
             return false;  // nothing is lost: only read
         });
     }
     void TearDown() override { bed.StopDropping(); }
 
-    // What Bob was told since the last call, after the room settled.
+    // What Bob was told of Ann's since the last call, after the room settled.
     std::vector<Told> Taken() {
         EXPECT_TRUE(bed.Frames(2));
         std::lock_guard lock(mutex);
         std::vector<Told> out;
-        out.swap(told);
+        for (Told& t : told) {
+            if (t.sender == ann) out.push_back(std::move(t));
+        }
+        told.clear();
         return out;
     }
     static std::vector<std::string> Methods(const std::vector<Told>& calls) {
@@ -148,6 +153,7 @@ protected:
     MatchBed bed;
     GameThread* g[3] = {};
     std::int32_t view[3] = {};
+    std::int32_t ann = 0;  // Ann's actor
     std::mutex mutex;
     std::vector<Told> told;
 };
@@ -207,7 +213,10 @@ TEST_F(ShooterHitsRoad, eachRowBlinksRelaysAndReachesItsReceiver) {
                     return true;
                 });
             }
-            GameObject* parent = GameObject::Create("Fixture");
+            // Two levels up, where the pilot's helicopter sits.
+            GameObject* top = GameObject::Create("Fixture");
+            GameObject* parent = GameObject::Create("Fixture Part");
+            parent->transform()->SetParent(top->transform(), false);
             GameObject* go = GameObject::Create(c.object);
             go->transform()->SetParent(parent->transform(), false);
             go->SetTag(c.tag);
@@ -225,7 +234,7 @@ TEST_F(ShooterHitsRoad, eachRowBlinksRelaysAndReachesItsReceiver) {
             EXPECT_TRUE(Same(Dot(), c.blink)) << Dot().r << " " << Dot().g << " " << Dot().b;
             EXPECT_EQ(Vector3::Distance(ps->transform()->position(), at) < 1e-3f, c.hitEffect);
             for (const auto& p : probes) routes.Forget(HitSource::Gun, p.first, "probe");
-            Object::Destroy(parent);
+            Object::Destroy(top);
             return *seen;
         });
         EXPECT_EQ(took, c.receiver);
@@ -318,17 +327,22 @@ TEST_F(ShooterHitsRoad, bodyAndHeadHitsSendTheFalloffDamageAndAboveTheLimitOnlyT
 }
 
 TEST_F(ShooterHitsRoad, theSlapTakesTheNearerOfTwoPlayersDoublesForTheHeadAndIsAlwaysAHeadShot) {
+    // Each player is moved so that one of his parts (the body's object stands at his feet, in
+    // its capsule; the head's in its sphere) lies at an offset from the hand.
     struct Swing {
         const char* name;
-        bool bobByHead;   // Bob's head at the hand, else his body's origin half a metre below it
-        Vector3 cidFrom;  // Cid's origin from the hand
+        bool bobByHead;   // Bob placed by his head, else by his body
+        Vector3 bobFrom;  // that part's offset from the hand
+        Vector3 cidFrom;  // Cid's body's offset from the hand
         Who victim;
         bool doubled;
     };
     const Swing swings[] = {
-        {"bobsBodyIsNearer", false, {0.6f, -0.5f, 0.f}, kBob, false},
-        {"bobsHeadIsNearer", true, {0.6f, -0.5f, 0.f}, kBob, true},
-        {"cidsBodyIsNearer", false, {0.05f, -0.3f, 0.25f}, kCid, false},
+        // Cid's capsule reaches the hand too, but his body stands farther off.
+        {"bobsBodyIsNearer", false, {0.1f, -0.5f, 0.f}, {0.6f, -0.5f, 0.f}, kBob, false},
+        // Bob's body reaches the hand from 1.6 m below; his head is at the hand.
+        {"bobsHeadIsNearer", true, {0.02f, 0.f, 0.f}, {0.6f, -0.5f, 0.f}, kBob, true},
+        {"cidsBodyIsNearer", false, {0.1f, -0.5f, 0.f}, {0.05f, -0.3f, 0.25f}, kCid, false},
     };
     for (const Swing& w : swings) {
         SCOPED_TRACE(w.name);
@@ -342,11 +356,14 @@ TEST_F(ShooterHitsRoad, theSlapTakesTheNearerOfTwoPlayersDoublesForTheHeadAndIsA
             hand->SetPosition(at);
             MPPlayerController* bob = CopyOf(view[kBob]);
             MPPlayerController* cid = CopyOf(view[kCid]);
-            Collider* bobHead = Tagged(*bob, "Head");
-            const Vector3 headFromRoot = bobHead->transform()->position() - bob->transform()->position();
-            bob->transform()->SetPosition(w.bobByHead ? at - headFromRoot + Vector3{0.02f, 0.f, 0.f}
-                                                      : at + Vector3{0.1f, -0.5f, 0.f});
-            cid->transform()->SetPosition(at + w.cidFrom);
+            EXPECT_TRUE(bob && cid);
+            if (!bob || !cid) return -1;
+            auto place = [](MPPlayerController& p, const char* part, Vector3 where) {
+                const Transform* t = Tagged(p, part)->transform();
+                p.transform()->SetPosition(p.transform()->position() + (where - t->position()));
+            };
+            place(*bob, w.bobByHead ? "Head" : "OnlinePlayer", at + w.bobFrom);
+            place(*cid, "OnlinePlayer", at + w.cidFrom);
             ResetDot();
             Shooter()->DoSphereCastDamage();
             EXPECT_TRUE(Same(Dot(), kRed));

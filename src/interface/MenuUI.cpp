@@ -463,6 +463,9 @@ void MenuUI::ConnectToLumo() {
     // One connection at a time: a second press while it is being made does nothing.
     if (NetworkClient::Get().State() == ClientState::Connecting) return;
     lumo->ConnectToLumo();
+    // An attempt refused before it starts (no socket, an unusable server address) never
+    // calls back: the player gets the failure text instead of dots that run for ever.
+    if (NetworkClient::Get().State() == ClientState::Disconnected) FailedToConnect();
 }
 
 Text* MenuUI::UpdateText() const {

@@ -154,6 +154,17 @@ TEST_F(MenuOnline, aServerThatNeverAnswersEndsInTheFailureText) {
     EXPECT_EQ(ActiveScene(), kMenuScene);
 }
 
+// A server address the client cannot use fails at once, and says so.
+TEST_F(MenuOnline, anUnusableServerAddressFailsAtOnce) {
+    WriteConnectionSettings(data, "127.0.0.1:99999", "eu");
+    ASSERT_NE(OpenMenu(), nullptr);
+    menu->ConnectToLumo();
+    EXPECT_EQ(Logged("hmmmmmmmm"), 1);
+    EXPECT_EQ(connectingTxt->text, "Could not Connect to server.\nMake sure you are connected to the internet!");
+    Step(130);
+    EXPECT_FALSE(connectionWindow->activeSelf());
+}
+
 // A client still connected (back from the online menu) goes to the online menu at once.
 TEST_F(MenuOnline, aConnectedClientLoadsTheOnlineMenuStraightAway) {
     LoopbackServer server;

@@ -29,7 +29,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 
@@ -69,16 +68,8 @@ std::shared_ptr<Material> DuskLook() {
 
     // Low over the camera's left shoulder, so the heroes' faces take the warm light and
     // their shadows run long towards the city.
-    GameObject* sun = GameObject::Create("Menu Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.42f, -0.24f, 0.87f).normalized()));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.62f, 0.38f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.55f;
-    });
-    rs.sun = sun->GetComponent<Light>();
+    AddSun({.direction = Vector3(0.42f, -0.24f, 0.87f).normalized(), .color = Color(1.f, 0.62f, 0.38f),
+            .shadowStrength = 0.55f, .name = "Menu Sun"});
     NightLights::Apply(NightLights::LevelAt(kDuskHour));
     return sky;
 }

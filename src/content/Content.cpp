@@ -11,6 +11,7 @@
 #include "content/fx/BloodPreview.h"
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
+#include "content/menu/MenuSet.h"
 #include "content/menu/PlainMenu.h"
 #include "content/minigames/FootballPreview.h"
 #include "content/online/LobbyScene.h"
@@ -119,6 +120,7 @@ void RegisterScenes() {
     FootballPreview::Register();
     SelfiePreview::Register();
     PhonePreview::Register();
+    MenuSet::RegisterPreview();
 }
 
 }  // namespace

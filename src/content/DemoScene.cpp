@@ -11,7 +11,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DefaultMaterials.h"
-#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,18 +72,10 @@ void Atmosphere() {
 }
 
 void Sun() {
-    GameObject* sun = GameObject::Create(kSunName);
     // From the upper left behind the camera: the box's front face is in the light, its right
     // face in shade.
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.62f, -0.62f, 0.48f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.95f, 0.86f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.75f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
+    AddSun({.direction = Vector3(0.62f, -0.62f, 0.48f), .color = Color(1.f, 0.95f, 0.86f), .shadowStrength = 0.75f,
+            .name = kSunName});
 }
 
 void Camera_() {

@@ -10,11 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 
 namespace CharacterLineup {
 namespace {
@@ -86,7 +84,6 @@ GameObject* Place(const Member& m, Proportions p, float x) {
 }  // namespace
 
 void BuildStage(Vector3 camera, Vector3 lookAt) {
-    RenderSettings& rs = RenderSettings::current();
     ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
                       .ambientEquator = Color(0.42f, 0.43f, 0.44f),
                       .ambientGround = Color(0.26f, 0.24f, 0.2f),
@@ -94,16 +91,7 @@ void BuildStage(Vector3 camera, Vector3 lookAt) {
                       .horizon = Color(0.78f, 0.85f, 0.92f),
                       .below = Color(0.6f, 0.65f, 0.66f)});
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    rs.sun = sun->GetComponent<Light>();
+    AddSun({.direction = Vector3(0.45f, -0.7f, 0.55f)});
 
     GameObject* ground = Primitives::CreatePrimitive(PrimitiveType::Plane, "Lawn");
     ground->transform()->SetLocalScale({4, 1, 4});

@@ -22,6 +22,20 @@ std::shared_ptr<Material> ApplyGradientSky(const GradientSkyLook& look) {
     return sky;
 }
 
+Light* AddSun(const SunLook& look) {
+    GameObject* sun = GameObject::Create(look.name);
+    sun->transform()->SetRotation(Quaternion::LookRotation(look.direction));
+    Light* light = sun->AddComponent<Light>([&](Light& l) {
+        l.type = LightType::Directional;
+        l.color = look.color;
+        l.intensity = look.intensity;
+        l.shadows = LightShadows::Hard;
+        l.shadowStrength = look.shadowStrength;
+    });
+    RenderSettings::current().sun = light;
+    return light;
+}
+
 void ApplyPreviewDaylight(Vector3 sunDirection, float shadowStrength) {
     ApplyGradientSky({.ambientSky = Color(0.52f, 0.6f, 0.72f),
                       .ambientEquator = Color(0.46f, 0.47f, 0.48f),
@@ -30,13 +44,5 @@ void ApplyPreviewDaylight(Vector3 sunDirection, float shadowStrength) {
                       .horizon = Color(0.74f, 0.83f, 0.92f),
                       .below = Color(0.55f, 0.62f, 0.66f),
                       .exponent = 0.5f});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(sunDirection));
-    sun->AddComponent<Light>([shadowStrength](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.95f, 0.86f);
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = shadowStrength;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
+    AddSun({.direction = sunDirection, .color = Color(1.f, 0.95f, 0.86f), .intensity = 1.f, .shadowStrength = shadowStrength});
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
+class Light;
 class Material;
 
 struct GradientSkyLook {
@@ -19,6 +20,17 @@ struct GradientSkyLook {
     std::optional<float> exponent{};  // how fast the top colour gives way to the horizon
     std::string name{};               // the material's name, when the scene wants one
 };
+
+struct SunLook {
+    Vector3 direction;        // the way the light travels
+    Color color{1.f, 0.96f, 0.88f};
+    float intensity = 1.05f;
+    float shadowStrength = 0.6f;  // hard shadows this dark
+    const char* name = "Sun";
+};
+
+// A directional light with hard shadows, made the current render settings' sun.
+Light* AddSun(const SunLook& look);
 
 // Sets the current render settings' trilight ambient and skybox; returns the sky material.
 std::shared_ptr<Material> ApplyGradientSky(const GradientSkyLook& look);

@@ -15,8 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Text.h"
@@ -54,16 +52,7 @@ void Sky() {
                       .top = Color(0.3f, 0.5f, 0.82f),
                       .horizon = Color(0.8f, 0.84f, 0.9f),
                       .below = Color(0.55f, 0.58f, 0.6f)});
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.7f, 0.55f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.96f, 0.88f);
-        l.intensity = 1.05f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.6f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
+    AddSun({.direction = Vector3(0.45f, -0.7f, 0.55f)});
 }
 
 void BuildDirectorAndHud() {

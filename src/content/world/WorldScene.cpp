@@ -56,7 +56,6 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -94,17 +93,9 @@ void Atmosphere() {
 }
 
 void Sun() {
-    GameObject* sun = GameObject::Create("Sun");
     // Afternoon sun from the south-west, high enough that streets are not all in shadow.
-    sun->transform()->SetRotation(Quaternion::LookRotation(Vector3(0.45f, -0.78f, 0.42f)));
-    sun->AddComponent<Light>([](Light& l) {
-        l.type = LightType::Directional;
-        l.color = Color(1.f, 0.95f, 0.86f);
-        l.intensity = 1.0f;
-        l.shadows = LightShadows::Hard;
-        l.shadowStrength = 0.7f;
-    });
-    RenderSettings::current().sun = sun->GetComponent<Light>();
+    AddSun({.direction = Vector3(0.45f, -0.78f, 0.42f), .color = Color(1.f, 0.95f, 0.86f), .intensity = 1.f,
+            .shadowStrength = 0.7f});
 }
 
 // ---- terrain, sea and seabed ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/SameBits.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -196,6 +197,8 @@ CullingVolume Camera::cullingVolume() const {
     v.layerCullDistances = layerCullDistances;
     v.spherical = layerCullSpherical;
     v.mask = cullingMask;
+    // A bias of 0 (a state that never took a level's value) keeps everything.
+    if (const float bias = QualitySettings::lodBias(); !orthographic && bias > 0.f) v.minAngularSize = kDetailAngle / bias;
     // The six clip planes of view-projection, each a sum or difference of rows.
     const Matrix4x4 m = CachedProjection() * CachedView();
     for (int i = 0; i < 6; ++i) {
@@ -210,6 +213,11 @@ CullingVolume Camera::cullingVolume() const {
 bool CullingVolume::Sees(const Bounds& world, int layer) const {
     if (!mask.Contains(layer)) return false;
     const Vector3 e = world.extents;
+    if (minAngularSize > 0.f) {
+        // Empty bounds (a renderer that has not worked out its size yet) are never too small.
+        const float radius = e.magnitude();
+        if (radius > 0.f && radius < minAngularSize * (world.center - position).magnitude()) return false;
+    }
     const float cull = layer >= 0 && layer < 32 ? layerCullDistances[layer] : 0.f;
     if (cull > 0) {
         if (spherical) {

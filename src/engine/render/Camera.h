@@ -28,6 +28,9 @@ struct CullingVolume {
     std::array<float, 32> layerCullDistances{};
     bool spherical = false;
     LayerMask mask = LayerMask::kEverything;
+    // Things whose bounding radius over their distance is below this are too small to draw
+    // (the level-of-detail bias sets it; 0 keeps everything).
+    float minAngularSize = 0.f;
 
     bool Sees(const Bounds& world, int layer) const;
 };

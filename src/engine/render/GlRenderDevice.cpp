@@ -4,7 +4,8 @@
 //                               the depth-of-field composite
 //   GPU caches ................ meshes and textures by id and version
 //   Frame ..................... shadow map, then per view: clear / sky, background, opaque,
-//                               blended, depth of field; the multisample resolve; the overlay
+//                               blended, depth of field; the multisample resolve; the scale-up
+//                               from the render resolution; the overlay at the screen's size
 
 #include "engine/render/GlRenderDevice.h"
 
@@ -422,9 +423,11 @@ struct GlRenderDevice::Impl {
     GLuint overlayVao = 0, overlayVbo = 0;
     OffscreenTarget dofTarget;
     OffscreenTarget resolveTarget;
+    OffscreenTarget scaledTarget;  // the views at a render resolution below the screen's
     MsaaTarget msaa;
     GLint maxSamples = 0;
-    GLuint sceneFbo = 0;  // where the views draw this frame: the multisampled target or the screen
+    GLuint sceneFbo = 0;  // where the views draw this frame: the multisampled target or viewTarget
+    GLuint viewTarget = 0;  // where the views end up: the screen, or scaledTarget at a lower resolution
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::uint64_t frameNo = 0;
@@ -501,6 +504,7 @@ struct GlRenderDevice::Impl {
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.tex);
         FreeTarget(dofTarget);
         FreeTarget(resolveTarget);
+        FreeTarget(scaledTarget);
         FreeMsaa(msaa);
         glDeleteTextures(1, &whiteTex);
         glDeleteTextures(1, &shadowTex);
@@ -970,7 +974,7 @@ struct GlRenderDevice::Impl {
     }
 
     void DrawView(const LightingData& L, const ViewData& v, int frameW, int frameH) {
-        const bool resolved = sceneFbo != framebuffer;
+        const bool resolved = sceneFbo != viewTarget;
         // Multisampled views are resolved into the blur's target at the same place on screen,
         // so it then covers the whole screen.
         const bool dofOn = v.depthOfField.enabled && v.depthOfField.maxBlur > 0.f &&
@@ -1049,11 +1053,18 @@ struct GlRenderDevice::Impl {
         glEnable(GL_DEPTH_TEST);
     }
 
-    // Each screen pixel takes the average of its samples. A multisampled resolve needs the
-    // same format on both sides, which a window's surface may not have: it goes through a
-    // plain RGBA target first, then onto the screen.
+    // Each pixel takes the average of its samples. A multisampled resolve needs the same
+    // format on both sides, which a window's surface may not have: onto the screen it goes
+    // through a plain RGBA target first (the scaled target is one already).
     void Resolve(int w, int h) {
         glDisable(GL_SCISSOR_TEST);
+        if (viewTarget != framebuffer) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viewTarget);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            return;
+        }
         const bool staged = PrepareTarget(resolveTarget, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, staged ? resolveTarget.fbo : framebuffer);
@@ -1063,6 +1074,15 @@ struct GlRenderDevice::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+
+    // The views drawn at the render resolution, stretched over the whole screen.
+    void Upscale(int rw, int rh, int w, int h) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
 
@@ -1185,14 +1205,22 @@ struct GlRenderDevice::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (ok) {
             DrawShadowMap(frame.lighting);
-            sceneFbo = PrepareMsaa(frame.width, frame.height, frame.msaaSamples) ? msaa.fbo : framebuffer;
+            const int rw = frame.renderWidth > 0 ? frame.renderWidth : frame.width;
+            const int rh = frame.renderHeight > 0 ? frame.renderHeight : frame.height;
+            const bool scaled = rw != frame.width || rh != frame.height;
+            // Without the scaled target (the GPU refused it, logged once per size) the views
+            // draw at their render size in the screen's corner rather than not at all.
+            viewTarget = scaled && PrepareTarget(scaledTarget, rw, rh) ? scaledTarget.fbo : framebuffer;
+            if (!scaled) FreeTarget(scaledTarget);
+            sceneFbo = PrepareMsaa(rw, rh, frame.msaaSamples) ? msaa.fbo : viewTarget;
             if (sceneFbo != framebuffer) {
                 glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-                glViewport(0, 0, frame.width, frame.height);
+                glViewport(0, 0, rw, rh);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             }
-            for (const ViewData& v : frame.views) DrawView(frame.lighting, v, frame.width, frame.height);
-            if (sceneFbo != framebuffer) Resolve(frame.width, frame.height);
+            for (const ViewData& v : frame.views) DrawView(frame.lighting, v, rw, rh);
+            if (sceneFbo != viewTarget) Resolve(rw, rh);
+            if (viewTarget != framebuffer) Upscale(rw, rh, frame.width, frame.height);
             DrawOverlay(frame.overlay, frame.width, frame.height);
         }
         glBindVertexArray(0);

@@ -10,6 +10,7 @@
 #include "engine/render/CameraQuads.h"
 #include "engine/render/DefaultMaterials.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 
 namespace {
@@ -120,7 +121,8 @@ void ParticleSystem::Simulate(float dt) {
         if (b.time >= before && b.time < time_ && b.time < duration) Emit(b.count);
     }
     if (time_ <= duration || loop) {
-        emitCarry_ += rateOverTime * dt;
+        // Lower quality levels thin the steady stream (smoke, flames, sparks); bursts stay whole.
+        emitCarry_ += rateOverTime * QualitySettings::particleRate() * dt;
         const int n = static_cast<int>(emitCarry_);
         emitCarry_ -= n;
         Emit(n);

@@ -65,6 +65,8 @@ int QualitySettings::pixelLightCount() { return Q().current.pixelLightCount; }
 void QualitySettings::SetPixelLightCount(int n) { Q().current.pixelLightCount = std::clamp(n, 0, 4); }
 int QualitySettings::vSyncCount() { return Q().current.vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { Q().current.vSyncCount = std::clamp(count, 0, 2); }
+float QualitySettings::particleRate() { return Q().current.particleRate; }
+void QualitySettings::SetParticleRate(float share) { Q().current.particleRate = std::clamp(share, 0.f, 1.f); }
 const QualityLevel& QualitySettings::current() { return Q().current; }
 int QualitySettings::antiAliasing() { return Q().current.antiAliasing; }
 void QualitySettings::SetAntiAliasing(int samples) {

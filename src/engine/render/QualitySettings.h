@@ -1,9 +1,10 @@
 #pragma once
 
 // Named quality levels and the current one. Content defines the levels (the menu picks
-// levels 5 to 9); each sets the level-of-detail bias, shadows, shadow distance and how many
-// point lights light a surface and the multisampling, which the renderer reads every frame. With no levels defined
-// there is one, "Default".
+// levels 5 to 9); each sets the level-of-detail bias (how small a thing may get on screen
+// before the cameras skip it), shadows, shadow distance, how many point lights light a
+// surface, the multisampling and the share of particle effects, which the renderer and the
+// particle systems read every frame. With no levels defined there is one, "Default".
 
 #include <string>
 #include <vector>
@@ -19,7 +20,14 @@ struct QualityLevel {
     float renderScale = 1.f;      // informational on desktops
     int antiAliasing = 0;         // multisample count for the 3D view: 0 (off), 2, 4 or 8
     int vSyncCount = 1;           // 0: frames not tied to the display; 1 or 2: every 1st / 2nd refresh
+    float particleRate = 1.f;     // share of the particle systems' steady emission, 0..1 (bursts stay whole)
 };
+
+// The smallest size on screen a thing keeps at level-of-detail bias 1: its bounding radius
+// over its distance (radians; about 0.7 pixels on a 720-pixel-high 60-degree view). A bias
+// of b keeps things down to kDetailAngle / b; 0.3 loses a 20 cm box beyond some 50 m. A bias
+// of 0 keeps everything.
+inline constexpr float kDetailAngle = 0.001f;
 
 class QualitySettings {
 public:
@@ -50,5 +58,7 @@ public:
     // Read by the window back end before each frame goes to the screen. Clamped to 0..2.
     static int vSyncCount();
     static void SetVSyncCount(int count);
+    static float particleRate();
+    static void SetParticleRate(float share);
     static const QualityLevel& current();
 };

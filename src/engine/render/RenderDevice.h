@@ -93,7 +93,7 @@ struct DepthOfFieldData {
 struct ViewData {
     Matrix4x4 view, proj;
     Vector3 position, forward;
-    int x = 0, y = 0, width = 0, height = 0;  // pixels, bottom-left origin
+    int x = 0, y = 0, width = 0, height = 0;  // render pixels (see FrameData), bottom-left origin
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background;
     const Material* skybox = nullptr;
@@ -103,7 +103,10 @@ struct ViewData {
 };
 
 struct FrameData {
-    int width = 0, height = 0;  // the screen, pixels
+    int width = 0, height = 0;  // the screen, pixels; the overlay draws at this size
+    // The 3D views draw at this size and are then scaled to the screen (linear filtering);
+    // equal to the screen's size when no lower render resolution was chosen.
+    int renderWidth = 0, renderHeight = 0;
     int msaaSamples = 0;        // 0 or 1: no multisampling; the device clamps to what it offers
     LightingData lighting;
     std::vector<ViewData> views;

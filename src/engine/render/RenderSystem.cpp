@@ -536,6 +536,11 @@ void RenderSystem::AssignLights(FrameData& frame) {
 void RenderSystem::BuildFrame(FrameData& frame) {
     frame.width = Screen::width();
     frame.height = Screen::height();
+    frame.renderWidth = Screen::renderWidth();
+    frame.renderHeight = Screen::renderHeight();
+    // Cameras place their views in screen pixels; the views are drawn in render pixels.
+    const float sx = static_cast<float>(frame.renderWidth) / static_cast<float>(std::max(frame.width, 1));
+    const float sy = static_cast<float>(frame.renderHeight) / static_cast<float>(std::max(frame.height, 1));
     const std::vector<Camera*> cams = Camera::allCameras();
     SyncStill();
     std::vector<Renderer*> seen;
@@ -543,10 +548,18 @@ void RenderSystem::BuildFrame(FrameData& frame) {
     for (Camera* cam : cams) {
         ViewData v;
         const Rect px = cam->pixelRect();
-        v.x = static_cast<int>(std::lround(px.x));
-        v.y = static_cast<int>(std::lround(px.y));
-        v.width = cam->pixelWidth();
-        v.height = cam->pixelHeight();
+        if (frame.renderWidth == frame.width && frame.renderHeight == frame.height) {
+            v.x = static_cast<int>(std::lround(px.x));
+            v.y = static_cast<int>(std::lround(px.y));
+            v.width = cam->pixelWidth();
+            v.height = cam->pixelHeight();
+        } else {
+            // Edges rounded on their own, so views side by side still meet.
+            v.x = static_cast<int>(std::lround(px.x * sx));
+            v.y = static_cast<int>(std::lround(px.y * sy));
+            v.width = std::max(1, static_cast<int>(std::lround((px.x + px.width) * sx)) - v.x);
+            v.height = std::max(1, static_cast<int>(std::lround((px.y + px.height) * sy)) - v.y);
+        }
         v.view = cam->worldToCameraMatrix();
         v.proj = cam->projectionMatrix();
         v.position = cam->transform()->position();
@@ -558,6 +571,7 @@ void RenderSystem::BuildFrame(FrameData& frame) {
         if (cam->clearFlags == CameraClearFlags::Skybox) v.skybox = RenderSettings::current().skybox.get();
         if (const DepthOfField* dof = cam->GetComponent<DepthOfField>(); dof && dof->isActiveAndEnabled()) {
             v.depthOfField = dof->Settings(*cam);
+            v.depthOfField.maxBlur *= sy;  // pixels of the render target
         }
         const CullingVolume vol = cam->cullingVolume();
         Gather(vol, seen);

@@ -7,7 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 
@@ -97,6 +99,29 @@ TEST_F(CameraMath, aHalfWidthViewportHalvesTheAspect) {
     EXPECT_NEAR(cam->aspect(), 640.f / 720.f, 1e-5);
     const Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 3.f;
     EXPECT_NEAR(cam->WorldToScreenPoint(ahead).x, 320, 1e-2);
+}
+
+TEST_F(CameraMath, theDetailBiasSkipsThingsTooSmallToSeeAndKeepsTheRest) {
+    cam->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::identity);
+    // A 20 cm box straight ahead (radius 0.17 m) and a house-sized one just as far.
+    auto sees = [&](float size, float distance) {
+        return cam->cullingVolume().Sees(Bounds({0, 0, distance}, {size, size, size}), 0);
+    };
+    struct Case {
+        float bias, size, distance;
+        bool seen;
+    };
+    for (const Case c : {Case{1.f, 0.2f, 100.f, true}, Case{1.f, 0.2f, 300.f, false}, Case{0.3f, 0.2f, 80.f, false},
+                         Case{2.f, 0.2f, 300.f, true}, Case{0.3f, 10.f, 900.f, true}}) {
+        QualitySettings::SetLodBias(c.bias);
+        EXPECT_EQ(sees(c.size, c.distance), c.seen) << "bias " << c.bias << ", " << c.size << " m at " << c.distance;
+    }
+    QualitySettings::SetLodBias(0.f);
+    EXPECT_TRUE(sees(0.2f, 900.f)) << "a bias never taken from a level (0) keeps everything";
+    QualitySettings::SetLodBias(0.3f);
+    EXPECT_TRUE(cam->cullingVolume().Sees(Bounds({0, 0, 400}, Vector3::zero), 0)) << "empty bounds are no size at all";
+    cam->orthographic = true;
+    EXPECT_TRUE(sees(0.2f, 300.f)) << "an orthographic view keeps its size with distance";
 }
 
 TEST_F(CameraMath, orthographicRaysAreParallel) {

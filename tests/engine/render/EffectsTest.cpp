@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -40,6 +41,19 @@ TEST_F(Particles, emitsAtItsRateWhilePlaying) {
     EXPECT_NEAR(p->particleCount(), 30, 1) << "stopping keeps live particles";
     p->Stop(true);
     EXPECT_TRUE(p->isStopped());
+}
+
+TEST_F(Particles, aLowerQualityShareThinsTheSteadyStreamButKeepsBurstsWhole) {
+    QualitySettings::SetParticleRate(0.4f);
+    auto* p = Make([](ParticleSystem& s) {
+        s.rateOverTime = 50;
+        s.startLifetime = 10;
+        s.bursts = {{0.5f, 12}};
+    });
+    Step(60);  // one second: 40% of 50 plus the whole burst
+    EXPECT_NEAR(p->particleCount(), 20 + 12, 1);
+    QualitySettings::SetParticleRate(3.f);
+    EXPECT_FLOAT_EQ(QualitySettings::particleRate(), 1.f) << "never more than the effect asks for";
 }
 
 TEST_F(Particles, burstsFireOncePerCycleAndEmitWorksWhenStopped) {

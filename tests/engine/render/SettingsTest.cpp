@@ -69,6 +69,36 @@ TEST_F(ScreenState, orientationAndItsAutoRotationFlagsAreKeptAndReported) {
     EXPECT_EQ(told, 2) << "the back end hears every change";
 }
 
+TEST_F(ScreenState, theRenderResolutionFollowsTheScreenUntilABackEndSetsOne) {
+    EXPECT_EQ(Screen::renderWidth(), 1280);
+    Screen::SetResolution(960, 540, true);
+    EXPECT_EQ(Screen::renderWidth(), 960) << "headless, like a phone, the screen itself changed";
+    EXPECT_EQ(Screen::renderHeight(), 540);
+    struct Case {
+        int w, h, wantW, wantH;
+    };
+    // On a 960 x 540 screen: lower sizes kept, larger ones fitted keeping their shape.
+    for (const Case c : {Case{384, 216, 384, 216}, Case{1920, 1080, 960, 540}, Case{1920, 540, 960, 270},
+                         Case{0, 0, 960, 540}}) {
+        Screen::SetRenderResolution(c.w, c.h);
+        EXPECT_EQ(Screen::renderWidth(), c.wantW) << c.w << " x " << c.h;
+        EXPECT_EQ(Screen::renderHeight(), c.wantH) << c.w << " x " << c.h;
+    }
+    Screen::SetRenderResolution(480, 270);
+    Screen::ReportSize(1920, 1080);
+    EXPECT_EQ(Screen::renderWidth(), 480) << "a window grown larger keeps the chosen size";
+}
+
+TEST_F(ScreenState, fullScreenGoesToItsOwnHandler) {
+    bool asked = false;
+    Screen::SetFullScreenHandler([&](bool full) { asked = full; });
+    Screen::SetFullScreen(true);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), 1280) << "the size is not touched";
+    Screen::SetFullScreenHandler(nullptr);
+}
+
 TEST_F(ScreenState, aBackEndHandlesResolutionRequests) {
     int w = 0, h = 0;
     Screen::SetResolutionHandler([&](int a, int b, bool) {

@@ -36,6 +36,9 @@ bool OffscreenBackend::Init(const AppOptions& options) {
         return false;
     }
     RenderSystem::Get().SetDevice(device_.get());
+    // The off-screen frame keeps its size like a desktop window: a chosen resolution is the
+    // render resolution, scaled up to the frame, so a screenshot shows what a player sees.
+    Screen::SetResolutionHandler([](int w, int h, bool) { Screen::SetRenderResolution(w, h); });
     Debug::LogF("headless: drawing off-screen at ", options.width, " x ", options.height, " on ",
                 device_->Describe());
     return true;
@@ -53,7 +56,11 @@ bool OffscreenBackend::SaveScreenshot(const std::string& path) {
 
 void OffscreenBackend::Shutdown() {
     if (device_) {
-        if (Engine::Current()) RenderSystem::Get().SetDevice(nullptr);
+        if (Engine::Current()) {
+            RenderSystem::Get().SetDevice(nullptr);
+            Screen::SetResolutionHandler(nullptr);
+            Screen::SetRenderResolution(0, 0);
+        }
         device_.reset();
     }
     gl_.reset();

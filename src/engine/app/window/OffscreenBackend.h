@@ -9,7 +9,8 @@ class OffscreenGlContext;
 
 // A headless run that still draws: fixed frame time, no window and no sound device, with the
 // frames drawn into an off-screen framebuffer of the asked size (Mesa's surfaceless EGL), so
-// a headless run can save a screenshot.
+// a headless run can save a screenshot. Like a desktop window it keeps its size: a chosen
+// resolution is the 3D views' render resolution, scaled up to the frame.
 class OffscreenBackend final : public AppBackend {
 public:
     OffscreenBackend();

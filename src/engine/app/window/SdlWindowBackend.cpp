@@ -213,10 +213,13 @@ struct SdlWindowBackend::Impl {
     }
 
     void InstallScreenHandlers() {
-        Screen::SetResolutionHandler([this](int w, int h, bool full) {
+        // A desktop game stays the window the player sized: the resolution the settings
+        // choose is the 3D views' render resolution, scaled up to the window, and full screen
+        // is the player's own choice (a phone applies both to its full-screen surface).
+        Screen::SetResolutionHandler([](int w, int h, bool) { Screen::SetRenderResolution(w, h); });
+        Screen::SetFullScreenHandler([this](bool full) {
             if (!window) return;
             SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            if (!full) SDL_SetWindowSize(window, w, h);
             ReportScreenSize();
         });
         // Desktops do not rotate; the hint is what a rotating device honours.
@@ -250,6 +253,8 @@ struct SdlWindowBackend::Impl {
         renderSystem = nullptr;
         if (engine && Engine::Current() == engine) {
             Screen::SetResolutionHandler(nullptr);
+            Screen::SetFullScreenHandler(nullptr);
+            Screen::SetRenderResolution(0, 0);
             Screen::SetOrientationHandler(nullptr);
         }
         if (context && window) SDL_GL_MakeCurrent(window, context);

@@ -4,7 +4,8 @@
 // with an OpenGL ES 3.0 context synced to the display as QualitySettings::vSyncCount says
 // (the frame-rate target still holds frames on top of it, as on phones), the GL renderer attached to the engine, and SDL's
 // window, mouse, touch, keyboard and text events fed to the input layer (positions flipped
-// to a bottom-left origin). Closing the window ends the run.
+// to a bottom-left origin). Closing the window ends the run. Screen::SetResolution keeps the
+// window and sets the 3D views' render resolution, scaled up to the window.
 //
 // With no display or no OpenGL ES 3.0 context, a run with a frame limit (--frames) logs the
 // reason and carries on headless; an open-ended run fails to start.

@@ -94,11 +94,62 @@ TEST_F(SdlWindow, closingTheWindowEndsTheRun) {
     EXPECT_FALSE(backend.PumpEvents());
 }
 
-TEST_F(SdlWindow, setResolutionResizesTheWindow) {
-    Screen::SetResolution(320, 200, false);
+// A green view on the left half over a blue screen, and a red overlay rectangle in the
+// bottom-left corner; the frame as a picture.
+std::shared_ptr<Texture2D> SplitFrame(SdlWindowBackend& backend, const std::string& name) {
+    OverlayBatch::AddRect({0, 0, 50, 40}, Color::red);
+    const auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".png");
+    if (!backend.SaveScreenshot(path.string())) return nullptr;
+    auto img = Texture2D::Load(path.string());
+    std::filesystem::remove(path);
+    return img;
+}
+
+// Pixels along the middle row near the split that are neither view's colour but a blend.
+int BlendedNearSplit(const Texture2D& img) {
+    int blended = 0;
+    for (int x = 185; x < 215; ++x) {
+        const Color32 p = img.GetPixel32(x, 120);
+        if (p.g > 40 && p.g < 215 && p.b > 40 && p.b < 215) ++blended;
+    }
+    return blended;
+}
+
+TEST_F(SdlWindow, setResolutionKeepsTheWindowAndScalesTheViewsButNotTheOverlay) {
+    GameObject::Create("back")->AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color(0, 0, 1);
+    });
+    GameObject::Create("left")->AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color(0, 1, 0);
+        c.rect = Rect(0.f, 0.f, 0.5f, 1.f);
+        c.depth = 1;
+    });
     Frame();
-    EXPECT_EQ(Screen::width(), 320);
-    EXPECT_EQ(Screen::height(), 200);
+    auto sharp = SplitFrame(backend, "korvath-native-");
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(BlendedNearSplit(*sharp), 0) << "at the window's own resolution the split is one pixel";
+
+    Screen::SetResolution(40, 24, true);
+    Frame();
+    EXPECT_EQ(Screen::width(), 400) << "the window keeps its size";
+    EXPECT_EQ(Screen::height(), 240);
+    EXPECT_FALSE(Screen::fullScreen()) << "and stays a window";
+    EXPECT_EQ(Screen::renderWidth(), 40);
+    EXPECT_EQ(Screen::renderHeight(), 24);
+    auto soft = SplitFrame(backend, "korvath-scaled-");
+    ASSERT_TRUE(soft);
+    ASSERT_EQ(soft->width(), 400) << "the picture is the window's";
+    EXPECT_GT(BlendedNearSplit(*soft), 4) << "ten window pixels per render pixel, filtered";
+    EXPECT_GT(soft->GetPixel32(100, 200).g, 230) << "the left view still covers its half";
+    EXPECT_GT(soft->GetPixel32(390, 230).b, 230) << "the back view the whole window, not a corner";
+    EXPECT_GT(soft->GetPixel32(48, 10).r, 230) << "the overlay is drawn at the window's size";
+    EXPECT_LT(soft->GetPixel32(53, 10).r, 25) << "with its edge still sharp";
+
+    Screen::SetResolution(4000, 2400, true);
+    EXPECT_EQ(Screen::renderWidth(), 400) << "never more pixels than the window";
+    EXPECT_EQ(Screen::renderHeight(), 240);
 }
 
 TEST(SdlWindowWithoutDisplay, aLimitedRunFallsBackToHeadlessAndSaysSo) {

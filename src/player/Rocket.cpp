@@ -33,6 +33,11 @@ void Rocket::Declare(Declarations<Rocket>& d) {
 
 void Rocket::Awake() {
     if (!rig) rig = GetComponent<Rigidbody>();
+    // Another client's rocket is moved by its owner's stream, not by physics here.
+    if (Rigidbody* body = rig.get(); body && IsOthersCopy(*this)) {
+        body->SetUseGravity(false);
+        body->SetIsKinematic(true);
+    }
 }
 
 void Rocket::Fire(float speedMul) {

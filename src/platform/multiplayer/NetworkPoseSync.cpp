@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetworkView.h"
 
@@ -14,29 +12,13 @@ bool NetworkPoseSync::IsOthersCopy() const {
     return view && view->isBound() && !view->IsMine();
 }
 
-void NetworkPoseSync::Start() {
-    if (!IsOthersCopy()) return;
-    if (Rigidbody* body = GetComponent<Rigidbody>()) {
-        body->SetUseGravity(false);
-        body->SetIsKinematic(true);
-    }
-}
-
-Vector3 NetworkPoseSync::OwnVelocity(float now) {
-    if (const Rigidbody* body = GetComponent<Rigidbody>(); body && !body->isKinematic()) return body->velocity();
-    const Vector3 here = transform()->position();
-    const float elapsed = now - lastWriteTime_;
-    const Vector3 v = lastWriteTime_ >= 0.f && elapsed > 0.f ? (here - lastWritten_) / elapsed : Vector3::zero;
-    lastWritten_ = here;
-    lastWriteTime_ = now;
-    return v;
-}
+void NetworkPoseSync::Start() { lastPosition_ = transform()->position(); }
 
 void NetworkPoseSync::OnSerializeView(NetStream& stream, NetPlayer*) {
     if (stream.IsWriting()) {
         const Vector3 p = transform()->position();
         const Quaternion q = transform()->rotation();
-        const Vector3 v = OwnVelocity(Time::unscaledTime());
+        const Vector3 v = ownVelocity_;
         for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z}) stream.SendNext(f);
         return;
     }
@@ -56,12 +38,19 @@ void NetworkPoseSync::OnSerializeView(NetStream& stream, NetPlayer*) {
 }
 
 void NetworkPoseSync::Update() {
-    if (!hasUpdate_ || !IsOthersCopy()) return;
+    Transform* t = transform();
+    if (!IsOthersCopy()) {
+        const float dt = Time::deltaTime();
+        const Vector3 here = t->position();
+        if (dt > 0.f) ownVelocity_ = (here - lastPosition_) / dt;
+        lastPosition_ = here;
+        return;
+    }
+    if (!hasUpdate_) return;
     // Real time: the owner's rocket flies on while this client has its game paused.
     const float dt = Time::unscaledDeltaTime();
     sinceUpdate_ += dt;
     const Vector3 carriedOn = position_ + velocity_ * sinceUpdate_;
     const float k = 1.f - std::exp(-sharpness * dt);
-    Transform* t = transform();
     t->SetPositionAndRotation(Vector3::Lerp(t->position(), carriedOn, k), Quaternion::Slerp(t->rotation(), rotation_, k));
 }

@@ -3,8 +3,9 @@
 // The pose sync of a small, fast networked object (a rocket): the owner's copy streams its
 // position, full rotation and velocity; the other copies carry the last pose on along that
 // velocity between updates and glide onto it, so a shot 40 m/s across the map does not
-// stutter at the send rate. A copy's own rigid body is made kinematic: the stream moves it.
-// Put it on the networked object's root, beside the NetworkView.
+// stutter at the send rate. The owner's velocity is measured from frame to frame, so a body
+// moved by physics or by hand streams alike. Put it on the networked object's root, beside
+// the NetworkView; a copy's own physics is the object's to switch off.
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -29,13 +30,12 @@ protected:
 
 private:
     bool IsOthersCopy() const;
-    Vector3 OwnVelocity(float now);
 
+    // A copy's side: the last update.
     Vector3 position_, velocity_;
     Quaternion rotation_ = Quaternion::identity;
     float sinceUpdate_ = 0.f;  // seconds since the last update arrived
     bool hasUpdate_ = false;
-    // The owner's side without a rigid body: the velocity from the last two writes.
-    Vector3 lastWritten_;
-    float lastWriteTime_ = -1.f;
+    // The owner's side: where it was last frame and how fast it went since.
+    Vector3 lastPosition_, ownVelocity_;
 };

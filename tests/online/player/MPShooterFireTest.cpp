@@ -229,6 +229,23 @@ TEST_F(Firing, anEmptyRigWithoutReserveRelaysTwoReloadsPerAttemptAndFiresNothing
     EXPECT_EQ(rig->loadedBullets, 0);
 }
 
+TEST_F(Firing, theSpreadRampsOverAMagazinesWorthOfFireAndDropsAtTheRelease) {
+    Arm(WeaponType::Rifle, [](MPWeapon& w) {
+        w.timeGap = 0.1f;
+        w.magSize = 30;
+        w.shopAmmo = 0;  // rounds never run out, so no reload cuts the ramp
+    });
+    Press(true);
+    Step(90);  // 1.5 s of the 3 s a full magazine takes
+    EXPECT_NEAR(shooter->spreadTimer, 0.5f, 0.02f);
+    Step(120);
+    EXPECT_GT(shooter->spreadTimer, 1.f);
+    EXPECT_LT(shooter->spreadTimer, 1.f + 0.02f);  // it stops just past 1
+    Press(false);
+    Step();
+    EXPECT_EQ(shooter->spreadTimer, 0.f);
+}
+
 TEST_F(Firing, theLayoutEditorKeepsTheFireButtonFromFiring) {
     Arm(WeaponType::Rifle);
     ui->settingIsOpen = true;

@@ -7,6 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "online/match/MPAudioManager.h"
+#include "platform/multiplayer/NetworkObjectFactory.h"
+#include "platform/multiplayer/NetworkView.h"
 
 namespace {
 constexpr float kLaunchSpeed = 15.f;  // × the speed factor
@@ -15,6 +18,11 @@ constexpr float kBoostAfter = 0.3f;   // seconds
 constexpr float kGravityAfter = 5.f;
 constexpr float kAimReach = 200.f;
 constexpr float kTurnRate = 90.f;     // radians per second per unit of misalignment
+// A networked rocket made by another client: it only follows its owner's stream.
+bool IsOthersCopy(const Rocket& r) {
+    const NetworkView* view = NetworkView::Of(r);
+    return view && view->isBound() && !view->IsMine();
+}
 }  // namespace
 
 void Rocket::Declare(Declarations<Rocket>& d) {
@@ -25,6 +33,11 @@ void Rocket::Declare(Declarations<Rocket>& d) {
 
 void Rocket::Awake() {
     if (!rig) rig = GetComponent<Rigidbody>();
+    // Another client's rocket is moved by its owner's stream, not by physics here.
+    if (Rigidbody* body = rig.get(); body && IsOthersCopy(*this)) {
+        body->SetUseGravity(false);
+        body->SetIsKinematic(true);
+    }
 }
 
 void Rocket::Fire(float speedMul) {
@@ -50,7 +63,11 @@ void Rocket::Fire(float speedMul) {
         transform()->LookAt(hit->point);
     }
     body->SetVelocity(transform()->forward() * kLaunchSpeed * speedMul);
-    if (AudioManager* bank = AudioManager::Instance()) bank->PlayGlobalAudio(bank->rocketLaunch);
+    if (AudioManager* bank = AudioManager::Instance()) {
+        bank->PlayGlobalAudio(bank->rocketLaunch);
+    } else if (MPAudioManager* match = MPAudioManager::Instance()) {
+        match->PlayGlobalAudio(match->rocketLaunch);
+    }
     body->SetUseGravity(false);
     if (!target) {
         Invoke(&Rocket::SpeedUp, kBoostAfter);
@@ -80,16 +97,28 @@ void Rocket::FixedUpdate() {
     if (Vector3::Distance(transform()->position(), tgt->position()) < kHomingBlastDistance) Explode();
 }
 
-void Rocket::OnTriggerEnter(Collider&) { Explode(); }
+void Rocket::OnTriggerEnter(Collider&) {
+    // Where another client's rocket ends is its owner's call: its copy here may brush past a
+    // body or a wall the owner's rocket missed.
+    if (IsOthersCopy(*this)) return;
+    Explode();
+}
 
 void Rocket::Explode() {
     // Once spent (switched off or on its way out) a rocket makes no second blast.
-    if (!gameObject()->activeInHierarchy()) return;
+    if (!gameObject()->activeInHierarchy() || IsOthersCopy(*this)) return;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
-    // The online match's networked blast comes with the online match director.
     CancelInvoke(&Rocket::SpeedUp);
     CancelInvoke(&Rocket::ActivateGravity);
     gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
-    if (DestroyOnCollision && gm) Destroy(gameObject());
+    if (gm) {
+        if (DestroyOnCollision) Destroy(gameObject());
+        return;
+    }
+    const NetworkView* view = NetworkView::Of(*this);
+    if (!DestroyOnCollision || !view || !view->isBound()) return;
+    // The match's blast and its relay (MPGameManager::NetworkExplosion) wait for the online explosions.
+    // Until then the owner takes the spent rocket out of the room himself, on every client.
+    NetworkObjectFactory::Destroy(gameObject());
 }

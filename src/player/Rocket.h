@@ -6,6 +6,9 @@
 // or within 5 m of its target. The blast is the director's.
 //
 // parked (object off) → Fire → homing or unguided → blast → off (pooled) or destroyed (a copy).
+//
+// In a match the launcher's rockets are networked objects ("Rocket"): the owner's copy flies
+// and blows up; the other clients' copies only follow its stream until the owner removes it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -18,6 +21,7 @@ public:
     static constexpr float kBlastRadius = 12.5f;
     static constexpr float kBlastForce = 2.f;
     static constexpr float kHomingBlastDistance = 5.f;  // metres from the target's origin
+    static constexpr const char* kNetworkTemplate = "Rocket";  // the match's networked rocket
 
     Ref<Rigidbody> rig;
     Ref<Transform> rocketSpawn;     // launch pose

@@ -1,10 +1,13 @@
 #include "content/online/OnlineTemplates.h"
 
 #include "content/online/MPPlayerTemplate.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "online/match/LumoPlayerManager.h"
+#include "platform/multiplayer/NetworkPoseSync.h"
 #include "platform/multiplayer/NetworkView.h"
+#include "player/Rocket.h"
 
 namespace OnlineTemplates {
 
@@ -16,6 +19,17 @@ void Register() {
         return go;
     });
     static_cast<void>(coordinator);
+    // The launcher's rocket in a match: the single-player rocket's body and flight, made on
+    // every client; its owner flies it and the copies follow its pose.
+    static const Prefab* rocket = Prefab::Register(Rocket::kNetworkTemplate, [] {
+        Rocket* r = WeaponTemplates::LauncherRocket(nullptr);
+        GameObject* go = r->gameObject();
+        go->AddComponent<NetworkView>();
+        go->AddComponent<NetworkPoseSync>();
+        go->SetActive(true);
+        return go;
+    });
+    static_cast<void>(rocket);
     MPPlayerTemplate::Register();
 }
 

@@ -4,7 +4,8 @@
 
 namespace OnlineTemplates {
 
-// "LUMO_PLAYER_MANAGER": the room coordinator; "MP_Player_Controller": the networked player.
+// "LUMO_PLAYER_MANAGER": the room coordinator; "MP_Player_Controller": the networked player;
+// "Rocket": the launcher's networked rocket.
 void Register();
 
 }  // namespace OnlineTemplates

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "interface/TouchControls.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
@@ -36,6 +37,11 @@ void MPShooter::Declare(Declarations<MPShooter>& d) {
     d.Method("SwitchWeapon", &MPShooter::SwitchWeapon);
     d.Method("SwitchWeaponDirectly", &MPShooter::SwitchWeaponDirectly);
     d.Method("ReloadCurrentGun", &MPShooter::ReloadCurrentGun);
+    // The fire loop's delayed calls.
+    d.Method("ResetTimer", &MPShooter::ResetTimer);
+    d.Method("UnAim", &MPShooter::UnAim);
+    d.Method("ReAim", &MPShooter::ReAim);
+    d.Method("HideEnemyName", &MPShooter::HideEnemyName);
 }
 
 // ---- start and the weapon bar ----------------------------------------------------------------
@@ -47,15 +53,18 @@ void MPShooter::Start() {
     Transform* root = transform()->root();
     const NetworkView* view = root->gameObject()->GetComponent<NetworkView>();
     if (view && view->isBound() && !view->IsMine()) return;
+    MPUIManager* ui = MPUIManager::Instance();
+    if (ui) {
+        Firetouch = ui->fireButton;
+        if (TouchControls* fire = Firetouch.get()) fire->shooter = this;
+    }
     // The round-trip filter's settings hold for the whole match. Without the analytics
     // wrapper (a match built on its own) lag compensation stays off: every hit counts.
     if (const PyrelManager* analytics = PyrelManager::Instance()) {
         max_ping = analytics->GetMaxPing();
         use_lag_comp = analytics->GetLC();
     }
-    // The fire button is taken with the networked shooting.
     const ProgressManager* pm = ProgressManager::Instance();
-    MPUIManager* ui = MPUIManager::Instance();
     if (!pm || !ui) return;
     const MPWeapon* p = GunAt(pm->primaryWeapon);
     const MPWeapon* s = GunAt(pm->secondaryWeapon);

@@ -95,4 +95,9 @@ private:
     void LeaveCurrentGun();
     void TakeGun(bool stepped);
     void SetSniperFlag(bool on) const;
+
+    // ---- the fire loop (MPShooterFire.cpp) ----
+    // The networked rocket of a launcher shot, from the rig's rocket model.
+    void LaunchRocket(MPWeapon& gun);
+    int pellet_ = 0;  // the ray of the current shot (0: the one that uses its round)
 };

@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthBar, testing::ValuesIn(kHealth),
 // ---- crosshairs --------------------------------------------------------------------------
 
 TEST_F(MatchHudCore, theSpreadBarsRestAtTwentyTwoAndAHalfAndOpenToSixtySevenAndAHalf) {
+    // The bars on their own: the shooter, which feeds them its ramp every frame, stands still.
+    shooter->SetEnabled(false);
     for (float spread : {0.f, 1.f}) {
         for (int f = 0; f < 240; ++f) {
             ui->UpdateSpreadCrosshair(spread);

@@ -330,6 +330,9 @@ void BM_PlayerIdleFrame(benchmark::State& state) {
     MeasureSteadyFrames(state, engine, "player idle");
 }
 BENCHMARK(BM_PlayerIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The same for a fixed 300 frames, run once: for instruction counts under callgrind, where
+// timing rounds would load the world again and again.
+BENCHMARK(BM_PlayerIdleFrame)->Name("BM_PlayerIdleFrameCounted")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // One steady frame of the world headless (no renderer, no sound device), the way
 // `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's

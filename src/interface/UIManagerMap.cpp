@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/RectTransform.h"
@@ -165,11 +166,13 @@ void UIManager::UpdateMiniMap() {
     if (RectTransform* map = miniMap.get()) map->SetAnchoredPosition(Vector2(pos.x, pos.z) * -kMiniMapScale);
     if (RectTransform* anchor = miniMapRotAnchor.get()) {
         const Quaternion heading = Quaternion::Euler(0.f, 0.f, source->eulerAngles().y);
+        // Once turned and zoomed to where it is going the map stays as it is: the same bits are
+        // not written again, so the thousand pieces of its drawing keep their matrices and quads.
         Transform* t = anchor->transform();
-        t->SetLocalRotation(Quaternion::Lerp(t->localRotation(), heading, dt * kMiniMapTurnRate));
+        TransformWrites::SetLocalRotation(*t, Quaternion::Lerp(t->localRotation(), heading, dt * kMiniMapTurnRate));
         const bool driving = gm->InTheCar;
         const Vector3 to = driving ? Vector3(kDrivingZoom, kDrivingZoom, kDrivingZoom) : Vector3::one;
-        t->SetLocalScale(Vector3::Lerp(t->localScale(), to, dt * (driving ? kDrivingZoomRate : kWalkingZoomRate)));
+        TransformWrites::SetLocalScale(*t, Vector3::Lerp(t->localScale(), to, dt * (driving ? kDrivingZoomRate : kWalkingZoomRate)));
     }
 }
 

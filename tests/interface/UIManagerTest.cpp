@@ -497,6 +497,10 @@ TEST_F(HudFixture, theMinimapFollowsTurnsAndZoomsOutWhileDriving) {
     EXPECT_NEAR(back, 0.5f + 0.5f * 3.f * Time::deltaTime(), 1e-3f);
     Step(300);
     EXPECT_NEAR(turn->localScale().x, 1.f, 1e-3f);
+    // Settled, the map is not written again, so its drawing keeps its matrices and quads.
+    const std::uint64_t settled = turn->version();
+    Step(5);
+    EXPECT_EQ(turn->version(), settled);
 }
 
 TEST_F(HudFixture, theMinimapFollowsTheRagdollsCameraWhileThePlayerLiesAsARagdoll) {

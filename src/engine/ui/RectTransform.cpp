@@ -1,8 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include <atomic>
+
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
@@ -11,7 +14,30 @@ namespace {
 Vector2 LerpAnchors(Vector2 a, Vector2 b, Vector2 t) {
     return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
+
+// Shared by every context (they may run on threads of their own): a change in one only
+// makes the others work their rectangles out once more. Starts above 0, which no kept
+// rectangle holds for.
+std::atomic<std::uint64_t> gRectShapes{1};
 }  // namespace
+
+RectTransform::RectTransform() { ShapesChanged(); }
+RectTransform::RectTransform(const RectTransform& other) : Component(other),
+    anchorMin_(other.anchorMin_),
+    anchorMax_(other.anchorMax_),
+    pivot_(other.pivot_),
+    anchoredPosition_(other.anchoredPosition_),
+    sizeDelta_(other.sizeDelta_),
+    written_(other.written_),
+    tracking_(other.tracking_),
+    parentRect_(other.parentRect_),
+    parentSeen_(other.parentSeen_) {
+    ShapesChanged();
+}
+// A child's rectangle no longer stands on this one.
+RectTransform::~RectTransform() { ShapesChanged(); }
+
+void RectTransform::ShapesChanged() { gRectShapes.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- fields --------------------------------------------------------------------------
 
@@ -19,6 +45,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
     if (tracking_ && v == anchorMin_) return;
     AbsorbTransformWrites();
     anchorMin_ = v;
+    ShapesChanged();
     Changed();
 }
 
@@ -26,6 +53,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     if (tracking_ && v == anchorMax_) return;
     AbsorbTransformWrites();
     anchorMax_ = v;
+    ShapesChanged();
     Changed();
 }
 
@@ -34,6 +62,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     AbsorbTransformWrites();
     anchorMin_ = min;
     anchorMax_ = max;
+    ShapesChanged();
     Changed();
 }
 
@@ -41,6 +70,7 @@ void RectTransform::SetPivot(Vector2 v) {
     if (tracking_ && v == pivot_) return;
     AbsorbTransformWrites();
     pivot_ = v;
+    ShapesChanged();
     Changed();
 }
 
@@ -83,6 +113,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     if (tracking_ && v == sizeDelta_) return;
     AbsorbTransformWrites();
     sizeDelta_ = v;
+    ShapesChanged();
     Changed();
 }
 
@@ -96,6 +127,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     AbsorbTransformWrites();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one - pivot_);
+    ShapesChanged();
     Changed();
 }
 
@@ -108,6 +140,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     AbsorbTransformWrites();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    ShapesChanged();
     Changed();
 }
 
@@ -129,6 +162,17 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    const std::uint64_t shapes = gRectShapes.load(std::memory_order_relaxed);
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    if (keptRect_.shapes == shapes && keptRect_.hierarchy == hierarchy) return keptRect_.rect;
+    const Rect r = WorkOutRect();
+    keptRect_.shapes = shapes;
+    keptRect_.hierarchy = hierarchy;
+    keptRect_.rect = r;
+    return r;
+}
+
+Rect RectTransform::WorkOutRect() const {
     Vector2 size = sizeDelta_;
     if (const RectTransform* parent = parentRect()) {
         const Vector2 parentSize = parent->rect().size();
@@ -150,6 +194,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const float parentSize = parent ? parent->rect().size()[i] : 0.f;
     AbsorbTransformWrites();
     sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    ShapesChanged();
     Changed();
 }
 
@@ -162,6 +207,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax_[i] = anchor;
     sizeDelta_[i] = size;
     anchoredPosition_[i] = fromEnd ? -inset - size * (1.f - pivot_[i]) : inset + size * pivot_[i];
+    ShapesChanged();
     Changed();
 }
 
@@ -236,7 +282,12 @@ void RectTransform::SyncSelf() {
 }
 
 void RectTransform::DriveAsScreenRoot(Vector2 screenCentre, Vector2 size, float scale) {
-    anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
+    const Vector2 centred{0.5f, 0.5f};
+    if (!SameBits(anchorMin_, centred) || !SameBits(anchorMax_, centred) || !SameBits(pivot_, centred) ||
+        !SameBits(sizeDelta_, size)) {
+        ShapesChanged();
+    }
+    anchorMin_ = anchorMax_ = pivot_ = centred;
     sizeDelta_ = size;
     anchoredPosition_ = screenCentre;
     Transform* t = transform();

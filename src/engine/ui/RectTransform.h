@@ -9,6 +9,7 @@
 // (screen pixels divided by the canvas scale).
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -24,8 +25,9 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform();
+    RectTransform(const RectTransform& other);
+    ~RectTransform() override;
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -47,6 +49,8 @@ public:
     void SetOffsetMax(Vector2 v);
 
     // The rectangle in local units, relative to the pivot (x, y is the lower-left corner).
+    // Kept between calls while no rectangle anywhere changed its shape and no transform got
+    // a new parent, so asking costs nothing however deep the element sits.
     Rect rect() const;
     // Sets the size along one axis, keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -91,6 +95,10 @@ private:
     void AbsorbTransformWrites();
     // After a setter: the layout is out of date, and this rectangle's Transform follows now.
     void Changed();
+    // A rectangle's size, anchors or pivot changed, or a rectangle came or went: every kept
+    // rect() is out of date (a child's rectangle is made from its parent's).
+    static void ShapesChanged();
+    Rect WorkOutRect() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -104,4 +112,15 @@ private:
     // parentRect() as last found, and the parent Transform it was found on (compared only).
     mutable Ref<RectTransform> parentRect_;
     mutable const Transform* parentSeen_ = nullptr;
+    // rect() as last worked out, and the shape and hierarchy counts it holds for; a copy
+    // starts with none.
+    struct KeptRect {
+        KeptRect() = default;
+        KeptRect(const KeptRect&) {}
+        KeptRect& operator=(const KeptRect&) { return *this; }
+        std::uint64_t shapes = 0;
+        std::uint64_t hierarchy = 0;
+        Rect rect;
+    };
+    mutable KeptRect keptRect_;
 };

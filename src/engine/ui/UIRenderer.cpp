@@ -201,7 +201,15 @@ void UIRenderer::Render() {
             }
             if (mesh_.empty()) continue;
             const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
-            const Matrix4x4 toWorld = e.graphic->transform()->localToWorldMatrix();
+            // A graphic whose transform and everything above it stayed put keeps its matrix,
+            // without walking up the tree for it.
+            const Transform* pose = e.graphic->transform();
+            const std::uint64_t poseVersion = pose->version();
+            const std::uint64_t poseHierarchy = Transform::hierarchyChanges();
+            const bool poseKept = found != kept_.end() && found->second.pass != 0 && found->second.pose == pose &&
+                                  found->second.poseVersion == poseVersion &&
+                                  found->second.poseHierarchy == poseHierarchy;
+            const Matrix4x4 toWorld = poseKept ? found->second.toWorld : pose->localToWorldMatrix();
             shadowComponents_.clear();
             shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
@@ -218,6 +226,9 @@ void UIRenderer::Render() {
                 (!project.cam || SameBits(kept.mapping, project.mapping))) {
                 kept.pass = pass_;
                 kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
+                kept.pose = pose;
+                kept.poseVersion = poseVersion;
+                kept.poseHierarchy = poseHierarchy;
                 if (meshKept) kept.vertices.swap(mesh_.vertices());
                 for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
                 continue;
@@ -245,6 +256,9 @@ void UIRenderer::Render() {
             kept.meshVersion = meshVersion;
             kept.texture = texture.get();
             kept.toWorld = toWorld;
+            kept.pose = pose;
+            kept.poseVersion = poseVersion;
+            kept.poseHierarchy = poseHierarchy;
             kept.clip = clip;
             kept.clipRound = clip && e.clipRound;
             kept.alpha = e.alpha;

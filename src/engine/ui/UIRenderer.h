@@ -22,6 +22,7 @@
 class Graphic;
 class Shadow;
 class Texture2D;
+class Transform;
 
 class UIRenderer final : public EngineSystem {
 public:
@@ -61,6 +62,11 @@ private:
         std::uint64_t meshVersion = 0;  // the graphic's KeptMeshVersion when built; 0 none
         const Texture2D* texture = nullptr;
         Matrix4x4 toWorld;
+        // The transform toWorld was read from, its version and the hierarchy count then:
+        // while all three hold, toWorld is what the transform would give again.
+        const Transform* pose = nullptr;
+        std::uint64_t poseVersion = 0;
+        std::uint64_t poseHierarchy = 0;
         std::optional<Rect> clip;
         bool clipRound = false;
         float alpha = 0.f;

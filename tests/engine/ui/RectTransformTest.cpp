@@ -180,4 +180,93 @@ const ParentPose kParentPoses[] = {
 INSTANTIATE_TEST_SUITE_P(Table, OverlayUnderAParent, testing::ValuesIn(kParentPoses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rectangle keeps what rect() worked out until some rectangle changes shape or some
+// transform changes parent. After each change below, a rectangle that was asked before must
+// answer what the same tree built with that change from the start answers.
+struct KeptTree {
+    GameObject* frame;   // on the canvas
+    GameObject* panel;   // stretched inside the frame, 20 in from each edge
+    GameObject* plain;   // a plain object inside the panel, no rectangle of its own
+    GameObject* fill;    // stretched inside the panel
+    GameObject* loose;   // stretched, under the plain object
+    GameObject* other;   // another frame, of another size
+};
+
+KeptTree BuildKeptTree(UiFixture& f) {
+    KeptTree k{};
+    k.frame = f.MakeRect("frame", {.5f, .5f}, {.5f, .5f}, {}, {400, 300});
+    k.panel = f.MakeRect("panel", {}, {.5f, .5f}, {}, {-40, -40}, k.frame);
+    k.panel->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    k.fill = f.MakeRect("fill", {}, {.25f, .75f}, {}, {-10, -6}, k.panel);
+    k.fill->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    k.plain = GameObject::Create("plain");
+    k.plain->transform()->SetParent(k.panel->transform(), false);
+    k.loose = f.MakeRect("loose", {}, {.5f, .5f}, {}, {8, 8}, k.plain);
+    k.loose->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    k.other = f.MakeRect("other", {.5f, .5f}, {.5f, .5f}, {}, {90, 70});
+    return k;
+}
+
+struct KeptRectChange {
+    const char* name;
+    void (*change)(KeptTree& k);
+};
+
+RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
+
+const KeptRectChange kKeptRectChanges[] = {
+    {"nothing", [](KeptTree&) {}},
+    {"frameResized", [](KeptTree& k) { RectOf(k.frame)->SetSizeDelta({520, 180}); }},
+    {"panelAnchorsMoved", [](KeptTree& k) { RectOf(k.panel)->SetAnchors({.5f, 0}, {1, .5f}); }},
+    {"panelOffsetsMoved", [](KeptTree& k) { RectOf(k.panel)->SetOffsetMax({-5, -60}); }},
+    {"panelInsetFromAnEdge", [](KeptTree& k) { RectOf(k.panel)->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 4, 70); }},
+    {"panelSizedAlongOneAxis", [](KeptTree& k) { RectOf(k.panel)->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 33); }},
+    {"fillPivotMoved", [](KeptTree& k) { RectOf(k.fill)->SetPivot({1, 0}); }},
+    {"fillMovedUnderAnotherFrame", [](KeptTree& k) { k.fill->transform()->SetParent(k.other->transform(), false); }},
+    {"plainObjectGivenARectangle", [](KeptTree& k) {
+         auto* rt = k.plain->AddComponent<RectTransform>();
+         rt->SetAnchors({0, 0}, {.5f, 1});
+         rt->SetSizeDelta({0, 0});
+     }},
+};
+
+class KeptRects : public UiFixture, public testing::WithParamInterface<KeptRectChange> {};
+
+TEST_P(KeptRects, answerEveryChangeAsAFreshlyBuiltTreeWould) {
+    KeptTree kept = BuildKeptTree(*this);
+    Step();
+    const Rect before[] = {RectOf(kept.fill)->rect(), RectOf(kept.loose)->rect()};
+    GetParam().change(kept);
+    const Rect got[] = {RectOf(kept.fill)->rect(), RectOf(kept.loose)->rect()};
+    Step();
+    const Rect afterFrame[] = {RectOf(kept.fill)->rect(), RectOf(kept.loose)->rect()};
+
+    KeptTree fresh = BuildKeptTree(*this);
+    GetParam().change(fresh);
+    const Rect want[] = {RectOf(fresh.fill)->rect(), RectOf(fresh.loose)->rect()};
+    const bool nothing = std::string(GetParam().name) == "nothing";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "fill" : "loose");
+        EXPECT_EQ(got[i], want[i]);
+        EXPECT_EQ(afterFrame[i], want[i]);
+    }
+    // Each change reaches at least one of the two.
+    EXPECT_EQ(before[0] == want[0] && before[1] == want[1], nothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptRects, testing::ValuesIn(kKeptRectChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, aKeptRectangleFollowsTheScreenItsCanvasCovers) {
+    GameObject* bar = MakeRect("bar", {}, {.5f, .5f}, {}, {-100, -50});
+    auto* rt = bar->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    Screen::SetResolution(1280, 720, true);
+    Step();
+    EXPECT_EQ(rt->rect().size(), Vector2(1180, 670));
+    Screen::SetResolution(800, 600, true);
+    Step();
+    EXPECT_EQ(rt->rect().size(), Vector2(700, 550));
+}
+
 }  // namespace

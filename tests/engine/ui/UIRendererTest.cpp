@@ -209,6 +209,7 @@ struct KeptHud {
     Text* label;
     GameObject* mask;
     Image* clipped;   // inside the mask
+    Image* fill;      // stretched inside the panel, 4 in from each edge
 };
 
 KeptHud BuildKeptHud(UiFixture& f) {
@@ -229,6 +230,9 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.mask = f.MakeRect("mask", {.5f, .5f}, {.5f, .5f}, {150, -100}, {100, 60}, h.root);
     h.mask->AddComponent<RectMask2D>();
     h.clipped = f.MakeImage("clipped", {.5f, .5f}, {.5f, .5f}, {30, 0}, {80, 80}, h.mask);
+    h.fill = f.MakeImage("fill", {.5f, .5f}, {.5f, .5f}, {}, {-8, -8}, h.panel->gameObject());
+    h.fill->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    h.fill->color = Color(1, 1, 1, 0.2f);
     return h;
 }
 
@@ -245,6 +249,9 @@ const KeptChange kKeptChanges[] = {
     {"iconMoved", [](KeptHud& h) { h.icon->rectTransform()->SetAnchoredPosition({-30, 5}); }},
     {"parentMoved", [](KeptHud& h) { h.panel->rectTransform()->SetAnchoredPosition({-120, 40}); }},
     {"rootScaled", [](KeptHud& h) { h.root->transform()->SetLocalScale({1.5f, 1.5f, 1}); }},
+    {"rootTurned", [](KeptHud& h) { h.root->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+    {"panelResizedUnderItsFill", [](KeptHud& h) { h.panel->rectTransform()->SetSizeDelta({240, 150}); }},
+    {"iconMovedUnderTheMask", [](KeptHud& h) { h.icon->transform()->SetParent(h.mask->transform(), false); }},
     {"groupFaded", [](KeptHud& h) { h.panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f; }},
     {"shadowRecoloured", [](KeptHud& h) { h.shadow->effectColor = Color(0, 0, 1, 0.7f); }},
     {"shadowMoved", [](KeptHud& h) { h.shadow->effectDistance = {4, 4}; }},

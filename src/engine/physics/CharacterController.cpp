@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsAccess.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -241,8 +243,14 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Mover mover(*this, *world, halfHeight);
     const Vector3 from = start + world->ControllerPushOut(*this, start);
     const Vector3 end = mover.Run(from, motion, isGrounded());
-    t->SetPosition(t->position() + (end - start));
-    world->ControllerMoved(*t, synced);
+    // Standing still, the move ends where it began to the bit: writing that again would
+    // only make everything kept against this transform (and all below it) redo its work.
+    const Vector3 to = t->position() + (end - start);
+    if (!SameBits(TransformWrites::LocalPositionFor(*t, to), t->localPosition()) ||
+        !world->ControllerStill(*t)) {
+        t->SetPosition(to);
+        world->ControllerMoved(*t, synced);
+    }
     // The hits are heard while velocity and the flags still tell of the move before, so a
     // controller that just ran into something still reads the speed it hit it with.
     SendHits(mover.hits());

@@ -80,6 +80,13 @@ public:
     // below it is placed and the world counts as in sync, so the next controller's move does
     // not visit every collider again.
     void ControllerMoved(const Transform& t, std::uint64_t before);
+    // A character controller's move ended where it stands, to the bit (a player standing
+    // still, pressed to the ground): instead of writing its transform again, wakes what that
+    // write would have woken, the dynamic bodies around the colliders and kinematic bodies
+    // at or below it. False when the write would have done more than that (a static or
+    // dynamic one below, a kinematic body off its transform's pose, the world out of sync):
+    // the controller then writes as before.
+    bool ControllerStill(const Transform& t);
 
     // Queries (the Physics facade documents them). `direction` need not be unit length.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,

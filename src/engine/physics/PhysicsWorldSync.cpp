@@ -618,3 +618,36 @@ void PhysicsWorld::ControllerMoved(const Transform& t, std::uint64_t before) {
     if (latest != before + 1 || t.version() != latest) return;
     if (SyncBelow(t)) syncedTransforms_ = latest;
 }
+
+bool PhysicsWorld::ControllerStill(const Transform& t) {
+    if (dirty_ || attachDirty_ || orderDirty_ || syncedTransforms_ != Transform::latestVersion() ||
+        syncedLayers_ != GameObject::layerChanges()) {
+        return false;
+    }
+    const Below& below = BelowOf(t);
+    // What a write of the same pose would change besides waking: a static collider's box
+    // moves into the broadphase's moving set, a dynamic body is placed back on its transform,
+    // a kinematic body off its transform's pose is put back on it. Colliders inside a body
+    // keep their frame in it, and the step refreshes the boxes of everything else.
+    for (const Collider* c : below.colliders) {
+        const auto& rt = c->rt_;
+        if (rt.body) continue;
+        if (!rt.object || rt.proxy.kind == PhysicsProxy::Kind::Static) return false;
+    }
+    for (const Rigidbody* b : below.bodies) {
+        const auto& rt = b->rt_;
+        if (!rt.rigid) continue;
+        if (!b->isKinematic_ || rt.movePosition || rt.moveRotation) return false;
+        const Transform& bt = *b->transform();
+        const Quaternion q = bt.rotation();
+        if (!StillKinematic(*b, ToBt(bt.position() + q * rt.com, q))) return false;
+    }
+    for (const Collider* c : below.colliders) {
+        const auto& rt = c->rt_;
+        if (!rt.body && rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
+    }
+    for (const Rigidbody* b : below.bodies) {
+        if (b->rt_.rigid) WakeAround(*b->rt_.rigid);
+    }
+    return true;
+}

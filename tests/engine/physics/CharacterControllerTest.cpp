@@ -283,6 +283,50 @@ TEST_F(CharacterControllerTest, itEntersAndLeavesATriggerOnceEach) {
     EXPECT_EQ(personLog->Count("TriggerExit:Zone"), 1);
 }
 
+// Standing still, each move ends where it began: the transform (and what hangs below it) is
+// left alone, while everything the old same-place write did that anyone can see still holds.
+TEST_F(CharacterControllerTest, standingStillLeavesItsTransformAloneYetWakesWhatLeansOnIt) {
+    Ground();
+    GameObject* p = Person({0, 0.1f, 0});
+    GameObject* hips = GameObject::Create("Hips");
+    hips->transform()->SetParent(p->transform());
+    hips->transform()->SetLocalPosition({0, 1, 0});
+    hips->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.3f, 0.3f, 0.3f}); });
+    hips->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    GameObject* zone = Box("Zone", {0, 1, 0}, {3, 3, 3}, false);
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    StepFixed(30);
+    ASSERT_TRUE(ControllerOf(p)->isGrounded());
+
+    const std::uint64_t feet = p->transform()->version(), bone = hips->transform()->version();
+    const Vector3 at = Feet(p);
+    zoneLog->lines.clear();
+    StepFixed(10);
+    EXPECT_EQ(p->transform()->version(), feet);
+    EXPECT_EQ(hips->transform()->version(), bone);
+    EXPECT_EQ(Feet(p), at);
+    EXPECT_EQ(ControllerOf(p)->collisionFlags(), CollisionFlags::Below);
+    EXPECT_EQ(ControllerOf(p)->velocity(), Vector3::zero);
+    EXPECT_EQ(zoneLog->Count("TriggerStay:Person"), 10);
+    EXPECT_EQ(zoneLog->Count("TriggerExit:Person"), 0);
+
+    // A box put to sleep beside the capsule wakes at the next step, as it did while the
+    // still moves wrote the transform.
+    GameObject* crate = Box("Crate", {1.07f, 0.5f, 0});
+    StepFixed(5);
+    BodyOf(crate)->Sleep();
+    ASSERT_TRUE(BodyOf(crate)->IsSleeping());
+    StepFixed();
+    EXPECT_FALSE(BodyOf(crate)->IsSleeping());
+
+    // Walking off writes again, and the hips follow.
+    WalkerOf(p)->speed = {-1, 0, 0};
+    StepFixed(5);
+    EXPECT_LT(Feet(p).x, at.x - 0.05f);
+    EXPECT_NEAR(hips->transform()->position().x, Feet(p).x, 1e-5f);
+}
+
 TEST_F(CharacterControllerTest, aControllerPutInsideAWallIsPushedOutByItsNextMove) {
     Ground();
     Box("Wall", {1.2f, 1.5f, 0}, {1, 3, 4}, false);  // face at x = 0.7

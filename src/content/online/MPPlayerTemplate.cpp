@@ -201,8 +201,8 @@ GameObject* LooseGun(Transform* holder, int id) {
     return go;
 }
 
-// Each gun model gets its effects: a muzzle burst at the barrel, the shot on a 3D source,
-// and its loose copy.
+// Each gun model gets its effects: a muzzle burst at the barrel, a tracer and spent cases as
+// its first-person rig has them, the shot on a 3D source, and its loose copy.
 void GunEffects(Transform* gun, Transform* looseHolder, int id) {
     if (id == 0) return;  // the slap: an empty hand, nothing to drop
     ParticleSystem* flash = nullptr;
@@ -220,6 +220,8 @@ void GunEffects(Transform* gun, Transform* looseHolder, int id) {
     gun->gameObject()->AddComponent<AvatarWeaponFx>([&](AvatarWeaponFx& fx) {
         fx.gunToDrop = loose;
         fx.muzzle = flash;
+        fx.tracer = MatchGunRigs::BodyTracer(gun, id);
+        fx.shell = MatchGunRigs::BodyShells(gun, id);
     });
 }
 

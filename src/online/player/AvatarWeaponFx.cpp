@@ -46,7 +46,22 @@ void AvatarWeaponFx::OnDestroy() {
 
 void AvatarWeaponFx::ShowEffects(bool playSound) {
     if (ParticleSystem* flash = muzzle.get()) flash->Play();
+    if (ParticleSystem* cases = shell.get()) cases->Emit(1);
     if (AudioSource* a = aud.get(); a && playSound) a->Play();
+}
+
+void AvatarWeaponFx::ShowTracer(Vector3 target) {
+    ParticleSystem* streak = tracer.get();
+    if (!streak) return;
+    streak->transform()->LookAt(target);
+    streak->Emit(1);
+}
+
+void AvatarWeaponFx::ShowTracer() {
+    ParticleSystem* streak = tracer.get();
+    if (!streak) return;
+    streak->transform()->SetRotation(transform()->rotation());
+    streak->Emit(1);
 }
 
 void AvatarWeaponFx::Declare(Declarations<AvatarWeaponFx>& d) { d.Method("ShowEffects", &AvatarWeaponFx::ShowEffects); }

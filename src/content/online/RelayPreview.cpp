@@ -51,7 +51,7 @@ Camera* Watcher(Vector3 from, Vector3 at) {
     });
 }
 
-// The shooter's copy as a remote copy shows him, rifle in hand, aiming.
+// The shooter's copy as a remote copy shows him, rifle in hand.
 MPPlayerController* Shooter(Vector3 at, float yaw) {
     GameObject* root = MPPlayerTemplate::Build();
     root->SetName("Rook");
@@ -69,7 +69,6 @@ MPPlayerController* Shooter(Vector3 at, float yaw) {
     if (AvatarIk* rig = p->avik.get()) rig->SetMyCostume(6, 1, 2, 0, 1, 9, 3, 2);
     p->yRot = yaw;
     p->SwitchWeaponRPC(kRifle);
-    p->AimStateRPC(true);
     return p;
 }
 
@@ -129,7 +128,7 @@ protected:
         if (closeUp) {
             Watcher(face + Vector3(0.9f, 0.25f, -2.4f), face);
         } else {
-            Watcher(shooterAt + Vector3(2.6f, 1.7f, -1.6f), shooterAt + Vector3(-0.4f, 1.2f, 5.f));
+            Watcher(shooterAt + Vector3(-2.4f, 1.6f, -1.2f), shooterAt + Vector3(0.6f, 1.2f, 5.f));
         }
     }
 };

@@ -26,7 +26,8 @@ public:
 
     // The flash and a case; the sound too when `playSound`.
     void ShowEffects(bool playSound);
-    // One tracer streak toward `target`, or along the barrel (the model's forward axis).
+    // One tracer streak toward `target` (living only until it gets there), or along the
+    // barrel (the model's forward axis) for its full life.
     void ShowTracer(Vector3 target);
     void ShowTracer();
 
@@ -46,4 +47,5 @@ protected:
 
 private:
     bool made_ = false;  // the loose copy was made from the template
+    float tracerLife_ = 0.f;  // the tracer's own lifetime, taken at creation
 };

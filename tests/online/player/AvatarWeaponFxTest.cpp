@@ -148,7 +148,11 @@ TEST_F(AvatarWeaponFxTest, aReplayedShotThrowsOneCaseAndStreaksOneTracerTowardTh
     GameObject* streak = GameObject::Create("Tracer");
     streak->transform()->SetParent(model->transform(), false);
     streak->transform()->SetLocalPosition({0.f, 0.05f, 0.6f});
-    fx->tracer = streak->AddComponent<ParticleSystem>(quiet);
+    fx->tracer = streak->AddComponent<ParticleSystem>([&quiet](ParticleSystem& p) {
+        quiet(p);
+        p.startSpeed = 100.f;
+        p.startLifetime = 0.5f;
+    });
     GameObject* port = GameObject::Create("Eject");
     port->transform()->SetParent(model->transform(), false);
     fx->shell = port->AddComponent<ParticleSystem>(quiet);
@@ -162,9 +166,15 @@ TEST_F(AvatarWeaponFxTest, aReplayedShotThrowsOneCaseAndStreaksOneTracerTowardTh
     const Vector3 toTarget = (target - streak->transform()->position()).normalized();
     EXPECT_GT(Vector3::Dot(streak->transform()->forward(), toTarget), 0.9999f);
     EXPECT_EQ(fx->tracer->particleCount(), 1);
+    // It lives only as long as it takes to get there (here well under its own half second).
+    const float reach = Vector3::Distance(streak->transform()->position(), target);
+    EXPECT_NEAR(fx->tracer->startLifetime.max, reach / 100.f, 1e-5f);
+    fx->ShowTracer(streak->transform()->position() + streak->transform()->forward() * 200.f);
+    EXPECT_FLOAT_EQ(fx->tracer->startLifetime.max, 0.5f);  // never longer than its own
     fx->ShowTracer();
     EXPECT_GT(Vector3::Dot(streak->transform()->forward(), model->transform()->forward()), 0.9999f);
-    EXPECT_EQ(fx->tracer->particleCount(), 2);
+    EXPECT_EQ(fx->tracer->particleCount(), 3);
+    EXPECT_FLOAT_EQ(fx->tracer->startLifetime.max, 0.5f);
 }
 
 }  // namespace

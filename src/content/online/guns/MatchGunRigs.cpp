@@ -332,6 +332,13 @@ bool LeavesCases(int id) {
 }
 }  // namespace
 
+ParticleSystem* BodyFlash(Transform* model, int id) {
+    if (!model || !ShotSound(id)) return nullptr;
+    const WeaponType t = kRows[static_cast<std::size_t>(id)].type;
+    const float size = t == WeaponType::launcher ? 0.5f : t == WeaponType::Pistol ? 0.18f : 0.26f;
+    return MuzzleFlash(MuzzleOf(model), size);
+}
+
 ParticleSystem* BodyTracer(Transform* model, int id) {
     return model && LeavesCases(id) ? Tracer(MuzzleOf(model)) : nullptr;
 }

@@ -31,6 +31,9 @@ std::vector<MPWeapon*> Build(Transform* swayRoot);
 Transform* BodyModel(Transform* hand, int id);
 // Where the body model's muzzle flash goes (its "Muzzle" point), or the model itself.
 Transform* MuzzleOf(Transform* model);
+// The body model's muzzle flash (a short burst at its "Muzzle" point, sized for watching
+// from a few metres off), for every gun with a shot sound; null for the rest.
+ParticleSystem* BodyFlash(Transform* model, int id);
 // The body model's tracer at its muzzle (streaking along +z) and its spent cases at its
 // ejection port, as the first-person rig of `id` has them; null for guns without (the slap,
 // thrown items, the rocket launcher).

@@ -385,7 +385,10 @@ void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
     if (Animator* body = avatarAnim.get()) body->SetBool("HasRifle", heldLikeAGun);
 }
 
-void MPPlayerController::ReloadRPC() { Trigger(avatarAnim.get(), "Reload"); }
+void MPPlayerController::ReloadRPC() {
+    Debug::LogF("reload of ", NickOf(*this));
+    Trigger(avatarAnim.get(), "Reload");
+}
 
 void MPPlayerController::ShootRPC() {
     const int gun = ActiveBodyGun();

@@ -18,6 +18,7 @@
 #include "content/online/AvatarPreview.h"
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
+#include "content/online/RelayPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -78,6 +79,7 @@ void RegisterScenes() {
     AvatarPreview::Register();
     EmotePreview::Register();
     MovementPreview::Register();
+    RelayPreview::Register();
     RespawnPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();

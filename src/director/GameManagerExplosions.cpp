@@ -36,6 +36,7 @@
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
+#include "shared/ObjectRing.h"
 #include "vehicles/HeliController.h"
 
 namespace {
@@ -134,29 +135,10 @@ void GameManager::RegisterBlastReceivers() {
 
 GameObject* GameManager::TakeFromPool(std::vector<Ref<GameObject>>& list, int& cursor, int size, const Prefab* tpl,
                                       PoolPrep prep) {
-    if (!tpl) {
-        Debug::LogError("GameManager: a pool has no template");
-        return nullptr;
-    }
-    if (static_cast<int>(list.size()) < size) {
-        GameObject* fresh = Instantiate(*tpl);
-        list.push_back(fresh);
-        return fresh;
-    }
-    if (cursor >= size || cursor < 0) cursor = 0;
-    GameObject* entry = list[static_cast<std::size_t>(cursor)].get();
-    if (!entry) {
-        // Destroyed since it was last handed out: a new one takes its place.
-        entry = Instantiate(*tpl);
-        list[static_cast<std::size_t>(cursor)] = entry;
-    }
-    switch (prep) {
-        case PoolPrep::Detach: entry->transform()->SetParent(nullptr, true); break;
-        case PoolPrep::SwitchOn: entry->SetActive(true); break;
-        case PoolPrep::SwitchOff: entry->SetActive(false); break;
-    }
-    ++cursor;
-    return entry;
+    const ObjectRing::Prep ready = prep == PoolPrep::Detach     ? ObjectRing::Prep::Detach
+                                   : prep == PoolPrep::SwitchOn ? ObjectRing::Prep::SwitchOn
+                                                                : ObjectRing::Prep::SwitchOff;
+    return ObjectRing::Take(list, cursor, size, tpl, ready, "GameManager");
 }
 
 GameObject* GameManager::GetBulletDecal() {

@@ -201,14 +201,12 @@ GameObject* LooseGun(Transform* holder, int id) {
     return go;
 }
 
-// Each gun model gets its effects: a muzzle burst at the barrel, the shot on a 3D source,
-// and its loose copy.
+// Each gun model gets its effects: a muzzle burst at the barrel, a tracer and spent cases as
+// its first-person rig has them, the shot on a 3D source, and its loose copy.
 void GunEffects(Transform* gun, Transform* looseHolder, int id) {
     if (id == 0) return;  // the slap: an empty hand, nothing to drop
-    ParticleSystem* flash = nullptr;
+    ParticleSystem* flash = MatchGunRigs::BodyFlash(gun, id);
     if (auto shot = MatchGunRigs::ShotSound(id)) {
-        flash = WeaponParts::Puffs("Muzzle", MatchGunRigs::MuzzleOf(gun), Vector3::zero, Vector3::zero,
-                                   Color(1.f, 0.8f, 0.35f, 1.f), true, 0.06f);
         gun->gameObject()->AddComponent<AudioSource>([&](AudioSource& a) {
             a.playOnAwake = false;
             a.spatialBlend = 1.f;
@@ -220,6 +218,8 @@ void GunEffects(Transform* gun, Transform* looseHolder, int id) {
     gun->gameObject()->AddComponent<AvatarWeaponFx>([&](AvatarWeaponFx& fx) {
         fx.gunToDrop = loose;
         fx.muzzle = flash;
+        fx.tracer = MatchGunRigs::BodyTracer(gun, id);
+        fx.shell = MatchGunRigs::BodyShells(gun, id);
     });
 }
 

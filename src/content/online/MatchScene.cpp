@@ -11,6 +11,7 @@
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
 #include "content/online/maps/ParkourPlayGround.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "director/Bank.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -86,6 +87,7 @@ void BuildMatch() {
         // Facing him from 4 m ahead, over his shoulder from 4 m behind, and his eyes.
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
         g.neckOffset = {0.f, 0.12f, 0.18f};
+        g.bulletMark = WeaponTemplates::BulletMark();
     });
     if (ui) WirePrivateMatch(*ui, *gm);
 }

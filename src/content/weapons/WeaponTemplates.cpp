@@ -138,12 +138,16 @@ GameObject* Missile(const char* name, bool missile) {
 
 }  // namespace
 
+const Prefab* BulletMark() {
+    static const Prefab* mark = Prefab::Register("Bullet Mark", &BulletHole);
+    return mark;
+}
+
 void Give(GameManager& gm) {
     static const Prefab* grenade = Prefab::Register("Grenade", &HandGrenade);
     static const Prefab* boogie = Prefab::Register("Boogie Bomb", &BoogieBomb);
     static const Prefab* snow = Prefab::Register("Snowball", &NoteWad);
     static const Prefab* cash = Prefab::Register("CMO", &Cash);
-    static const Prefab* mark = Prefab::Register("Bullet Mark", &BulletHole);
     static const Prefab* planeBullet = Prefab::Register("Plane Bullet", [] { return Missile("Plane Bullet", false); });
     static const Prefab* planeRocket = Prefab::Register("Plane Rocket", [] { return Missile("Plane Rocket", true); });
     static const Prefab* heliRocket = Prefab::Register("Heli Rocket", [] { return Missile("Heli Rocket", true); });
@@ -151,7 +155,7 @@ void Give(GameManager& gm) {
     gm.boogieBomb = boogie;
     gm.snowBall = snow;
     gm.cash = cash;
-    gm.bulletMark = mark;
+    gm.bulletMark = BulletMark();
     gm.planeBullet = planeBullet;
     gm.planeRocket = planeRocket;
     gm.heliRocket = heliRocket;

@@ -6,6 +6,7 @@
 // the aircraft's pooled bullets and rockets (contact missiles).
 
 class GameManager;
+class Prefab;
 class Rocket;
 class Transform;
 
@@ -13,6 +14,10 @@ namespace WeaponTemplates {
 
 // Registers the templates once per run and hands them to the director.
 void Give(GameManager& gm);
+
+// The bullet hole (registered once): a scorched quad facing along its forward axis, a hair
+// off the surface it is put on. The match director's decal ring uses it too.
+const Prefab* BulletMark();
 
 // The launcher's pooled rocket, switched off, launched from `spawn`.
 Rocket* LauncherRocket(Transform* spawn);

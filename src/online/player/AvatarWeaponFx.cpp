@@ -1,5 +1,7 @@
 #include "online/player/AvatarWeaponFx.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -10,6 +12,7 @@
 #include "online/match/LumoManager.h"
 
 void AvatarWeaponFx::Awake() {
+    if (const ParticleSystem* streak = tracer.get()) tracerLife_ = streak->startLifetime.max;
     aud = GetComponent<AudioSource>();
     if (AudioSource* a = aud.get()) {
         if (const LumoManager* lumo = LumoManager::Instance()) a->maxDistance *= lumo->GetGunDistanceX();
@@ -46,7 +49,28 @@ void AvatarWeaponFx::OnDestroy() {
 
 void AvatarWeaponFx::ShowEffects(bool playSound) {
     if (ParticleSystem* flash = muzzle.get()) flash->Play();
+    if (ParticleSystem* cases = shell.get()) cases->Emit(1);
     if (AudioSource* a = aud.get(); a && playSound) a->Play();
+}
+
+void AvatarWeaponFx::ShowTracer(Vector3 target) {
+    ParticleSystem* streak = tracer.get();
+    if (!streak) return;
+    Transform* t = streak->transform();
+    t->LookAt(target);
+    // The streak dies where the shot struck instead of flying on through the wall.
+    const float speed = streak->startSpeed.max;
+    const float reach = Vector3::Distance(t->position(), target);
+    streak->startLifetime = speed > 0.f ? std::min(tracerLife_, reach / speed) : tracerLife_;
+    streak->Emit(1);
+}
+
+void AvatarWeaponFx::ShowTracer() {
+    ParticleSystem* streak = tracer.get();
+    if (!streak) return;
+    streak->transform()->SetRotation(transform()->rotation());
+    streak->startLifetime = tracerLife_;
+    streak->Emit(1);
 }
 
 void AvatarWeaponFx::Declare(Declarations<AvatarWeaponFx>& d) { d.Method("ShowEffects", &AvatarWeaponFx::ShowEffects); }

@@ -87,6 +87,7 @@ void MPPlayerController::TakeParts() {
         gb = lookObject->GetComponent<Grabber>();
         myShooter = lookObject->GetComponent<MPShooter>();
     }
+    if (const MPShooter* shooter = myShooter.get()) weaponList = shooter->Guns;
     controller = root->GetComponent<FirstPersonController>();
     charCtrl = root->GetComponent<CharacterController>();
     gunsIniRots.clear();
@@ -265,6 +266,19 @@ void MPPlayerController::InitGunNow() {
 }
 
 // ---- lookups -----------------------------------------------------------------------------------
+
+MPWeapon* MPPlayerController::WeaponAt(int gunId) const {
+    if (gunId < 0 || gunId >= static_cast<int>(weaponList.size())) return nullptr;
+    return weaponList[static_cast<std::size_t>(gunId)].get();
+}
+
+int MPPlayerController::ActiveBodyGun() const {
+    for (std::size_t i = 0; i < avatarGuns.size(); ++i) {
+        const Transform* gun = avatarGuns[i].get();
+        if (gun && gun->gameObject()->activeSelf()) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 MPPlayerController* MPPlayerController::Of(const NetPlayer& player) {
     const auto* ref = std::any_cast<Ref<GameObject>>(&player.TagObject);

@@ -33,6 +33,7 @@ class Grabber;
 class Image;
 class Look;
 class MPShooter;
+class MPWeapon;
 class Material;
 class NetPlayer;
 class NetworkView;
@@ -91,6 +92,9 @@ public:
     std::vector<Ref<Transform>> bodies, ragBodies;  // body bones and the death ragdoll's, same order
     Ref<GameObject> myRagdoll;       // the death ragdoll, detached at the first frame (template)
     Ref<MPShooter> myShooter;        // the look camera's shooter
+    // The shooter's rigs by gun id, taken at creation: a remote copy drops its shooter but
+    // still reads each gun's type and damage here when it replays a switch or a hit.
+    std::vector<Ref<MPWeapon>> weaponList;
     int myPrimaryWeapon = 0, mySecondaryWeapon = 0, myGrenade = 0;  // the loadout's gun ids
     int mapOffset = 0;               // the minimap's x offset: 1000 on map 0
     int myteamId = 0;  // team 1 or 2 in team deathmatch, 0 before a team is known
@@ -126,6 +130,10 @@ public:
 
     // The controller of the player `player`'s copy on this client, or null while he has none.
     static MPPlayerController* Of(const NetPlayer& player);
+    // The rig of gun `gunId` in the weapon list, or null (out of range, none at that id).
+    MPWeapon* WeaponAt(int gunId) const;
+    // The gun model switched on on the body (the first one that is), or -1 when none is.
+    int ActiveBodyGun() const;
 
     // ---- end of creation and ownership ----
 

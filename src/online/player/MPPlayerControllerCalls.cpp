@@ -5,12 +5,13 @@
 //
 // Sections: the call table; the state stream; senders; handlers.
 //
-// Many handlers only log for now: what each one does to the body, the HUD or the match
+// Some handlers only log for now: what each of those does to the body, the HUD or the match
 // belongs to the components named beside it, which fill them in.
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -21,8 +22,9 @@
 #include "online/interface/QuoteList.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPFxManager.h"
-#include "online/player/AvatarIk.h"
 #include "online/match/MPGameManager.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/AvatarWeaponFx.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
@@ -335,28 +337,104 @@ void MPPlayerController::RPC_UpdateTeamInfo(std::uint8_t team) {
 // Jump, CrouchAvatar, ProneAvatar, StandAvatar and AimStateRPC are with the movement
 // (MPPlayerControllerMove.cpp).
 
+namespace {
+// Guns whose shots the body replays with the rifle pose, the gun's own effects and sound.
+bool IsFiredGun(int gunId) { return gunId == 1 || (gunId >= 3 && gunId <= 13); }
+constexpr int kSlapGun = 0, kGrenadeGun = 14, kHandGun = 2;
+constexpr float kMarkDamageScale = 50.f;  // a mark grows by its whole size per 50 damage
+
+void Trigger(Animator* body, const char* name) {
+    if (body) body->SetTrigger(name);
+}
+AvatarWeaponFx* FxOf(const std::vector<Ref<Transform>>& guns, int gunId) {
+    if (gunId < 0 || gunId >= static_cast<int>(guns.size())) return nullptr;
+    const Transform* model = guns[static_cast<std::size_t>(gunId)].get();
+    return model ? model->gameObject()->GetComponent<AvatarWeaponFx>() : nullptr;
+}
+void Effects(const std::vector<Ref<Transform>>& guns, int gunId, bool withSound) {
+    if (AvatarWeaponFx* fx = FxOf(guns, gunId)) fx->ShowEffects(withSound);
+}
+}  // namespace
+
 void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
-    // Showing that gun model on the body waits for the weapon relay and the avatar rig.
+    if (gunId < 0 || gunId >= static_cast<std::int32_t>(avatarGuns.size()) || !avatarGuns[static_cast<std::size_t>(gunId)]) {
+        Debug::LogErrorF("player: ", NickOf(*this), "'s body has no gun ", gunId, " to show");
+        return;
+    }
+    const auto index = static_cast<std::size_t>(gunId);
+    Transform* model = avatarGuns[index].get();
+    // The one to show stays on if it is on already, so it drops no loose copy of itself.
+    for (const Ref<Transform>& gun : avatarGuns) {
+        if (gun && gun.get() != model) gun->gameObject()->SetActive(false);
+    }
+    model->gameObject()->SetActive(true);
     shownGunId = gunId;
     Debug::LogF("gun ", gunId, " shown by ", NickOf(*this));
+    // Without a rig for the id (a template short of guns) its kind follows the id.
+    const MPWeapon* weapon = WeaponAt(gunId);
+    const WeaponType type = weapon                            ? weapon->type
+                            : gunId == kSlapGun               ? WeaponType::Hand
+                            : MatchCatalogue::IsThrown(gunId) ? WeaponType::Grenade
+                                                              : WeaponType::Rifle;
+    const bool heldLikeAGun = type != WeaponType::Hand && type != WeaponType::Grenade;
+    if (AvatarIk* rig = avik.get()) {
+        rig->myGun = model;
+        rig->leftHandPos = heldLikeAGun && model->childCount() > 0 ? model->GetChild(0) : nullptr;
+        rig->gunDefaultRot = index < gunsIniRots.size() ? gunsIniRots[index] : model->localRotation();
+    }
+    if (Animator* body = avatarAnim.get()) body->SetBool("HasRifle", heldLikeAGun);
 }
 
-void MPPlayerController::ReloadRPC() { Debug::LogF("reload of ", NickOf(*this)); }
+void MPPlayerController::ReloadRPC() {
+    Debug::LogF("reload of ", NickOf(*this));
+    Trigger(avatarAnim.get(), "Reload");
+}
 
 void MPPlayerController::ShootRPC() {
-    // Body trigger and effects wait for the weapon relay.
-    Debug::LogF("shoot rpc for ", NickOf(*this));
-    ShowOnMap();
+    const int gun = ActiveBodyGun();
+    Animator* body = avatarAnim.get();
+    if (gun == kSlapGun) {
+        Trigger(body, "Slap");
+        Effects(avatarGuns, gun, false);
+    } else if (IsFiredGun(gun)) {
+        Trigger(body, "ShootR");
+        Effects(avatarGuns, gun, true);
+        if (AvatarWeaponFx* fx = FxOf(avatarGuns, gun)) fx->ShowTracer();  // where it went is not told
+        ShowOnMap();
+    } else if (gun == kHandGun) {
+        Trigger(body, "TossG");
+    } else if (gun == kGrenadeGun) {
+        Trigger(body, "TossG");
+        ShowOnMap();
+        Debug::Log("nade rpc");
+    }
+    Debug::Log("shoot rpc for " + NickOf(*this));
+    if (AvatarIk* rig = avik.get()) rig->SetShootingTrue();
 }
 
-void MPPlayerController::ShootHitRPC(Vector3 point, Vector3, std::int32_t gunId) {
-    // The gun's own effects and the bullet mark wait for the weapon relay.
+void MPPlayerController::ShootHitRPC(Vector3 point, Vector3 rotation, std::int32_t gunId) {
     Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
-    ShowOnMap();
+    const int shown = ActiveBodyGun();
+    if (IsFiredGun(shown)) {
+        Trigger(avatarAnim.get(), "ShootR");
+        Effects(avatarGuns, shown, true);
+        if (AvatarWeaponFx* fx = FxOf(avatarGuns, shown)) fx->ShowTracer(point);
+        ShowOnMap();
+    }
+    if (AvatarIk* rig = avik.get()) rig->SetShootingTrue();
+    MPGameManager* gm = MPGameManager::Instance();
+    if (GameObject* decal = gm ? gm->GetBulletDecal() : nullptr) {
+        const MPWeapon* weapon = WeaponAt(gunId);
+        const float damage = weapon ? static_cast<float>(weapon->gunDamage) : 0.f;
+        Transform* t = decal->transform();
+        t->SetPositionAndRotation(point, Quaternion::Euler(rotation));
+        t->SetLocalScale(Vector3::one * (1.f + damage / kMarkDamageScale));
+    }
     if (MPFxManager* fx = MPFxManager::Instance()) {
         if (ParticleSystem* hit = fx->hitPs.get()) hit->startColor = fx->defaultHitColor;
         fx->PlayHit(point);
     }
+    ShowOnMap();
 }
 
 void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos,

@@ -5,6 +5,7 @@
 #include "online/interface/MPUIManager.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
 #include "shared/MatchCatalogue.h"
 
 void MPPlayerController::SwitchWeapon(int weaponId) {
@@ -32,7 +33,9 @@ void MPPlayerController::SwitchWeaponDoubleTap() {
     MPUIManager* ui = MPUIManager::Instance();
     const MPShooter* shooter = GetShooter();
     if (!ui || !shooter) return;
-    if (MatchCatalogue::IsThrown(shooter->currGunId)) {
+    // A throwable by the rig in hand; with no rig drawn for the id, by the id.
+    const MPWeapon* gun = shooter->CurrentGun.get();
+    if (gun ? gun->IsThrowable() : MatchCatalogue::IsThrown(shooter->currGunId)) {
         ui->SelectWeapon(primaryEquiped ? MPUIManager::kPrimarySlot : MPUIManager::kSecondarySlot);
     } else {
         ui->SelectWeapon(MPUIManager::kGrenadeSlot);

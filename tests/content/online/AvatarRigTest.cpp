@@ -30,6 +30,7 @@
 #include "online/player/AvatarIk.h"
 #include "online/player/CarHandIK.h"
 #include "online/player/IKHandler.h"
+#include "engine/render/ParticleSystem.h"
 #include "online/player/AvatarWeaponFx.h"
 #include "online/player/MPPlayerController.h"
 #include "shared/MorviItem.h"
@@ -424,6 +425,12 @@ TEST_F(AvatarRigTest, theTemplatesGunsHoldTheLeftHandOnlyOnTwoHandedGunsAndEachD
         if (fx) {
             ASSERT_TRUE(fx->gunToDrop) << id;
             EXPECT_TRUE(fx->gunToDrop->GetComponent<Rigidbody>()) << id;
+            // A fired gun flashes (a burst, since the flash only plays), streaks and ejects;
+            // the launcher flashes only; thrown items show nothing.
+            const bool fired = id != 2 && id != 14;
+            EXPECT_EQ(fx->muzzle && !fx->muzzle->bursts.empty(), fired) << id;
+            EXPECT_EQ(static_cast<bool>(fx->tracer), fired && id != 10) << id;
+            EXPECT_EQ(static_cast<bool>(fx->shell), fired && id != 10) << id;
         }
     }
     Object::DestroyImmediate(player);

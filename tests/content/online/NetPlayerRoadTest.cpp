@@ -310,6 +310,7 @@ TEST_F(NetPlayerRoad, newcomersWithinTwoSecondsEachGetTheGunInHand) {
     for (GameThread* g : {b, c}) {
         EXPECT_EQ(g->CountLogged("gun 7 shown by Ann"), 1) << g->name();
         EXPECT_EQ(g->Run([] { return CopyOf("Ann")->shownGunId; }), 7) << g->name();
+        EXPECT_EQ(g->Run([] { return CopyOf("Ann")->ActiveBodyGun(); }), 7) << g->name();  // her body holds it
     }
     // Bob, in the room when Cid came, hands his own to Cid alone: his primary, which the
     // weapon bar took in hand at his first frame.

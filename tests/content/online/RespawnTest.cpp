@@ -325,6 +325,7 @@ TEST_P(ShotMarker, followsTheShot) {
     bob->myteamId = c.team;
     bob->UpdateTeamInfo();  // as his team's announcement leaves him
     if (c.mode == LumoManager::kFreeForAll) bob->HideOnMap();
+    bob->SwitchWeaponRPC(1);  // a shot shows him only from a fired gun: his rifle
     bob->ShootRPC();
     Seconds(0.1f);
     EXPECT_EQ(On(bob->lumoEnemyMarker), c.early);

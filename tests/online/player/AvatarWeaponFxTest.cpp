@@ -137,4 +137,44 @@ TEST_F(AvatarWeaponFxTest, aReplayedShotFlashesTheMuzzleAndSoundsOnlyWhenAsked) 
     EXPECT_TRUE(fx->aud->isPlaying());
 }
 
+TEST_F(AvatarWeaponFxTest, aReplayedShotThrowsOneCaseAndStreaksOneTracerTowardThePointOrAlongTheBarrel) {
+    AvatarWeaponFx* fx = Gun(false);
+    GameObject* model = fx->gameObject();
+    auto quiet = [](ParticleSystem& p) {
+        p.loop = false;
+        p.playOnAwake = false;
+        p.rateOverTime = 0.f;
+    };
+    GameObject* streak = GameObject::Create("Tracer");
+    streak->transform()->SetParent(model->transform(), false);
+    streak->transform()->SetLocalPosition({0.f, 0.05f, 0.6f});
+    fx->tracer = streak->AddComponent<ParticleSystem>([&quiet](ParticleSystem& p) {
+        quiet(p);
+        p.startSpeed = 100.f;
+        p.startLifetime = 0.5f;
+    });
+    GameObject* port = GameObject::Create("Eject");
+    port->transform()->SetParent(model->transform(), false);
+    fx->shell = port->AddComponent<ParticleSystem>(quiet);
+    model->SetActive(true);
+    fx->ShowEffects(false);
+    EXPECT_EQ(fx->shell->particleCount(), 1);
+    EXPECT_EQ(fx->tracer->particleCount(), 0);  // a tracer needs to know where the shot went
+
+    const Vector3 target(12.f, 1.f, 4.f);
+    fx->ShowTracer(target);
+    const Vector3 toTarget = (target - streak->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(streak->transform()->forward(), toTarget), 0.9999f);
+    EXPECT_EQ(fx->tracer->particleCount(), 1);
+    // It lives only as long as it takes to get there (here well under its own half second).
+    const float reach = Vector3::Distance(streak->transform()->position(), target);
+    EXPECT_NEAR(fx->tracer->startLifetime.max, reach / 100.f, 1e-5f);
+    fx->ShowTracer(streak->transform()->position() + streak->transform()->forward() * 200.f);
+    EXPECT_FLOAT_EQ(fx->tracer->startLifetime.max, 0.5f);  // never longer than its own
+    fx->ShowTracer();
+    EXPECT_GT(Vector3::Dot(streak->transform()->forward(), model->transform()->forward()), 0.9999f);
+    EXPECT_EQ(fx->tracer->particleCount(), 3);
+    EXPECT_FLOAT_EQ(fx->tracer->startLifetime.max, 0.5f);
+}
+
 }  // namespace

@@ -323,6 +323,32 @@ Transform* BodyModel(Transform* hand, int id) {
     return b.root;
 }
 
+namespace {
+// Guns that streak a tracer and throw cases: every fired gun but the launcher.
+bool LeavesCases(int id) {
+    if (id <= 0 || id >= kGunCount) return false;
+    const WeaponType t = kRows[static_cast<std::size_t>(id)].type;
+    return t != WeaponType::Hand && t != WeaponType::Grenade && t != WeaponType::launcher;
+}
+}  // namespace
+
+ParticleSystem* BodyFlash(Transform* model, int id) {
+    if (!model || !ShotSound(id)) return nullptr;
+    const WeaponType t = kRows[static_cast<std::size_t>(id)].type;
+    const float size = t == WeaponType::launcher ? 0.5f : t == WeaponType::Pistol ? 0.18f : 0.26f;
+    return MuzzleFlash(MuzzleOf(model), size);
+}
+
+ParticleSystem* BodyTracer(Transform* model, int id) {
+    return model && LeavesCases(id) ? Tracer(MuzzleOf(model)) : nullptr;
+}
+
+ParticleSystem* BodyShells(Transform* model, int id) {
+    if (!model || !LeavesCases(id)) return nullptr;
+    Transform* eject = model->Find("Eject");
+    return Cases(eject ? eject : model, kRows[static_cast<std::size_t>(id)].type == WeaponType::ShotGun);
+}
+
 Transform* MuzzleOf(Transform* model) {
     if (!model) return nullptr;
     Transform* m = model->Find("Muzzle");

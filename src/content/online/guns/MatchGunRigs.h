@@ -15,6 +15,7 @@
 
 class AudioClip;
 class MPWeapon;
+class ParticleSystem;
 class Sprite;
 class Transform;
 
@@ -30,6 +31,14 @@ std::vector<MPWeapon*> Build(Transform* swayRoot);
 Transform* BodyModel(Transform* hand, int id);
 // Where the body model's muzzle flash goes (its "Muzzle" point), or the model itself.
 Transform* MuzzleOf(Transform* model);
+// The body model's muzzle flash (a short burst at its "Muzzle" point, sized for watching
+// from a few metres off), for every gun with a shot sound; null for the rest.
+ParticleSystem* BodyFlash(Transform* model, int id);
+// The body model's tracer at its muzzle (streaking along +z) and its spent cases at its
+// ejection port, as the first-person rig of `id` has them; null for guns without (the slap,
+// thrown items, the rocket launcher).
+ParticleSystem* BodyTracer(Transform* model, int id);
+ParticleSystem* BodyShells(Transform* model, int id);
 // The shot the body model plays for the others (null for the slap and thrown items).
 std::shared_ptr<AudioClip> ShotSound(int id);
 // Half the size of the box round the gun and its centre, for the loose copy's collider.

@@ -1,0 +1,157 @@
+#include "content/online/RelayPreview.h"
+
+#include "content/online/MPPlayerTemplate.h"
+#include "content/online/MatchEffects.h"
+#include "content/online/MatchHud.h"
+#include "content/online/MatchScene.h"
+#include "content/online/MatchSounds.h"
+#include "content/online/MatchWorld.h"
+#include "content/weapons/WeaponParts.h"
+#include "content/weapons/WeaponTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/MPPlayerController.h"
+
+namespace RelayPreview {
+namespace {
+
+constexpr int kYardMap = 2;
+constexpr int kRifle = 1;
+constexpr float kShotGap = 0.1f;          // the assault rifle's time between shots
+const Vector3 kWallSize{6.f, 3.f, 0.3f};
+
+Vector3 Ground(Vector3 at) {
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) return hit->point;
+    return at;
+}
+
+Camera* Watcher(Vector3 from, Vector3 at) {
+    GameObject* eye = GameObject::Create("Watcher Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(at - from));
+    return eye->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 55.f;
+        c.nearClipPlane = 0.05f;
+        c.farClipPlane = 1500.f;
+        c.depth = 5.f;
+    });
+}
+
+// The shooter's copy as a remote copy shows him, rifle in hand.
+MPPlayerController* Shooter(Vector3 at, float yaw) {
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName("Rook");
+    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
+    auto* p = root->GetComponent<MPPlayerController>();
+    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
+    p->armRig->gameObject()->SetActive(false);
+    p->avatar->gameObject()->SetActive(true);
+    if (Text* tag = p->NameTagText.get()) tag->text = "Rook";
+    if (Transform* plate = root->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
+    if (Camera* cam = p->fpsCam.get()) {
+        cam->SetEnabled(false);
+        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+    }
+    if (AvatarIk* rig = p->avik.get()) rig->SetMyCostume(6, 1, 2, 0, 1, 9, 3, 2);
+    p->yRot = yaw;
+    p->SwitchWeaponRPC(kRifle);
+    return p;
+}
+
+// Fires the shooter's rifle at the wall every gap, as his hit relays arrive.
+class Burst final : public Behaviour {
+public:
+    Ref<MPPlayerController> shooter;
+    Vector3 wallFace;    // centre of the wall's face toward him
+    Vector3 wallNormal;  // out of that face
+    Vector3 wallRight;
+    int shotsAtOnce = 1;  // the close-up fires its whole burst on the first frame
+
+protected:
+    void Update() override {
+        MPPlayerController* p = shooter.get();
+        if (!p) return;
+        timer_ -= Time::deltaTime();
+        if (timer_ > 0.f) return;
+        timer_ = kShotGap;
+        const Vector3 euler = Quaternion::LookRotation(wallNormal).eulerAngles();
+        for (int i = 0; i < shotsAtOnce; ++i) {
+            const Vector3 point = wallFace + wallRight * Random::Range(-0.7f, 0.7f) +
+                                  Vector3(0.f, Random::Range(-0.35f, 0.45f), 0.f) + wallNormal * 0.001f;
+            p->ShootHitRPC(point, euler, kRifle);
+        }
+        shotsAtOnce = 1;
+    }
+
+private:
+    float timer_ = 0.f;
+};
+
+class Stager final : public Behaviour {
+public:
+    bool closeUp = false;
+
+protected:
+    void Start() override {
+        if (MPUIManager* ui = MPUIManager::Instance()) ui->gameObject()->SetActive(false);  // a watcher's view
+        Random::InitState(59);
+        const Vector3 yard = Ground(MatchWorld::MapCentre(kYardMap) + Vector3(-10.f, 0.f, 4.f));
+        // The wall stands 7 m ahead of him along +z; its face looks back at him.
+        const Vector3 shooterAt = yard;
+        const Vector3 wallAt = yard + Vector3(0.f, kWallSize.y * 0.5f, 7.f);
+        GameObject* wall = WeaponParts::Part(PrimitiveType::Cube, "Target Wall", nullptr, wallAt, kWallSize,
+                                             Vector3::zero, WeaponParts::Paint(Color(0.78f, 0.74f, 0.66f, 1.f)));
+        wall->AddComponent<BoxCollider>();
+        MPPlayerController* rook = Shooter(shooterAt, 0.f);
+        const Vector3 face = wallAt - Vector3(0.f, kWallSize.y * 0.5f - 1.45f, kWallSize.z * 0.5f);
+        GameObject::Create("Burst")->AddComponent<Burst>([&](Burst& b) {
+            b.shooter = rook;
+            b.wallFace = face;
+            b.wallNormal = Vector3(0.f, 0.f, -1.f);
+            b.wallRight = Vector3(1.f, 0.f, 0.f);
+            b.shotsAtOnce = closeUp ? 14 : 1;
+        });
+        if (closeUp) {
+            Watcher(face + Vector3(0.9f, 0.25f, -2.4f), face);
+        } else {
+            Watcher(shooterAt + Vector3(-2.4f, 1.6f, -1.2f), shooterAt + Vector3(0.6f, 1.2f, 5.f));
+        }
+    }
+};
+
+void Build(bool closeUp) {
+    MatchScene::Sky();
+    MatchSounds::Build();
+    MatchEffects::Build();
+    const MatchWorld::Built world = MatchWorld::Build();
+    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
+        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
+    }
+    MatchHud::Build();
+    GameObject::Create("Game Manager")->AddComponent<MPGameManager>(
+        [](MPGameManager& g) { g.bulletMark = WeaponTemplates::BulletMark(); });
+    GameObject::Create("Relay Stager")->AddComponent<Stager>([closeUp](Stager& s) { s.closeUp = closeUp; });
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kFireIndex, kFireName, [] { Build(false); });
+    SceneManager::RegisterScene(kDecalIndex, kDecalName, [] { Build(true); });
+}
+
+}  // namespace RelayPreview

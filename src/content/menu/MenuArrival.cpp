@@ -1,0 +1,5 @@
+#include "content/menu/MenuArrival.h"
+
+#include "engine/app/Debug.h"
+
+void MenuArrival::Start() { Debug::Log("Main menu ready"); }

@@ -34,7 +34,21 @@ public:
     static constexpr const char* kVersionTag = "version_3";
     static constexpr int kOnlineMenuScene = 10;
 
-    // The --start-world flag: the first menu of the run presses hero 0's play button itself.
+    // The maker's pages the link buttons open. The community page is not here: its address
+    // comes from remote configuration ("url_discord") and is opened only when it is https.
+    static constexpr const char* kTwitterPage = "https://korvath.example/social/twitter";
+    static constexpr const char* kYouTubePage = "https://korvath.example/social/youtube";
+    static constexpr const char* kInstagramPage = "https://korvath.example/social/instagram";
+    static constexpr const char* kPrivacyPage = "https://korvath.example/privacy";
+    static constexpr const char* kStorePage = "https://korvath.example/store";
+
+    static constexpr const char* kConnectingText = "Connecting To Server";
+    static constexpr const char* kFailedText =
+        "Could not Connect to server.\nMake sure you are connected to the internet!";
+    static constexpr const char* kUpdateText = "Please update to the latest version to play multiplayer";
+
+    // The --start-world flag: the first menu of the run plays hero 0 by itself at the end of
+    // its start, once per run (the flag is cleared when used).
     static inline ContextLocal<bool> autoStart;
 
     Ref<Toggle> shadowTGL, fpsToggle, SMKToggle, soundToggle, gyroToggle, bloodToggle;
@@ -122,4 +136,11 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    void StartAdverts();
+    void ApplyEventDecoration();
+    void DriftCamera();
+    // The update window's text: the first child of the first child of its first child.
+    Text* UpdateText() const;
 };

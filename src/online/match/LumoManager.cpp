@@ -83,8 +83,8 @@ void LumoManager::ShowPingPanel(bool show) {
 }
 
 void LumoManager::CallMenu(const char* method) {
-    // The full main menu with its version gate and connection window comes with the main
-    // menu; until then whichever menu registered answers the calls it declares.
+    // Whichever menu registered (the main menu, or a test's stand-in) answers the calls it
+    // declares; the others are skipped.
     Behaviour* menu = menuUi.get();
     if (!menu || !menu->methods() || !menu->methods()->Find(method)) return;
     menu->CallMethod(method);

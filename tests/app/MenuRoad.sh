@@ -114,12 +114,12 @@ cat >"$work/gate.txt" <<'SCRIPT'
 2 wait scene MainMenu
 20 press "Give Consent"
 30 press Online
-31 wait log "false my version_3 c version_5 p version_4"
+31 wait log "False my version_3 c version_5 p version_4"
 40 press "Close Update"
 41 quit
 SCRIPT
 run gate "$old" "$work/gate.txt"
-logged gate "false my version_3 c version_5 p version_4" || fail "the version gate did not log the versions"
+logged gate "False my version_3 c version_5 p version_4" || fail "the version gate did not log the versions"
 logged gate "Old" || fail "the version gate did not refuse the old build"
 logged gate "Connecting" && fail "the refused build connected"
 no_script_errors gate

@@ -1,7 +1,6 @@
 #include "content/menu/MenuScene.h"
 
 #include "content/menu/MenuAnimator.h"
-#include "content/menu/MenuArrival.h"
 #include "content/menu/MenuCanvas.h"
 #include "content/menu/MenuSet.h"
 #include "engine/anim/Animator.h"
@@ -107,7 +106,6 @@ void Build() {
         m.connectingTxt = b.connectingText;
     });
     Bind(b, menu);
-    root->AddComponent<MenuArrival>();
 }
 
 }  // namespace

@@ -1,5 +1,0 @@
-#include "content/menu/MenuArrival.h"
-
-#include "engine/app/Debug.h"
-
-void MenuArrival::Start() { Debug::Log("Main menu ready"); }

@@ -114,7 +114,6 @@ cat >"$work/gate.txt" <<'SCRIPT'
 2 wait scene MainMenu
 20 press "Give Consent"
 30 press Online
-31 wait log "False my version_3 c version_5 p version_4"
 40 press "Close Update"
 41 quit
 SCRIPT

@@ -41,6 +41,18 @@ std::shared_ptr<Sprite> BottomFade() {
     return Sprite::FromTexture(p.ToTexture());
 }
 
+// A switch's face, 148 x 76 (twice its size on the canvas): the track with its knob, and a
+// soft shadow under the knob.
+std::shared_ptr<Sprite> SwitchFace(bool on) {
+    Painter p(148, 76);
+    const Color track = on ? kGold : Color(0.3f, 0.33f, 0.4f, 1.f);
+    p.FillCapsule({38.f, 38.f}, {110.f, 38.f}, 36.f, track);
+    const float x = on ? 110.f : 38.f;
+    p.FillCircle({x + 1.5f, 35.f}, 30.f, Color(0.f, 0.f, 0.f, 0.3f), 3.f);
+    p.FillCircle({x, 38.f}, 29.f, on ? Color::white : Color(0.86f, 0.88f, 0.92f, 1.f), 1.5f);
+    return Sprite::FromTexture(p.ToTexture());
+}
+
 // The shade that keeps the buttons readable over the set, on a canvas of its own under the
 // menu's (the menu canvas's first child has to be the main screen).
 void Backdrop() {
@@ -176,17 +188,15 @@ Toggle* Switch(GameObject* row, const std::string& name) {
     DC::Place(root, kRight, kRight, {-14.f, 0.f}, {74.f, 38.f});
     Image* hit = root->AddComponent<Image>();
     hit->color = Color::clear;
-    Image* off = DC::CreatePanel(root, "Background", Color(1.f, 1.f, 1.f, 0.2f), 19.f);
+    // Each state is one picture (the toggle shows and hides only its graphic, not what
+    // hangs under it): the grey track with the knob left, the gold one with the knob right.
+    Image* off = DC::CreateImage(root, "Background");
+    off->sprite = SwitchFace(false);
     DC::Fill(off->gameObject());
-    Image* offKnob = Picture(off->gameObject(), "Knob", SpriteFactory::Get().Circle(64), Color(0.85f, 0.87f, 0.9f, 1.f),
-                             kLeft, kLeft, {4.f, 0.f}, {30.f, 30.f});
-    Shade(offKnob, 1.5f, 0.4f);
-    Image* on = DC::CreatePanel(root, "Checkmark", kGold, 19.f);
+    Image* on = DC::CreateImage(root, "Checkmark");
+    on->sprite = SwitchFace(true);
     on->raycastTarget = false;
     DC::Fill(on->gameObject());
-    Image* onKnob = Picture(on->gameObject(), "Knob", SpriteFactory::Get().Circle(64), Color::white, kRight, kRight,
-                            {-4.f, 0.f}, {30.f, 30.f});
-    Shade(onKnob, 1.5f, 0.4f);
     return root->AddComponent<Toggle>([&](Toggle& t) {
         t.graphic = on;
         t.targetGraphic = off;

@@ -137,7 +137,11 @@ void BuildSettings(GameObject* canvas, MenuCanvas::Built& b) {
     // Quality: four buttons under one highlight.
     Label(card, "Quality Caption", "GRAPHICS QUALITY", 17, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {50.f, -80.f},
           {400.f, 24.f}, true, kDim);
-    GameObject* quality = Group(card, "Quality", kTop, kTop, {0.f, -112.f}, {880.f, 70.f});
+    // The buttons' places lean right of their row's middle: the row moves left by as much,
+    // so they stand centred in the card.
+    float mean = 0.f;
+    for (float x : MenuCanvas::kQualityX) mean += x / 4.f;
+    GameObject* quality = Group(card, "Quality", kTop, kTop, {-mean, -112.f}, {880.f, 70.f});
     const char* names[4] = {"LOW", "MEDIUM", "HIGH", "ULTRA"};
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -208,7 +212,7 @@ void BuildDialogs(GameObject* canvas, MenuCanvas::Built& b) {
                        19, TextAnchor::UpperCenter, kTop, kTop, {0.f, -156.f}, {600.f, 110.f}, false, kSoftWhite);
     body->horizontalOverflow = HorizontalWrapMode::Wrap;
     b.privacyLink = DC::CreateButton(consent, "Privacy Policy", "", Color::clear, 0.f);
-    DC::Place(b.privacyLink->gameObject(), kTop, kTop, {0.f, -272.f}, {260.f, 30.f});
+    DC::Place(b.privacyLink->gameObject(), kTop, kTop, {0.f, -252.f}, {260.f, 30.f});
     Label(b.privacyLink->gameObject(), "Label", "READ THE PRIVACY POLICY", 15, TextAnchor::MiddleCenter, kCentre, kCentre,
           {}, {260.f, 30.f}, true, Color(0.45f, 0.75f, 1.f, 1.f));
     b.refuseConsent = Pill(consent, "Refuse Consent", "NO, THANKS", kButton, Color::white, {270.f, 64.f});

@@ -78,31 +78,32 @@ void Backdrop() {
 
 // The usual title: the name in gold over a thin rule, and the line under it.
 void TitleArt(GameObject* screen) {
-    GameObject* art = Group(screen, MenuCanvas::kTitleArt, kTopLeft, kTopLeft, {64.f, -40.f}, {620.f, 170.f});
-    Text* name = Label(art, "Name", "KORVATH", 92, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {0.f, 0.f},
-                       {620.f, 110.f}, true, kGold);
+    // Below the top banner's strip (96 high, centred), which a return to the menu puts up.
+    GameObject* art = Group(screen, MenuCanvas::kTitleArt, kTopLeft, kTopLeft, {64.f, -104.f}, {620.f, 140.f});
+    Text* name = Label(art, "Name", "KORVATH", 78, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {0.f, 0.f},
+                       {620.f, 92.f}, true, kGold);
     Shade(name, 4.f, 0.6f);
     Image* rule = DC::CreatePanel(art, "Rule", kGold, 3.f);
     rule->raycastTarget = false;
-    DC::Place(rule->gameObject(), kTopLeft, kTopLeft, {4.f, -112.f}, {300.f, 6.f});
+    DC::Place(rule->gameObject(), kTopLeft, kTopLeft, {4.f, -94.f}, {260.f, 6.f});
     Text* line = Label(art, "Tagline", "OPEN CITY  \xE2\x80\xA2  FAST CARS  \xE2\x80\xA2  NO RULES", 20, TextAnchor::UpperLeft,
-                       kTopLeft, kTopLeft, {4.f, -128.f}, {600.f, 28.f}, true, kSoftWhite);
+                       kTopLeft, kTopLeft, {4.f, -108.f}, {600.f, 28.f}, true, kSoftWhite);
     Shade(line);
 }
 
 // The event's title: the name in neon pink on a tilted ribbon.
 GameObject* EventTitle(GameObject* screen) {
-    GameObject* art = Group(screen, "Event Title", kTopLeft, kTopLeft, {64.f, -40.f}, {620.f, 170.f});
+    GameObject* art = Group(screen, "Event Title", kTopLeft, kTopLeft, {64.f, -104.f}, {620.f, 140.f});
     const Color neon(1.f, 0.35f, 0.75f, 1.f);
     Image* glow = Picture(art, "Glow", SpriteFactory::Get().SoftGlow(256), Color(1.f, 0.2f, 0.6f, 0.35f), kTopLeft,
                           kTopLeft, {-40.f, 10.f}, {600.f, 140.f});
     glow->raycastTarget = false;
-    Text* name = Label(art, "Name", "KORVATH", 92, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {0.f, 0.f},
-                       {620.f, 110.f}, true, neon);
+    Text* name = Label(art, "Name", "KORVATH", 78, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {0.f, 0.f},
+                       {620.f, 92.f}, true, neon);
     Outlined(name, 3.f, 0.8f);
     Image* ribbon = DC::CreatePanel(art, "Ribbon", Color(0.3f, 0.85f, 1.f, 1.f), 6.f);
     ribbon->raycastTarget = false;
-    DC::Place(ribbon->gameObject(), kTopLeft, kTopLeft, {8.f, -112.f}, {330.f, 40.f});
+    DC::Place(ribbon->gameObject(), kTopLeft, kTopLeft, {8.f, -96.f}, {330.f, 40.f});
     ribbon->transform()->SetLocalEulerAngles({0.f, 0.f, 3.f});
     InkOnLight(Label(ribbon->gameObject(), "Text", "ZUDER CITY EVENT", 22, TextAnchor::MiddleCenter, kCentre, kCentre,
                      {}, {330.f, 40.f}, true, kInk));
@@ -126,11 +127,11 @@ void BuildMainScreen(GameObject* canvas, MenuCanvas::Built& b) {
     TitleArt(screen);  // first child: the event hides it
     b.eventTitle = EventTitle(screen);
 
-    b.play = MainButton(screen, "Play", "PLAY", kGold, kInk, PlayIcon(), -236.f, 92.f);
+    b.play = MainButton(screen, "Play", "PLAY", kGold, kInk, PlayIcon(), -262.f, 84.f);
     const Color glass = kMenuGlass;
-    b.online = MainButton(screen, "Online", "ONLINE", glass, Color::white, GlobeIcon(), -344.f, 70.f);
-    b.settings = MainButton(screen, "Settings Button", "SETTINGS", glass, Color::white, GearIcon(), -430.f, 70.f);
-    b.exit = MainButton(screen, "Exit", "EXIT", glass, Color::white, PowerIcon(), -516.f, 70.f);
+    b.online = MainButton(screen, "Online", "ONLINE", glass, Color::white, GlobeIcon(), -360.f, 64.f);
+    b.settings = MainButton(screen, "Settings Button", "SETTINGS", glass, Color::white, GearIcon(), -438.f, 64.f);
+    b.exit = MainButton(screen, "Exit", "EXIT", glass, Color::white, PowerIcon(), -516.f, 64.f);
     Label(b.online->gameObject(), "Badge", "LIVE", 13, TextAnchor::MiddleCenter, kRight, kRight, {-22.f, 0.f},
           {56.f, 22.f}, true, Color(0.45f, 1.f, 0.55f, 1.f));
 

@@ -59,6 +59,8 @@ protected:
             SceneManager::LoadScene(BootScene::kBuildIndex);
         });
         EXPECT_TRUE(g->WaitForLog("Main menu ready"));
+        // The online button's version gate reads the remote values: they must have come.
+        EXPECT_TRUE(g->WaitForLog("Fetch completed successfully!"));
         return g;
     }
 

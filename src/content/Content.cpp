@@ -12,7 +12,6 @@
 #include "content/fx/WorldEffects.h"
 #include "content/menu/MenuScene.h"
 #include "content/menu/MenuSet.h"
-#include "content/menu/PlainMenu.h"
 #include "content/minigames/FootballPreview.h"
 #include "content/online/LobbyScene.h"
 #include "content/online/AvatarPreview.h"
@@ -62,6 +61,7 @@
 #include "content/world/WorldScene.h"
 #include "engine/app/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "interface/MenuUI.h"
 
 namespace Content {
 namespace {
@@ -129,7 +129,7 @@ void RegisterScenes() {
 
 const std::vector<GameFlag>& Flags() {
     static const std::vector<GameFlag> flags = {
-        {kStartWorld, "", "press the menu's play button at once and go to the world"},
+        {kStartWorld, "", "play the first hero at once from the first menu and go to the world"},
         {kCamera, "x,y,z,pitch,yaw", "hold the world's camera at this pose (metres, degrees)"},
         {kTimeOfDay, "HOURS", "start the world at this hour of the day (0 to 24, 18.5 is half past six)"},
     };
@@ -140,7 +140,7 @@ void Boot(const AppOptions& options) {
     GraphicsQuality::Register();
     RegisterScenes();
     PreviewScenes::Register(options);
-    PlainMenu::autoStart = options.HasFlag(kStartWorld);
+    MenuUI::autoStart = options.HasFlag(kStartWorld);
     if (options.HasFlag(kCamera)) {
         std::string error;
         const auto pose = PosedCamera::Parse(options.Flag(kCamera), error);

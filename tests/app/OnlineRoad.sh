@@ -23,8 +23,10 @@ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
 done
 if [ -z "$port" ]; then echo "room server did not start:"; cat "$work/server.log"; exit 1; fi
 cat >"$work/play.txt" <<'SCRIPT'
-# Online, then a random room of Noob Town.
-1 wait scene MainMenu
+# Online (once the remote values its version gate reads have come), then a random room of
+# Noob Town.
+1 wait log "Fetch completed successfully!"
+2 wait scene MainMenu
 5 press Online
 6 wait scene OnlineMenu
 30 press "Noob Town"

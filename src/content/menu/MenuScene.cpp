@@ -1,99 +1,111 @@
 #include "content/menu/MenuScene.h"
 
-#include "content/art/LoadingArt.h"
-#include "content/art/Painter.h"
-#include "content/common/ShadedLabel.h"
-#include "content/menu/PlainMenu.h"
+#include "content/menu/MenuAnimator.h"
+#include "content/menu/MenuCanvas.h"
+#include "content/menu/MenuSet.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/DefaultControls.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "interface/MenuUI.h"
 
 namespace MenuScene {
 namespace {
 
-using DC = DefaultControls;
-
-constexpr Vector2 kCentre{0.5f, 0.5f}, kTopLeft{0.f, 1.f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f};
-constexpr Color kGold{1.f, 0.78f, 0.2f, 1.f};
-
-Text* Label(GameObject* parent, const char* name, const std::string& text, int size, TextAnchor align,
-            Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour = Color::white) {
-    return ShadedLabel::Create(parent, name, text, size, align, anchor, pivot, pos, box, bold, colour);
+template <class F>
+void OnClick(Button* b, MenuUI* menu, F f) {
+    b->onClick.AddListener([self = Ref<MenuUI>(menu), f] {
+        if (MenuUI* m = self.get()) f(*m);
+    });
 }
 
-// White, opaque on the left and fading to nothing on the right; tinted by the image colour.
-std::shared_ptr<Texture2D> SideFade() {
-    Painter p(256, 4);
-    for (int x = 0; x < p.width(); ++x) {
-        const float t = static_cast<float>(x) / static_cast<float>(p.width() - 1);
-        const float a = t < 0.55f ? 1.f : 1.f - (t - 0.55f) / 0.45f;
-        for (int y = 0; y < p.height(); ++y) p.Blend(x, y, Color(1.f, 1.f, 1.f, a * a));
+template <class F>
+void OnSwitch(Toggle* t, MenuUI* menu, F f) {
+    t->onValueChanged.AddListener([self = Ref<MenuUI>(menu), f](bool) {
+        if (MenuUI* m = self.get()) f(*m);
+    });
+}
+
+// The scene bindings: every button and switch to its operation of the menu.
+void Bind(const MenuCanvas::Built& b, MenuUI* menu) {
+    OnClick(b.play, menu, [](MenuUI& m) { m.OpenCharSelectionMenu(); });
+    OnClick(b.online, menu, [](MenuUI& m) { m.ConnectToLumo(); });
+    OnClick(b.settings, menu, [](MenuUI& m) { m.ShowSettings(true); });
+    OnClick(b.exit, menu, [](MenuUI& m) { m.Exit(); });
+    void (MenuUI::*const links[6])() = {&MenuUI::OpenTwitter, &MenuUI::OpenYT,      &MenuUI::OpenInstagram,
+                                        &MenuUI::OpenDiscord, &MenuUI::OpenPrivacy, &MenuUI::OpenPlayStore};
+    for (std::size_t i = 0; i < 6; ++i) OnClick(b.links[i], menu, [op = links[i]](MenuUI& m) { (m.*op)(); });
+
+    OnClick(b.hero0, menu, [](MenuUI& m) { m.Play(0); });
+    OnClick(b.hero1, menu, [](MenuUI& m) { m.Play(1); });
+    OnClick(b.joke, menu, [](MenuUI& m) { m.Play(2); });
+    b.heroBack->onClick.AddListener([screen = Ref<GameObject>(b.characterScreen)] {
+        if (GameObject* s = screen.get()) s->SetActive(false);
+    });
+
+    for (int i = 0; i < 4; ++i) {
+        OnClick(b.quality[static_cast<std::size_t>(i)], menu, [id = i + 1](MenuUI& m) { m.SetQuality(id); });
     }
-    return p.ToTexture();
+    OnSwitch(b.shadows, menu, [](MenuUI& m) { m.SetShadows(); });
+    OnSwitch(b.fps, menu, [](MenuUI& m) { m.SetFPS(); });
+    OnSwitch(b.slowMoKills, menu, [](MenuUI& m) { m.SetSlowMoKills(); });
+    OnSwitch(b.sound, menu, [](MenuUI& m) { m.SetSounds(); });
+    OnSwitch(b.gyro, menu, [](MenuUI& m) { m.SetGyro(); });
+    OnSwitch(b.blood, menu, [](MenuUI& m) { m.SetBlood(); });
+    OnClick(b.settingsClose, menu, [](MenuUI& m) { m.ShowSettings(false); });
+
+    OnClick(b.giveConsent, menu, [](MenuUI& m) { m.Click_GiveConsent(true); });
+    OnClick(b.refuseConsent, menu, [](MenuUI& m) { m.Click_GiveConsent(false); });
+    OnClick(b.privacyLink, menu, [](MenuUI& m) { m.OpenPrivacy(); });
+    OnClick(b.updateStore, menu, [](MenuUI& m) { m.OpenPlayStore(); });
+    b.updateClose->onClick.AddListener([window = Ref<GameObject>(b.updateWindow)] {
+        if (GameObject* w = window.get()) w->SetActive(false);
+    });
 }
 
 void Build() {
-    GameObject::Create("Menu Camera")->AddComponent<Camera>([](Camera& c) {
-        c.clearFlags = CameraClearFlags::SolidColor;
-        c.backgroundColor = Color::black;
+    const MenuSet::Built set = MenuSet::Build();
+    const MenuCanvas::Built b = MenuCanvas::Build();
+    GameObject* root = b.root;
+
+    Animator* animator = root->AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::UnscaledTime; });
+    animator->SetRuntimeAnimatorController(MenuAnimator::Create());
+
+    // The sound switch starts on (the listener's volume is not stored); the others take the
+    // stored settings when the menu loads them.
+    b.sound->SetIsOnWithoutNotify(true);
+
+    MenuUI* menu = root->AddComponent<MenuUI>([&](MenuUI& m) {
+        m.shadowTGL = b.shadows;
+        m.fpsToggle = b.fps;
+        m.SMKToggle = b.slowMoKills;
+        m.soundToggle = b.sound;
+        m.gyroToggle = b.gyro;
+        m.bloodToggle = b.blood;
+        m.ResSlider = b.resolution;
+        m.senSlider = b.sensitivity;
+        m.qualitySelecter = b.qualityHighlight;
+        m.CharacterScreen = b.characterScreen;
+        m.lockedImg = b.hero1Locked;
+        m.unLockedImg = b.hero1Unlocked;
+        m.updateWindow = b.updateWindow;
+        m.zuderGta = b.eventTitle;
+        m.mikeButton = b.hero1;
+        m.menuCam = set.camera;
+        m.anim = animator;
+        m.skyMat_ = set.sky;
+        m.skyClr = set.skyTint;
+        m.menuMusic = set.music;
+        m.binod = b.jokeLabel;
+        m.connectionWindow = b.connectionWindow;
+        m.connectingTxt = b.connectingText;
     });
-
-    GameObject* canvas = DC::CreateCanvas("Menu", {1280.f, 720.f});
-    Image* bg = DC::CreateImage(canvas, "Background");
-    bg->sprite = Sprite::FromTexture(LoadingArt::Background(1));
-    DC::Fill(bg->gameObject());
-    bg->raycastTarget = false;
-
-    Image* hero = DC::CreateImage(canvas, "Hero");
-    hero->sprite = Sprite::FromTexture(LoadingArt::Character(0));
-    hero->raycastTarget = false;
-    DC::Place(hero->gameObject(), kBottom, {0.f, 0.f}, {150.f, 0.f}, {448.f, 616.f});
-
-    // A dark wash on the left for the title and buttons.
-    // It fades out to the right, so the skyline shows through without an edge.
-    Image* wash = DC::CreateImage(canvas, "Wash", Color(0.f, 0.f, 0.f, 0.7f));
-    wash->sprite = Sprite::FromTexture(SideFade());
-    DC::Place(wash->gameObject(), kLeft, kLeft, {}, {760.f, 720.f});
-    wash->GetComponent<RectTransform>()->SetAnchors({0.f, 0.f}, {0.f, 1.f});
-    wash->GetComponent<RectTransform>()->SetSizeDelta({760.f, 0.f});
-    wash->raycastTarget = false;
-
-    Label(canvas, "Title", "KORVATH", 84, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {64.f, -70.f},
-          {560.f, 100.f}, true, kGold);
-    Label(canvas, "Subtitle", "OPEN CITY  \xE2\x80\xA2  CARS  \xE2\x80\xA2  CRIME", 20, TextAnchor::UpperLeft, kTopLeft,
-          kTopLeft, {70.f, -172.f}, {520.f, 30.f}, false, Color(1.f, 1.f, 1.f, 0.85f));
-
-    Button* play = DC::CreateButton(canvas, "Play", "PLAY", kGold, 18.f);
-    DC::Place(play->gameObject(), kTopLeft, kTopLeft, {64.f, -300.f}, {340.f, 92.f});
-    if (Text* label = play->gameObject()->GetComponentInChildren<Text>()) {
-        label->fontSize = 40;
-        label->color = Color(0.1f, 0.08f, 0.04f, 1.f);
-    }
-    Label(canvas, "Play Hint", "Single player: the city, its missions and its police", 16, TextAnchor::UpperLeft,
-          kTopLeft, kTopLeft, {66.f, -404.f}, {460.f, 24.f}, false, Color(1.f, 1.f, 1.f, 0.7f));
-
-    Button* online = DC::CreateButton(canvas, "Online", "ONLINE", DC::kControlColor, 18.f);
-    DC::Place(online->gameObject(), kTopLeft, kTopLeft, {64.f, -450.f}, {340.f, 80.f});
-    if (Text* label = online->gameObject()->GetComponentInChildren<Text>()) label->fontSize = 34;
-    Label(canvas, "Online Hint", "Free-for-all and team matches against other players", 16, TextAnchor::UpperLeft,
-          kTopLeft, kTopLeft, {66.f, -542.f}, {460.f, 24.f}, false, Color(1.f, 1.f, 1.f, 0.7f));
-    Text* status = Label(canvas, "Connection", "", 20, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {66.f, -590.f},
-                         {600.f, 60.f}, true, kGold);
-
-    GameObject::Create("Main Menu")->AddComponent<PlainMenu>([play, online, status](PlainMenu& m) {
-        m.playButton = play;
-        m.onlineButton = online;
-        m.connectionTxt = status;
-    });
+    Bind(b, menu);
 }
 
 }  // namespace

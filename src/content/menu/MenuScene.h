@@ -1,6 +1,6 @@
 #pragma once
 
-// Scene 1, the main menu: the city at night behind the title and a play button.
+// Scene 1, the main menu: the rooftop set at dusk behind the menu's canvas, run by MenuUI.
 
 namespace MenuScene {
 inline constexpr int kBuildIndex = 1;

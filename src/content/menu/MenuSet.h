@@ -39,7 +39,7 @@ Built Build();
 
 // "Menu Set" (`korvath --scene "Menu Set" --screenshot F --frames N`): the set alone, without
 // the menu's canvas.
-inline constexpr int kPreviewBuildIndex = 56;
+inline constexpr int kPreviewBuildIndex = 58;
 inline constexpr const char* kPreviewName = "Menu Set";
 void RegisterPreview();
 

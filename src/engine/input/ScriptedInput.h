@@ -26,6 +26,7 @@
 //                                  written since the step before the wait ran (after the
 //                                  line that met it, when that step was a log wait)
 //   72 press Play                  presses the active button of that object name (engine/ui)
+//                                  (or flips the active switch of that name)
 //   73 type "Room Code" abcdef     types into the active input field of that name (engine/ui)
 //   80 quit                        ends the run after this frame
 //

@@ -7,6 +7,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 
 namespace UiScriptCommands {
 namespace {
@@ -22,6 +23,12 @@ W* FindWidget(const std::string& name, const char* kind) {
 std::optional<ScriptedInput::Parsed> ParsePress(std::span<const std::string> a) {
     if (a.size() != 1) return std::nullopt;
     return ScriptedInput::Parsed{[name = a[0]] {
+                                     // A switch is pressed as a tap flips it.
+                                     GameObject* go = GameObject::Find(name);
+                                     if (Toggle* t = go ? go->GetComponent<Toggle>() : nullptr) {
+                                         if (t->IsInteractable()) t->SetIsOn(!t->isOn());
+                                         return;
+                                     }
                                      if (Button* b = FindWidget<Button>(name, "button")) b->Press();
                                  },
                                  {}};

@@ -22,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "online/interface/MPMenuUI.h"
+#include "platform/analytics/RemoteConfigService.h"
 #include "online/match/LumoManager.h"
 #include "platform/multiplayer/NetworkClient.h"
 #include "support/OnlineTestSupport.h"
@@ -59,6 +60,8 @@ protected:
             SceneManager::LoadScene(BootScene::kBuildIndex);
         });
         EXPECT_TRUE(g->WaitForLog("Main menu ready"));
+        // The online button's version gate reads the remote values: they must be active.
+        EXPECT_TRUE(g->WaitFor([] { return !RemoteConfigService::Instance().GetString("current_version").empty(); }));
         return g;
     }
 

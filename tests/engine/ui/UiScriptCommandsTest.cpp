@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -44,6 +45,23 @@ TEST_F(UiScript, pressAndTypeReachTheNamedWidgetsInTheirFrames) {
     EXPECT_EQ(presses, 0);
     Step();
     EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(UiScript, pressFlipsASwitchOnceALineAndLeavesALockedOneAlone) {
+    Toggle* blood = DefaultControls::CreateToggle(canvas, "Blood", "BLOOD");
+    blood->SetIsOn(true);
+    int changes = 0;
+    blood->onValueChanged.AddListener([&](bool) { ++changes; });
+    ScriptedInput::LoadText("1 press Blood\n2 press Blood\n3 press Blood\n");
+    Step();
+    EXPECT_FALSE(blood->isOn());
+    Step();
+    EXPECT_TRUE(blood->isOn());
+    blood->interactable = false;
+    Step();
+    EXPECT_TRUE(blood->isOn());
+    EXPECT_EQ(changes, 2);
     EXPECT_TRUE(errors.empty());
 }
 

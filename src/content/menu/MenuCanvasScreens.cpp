@@ -85,7 +85,7 @@ void BuildHeroScreen(GameObject* canvas, MenuCanvas::Built& b) {
     Text* title = Label(screen, "Title", "CHOOSE YOUR HERO", 44, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -34.f},
                         {800.f, 56.f}, true, kGold);
     Shade(title, 3.f);
-    b.heroBack = RoundIcon(screen, "Back", ArrowIcon(), "", kMenuGlass, kTopLeft, {70.f, -62.f}, 64.f);
+    b.heroBack = RoundIcon(screen, "Hero Back", ArrowIcon(), "", kMenuGlass, kTopLeft, {70.f, -62.f}, 64.f);
 
     GameObject* first = HeroCard(screen, "New Guy", {-315.f, -40.f}, {330.f, 540.f}, kNewGuy, "THE NEW GUY",
                                  "Just off the boat, ready for anything");

@@ -179,7 +179,7 @@ TEST_F(MenuSceneTest, theButtonsReachTheirOperations) {
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(Press("Play"));
     EXPECT_TRUE(m->CharacterScreen->activeSelf());
-    ASSERT_TRUE(Press("Back"));
+    ASSERT_TRUE(Press("Hero Back"));
     EXPECT_FALSE(m->CharacterScreen->activeSelf());
 
     ASSERT_TRUE(Press("Play"));

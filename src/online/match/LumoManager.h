@@ -46,8 +46,7 @@ public:
     Ref<GameObject> btn;          // not used
     Ref<Text> ping;               // the registered ping text of the current screen
     // The main menu, registered by it when it is created. Reached by name (its
-    // "ShowConnectionProgress", "FailedToConnect" and timer "AnimateConnectingText"), so the
-    // plain menu and the full one both fit.
+    // "ShowConnectionProgress", "FailedToConnect" and timer "AnimateConnectingText").
     Ref<Behaviour> menuUi;
     Ref<MPMenuUI> mpMenu;         // the online menu, registered by it when it is created
     std::vector<MPMapInfo> mapInfos;  // by map id

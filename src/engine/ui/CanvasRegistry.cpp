@@ -131,37 +131,20 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
           std::vector<CanvasRegistry::Element>& out) {
     const GameObject* go = t.gameObject();
     if (!go->activeInHierarchy()) return;
-    // One look at each component sorts out what the walk needs here; they are then taken in
-    // the same order as before: the nested canvas, the groups, the graphics, the mask.
-    const Canvas* nested = nullptr;
-    const RectMask2D* mask = nullptr;
-    const RectTransform* maskRect = nullptr;
-    gameobject_detail::WalkList<CanvasGroup> groups;
-    gameobject_detail::WalkList<Graphic> graphics;
-    if (!go->IsDestroyed()) {
-        go->ForEachComponent([&](Component& c) {
-            const ComponentType* type = c.componentType();
-            if (auto* gr = MatchComponent<Graphic>(&c, type)) graphics.Add(gr);
-            if (auto* g = MatchComponent<CanvasGroup>(&c, type)) groups.Add(g);
-            if (auto* rt = MatchComponent<RectTransform>(&c, type); rt && !maskRect) maskRect = rt;
-            if (auto* cv = MatchComponent<Canvas>(&c, type); cv && !nested) nested = cv;
-            if (auto* m = MatchComponent<RectMask2D>(&c, type); m && !mask) mask = m;
-        });
+    if (!isRoot) {
+        if (const auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
     }
-    if (!isRoot && nested && !nested->enabled()) return;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const CanvasGroup& g = *groups[i];
-        if (!g.enabled()) continue;
+    go->ForEachComponent<CanvasGroup>([&state](CanvasGroup& g) {
+        if (!g.enabled()) return;
         if (g.ignoreParentGroups) {
             state.alpha = 1.f;
             state.blocks = true;
         }
         state.alpha *= g.alpha;
         state.blocks = state.blocks && g.blocksRaycasts;
-    }
-    for (std::size_t i = 0; i < graphics.size(); ++i) {
-        Graphic& gr = *graphics[i];
-        if (!gr.enabled()) continue;
+    });
+    go->ForEachComponent<Graphic>([&state, &out](Graphic& gr) {
+        if (!gr.enabled()) return;
         CanvasRegistry::Element e;
         e.graphic = &gr;
         e.alpha = state.alpha;
@@ -170,12 +153,14 @@ void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isR
         e.clip = state.clip;
         e.clipRound = state.round;
         out.push_back(e);
-    }
-    if (mask && mask->enabled() && maskRect) {
-        const Rect box = mask->Padded(BoxIn(*maskRect, toRoot));
-        state.clip = state.clipped ? Intersect(state.clip, box) : box;
-        state.clipped = true;
-        state.round = mask->round;
+    });
+    if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        if (const auto* rt = go->GetComponent<RectTransform>()) {
+            const Rect box = mask->Padded(BoxIn(*rt, toRoot));
+            state.clip = state.clipped ? Intersect(state.clip, box) : box;
+            state.clipped = true;
+            state.round = mask->round;
+        }
     }
     for (const Transform* child : t.children()) Walk(*child, state, toRoot, false, out);
 }

@@ -78,7 +78,10 @@ void Transform::MarkChainStale() {
 // chain to the root names one pose of the whole chain: the matrix built for it stays right
 // until that number moves. The product is the same one, in the same order, as building it
 // from scratch, so cached and fresh matrices agree to the bit.
+// A still object's chain version is kept (version() is O(1) until something along the chain
+// is written), so a matrix built for it is handed back without walking to the root.
 const Matrix4x4& Transform::WorldMatrix() const {
+    if (worldVersion_ != 0 && version() == worldVersion_) return world_;
     std::uint64_t v = version_;
     const Matrix4x4* parentWorld = nullptr;
     if (parent_) {

@@ -1,8 +1,11 @@
 #include "engine/ui/Graphic.h"
 
+#include <atomic>
+
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
 
@@ -14,6 +17,11 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
 
 void Graphic::Awake() { rectTransform(); }
+
+std::uint64_t NewKeptMeshVersion() {
+    static std::atomic<std::uint64_t> versions{0};
+    return ++versions;
+}
 
 float Graphic::Now(bool unscaled) const {
     return unscaled ? Time::unscaledTime() : Time::time();

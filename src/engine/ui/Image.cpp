@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/anim/PropertyTable.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIMesh.h"
@@ -121,7 +124,39 @@ Rect Image::DrawingRect() const {
     return r;
 }
 
+Image::MeshInputs Image::Inputs() const {
+    MeshInputs in;
+    std::memset(&in, 0, sizeof in);  // padding too, as the inputs are compared bit by bit
+    in.sprite = sprite.get();
+    if (sprite) {
+        in.spriteRect = sprite->rect;
+        in.border = sprite->border;
+    }
+    in.uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
+    in.drawingRect = DrawingRect();
+    in.color = drawColor();
+    in.unitsPerSpritePixel = UnitsPerSpritePixel();
+    in.fillAmount = fillAmount;
+    in.type = static_cast<std::int32_t>(type);
+    in.fillMethod = static_cast<std::int32_t>(fillMethod);
+    in.fillOrigin = fillOrigin;
+    in.preserveAspect = preserveAspect;
+    in.fillCenter = fillCenter;
+    in.fillClockwise = fillClockwise;
+    return in;
+}
+
+std::uint64_t Image::KeptMeshVersion() const {
+    return kept_.valid && SameBits(kept_.inputs, Inputs()) ? kept_.version : 0;
+}
+
 void Image::PopulateMesh(UIMesh& mesh) const {
+    const MeshInputs in = Inputs();
+    if (!kept_.valid || !SameBits(kept_.inputs, in)) {
+        kept_.valid = true;
+        kept_.inputs = in;
+        kept_.version = NewKeptMeshVersion();
+    }
     const Rect r = DrawingRect();
     const Rect uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
     const Color c = drawColor();

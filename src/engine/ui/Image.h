@@ -4,9 +4,12 @@
 // into nine parts around the sprite's border, tiled, or filled part way (health bars
 // horizontally, escape timers as a ring). fillAmount is read every frame, 0..1.
 
+#include <cstdint>
 #include <memory>
 
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector4.h"
 #include "engine/ui/Graphic.h"
 
 class Sprite;
@@ -39,9 +42,36 @@ public:
     static void Declare(Declarations<Image>& d);  // graphic's, "fillAmount"
 
     void PopulateMesh(UIMesh& mesh) const override;
+    std::uint64_t KeptMeshVersion() const override;
     std::shared_ptr<Texture2D> mainTexture() const override;
 
 private:
+    // Everything the quads are made from, worked out as PopulateMesh works it out: while
+    // these hold to the bit, the quads are the same ones (an idle HUD's bars and icons).
+    struct MeshInputs {
+        const Sprite* sprite;
+        Rect spriteRect;
+        Vector4 border;
+        Rect uv;
+        Rect drawingRect;
+        Color color;
+        float unitsPerSpritePixel;
+        float fillAmount;
+        std::int32_t type, fillMethod, fillOrigin;
+        std::uint8_t preserveAspect, fillCenter, fillClockwise, unused;
+    };
+    MeshInputs Inputs() const;
+    // The inputs of the last mesh made and the number naming it; a copy starts without one.
+    struct KeptMesh {
+        KeptMesh() = default;
+        KeptMesh(const KeptMesh&) {}
+        KeptMesh& operator=(const KeptMesh&) { valid = false; return *this; }
+        bool valid = false;
+        MeshInputs inputs{};
+        std::uint64_t version = 0;
+    };
+    mutable KeptMesh kept_;
+
     float UnitsPerSpritePixel() const;
     Rect DrawingRect() const;
     void AddSimple(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c) const;

@@ -1,19 +1,15 @@
 #include "engine/ui/Text.h"
 
-#include <atomic>
-
 #include "engine/anim/PropertyTable.h"
 #include "engine/math/SameBits.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
 
 namespace {
-// Numbers for kept meshes: never the same twice in a process.
-std::atomic<std::uint64_t> meshVersions{0};
-
 constexpr float kItalicSlant = 0.2f;  // horizontal shift per unit of height for <i>
 }
 
@@ -132,7 +128,7 @@ void Text::PopulateMesh(UIMesh& mesh) const {
         }
         if (atlas.generation() == generation) {
             // Every glyph in it now sits in this generation of the atlas.
-            k = {true, layoutBuilds_, r, toUnits, &atlas, generation, ++meshVersions};
+            k = {true, layoutBuilds_, r, toUnits, &atlas, generation, NewKeptMeshVersion()};
             meshVertices_ = mesh.vertices();
             return;
         }

@@ -174,6 +174,36 @@ const MatrixCase kMatrixWrites[] = {
          (void)m->localToWorldMatrix();
          o->SetPosition({-8, 0, 2});
      }},
+    // The matrices along the chain are kept one by one: reads part way up must not leave
+    // the leaf's matrix looking fresh.
+    {"middleReadBetweenTwoRootMoves", [](Transform* r, Transform* m, Transform*, Transform*) {
+         r->SetPosition({1, 2, 3});
+         (void)m->localToWorldMatrix();
+         r->SetPosition({4, 5, 6});
+     }},
+    {"leafReadThenMiddleScaledThenRootTurned", [](Transform* r, Transform* m, Transform* l, Transform*) {
+         m->SetLocalScale({1, 2, 1});
+         (void)l->localToWorldMatrix();
+         (void)r->localToWorldMatrix();
+         r->SetRotation(Quaternion::Euler(0, 20, 0));
+     }},
+    {"middleGivenAnotherParentKeepingItsWorldPose", [](Transform*, Transform* m, Transform*, Transform* o) { m->SetParent(o, true); }},
+    {"otherReadThenMiddleGivenIt", [](Transform*, Transform* m, Transform*, Transform* o) {
+         (void)o->localToWorldMatrix();
+         m->SetParent(o, false);
+     }},
+    {"rootLetGoOfItsChildren", [](Transform* r, Transform*, Transform*, Transform*) { r->DetachChildren(); }},
+    {"middleSwitchedOffThenMoved", [](Transform*, Transform* m, Transform*, Transform*) {
+         m->gameObject()->SetActive(false);
+         m->SetLocalPosition({0, -3, 0});
+     }},
+    {"rootScaledWhileTheMiddleIsOff", [](Transform* r, Transform* m, Transform* l, Transform*) {
+         m->gameObject()->SetActive(false);
+         (void)l->localToWorldMatrix();
+         r->SetLocalScale({2, 2, 2});
+         m->gameObject()->SetActive(true);
+     }},
+    {"somethingElseMoved", [](Transform*, Transform*, Transform*, Transform* o) { o->SetPosition({1, 1, 1}); }},
 };
 
 class TransformMatrix : public TransformTest, public testing::WithParamInterface<MatrixCase> {};

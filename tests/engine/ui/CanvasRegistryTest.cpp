@@ -8,8 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "UiFixture.h"
@@ -223,5 +225,45 @@ TEST_P(CanvasOrder, rootsComeInTheOrderOfASortMeasuringInEachComparison) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CanvasOrder, testing::ValuesIn(kOrderChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the drawing walk takes from each object does not hang on the order its components
+// were added in: a group or a mask added after the graphic on the same object still holds
+// for it (the mask for the children only), a switched-off group or mask counts for nothing,
+// and a switched-off nested canvas hides its whole branch.
+TEST_F(UiFixture, collectTakesGroupsMasksAndCanvasesWhateverTheirOrderOnTheObject) {
+    Image* fadedIcon = MakeImage("faded", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    fadedIcon->gameObject()->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.5f;
+        g.blocksRaycasts = false;
+    });
+    fadedIcon->gameObject()->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.5f; });
+    fadedIcon->gameObject()->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.1f; })->SetEnabled(false);
+    fadedIcon->gameObject()->AddComponent<RectMask2D>();
+    Image* clippedChild = MakeImage("child", {.5f, .5f}, {.5f, .5f}, {}, {300, 300}, fadedIcon->gameObject());
+    Image* offMaskIcon = MakeImage("offMask", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    offMaskIcon->gameObject()->AddComponent<RectMask2D>()->SetEnabled(false);
+    Image* loose = MakeImage("loose", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, offMaskIcon->gameObject());
+    Image* hiddenByCanvas = MakeImage("hidden", {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
+    hiddenByCanvas->gameObject()->AddComponent<Canvas>()->SetEnabled(false);
+    MakeImage("belowHidden", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, hiddenByCanvas->gameObject());
+
+    const auto elements = CanvasRegistry::Get().Collect(*canvas);
+    auto find = [&](const Graphic* g) {
+        return std::find_if(elements.begin(), elements.end(), [g](const auto& e) { return e.graphic == g; });
+    };
+    ASSERT_EQ(elements.size(), 4u);
+    ASSERT_NE(find(fadedIcon), elements.end());
+    EXPECT_FLOAT_EQ(find(fadedIcon)->alpha, 0.25f);
+    EXPECT_FALSE(find(fadedIcon)->raycastable);
+    EXPECT_FALSE(find(fadedIcon)->clipped) << "a mask clips what lies below it";
+    ASSERT_NE(find(clippedChild), elements.end());
+    EXPECT_FLOAT_EQ(find(clippedChild)->alpha, 0.25f);
+    EXPECT_TRUE(find(clippedChild)->clipped);
+    EXPECT_NEAR(find(clippedChild)->clip.width, 100.f, 1e-3f);
+    ASSERT_NE(find(loose), elements.end());
+    EXPECT_FALSE(find(loose)->clipped);
+    EXPECT_TRUE(find(loose)->raycastable);
+    EXPECT_EQ(find(hiddenByCanvas), elements.end());
+}
 
 }  // namespace

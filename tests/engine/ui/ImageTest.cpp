@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -156,6 +157,97 @@ TEST_F(UiFixture, shapeSpritesAreWhiteWithSoftEdgesAndShared) {
     }
     EXPECT_GE(partial, 2) << "edges are anti-aliased";
     EXPECT_EQ(t.GetPixel32(32, 32).r, 255);
+}
+
+// An image keeps naming the quads it built while nothing they come from changed; after any
+// change its quads must be, to the bit, those of an image made with that change from the
+// start, and its number must move (the renderer skips asking for the mesh while it stays).
+struct KeptImageChange {
+    const char* name;
+    void (*change)(Image& img);
+    bool same = false;    // the quads stay as they were
+    bool shared = false;  // changes the sprite both images draw from
+};
+
+const KeptImageChange kKeptImageChanges[] = {
+    {"nothing", [](Image&) {}, true},
+    {"sameFillWrittenAgain", [](Image& i) { i.fillAmount = 0.6f; }, true},
+    {"filledFurther", [](Image& i) { i.fillAmount = 0.61f; }},
+    {"colourChanged", [](Image& i) { i.color = Color(1, 0.5f, 0, 1); }},
+    {"fadedOut", [](Image& i) { i.color.a = 0.25f; }},
+    {"tinted", [](Image& i) { i.CrossFadeColor(Color(0.5f, 0.5f, 0.5f, 1), 0.f); }},
+    {"resized", [](Image& i) { i.rectTransform()->SetSizeDelta({90, 60}); }},
+    {"pivotMoved", [](Image& i) { i.rectTransform()->SetPivot({0.f, 1.f}); }},
+    {"typeChanged", [](Image& i) { i.type = Image::Type::Sliced; }},
+    {"methodChanged", [](Image& i) { i.fillMethod = Image::FillMethod::Radial360; }},
+    {"originChanged", [](Image& i) { i.fillOrigin = 1; }},
+    {"turnedTheOtherWay", [](Image& i) { i.fillMethod = Image::FillMethod::Radial90; i.fillClockwise = false; }},
+    {"aspectKept", [](Image& i) { i.preserveAspect = true; }},
+    {"middleLeftOut", [](Image& i) { i.type = Image::Type::Sliced; i.fillCenter = false; }},
+    {"bordersThinner", [](Image& i) { i.pixelsPerUnitMultiplier = 2.f; }},
+    {"canvasReferenceChanged", [](Image& i) { i.canvas()->rootCanvas()->referencePixelsPerUnit = 50.f; }},
+    {"spriteSwapped", [](Image& i) {
+         i.sprite = Sprite::Create(std::make_shared<Texture2D>(64, 64), {0, 0, 64, 32}, {.5f, .5f}, 100.f, {4, 4, 4, 4});
+     }},
+    {"spriteBorderWidened", [](Image& i) { i.sprite->border = {12, 12, 12, 12}; }, false, true},
+    {"spriteRectMoved", [](Image& i) { i.sprite->rect = {0, 0, 32, 64}; }, false, true},
+    {"spriteTakenAway", [](Image& i) { i.sprite = nullptr; }},
+};
+
+class KeptImageMesh : public UiFixture, public testing::WithParamInterface<KeptImageChange> {};
+
+bool SameVertices(const UIMesh& a, const UIMesh& b) {
+    return a.vertices().size() == b.vertices().size() &&
+           std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(UIVertex)) == 0;
+}
+
+TEST_P(KeptImageMesh, matchesAnImageBuiltWithTheChange) {
+    auto sprite = Sprite::Create(std::make_shared<Texture2D>(64, 64), {0, 0, 64, 64}, {.5f, .5f}, 100.f, {8, 8, 8, 8});
+    ASSERT_TRUE(sprite);
+    auto make = [&](const char* name) {
+        Image* img = MakeImage(name, {.5f, .5f}, {.5f, .5f}, {}, {200, 40});
+        img->sprite = sprite;
+        img->type = Image::Type::Filled;
+        img->fillMethod = Image::FillMethod::Horizontal;
+        img->fillAmount = 0.6f;
+        return img;
+    };
+    Image* kept = make("kept");
+    UIMesh before, got, want;
+    EXPECT_EQ(kept->KeptMeshVersion(), 0u) << "nothing built yet";
+    kept->PopulateMesh(before);
+    const std::uint64_t keptVersion = kept->KeptMeshVersion();
+    EXPECT_NE(keptVersion, 0u);
+    GetParam().change(*kept);
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, GetParam().same);
+    kept->PopulateMesh(got);
+    EXPECT_NE(kept->KeptMeshVersion(), 0u);
+    EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, GetParam().same);
+
+    Image* fresh = make("fresh");
+    if (!GetParam().shared) GetParam().change(*fresh);
+    fresh->PopulateMesh(want);
+    EXPECT_TRUE(SameVertices(got, want)) << got.vertices().size() << " vertices against " << want.vertices().size();
+    EXPECT_EQ(SameVertices(before, want), GetParam().same);
+    EXPECT_NE(fresh->KeptMeshVersion(), kept->KeptMeshVersion()) << "another image's number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptImageMesh, testing::ValuesIn(kKeptImageChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A copy names its quads with a number of its own.
+TEST_F(UiFixture, aCopiedImageDoesNotShareTheOriginalsMeshNumber) {
+    Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {50, 50});
+    UIMesh mesh;
+    img->PopulateMesh(mesh);
+    ASSERT_NE(img->KeptMeshVersion(), 0u);
+    GameObject* copy = Object::Instantiate(img->gameObject());
+    Image* copied = copy->GetComponent<Image>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->KeptMeshVersion(), 0u);
+    mesh.Clear();
+    copied->PopulateMesh(mesh);
+    EXPECT_NE(copied->KeptMeshVersion(), img->KeptMeshVersion());
 }
 
 }  // namespace

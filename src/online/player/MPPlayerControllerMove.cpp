@@ -93,7 +93,7 @@ void MPPlayerController::StepOwnCopy(float dt) {
     }
 
     if (!arms) return;
-    // The shooter's `shoot` is its firing state; it stays false until shooting is built.
+    // No sprint while the fire button is held (the shooter's `shoot`), crouched, prone or reloading.
     const MPShooter* shooter = myShooter.get();
     const MPWeapon* gun = shooter ? shooter->CurrentGun.get() : nullptr;
     const bool busy = (shooter && shooter->shoot) || IsCrouching || IsProne || (gun && gun->IsReloading);

@@ -5,6 +5,9 @@
 // now and then a chat line). Prints the server's processor share, bytes per second per
 // client up and down, and the latency from a stream write to its read on another client and
 // from a remote call's send to its handler on another client (p50 and p99, milliseconds).
+// The firing run (second argument 1) has every player also hold his HUD fire button with the
+// assault rifle in hand, in bursts of one second on and one off, aimed down the street: the
+// whole fire loop with its rays, hit relays, decals and effects on every client.
 //
 //   build/bench/bench_match             (--benchmark_filter=JackStreetRoom)
 
@@ -21,9 +24,13 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "online/interface/MPUIManager.h"
+#include "interface/TouchControls.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
 #include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "player/Look.h"
 #include "platform/multiplayer/NetStream.h"
 #include "platform/multiplayer/NetView.h"
 #include "platform/multiplayer/NetworkView.h"
@@ -129,6 +136,21 @@ void PlayerCalls(std::mt19937& rng, const std::vector<std::int32_t>& others) {
     if (chance(0.05)) me->SendChatMessage("gg");
 }
 
+// The firing run: the assault rifle in hand, looking level, and the fire button held during
+// the first second of every two.
+constexpr int kBenchRifle = 1;
+void TakeRifle() {
+    MPPlayerController* me = match_bed::Own<MPPlayerController>();
+    MPShooter* s = me ? me->GetShooter() : nullptr;
+    if (!s || !s->GunAt(kBenchRifle)) return;
+    s->SwitchWeaponDirectly(kBenchRifle);
+    if (Look* look = s->look.get()) look->SetPitchYaw(0.f, look->yaw);
+}
+void HoldFire(int frame) {
+    MPUIManager* ui = MPUIManager::Instance();
+    if (ui && ui->fireButton) ui->fireButton->pressed = frame % 120 < 60;
+}
+
 // Walks in a square by script: forward, right, back, left, two seconds each, round again.
 match_bed::InputScript Walk(int seconds) {
     match_bed::InputScript s;
@@ -194,6 +216,7 @@ void JackStreetRoom(benchmark::State& state) {
         }
     }
     const int seconds = static_cast<int>(state.range(0));
+    const bool firing = state.range(1) != 0;
     std::vector<std::vector<std::int32_t>> others(clients.size());
     for (std::size_t i = 0; i < clients.size(); ++i) {
         others[i] = clients[i]->Run([] {
@@ -205,15 +228,22 @@ void JackStreetRoom(benchmark::State& state) {
             return ids;
         });
         match_bed::MatchBed::Play(*clients[i], Walk(seconds + 4));
+        if (firing) clients[i]->Run([] {
+            TakeRifle();
+            return 0;
+        });
     }
 
     std::vector<std::mt19937> rngs;
     for (int i = 0; i < kPlayers; ++i) rngs.emplace_back(1234u + static_cast<unsigned>(i));
+    int callFrame = 0;
     auto frameWithCalls = [&] {
         std::vector<std::future<int>> steps;
+        ++callFrame;
         for (std::size_t i = 0; i < clients.size(); ++i) {
             steps.push_back(clients[i]->Post([&, i] {
                 PlayerCalls(rngs[i], others[i]);
+                if (firing) HoldFire(callFrame);
                 Engine::Get().Step(static_cast<float>(kFrame));
                 return 0;
             }));
@@ -275,10 +305,15 @@ void JackStreetRoom(benchmark::State& state) {
         state.counters["call_runs"] = static_cast<double>(gLatency.calls.size());
         state.counters["refused"] = static_cast<double>(server.server().stats().refused.load());
         state.counters["late_frames_%"] = 100.0 * std::max(0.0, wall - seconds) / seconds;
+        if (firing) {
+            double shots = 0;
+            for (auto& c : clients) shots += c->CountLogged("shoot rpc for ") + c->CountLogged("hit of ");
+            state.counters["shots_seen"] = shots;  // shot and hit relays replayed on the others
+        }
     }
     clients.clear();
 }
 
 }  // namespace
 
-BENCHMARK(JackStreetRoom)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(JackStreetRoom)->Args({20, 0})->Args({20, 1})->ArgNames({"s", "firing"})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -25,6 +25,9 @@
 #include "online/match/MPGameManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
+#include "interface/TouchControls.h"
 
 namespace RelayPreview {
 namespace {
@@ -101,13 +104,40 @@ private:
     float timer_ = 0.f;
 };
 
+// The local player's own view, rifle in hand, the HUD's fire button held.
+class HeldFire final : public Behaviour {
+protected:
+    void Update() override {
+        MPUIManager* ui = MPUIManager::Instance();
+        if (TouchControls* fire = ui ? ui->fireButton.get() : nullptr) fire->pressed = true;
+    }
+};
+
+void OwnBurst(Vector3 at) {
+    if (MPUIManager* ui = MPUIManager::Instance()) {
+        if (GameObject* panel = ui->privateMatchSettings.get()) panel->SetActive(false);
+    }
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName("Rook");
+    root->transform()->SetPositionAndRotation(at, Quaternion::identity);
+    auto* player = root->GetComponent<MPPlayerController>();
+    MPShooter* shooter = player ? player->myShooter.get() : nullptr;
+    if (!shooter) return;
+    for (const Ref<MPWeapon>& w : shooter->Guns) {
+        if (w) w->ResetAmmo();
+    }
+    shooter->SwitchWeaponDirectly(kRifle);
+    GameObject::Create("Trigger Finger")->AddComponent<HeldFire>();
+}
+
 class Stager final : public Behaviour {
 public:
     bool closeUp = false;
+    bool own = false;  // the shooter's own view
 
 protected:
     void Start() override {
-        if (MPUIManager* ui = MPUIManager::Instance()) ui->gameObject()->SetActive(false);  // a watcher's view
+        if (MPUIManager* ui = MPUIManager::Instance(); ui && !own) ui->gameObject()->SetActive(false);  // a watcher's view
         Random::InitState(59);
         const Vector3 yard = Ground(MatchWorld::MapCentre(kYardMap) + Vector3(-10.f, 0.f, 4.f));
         // The wall stands 7 m ahead of him along +z; its face looks back at him.
@@ -116,6 +146,10 @@ protected:
         GameObject* wall = WeaponParts::Part(PrimitiveType::Cube, "Target Wall", nullptr, wallAt, kWallSize,
                                              Vector3::zero, WeaponParts::Paint(Color(0.78f, 0.74f, 0.66f, 1.f)));
         wall->AddComponent<BoxCollider>();
+        if (own) {
+            OwnBurst(shooterAt);
+            return;
+        }
         MPPlayerController* rook = Shooter(shooterAt, 0.f);
         const Vector3 face = wallAt - Vector3(0.f, kWallSize.y * 0.5f - 1.45f, kWallSize.z * 0.5f);
         GameObject::Create("Burst")->AddComponent<Burst>([&](Burst& b) {
@@ -133,7 +167,7 @@ protected:
     }
 };
 
-void Build(bool closeUp) {
+void Build(bool closeUp, bool own = false) {
     MatchScene::Sky();
     MatchSounds::Build();
     MatchEffects::Build();
@@ -144,7 +178,10 @@ void Build(bool closeUp) {
     MatchHud::Build();
     GameObject::Create("Game Manager")->AddComponent<MPGameManager>(
         [](MPGameManager& g) { g.bulletMark = WeaponTemplates::BulletMark(); });
-    GameObject::Create("Relay Stager")->AddComponent<Stager>([closeUp](Stager& s) { s.closeUp = closeUp; });
+    GameObject::Create("Relay Stager")->AddComponent<Stager>([closeUp, own](Stager& s) {
+        s.closeUp = closeUp;
+        s.own = own;
+    });
 }
 
 }  // namespace
@@ -152,6 +189,7 @@ void Build(bool closeUp) {
 void Register() {
     SceneManager::RegisterScene(kFireIndex, kFireName, [] { Build(false); });
     SceneManager::RegisterScene(kDecalIndex, kDecalName, [] { Build(true); });
+    SceneManager::RegisterScene(kOwnIndex, kOwnName, [] { Build(false, true); });
 }
 
 }  // namespace RelayPreview

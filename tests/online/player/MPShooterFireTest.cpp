@@ -15,6 +15,7 @@
 #include "content/online/FixtureRigs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -210,7 +211,10 @@ TEST_F(Firing, aSpinUpRigFiresAfterItsWaitThenEveryGapAndSpinsDownOnRelease) {
         EXPECT_LT(gap, 0.05f + kDt) << i;
     }
     EXPECT_EQ(rig->extraLoadTime, 0.f);  // spun up
-    EXPECT_GT(shooter->rotTimer, 0.f);
+    // The spin rises by half a turn-rate a second and turns the barrel 20 × spin degrees a
+    // frame about its own length: over 60 frames 20 × (0.5 / 60) × (1 + ... + 60) = 305.
+    EXPECT_NEAR(shooter->rotTimer, 0.5f, 1e-3f);
+    EXPECT_LT(Quaternion::Angle(rig->rotator->localRotation(), Quaternion::AngleAxis(305.f, Vector3::forward)), 0.5f);
     Press(false);
     Step(6);
     EXPECT_EQ(shooter->timer, MPShooter::kIdleTimer);

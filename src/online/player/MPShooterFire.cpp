@@ -3,6 +3,8 @@
 // Sections: the frame; the fire loop and its timer; one ray; the bolt action's aim drop;
 // the networked rocket; the rocket lock-on; the name tag under the crosshair.
 
+#include <optional>
+
 #include "director/ProgressManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "interface/TouchControls.h"
@@ -48,6 +51,24 @@ void Play(const MPWeapon::Clip& clip) {
 }
 
 bool IsLockable(const GameObject& g) { return g.CompareTag("Car") || g.CompareTag("Tv") || g.CompareTag("CDoor"); }
+
+bool IsMine(const RaycastHit& hit, const Transform* mine) {
+    const Collider* c = hit.collider.get();
+    return c && c->transform()->root() == mine;
+}
+
+// The first hit on the ray past the shooter's own player: his body and head colliders stay
+// on for the others' shots, and a ray from his eye (or his scope) must never stop on them.
+std::optional<RaycastHit> RayPastMe(const Transform* mine, Vector3 origin, Vector3 direction, float reach,
+                                    LayerMask mask) {
+    auto hit = Physics::Raycast(origin, direction, reach, mask);
+    if (!hit || !IsMine(*hit, mine)) return hit;
+    std::optional<RaycastHit> nearest;
+    for (RaycastHit& h : Physics::RaycastAll(origin, direction, reach, mask)) {
+        if (!IsMine(h, mine) && (!nearest || h.distance < nearest->distance)) nearest = std::move(h);
+    }
+    return nearest;
+}
 }  // namespace
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -165,7 +186,7 @@ void MPShooter::Shoot() {
     const Vector3 direction = forward + cam->right() * (w * h) + cam->up() * (w * v);
 
     Vector3 point = Vector3::zero;
-    if (const auto hit = Physics::Raycast(origin, direction, maxDistance, layers)) {
+    if (const auto hit = RayPastMe(cam->root(), origin, direction, maxDistance, layers)) {
         point = hit->point;
         HandleHit(*hit);
     } else if (me) {
@@ -229,7 +250,7 @@ void MPShooter::FindRocketTarget() {
     const MPWeapon* gun = CurrentGun.get();
     if (!gun || gun->type != WeaponType::launcher) return;
     Transform* cam = transform();
-    const auto hit = Physics::Raycast(cam->position(), cam->forward(), kLockReach, rocketLayers);
+    const auto hit = RayPastMe(cam->root(), cam->position(), cam->forward(), kLockReach, rocketLayers);
     const Collider* struck = hit ? hit->collider.get() : nullptr;
     Transform* seen = struck && IsLockable(*struck->gameObject()) ? hit->transform.get() : nullptr;
     if (seen && !targetToLock) {
@@ -257,7 +278,7 @@ void MPShooter::FindRocketTarget() {
 void MPShooter::ShowEnemyNameTag() {
     if (!findEnemyNT) return;
     Transform* cam = transform();
-    if (const auto hit = Physics::Raycast(cam->position(), cam->forward(), kNameTagReach, enemyLM)) {
+    if (const auto hit = RayPastMe(cam->root(), cam->position(), cam->forward(), kNameTagReach, enemyLM)) {
         const Collider* struck = hit->collider.get();
         const MPPlayerController* player =
             struck ? struck->transform()->root()->gameObject()->GetComponent<MPPlayerController>() : nullptr;

@@ -218,7 +218,8 @@ void MPShooter::DoSphereCastDamage() {
     Collider* victim = nullptr;
     int damage = 0;
     float nearest = std::numeric_limits<float>::infinity();
-    for (const Ref<Collider>& ref : Physics::OverlapSphere(at, kMeleeReach)) {
+    // What a query sees by default: nothing on the layer that rays ignore.
+    for (const Ref<Collider>& ref : Physics::OverlapSphere(at, kMeleeReach, Physics::kDefaultRaycastLayers)) {
         Collider* c = ref.get();
         if (!c) continue;
         const bool body = c->CompareTag(kBodyTag);

@@ -12,12 +12,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -336,6 +338,7 @@ TEST_F(ShooterHitsRoad, theSlapTakesTheNearerOfTwoPlayersDoublesForTheHeadAndIsA
         Vector3 cidFrom;  // Cid's body's offset from the hand
         Who victim;
         bool doubled;
+        bool bobUnseen = false;  // Bob's colliders on the layer queries leave out
     };
     const Swing swings[] = {
         // Cid's capsule reaches the hand too, but his body stands farther off.
@@ -343,6 +346,8 @@ TEST_F(ShooterHitsRoad, theSlapTakesTheNearerOfTwoPlayersDoublesForTheHeadAndIsA
         // Bob's body reaches the hand from 1.6 m below; his head is at the hand.
         {"bobsHeadIsNearer", true, {0.02f, 0.f, 0.f}, {0.6f, -0.5f, 0.f}, kBob, true},
         {"cidsBodyIsNearer", false, {0.1f, -0.5f, 0.f}, {0.05f, -0.3f, 0.25f}, kCid, false},
+        // Bob stands nearer, but on the layer rays and queries ignore.
+        {"bobIsOnTheIgnoredLayer", false, {0.1f, -0.5f, 0.f}, {0.6f, -0.5f, 0.f}, kCid, false, true},
     };
     for (const Swing& w : swings) {
         SCOPED_TRACE(w.name);
@@ -364,8 +369,16 @@ TEST_F(ShooterHitsRoad, theSlapTakesTheNearerOfTwoPlayersDoublesForTheHeadAndIsA
             };
             place(*bob, w.bobByHead ? "Head" : "OnlinePlayer", at + w.bobFrom);
             place(*cid, "OnlinePlayer", at + w.cidFrom);
+            std::vector<std::pair<GameObject*, int>> layers;
+            if (w.bobUnseen) {
+                for (Collider* c : bob->GetComponentsInChildren<Collider>(true)) {
+                    layers.emplace_back(c->gameObject(), c->gameObject()->layer());
+                    c->gameObject()->SetLayer(Physics::kIgnoreRaycastLayer);
+                }
+            }
             ResetDot();
             Shooter()->DoSphereCastDamage();
+            for (auto [o, l] : layers) o->SetLayer(l);
             EXPECT_TRUE(Same(Dot(), kRed));
             return slap->gunDamage;
         });

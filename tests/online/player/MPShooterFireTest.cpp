@@ -15,8 +15,10 @@
 #include "content/online/FixtureRigs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -209,7 +211,10 @@ TEST_F(Firing, aSpinUpRigFiresAfterItsWaitThenEveryGapAndSpinsDownOnRelease) {
         EXPECT_LT(gap, 0.05f + kDt) << i;
     }
     EXPECT_EQ(rig->extraLoadTime, 0.f);  // spun up
-    EXPECT_GT(shooter->rotTimer, 0.f);
+    // The spin rises by half a turn-rate a second and turns the barrel 20 × spin degrees a
+    // frame about its own length: over 60 frames 20 × (0.5 / 60) × (1 + ... + 60) = 305.
+    EXPECT_NEAR(shooter->rotTimer, 0.5f, 1e-3f);
+    EXPECT_LT(Quaternion::Angle(rig->rotator->localRotation(), Quaternion::AngleAxis(305.f, Vector3::forward)), 0.5f);
     Press(false);
     Step(6);
     EXPECT_EQ(shooter->timer, MPShooter::kIdleTimer);
@@ -319,6 +324,39 @@ TEST_F(Firing, aMissDrawsTheTracerFiftyMetresAheadAndRelaysAPlainShot) {
     EXPECT_LT(Vector3::Distance(tracer->transform()->forward(), toPoint), 1e-4f);
     EXPECT_EQ(Shots(), 1);
     EXPECT_EQ(rig->loadedBullets, 29);  // the shot used its round
+}
+
+TEST_F(Firing, theShotAndTheLockOnLookPastTheShootersOwnHeadAndBody) {
+    // His head just ahead of the eye and his body further along the line of sight, as the
+    // look pivot leans or a scope sits forward of them; both stay on for the others' shots.
+    Transform* ann = shooter->transform()->root();
+    GameObject* head = GameObject::Create("Head");
+    head->transform()->SetParent(ann, false);
+    head->transform()->SetLocalPosition({0.f, 0.f, 0.6f});
+    head->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    head->SetTag("Head");
+    GameObject* third = GameObject::Create("Third Person");
+    third->transform()->SetParent(ann, false);
+    GameObject* body = Wall("Avatar", {0.f, 0.f, 2.f}, {1.f, 1.f, 1.f});
+    body->transform()->SetParent(third->transform(), true);
+    body->SetTag("OnlinePlayer");
+    Wall("Wall", {0.f, 0.f, 10.f}, {4.f, 4.f, 1.f});
+
+    MPWeapon* rig = Arm(WeaponType::Rifle);
+    ParticleSystem* tracer = Tracer(*rig);
+    tracer->transform()->SetLocalPosition({1.f, 0.f, 0.f});
+    shooter->Shoot();
+    const Vector3 toWall = (Vector3(0.f, 0.f, 9.5f) - Vector3(1.f, 0.f, 0.f)).normalized();
+    EXPECT_LT(Vector3::Distance(tracer->transform()->forward(), toWall), 1e-3f) << "drawn to the wall";
+    EXPECT_EQ(Shots(), 1);  // the wall's hit relay
+
+    Wall("Car", {0.f, 0.f, 30.f}, {2.f, 2.f, 2.f})->SetTag("Car");
+    GameObject::Destroy(GameObject::Find("Wall"));
+    Step();
+    Arm(WeaponType::launcher);
+    shooter->FindRocketTarget();
+    ASSERT_TRUE(shooter->targetToLock);
+    EXPECT_EQ(shooter->targetToLock->gameObject()->name(), "Car");
 }
 
 TEST_F(Firing, aBoltActionShotWhileAimingDropsTheAimAndTakesItBack) {

@@ -229,7 +229,7 @@ void BuildDialogs(GameObject* canvas, MenuCanvas::Built& b) {
     GameObject* update = shade->gameObject();
     Image* card = Card(update, "Card", kMenuCard, 26.f, kCentre, kCentre, {}, {620.f, 380.f});
     GameObject* c = card->gameObject();
-    GameObject* bodyBox = Group(c, "Body", kTop, kTop, {0.f, -150.f}, {540.f, 90.f});
+    GameObject* bodyBox = Group(c, "Body", kTop, kTop, {0.f, -165.f}, {540.f, 90.f});
     Text* message = Label(bodyBox, "Message", "", 21, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {540.f, 90.f},
                           false, kSoftWhite);
     message->horizontalOverflow = HorizontalWrapMode::Wrap;

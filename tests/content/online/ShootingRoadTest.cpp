@@ -86,20 +86,12 @@ class ShootingRoad : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(bed.started()); }
 
-    GameThread* Player(const std::string& name) {
-        GameThread* g = bed.Connect(name);
-        EXPECT_TRUE(g) << name;
-        if (g) MatchBed::Pick(*g, 2, LumoManager::kFreeForAll);
-        return g;
-    }
     void Meet() {
-        a = Player("Ann");
-        b = Player("Bob");
-        c = Player("Cy");
-        ASSERT_TRUE(a && b && c);
-        ASSERT_TRUE(MatchBed::Create(*a));
-        ASSERT_TRUE(MatchBed::Join(*b));
-        ASSERT_TRUE(MatchBed::Join(*c));
+        const std::vector<GameThread*> room = bed.Room({"Ann", "Bob", "Cy"}, 2, LumoManager::kFreeForAll);
+        ASSERT_EQ(room.size(), 3u);
+        a = room[0];
+        b = room[1];
+        c = room[2];
         for (GameThread* g : {a, b, c}) {
             ASSERT_TRUE(g->WaitFor([] { return Copies<MPPlayerController>() == 3; })) << g->name();
         }

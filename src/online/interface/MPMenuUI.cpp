@@ -7,7 +7,9 @@
 #include "director/Loader.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "online/interface/TreeOptimizer.h"
 #include "online/match/DevTools.h"
 #include "online/match/LumoManager.h"
 #include "online/match/RegionManager.h"
@@ -27,6 +30,7 @@
 namespace {
 constexpr float kCheckConnectionDelay = 0.75f;
 constexpr float kConnectingTextPeriod = 0.3f;
+constexpr float kHandCamPeriod = 1.f;  // a new sway target every second
 constexpr int kMainMenuScene = 1;
 
 std::string Upper(std::string s) {
@@ -62,9 +66,31 @@ void MPMenuUI::Declare(Declarations<MPMenuUI>& d) {
     d.Method("GoToMainMenu", &MPMenuUI::GoToMainMenu);
     d.Method("CheckConnection", &MPMenuUI::CheckConnection);
     d.Method("AnimateConnectingText", &MPMenuUI::AnimateConnectingText);
+    // Panels and stage.
+    d.Method("ShowPrivateMatchOptions", &MPMenuUI::ShowPrivateMatchOptions);
+    d.Method("ShowBasicMenu", &MPMenuUI::ShowBasicMenu);
+    d.Method("OpenMorvi", &MPMenuUI::OpenMorvi);
+    d.Method("OpenLoadout", &MPMenuUI::OpenLoadout);
+    d.Method("CloseMorviChest", &MPMenuUI::CloseMorviChest);
+    d.Method("SetCamtarget", &MPMenuUI::SetCamtarget);
+    d.Method("MakeStore", &MPMenuUI::MakeStore);
+    d.Method("HandCam", &MPMenuUI::HandCam);
+    // The loadout panel.
+    d.Method("SelectPrimaryWeapon", &MPMenuUI::SelectPrimaryWeapon);
+    d.Method("SelectSecondaryWeapon", &MPMenuUI::SelectSecondaryWeapon);
+    d.Method("SelectGrenadeWeapon", &MPMenuUI::SelectGrenadeWeapon);
+    d.Method("ShowGunDetails", &MPMenuUI::ShowGunDetails);
+    d.Method("EquipHat", &MPMenuUI::EquipHat);
+    d.Method("UpdateUI", &MPMenuUI::UpdateUI);
+    d.Method("UpdateRIng", &MPMenuUI::UpdateRIng);
+    d.Method("GetNewHat", &MPMenuUI::GetNewHat);
 }
 
 void MPMenuUI::Awake() {
+    anim = GetComponent<Animator>();
+    aud = GetComponent<AudioSource>();
+    if (!camtargets.empty()) camTarget = camtargets.front();
+    to = GetComponent<TreeOptimizer>();
     if (ProgressManager* pm = ProgressManager::Instance()) pm->multiplayerMenuLoaded += 1;
     if (LumoManager* lumo = LumoManager::Instance()) lumo->mpMenu = this;
     // The rental and chest videos pay this menu.
@@ -81,15 +107,16 @@ void MPMenuUI::Start() {
     std::string name = PlayerPrefs::GetString(MyPlayerPrefs::myName, "");
     if (name.empty()) name = "Vrel" + std::to_string(Random::Range(0, 999));  // not stored
     if (InputField* f = namefield.get()) f->SetTextWithoutNotify(name);
-    // The hand-held camera sway ("HandCam") comes with the menu's stage.
+    if (Transform* cam = myCamera.get(); cam && cam->childCount() > 0) camRoot = cam->GetChild(0);
+    InvokeRepeating(&MPMenuUI::HandCam, kHandCamPeriod, kHandCamPeriod);
     SelectMap(lumo ? lumo->selectedMapId : 0);
     Physics::SetGravity({0.f, -9.81f, 0.f});
     if (Loader* loader = Loader::Instance()) loader->IsLoading = false;
     if (lumo) lumo->SetNickName(namefield ? namefield->text() : name);
     Invoke(&MPMenuUI::CheckConnection, kCheckConnectionDelay);
-    // Restoring the loadout slots ("PGUN", "SGUN", "MPNADE") waits for the loadout panel.
+    RestoreLoadout();  // the slots' pictures and "PGUN", "SGUN", "MPNADE"
     if (lumo) lumo->Join_Private_Room = false;
-    // MakeStore (the clothing store and the costume file) waits for the customisation.
+    MakeStore();
     SelectGameMode(lumo ? lumo->selected_game_mode : 1);
     if (lumo) lumo->SetPingText(pingTxt.get());
     Debug::Log("Online menu ready");

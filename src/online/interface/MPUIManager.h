@@ -9,7 +9,8 @@
 // MPUIManagerCombat.cpp (health bar, crosshairs, weapon bar, stance and action buttons),
 // MPUIManagerMenu.cpp (pause, leaving, look sensitivity, frame-rate readout),
 // MPUIManagerLayout.cpp (the control-layout editor), MPUIManagerRespawn.cpp (the respawn
-// panel, its countdown, the spectating view and the team switch).
+// panel, its countdown, the spectating view and the team switch), MPUIManagerFeed.cpp (the
+// kill feed, badges, kill and death banners, team scores and the waypoint's removal).
 
 #include <map>
 #include <memory>
@@ -176,6 +177,20 @@ public:
     void DisplayRoundTime(double timeLeft);
     // Hides the team switch button (50 s into a private room, and at the countdown).
     void DisableSwitchButton();
+
+    // ---- kill feed, badges, banners and team scores (MPUIManagerFeed.cpp) ----
+    // A feed row: `killer` killed `target` with gun `gunId`; `IsKillerTM` colours him a team-mate.
+    void ShowKillFeed(const std::string& killer, const std::string& target, int gunId, bool IsKillerTM);
+    // Shows the queued badges (badgesToShow) one after another.
+    void ShowKillBadge();
+    // The eliminated banner over the crosshair.
+    void ShowKillUI(const std::string& enemyName);
+    // The dead panel: who killed the local player and with what.
+    void ShowDeadUI(const std::string& killer, int weaponId);
+    // The team scores from the match director's score_team_1 and score_team_2.
+    void UpdateTDMScore();
+    // The waypoint goes (a trigger tagged "Finish" was reached).
+    void RemoveMarker();
 
     // ---- health, crosshairs, weapon bar (MPUIManagerCombat.cpp) ----
     // Health 0-100: fill h / 100, green above 60, yellow above 35, else red; "Hurt" on damage.

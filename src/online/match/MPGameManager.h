@@ -22,9 +22,11 @@
 #include "platform/multiplayer/NetworkBehaviour.h"
 
 class GameObject;
+class HeliController;
 class LumoPlayerManager;
 class MPPlayerController;
 class MPShooter;
+class MobileInputGet;
 class Prefab;
 class SpawnManager;
 class Transform;
@@ -61,7 +63,14 @@ public:
     Ref<Transform> deathCam;               // the spectating camera (content)
     Ref<Transform> deathCamTarget;         // the killer being watched, while spectating
     Ref<Transform> deathcamAvatarNeck;     // the killer's neck bone, set with the target
-    Ref<Transform> portal1, portal2;       // not used
+    Ref<Transform> portal1, portal2;       // the map's two portals (a jump keeps the height)
+    // The vehicle in reach, offered by the local player's door contacts (entering one comes
+    // with the online vehicle entry).
+    Ref<MobileInputGet> carToDrive;
+    Ref<HeliController> heliToDrive;
+    Ref<Transform> planeToDrive;
+    float carExitDist = 0.f;  // sideways distance of a jump-out's ragdoll from the vehicle
+    float ragForce = 300.f;   // push of a killed player's ragdoll
     std::vector<Ref<Transform>> otherPlayers;  // the other players' networked roots, kept by their copies
     // Copied where the local player's camera was when his player object goes without a
     // scene load (a lost connection); an inactive template in the scene (content).

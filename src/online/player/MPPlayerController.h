@@ -9,7 +9,10 @@
 // Sections of the implementation: MPPlayerController.cpp (creation, first frame, destroy,
 // the gun hand-off); MPPlayerControllerEmotes.cpp (speech, dances, the emoji);
 // MPPlayerControllerMove.cpp (movement, stances, aim, arm sway, the remote body's turning);
-// MPPlayerControllerRespawn.cpp (respawn, spectating, spawn protection, markers, name tags).
+// MPPlayerControllerRespawn.cpp (respawn, spectating, spawn protection, markers, name tags);
+// MPPlayerControllerDamage.cpp (damage sent and taken, regeneration, death, kills, streaks
+// and badges, the death shown everywhere, the vehicle ragdoll); MPPlayerControllerContacts.cpp
+// (trigger contacts: pick-ups, vehicle doors, portals, the single-player zones, grab).
 
 #include <cstdint>
 #include <deque>
@@ -27,6 +30,7 @@ class Animator;
 class AvatarIk;
 class Camera;
 class CharacterController;
+class Collider;
 class FirstPersonController;
 class GameObject;
 class Grabber;
@@ -213,6 +217,26 @@ public:
     void FollowViewAndMap();
     // ---- end of respawn, spectating, spawn protection, markers and tags ----
 
+    // ---- damage, death and kills (MPPlayerControllerDamage.cpp) ----
+    // SendDamageToEnemy, TakeDamageFromExplosion, QuitDancing and the handlers TakeDmgMP,
+    // ConfirmKill, ShowKillFeed and FirstBloodClaimed are listed with the wire protocol below.
+    static constexpr float kRegenDelay = 5.f;       // s after the last hit before health regrows
+    static constexpr float kRegenPerSecond = 25.f;  // health regrown per second
+    static constexpr float kRagdollSeconds = 5.f;   // the death ragdoll shows this long
+    // Health regrows again (by name, kRegenDelay after the last hit).
+    void EnableHealthRegen();
+    // The death ragdoll goes (by name, kRagdollSeconds after the death).
+    void HideRagdoll();
+    // On the attacker's copy: the HUD's first free attack arrow points here.
+    void ShowAvatarDirection();
+    // Thrown out of a vehicle (the match director's jump-out): the ragdoll flies with `force`.
+    void SpawnRagdoll(Vector3 force, bool jumpFromCar);
+    void Heal();
+    void TakeFallDamage(float dmg);
+    // One frame of regeneration on the owner's copy.
+    void RegenerateHealth(float dt);
+    // ---- end of damage, death and kills ----
+
     static void Declare(Declarations<MPPlayerController>& d);
 
     // ---- the wire protocol: calls and state stream (MPPlayerControllerCalls.cpp) ----------
@@ -298,6 +322,21 @@ public:
     // Obeyed only when the master sent it.
     void LeaveRoom_Forced(const RpcInfo& info);
     // ---- end of the wire protocol -----------------------------------------------------
+
+    // ---- trigger contacts and pick-ups (MPPlayerControllerContacts.cpp) ----
+    // SpawnAmmo, OnPickUp and CallOnPickUp are listed with the wire protocol above.
+    static constexpr float kPortalGap = 1.f;  // s between two portal jumps
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    // The owner's copy gains a pick-up's rounds (the gun in hand, or the primary while a
+    // throwable is in hand).
+    void CollectAmmo();
+    // The jump-scare guard resets (by name, 3 s after a scare).
+    void BeBrave();
+    // The match director's grab: the object the look probe sees goes to the hold point.
+    void Grab();
+    void Drop();
+    // ---- end of trigger contacts and pick-ups ----
 
 protected:
     void Awake() override;

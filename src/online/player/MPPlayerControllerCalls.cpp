@@ -149,6 +149,10 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
     d.Method("ShowAvatar", &M::ShowAvatar);
     d.Method("DisableInvincibilty", &M::DisableInvincibilty);
     d.Method("HideOnMap", &M::HideOnMap);
+    // Timed calls of the damage and the contacts.
+    d.Method("EnableHealthRegen", &M::EnableHealthRegen);
+    d.Method("HideRagdoll", &M::HideRagdoll);
+    d.Method("BeBrave", &M::BeBrave);
 }
 
 // ---- the state stream ----------------------------------------------------------------
@@ -226,28 +230,6 @@ void MPPlayerController::SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_)
     if (NetworkView* v = ViewOf(*this, "shot")) v->RPC("ShootHitRPC", RpcTarget::Others, {point, rot, I(gunId_)});
 }
 
-void MPPlayerController::SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_,
-                                           bool headShot_) {
-    // Dropping hits before the start and on team-mates waits for damage and teams.
-    NetworkView* mine = ViewOf(*this, "damage");
-    if (!mine) return;
-    if (!enemyPv) {
-        Debug::LogError("player: damage not sent, the victim has no network view");
-        return;
-    }
-    // Spawn protection is held by the attackers: this client's copy of him says so.
-    const MPPlayerController* victim = enemyPv->gameObject()->GetComponent<MPPlayerController>();
-    if (victim && victim->IsInvincible) return;
-    enemyPv->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), mine->ViewID(), hitPos_, I(gunId_), headShot_});
-}
-
-void MPPlayerController::TakeDamageFromExplosion(int damage_, int gunId) {
-    // One's own blast: one's own view as the attacker, where one stands, never a head shot.
-    if (NetworkView* v = ViewOf(*this, "explosion damage")) {
-        v->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), v->ViewID(), transform()->position(), I(gunId), false});
-    }
-}
-
 void MPPlayerController::SendChatMessage(const std::string& msg) {
     if (NetworkView* v = ViewOf(*this, "chat line")) {
         v->RPC("RecieveChatMessage", RpcTarget::Others, {NetworkClient::Get().NickName(), msg});
@@ -260,9 +242,8 @@ void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
     }
 }
 
-void MPPlayerController::CallOnPickUp(int viewId) {
-    if (NetworkView* v = ViewOf(*this, "pick-up")) v->RPC("OnPickUp", RpcTarget::MasterClient, {I(viewId)});
-}
+// SendDamageToEnemy and TakeDamageFromExplosion are with the damage
+// (MPPlayerControllerDamage.cpp), CallOnPickUp with the contacts (MPPlayerControllerContacts.cpp).
 
 // Respawn is with the respawning (MPPlayerControllerRespawn.cpp).
 
@@ -437,51 +418,9 @@ void MPPlayerController::ShootHitRPC(Vector3 point, Vector3 rotation, std::int32
     ShowOnMap();
 }
 
-void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos,
-                                   std::int32_t gunId, bool headShot, const RpcInfo& info) {
-    // The owner's copy takes the damage; death, kill confirmation and blood on the other
-    // copies wait for damage and kills.
-    if (IsMine()) {
-        health = std::max(0.f, health - static_cast<float>(damage));
-        // The rest of dying waits for damage and kills; a dance ends at once.
-        if (health <= kDeadHealth) QuitDancing();
-    }
-    Debug::LogF("damage ", damage, " to ", NickOf(*this), " from view ", attackerViewId, " (actor ",
-                info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "", " at ",
-                hitPos.x, " ", hitPos.y, " ", hitPos.z);
-}
-
-void MPPlayerController::ConfirmKill(bool headShot) {
-    // Kills, streak and badges wait for damage and kills.
-    Debug::LogF("kill confirmed for ", NickOf(*this), headShot ? " (head shot)" : "");
-}
-
-void MPPlayerController::ShowKillFeed(std::int32_t attackerViewId, std::string victimNickname, std::int32_t gunId) {
-    // The death ragdoll, team score and kill-feed row wait for damage and kills.
-    Debug::LogF("kill feed: ", victimNickname, " killed by view ", attackerViewId, " with gun ", gunId);
-}
-
-void MPPlayerController::SpawnAmmo(Vector3) {
-    // The pick-up goes by this copy whatever position came with the call; making "Ammo Pick
-    // Up" waits for the ammunition pick-up.
-    const Vector3 at = transform()->position();
-    Debug::LogF("ammo for ", NickOf(*this), " at ", at.x, " ", at.y, " ", at.z);
-}
-
-void MPPlayerController::FirstBloodClaimed() {
-    // Clearing the match director's first-blood flag waits for damage and kills.
-    Debug::LogF("first blood claimed by ", NickOf(*this));
-}
-
-void MPPlayerController::OnPickUp(std::int32_t pickUpViewId) {
-    NetworkClient& client = NetworkClient::Get();
-    std::shared_ptr<NetView> pickUp = client.FindView(pickUpViewId);
-    if (!pickUp || !pickUp->IsRoomObject()) {
-        Debug::LogWarningF("player: pick-up ", pickUpViewId, " is already gone");
-        return;
-    }
-    if (client.IsMasterClient()) client.Destroy(*pickUp);
-}
+// TakeDmgMP, ConfirmKill, ShowKillFeed and FirstBloodClaimed are with the damage
+// (MPPlayerControllerDamage.cpp); SpawnAmmo and OnPickUp with the contacts
+// (MPPlayerControllerContacts.cpp).
 
 // RespawnOnOthers is with the respawning (MPPlayerControllerRespawn.cpp).
 

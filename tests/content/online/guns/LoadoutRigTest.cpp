@@ -17,11 +17,7 @@ using namespace loadout;
 
 class LoadoutRigTest : public EngineFixture {
 protected:
-    void SetUp() override { TreeOptimizer::SetClock(Noon()); }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        TreeOptimizer::SetClock(std::nullopt);
-    }
+    HeldClock clock;
 };
 
 TEST_F(LoadoutRigTest, theMatchRigsFillEveryWeaponsDetailsAndRentForTheirOwnLength) {

@@ -18,6 +18,7 @@
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
 #include "content/online/RelayPreview.h"
+#include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -80,6 +81,7 @@ void RegisterScenes() {
     EmotePreview::Register();
     MovementPreview::Register();
     RelayPreview::Register();
+    PickUpPreview::Register();
     RespawnPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();

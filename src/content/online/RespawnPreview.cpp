@@ -6,6 +6,7 @@
 
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
+#include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
@@ -35,10 +36,7 @@ namespace {
 constexpr int kYardMap = 2;
 
 // Feet on whatever is there, looking from just above the spot (not from the rooftops).
-Vector3 Ground(Vector3 at) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 2.5f, 0.f), Vector3::down, 12.f)) return hit->point;
-    return at;
-}
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f); }
 
 // Another player as a remote copy shows him: body, dressed, name tag on and wired.
 MPPlayerController* Other(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
@@ -136,13 +134,7 @@ private:
 };
 
 void Build(bool dead) {
-    MatchScene::Sky();
-    MatchSounds::Build();
-    const MatchWorld::Built world = MatchWorld::Build();
-    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
-        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
-    }
-    MatchHud::Build();
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(kYardMap);
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
         g.deathCam = world.deathCam;
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};

@@ -486,6 +486,7 @@ TEST_F(NetPlayerRoad, aHitTakesHealthOnlyOnTheVictimsOwnCopy) {
     Join(*b);
     WaitForCopies({a, b}, {"Ann", "Bob"});
     a->Run([] {
+        MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
         Mine()->SendDamageToEnemy(CopyOf("Bob")->networkView(), 25, {0.f, 1.f, 0.f}, 5, true);
         Mine()->TakeDamageFromExplosion(30, 2);
         return 0;

@@ -102,7 +102,11 @@ Act RawStream(Who onView, std::vector<NetValue> values) {
     };
 }
 Act SetHealth(float health) {
-    return [=](const Ids&) { Own<MPPlayerController>()->health = health; };
+    return [=](const Ids&) {
+        MPPlayerController* me = Own<MPPlayerController>();
+        me->regenHealth = false;  // held where it is set, not regrown toward 100
+        me->health = health;
+    };
 }
 
 const Vector3 kNaN{std::numeric_limits<float>::quiet_NaN(), 0, 0};

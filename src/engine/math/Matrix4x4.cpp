@@ -115,13 +115,17 @@ Matrix4x4 Matrix4x4::View(const Vector3& cameraPos, const Quaternion& cameraRot)
     return r;
 }
 
+// Each element is 0 + a(row, 0) b(0, col) + ... + a(row, 3) b(3, col), summed in that order;
+// worked a column at a time (four rows side by side, which the compiler does in one vector
+// register), each element gets exactly those products and sums.
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     Matrix4x4 r;
     for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            float s = 0.f;
-            for (int k = 0; k < 4; ++k) s += (*this)(row, k) * b(k, col);
-            r(row, col) = s;
+        float* out = &r.m[col * 4];
+        for (int k = 0; k < 4; ++k) {
+            const float f = b.m[col * 4 + k];
+            const float* a = &m[k * 4];
+            for (int row = 0; row < 4; ++row) out[row] += a[row] * f;
         }
     }
     return r;

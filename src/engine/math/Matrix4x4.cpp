@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // The twelve 2x2 minors of the column pairs (0,1) and (2,3) that both the determinant and the
@@ -115,8 +119,23 @@ Matrix4x4 Matrix4x4::View(const Vector3& cameraPos, const Quaternion& cameraRot)
     return r;
 }
 
+// Each element is 0 + a(row, 0) b(0, col) + ... + a(row, 3) b(3, col), summed in that order.
+// With SSE a column of four rows is worked at once: the same single-precision products and
+// sums, in the same order, so the bits are those of the element-by-element loop.
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     Matrix4x4 r;
+#if defined(__SSE__) || defined(_M_X64)
+    const __m128 a0 = _mm_loadu_ps(&m[0]), a1 = _mm_loadu_ps(&m[4]);
+    const __m128 a2 = _mm_loadu_ps(&m[8]), a3 = _mm_loadu_ps(&m[12]);
+    for (int col = 0; col < 4; ++col) {
+        const float* c = &b.m[col * 4];
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(c[0])));
+        s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_set1_ps(c[1])));
+        s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_set1_ps(c[2])));
+        s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_set1_ps(c[3])));
+        _mm_storeu_ps(&r.m[col * 4], s);
+    }
+#else
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
             float s = 0.f;
@@ -124,6 +143,7 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
             r(row, col) = s;
         }
     }
+#endif
     return r;
 }
 

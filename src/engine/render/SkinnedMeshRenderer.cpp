@@ -59,41 +59,47 @@ bool SameBones(const std::vector<Ref<Transform>>& bones, const std::vector<const
 
 }  // namespace
 
-void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
+// Which bone is each bone's parent, and an order with every parent before its children:
+// kept for the bone list and the hierarchy they were found for (a bone reparented, or put
+// under another bone, changes both).
+void SkinnedMeshRenderer::FindBoneParents() const {
+    const std::uint64_t tree = Transform::hierarchyChanges();
+    if (tree == parentsTree_ && SameBones(bones, parentsFor_)) return;
+    parentsTree_ = tree;
     const std::size_t n = bones.size();
-    if (!SameBones(bones, parentsFor_)) {
-        parentsFor_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) parentsFor_[i] = bones[i].get();
-        const std::vector<const Transform*>& raw = parentsFor_;
-        parentIndex_.assign(n, -1);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!raw[i]) continue;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (raw[j] && raw[i]->parent() == raw[j]) parentIndex_[i] = static_cast<int>(j);
-            }
+    parentsFor_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) parentsFor_[i] = bones[i].get();
+    const std::vector<const Transform*>& raw = parentsFor_;
+    parentIndex_.assign(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!raw[i]) continue;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (raw[j] && raw[i]->parent() == raw[j]) parentIndex_[i] = static_cast<int>(j);
         }
     }
-    out.resize(n);
-    // Culling asks for the bounds of every moving character each frame: reuse the flags.
-    thread_local std::vector<char> done;
-    done.assign(n, 0);
     // Parents first: a bone whose parent is a bone waits for it (at most n passes).
+    boneOrder_.clear();
+    std::vector<char> done(n, 0);
     for (std::size_t pass = 0, left = n; pass < n && left > 0; ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
             if (done[i]) continue;
-            const Transform* bone = parentsFor_[i];
             const int p = parentIndex_[i];
-            if (!bone) {
-                done[i] = 1;
-                --left;
-                continue;
-            }
-            if (p >= 0 && !done[static_cast<std::size_t>(p)]) continue;
-            const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
-            out[i] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
+            if (raw[i] && p >= 0 && !done[static_cast<std::size_t>(p)]) continue;
             done[i] = 1;
             --left;
+            if (raw[i]) boneOrder_.push_back(static_cast<int>(i));
         }
+    }
+}
+
+void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
+    FindBoneParents();
+    out.resize(bones.size());
+    for (const int i : boneOrder_) {
+        const Transform* bone = parentsFor_[static_cast<std::size_t>(i)];
+        const int p = parentIndex_[static_cast<std::size_t>(i)];
+        const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
+        out[static_cast<std::size_t>(i)] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
     }
 }
 

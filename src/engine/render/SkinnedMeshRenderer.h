@@ -52,6 +52,7 @@ private:
     // World matrices of the bones, each parent's reused for its children (a rig of 24
     // bones costs 24 products, not one walk to the root per bone).
     void BoneWorlds(std::vector<Matrix4x4>& out) const;
+    void FindBoneParents() const;
     // The newest transform version among the bones (they move with their ancestors).
     std::uint64_t BonesVersion() const;
 
@@ -66,8 +67,10 @@ private:
     mutable Bounds boundsCache_;
     mutable std::vector<const Transform*> boundsBones_;
     mutable float boundsPaddingUsed_ = -1;
-    // Index in `bones` of each bone's parent (-1 when its parent is not a bone), for the
-    // bone list it was made from.
+    // Index in `bones` of each bone's parent (-1 when its parent is not a bone), and the
+    // bones parents first, for the bone list and the hierarchy they were made from.
     mutable std::vector<const Transform*> parentsFor_;
+    mutable std::uint64_t parentsTree_ = 0;
     mutable std::vector<int> parentIndex_;
+    mutable std::vector<int> boneOrder_;
 };

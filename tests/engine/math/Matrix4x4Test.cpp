@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/math/MathExpect.h"
@@ -143,6 +145,44 @@ TEST(Ortho, mapsTheBoxOntoClipSpace) {
     ExpectNear(o.MultiplyPoint({-4, -3, 1}), {-1, -1, -1});
     ExpectNear(o.MultiplyPoint({4, 3, 11}), {1, 1, 1});
     ExpectNear(o.MultiplyPoint({0, 0, 6}), {0, 0, 0});
+}
+
+// Cached world matrices are compared to fresh ones by their bits, so the product must give
+// every element the same products summed in the same order as the textbook loop, whatever
+// the signs (a -0 among the terms included) and however lopsided the magnitudes.
+TEST(MatrixProduct, matchesTheElementByElementSumToTheBit) {
+    auto reference = [](const Matrix4x4& a, const Matrix4x4& b) {
+        Matrix4x4 r;
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) {
+                float s = 0.f;
+                for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, col);
+                r(row, col) = s;
+            }
+        }
+        return r;
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        const float unit = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        const int kind = static_cast<int>(seed & 7u);
+        if (kind == 0) return -0.f;
+        if (kind == 1) return 0.f;
+        return (unit - 0.5f) * (kind == 2 ? 1e6f : kind == 3 ? 1e-6f : 7.f);
+    };
+    for (int round = 0; round < 200; ++round) {
+        Matrix4x4 a, b;
+        for (float& f : a.m) f = next();
+        for (float& f : b.m) f = next();
+        const Matrix4x4 fast = a * b;
+        const Matrix4x4 slow = reference(a, b);
+        EXPECT_EQ(std::memcmp(fast.m, slow.m, sizeof fast.m), 0) << "round " << round;
+    }
+    const Matrix4x4 trs = Matrix4x4::TRS({1, -2, 3}, Quaternion::Euler({10, 20, 30}), {1, 2, 0.5f});
+    const Matrix4x4 chained = trs * trs;
+    const Matrix4x4 expected = reference(trs, trs);
+    EXPECT_EQ(std::memcmp(chained.m, expected.m, sizeof chained.m), 0);
 }
 
 }  // namespace

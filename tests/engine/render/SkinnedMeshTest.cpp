@@ -184,4 +184,68 @@ TEST_F(SkinnedBar, aLampBesideTheBonesLightsTheBarWhereverTheRootStands) {
     EXPECT_EQ(frame.views[0].items[0].lightCount, 1);
 }
 
+// The bounds are kept while the bones hold still, with the bone tree worked out once. Each
+// case reads the bounds, changes the rig the way game code does, and reads them again: they
+// must equal, to the bit, those of a renderer that never kept anything.
+struct KeptBoundsCase {
+    const char* name;
+    void (*change)(GameObject& root, Transform& lower, Transform& upper, SkinnedMeshRenderer& smr);
+};
+
+const KeptBoundsCase kKeptBounds[] = {
+    // IK or a ragdoll writing a bone behind the animator's back.
+    {"aBoneTurnedByHand",
+     [](GameObject&, Transform&, Transform& upper, SkinnedMeshRenderer&) { upper.SetLocalEulerAngles({0, 0, 90}); }},
+    {"theRootMoved", [](GameObject& root, Transform&, Transform&, SkinnedMeshRenderer&) { root.transform()->SetPosition({0, 3, 9}); }},
+    // Taken off its parent bone: it must stop following that bone.
+    {"aBoneReparentedOffItsParentBone",
+     [](GameObject& root, Transform& lower, Transform& upper, SkinnedMeshRenderer&) {
+         upper.SetParent(root.transform(), true);
+         lower.SetLocalPosition({0, 0, 20});
+     }},
+    // Put under another bone: it must start following it.
+    {"aBoneReparentedUnderAnotherBone",
+     [](GameObject& root, Transform& lower, Transform& upper, SkinnedMeshRenderer&) {
+         upper.SetParent(root.transform(), true);
+         lower.SetParent(&upper, true);
+         upper.SetLocalPosition({0, 0, -15});
+     }},
+    {"theRigSwitchedOffMovedAndOnAgain",
+     [](GameObject&, Transform& lower, Transform&, SkinnedMeshRenderer& smr) {
+         smr.SetEnabled(false);
+         lower.SetLocalEulerAngles({0, 45, 0});
+         smr.SetEnabled(true);
+     }},
+    {"theBonesHandedOverInAnotherOrder",
+     [](GameObject&, Transform& lower, Transform& upper, SkinnedMeshRenderer& smr) {
+         smr.bones = {&upper, &lower};
+     }},
+};
+
+class SkinnedKeptBounds : public SkinnedBar, public testing::WithParamInterface<KeptBoundsCase> {};
+
+TEST_P(SkinnedKeptBounds, matchBoundsWorkedOutAfresh) {
+    upper->SetLocalEulerAngles({0, 0, 30});
+    (void)smr->bounds();  // kept from here
+    GetParam().change(*root, *lower, *upper, *smr);
+    const Bounds kept = smr->bounds();
+    GameObject* other = GameObject::Create("fresh");
+    other->transform()->SetParent(root->transform(), false);
+    auto* fresh = other->AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
+        r.SetSharedMesh(smr->sharedMesh());
+        r.bones = smr->bones;
+        r.boundsPadding = 0;
+    });
+    const Bounds want = fresh->bounds();
+    EXPECT_EQ(kept.center.x, want.center.x);
+    EXPECT_EQ(kept.center.y, want.center.y);
+    EXPECT_EQ(kept.center.z, want.center.z);
+    EXPECT_EQ(kept.extents.x, want.extents.x);
+    EXPECT_EQ(kept.extents.y, want.extents.y);
+    EXPECT_EQ(kept.extents.z, want.extents.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkinnedKeptBounds, testing::ValuesIn(kKeptBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

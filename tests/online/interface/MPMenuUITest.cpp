@@ -269,6 +269,8 @@ const ChestCase kChest[] = {
     {"fromTheMainPanel", {"ShowBasic"}, {"ShowChest"}},
     {"fromCustomisationClosesIt", {"ShowCC"}, {"ShowChest"}},
     {"fromTheLoadoutLeavesItOpen", {"ShowLD"}, {"ShowLD", "ShowChest"}},
+    // Only the main panel goes when both are up.
+    {"fromTheMainPanelOverCustomisation", {"ShowBasic", "ShowCC"}, {"ShowCC", "ShowChest"}},
 };
 
 class ChestTapTest : public MenuStage, public testing::WithParamInterface<ChestCase> {};

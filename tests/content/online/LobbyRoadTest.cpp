@@ -1,0 +1,153 @@
+// The lobby from end to end with the game's own scenes: two players set their names, pick
+// Jack's Street and a loadout with a rented SMG, play into the same match, see each other's
+// new names and their own weapons there, and come back to a lobby that owes its advert.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/online/GameClientsRoad.h"
+#include "director/MyPlayerPrefs.h"
+#include "director/ProgressManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPMenuUI.h"
+#include "online/interface/MPUIManager.h"
+#include "online/interface/TreeOptimizer.h"
+#include "online/match/DevTools.h"
+#include "online/match/LumoManager.h"
+#include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetRoom.h"
+#include "platform/multiplayer/NetworkClient.h"
+
+namespace {
+
+constexpr int kJackStreet = 1;
+constexpr int kSmg = 7;  // rented: a primary
+constexpr const char* kMenuAdvert = "ads: showing interstitial \"mp_menu\"";
+
+std::string RoomName() {
+    const NetRoom* r = NetworkClient::Get().CurrentRoom();
+    return r ? r->Name() : std::string();
+}
+
+// This client's copy of the player named `nickname`, or null.
+MPPlayerController* CopyOf(const std::string& nickname) {
+    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>()) {
+        if (c->gameObject()->name() == nickname) return c;
+    }
+    return nullptr;
+}
+
+class LobbyRoad : public GameClientsRoad {
+protected:
+    LobbyRoad() : GameClientsRoad("lobbyroad") {}
+
+    // Taps the name field, types over it and presses Return.
+    static void TypeName(GameThread& g, const std::string& text) {
+        g.Run([&] {
+            InputField* f = GameObject::Find("Name")->GetComponent<InputField>();
+            f->ActivateInputField();
+            f->SetText(text);
+            f->Submit();
+            return 0;
+        });
+    }
+
+    // Opens the loadout, views the SMG for the primary slot, asks for its rental and watches
+    // the video to the end.
+    static bool RentSmg(GameThread& g) {
+        g.Run([] {
+            MPMenuUI* m = LumoManager::Instance()->mpMenu.get();
+            m->OpenLoadout(true);
+            m->SelectPrimaryWeapon(kSmg);
+            return 0;
+        });
+        Press(g, "Gun Select");
+        return g.WaitFor([] { return PlayerPrefs::GetInt(MyPlayerPrefs::primaryGun, 1) == kSmg; });
+    }
+
+    static bool BackInLobby(GameThread& g) {
+        Press(g, "Pause Button");
+        EXPECT_TRUE(g.WaitFor([] { return GameObject::Find("Leave") != nullptr; })) << g.name();
+        Press(g, "Leave");
+        return g.WaitFor([] {
+            return ActiveScene() == LobbyScene::kBuildIndex && NetworkClient::Get().IsConnectedAndReady() &&
+                   !NetworkClient::Get().InRoom() && LumoManager::Instance()->mpMenu &&
+                   LumoManager::Instance()->mpMenu->isAwake();
+        });
+    }
+};
+
+TEST_F(LobbyRoad, twoPlayersNameThemselvesPickJacksStreetAndARentedSmgAndMeetInOneMatch) {
+    auto a = Boot("A");
+    auto b = Boot("B");
+    for (GameThread* g : {a.get(), b.get()}) {
+        // The first start asks for the advert consent; the adverts start with the answer.
+        Press(*g, "Give Consent");
+        ASSERT_TRUE(g->WaitForLog("ads: started")) << g->name();
+        ASSERT_TRUE(GoOnline(*g));
+        g->Run([] {
+            EXPECT_EQ(ActiveScene(), LobbyScene::kBuildIndex);
+            EXPECT_EQ(LumoManager::Instance()->GetRegion(), "eu");
+            return 0;
+        });
+    }
+    EXPECT_EQ(a->CountLogged(kMenuAdvert), 0);  // from the main menu nothing is owed
+
+    TypeName(*a, "Alpha");
+    TypeName(*b, "Bravo");
+    for (GameThread* g : {a.get(), b.get()}) Press(*g, "Jack's Street");
+    ASSERT_TRUE(RentSmg(*a));
+    a->Run([] {
+        const ProgressManager* pm = ProgressManager::Instance();
+        EXPECT_EQ(pm->primaryWeapon, kSmg);
+        EXPECT_EQ(pm->secondaryWeapon, 6);
+        EXPECT_EQ(pm->grenadeWeapon, 2);
+        const TreeOptimizer* to = LumoManager::Instance()->mpMenu->to.get();
+        EXPECT_TRUE(to && to->treeStates.at(kSmg));
+        EXPECT_TRUE(to && to->texts.at(kSmg)) << "no countdown on the rented tile";
+        return 0;
+    });
+
+    Press(*a, "Play");
+    ASSERT_TRUE(EnterMatch(*a));
+    Press(*b, "Play");
+    ASSERT_TRUE(EnterMatch(*b));
+    const std::string room = a->Run([] { return RoomName(); });
+    EXPECT_EQ(b->Run([] { return RoomName(); }), room);
+    EXPECT_EQ(a->Run([] { return LumoManager::Instance()->selectedMapId; }), kJackStreet);
+
+    // The name tags carry the new names.
+    EXPECT_TRUE(a->WaitFor([] {
+        const MPPlayerController* bravo = CopyOf("BRAVO");
+        return bravo && bravo->NameTagText && bravo->NameTagText->text == "BRAVO";
+    }));
+    EXPECT_TRUE(b->WaitFor([] {
+        const MPPlayerController* alpha = CopyOf("ALPHA");
+        return alpha && alpha->NameTagText && alpha->NameTagText->text == "ALPHA";
+    }));
+    // A's weapon bar: the rented SMG, the default pistol and grenade.
+    EXPECT_TRUE(a->WaitFor([] {
+        const MPUIManager* hud = MPUIManager::Instance();
+        if (!hud || !hud->pGun || !hud->sGun || !hud->gGun) return false;
+        return hud->pGun->sprite && hud->pGun->sprite == hud->gunLogos.at(kSmg) &&
+               hud->sGun->sprite == hud->gunLogos.at(6) && hud->gGun->sprite == hud->gunLogos.at(2);
+    }));
+
+    for (GameThread* g : {a.get(), b.get()}) {
+        ASSERT_TRUE(BackInLobby(*g)) << g->name();
+        EXPECT_TRUE(g->WaitForLog(kMenuAdvert)) << g->name();
+        g->Frames(30);
+        EXPECT_EQ(g->CountLogged(kMenuAdvert), 1) << g->name();
+        EXPECT_FALSE(g->Run([] { return DevTools::Instance() != nullptr; }));
+    }
+}
+
+}  // namespace

@@ -136,7 +136,7 @@ void Details(GameObject* panel, Loadout& l) {
     }
     l.selectButton = MakeButton(d, "Gun Select", "Select", kBottom, {0.f, 74.f}, {268.f, 64.f}, kGold, 24, kInk);
     l.selectButton->GetComponent<RectTransform>()->SetPivot({0.5f, 0.f});
-    l.select = l.selectButton->gameObject()->GetComponentInChildren<Text>();
+    l.select = l.selectButton->gameObject()->GetComponentInChildren<Text>(true);
     Label(d, "Rent Hint", "Locked guns unlock for a while\nafter a short video", 14, kCentreAlign, kBottom, kBottom,
           {0.f, 18.f}, {268.f, 44.f}, false, kMuted);
 }

@@ -47,7 +47,7 @@ Button* MakeButton(GameObject* parent, const char* name, const std::string& labe
                    Vector2 size, Color colour, int fontSize, Color textColour) {
     Button* b = DC::CreateButton(parent, name, label, colour);
     DC::Place(b->gameObject(), anchor, anchor, pos, size);
-    if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) {
+    if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = fontSize;
         t->color = textColour;
     }
@@ -119,7 +119,7 @@ constexpr Vector2 kCardSize{206.f, 138.f};
 constexpr Vector2 kRingSize{218.f, 150.f};
 
 void Header(GameObject* basic, Panels& p) {
-    p.back = MakeButton(basic, "Back", "<", kTopLeft, {24.f, -22.f}, {64.f, 56.f}, DC::kControlColor, 30);
+    p.back = MakeButton(basic, "Leave Lobby", "<", kTopLeft, {24.f, -22.f}, {64.f, 56.f}, DC::kControlColor, 30);
     Placed(p.back, kTopLeft);
     Label(basic, "Title", "ONLINE", 46, kLeftAlign, kTopLeft, kTopLeft, {104.f, -14.f}, {300.f, 60.f}, true, kGold);
     Label(basic, "Subtitle", "MULTIPLAYER LOBBY", 16, kLeftAlign, kTopLeft, kTopLeft, {106.f, -64.f}, {300.f, 24.f},

@@ -23,6 +23,7 @@
 #include "online/match/DevTools.h"
 #include "online/match/LumoManager.h"
 #include "online/player/MPPlayerController.h"
+#include "platform/ads/AdProvider.h"
 #include "platform/multiplayer/NetRoom.h"
 #include "platform/multiplayer/NetworkClient.h"
 
@@ -60,17 +61,35 @@ protected:
         });
     }
 
-    // Opens the loadout, views the SMG for the primary slot, asks for its rental and watches
-    // the video to the end.
+    // Presses `button` once its panel has come up.
+    static bool PressWhenShown(GameThread& g, const std::string& button) {
+        if (!g.WaitFor([&] { return GameObject::Find(button) != nullptr; })) {
+            ADD_FAILURE() << g.name() << ": " << button << " never came up";
+            return false;
+        }
+        Press(g, button);
+        return true;
+    }
+
+    // Through the loadout door: the primary slot, the SMG's tile, its rental video watched to
+    // the end, and back to the main panel.
     static bool RentSmg(GameThread& g) {
-        g.Run([] {
-            MPMenuUI* m = LumoManager::Instance()->mpMenu.get();
-            m->OpenLoadout(true);
-            m->SelectPrimaryWeapon(kSmg);
-            return 0;
+        for (const char* b : {"Loadout", "Primary Slot", "Weapon 7", "Gun Select"}) {
+            if (!PressWhenShown(g, b)) return false;
+        }
+        // The viewer closes the video once its countdown has run out.
+        const bool watched = g.WaitFor([] {
+            AdProvider& ads = AdProvider::Instance();
+            if (!ads.isShowing() || ads.showingAd()->placement != "RV_MPGun" || ads.showingRemaining() > 0.f) {
+                return false;
+            }
+            ads.CloseShowing();
+            return true;
         });
-        Press(g, "Gun Select");
-        return g.WaitFor([] { return PlayerPrefs::GetInt(MyPlayerPrefs::primaryGun, 1) == kSmg; });
+        if (!watched || !g.WaitFor([] { return PlayerPrefs::GetInt(MyPlayerPrefs::primaryGun, 1) == kSmg; })) {
+            return false;
+        }
+        return PressWhenShown(g, "Loadout Back") && g.WaitFor([] { return GameObject::Find("Play") != nullptr; });
     }
 
     static bool BackInLobby(GameThread& g) {
@@ -89,7 +108,14 @@ TEST_F(LobbyRoad, twoPlayersNameThemselvesPickJacksStreetAndARentedSmgAndMeetInO
     auto a = Boot("A");
     auto b = Boot("B");
     for (GameThread* g : {a.get(), b.get()}) {
-        // The first start asks for the advert consent; the adverts start with the answer.
+        // Short adverts. The first start asks for the advert consent; they start with the answer.
+        g->Run([] {
+            AdSettings s = AdProvider::Instance().settings();
+            s.rewardedSeconds = 2.f;
+            s.interstitialSeconds = 1.f;
+            AdProvider::Instance().Configure(s);
+            return 0;
+        });
         Press(*g, "Give Consent");
         ASSERT_TRUE(g->WaitForLog("ads: started")) << g->name();
         ASSERT_TRUE(GoOnline(*g));

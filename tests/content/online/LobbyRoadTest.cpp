@@ -50,17 +50,6 @@ class LobbyRoad : public GameClientsRoad {
 protected:
     LobbyRoad() : GameClientsRoad("lobbyroad") {}
 
-    // Taps the name field, types over it and presses Return.
-    static void TypeName(GameThread& g, const std::string& text) {
-        g.Run([&] {
-            InputField* f = GameObject::Find("Name")->GetComponent<InputField>();
-            f->ActivateInputField();
-            f->SetText(text);
-            f->Submit();
-            return 0;
-        });
-    }
-
     // Presses `button` once its panel has come up.
     static bool PressWhenShown(GameThread& g, const std::string& button) {
         if (!g.WaitFor([&] { return GameObject::Find(button) != nullptr; })) {
@@ -90,17 +79,6 @@ protected:
             return false;
         }
         return PressWhenShown(g, "Loadout Back") && g.WaitFor([] { return GameObject::Find("Play") != nullptr; });
-    }
-
-    static bool BackInLobby(GameThread& g) {
-        Press(g, "Pause Button");
-        EXPECT_TRUE(g.WaitFor([] { return GameObject::Find("Leave") != nullptr; })) << g.name();
-        Press(g, "Leave");
-        return g.WaitFor([] {
-            return ActiveScene() == LobbyScene::kBuildIndex && NetworkClient::Get().IsConnectedAndReady() &&
-                   !NetworkClient::Get().InRoom() && LumoManager::Instance()->mpMenu &&
-                   LumoManager::Instance()->mpMenu->isAwake();
-        });
     }
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,15 @@ inline std::shared_ptr<AnimatorController> GunController(const GunRow& row) {
     for (const auto& [name, seconds] : row.clips) layer.AddState(name, AnimationClip::Create(name, seconds));
     return c;
 }
+
+// Holds the rentals' clock at noon for as long as it lives (a fixture's member: it lets go
+// after the fixture's objects are gone).
+struct HeldClock {
+    HeldClock() { TreeOptimizer::SetClock(Noon()); }
+    ~HeldClock() { TreeOptimizer::SetClock(std::nullopt); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+};
 
 enum class Order { MenuFirst, RentalsFirst, AsOnePrefab };
 

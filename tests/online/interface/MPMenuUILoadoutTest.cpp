@@ -20,11 +20,6 @@ using namespace loadout;
 
 class LoadoutPanelTest : public EngineFixture {
 protected:
-    void SetUp() override { TreeOptimizer::SetClock(Noon()); }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        TreeOptimizer::SetClock(std::nullopt);
-    }
     // The menu with a progress state, weapons 4 and 5 rented for an hour, 2, 3 and 7 locked;
     // stored loadout 1, 6 and `grenade`; after its first frame.
     void Open(int grenade = 2) {
@@ -37,6 +32,7 @@ protected:
     }
     std::array<int, 3> Equipped() const { return {pm->primaryWeapon, pm->secondaryWeapon, pm->grenadeWeapon}; }
 
+    HeldClock clock;
     Bed bed;
     ProgressManager* pm = nullptr;
 };
@@ -230,15 +226,11 @@ TEST_F(LoadoutPanelTest, theDetailsButtonEquipsAnAvailableWeapon) {
 class RentalVideoTest : public adtest::AdWorld {
 protected:
     void SetUp() override {
-        TreeOptimizer::SetClock(Noon());
         AdWorld::SetUp();
         bed = Build();
         Step();
     }
-    void TearDown() override {
-        AdWorld::TearDown();
-        TreeOptimizer::SetClock(std::nullopt);
-    }
+    HeldClock clock;
     Bed bed;
 };
 

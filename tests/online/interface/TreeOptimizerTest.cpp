@@ -54,12 +54,11 @@ std::string CultureForm(TimePoint t, Form form) {
 class RentalsTest : public EngineFixture {
 protected:
     void SetUp() override {
-        TreeOptimizer::SetClock(Noon());
-        Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
+        listener = Debug::messageReceived().Add([this](const std::string& text, LogType) { logs.push_back(text); });
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        TreeOptimizer::SetClock(std::nullopt);
+        Debug::messageReceived().Remove(listener);
     }
     void WithProgress() { pm = GameObject::Create("Boot")->AddComponent<ProgressManager>(); }
     // Builds the menu and runs its first frame.
@@ -69,9 +68,11 @@ protected:
     }
     bool Logged(const std::string& text) const { return std::find(logs.begin(), logs.end(), text) != logs.end(); }
 
+    HeldClock clock;
     Bed bed;
     ProgressManager* pm = nullptr;
     std::vector<std::string> logs;
+    std::uint64_t listener = 0;
 };
 
 // ---- creation ---------------------------------------------------------------------------------

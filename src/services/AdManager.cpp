@@ -258,8 +258,8 @@ void AdManager::GrantMPGun() {
         Debug::Log("AdManager: the rental video finished with no online menu; no rental");
         return;
     }
-    // mpMenu->GetNewHat() waits for MPMenuUI's loadout rentals.
     Debug::Log("AdManager: rental video paid to the online menu");
+    mpMenu->GetNewHat();
 }
 
 void AdManager::GrantMorvi() {

@@ -84,6 +84,7 @@ void MPMenuUI::Declare(Declarations<MPMenuUI>& d) {
     d.Method("UpdateUI", &MPMenuUI::UpdateUI);
     d.Method("UpdateRIng", &MPMenuUI::UpdateRIng);
     d.Method("GetNewHat", &MPMenuUI::GetNewHat);
+    d.Method("OnGunSelectButton", &MPMenuUI::OnGunSelectButton);
 }
 
 void MPMenuUI::Awake() {

@@ -122,6 +122,9 @@ public:
     void GetNewHat();
     // The first frame's restore: the slot pictures, then the three stored weapons equipped.
     void RestoreLoadout();
+    // The details panel's button: equips an available weapon, asks for the rental video of a
+    // locked one.
+    void OnGunSelectButton();
 
     // Shows the join progress panel with `message` in its first child's text.
     void SetJoinMessage(const std::string& message);

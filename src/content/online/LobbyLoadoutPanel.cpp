@@ -6,6 +6,7 @@
 // The grid shows the weapons of the slot being edited, so each tile is bound to the pick of
 // its own slot: a tap on a pistol tile while the secondary slot is open views it for that slot.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,6 @@ int SlotOf(LoadoutClass c) {
 }
 
 std::string Shown(std::string name) {
-    const std::string suffix = "_Rig";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        name.resize(name.size() - suffix.size());
-    }
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }

@@ -6,6 +6,7 @@
 // The grid shows the weapons of the slot being edited, so each tile is bound to the pick of
 // its own slot: a tap on a pistol tile while the secondary slot is open views it for that slot.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,6 @@ int SlotOf(LoadoutClass c) {
 }
 
 std::string Shown(std::string name) {
-    const std::string suffix = "_Rig";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        name.resize(name.size() - suffix.size());
-    }
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
@@ -86,11 +83,11 @@ void Slots(GameObject* panel, Loadout& l, const std::vector<std::shared_ptr<Spri
     for (int s = 0; s < 3; ++s) {
         Button* b = DC::CreateButton(panel, kSlotNames[s], "", kCardLight, 14.f);
         // Centre-pivoted so the menu's 1.2 scale of the active slot grows it in place.
-        DC::Place(b->gameObject(), kTopLeft, kCentre, {24.f + 112.f + 218.f * static_cast<float>(s), -150.f}, {184.f, 84.f});
+        DC::Place(b->gameObject(), kTopLeft, kCentre, {24.f + 90.f + 204.f * static_cast<float>(s), -150.f}, {172.f, 84.f});
         const int id = kSlotDefaults[s];
         l.slotPictures[s] = Picture(b->gameObject(), id < static_cast<int>(icons.size()) ? icons[id] : nullptr,
-                                    {0.f, 8.f}, {150.f, 56.f});
-        Label(b->gameObject(), "Slot Title", kSlotTitles[s], 14, kCentreAlign, kBottom, kBottom, {0.f, 4.f}, {180.f, 20.f},
+                                    {0.f, 8.f}, {140.f, 54.f});
+        Label(b->gameObject(), "Slot Title", kSlotTitles[s], 14, kCentreAlign, kBottom, kBottom, {0.f, 4.f}, {168.f, 20.f},
               true, kGold);
         l.slots[s] = b;
     }
@@ -177,9 +174,7 @@ Loadout BuildLoadout(GameObject* menu, const std::vector<MPWeapon*>& guns) {
     GameObject* panel = DC::CreateUIObject("Loadout Panel", l.canvas);
     DC::Fill(panel);
     panel->AddComponent<CanvasGroup>();
-    Image* shade = DC::CreateImage(panel, "Shade", Color(0.01f, 0.01f, 0.04f, 0.7f));
-    DC::Place(shade->gameObject(), kLeft, kLeft, {}, {980.f, 720.f});
-    shade->raycastTarget = false;
+    Shade(panel, 1040.f, 0.72f);
     l.back = MakeButton(panel, "Loadout Back", "<", kTopLeft, {24.f, -22.f}, {64.f, 56.f}, DC::kControlColor, 30);
     l.back->GetComponent<RectTransform>()->SetPivot({0.f, 1.f});
     Label(panel, "Loadout Title", "LOADOUT", 46, kLeftAlign, kTopLeft, kTopLeft, {104.f, -14.f}, {400.f, 60.f}, true,

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
@@ -171,7 +172,7 @@ void Maps(GameObject* basic, Panels& p) {
                          kBottomLeft);
     // Centre-pivoted: the menu shows it pressed by scaling it while the options are open.
     p.privateMatch = MakeButton(maps, "Private Match", "PRIVATE MATCH", kBottomLeft, {632.f, 56.f}, {190.f, 112.f},
-                                kCardLight, 20);
+                                kCardLight, 18);
     p.privateMatch->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
 }
 
@@ -267,14 +268,33 @@ void ChestShell(GameObject* menu, Panels& p) {
 
 }  // namespace
 
+Image* Shade(GameObject* parent, float width, float alpha) {
+    Image* shade = DC::CreateImage(parent, "Shade", Color(0.01f, 0.01f, 0.04f, alpha));
+    // Solid over the first two thirds, then fading out to the right.
+    static const std::shared_ptr<Sprite> fade = [] {
+        constexpr int kW = 96;
+        auto t = std::make_shared<Texture2D>(kW, 4);
+        t->name = "Lobby Shade";
+        t->wrapMode = TextureWrapMode::Clamp;
+        for (int x = 0; x < kW; ++x) {
+            const float a = x < 64 ? 1.f : 1.f - static_cast<float>(x - 64) / 31.f;
+            for (int y = 0; y < 4; ++y) t->SetPixel(x, y, Color(1.f, 1.f, 1.f, a));
+        }
+        t->Apply();
+        return Sprite::FromTexture(t);
+    }();
+    shade->sprite = fade;
+    DC::Place(shade->gameObject(), kLeft, kLeft, {0.f, 0.f}, {width, 720.f});
+    shade->raycastTarget = false;
+    return shade;
+}
+
 Panels BuildPanels(GameObject* menu) {
     Panels p;
     p.canvas = OverlayCanvas(menu, kMainCanvas, 0);
     GameObject* basic = FadingPanel(p.canvas, "Basic");
     // A soft shade behind the left column keeps the panels readable over the neon.
-    Image* shade = DC::CreateImage(basic, "Shade", Color(0.01f, 0.01f, 0.04f, 0.5f));
-    DC::Place(shade->gameObject(), kLeft, kLeft, {0.f, 0.f}, {790.f, 720.f});
-    shade->raycastTarget = false;
+    Shade(basic, 860.f, 0.55f);
     Header(basic, p);
     Doors(basic, p);
     Maps(basic, p);
@@ -316,11 +336,11 @@ Windows BuildWindows(GameObject* menu) {
     GameObject* c = w.canvas;
     // The ping panel: the dot (child 0), the ping text (child 1), the room code (child 2).
     Image* pingPanel = DC::CreatePanel(c, "Ping Panel", Color(0.f, 0.f, 0.f, 0.6f), 12.f);
-    DC::Place(pingPanel->gameObject(), kTopRight, kTopRight, {-24.f, -22.f}, {170.f, 48.f});
+    DC::Place(pingPanel->gameObject(), kTopRight, kTopRight, {-24.f, -22.f}, {200.f, 48.f});
     Image* dot = DC::CreateImage(pingPanel->gameObject(), "Ping Dot", Color(0.f, 1.f, 0.f, 1.f));
     dot->sprite = SpriteFactory::Get().Circle(32);
     DC::Place(dot->gameObject(), kLeft, kLeft, {14.f, 0.f}, {18.f, 18.f});
-    w.ping = Label(pingPanel->gameObject(), "Ping", "", 20, kLeftAlign, kLeft, kLeft, {40.f, 0.f}, {124.f, 40.f}, true,
+    w.ping = Label(pingPanel->gameObject(), "Ping", "", 20, kLeftAlign, kLeft, kLeft, {40.f, 0.f}, {154.f, 40.f}, true,
                    Color::white);
     Label(pingPanel->gameObject(), "Room Code", "", 16, kLeftAlign, {0.f, 0.f}, {0.f, 1.f}, {14.f, -4.f}, {160.f, 24.f},
           false, kMuted);
@@ -328,7 +348,7 @@ Windows BuildWindows(GameObject* menu) {
     w.regionNames = {"USA", "Europe"};
     w.region = DC::CreateButton(c, "Region", "", Color(0.f, 0.f, 0.f, 0.6f), 12.f);
     GameObject* region = w.region->gameObject();
-    DC::Place(region, kTopRight, kTopRight, {-206.f, -22.f}, {130.f, 48.f});
+    DC::Place(region, kTopRight, kTopRight, {-236.f, -22.f}, {130.f, 48.f});
     Label(region, "Region Text", "", 20, kCentreAlign, kCentre, kCentre, {}, {124.f, 40.f}, true, Color::white);
     GameObject* list = DC::CreateUIObject("Region List", region);
     DC::Place(list, kBottom, kTop, {0.f, -6.f}, {130.f, 50.f * static_cast<float>(w.regionNames.size())});

@@ -148,5 +148,7 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, int s
 Button* MakeButton(GameObject* parent, const char* name, const std::string& label, Vector2 anchor, Vector2 pos,
                    Vector2 size, Color colour, int fontSize = 24, Color textColour = Color::white);
 GameObject* OverlayCanvas(GameObject* menu, const char* name, int sortingOrder);
+// The dark band behind a left-hand column, fading out at its right edge.
+Image* Shade(GameObject* parent, float width, float alpha);
 
 }  // namespace LobbyScene

@@ -1,7 +1,7 @@
 // Two stagings of scene 10 for pictures, without a server: the loadout panel open on the
-// primary slot with a rented gun counting down, and the private-match options open. Each
+// primary slot with two rentals counting down, and the private-match options open. Each
 // builds the lobby, then a stager that starts after the menu opens the panel through the
-// menu's own operations and fills in what the first frame would show when online.
+// menu's own operations and fills in what the lobby shows once online.
 
 #include <chrono>
 #include <string>
@@ -52,17 +52,6 @@ void Glide(MPMenuUI& m, int view) {
     }
 }
 
-void Label(TreeOptimizer& t, int id, const std::string& text) {
-    if (id >= static_cast<int>(t.trees.size()) || !t.Laalpatti) return;
-    if (id < static_cast<int>(t.texts.size()) && t.texts[static_cast<std::size_t>(id)]) return;  // the rentals made it
-    Transform* tile = t.trees[static_cast<std::size_t>(id)].get();
-    for (int i = 0; i < tile->childCount(); ++i) {
-        if (tile->GetChild(i)->gameObject()->name().rfind("Laalpatti", 0) == 0) return;
-    }
-    GameObject* copy = Object::Instantiate(t.Laalpatti.get(), tile);
-    if (Text* txt = FirstText(copy->transform())) txt->text = text;
-}
-
 class LoadoutStager final : public Behaviour {
 protected:
     void Start() override {
@@ -78,10 +67,7 @@ protected:
             a->SetBool("ShowBasic", false);
             a->SetBool("ShowLD", true);
         }
-        if (TreeOptimizer* t = m->to.get()) {
-            Label(*t, 1, "Available");
-            Label(*t, kRented, "00:42:17");
-            Label(*t, kRentedToo, "01:15:40");
+        if (TreeOptimizer* t = m->to.get(); t && kRented < static_cast<int>(t->trees.size())) {
             if (Transform* ring = m->viewRing.get(); ring && ring->parent() != t->trees[kRented].get()) {
                 ring->SetParent(t->trees[kRented].get(), false);
                 ring->SetLocalPosition(Vector3::zero);
@@ -111,9 +97,12 @@ protected:
     }
 };
 
+// Two rentals running, so two tiles count down.
 void BuildLoadoutPreview() {
-    TreeOptimizer::WriteExpiry(kRented, TreeOptimizer::Now() + std::chrono::minutes(42) + std::chrono::seconds(17));
-    PlayerPrefs::SetInt(TreeOptimizer::StateKey(kRented), 1);
+    const auto now = TreeOptimizer::Now();
+    TreeOptimizer::WriteExpiry(kRented, now + std::chrono::minutes(42) + std::chrono::seconds(17));
+    TreeOptimizer::WriteExpiry(kRentedToo, now + std::chrono::hours(1) + std::chrono::minutes(15) + std::chrono::seconds(40));
+    for (int id : {kRented, kRentedToo}) PlayerPrefs::SetInt(TreeOptimizer::StateKey(id), 1);
     BuildLobby();
     GameObject::Create("Preview Stager")->AddComponent<LoadoutStager>();
 }

@@ -35,10 +35,19 @@ constexpr float kCamDist = 0.06f;   // metres of hand-held sway
 constexpr float kCamSpeed = 0.7f;
 constexpr float kTurnSpeed = 12.f;
 
+// The lobby's rigs are read for their data only; the details panel shows a rig's object
+// name, so each takes its gun's name ("SMG_Rig" reads "SMG").
 std::vector<MPWeapon*> GunsOf(GameObject* rig) {
     std::vector<MPWeapon*> guns;
     if (const MPShooter* s = rig ? rig->GetComponentInChildren<MPShooter>(true) : nullptr) {
-        for (const Ref<MPWeapon>& w : s->Guns) guns.push_back(w.get());
+        for (const Ref<MPWeapon>& w : s->Guns) {
+            MPWeapon* gun = w.get();
+            guns.push_back(gun);
+            if (!gun) continue;
+            std::string name = gun->gameObject()->name();
+            if (const auto cut = name.rfind("_Rig"); cut != std::string::npos && cut + 4 == name.size()) name.resize(cut);
+            gun->gameObject()->SetName(name);
+        }
     }
     return guns;
 }

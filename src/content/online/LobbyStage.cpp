@@ -64,6 +64,7 @@ std::shared_ptr<Texture2D> RayTexture() {
     constexpr int kW = 32, kH = 128;
     auto t = std::make_shared<Texture2D>(kW, kH);
     t->name = "Lobby Ray";
+    t->wrapMode = TextureWrapMode::Clamp;
     for (int y = 0; y < kH; ++y) {
         const float along = static_cast<float>(y) / (kH - 1);
         for (int x = 0; x < kW; ++x) {
@@ -84,6 +85,7 @@ std::shared_ptr<Texture2D> PoolTexture() {
     constexpr int kS = 64;
     auto t = std::make_shared<Texture2D>(kS, kS);
     t->name = "Lobby Light Pool";
+    t->wrapMode = TextureWrapMode::Clamp;
     for (int y = 0; y < kS; ++y) {
         for (int x = 0; x < kS; ++x) {
             const float dx = (x + 0.5f) / kS * 2.f - 1.f, dy = (y + 0.5f) / kS * 2.f - 1.f;
@@ -181,13 +183,12 @@ void Room() {
     Solid("Crate", r, {3.2f, 0.45f, -3.6f}, {0.9f, 0.9f, 0.9f}, crate);
     Solid("Crate", r, {2.3f, 0.35f, -3.9f}, {0.7f, 0.7f, 0.7f}, crate);
     Part(P::Cube, "Crate Neon", r, {3.2f, 0.92f, -3.6f}, {0.92f, 0.03f, 0.92f}, Vector3::zero, Emissive(kCyan, 1.6f));
-    Solid("Speaker", r, {-5.6f, 0.8f, -4.2f}, {0.9f, 1.6f, 0.8f}, Glossy(Color(0.04f, 0.04f, 0.05f), 0.5f));
-    Solid("Speaker Top", r, {-5.6f, 1.95f, -4.2f}, {0.7f, 0.7f, 0.7f}, Glossy(Color(0.04f, 0.04f, 0.05f), 0.5f));
+    Solid("Speaker", r, {-6.4f, 0.8f, -4.2f}, {0.9f, 1.6f, 0.8f}, Glossy(Color(0.04f, 0.04f, 0.05f), 0.5f));
+    Solid("Speaker Top", r, {-6.4f, 1.95f, -4.2f}, {0.7f, 0.7f, 0.7f}, Glossy(Color(0.04f, 0.04f, 0.05f), 0.5f));
     for (float y : {0.45f, 1.15f, 1.95f}) {
-        GameObject* cone = Part(P::Cylinder, "Speaker Cone", r, {-5.6f, y, -3.79f}, {0.45f, 0.02f, 0.45f}, {90.f, 0.f, 0.f},
+        GameObject* cone = Part(P::Cylinder, "Speaker Cone", r, {-6.4f, y, -3.79f}, {0.45f, 0.02f, 0.45f}, {90.f, 0.f, 0.f},
                                 Glossy(Color(0.12f, 0.12f, 0.14f), 0.7f));
         (void)cone;
-        Part(P::Cylinder, "Speaker Ring", r, {-5.6f, y, -3.78f}, {0.5f, 0.005f, 0.5f}, {90.f, 0.f, 0.f}, Emissive(kMagenta, 1.2f));
     }
 
     // Lights: a cool moon through the roof for shapes and shadows, a warm key on the
@@ -309,9 +310,9 @@ GameObject* Chest() {
 Transform* Rays() {
     GameObject* rays = GameObject::Create("Rays");
     Transform* r = rays->transform();
-    r->SetPosition({kVrelSpot.x, 1.4f, -4.6f});
+    r->SetPosition({kVrelSpot.x, 1.5f, -3.4f});
     auto tex = RayTexture();
-    const Color tints[] = {Color(0.9f, 0.4f, 1.f, 0.7f), Color(0.3f, 0.8f, 1.f, 0.6f)};
+    const Color tints[] = {Color(0.9f, 0.45f, 1.f, 1.f), Color(0.35f, 0.8f, 1.f, 0.9f)};
     constexpr int kRays = 12;
     for (int i = 0; i < kRays; ++i) {
         GameObject* arm = GameObject::Create("Ray");

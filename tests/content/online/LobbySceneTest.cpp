@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         dir = TempPath("korvath-lobby-scene-test");
         std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);  // the rentals store their expiries at once
         Application::SetPersistentDataPath(dir);
         LobbyScene::Register();
         SceneManager::LoadScene(LobbyScene::kBuildIndex);

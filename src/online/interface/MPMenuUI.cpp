@@ -47,6 +47,13 @@ bool IsWhiteSpace(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+// The codes LumoManager makes: six letters A to Z, never a W.
+bool IsPrivateRoomCode(const std::string& code) {
+    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) {
+               return c >= 'A' && c <= 'Z' && c != 'W';
+           });
+}
+
 bool IsBlank(const std::string& s) {
     const std::vector<char32_t> chars = RichText::Decode(s);
     return std::all_of(chars.begin(), chars.end(), IsWhiteSpace);
@@ -181,6 +188,12 @@ void MPMenuUI::JoinPrivateRoom() {
     InputField* f = privateRoomName.get();
     if (!f || f->text().empty()) return;
     const std::string code = Upper(f->text());
+    if (!IsPrivateRoomCode(code)) {
+        // No room can have this name: the service is not asked, the player sees why at once.
+        Debug::LogF("Not a private room code: \"", code, "\"");
+        if (GameObject* w = errorWindow.get()) w->SetActive(true);
+        return;
+    }
     if (LumoManager* lumo = LumoManager::Instance()) lumo->Join_Private_Room = true;
     NetworkClient::Get().JoinRoom(code);
     ShowJoinProgress("Joining Private Room...");

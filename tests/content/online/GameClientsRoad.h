@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "online/interface/MPMenuUI.h"
 #include "platform/analytics/RemoteConfigService.h"
 #include "online/match/LumoManager.h"
@@ -92,6 +93,29 @@ protected:
             ADD_FAILURE() << g.name() << " did not get online:\n" << log;
         }
         return online;
+    }
+
+    // Taps the lobby's name field, types over it and presses Return, as a player does.
+    static void TypeName(GameThread& g, const std::string& text) {
+        g.Run([&] {
+            InputField* f = GameObject::Find("Name")->GetComponent<InputField>();
+            f->ActivateInputField();
+            f->SetText(text);
+            f->Submit();
+            return 0;
+        });
+    }
+
+    // Out of the match through the HUD's pause screen, back to a connected online menu.
+    static bool BackInLobby(GameThread& g) {
+        Press(g, "Pause Button");
+        EXPECT_TRUE(g.WaitFor([] { return GameObject::Find("Leave") != nullptr; })) << g.name();
+        Press(g, "Leave");
+        return g.WaitFor([] {
+            return ActiveScene() == LobbyScene::kBuildIndex && NetworkClient::Get().IsConnectedAndReady() &&
+                   !NetworkClient::Get().InRoom() && LumoManager::Instance()->mpMenu &&
+                   LumoManager::Instance()->mpMenu->isAwake();
+        });
     }
 
     // Waits for the room and the match scene; `loadingOnJoin`, when given, says whether the

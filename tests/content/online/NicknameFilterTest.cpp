@@ -38,17 +38,6 @@ namespace {
 class NicknameFilterTest : public GameClientsRoad {
 protected:
     NicknameFilterTest() : GameClientsRoad("nickname") {}
-
-    // Taps the lobby's name field, types over it and presses Return, as a player does.
-    static void TypeName(GameThread& g, const std::string& text) {
-        g.Run([&] {
-            InputField* f = GameObject::Find("Name")->GetComponent<InputField>();
-            f->ActivateInputField();
-            f->SetText(text);
-            f->Submit();
-            return 0;
-        });
-    }
 };
 
 TEST_F(NicknameFilterTest, aListedWordInTheNameReachesTheRoomReplacedAndUpperCased) {

@@ -47,17 +47,6 @@ protected:
             return 0;
         });
     }
-    static bool BackInLobby(GameThread& g) {
-        // Out through the match HUD's pause screen.
-        Press(g, "Pause Button");
-        EXPECT_TRUE(g.WaitFor([] { return GameObject::Find("Leave") != nullptr; })) << g.name();
-        Press(g, "Leave");
-        return g.WaitFor([] {
-            return ActiveScene() == LobbyScene::kBuildIndex && NetworkClient::Get().IsConnectedAndReady() &&
-                   !NetworkClient::Get().InRoom() && LumoManager::Instance()->mpMenu;
-        });
-    }
-
 };
 
 TEST_F(OnlineRoadTest, threePlayersFindCreateAndShareRoomsByMapAndByCode) {

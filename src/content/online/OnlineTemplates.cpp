@@ -1,10 +1,12 @@
 #include "content/online/OnlineTemplates.h"
 
+#include "content/online/AmmoPickUp.h"
 #include "content/online/MPPlayerTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "online/match/LumoPlayerManager.h"
+#include "online/player/MPPickUp.h"
 #include "platform/multiplayer/NetworkPoseSync.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "player/Rocket.h"
@@ -30,6 +32,9 @@ void Register() {
         return go;
     });
     static_cast<void>(rocket);
+    // The ammunition pick-up the master drops where a player fell: a room object.
+    static const Prefab* ammo = Prefab::Register(MPPickUp::kTemplate, [] { return AmmoPickUp::Build(); });
+    static_cast<void>(ammo);
     MPPlayerTemplate::Register();
 }
 

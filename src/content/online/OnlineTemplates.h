@@ -5,7 +5,7 @@
 namespace OnlineTemplates {
 
 // "LUMO_PLAYER_MANAGER": the room coordinator; "MP_Player_Controller": the networked player;
-// "Rocket": the launcher's networked rocket.
+// "Rocket": the launcher's networked rocket; "Ammo Pick Up": the ammunition pick-up.
 void Register();
 
 }  // namespace OnlineTemplates

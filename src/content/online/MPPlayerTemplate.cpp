@@ -279,12 +279,23 @@ Body ThirdPersonBody(Transform* root) {
 
 // ---- ragdolls ---------------------------------------------------------------------------------
 
+// Both ragdolls wait switched off and fall as soon as they are switched on: their bodies
+// are loose and colliding from the start (an inactive object costs the physics nothing).
+// The voice on the first child screams when the death ragdoll falls.
 GameObject* Ragdoll(Transform* root, const char* name) {
     GameObject* rag = CostumedMan(name);
     rag->transform()->SetParent(root, false);
     if (Animator* a = rag->GetComponent<Animator>()) a->SetEnabled(false);
     Humanoid::BuildRagdoll(rag);
+    Humanoid::SetRagdoll(rag, true);
     Face(rag);
+    if (rag->transform()->childCount() > 0) {
+        rag->transform()->GetChild(0)->gameObject()->AddComponent<AudioSource>([](AudioSource& a) {
+            a.playOnAwake = false;
+            a.spatialBlend = 1.f;
+            a.maxDistance = 60.f;
+        });
+    }
     rag->SetActive(false);
     return rag;
 }

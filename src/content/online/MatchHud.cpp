@@ -8,6 +8,7 @@
 
 #include "content/hud/HudArt.h"
 #include "content/hud/HudKit.h"
+#include "content/online/MatchHudArt.h"
 #include "content/online/MatchHudParts.h"
 #include "content/online/guns/MatchGunRigs.h"
 #include "engine/anim/AnimationClip.h"
@@ -269,6 +270,7 @@ MPUIManager* Build() {
         MatchHudParts::Feed(canvas, u);
         MatchHudParts::Screens(canvas, u);
         u.gunLogos = GunLogos();
+        u.badgeSprites = MatchHudArt::KillBadges();
     });
     canvas->GetComponent<Animator>()->SetRuntimeAnimatorController(MatchHudParts::Animator());
     return ui;

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/art/Painter.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/SpriteFactory.h"
 
 namespace MatchHudArt {
@@ -136,6 +140,183 @@ std::shared_ptr<Sprite> DashedRing() {
         const float a = AngleOf(p) + kPi;
         return InRing(p, {}, 0.93f, 0.045f) && std::fmod(a, kDash) < 0.58f * kDash;
     });
+}
+
+// ---- kill badges -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kBadgePx = 160;
+constexpr float kMid = kBadgePx * 0.5f;
+const Color kGold{1.f, 0.8f, 0.25f, 1.f};
+const Color kInk{0.08f, 0.06f, 0.05f, 1.f};
+const Color kWhite = Color::white;
+
+Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
+
+// Badge space: the medal's centre at (0, 0.12), 1 unit = 60 px, y up.
+Vector2 At(float x, float y) { return {kMid + x * 60.f, kMid + 8.f + y * 60.f}; }
+
+// The medal every badge shares: a dark rim, a gold bevel, the face in the badge's colour
+// with a light from above, and a ribbon across the foot with the badge's word.
+void Medal(Painter& p, Color face) {
+    const Vector2 c = At(0.f, 0.f);
+    p.FillCircle(c + Vector2{0.f, -3.f}, 64.f, Color(0.f, 0.f, 0.f, 0.35f), 6.f);  // drop shadow
+    p.FillCircle(c, 62.f, kInk, 1.5f);
+    p.FillCircle(c, 58.f, kGold, 1.2f);
+    p.FillCircle(c, 52.f, Shade(face, 0.55f), 1.2f);
+    p.FillCircle(c, 49.f, face, 1.2f);
+    p.Glow(c + Vector2{0.f, 24.f}, 44.f, Color(1.f, 1.f, 1.f, 0.35f));
+}
+void Ribbon(Painter& p, Color band, const char* word) {
+    const float y0 = 14.f, y1 = 44.f;
+    // Notched tails behind the band's ends.
+    for (float side : {-1.f, 1.f}) {
+        const float x0 = kMid + side * 66.f, x1 = kMid + side * 80.f;
+        p.FillPolygon({{x0, y0 - 6.f}, {x1, y0 - 6.f}, {x1 - side * 6.f, (y0 + y1) * 0.5f - 3.f}, {x1, y1 - 6.f},
+                       {x0, y1 - 6.f}},
+                      Shade(band, 0.6f));
+    }
+    p.FillRect(kMid - 70.f, y0, kMid + 70.f, y1, kInk);
+    p.FillRect(kMid - 68.f, y0 + 2.f, kMid + 68.f, y1 - 2.f, band);
+    p.FillRect(kMid - 68.f, y1 - 9.f, kMid + 68.f, y1 - 2.f, Color(1.f, 1.f, 1.f, 0.18f));
+    p.CentredLine(word, 17.f, static_cast<float>(kBadgePx) - y0 - 9.f, kWhite);
+}
+
+std::shared_ptr<Sprite> Finish(const Painter& p) {
+    std::shared_ptr<Texture2D> tex = p.ToTexture();
+    tex->wrapMode = TextureWrapMode::Clamp;
+    return Sprite::FromTexture(tex);
+}
+
+// A star of `points` tips round `c`, radii in pixels.
+std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points) {
+    std::vector<Vector2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = kPi * 0.5f + static_cast<float>(i) * kPi / static_cast<float>(points);
+        const float r = i % 2 == 0 ? outer : inner;
+        v.push_back(c + Vector2{std::cos(a) * r, std::sin(a) * r});
+    }
+    return v;
+}
+// A flame: a teardrop with two side licks, tip up.
+void Flame(Painter& p, Vector2 c, float s, Color col) {
+    p.FillCircle(c + Vector2{0.f, -8.f * s}, 20.f * s, col, 1.2f);
+    p.FillPolygon({c + Vector2{-19.f * s, -4.f * s}, c + Vector2{-6.f * s, 34.f * s}, c + Vector2{2.f * s, 14.f * s},
+                   c + Vector2{9.f * s, 40.f * s}, c + Vector2{19.f * s, -4.f * s}},
+                  col);
+}
+
+std::shared_ptr<Sprite> FirstBloodBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    const Color red{0.78f, 0.1f, 0.1f, 1.f};
+    Medal(p, red);
+    const Vector2 c = At(0.f, -0.1f);
+    // A blood drop, with a shine.
+    p.FillCircle(c, 22.f, kWhite, 1.2f);
+    p.FillPolygon({c + Vector2{-19.5f, 10.f}, c + Vector2{0.f, 46.f}, c + Vector2{19.5f, 10.f}}, kWhite);
+    p.FillCircle(c + Vector2{-8.f, 6.f}, 6.f, Color(1.f, 0.75f, 0.75f, 1.f), 1.f);
+    p.FillCircle(c + Vector2{28.f, -14.f}, 6.f, kWhite, 1.f);
+    p.FillCircle(c + Vector2{-27.f, -20.f}, 4.f, kWhite, 1.f);
+    Ribbon(p, Color(0.55f, 0.05f, 0.05f, 1.f), "FIRST BLOOD");
+    return Finish(p);
+}
+
+std::shared_ptr<Sprite> HeadShotBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    Medal(p, Color(0.95f, 0.45f, 0.08f, 1.f));
+    const Vector2 c = At(0.f, 0.f);
+    p.FillShape(0, 0, kBadgePx - 1, kBadgePx - 1,
+                [&](float x, float y) {
+                    const float d = std::hypot(x - c.x, y - c.y);
+                    return std::clamp(4.f - std::fabs(d - 28.f), 0.f, 1.f);
+                },
+                kWhite);
+    for (const Vector2 d : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}}) {
+        p.FillCapsule(c + d * 16.f, c + d * 40.f, 3.5f, kWhite);
+    }
+    p.FillCircle(c, 7.f, Color(0.8f, 0.05f, 0.05f, 1.f), 1.f);
+    p.FillCircle(c, 3.f, kWhite, 1.f);
+    Ribbon(p, Color(0.62f, 0.24f, 0.02f, 1.f), "HEADSHOT");
+    return Finish(p);
+}
+
+std::shared_ptr<Sprite> RevengeBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    Medal(p, Color(0.5f, 0.16f, 0.72f, 1.f));
+    const Vector2 c = At(0.f, 0.f);
+    // Two crossed blades, hilts down.
+    for (float side : {-1.f, 1.f}) {
+        const Vector2 tip = c + Vector2{side * 30.f, 34.f}, hilt = c + Vector2{-side * 24.f, -26.f};
+        p.FillCapsule(hilt, tip, 5.f, kWhite);
+        const Vector2 along = (tip - hilt).normalized();
+        const Vector2 across{-along.y, along.x};
+        const Vector2 guard = hilt + along * 12.f;
+        p.FillCapsule(guard - across * 12.f, guard + across * 12.f, 3.5f, kGold);
+        p.FillCircle(hilt - along * 4.f, 5.f, kGold, 1.f);
+    }
+    Ribbon(p, Color(0.32f, 0.07f, 0.48f, 1.f), "REVENGE");
+    return Finish(p);
+}
+
+// Kills in a row: `count` skulls-as-pips over a big multiplier.
+std::shared_ptr<Sprite> MultiKillBadge(Color face, Color band, const char* mark, const char* word) {
+    Painter p(kBadgePx, kBadgePx);
+    Medal(p, face);
+    p.FillPolygon(StarPoints(At(0.f, 0.05f), 44.f, 20.f, 5), Color(1.f, 1.f, 1.f, 0.22f));
+    p.CentredLine(mark, 46.f, static_cast<float>(kBadgePx) - At(0.f, -0.25f).y, kWhite);
+    Ribbon(p, band, word);
+    return Finish(p);
+}
+
+std::shared_ptr<Sprite> RampageBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    Medal(p, Color(0.96f, 0.62f, 0.06f, 1.f));
+    const Vector2 c = At(0.f, -0.15f);
+    Flame(p, c, 1.25f, Color(0.85f, 0.15f, 0.02f, 1.f));
+    Flame(p, c + Vector2{0.f, -4.f}, 0.8f, Color(1.f, 0.9f, 0.35f, 1.f));
+    Ribbon(p, Color(0.7f, 0.3f, 0.02f, 1.f), "RAMPAGE");
+    return Finish(p);
+}
+
+std::shared_ptr<Sprite> UnstoppableBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    Medal(p, Color(0.16f, 0.12f, 0.14f, 1.f));
+    const Vector2 c = At(0.f, -0.1f);
+    // A crown with three jewels.
+    p.FillPolygon({c + Vector2{-34.f, -16.f}, c + Vector2{-38.f, 26.f}, c + Vector2{-18.f, 8.f}, c + Vector2{0.f, 34.f},
+                   c + Vector2{18.f, 8.f}, c + Vector2{38.f, 26.f}, c + Vector2{34.f, -16.f}},
+                  kGold);
+    p.FillRect(c.x - 34.f, c.y - 24.f, c.x + 34.f, c.y - 14.f, Shade(kGold, 0.8f));
+    for (float x : {-38.f, 0.f, 38.f}) p.FillCircle(c + Vector2{x, x == 0.f ? 36.f : 28.f}, 5.f, kGold, 1.f);
+    p.FillCircle(c + Vector2{0.f, -2.f}, 6.f, Color(0.85f, 0.1f, 0.15f, 1.f), 1.f);
+    Ribbon(p, Color(0.55f, 0.05f, 0.08f, 1.f), "UNSTOPPABLE");
+    return Finish(p);
+}
+
+std::shared_ptr<Sprite> StreakBadge() {
+    Painter p(kBadgePx, kBadgePx);
+    const Vector2 c = At(0.f, 0.f);
+    // A flame round a dark window the HUD writes the streak into.
+    Flame(p, c + Vector2{0.f, 2.f}, 2.3f, Color(0.9f, 0.22f, 0.03f, 1.f));
+    Flame(p, c + Vector2{0.f, -2.f}, 1.9f, Color(1.f, 0.62f, 0.1f, 1.f));
+    p.FillCircle(c + Vector2{0.f, -10.f}, 32.f, kInk, 1.2f);
+    p.FillCircle(c + Vector2{0.f, -10.f}, 28.f, Color(0.18f, 0.1f, 0.06f, 1.f), 1.2f);
+    Ribbon(p, Color(0.7f, 0.16f, 0.02f, 1.f), "KILL STREAK");
+    return Finish(p);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Sprite>> KillBadges() {
+    return {FirstBloodBadge(),
+            HeadShotBadge(),
+            RevengeBadge(),
+            MultiKillBadge(Color(0.12f, 0.42f, 0.86f, 1.f), Color(0.05f, 0.22f, 0.55f, 1.f), "x2", "DOUBLE KILL"),
+            MultiKillBadge(Color(0.08f, 0.62f, 0.5f, 1.f), Color(0.02f, 0.36f, 0.3f, 1.f), "x3", "TRIPLE KILL"),
+            RampageBadge(),
+            UnstoppableBadge(),
+            StreakBadge()};
 }
 
 }  // namespace MatchHudArt

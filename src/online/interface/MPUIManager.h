@@ -179,6 +179,10 @@ public:
     void DisableSwitchButton();
 
     // ---- kill feed, badges, banners and team scores (MPUIManagerFeed.cpp) ----
+    // The badge pictures by badge id 0-7 (content): first blood, head shot, revenge, double
+    // kill, triple kill, the streak of 4-5, of 6 and more, and the streak badge whose middle
+    // shows currentStreak.
+    std::vector<std::shared_ptr<Sprite>> badgeSprites;
     // A feed row: `killer` killed `target` with gun `gunId`; `IsKillerTM` colours him a team-mate.
     void ShowKillFeed(const std::string& killer, const std::string& target, int gunId, bool IsKillerTM);
     // Shows the queued badges (badgesToShow) one after another.

@@ -238,6 +238,8 @@ void MPPlayerController::OnDestroy() {
         if (Transform* marker = lumoEnemyMarker.get()) Object::Destroy(marker->gameObject());
     }
     if (GameObject* rag = myRagdoll.get()) Object::Destroy(rag);
+    // The vehicle ragdoll leaves the player object when he is thrown out.
+    if (Transform* rag = PlayerRagdoll.get(); rag && rag->root() != transform()) Object::Destroy(rag->gameObject());
 }
 
 // ---- the gun hand-off --------------------------------------------------------------------------

@@ -235,6 +235,18 @@ public:
     void TakeFallDamage(float dmg);
     // One frame of regeneration on the owner's copy.
     void RegenerateHealth(float dt);
+    // The kill badges by id (the HUD's pictures 0-7): first blood, head shot, revenge, then
+    // the streak's own (3 at 2, 4 at 3, 5 at 4 and 5, 6 at 6, 5 or 6 beyond) and the streak
+    // badge with its number from a streak of 3.
+    static constexpr int kFirstBloodBadge = 0, kHeadShotBadge = 1, kRevengeBadge = 2, kStreakBadge = 7;
+    // The badges one confirmed kill queues, in order: `streak` counts this kill, `draw` (5 or
+    // 6) is the badge of a streak of 7 or more.
+    static std::vector<int> KillBadges(int streak, bool firstBlood, bool revenge, bool headShot, int draw);
+    // The owner's copy dies: `attacker` is the killer's copy here (himself for his own blast,
+    // null when the killer has left, who is then not told); `info` the fatal hit's.
+    void Die(MPPlayerController* attacker, std::int32_t gunId, bool headShot, const RpcInfo& info);
+    // Every copy: the body goes, the death ragdoll falls where he stood and goes 5 s later.
+    void ShowDeathRagdoll();
     // ---- end of damage, death and kills ----
 
     static void Declare(Declarations<MPPlayerController>& d);
@@ -307,7 +319,8 @@ public:
     void ShootHitRPC(Vector3 point, Vector3 rotation, std::int32_t gunId);
     void TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos, std::int32_t gunId,
                    bool headShot, const RpcInfo& info);
-    void ConfirmKill(bool headShot);
+    // `info`: the victim's player sent it.
+    void ConfirmKill(bool headShot, const RpcInfo& info);
     void ShowKillFeed(std::int32_t attackerViewId, std::string victimNickname, std::int32_t gunId);
     void SpawnAmmo(Vector3 position);
     void FirstBloodClaimed();

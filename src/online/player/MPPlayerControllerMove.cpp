@@ -85,7 +85,7 @@ void MPPlayerController::StepOwnCopy(float dt) {
     const float v = Input::GetAxis("Vertical");
     const float h = Input::GetAxis("Horizontal");
     if (arms) arms->SetFloat("walkSpeed", std::abs(v) + std::abs(h), kArmsDamp, kArmsDamp);
-    // Health regeneration waits for damage and death.
+    RegenerateHealth(dt);
 
     if (Transform* sway = swayRoot.get()) {
         const float roll = -(h * swayDist) * (IsAiming ? kAimSwayShare : 1.f);

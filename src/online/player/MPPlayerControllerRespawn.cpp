@@ -39,23 +39,20 @@ bool ActiveInScene(const Transform* t) { return t && t->gameObject()->activeInHi
 // ---- spectating ----------------------------------------------------------------------------------
 
 void MPPlayerController::SetUpSpectating(MPPlayerController* attacker, const std::string& nickname) {
-    if (!attacker) {
-        Debug::LogError("player: nobody to watch, the killer's copy is gone");
-        return;
-    }
     MPGameManager* gm = MPGameManager::Instance();
     if (gm) {
-        gm->deathCamTarget = Ref<Transform>(attacker->transform());
-        gm->deathcamAvatarNeck = attacker->AvatarNeck;
+        // With the killer gone there is nobody to follow: the camera stays where the view was.
+        gm->deathCamTarget = attacker ? Ref<Transform>(attacker->transform()) : Ref<Transform>();
+        gm->deathcamAvatarNeck = attacker ? attacker->AvatarNeck : Ref<Transform>();
     }
-    if (MPUIManager* ui = MPUIManager::Instance()) {
+    if (MPUIManager* ui = MPUIManager::Instance(); ui && attacker) {
         GameObject* panel = ui->respawnMenu.get();
         Transform* line = panel && panel->transform()->childCount() > kSpectatingLine
                               ? panel->transform()->GetChild(kSpectatingLine)
                               : nullptr;
         if (Text* t = line ? line->gameObject()->GetComponent<Text>() : nullptr) t->text = "Spectating: " + nickname;
     }
-    if (Image* bg = attacker->nameTagBG.get()) bg->gameObject()->SetActive(true);
+    if (Image* bg = attacker ? attacker->nameTagBG.get() : nullptr) bg->gameObject()->SetActive(true);
     // The camera starts where the view was, then the director swings it round the killer.
     Transform* cam = gm ? gm->deathCam.get() : nullptr;
     const Look* l = look.get();

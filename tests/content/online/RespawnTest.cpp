@@ -215,10 +215,22 @@ TEST_F(Respawning, atDeathTheDeathCameraStartsAtTheViewAndWatchesTheKillerNamedO
     EXPECT_FALSE(On(gm->deathCam));
 }
 
-TEST_F(Respawning, spectatingNobodyChangesNothing) {
-    me->SetUpSpectating(nullptr, "Bob");
+// The killer has left: nobody to follow, so the death camera stays where the view was and
+// the panel names nobody.
+TEST_F(Respawning, spectatingNobodyLeavesTheDeathCameraAtTheView) {
+    MPPlayerController* bob = Other("Bob", {10.f, 0.f, 5.f});
+    me->SetUpSpectating(bob, "Bob");
+    me->look->transform()->SetPositionAndRotation({3.f, 2.f, 1.f}, Quaternion::Euler(10.f, 70.f, 0.f));
+    me->SetUpSpectating(nullptr, "Ann");
     EXPECT_FALSE(gm->deathCamTarget);
-    EXPECT_FALSE(On(gm->deathCam));
+    EXPECT_FALSE(gm->deathcamAvatarNeck);
+    EXPECT_TRUE(On(gm->deathCam));
+    const Vector3 at = gm->deathCam->position();
+    Seconds(1.f);  // the director has nobody to swing it round
+    EXPECT_LT(Vector3::Distance(gm->deathCam->position(), {3.f, 2.f, 1.f}), 1e-4f);
+    EXPECT_LT(Vector3::Distance(gm->deathCam->position(), at), 1e-4f);
+    const Text* line = ui->respawnMenu->transform()->GetChild(1)->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(line->text, "Spectating: Bob");  // left as it was, not "Spectating: Ann"
 }
 
 // ---- a remote copy's body coming back ----

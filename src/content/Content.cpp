@@ -18,6 +18,7 @@
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
 #include "content/online/RelayPreview.h"
+#include "content/online/KillPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -81,6 +82,7 @@ void RegisterScenes() {
     MovementPreview::Register();
     RelayPreview::Register();
     RespawnPreview::Register();
+    KillPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();

@@ -222,11 +222,12 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
     GameThread* cid = room[1];
     GameThread* ann = room[2];
     const std::vector<GameThread*> all = {bob, cid, ann};
+    const std::map<std::string, GameThread*> named = {{"Bob", bob}, {"Cid", cid}, {"Ann", ann}};
     std::map<std::string, std::int32_t> actor, view;
-    for (GameThread* g : all) {
-        ASSERT_TRUE(g->WaitFor([] { return Copies<MPPlayerController>() == 3; }, 600)) << g->name();
-        actor[g->name()] = MatchBed::ActorOf(*g);
-        view[g->name()] = g->Run([] { return ViewOf(Mine()); });
+    for (const auto& [name, g] : named) {
+        ASSERT_TRUE(g->WaitFor([] { return Copies<MPPlayerController>() == 3; }, 600)) << name;
+        actor[name] = MatchBed::ActorOf(*g);
+        view[name] = g->Run([] { return ViewOf(Mine()); });
     }
     ASSERT_TRUE(bob->Run([] { return NetworkClient::Get().IsMasterClient(); }));
 
@@ -310,8 +311,9 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
     }
 
     // Every client was told of the kill feed (Bob ran his own at once) and gave its HUD the row.
-    for (GameThread* g : {cid, ann}) {
-        const std::vector<Told> feed = Calls("ShowKillFeed", actor[g->name()]);
+    for (const char* watcher : {"Cid", "Ann"}) {
+        GameThread* g = named.at(watcher);
+        const std::vector<Told> feed = Calls("ShowKillFeed", actor[watcher]);
         ASSERT_EQ(feed.size(), 1u) << g->name();
         EXPECT_EQ(feed[0].view, view["Bob"]) << g->name();
         ASSERT_EQ(feed[0].args.size(), 3u) << g->name();
@@ -430,7 +432,8 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
     EXPECT_EQ(claim[0].sender, actor["Ann"]);
     EXPECT_TRUE(dan->Run([] { return PickUps().empty(); }));
     EXPECT_TRUE(dan->WaitFor([] { return ScoreRows().size() == 4; }, 120));
-    EXPECT_EQ(dan->Run(ScoreRows).front(), "1 Ann 1");
+    // His board is ranked by the kills scored before he came, not in the order players joined.
+    EXPECT_EQ(dan->Run(ScoreRows), (Rows{"1 Ann 1", "2 Bob 0", "3 Cid 0", "4 Dan 0"}));
     EXPECT_EQ(bed.unsettledFrames(), 0);
 }
 

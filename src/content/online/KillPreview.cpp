@@ -1,5 +1,6 @@
 #include "content/online/KillPreview.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
@@ -33,10 +35,12 @@ namespace {
 constexpr int kTown = static_cast<int>(MapName::NoobTown);
 constexpr int kRifle = 1;
 constexpr float kKillAt = 0.1f;  // s: the bodies have taken their standing pose by then
-// Town-local spots on Main Street (it runs west to east): Rook looks east at Mira_K, who
-// faces north; the watcher stands 4 m east of her, looking back west.
-const Vector3 kKillerSpot{6.f, 0.f, 0.f}, kVictimSpot{12.f, 0.f, 0.f}, kWatcherSpot{16.f, 0.f, 0.f};
-constexpr float kKillerYaw = 90.f, kVictimYaw = 0.f, kWatcherYaw = 270.f;
+// Town-local spots on Main Street (it runs west to east): Mira_K faces north, so her fall
+// runs across the street; Rook has stepped 2 m aside and looks east past her, so the death
+// camera over his shoulder sees her and the crate beside him; the watcher stands 4 m south
+// of her, looking up the street's width at where she falls.
+const Vector3 kKillerSpot{6.f, 0.f, -2.f}, kVictimSpot{12.f, 0.f, 0.f}, kWatcherSpot{13.5f, 0.f, -4.f};
+constexpr float kKillerYaw = 90.f, kVictimYaw = 0.f, kWatcherYaw = 345.f;
 constexpr std::array<int, 8> kRookLooks{6, 1, 2, 0, 1, 9, 3, 2}, kMiraLooks{3, 2, 0, 0, 4, 8, 7, 1};
 
 Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local); }
@@ -93,12 +97,17 @@ protected:
         killer_->SwitchWeaponRPC(kRifle);
         if (killed) {
             victim_ = OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
+            // Her own copy wears her costume too: it dresses the ragdoll she watches fall.
+            if (AvatarIk* rig = victim_->avik.get()) {
+                const auto& c = kMiraLooks;
+                rig->SetMyCostume(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+            }
             gm->playerAvatar = victim_;
             return;
         }
         victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), kVictimYaw, kMiraLooks);
         // Looking a little down at the street where she falls, rifle in hand.
-        MPPlayerController* me = OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 9.f);
+        MPPlayerController* me = OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 12.f);
         gm->playerAvatar = me;
         if (MPShooter* s = me->myShooter.get()) {
             for (const Ref<MPWeapon>& w : s->Guns) {

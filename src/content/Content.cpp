@@ -19,6 +19,7 @@
 #include "content/online/MovementPreview.h"
 #include "content/online/RelayPreview.h"
 #include "content/online/KillPreview.h"
+#include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -81,6 +82,7 @@ void RegisterScenes() {
     EmotePreview::Register();
     MovementPreview::Register();
     RelayPreview::Register();
+    PickUpPreview::Register();
     RespawnPreview::Register();
     KillPreview::Register();
     GunsPreview::Register();

@@ -28,7 +28,7 @@ constexpr Color kBrass{0.95f, 0.74f, 0.3f, 1.f};
 constexpr Color kCopper{0.8f, 0.45f, 0.22f, 1.f};
 constexpr Color kStencil{0.98f, 0.86f, 0.32f, 1.f};
 constexpr Color kSteel{0.55f, 0.57f, 0.6f, 1.f};
-constexpr Color kGlow{1.f, 0.82f, 0.35f, 0.9f};
+constexpr Color kGlow{1.f, 0.8f, 0.3f, 0.55f};
 constexpr const char* kCrate = "Crate";
 
 // One side of the crate: planks in a dark frame, three rounds standing side by side and a
@@ -119,7 +119,7 @@ GameObject* Build() {
     Crate(root);
     go->AddComponent<Animator>()->SetRuntimeAnimatorController(Turning());
     // The glow on the ground below (the pick-up floats a metre up) and the crate's own lamp.
-    WeaponParts::Part(PrimitiveType::Quad, "Glow", root, {0.f, -0.95f, 0.f}, {1.6f, 1.6f, 1.f}, {90.f, 0.f, 0.f},
+    WeaponParts::Part(PrimitiveType::Quad, "Glow", root, {0.f, -0.95f, 0.f}, {1.2f, 1.2f, 1.f}, {90.f, 0.f, 0.f},
                       WeaponParts::Glow(kGlow));
     GameObject* lamp = GameObject::Create("Lamp");
     lamp->transform()->SetParent(root, false);

@@ -3,6 +3,7 @@
 #include "content/common/GradientSky.h"
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
+#include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
@@ -39,15 +40,7 @@ MPPlayerController* Player(const char* name, Vector3 at, float yaw) {
     return p;
 }
 
-void Scenery() {
-    MatchScene::Sky();
-    MatchSounds::Build();
-    const MatchWorld::Built world = MatchWorld::Build();
-    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
-        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
-    }
-    MatchHud::Build();
-}
+void Scenery() { MatchPreviewKit::Scenery(kYardMap); }
 
 // The players come on the scene's first frame, once the yard stands, as a room's copies do.
 void Stage(bool danceCam) {
@@ -90,16 +83,7 @@ void Stage(bool danceCam) {
     }
     dancer->DanceOnOthers(1);
     // The watcher's eye, a few metres off at a standing player's height, turned to him.
-    GameObject* eye = GameObject::Create("Watcher Camera");
-    eye->SetTag("MainCamera");
-    const Vector3 from = spot + Vector3(-1.6f, 1.8f, -4.6f);
-    eye->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(spot + Vector3(0.f, 1.6f, 0.f) - from));
-    eye->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 60.f;
-        c.nearClipPlane = 0.05f;
-        c.farClipPlane = 1500.f;
-        c.depth = 5.f;  // over the match's own cameras
-    });
+    MatchPreviewKit::Watcher(spot + Vector3(-1.6f, 1.8f, -4.6f), spot + Vector3(0.f, 1.6f, 0.f));
 }
 
 

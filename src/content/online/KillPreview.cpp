@@ -6,15 +6,11 @@
 
 #include "content/online/AmmoPickUp.h"
 #include "content/online/MPPlayerTemplate.h"
-#include "content/online/MatchHud.h"
 #include "content/online/MatchPreviewKit.h"
-#include "content/online/MatchScene.h"
-#include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -43,7 +39,8 @@ const Vector3 kKillerSpot{6.f, 0.f, -2.f}, kVictimSpot{12.f, 0.f, 0.f}, kWatcher
 constexpr float kKillerYaw = 90.f, kVictimYaw = 0.f, kWatcherYaw = 345.f;
 constexpr std::array<int, 8> kRookLooks{6, 1, 2, 0, 1, 9, 3, 2}, kMiraLooks{3, 2, 0, 0, 4, 8, 7, 1};
 
-Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local); }
+// Feet on the street, found from just above it (not from the lamps and the shop roofs).
+Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local, 2.5f); }
 
 // The local player's own copy, first person, on `at` turned to `yaw`.
 MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch) {
@@ -151,13 +148,7 @@ private:
 };
 
 void Build(bool killed) {
-    MatchScene::Sky();
-    MatchSounds::Build();
-    const MatchWorld::Built world = MatchWorld::Build();
-    if (kTown < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kTown]) {
-        Object::Instantiate(*world.mapPrefabs[kTown], Vector3::zero, Quaternion::identity);
-    }
-    MatchHud::Build();
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
         g.deathCam = world.deathCam;
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};

@@ -1,21 +1,30 @@
 #pragma once
 
-// What the match previews share when they stage a fight without a network: the ground under
-// a point, and another player as his remote copy shows him.
+// What the match's preview scenes share when they stage a fight without a network: the
+// scenery of a match on one map (sky, sounds, the match world with its cabin, the map and the
+// HUD), feet on the ground at a spot, the eye of a player watching from somewhere, drawn over
+// the match's own cameras, another player as his remote copy shows him, and the HUD of a
+// match under way.
 
 #include <array>
 #include <span>
 
+#include "content/online/MatchWorld.h"
 #include "engine/math/Vector3.h"
 
+class Camera;
 class MPPlayerController;
 class MPUIManager;
 
 namespace MatchPreviewKit {
 
-// The first surface under `at` from `above` metres over it, within `reach`; `at` itself
-// when there is none.
-Vector3 Ground(Vector3 at, float above = 2.5f, float reach = 12.f);
+// The scenery of a match on map `mapId`; the world as it was built.
+MatchWorld::Built Scenery(int mapId);
+// The top of whatever stands under `at` within `above` metres over it (and twice that below);
+// `at` itself over nothing.
+Vector3 Ground(Vector3 at, float above = 60.f);
+// The main camera at `from`, turned to `at`.
+Camera* Watcher(Vector3 from, Vector3 at, float fieldOfView = 60.f);
 
 // Another player as a remote copy shows him, named `name`, feet at `at` turned to `yaw`:
 // his body dressed in `costume` (the rig's eight ids), his name tag on and wired, the

@@ -2,6 +2,7 @@
 
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
+#include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
@@ -27,20 +28,9 @@ namespace {
 
 constexpr int kYardMap = 2;
 
-void Scenery() {
-    MatchScene::Sky();
-    MatchSounds::Build();
-    const MatchWorld::Built world = MatchWorld::Build();
-    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
-        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
-    }
-    MatchHud::Build();
-}
+void Scenery() { MatchPreviewKit::Scenery(kYardMap); }
 
-Vector3 Ground(Vector3 at) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) return hit->point;
-    return at;
-}
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at); }
 
 void HidePrivatePanel() {
     if (MPUIManager* ui = MPUIManager::Instance()) {
@@ -89,16 +79,7 @@ void Stances() {
         if (AvatarIk* rig = p->avik.get()) rig->SetMyCostume(r.hat, 0, 0, 0, 1, r.cloth, 4, 1);
         (p->*r.call)();
     }
-    GameObject* eye = GameObject::Create("Watcher Camera");
-    eye->SetTag("MainCamera");
-    const Vector3 from = base + Vector3(0.6f, 1.8f, -5.6f);
-    eye->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(base + Vector3(0.f, 0.7f, 0.f) - from));
-    eye->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 60.f;
-        c.nearClipPlane = 0.05f;
-        c.farClipPlane = 1500.f;
-        c.depth = 5.f;
-    });
+    MatchPreviewKit::Watcher(base + Vector3(0.6f, 1.8f, -5.6f), base + Vector3(0.f, 0.7f, 0.f));
 }
 
 // The local player's own view with gun `id` in hand, aiming.

@@ -34,22 +34,8 @@ constexpr int kRifle = 1;
 constexpr float kShotGap = 0.1f;          // the assault rifle's time between shots
 const Vector3 kWallSize{6.f, 3.f, 0.3f};
 
-Vector3 Ground(Vector3 at) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 60.f, 0.f), Vector3::down, 120.f)) return hit->point;
-    return at;
-}
-
-Camera* Watcher(Vector3 from, Vector3 at) {
-    GameObject* eye = GameObject::Create("Watcher Camera");
-    eye->SetTag("MainCamera");
-    eye->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(at - from));
-    return eye->AddComponent<Camera>([](Camera& c) {
-        c.fieldOfView = 55.f;
-        c.nearClipPlane = 0.05f;
-        c.farClipPlane = 1500.f;
-        c.depth = 5.f;
-    });
-}
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at); }
+Camera* Watcher(Vector3 from, Vector3 at) { return MatchPreviewKit::Watcher(from, at, 55.f); }
 
 // The shooter's copy as a remote copy shows him, rifle in hand.
 MPPlayerController* Shooter(Vector3 at, float yaw) {

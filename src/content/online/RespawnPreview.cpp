@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "content/online/MPPlayerTemplate.h"
-#include "content/online/MatchHud.h"
 #include "content/online/MatchPreviewKit.h"
-#include "content/online/MatchScene.h"
-#include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "online/interface/MPUIManager.h"
@@ -26,7 +22,7 @@ namespace {
 constexpr int kYardMap = 2;
 
 // Feet on whatever is there, looking from just above the spot (not from the rooftops).
-using MatchPreviewKit::Ground;
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f); }
 
 // Another player as a remote copy shows him, standing on the ground under `at`.
 MPPlayerController* Other(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
@@ -94,13 +90,7 @@ private:
 };
 
 void Build(bool dead) {
-    MatchScene::Sky();
-    MatchSounds::Build();
-    const MatchWorld::Built world = MatchWorld::Build();
-    if (kYardMap < static_cast<int>(world.mapPrefabs.size()) && world.mapPrefabs[kYardMap]) {
-        Object::Instantiate(*world.mapPrefabs[kYardMap], Vector3::zero, Quaternion::identity);
-    }
-    MatchHud::Build();
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(kYardMap);
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
         g.deathCam = world.deathCam;
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};

@@ -15,6 +15,7 @@
 #include "content/online/AmmoPickUp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "online/match/LumoManager.h"
@@ -77,6 +78,15 @@ std::int32_t Drop(Vector3 at) {
     const NetworkView* v = go ? go->GetComponent<NetworkView>() : nullptr;
     return v ? v->ViewID() : 0;
 }
+// Puts this client's player `offset` from the waiting cabin's centre (its floor at y 0); the
+// cabin is 9 m from end to end.
+bool Place(Vector3 offset) {
+    const GameObject* cabin = GameObject::Find("Waiting Area");
+    MPPlayerController* me = Own<MPPlayerController>();
+    if (!cabin || !me) return false;
+    me->transform()->SetPosition(cabin->transform()->position() + offset + Vector3(0.f, 0.1f, 0.f));
+    return true;
+}
 void Take(int gunId) {
     if (MPShooter* s = Shooter()) s->SwitchWeaponDirectly(gunId);
 }
@@ -92,7 +102,8 @@ protected:
         for (GameThread* g : room) {
             ASSERT_TRUE(g->WaitFor([n] { return Copies<MPPlayerController>() == n; })) << g->name();
         }
-        ASSERT_TRUE(bed.Seconds(2.5));
+        // Everybody on his feet in the waiting area, his copies caught up.
+        ASSERT_TRUE(bed.Seconds(6.0));
     }
     // On every client of the room.
     std::vector<bool> ShownBy(std::int32_t id) {
@@ -116,19 +127,28 @@ TEST_F(PickUpRoad, twoPlayersInAPickUpWhenItArrivesBothGainAndTheMastersSecondRe
     GameThread* b = room[1];
     GameThread* c = room[2];
     const std::int32_t bob = MatchBed::ActorOf(*b);
-    // Bob holds his grenade, Cy the launcher; Cy stands beside Bob.
-    ASSERT_TRUE(b->Run([] { return Shooter() && Shooter()->GunAt(kGrenade) && Shooter()->GunAt(kRifle); }));
-    b->Run([] {
+    // Bob holds his grenade, Cy the launcher; Cy stands beside Bob at one end of the cabin,
+    // Ann at the other.
+    ASSERT_TRUE(a->Run([] { return Place({-4.f, 0.f, 0.f}); }));
+    ASSERT_TRUE(b->Run([] {
+        if (!Shooter() || !Shooter()->GunAt(kGrenade) || !Shooter()->GunAt(kRifle)) return false;
         Take(kGrenade);
-        return 0;
-    });
-    const Vector3 bobAt = b->Run([] { return Own<MPPlayerController>()->transform()->position(); });
-    ASSERT_TRUE(c->Run([bobAt] {
+        return Place({3.2f, 0.f, 0.f});
+    }));
+    ASSERT_TRUE(c->Run([] {
         if (!Shooter() || !Shooter()->GunAt(kLauncher)) return false;
         Take(kLauncher);
-        Own<MPPlayerController>()->transform()->SetPosition(bobAt + Vector3(0.8f, 0.f, 0.f));
-        return true;
+        return Place({4.f, 0.f, 0.f});
     }));
+    // One physics step a frame on every client, so the two meet the pick-up in the frame it
+    // arrives, before the master has heard from either.
+    const float step = bed.frameSeconds();
+    for (GameThread* g : room) {
+        g->Run([step] {
+            Time::SetFixedDeltaTime(step);
+            return 0;
+        });
+    }
     ASSERT_TRUE(bed.Seconds(1.5));
     const int bobRifle = b->Run([] { return Rounds(kRifle); });
     const int bobGrenades = b->Run([] { return Rounds(kGrenade); });
@@ -153,6 +173,7 @@ TEST_F(PickUpRoad, twoPlayersInAPickUpWhenItArrivesBothGainAndTheMastersSecondRe
         ASSERT_TRUE(bed.Frame());
         collected = b->Run([] { return Rounds(kRifle); }) != bobRifle;
         if (collected) {
+            EXPECT_NE(c->Run([] { return Rounds(kLauncher); }), cyRockets) << "Cy in the same frame";
             EXPECT_TRUE(b->Run([id] { return PickUp(id) && !Shows(id); })) << "hidden for the collector at once";
             EXPECT_TRUE(a->Run([id] { return Shows(id); })) << "still there for the master until he removes it";
         }
@@ -172,7 +193,9 @@ TEST_F(PickUpRoad, aDeadPlayerLeavesItAnUntouchedOneGoesAfterTenSecondsAndALateJ
     GameThread* a = room[0];
     GameThread* b = room[1];
     const std::int32_t bob = MatchBed::ActorOf(*b);
+    ASSERT_TRUE(a->Run([] { return Place({-4.f, 0.f, 0.f}); }));
     b->Run([] {
+        Place({3.5f, 0.f, 0.f});
         MPPlayerController* me = Own<MPPlayerController>();
         me->regenHealth = false;
         me->health = 0.f;
@@ -180,7 +203,7 @@ TEST_F(PickUpRoad, aDeadPlayerLeavesItAnUntouchedOneGoesAfterTenSecondsAndALateJ
         Take(kRifle);
         return 0;
     });
-    ASSERT_TRUE(bed.Seconds(0.5));
+    ASSERT_TRUE(bed.Seconds(1.5));
     const int bobRifle = b->Run([] { return Rounds(kRifle); });
 
     // One over dead Bob whose own copies never ask to go: it stays until the late joiner's asks.

@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
-#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
@@ -95,10 +94,7 @@ protected:
         if (killed) {
             victim_ = OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
             // Her own copy wears her costume too: it dresses the ragdoll she watches fall.
-            if (AvatarIk* rig = victim_->avik.get()) {
-                const auto& c = kMiraLooks;
-                rig->SetMyCostume(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
-            }
+            MatchPreviewKit::Dress(*victim_, kMiraLooks);
             gm->playerAvatar = victim_;
             return;
         }

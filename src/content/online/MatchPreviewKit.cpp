@@ -36,8 +36,9 @@ MatchWorld::Built Scenery(int mapId) {
     return world;
 }
 
-Vector3 Ground(Vector3 at, float above) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, above, 0.f), Vector3::down, above * 2.f)) return hit->point;
+Vector3 Ground(Vector3 at, float above, float reach) {
+    const float length = reach > 0.f ? reach : above * 2.f;
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, above, 0.f), Vector3::down, length)) return hit->point;
     return at;
 }
 
@@ -54,6 +55,18 @@ Camera* Watcher(Vector3 from, Vector3 at, float fieldOfView) {
 }
 
 MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
+    MPPlayerController* p = RemotePlayer(name, at, yaw);
+    Dress(*p, costume);
+    return p;
+}
+
+void Dress(MPPlayerController& p, std::array<int, 8> costume) {
+    if (AvatarIk* rig = p.avik.get()) {
+        rig->SetMyCostume(costume[0], costume[1], costume[2], costume[3], costume[4], costume[5], costume[6], costume[7]);
+    }
+}
+
+MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw) {
     GameObject* root = MPPlayerTemplate::Build();
     root->SetName(name);
     root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
@@ -61,9 +74,6 @@ MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw, std::a
     p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
     p->armRig->gameObject()->SetActive(false);
     p->avatar->gameObject()->SetActive(true);
-    if (AvatarIk* rig = p->avik.get()) {
-        rig->SetMyCostume(costume[0], costume[1], costume[2], costume[3], costume[4], costume[5], costume[6], costume[7]);
-    }
     if (Text* tag = p->NameTagText.get()) {
         tag->text = name;
         // The text sits on the plate's background, under the plate remote copies switch on.

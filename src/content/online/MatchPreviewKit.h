@@ -20,16 +20,20 @@ namespace MatchPreviewKit {
 
 // The scenery of a match on map `mapId`; the world as it was built.
 MatchWorld::Built Scenery(int mapId);
-// The top of whatever stands under `at` within `above` metres over it (and twice that below);
-// `at` itself over nothing.
-Vector3 Ground(Vector3 at, float above = 60.f);
+// The top of whatever stands under `at`, looking down from `above` metres over it for
+// `reach` metres (0: twice `above`); `at` itself over nothing.
+Vector3 Ground(Vector3 at, float above = 60.f, float reach = 0.f);
 // The main camera at `from`, turned to `at`.
 Camera* Watcher(Vector3 from, Vector3 at, float fieldOfView = 60.f);
 
 // Another player as a remote copy shows him, named `name`, feet at `at` turned to `yaw`:
-// his body dressed in `costume` (the rig's eight ids), his name tag on and wired, the
-// first-person arms and every camera and ear of his off.
+// his body on, his name tag on and wired, the first-person arms and every camera and ear of
+// his off.
+MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw);
+// The same, his body (and so his ragdolls) dressed in `costume`, the rig's eight ids.
 MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw, std::array<int, 8> costume);
+// Dresses a player's body and ragdolls in `costume`, as his costume call would.
+void Dress(MPPlayerController& p, std::array<int, 8> costume);
 
 // One row of a staged scoreboard.
 struct BoardRow {

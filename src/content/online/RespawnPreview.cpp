@@ -22,7 +22,7 @@ namespace {
 constexpr int kYardMap = 2;
 
 // Feet on whatever is there, looking from just above the spot (not from the rooftops).
-Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f); }
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f, 12.f); }
 
 // Another player as a remote copy shows him, standing on the ground under `at`.
 MPPlayerController* Other(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {

@@ -79,20 +79,6 @@ int PropertyOf(const std::string& nickname, const char* key) {
     }
     return -1;
 }
-std::string TextOf(Transform& row, int child) {
-    if (child >= row.childCount()) return "?";
-    const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
-    return t ? t->text : "?";
-}
-// The HUD's score rows top to bottom as "rank name kills".
-using Rows = std::vector<std::string>;
-Rows ScoreRows() {
-    Rows out;
-    for (const Ref<Transform>& r : Hud().scoreBlocks) {
-        if (Transform* row = r.get()) out.push_back(TextOf(*row, 6) + " " + TextOf(*row, 1) + " " + TextOf(*row, 3));
-    }
-    return out;
-}
 // The street under a town-local spot, in the world.
 Vector3 Ground(Vector3 local) {
     const Vector3 at = MatchWorld::MapCentre(kNoobTown) + local;

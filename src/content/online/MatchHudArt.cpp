@@ -259,7 +259,7 @@ std::shared_ptr<Sprite> RevengeBadge() {
     return Finish(p);
 }
 
-// Kills in a row: `count` skulls-as-pips over a big multiplier.
+// Kills in a row: the multiplier in big figures over a faint star.
 std::shared_ptr<Sprite> MultiKillBadge(Color face, Color band, const char* mark, const char* word) {
     Painter p(kBadgePx, kBadgePx);
     Medal(p, face);

@@ -204,6 +204,8 @@ TEST_P(RemoteHit, showsTheHitWithoutTouchingHealth) {
     me->health = c.streamedHealth;
     me->IsAlive = c.alive;
     me->avatar->gameObject()->SetActive(true);
+    me->avatarAnim = me->avatar->gameObject()->GetComponent<Animator>();  // taken by a networked copy
+    ASSERT_TRUE(me->avatarAnim);
     me->avatarAnim->ResetTrigger("Hit");
     me->TakeDmgMP(30, 0, {1.f, 1.f, 1.f}, c.gun, false, RpcInfo{&vic, nullptr});
     EXPECT_FLOAT_EQ(me->health, c.streamedHealth);  // the stream owns a remote copy's health

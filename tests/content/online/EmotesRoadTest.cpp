@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "online/match/MPGameManager.h"
 #include "online/interface/QuoteList.h"
 #include "online/match/LumoManager.h"
 #include "online/match/MatchBed.h"
@@ -196,6 +197,7 @@ TEST_F(EmotesRoad, dyingEndsADanceAtOnce) {
     });
     ASSERT_TRUE(bed.Seconds(0.5));
     b->Run([] {
+        MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
         Mine()->SendDamageToEnemy(CopyOf("Ann")->networkView(), 100, {0.f, 1.f, 0.f}, 5, false);
         return 0;
     });

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPFxManager.h"
+#include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPWeapon.h"
@@ -107,8 +108,14 @@ protected:
         for (int i = 0; i < 3; ++i) {
             view[i] = g[i]->Run([] { return Own<MPPlayerController>()->networkView()->ViewID(); });
         }
-        // Past every copy's spawn protection.
+        // Past every copy's spawn protection, with the round running (hits land only then).
         ASSERT_TRUE(bed.Frames(330));
+        for (GameThread* t : g) {
+            t->Run([] {
+                MPGameManager::Instance()->gameStarted = true;
+                return 0;
+            });
+        }
         const std::int32_t bob = MatchBed::ActorOf(*g[kBob]);
         ann = MatchBed::ActorOf(*g[kAnn]);
         bed.DropTo(bob, [this](const ServerMessage& m) {

@@ -428,6 +428,7 @@ const SenderCase kSenders[] = {
          ann.SendShootHitRPC({1.f, 2.f, 3.f}, {0.f, 90.f, 0.f}, 4);
      }, [](std::int32_t) { return std::string("hit of Ann with gun 4 at 1 2 3"); }, 1},
     {"hitOnBobInAnnsName", [](MPPlayerController& ann, MPPlayerController& bob) {
+         MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
          ann.SendDamageToEnemy(bob.networkView(), 25, {0.f, 1.f, 0.f}, 5, true);
      }, [](std::int32_t annView) {
          return "damage 25 to Bob from view " + std::to_string(annView);
@@ -486,6 +487,7 @@ TEST_F(NetPlayerRoad, aHitTakesHealthOnlyOnTheVictimsOwnCopy) {
     Join(*b);
     WaitForCopies({a, b}, {"Ann", "Bob"});
     a->Run([] {
+        MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
         Mine()->SendDamageToEnemy(CopyOf("Bob")->networkView(), 25, {0.f, 1.f, 0.f}, 5, true);
         Mine()->TakeDamageFromExplosion(30, 2);
         return 0;

@@ -2,6 +2,7 @@
 // rule a forged call or stream is refused and counted (or, for nicknames, rewritten) while
 // the honest one beside it is delivered. Ann is the master, Bob forges, Cid watches.
 
+#include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,11 @@ Act RawStream(Who onView, std::vector<NetValue> values) {
     };
 }
 Act SetHealth(float health) {
-    return [=](const Ids&) { Own<MPPlayerController>()->health = health; };
+    return [=](const Ids&) {
+        MPPlayerController* me = Own<MPPlayerController>();
+        me->regenHealth = false;  // held where it is set, not regrown toward 100
+        me->health = health;
+    };
 }
 
 const Vector3 kNaN{std::numeric_limits<float>::quiet_NaN(), 0, 0};
@@ -337,6 +342,7 @@ TEST_F(PlayerCallsBed, noDamageAnHonestShooterSendsIsRefused) {
     const std::uint64_t before = Refused();
     const std::vector<Sent> sent = g[kBob]->Run([&] {
         std::vector<Sent> out;
+        MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
         MPPlayerController* me = Own<MPPlayerController>();
         const MPShooter* shooter = me ? me->myShooter.get() : nullptr;
         EXPECT_NE(shooter, nullptr);

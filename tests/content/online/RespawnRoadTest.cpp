@@ -165,6 +165,7 @@ TEST_F(RespawnRoad, bobSeesAnnBackOutlinedAndImmuneForFourSecondsAndStandingUp) 
     auto bobShootsAnn = [&] {
         const int before = a->CountLogged("damage 10 to Ann");
         b->Run([] {
+            Director().gameStarted = true;  // hits land only once the round runs
             Mine()->SendDamageToEnemy(CopyOf("Ann")->networkView(), 10, {}, 1, false);
             return 0;
         });

@@ -232,6 +232,7 @@ TEST_F(ShootingRoad, annsBodyAndHeadHitsOnBobReachEveryCopyOfBobWithTheirDamageG
                 if (col->CompareTag(shot.head ? "Head" : "OnlinePlayer")) part = col;
             }
             if (!part) return -2;
+            MPGameManager::Instance()->gameStarted = true;  // hits land only once the round runs
             const Vector3 at = part->bounds().center;
             const Vector3 from = at + victim->transform()->forward() * 3.f;
             // The part's own hit, through whatever else of him the ray meets first.

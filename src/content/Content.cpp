@@ -18,6 +18,7 @@
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
 #include "content/online/RelayPreview.h"
+#include "content/online/KillPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/MatchHudPreview.h"
@@ -83,6 +84,7 @@ void RegisterScenes() {
     RelayPreview::Register();
     PickUpPreview::Register();
     RespawnPreview::Register();
+    KillPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();

@@ -1,15 +1,27 @@
 #include "content/online/MatchPreviewKit.h"
 
+#include <string>
+
+#include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchHud.h"
 #include "content/online/MatchScene.h"
 #include "content/online/MatchSounds.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPUIManager.h"
+#include "online/player/AvatarIk.h"
+#include "online/player/MPPlayerController.h"
 
 namespace MatchPreviewKit {
 
@@ -24,8 +36,9 @@ MatchWorld::Built Scenery(int mapId) {
     return world;
 }
 
-Vector3 Ground(Vector3 at, float above) {
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, above, 0.f), Vector3::down, above * 2.f)) return hit->point;
+Vector3 Ground(Vector3 at, float above, float reach) {
+    const float length = reach > 0.f ? reach : above * 2.f;
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, above, 0.f), Vector3::down, length)) return hit->point;
     return at;
 }
 
@@ -39,6 +52,58 @@ Camera* Watcher(Vector3 from, Vector3 at, float fieldOfView) {
         c.farClipPlane = 1500.f;
         c.depth = 5.f;  // over the match's own cameras
     });
+}
+
+MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
+    MPPlayerController* p = RemotePlayer(name, at, yaw);
+    Dress(*p, costume);
+    return p;
+}
+
+void Dress(MPPlayerController& p, std::array<int, 8> costume) {
+    if (AvatarIk* rig = p.avik.get()) {
+        rig->SetMyCostume(costume[0], costume[1], costume[2], costume[3], costume[4], costume[5], costume[6], costume[7]);
+    }
+}
+
+MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw) {
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName(name);
+    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
+    auto* p = root->GetComponent<MPPlayerController>();
+    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
+    p->armRig->gameObject()->SetActive(false);
+    p->avatar->gameObject()->SetActive(true);
+    if (Text* tag = p->NameTagText.get()) {
+        tag->text = name;
+        // The text sits on the plate's background, under the plate remote copies switch on.
+        p->nameTagBG = tag->transform()->parent()->gameObject()->GetComponent<Image>();
+        tag->transform()->parent()->parent()->gameObject()->SetActive(true);
+    }
+    if (Camera* cam = p->fpsCam.get()) {
+        cam->SetEnabled(false);
+        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
+    }
+    return p;
+}
+
+void MidMatchHud(MPUIManager& ui, std::span<const BoardRow> rows, int ownRank, const char* clock) {
+    const int n = static_cast<int>(rows.size());
+    for (int i = 0; i < n; ++i) {
+        const BoardRow& r = rows[static_cast<std::size_t>(i)];
+        ui.UpdateScoreBoard(r.name, r.kills, i, 10 + i, r.streak);
+    }
+    if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, static_cast<float>(n) * 20.f + 20.f});
+    if (Text* t = ui.rankTxt.get()) t->text = std::to_string(ownRank);
+    if (Text* t = ui.scoreTxt.get(); t && ownRank >= 1 && ownRank <= n) {
+        t->text = std::to_string(rows[static_cast<std::size_t>(ownRank - 1)].kills);
+    }
+    if (Text* t = ui.timerTxt.get()) t->text = clock;
+    if (GameObject* s = ui.stats.get()) s->SetActive(true);
+    if (Text* t = ui.matchStatusTxt.get()) t->text = "";
+    if (Text* t = ui.pingtxt.get()) t->text = "52ms - eu";
+    if (GameObject* p = ui.privateMatchSettings.get()) p->SetActive(false);
+    ui.InitMyInventory(1, 30, 60, 6, 12, 24, 2, 2);
 }
 
 }  // namespace MatchPreviewKit

@@ -7,7 +7,6 @@
 #include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,8 +14,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
@@ -38,22 +35,10 @@ void HidePrivatePanel() {
     }
 }
 
-// A player copy made outside a room, shown as a remote copy shows him.
+// A player copy made outside a room, shown as a remote copy shows him, rifle in hand.
 MPPlayerController* OtherPlayer(const char* name, Vector3 at, float yaw) {
-    GameObject* root = MPPlayerTemplate::Build();
-    root->SetName(name);
-    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
-    auto* p = root->GetComponent<MPPlayerController>();
-    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
-    p->armRig->gameObject()->SetActive(false);
-    p->avatar->gameObject()->SetActive(true);
-    if (Text* tag = p->NameTagText.get()) tag->text = name;
-    if (Transform* plate = root->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
-    if (Camera* cam = p->fpsCam.get()) {
-        cam->SetEnabled(false);
-        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
-    }
-    // He looks where he faces; his rifle is in hand.
+    MPPlayerController* p = MatchPreviewKit::RemotePlayer(name, at, yaw);
+    // He looks where he faces.
     p->yRot = yaw;
     p->SwitchWeaponRPC(1);
     return p;

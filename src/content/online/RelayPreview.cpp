@@ -9,8 +9,6 @@
 #include "content/online/MatchWorld.h"
 #include "content/weapons/WeaponParts.h"
 #include "content/weapons/WeaponTemplates.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,10 +19,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
-#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
@@ -43,20 +39,7 @@ Camera* Watcher(Vector3 from, Vector3 at) { return MatchPreviewKit::Watcher(from
 
 // The shooter's copy as a remote copy shows him, rifle in hand.
 MPPlayerController* Shooter(Vector3 at, float yaw) {
-    GameObject* root = MPPlayerTemplate::Build();
-    root->SetName("Rook");
-    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
-    auto* p = root->GetComponent<MPPlayerController>();
-    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
-    p->armRig->gameObject()->SetActive(false);
-    p->avatar->gameObject()->SetActive(true);
-    if (Text* tag = p->NameTagText.get()) tag->text = "Rook";
-    if (Transform* plate = root->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
-    if (Camera* cam = p->fpsCam.get()) {
-        cam->SetEnabled(false);
-        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
-    }
-    if (AvatarIk* rig = p->avik.get()) rig->SetMyCostume(6, 1, 2, 0, 1, 9, 3, 2);
+    MPPlayerController* p = MatchPreviewKit::RemotePlayer("Rook", at, yaw, {6, 1, 2, 0, 1, 9, 3, 2});
     p->yRot = yaw;
     p->SwitchWeaponRPC(kRifle);
     return p;

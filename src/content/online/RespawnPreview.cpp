@@ -2,31 +2,17 @@
 
 #include <array>
 #include <vector>
-#include <string>
 
 #include "content/online/MPPlayerTemplate.h"
-#include "content/online/MatchHud.h"
 #include "content/online/MatchPreviewKit.h"
-#include "content/online/MatchScene.h"
-#include "content/online/MatchSounds.h"
 #include "content/online/MatchWorld.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/SpawnManager.h"
-#include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "player/Look.h"
 
@@ -36,47 +22,17 @@ namespace {
 constexpr int kYardMap = 2;
 
 // Feet on whatever is there, looking from just above the spot (not from the rooftops).
-Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f); }
+Vector3 Ground(Vector3 at) { return MatchPreviewKit::Ground(at, 2.5f, 12.f); }
 
-// Another player as a remote copy shows him: body, dressed, name tag on and wired.
+// Another player as a remote copy shows him, standing on the ground under `at`.
 MPPlayerController* Other(const char* name, Vector3 at, float yaw, std::array<int, 8> costume) {
-    GameObject* root = MPPlayerTemplate::Build();
-    root->SetName(name);
-    root->transform()->SetPositionAndRotation(Ground(at), Quaternion::Euler(0.f, yaw, 0.f));
-    auto* p = root->GetComponent<MPPlayerController>();
-    p->avatarAnim = p->avatar->gameObject()->GetComponent<Animator>();
-    p->armRig->gameObject()->SetActive(false);
-    p->avatar->gameObject()->SetActive(true);
-    if (AvatarIk* rig = p->avik.get()) {
-        rig->SetMyCostume(costume[0], costume[1], costume[2], costume[3], costume[4], costume[5], costume[6], costume[7]);
-    }
-    if (Text* tag = p->NameTagText.get()) {
-        tag->text = name;
-        p->nameTagBG = tag->transform()->parent()->gameObject()->GetComponent<Image>();
-        tag->transform()->parent()->parent()->gameObject()->SetActive(true);
-    }
-    if (Camera* cam = p->fpsCam.get()) {
-        cam->SetEnabled(false);
-        if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
-    }
-    return p;
+    return MatchPreviewKit::RemotePlayer(name, Ground(at), yaw, costume);
 }
 
 // A scoreboard in mid-match, as the coordinator would rank it.
 void Board(MPUIManager& ui) {
-    const char* names[] = {"Rook", "Mira_K", "Vrel554", "BlueFox"};
-    const int kills[] = {8, 6, 4, 2};
-    const int streaks[] = {4, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) ui.UpdateScoreBoard(names[i], kills[i], i, 10 + i, streaks[i]);
-    if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, 4 * 20.f + 20.f});
-    if (Text* t = ui.rankTxt.get()) t->text = "3";
-    if (Text* t = ui.scoreTxt.get()) t->text = "4";
-    if (Text* t = ui.timerTxt.get()) t->text = "4:18";
-    if (GameObject* s = ui.stats.get()) s->SetActive(true);
-    if (Text* t = ui.matchStatusTxt.get()) t->text = "";
-    if (Text* t = ui.pingtxt.get()) t->text = "52ms - eu";
-    if (GameObject* p = ui.privateMatchSettings.get()) p->SetActive(false);
-    ui.InitMyInventory(1, 30, 60, 6, 12, 24, 2, 2);
+    const MatchPreviewKit::BoardRow rows[] = {{"Rook", 8, 4}, {"Mira_K", 6, 0}, {"Vrel554", 4, 0}, {"BlueFox", 2, 0}};
+    MatchPreviewKit::MidMatchHud(ui, rows, 3, "4:18");
 }
 
 constexpr std::size_t kSpot = 3;  // the spawn point the local player stands on

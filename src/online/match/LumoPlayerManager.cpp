@@ -87,6 +87,9 @@ void LumoPlayerManager::InitScoreBoard() {
         ui->AddScoreBlock(p->NickName(), GetValueFromPlayer(*p, "Kills"), p->ActorNumber());
         if (p->IsLocal()) ui->SetBlockColor(p->ActorNumber(), true);
     }
+    // The rows came in join order: a late joiner ranks them at once by the kills already
+    // scored, rather than showing a leader below players without a kill until the next score.
+    DisplayRanking();
 }
 
 void LumoPlayerManager::VerifyRoomStartTime() {

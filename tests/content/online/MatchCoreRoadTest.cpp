@@ -25,20 +25,6 @@ LumoPlayerManager* OwnCoordinator() { return Own<LumoPlayerManager>(); }
 MPGameManager& Director() { return *MPGameManager::Instance(); }
 MPUIManager& Hud() { return *MPUIManager::Instance(); }
 
-std::string TextOf(Transform& row, int child) {
-    if (child >= row.childCount()) return "?";
-    const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
-    return t ? t->text : "?";
-}
-// The HUD's score rows top to bottom as "rank name kills", and the rows under the container.
-using Rows = std::vector<std::string>;
-Rows ScoreRows() {
-    Rows out;
-    for (const Ref<Transform>& r : Hud().scoreBlocks) {
-        if (Transform* row = r.get()) out.push_back(TextOf(*row, 6) + " " + TextOf(*row, 1) + " " + TextOf(*row, 3));
-    }
-    return out;
-}
 int RowsUnderContainer() { return Hud().scoreBoardContainer->childCount(); }
 std::string Notice() { return Hud().notifText->text; }
 std::string Banner() { return Hud().taskCompleteTxt->text; }
@@ -117,7 +103,7 @@ TEST_F(MatchCoreRoad, everyClientShowsARowPerPlayerAndTheRankingReachesThem) {
         Transform* top = Hud().scoreBlocks[0].get();
         // The streak shows its number and, past four, the fire mark.
         return top->gameObject()->name() == std::to_string(bob) && top->GetChild(4)->gameObject()->activeSelf() &&
-               TextOf(*top->GetChild(4), 0) == "5" && top->GetChild(0)->GetChild(0)->gameObject()->activeSelf();
+               RowText(*top->GetChild(4), 0) == "5" && top->GetChild(0)->GetChild(0)->gameObject()->activeSelf();
     }));
     // The own rank and kills follow the local row only.
     EXPECT_EQ(b->Run([] { return Hud().rankTxt->text + " " + Hud().scoreTxt->text; }), "1 5");

@@ -39,6 +39,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector2.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "online/interface/MPUIManager.h"
 #include "online/interface/QuoteList.h"
 #include "online/match/LumoFixture.h"
 #include "online/match/LumoPlayerManager.h"
@@ -93,6 +97,23 @@ inline std::optional<std::int32_t> RoomInt(const char* key) {
     return std::nullopt;
 }
 inline std::int32_t LocalActor() { return NetworkClient::Get().LocalPlayer().ActorNumber(); }
+// The text of a HUD row's child `child` ("?" when it has none).
+inline std::string RowText(Transform& row, int child) {
+    if (child >= row.childCount()) return "?";
+    const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
+    return t ? t->text : "?";
+}
+// The match HUD's score rows top to bottom as "rank name kills" (none without a HUD).
+using Rows = std::vector<std::string>;
+inline Rows ScoreRows() {
+    Rows out;
+    const MPUIManager* ui = MPUIManager::Instance();
+    if (!ui) return out;
+    for (const Ref<Transform>& r : ui->scoreBlocks) {
+        if (Transform* row = r.get()) out.push_back(RowText(*row, 6) + " " + RowText(*row, 1) + " " + RowText(*row, 3));
+    }
+    return out;
+}
 
 // ---- scripted input ----
 

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -309,23 +310,22 @@ Panels BuildPanels(GameObject* menu) {
 
 namespace {
 
-// A window over a veil: its message first (the menu writes its first child), then the card
-// it sits on, drawn under it.
+// A window: a card whose first child is its message (the menu writes the first child's
+// text), drawn over the card, with the accent edge and the title above it.
 GameObject* Window(GameObject* canvas, const char* name, const std::string& title, const std::string& message,
                    bool active, Color accent) {
-    Image* veil = DC::CreateImage(canvas, name, Color(0.f, 0.f, 0.02f, 0.6f));
-    DC::Fill(veil->gameObject());
-    GameObject* v = veil->gameObject();
-    Image* card = DC::CreatePanel(v, "Card", Color(0.05f, 0.06f, 0.11f, 0.98f), 20.f);
+    Image* card = DC::CreatePanel(canvas, name, Color(0.05f, 0.06f, 0.11f, 0.98f), 20.f);
     DC::Place(card->gameObject(), kCentre, kCentre, {}, {560.f, 250.f});
-    Image* edge = DC::CreatePanel(card->gameObject(), "Edge", accent, 3.f);
+    GameObject* w = card->gameObject();
+    Shadow* shadow = w->AddComponent<Shadow>();
+    shadow->effectColor = Color(0.f, 0.f, 0.f, 0.6f);
+    shadow->effectDistance = {0.f, -8.f};
+    Label(w, "Message", message, 24, kCentreAlign, kCentre, kCentre, {0.f, 6.f}, {500.f, 70.f}, true, Color::white);
+    Image* edge = DC::CreatePanel(w, "Edge", accent, 3.f);
     DC::Place(edge->gameObject(), kTop, kTop, {0.f, -12.f}, {520.f, 5.f});
-    Label(card->gameObject(), "Window Title", title, 28, kCentreAlign, kTop, kTop, {0.f, -28.f}, {520.f, 40.f}, true, accent);
-    Text* text = Label(v, "Message", message, 24, kCentreAlign, kCentre, kCentre, {0.f, 6.f}, {500.f, 70.f}, true,
-                       Color::white);
-    text->transform()->SetSiblingIndex(0);
-    v->SetActive(active);
-    return v;
+    Label(w, "Window Title", title, 28, kCentreAlign, kTop, kTop, {0.f, -28.f}, {520.f, 40.f}, true, accent);
+    w->SetActive(active);
+    return w;
 }
 
 }  // namespace
@@ -336,11 +336,11 @@ Windows BuildWindows(GameObject* menu) {
     GameObject* c = w.canvas;
     // The ping panel: the dot (child 0), the ping text (child 1), the room code (child 2).
     Image* pingPanel = DC::CreatePanel(c, "Ping Panel", Color(0.f, 0.f, 0.f, 0.6f), 12.f);
-    DC::Place(pingPanel->gameObject(), kTopRight, kTopRight, {-24.f, -22.f}, {200.f, 48.f});
+    DC::Place(pingPanel->gameObject(), kTopRight, kTopRight, {-24.f, -22.f}, {246.f, 48.f});
     Image* dot = DC::CreateImage(pingPanel->gameObject(), "Ping Dot", Color(0.f, 1.f, 0.f, 1.f));
     dot->sprite = SpriteFactory::Get().Circle(32);
     DC::Place(dot->gameObject(), kLeft, kLeft, {14.f, 0.f}, {18.f, 18.f});
-    w.ping = Label(pingPanel->gameObject(), "Ping", "", 20, kLeftAlign, kLeft, kLeft, {40.f, 0.f}, {154.f, 40.f}, true,
+    w.ping = Label(pingPanel->gameObject(), "Ping", "", 20, kLeftAlign, kLeft, kLeft, {40.f, 0.f}, {200.f, 40.f}, true,
                    Color::white);
     Label(pingPanel->gameObject(), "Room Code", "", 16, kLeftAlign, {0.f, 0.f}, {0.f, 1.f}, {14.f, -4.f}, {160.f, 24.f},
           false, kMuted);
@@ -348,7 +348,7 @@ Windows BuildWindows(GameObject* menu) {
     w.regionNames = {"USA", "Europe"};
     w.region = DC::CreateButton(c, "Region", "", Color(0.f, 0.f, 0.f, 0.6f), 12.f);
     GameObject* region = w.region->gameObject();
-    DC::Place(region, kTopRight, kTopRight, {-236.f, -22.f}, {130.f, 48.f});
+    DC::Place(region, kTopRight, kTopRight, {-282.f, -22.f}, {130.f, 48.f});
     Label(region, "Region Text", "", 20, kCentreAlign, kCentre, kCentre, {}, {124.f, 40.f}, true, Color::white);
     GameObject* list = DC::CreateUIObject("Region List", region);
     DC::Place(list, kBottom, kTop, {0.f, -6.f}, {130.f, 50.f * static_cast<float>(w.regionNames.size())});

@@ -25,12 +25,10 @@
 #include "online/match/RegionManager.h"
 #include "online/player/MPShooter.h"
 #include "online/player/MPWeapon.h"
-#include "services/AdManager.h"
 
 namespace LobbyScene {
 namespace {
 
-constexpr int kRentalVideo = 5;  // the rewarded video that rents a gun
 constexpr float kCamDist = 0.06f;   // metres of hand-held sway
 constexpr float kCamSpeed = 0.7f;
 constexpr float kTurnSpeed = 12.f;
@@ -105,18 +103,7 @@ void WireLoadout(MPMenuUI* menu, const Loadout& l) {
         if (slot >= 0) Bind(l.tileButtons[id], menu, kPick[slot], static_cast<int>(id));
     }
     // An available gun is equipped; a locked one is rented through the video first.
-    l.selectButton->onClick.AddListener([ref] {
-        MPMenuUI* m = ref.get();
-        if (!m) return;
-        const TreeOptimizer* rentals = m->to.get();
-        const auto id = static_cast<std::size_t>(m->gunToSelect);
-        const bool available = rentals && id < rentals->treeStates.size() && rentals->treeStates[id];
-        if (available) {
-            m->UpdateUI();
-        } else if (AdManager* ads = AdManager::Instance()) {
-            ads->ShowRewardedVideo(kRentalVideo);
-        }
-    });
+    Bind(l.selectButton, menu, "OnGunSelectButton");
 }
 
 // The door into the loadout opens it on the primary slot, the camera stepping aside.

@@ -2,15 +2,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
-// A running 64-bit FNV-1a hash of the values a layout depends on: the canvases compare it
-// from frame to frame to see whether a tree must be laid out again.
+// A running 64-bit hash of the values a layout depends on: the canvases compare it from
+// frame to frame to see whether a tree must be laid out again. Values go in a machine word at
+// a time (the tail of one shorter than a word padded with zeros and its length); each word is
+// folded in by steps that are one-to-one in the running value, so a change in any one value
+// always changes the hash, and the shift carries a change in a word's high bits down into the
+// low ones, where the next words meet it.
 struct LayoutInputHash {
     std::uint64_t value = 1469598103934665603ull;
+    LayoutInputHash& Word(std::uint64_t w) {
+        value = (value ^ w) * 0x9e3779b97f4a7c15ull;
+        value ^= value >> 29;
+        return *this;
+    }
     LayoutInputHash& Bytes(const void* data, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+        for (; n >= sizeof(std::uint64_t); n -= sizeof(std::uint64_t), b += sizeof(std::uint64_t)) {
+            std::uint64_t w;
+            std::memcpy(&w, b, sizeof w);
+            Word(w);
+        }
+        if (n > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            Word(w ^ (static_cast<std::uint64_t>(n) << 56));
+        }
         return *this;
     }
     template <class T>

@@ -11,7 +11,6 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TransformWrites.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshWorld.h"
 
@@ -213,18 +212,14 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
     }
     rt_.remainingFrame = -1;  // the agent moved
     Transform* t = transform();
-    // An agent standing still is placed where it already stands: its transform (and the
-    // whole body under it) keeps its version, so nothing kept against it is redone.
     if (updatePosition) {
-        TransformWrites::SetPosition(*t, V(ag->npos));
+        t->SetPosition(V(ag->npos));
         rt_.lastWritten = t->position();
     }
     if (updateRotation && !rt_.stopped && dt > 0) {
         const Vector3 flat(ag->vel[0], 0.f, ag->vel[2]);
-        if (flat.sqrMagnitude() > 1e-4f) {
-            TransformWrites::SetRotation(
-                *t, Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
-        }
+        if (flat.sqrMagnitude() > 1e-4f)
+            t->SetRotation(Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
     }
     if (rt_.hasDestination && !rt_.arrived && stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         bool reachesEnd = false;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -50,24 +49,6 @@ TEST_F(NavMeshAgentTest, aFreshAgentReadsAsArrived) {
     EXPECT_FALSE(a->hasPath());
     EXPECT_FALSE(a->pathPending());
     EXPECT_EQ(a->destination(), a->transform()->position());
-}
-
-// The crowd places every agent each frame; one that stands still must not look moved, or
-// everything kept against its transform (its body's bones, bounds, physics) is redone.
-TEST_F(NavMeshAgentTest, anAgentStandingStillKeepsItsTransformsVersionAndAWalkerDoesNot) {
-    FloorWithDoorway();
-    Bake();
-    NavMeshAgent* idle = Agent("Idle", {3, 0, 3});
-    NavMeshAgent* walker = Agent("Walker", {-6, 0, -6});
-    walker->SetDestination({6, 0, -6});
-    Step(30, kFrame);  // both settled onto the mesh; the walker on its way
-    const std::uint64_t idleAt = idle->transform()->version();
-    const std::uint64_t walkerAt = walker->transform()->version();
-    const Vector3 idlePos = idle->transform()->position();
-    Step(10, kFrame);
-    EXPECT_EQ(idle->transform()->version(), idleAt);
-    EXPECT_EQ(idle->transform()->position(), idlePos);
-    EXPECT_NE(walker->transform()->version(), walkerAt);
 }
 
 TEST_F(NavMeshAgentTest, aPathIsReadyAsSoonAsTheDestinationIsSet) {

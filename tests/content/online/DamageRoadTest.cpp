@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "online/interface/MPUIManager.h"
 #include "online/interface/UI_DamageIndicator.h"
+#include "online/interface/UI_EnemyDirection.h"
 #include "online/match/LumoManager.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
@@ -232,6 +233,75 @@ TEST_F(DamageRoad, regenerationStartsFiveSecondsAfterTheHitAndReachesAHundredInT
     }
     EXPECT_NEAR(filling * tick, 2.4f, 2.f * tick);
     EXPECT_LT(b.Run([] { return Mine()->health; }), 100.f + 25.f * tick + 1e-3f);  // one step past, no more
+}
+
+// A second hit puts regeneration off again for the whole pause from itself, and shows the
+// victim where it came from; once the match is over hits are nothing.
+TEST_F(DamageRoad, aLaterHitPutsRegenerationOffAgainAndAfterTheMatchHitsAreNothing) {
+    Room({"Ann", "Bob"});
+    GameThread &a = G(0), &b = G(1);
+    Hit(a, "Bob", 30);
+    ASSERT_TRUE(b.WaitFor([] { return Mine()->health < 100.f; }, 30));
+    ASSERT_TRUE(bed.Seconds(3.0));
+    Hit(a, "Bob", 30);
+    ASSERT_TRUE(b.WaitFor([] { return Mine()->health < 70.f; }, 30));
+    EXPECT_FLOAT_EQ(b.Run([] { return Mine()->health; }), 40.f);
+    // Bob's HUD points an arrow at his attacker.
+    EXPECT_TRUE(b.Run([] {
+        const Vector3 ann = CopyOf("Ann")->transform()->position();
+        for (const Ref<UI_EnemyDirection>& m : Hud().enemyDirMarkers) {
+            if (m && m->gameObject()->activeSelf() && Vector3::Distance(m->target, ann) < 1e-3f) return true;
+        }
+        return false;
+    }));
+    const float tick = bed.frameSeconds();
+    int frames = 0;
+    while (b.Run([] { return Mine()->health <= 40.f; }) && frames < 600) {
+        ASSERT_TRUE(bed.Frame());
+        ++frames;
+    }
+    EXPECT_NEAR(frames * tick, MPPlayerController::kRegenDelay, 2.f * tick) << "counted from the latest hit";
+
+    b.Run([] {
+        Director().gameEnded = true;
+        return 0;
+    });
+    const float before = b.Run([] { return Mine()->health; });
+    Hit(a, "Bob", 100);
+    ASSERT_TRUE(bed.Seconds(0.3));
+    EXPECT_TRUE(b.Run([] { return Mine()->IsAlive; }));
+    EXPECT_GE(b.Run([] { return Mine()->health; }), before);
+    EXPECT_FALSE(a.Logged("kill confirmed"));
+    EXPECT_FALSE(b.Logged("HUD: kill feed"));
+}
+
+// ---- a kill in a team match ----
+
+// Ann and Cid of team 1 against Bob of team 2: Ann's kill scores for team 1 on every client,
+// and her row is a team-mate's on the clients of her team alone.
+TEST_F(DamageRoad, aTeamKillRowIsATeamMatesOnTheKillersTeamAndScoresForItEverywhere) {
+    Room({"Ann", "Bob", "Cid"});
+    GameThread &a = G(0), &b = G(1), &c = G(2);
+    for (GameThread* g : {&a, &b, &c}) {
+        g->Run([] {
+            LumoManager::Instance()->selected_game_mode = LumoManager::kTeamDeathMatch;
+            CopyOf("Ann")->myteamId = 1;
+            CopyOf("Cid")->myteamId = 1;
+            CopyOf("Bob")->myteamId = 2;
+            Director().localTeam_Id = Mine()->myteamId;
+            return 0;
+        });
+    }
+    Hit(a, "Bob", 100);
+    ASSERT_TRUE(bed.Seconds(0.3));
+    for (GameThread* g : {&a, &c}) {
+        EXPECT_EQ(g->CountLogged("HUD: kill feed Ann killed Bob with gun 5 (team-mate)"), 1) << g->name();
+    }
+    EXPECT_EQ(b.CountLogged("HUD: kill feed Ann killed Bob with gun 5"), 1);
+    EXPECT_FALSE(b.Logged("(team-mate)"));
+    for (GameThread* g : {&a, &b, &c}) {
+        EXPECT_TRUE(g->Run([] { return Director().score_team_1 == 1 && Director().score_team_2 == 0; })) << g->name();
+    }
 }
 
 // ---- deaths nobody is credited with ----

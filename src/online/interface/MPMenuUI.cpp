@@ -208,6 +208,8 @@ void MPMenuUI::CheckConnection() {
 
 void MPMenuUI::TryReconnecting() {
     NetworkClient::Get().ConnectUsingSettings();
+    // A second press while the first attempt runs keeps one animation, not two at once.
+    CancelInvoke(&MPMenuUI::AnimateConnectingText);
     InvokeRepeating(&MPMenuUI::AnimateConnectingText, kConnectingTextPeriod, kConnectingTextPeriod);
 }
 

@@ -512,6 +512,17 @@ TEST_F(MenuStage, aDisconnectionShowsTheWindowUnlessARegionChangeIsUnderWay) {
     }
 }
 
+TEST_F(MenuStage, aDisconnectionEndsTheJoinUnderWay) {
+    code->SetText("abcdef");
+    menu->JoinPrivateRoom();
+    ASSERT_TRUE(joinProg->activeSelf());
+    ASSERT_TRUE(lumo->Join_Private_Room);
+    menu->OnDisconnected(DisconnectCause::ConnectionLost);
+    EXPECT_FALSE(joinProg->activeSelf());
+    EXPECT_FALSE(lumo->Join_Private_Room);
+    EXPECT_TRUE(disconnect->activeSelf());
+}
+
 TEST_F(MenuStage, theConnectingTextCyclesOneToThreeDotsUntilConnected) {
     // Nobody answers at this address: the reconnection stays under way.
     WriteConnectionSettings(Application::persistentDataPath(), "127.0.0.1:9", "eu", {{"eu", ""}}, 20000);

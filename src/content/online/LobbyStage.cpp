@@ -332,11 +332,13 @@ struct View {
 };
 // 0 the lobby (the character right of the panels), 1 close on the character for the
 // customisation, 2 the loadout (the character beside the weapon list), 3 the private
-// options (a step back), 4 close on the face, 5 the chest.
+// options (a step back), 4 close on the face, 5 the chest (low, so it stands between the
+// chest view's title and its prize row; the customisation view keeps the head below the
+// ping and region boxes).
 constexpr View kViews[kViewpoints] = {
-    {"View Main", {0.35f, 1.5f, 6.4f}},    {"View Customise", {-0.3f, 1.3f, 3.4f}},
+    {"View Main", {0.35f, 1.5f, 6.4f}},    {"View Customise", {-0.3f, 1.45f, 3.8f}},
     {"View Loadout", {1.9f, 1.45f, 6.8f}},  {"View Private", {0.2f, 1.7f, 7.6f}},
-    {"View Face", {-0.7f, 1.85f, 2.2f}},   {"View Chest", {-2.45f, 0.95f, 3.6f}},
+    {"View Face", {-0.7f, 1.85f, 2.2f}},   {"View Chest", {-2.45f, 0.5f, 3.9f}},
 };
 
 }  // namespace

@@ -208,6 +208,8 @@ void MPMenuUI::CheckConnection() {
 
 void MPMenuUI::TryReconnecting() {
     NetworkClient::Get().ConnectUsingSettings();
+    // A second press while the first attempt runs keeps one animation, not two at once.
+    CancelInvoke(&MPMenuUI::AnimateConnectingText);
     InvokeRepeating(&MPMenuUI::AnimateConnectingText, kConnectingTextPeriod, kConnectingTextPeriod);
 }
 
@@ -236,6 +238,10 @@ void MPMenuUI::OnDisconnected(DisconnectCause /*cause*/) {
         return;
     }
     if (NetworkClient::Get().IsConnected()) return;
+    // A join under way ends with the connection: its panel goes, and a private join's flag
+    // must not make the next failed random join look like a private one.
+    if (GameObject* panel = joinProg.get()) panel->SetActive(false);
+    if (lumo) lumo->Join_Private_Room = false;
     if (GameObject* w = disconnectWIndow.get()) w->SetActive(true);
     // A region switch whose reconnection failed leaves its bar up otherwise.
     if (GameObject* bar = serverLoadingBar.get()) bar->SetActive(false);

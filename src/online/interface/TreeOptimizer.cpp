@@ -244,6 +244,10 @@ void TreeOptimizer::Expire(int id) {
         menu->EquipHat();
         menu->ShowGunDetails(fallback);
     }
+    // The player is looking at the weapon that just locked: its button now offers the rental.
+    if (menu && menu->gunToSelect == id && menu->gunDetails && menu->gunDetails->activeSelf()) {
+        menu->ShowGunDetails(id);
+    }
 }
 
 std::string TreeOptimizer::Countdown(Clock::duration left) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,12 +17,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "director/MyPlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/InputField.h"
@@ -74,6 +77,7 @@ protected:
         ring = DC::Place(DC::CreateUIObject("Map Ring", canvas), {0.f, 0.f}, {0.f, 0.f}, {}, {200.f, 100.f});
         frame = DC::Place(DC::CreateUIObject("Mode Frame", canvas), {0.f, 0.f}, {0.f, 0.f}, {}, {300.f, 100.f});
         code = DC::CreateInputField(canvas, "Room Code", "");
+        name = DC::CreateInputField(canvas, "Name", "");
         error = DC::CreateUIObject("Error", canvas);
         error->SetActive(false);
         joinProg = DC::CreateUIObject("Join Progress", canvas);
@@ -99,6 +103,7 @@ protected:
             m.mapRing = ring;
             m.mode_selection_frame = frame;
             m.privateRoomName = code;
+            m.namefield = name;
             m.errorWindow = error;
             m.joinProg = joinProg;
             m.disconnectWIndow = disconnect;
@@ -155,6 +160,7 @@ protected:
     RectTransform* ring = nullptr;
     RectTransform* frame = nullptr;
     InputField* code = nullptr;
+    InputField* name = nullptr;
     GameObject* error = nullptr;
     GameObject* joinProg = nullptr;
     GameObject* disconnect = nullptr;
@@ -406,6 +412,42 @@ TEST_F(MenuStage, theRaysTurnAboutTheirOwnForwardAxisOnlyWhileShown) {
     EXPECT_LT(Quaternion::Angle(stopped, rays->rotation()), 1e-3f);
 }
 
+// ---- the nickname ---------------------------------------------------------------------------
+
+// The fixture's menu opened with nothing stored under "NAME".
+TEST_F(MenuStage, aFirstStartShowsAndAnnouncesAVrelNameWithoutStoringIt) {
+    const std::string shown = name->text();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(shown, m, std::regex("Vrel(0|[1-9][0-9]{0,2})"))) << shown;
+    EXPECT_LE(std::stoi(m[1].str()), 998);
+    EXPECT_EQ(NetworkClient::Get().NickName(), shown);
+    EXPECT_FALSE(PlayerPrefs::HasKey(MyPlayerPrefs::myName));
+}
+
+struct NameCase {
+    const char* name;
+    const char* typed;
+    const char* announced;
+};
+const NameCase kNames[] = {
+    {"upperCased", "big bob", "BIG BOB"},
+    {"spacesOnly", "   ", "Lazy Vrel"},
+    {"empty", "", "Lazy Vrel"},
+};
+
+class NicknameTest : public MenuStage, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(NicknameTest, isAnnouncedAndStoredWhileTheFieldKeepsWhatWasTyped) {
+    name->SetText(GetParam().typed);
+    menu->SetLumoName();
+    EXPECT_EQ(NetworkClient::Get().NickName(), GetParam().announced);
+    EXPECT_EQ(PlayerPrefs::GetString(MyPlayerPrefs::myName, "-"), GetParam().announced);
+    EXPECT_EQ(name->text(), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NicknameTest, testing::ValuesIn(kNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- private codes ------------------------------------------------------------------------
 
 struct CodeCase {
@@ -470,6 +512,17 @@ TEST_F(MenuStage, aDisconnectionShowsTheWindowUnlessARegionChangeIsUnderWay) {
     }
 }
 
+TEST_F(MenuStage, aDisconnectionEndsTheJoinUnderWay) {
+    code->SetText("abcdef");
+    menu->JoinPrivateRoom();
+    ASSERT_TRUE(joinProg->activeSelf());
+    ASSERT_TRUE(lumo->Join_Private_Room);
+    menu->OnDisconnected(DisconnectCause::ConnectionLost);
+    EXPECT_FALSE(joinProg->activeSelf());
+    EXPECT_FALSE(lumo->Join_Private_Room);
+    EXPECT_TRUE(disconnect->activeSelf());
+}
+
 TEST_F(MenuStage, theConnectingTextCyclesOneToThreeDotsUntilConnected) {
     // Nobody answers at this address: the reconnection stays under way.
     WriteConnectionSettings(Application::persistentDataPath(), "127.0.0.1:9", "eu", {{"eu", ""}}, 20000);
@@ -488,6 +541,22 @@ TEST_F(MenuStage, theConnectingTextCyclesOneToThreeDotsUntilConnected) {
     EXPECT_FALSE(disconnect->activeSelf());
     menu->AnimateConnectingText();  // the count carries on from where it stopped
     EXPECT_EQ(connecting->text, base + "..");
+    NetworkClient::Get().Disconnect();
+}
+
+TEST_F(MenuStage, aSecondReconnectPressKeepsTheDotsAtTheirPace) {
+    WriteConnectionSettings(Application::persistentDataPath(), "127.0.0.1:9", "eu", {{"eu", ""}}, 20000);
+    menu->TryReconnecting();
+    Step(6);
+    menu->TryReconnecting();  // pressed again while the first attempt runs
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 60; ++frame) {  // 1 s: a new dot every 0.3 s
+        Step();
+        if (seen.empty() || seen.back() != connecting->text) seen.push_back(connecting->text);
+    }
+    const std::string base = "Connecting To Server";
+    EXPECT_EQ(seen, (std::vector<std::string>{base, base + ".", base + "..", base + "..."}));
+    menu->OnConnectedToMaster();
     NetworkClient::Get().Disconnect();
 }
 

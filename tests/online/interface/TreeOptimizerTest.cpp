@@ -387,6 +387,27 @@ TEST_P(RentalExpiryTest, replacesOnlyAnEquippedWeaponWithItsSlotsDefault) {
 INSTANTIATE_TEST_SUITE_P(Table, RentalExpiryTest, testing::ValuesIn(kExpiries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The player is looking at a rented weapon that is not equipped when its rental ends: the
+// details button stops offering it and offers the rental again; the slots stay as they were.
+TEST_F(RentalsTest, aViewedWeaponThatLocksOffersItsRentalAgain) {
+    WithProgress();
+    for (int id : {3, 4, 5, 7}) StoreRental(id, 1, TreeOptimizer::FormatExpiry(Noon() + (id == 3 ? 10min : 20min)));
+    StoreLoadout(5, 7, 4);
+    Open();
+    bed.menu->SelectPrimaryWeapon(3);
+    ASSERT_EQ(bed.parts.button->text, "Select");
+
+    TreeOptimizer::SetClock(Noon() + 10min + 1s);
+    Step(65);
+    EXPECT_FALSE(bed.rentals->IsAvailable(3));
+    EXPECT_EQ(bed.parts.button->text, "Unlock");
+    EXPECT_EQ(bed.menu->gunToSelect, 3);
+    EXPECT_EQ(bed.menu->gunClass, 0);
+    EXPECT_EQ(pm->primaryWeapon, 5);
+    EXPECT_EQ(pm->secondaryWeapon, 7);
+    EXPECT_EQ(pm->grenadeWeapon, 4);
+}
+
 // ---- stored expiries ---------------------------------------------------------------------------
 
 TEST(RentalExpiryText, isWrittenInIso8601WithTheLocalOffsetAndReadsBack) {

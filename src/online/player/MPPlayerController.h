@@ -132,6 +132,11 @@ public:
     // Actors still waiting for their handover, oldest first.
     std::deque<std::int32_t> pendingGunActors;
 
+    // This copy's network view, or null with an error naming `what` (the call not sent)
+    // when the copy is not networked.
+    NetworkView* SendingView(const char* what) const;
+    // The player's nickname as this copy carries it: its object's name.
+    std::string Nick() const;
     // The controller of the player `player`'s copy on this client, or null while he has none.
     static MPPlayerController* Of(const NetPlayer& player);
     // The rig of gun `gunId` in the weapon list, or null (out of range, none at that id).

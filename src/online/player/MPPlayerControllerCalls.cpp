@@ -177,14 +177,16 @@ void MPPlayerController::OnSerializeView(NetStream& stream, NetPlayer*) {
 // ---- senders -------------------------------------------------------------------------
 
 namespace {
-// The player object's view, or null (logged) when this copy is not networked.
-NetworkView* ViewOf(const MPPlayerController& c, const char* what) {
-    NetworkView* view = c.networkView();
+std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
+}  // namespace
+
+NetworkView* MPPlayerController::SendingView(const char* what) const {
+    NetworkView* view = networkView();
     if (!view) Debug::LogErrorF("player: ", what, " not sent, the player is not networked");
     return view;
 }
-std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
-}  // namespace
+
+std::string MPPlayerController::Nick() const { return gameObject()->name(); }
 
 void MPPlayerController::SendMyQuote() {
     // The line the voice-line maker keeps for the run; the voice from now on is the root's
@@ -200,17 +202,17 @@ void MPPlayerController::SendMyQuote() {
             root->pitch = list->myPitch;
         }
     }
-    if (NetworkView* v = ViewOf(*this, "quote")) {
+    if (NetworkView* v = SendingView("quote")) {
         v->RPC("SetMyQuote", RpcTarget::AllBuffered, {list->myQuote[0], list->myQuote[1], list->myQuote[2], list->myPitch});
     }
 }
 
 void MPPlayerController::SendAimRPC() {
-    if (NetworkView* v = ViewOf(*this, "aim")) v->RPC("AimStateRPC", RpcTarget::Others, {IsAiming});
+    if (NetworkView* v = SendingView("aim")) v->RPC("AimStateRPC", RpcTarget::Others, {IsAiming});
 }
 
 void MPPlayerController::SwitchWeaponOverNetwork(int currGunId) {
-    if (NetworkView* v = ViewOf(*this, "weapon switch")) v->RPC("SwitchWeaponRPC", RpcTarget::Others, {I(currGunId)});
+    if (NetworkView* v = SendingView("weapon switch")) v->RPC("SwitchWeaponRPC", RpcTarget::Others, {I(currGunId)});
 }
 
 void MPPlayerController::SendReloadRPC() {
@@ -219,25 +221,25 @@ void MPPlayerController::SendReloadRPC() {
     const MPWeapon* gun = shooter ? shooter->CurrentGun.get() : nullptr;
     if (gun ? gun->IsThrowable() : shooter && MatchCatalogue::IsThrown(shooter->currGunId)) return;
     Debug::Log("sending reload rpc");
-    if (NetworkView* v = ViewOf(*this, "reload")) v->RPC("ReloadRPC", RpcTarget::Others);
+    if (NetworkView* v = SendingView("reload")) v->RPC("ReloadRPC", RpcTarget::Others);
 }
 
 void MPPlayerController::SendShootRPC() {
-    if (NetworkView* v = ViewOf(*this, "shot")) v->RPC("ShootRPC", RpcTarget::Others);
+    if (NetworkView* v = SendingView("shot")) v->RPC("ShootRPC", RpcTarget::Others);
 }
 
 void MPPlayerController::SendShootHitRPC(Vector3 point, Vector3 rot, int gunId_) {
-    if (NetworkView* v = ViewOf(*this, "shot")) v->RPC("ShootHitRPC", RpcTarget::Others, {point, rot, I(gunId_)});
+    if (NetworkView* v = SendingView("shot")) v->RPC("ShootHitRPC", RpcTarget::Others, {point, rot, I(gunId_)});
 }
 
 void MPPlayerController::SendChatMessage(const std::string& msg) {
-    if (NetworkView* v = ViewOf(*this, "chat line")) {
+    if (NetworkView* v = SendingView("chat line")) {
         v->RPC("RecieveChatMessage", RpcTarget::Others, {NetworkClient::Get().NickName(), msg});
     }
 }
 
 void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
-    if (NetworkView* v = ViewOf(*this, "explosion")) {
+    if (NetworkView* v = SendingView("explosion")) {
         v->RPC(nadeId != 0 ? "NetworkBoogieExplosion" : "NetworkExplosion", RpcTarget::Others, {pos_});
     }
 }
@@ -255,7 +257,7 @@ void MPPlayerController::JoinTeam(int teamToJoin) {
         Debug::LogErrorF("player: no team ", teamToJoin, " to tell the others of");
         return;
     }
-    if (NetworkView* v = ViewOf(*this, "team")) {
+    if (NetworkView* v = SendingView("team")) {
         v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {static_cast<std::uint8_t>(teamToJoin)});
     }
 }
@@ -266,7 +268,7 @@ void MPPlayerController::SwitchTeam(int teamToJoin) {
 }
 
 void MPPlayerController::KickPlayer() {
-    NetworkView* v = ViewOf(*this, "kick");
+    NetworkView* v = SendingView("kick");
     NetPlayer* owner = v ? v->Owner() : nullptr;
     if (!owner) return;
     v->RPC("LeaveRoom_Forced", *owner);
@@ -274,26 +276,22 @@ void MPPlayerController::KickPlayer() {
 
 // ---- handlers ------------------------------------------------------------------------
 
-namespace {
-std::string NickOf(const MPPlayerController& c) { return c.gameObject()->name(); }
-}  // namespace
-
 void MPPlayerController::ShowMyCostume(std::int32_t hat, std::int32_t eyewear, std::int32_t facialHair,
                                        std::int32_t beard, std::int32_t skin, std::int32_t shirt,
                                        std::int32_t trousers, std::int32_t shoes) {
-    Debug::LogF("costume of ", NickOf(*this), ": ", hat, " ", eyewear, " ", facialHair, " ", beard, " ", skin, " ",
+    Debug::LogF("costume of ", Nick(), ": ", hat, " ", eyewear, " ", facialHair, " ", beard, " ", skin, " ",
                 shirt, " ", trousers, " ", shoes);
     if (!avik) {
-        Debug::LogErrorF("costume of ", NickOf(*this), " arrived before its body rig");
+        Debug::LogErrorF("costume of ", Nick(), " arrived before its body rig");
         return;
     }
     avik->SetMyCostume(hat, eyewear, facialHair, beard, skin, shirt, trousers, shoes);
 }
 
 void MPPlayerController::SetMyQuote(std::int32_t word1, std::int32_t word2, std::int32_t word3, float pitch) {
-    Debug::LogF("quote of ", NickOf(*this), ": ", word1, " ", word2, " ", word3, " at pitch ", pitch);
+    Debug::LogF("quote of ", Nick(), ": ", word1, " ", word2, " ", word3, " at pitch ", pitch);
     if (!avik) {
-        Debug::LogErrorF("voice line of ", NickOf(*this), " arrived before its body rig");
+        Debug::LogErrorF("voice line of ", Nick(), " arrived before its body rig");
         return;
     }
     avik->SetMyQuote(word1, word2, word3, pitch);
@@ -339,7 +337,7 @@ void Effects(const std::vector<Ref<Transform>>& guns, int gunId, bool withSound)
 
 void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
     if (gunId < 0 || gunId >= static_cast<std::int32_t>(avatarGuns.size()) || !avatarGuns[static_cast<std::size_t>(gunId)]) {
-        Debug::LogErrorF("player: ", NickOf(*this), "'s body has no gun ", gunId, " to show");
+        Debug::LogErrorF("player: ", Nick(), "'s body has no gun ", gunId, " to show");
         return;
     }
     const auto index = static_cast<std::size_t>(gunId);
@@ -350,7 +348,7 @@ void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
     }
     model->gameObject()->SetActive(true);
     shownGunId = gunId;
-    Debug::LogF("gun ", gunId, " shown by ", NickOf(*this));
+    Debug::LogF("gun ", gunId, " shown by ", Nick());
     // Without a rig for the id (a template short of guns) its kind follows the id.
     const MPWeapon* weapon = WeaponAt(gunId);
     const WeaponType type = weapon                            ? weapon->type
@@ -367,7 +365,7 @@ void MPPlayerController::SwitchWeaponRPC(std::int32_t gunId) {
 }
 
 void MPPlayerController::ReloadRPC() {
-    Debug::LogF("reload of ", NickOf(*this));
+    Debug::LogF("reload of ", Nick());
     Trigger(avatarAnim.get(), "Reload");
 }
 
@@ -389,12 +387,12 @@ void MPPlayerController::ShootRPC() {
         ShowOnMap();
         Debug::Log("nade rpc");
     }
-    Debug::Log("shoot rpc for " + NickOf(*this));
+    Debug::Log("shoot rpc for " + Nick());
     if (AvatarIk* rig = avik.get()) rig->SetShootingTrue();
 }
 
 void MPPlayerController::ShootHitRPC(Vector3 point, Vector3 rotation, std::int32_t gunId) {
-    Debug::LogF("hit of ", NickOf(*this), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
+    Debug::LogF("hit of ", Nick(), " with gun ", gunId, " at ", point.x, " ", point.y, " ", point.z);
     const int shown = ActiveBodyGun();
     if (IsFiredGun(shown)) {
         Trigger(avatarAnim.get(), "ShootR");
@@ -430,13 +428,13 @@ void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::str
 }
 
 void MPPlayerController::NetworkExplosion(Vector3 position) {
-    Debug::LogF("grenade of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
+    Debug::LogF("grenade of ", Nick(), " went off at ", position.x, " ", position.y, " ", position.z);
     if (MPAudioManager* audio = MPAudioManager::Instance()) audio->PlayGrenadeSound();
     if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayExplosionPs(position);
 }
 
 void MPPlayerController::NetworkBoogieExplosion(Vector3 position) {
-    Debug::LogF("boogie bomb of ", NickOf(*this), " went off at ", position.x, " ", position.y, " ", position.z);
+    Debug::LogF("boogie bomb of ", Nick(), " went off at ", position.x, " ", position.y, " ", position.z);
     MPAudioManager* audio = MPAudioManager::Instance();
     if (audio && audio->danceMusic) audio->danceMusic->Play();
     if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayGloabalPs(fx->rainbowXplosion.get(), position);

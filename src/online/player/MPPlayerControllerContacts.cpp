@@ -50,14 +50,7 @@ constexpr float kScareSeconds = 3.f;  // the jump-scare guard holds this long
 constexpr int kScareDelays = 3;       // the figure jumps a whole 0, 1 or 2 s later
 const Vector3 kAmmoAbove{0.f, 1.f, 0.f};  // a dropped pick-up floats this far above the body
 
-// The player object's view, or null (logged) when this copy is not networked.
-NetworkView* ViewOf(const MPPlayerController& c, const char* what) {
-    NetworkView* view = c.networkView();
-    if (!view) Debug::LogErrorF("player: ", what, " not sent, the player is not networked");
-    return view;
-}
 std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
-std::string NickOf(const MPPlayerController& c) { return c.gameObject()->name(); }
 
 void Show(const Ref<GameObject>& o, bool show) {
     if (GameObject* g = o.get()) g->SetActive(show);
@@ -142,9 +135,9 @@ void MPPlayerController::SpawnAmmo(Vector3) {
     NetworkClient& client = NetworkClient::Get();
     if (!client.IsMasterClient()) return;
     const Vector3 at = transform()->position() + kAmmoAbove;
-    Debug::LogF("ammo for ", NickOf(*this), " at ", at.x, " ", at.y, " ", at.z);
+    Debug::LogF("ammo for ", Nick(), " at ", at.x, " ", at.y, " ", at.z);
     if (!NetworkObjectFactory::InstantiateRoomObject(MPPickUp::kTemplate, at, Quaternion::identity, 0)) {
-        Debug::LogErrorF("player: the ammunition pick-up for ", NickOf(*this), " could not be made");
+        Debug::LogErrorF("player: the ammunition pick-up for ", Nick(), " could not be made");
     }
 }
 
@@ -159,7 +152,7 @@ void MPPlayerController::OnPickUp(std::int32_t pickUpViewId) {
 }
 
 void MPPlayerController::CallOnPickUp(int viewId) {
-    if (NetworkView* v = ViewOf(*this, "pick-up")) v->RPC("OnPickUp", RpcTarget::MasterClient, {I(viewId)});
+    if (NetworkView* v = SendingView("pick-up")) v->RPC("OnPickUp", RpcTarget::MasterClient, {I(viewId)});
 }
 
 void MPPlayerController::CollectAmmo() {
@@ -167,7 +160,7 @@ void MPPlayerController::CollectAmmo() {
     MPWeapon* gun = shooter ? shooter->CurrentGun.get() : nullptr;
     if (gun && gun->IsThrowable()) gun = shooter->GunAt(myPrimaryWeapon);
     if (!gun) {
-        Debug::LogErrorF("player: ", NickOf(*this), " has no gun to take the pick-up's rounds");
+        Debug::LogErrorF("player: ", Nick(), " has no gun to take the pick-up's rounds");
         return;
     }
     gun->ammo += gun->type == WeaponType::launcher ? 1 : gun->magSize * AmmoMultiplier();

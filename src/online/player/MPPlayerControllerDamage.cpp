@@ -45,14 +45,7 @@ constexpr float kJumpOutAhead = 1.f;  // m ahead of it
 constexpr float kRagdollBelow = 1.f;  // the vehicle ragdoll starts this far below the player
 constexpr float kStandUpAfter = 2.f;  // s before the director tries to stand him up
 
-// The player object's view, or null (logged) when this copy is not networked.
-NetworkView* ViewOf(const MPPlayerController& c, const char* what) {
-    NetworkView* view = c.networkView();
-    if (!view) Debug::LogErrorF("player: ", what, " not sent, the player is not networked");
-    return view;
-}
 std::int32_t I(int v) { return static_cast<std::int32_t>(v); }
-std::string NickOf(const MPPlayerController& c) { return c.gameObject()->name(); }
 bool IsGunId(std::int32_t gunId) { return gunId >= 0 && gunId < MPPlayerController::kGunCount; }
 bool TeamMatch() {
     const LumoManager* lumo = LumoManager::Instance();
@@ -87,7 +80,7 @@ void PlayOnce(MPAudioManager::Clip MPAudioManager::*clip) {
 
 void MPPlayerController::SendDamageToEnemy(NetworkView* enemyPv, int damage_, Vector3 hitPos_, int gunId_,
                                            bool headShot_) {
-    NetworkView* mine = ViewOf(*this, "damage");
+    NetworkView* mine = SendingView("damage");
     if (!mine) return;
     if (!enemyPv) {
         Debug::LogError("player: damage not sent, the victim has no network view");
@@ -111,7 +104,7 @@ void MPPlayerController::SendDamageToEnemy(NetworkView* enemyPv, int damage_, Ve
 void MPPlayerController::TakeDamageFromExplosion(int damage_, int gunId) {
     if (!IsAlive) return;
     // One's own blast: one's own view as the attacker, where one stands, never a head shot.
-    if (NetworkView* v = ViewOf(*this, "explosion damage")) {
+    if (NetworkView* v = SendingView("explosion damage")) {
         v->RPC("TakeDmgMP", RpcTarget::All, {I(damage_), v->ViewID(), transform()->position(), I(gunId), false});
     }
 }
@@ -120,14 +113,14 @@ void MPPlayerController::TakeDamageFromExplosion(int damage_, int gunId) {
 
 void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerViewId, Vector3 hitPos,
                                    std::int32_t gunId, bool headShot, const RpcInfo& info) {
-    Debug::LogF("damage ", damage, " to ", NickOf(*this), " from view ", attackerViewId, " (actor ",
+    Debug::LogF("damage ", damage, " to ", Nick(), " from view ", attackerViewId, " (actor ",
                 info.sender ? info.sender->ActorNumber() : 0, ") gun ", gunId, headShot ? " head shot" : "", " at ",
                 hitPos.x, " ", hitPos.y, " ", hitPos.z);
     const MPGameManager* gm = MPGameManager::Instance();
     if (!IsAlive || (gm && gm->gameEnded)) return;
     // The room server refuses such ids; one that still arrives indexes nothing here.
     if (!IsGunId(gunId)) {
-        Debug::LogErrorF("player: damage to ", NickOf(*this), " with no gun ", gunId, " ignored");
+        Debug::LogErrorF("player: damage to ", Nick(), " with no gun ", gunId, " ignored");
         return;
     }
     if (!IsMine()) {
@@ -246,7 +239,7 @@ std::vector<int> MPPlayerController::KillBadges(int streak, bool firstBlood, boo
 }
 
 void MPPlayerController::ConfirmKill(bool headShot, const RpcInfo& info) {
-    Debug::LogF("kill confirmed for ", NickOf(*this), headShot ? " (head shot)" : "");
+    Debug::LogF("kill confirmed for ", Nick(), headShot ? " (head shot)" : "");
     if (!info.sender) {
         Debug::LogError("Recieved Kill Confirmation but SENDER is NULL");
         return;
@@ -264,7 +257,7 @@ void MPPlayerController::ConfirmKill(bool headShot, const RpcInfo& info) {
     const bool firstBlood = gm && gm->noKillsYet;
     if (firstBlood) {
         gm->noKillsYet = false;
-        if (NetworkView* v = ViewOf(*this, "first blood")) v->RPC("FirstBloodClaimed", RpcTarget::OthersBuffered);
+        if (NetworkView* v = SendingView("first blood")) v->RPC("FirstBloodClaimed", RpcTarget::OthersBuffered);
     }
     const bool revenge = info.sender->ActorNumber() == myKillerId;
     // Drawn only when the streak needs it, so the draws of a seeded run stay in step.
@@ -278,7 +271,7 @@ void MPPlayerController::ConfirmKill(bool headShot, const RpcInfo& info) {
 }
 
 void MPPlayerController::FirstBloodClaimed() {
-    Debug::LogF("first blood claimed by ", NickOf(*this));
+    Debug::LogF("first blood claimed by ", Nick());
     if (MPGameManager* gm = MPGameManager::Instance()) gm->noKillsYet = false;
 }
 
@@ -293,7 +286,7 @@ void MPPlayerController::ShowKillFeed(std::int32_t attackerViewId, std::string v
     }
     ShowDeathRagdoll();
     MPGameManager* gm = MPGameManager::Instance();
-    const std::string killerName = NickOf(*killer);
+    const std::string killerName = killer->Nick();
     bool killerIsMate = false;
     if (TeamMatch() && gm) {
         const int killerTeam = RecordedController(killer)->myteamId;
@@ -320,7 +313,7 @@ void MPPlayerController::ShowDeathRagdoll() {
     if (Transform* body = avatar.get()) body->gameObject()->SetActive(false);
     GameObject* rag = myRagdoll.get();
     if (!rag) {
-        Debug::LogErrorF("player: ", NickOf(*this), " has no death ragdoll");
+        Debug::LogErrorF("player: ", Nick(), " has no death ragdoll");
         return;
     }
     Transform* r = rag->transform();
@@ -373,7 +366,7 @@ void MPPlayerController::SpawnRagdoll(Vector3 force, bool jumpFromCar) {
         gameObject()->SetActive(false);
         rag->gameObject()->SetActive(true);
     } else {
-        Debug::LogErrorF("player: ", NickOf(*this), " has no vehicle ragdoll");
+        Debug::LogErrorF("player: ", Nick(), " has no vehicle ragdoll");
         gameObject()->SetActive(false);
     }
     if (Rigidbody* root = PlayerRoot.get()) root->SetVelocity(force);

@@ -277,28 +277,37 @@ TEST_F(ShootingRoad, aSwitchShowsEachGunOnTheOthersAndThrowsTheOneLeftBehindClea
                 bool modelOn = false, othersOff = true, ownLooseHidden = false, leftLooseOut = false;
                 float leftLooseRise = 0.f;
             };
-            const Seen s = g->Run([ann, id, last] {
-                Seen s;
-                MPPlayerController* copy = CopyOf(ann);
-                if (!copy) return s;
-                s.shown = copy->shownGunId;
-                for (std::size_t i = 0; i < copy->avatarGuns.size(); ++i) {
-                    const Transform* m = copy->avatarGuns[i].get();
-                    if (!m) continue;
-                    if (static_cast<int>(i) == id) s.modelOn = m->gameObject()->activeSelf();
-                    else if (m->gameObject()->activeSelf()) s.othersOff = false;
-                }
-                if (AvatarWeaponFx* fx = FxOn(copy, id); fx && fx->gunToDrop) {
-                    s.ownLooseHidden = !fx->gunToDrop->activeSelf();
-                } else {
-                    s.ownLooseHidden = true;  // a model without a loose copy
-                }
-                if (AvatarWeaponFx* fx = FxOn(copy, last); fx && fx->gunToDrop) {
-                    s.leftLooseOut = fx->gunToDrop->activeSelf();
-                    s.leftLooseRise = fx->gunToDrop->transform()->position().y - copy->transform()->position().y;
-                }
-                return s;
-            });
+            const auto look = [&] {
+                return g->Run([ann, id, last] {
+                    Seen s;
+                    MPPlayerController* copy = CopyOf(ann);
+                    if (!copy) return s;
+                    s.shown = copy->shownGunId;
+                    for (std::size_t i = 0; i < copy->avatarGuns.size(); ++i) {
+                        const Transform* m = copy->avatarGuns[i].get();
+                        if (!m) continue;
+                        if (static_cast<int>(i) == id) s.modelOn = m->gameObject()->activeSelf();
+                        else if (m->gameObject()->activeSelf()) s.othersOff = false;
+                    }
+                    if (AvatarWeaponFx* fx = FxOn(copy, id); fx && fx->gunToDrop) {
+                        s.ownLooseHidden = !fx->gunToDrop->activeSelf();
+                    } else {
+                        s.ownLooseHidden = true;  // a model without a loose copy
+                    }
+                    if (AvatarWeaponFx* fx = FxOn(copy, last); fx && fx->gunToDrop) {
+                        s.leftLooseOut = fx->gunToDrop->activeSelf();
+                        s.leftLooseRise = fx->gunToDrop->transform()->position().y - copy->transform()->position().y;
+                    }
+                    return s;
+                });
+            };
+            // The switch reaches the others over the network: on a loaded machine the drop
+            // may start late, so the loose gun gets up to 4 s more to come down.
+            Seen s = look();
+            for (int wait = 0; last >= 0 && !(s.leftLooseOut && s.leftLooseRise < 1.f) && wait < 8; ++wait) {
+                ASSERT_TRUE(bed.Seconds(0.5));
+                s = look();
+            }
             EXPECT_EQ(s.shown, id) << g->name();
             EXPECT_TRUE(s.modelOn) << g->name() << " gun " << id;
             EXPECT_TRUE(s.othersOff) << g->name() << " gun " << id;

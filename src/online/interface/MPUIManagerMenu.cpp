@@ -65,8 +65,8 @@ void MPUIManager::UpdateFPS() {
     frames = 0;
 }
 
-// The context buttons' actions wait for the online vehicle entry, pick-ups and mini-games
-// (the online map and vehicle panels); the F key already picks the right one.
+// The context buttons' actions (vehicle entry, money, the gun and ammo shop, grabbing,
+// mini-games) wait for the online map and vehicle panels; the F key already picks the right one.
 void MPUIManager::EnterExitCar() {}
 void MPUIManager::CollectMoney() {}
 void MPUIManager::BuyTryWeapon(bool) {}

@@ -267,7 +267,10 @@ MPUIManager* Build() {
         SwitchButton(canvas, u);
         NoticeCard(canvas, u);
         MessageBanner(canvas, u);
+        MatchHudParts::VehicleControls(canvas, u);
+        MatchHudParts::FullMap(canvas, u);
         MatchHudParts::Feed(canvas, u);
+        MatchHudParts::Chat(canvas, u);
         MatchHudParts::Screens(canvas, u);
         u.gunLogos = GunLogos();
         u.badgeSprites = MatchHudArt::KillBadges();

@@ -22,6 +22,13 @@ void Vitals(GameObject* canvas, MPUIManager& ui);
 // attacker arrows, respawn panel, pause screen, final scores and the screen effects.
 void Feed(GameObject* canvas, MPUIManager& ui);
 void Screens(GameObject* canvas, MPUIManager& ui);
+// MatchHudChat.cpp: the chat panel (lines, input, send) and its button's unread mark.
+void Chat(GameObject* canvas, MPUIManager& ui);
+// MatchHudVehicles.cpp: the car, helicopter and plane control sets.
+void VehicleControls(GameObject* canvas, MPUIManager& ui);
+// MatchHudMap.cpp: the full map with the player's marker, zoom and locate, and the context
+// buttons (drive, money, gun, ammo, grab, door, interact).
+void FullMap(GameObject* canvas, MPUIManager& ui);
 // The minimap's three map pictures (placeholders until the maps are drawn), on `map`.
 void MapPictures(GameObject* map, MPUIManager& ui);
 // MatchHudAnimator.cpp: every parameter the HUD and its screens set, on unscaled time.

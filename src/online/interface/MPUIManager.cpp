@@ -71,7 +71,7 @@ bool TeamMatch() {
 }  // namespace
 
 void MPUIManager::Declare(Declarations<MPUIManager>& d) {
-    d.Method("ShowNotification", &MPUIManager::ShowNotification);
+    d.Method("ShowNotification", static_cast<void (MPUIManager::*)(const std::string&)>(&MPUIManager::ShowNotification));
     d.Method("ShowMessage", &MPUIManager::ShowMessage);
     d.Method("SelectWeapon", &MPUIManager::SelectWeapon);
     d.Method("ChangeWeapon", &MPUIManager::ChangeWeapon);
@@ -100,6 +100,12 @@ void MPUIManager::Declare(Declarations<MPUIManager>& d) {
     d.Method("LoadDefaultLayout", &MPUIManager::LoadDefaultLayout);
     d.Method("LoadMyLayout", &MPUIManager::LoadMyLayout);
     d.Method("SetPos", &MPUIManager::SetPos);
+    d.Method("HideKillFeedBlock", &MPUIManager::HideKillFeedBlock);
+    d.Method("ShowKillBadge", &MPUIManager::ShowKillBadge);
+    d.Method("ResetSB", &MPUIManager::ResetSB);
+    d.Method("ShowFinalScoreBoard", &MPUIManager::ShowFinalScoreBoard);
+    d.Method("ShowCarReset", &MPUIManager::ShowCarReset);
+    d.Method("ResetRewardText", &MPUIManager::ResetRewardText);
 }
 
 // ---- creation and start ------------------------------------------------------------------

@@ -10,7 +10,11 @@
 // MPUIManagerMenu.cpp (pause, leaving, look sensitivity, frame-rate readout),
 // MPUIManagerLayout.cpp (the control-layout editor), MPUIManagerRespawn.cpp (the respawn
 // panel, its countdown, the spectating view and the team switch), MPUIManagerFeed.cpp (the
-// kill feed, badges, kill and death banners, team scores and the waypoint's removal).
+// kill feed, badges, kill and death banners, messages, notices, action text, team scores),
+// MPUIManagerResults.cpp (the full scoreboard and the match results), MPUIManagerChat.cpp
+// (the chat panel), MPUIManagerVehicles.cpp (the car, helicopter and plane controls),
+// MPUIManagerMap.cpp (the full map and the waypoint), MPUIManagerWorld.cpp (the context
+// buttons and their actions, the phone, earned money, selfie, mini-games and other panels).
 
 #include <map>
 #include <memory>
@@ -22,8 +26,10 @@
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "shared/VehicleType.h"
 
+struct PlayerScore;
 class Animator;
 class Button;
 class Camera;
@@ -169,6 +175,8 @@ public:
     void RemoveOtherPlayerScoreBlock(const std::string& blockName);
     void SetBlockColor(int blockNum, bool myTeam);
     void ShowNotification(const std::string& msg);
+    // A literal is a message, never the bool overload's flag.
+    void ShowNotification(const char* msg) { ShowNotification(std::string(msg)); }
     void ShowMessage(const std::string& msg);
     // The row named `actorNum` (decimal text), or null.
     Transform* FindScoreBlock(const std::string& name) const;
@@ -191,10 +199,96 @@ public:
     void ShowKillUI(const std::string& enemyName);
     // The dead panel: who killed the local player and with what.
     void ShowDeadUI(const std::string& killer, int weaponId);
+    // The oldest shown row makes way when all six are in use.
+    void HideKillFeedBlock();
+    // true pops the notice up; false ends it at once.
+    void ShowNotification(bool show);
+    void ShowOtherMessage(const std::string& s);
+    void ShowActionMessage(bool headShot);
+    void Flash();
+    void ShowMissionStatus(bool show);
     // The team scores from the match director's score_team_1 and score_team_2.
     void UpdateTDMScore();
+
+    // ---- full scoreboard and match results (MPUIManagerResults.cpp) ----
+    // A tap on the hint shows every row for 3 s when the room holds more than scoresToShow.
+    void ShowAllScoreBoard();
+    void ResetSB();
+    // The result table at the match's end, in the given order; the final scoreboard 6 s later.
+    void ShowMatchResult(const std::vector<PlayerScore>& playerScores);
+    void ShowFinalScoreBoard();
+
+    // ---- chat panel (MPUIManagerChat.cpp) ----
+    // The send button: the input's line, filtered, shown as our own and sent to the others.
+    void SendChatMessage();
+    // A line under the chat container; `mine` marks our own.
+    void AddChatMessage(const std::string& sender, const std::string& msg, bool mine);
+    void WobbleChat();
+    // The chat button opens and closes the panel.
+    void ShowChat();
+
+    // ---- context buttons (MPUIManagerWorld.cpp) ----
+    void ShowMoneyButton(bool show);
+    void ShowWeaponBuyButton(bool show, bool tmpUnlock);
+    void ShowAmmoBuyButton(bool show);
+    void ShowGrabButton(bool show);
+    void ShowDoorButton(bool show);
+    void ShowInteractButton(bool show);
+    void ShowDriveButton(bool show);
+    void OpenDoor();
+    void BuyProperty();
+    void SaveGame();
+
+    // ---- world panels (MPUIManagerWorld.cpp) ----
+    void ShowMobile(bool show);
+    void DigitalButtonSound();
+    void GameOver(bool show);
+    void ShowEarnedText(int moneyEarned);
+    void ResetRewardText();
+    void UpdateMoneyText(int amount, bool showCLT);
+    void EnableSelfieUI(bool on);
+    void TryRevive();
+    void Restart();
+    void HighlightPowBtn(Image* btn, bool hl);
+    void UpdatePowerBar(float t);
+    void UpdateMissionCounter(const std::string& s);
+    void CheckNearMiniGame();
+    void StartMiniGame(bool start);
+    void HideUI(float alpha);
+    void GoToSleep();
+
+    // ---- vehicle controls (MPUIManagerVehicles.cpp) ----
+    void ShowNosButton(bool active);
+    void UpdateNos(float n);
+    void SetSLiderHeight(int min, int max);
+    void OnHoverChanged();
+    void MakeCarJump();
+    void JumpFromCar();
+    void CarShoot();
+    void LookBack(bool back);
+    void ChangeCamAngle();
+    void ShowCarReset();
+    // Lifts the driven car 2.5 m and levels it, keeping its heading; the button comes back 3 s later.
+    void ResetCar();
+    void ShootFromPlane(bool shoot);
+    void ShootFromHelicopter(bool shoot);
+    void SetShootRockets(bool on);
+    void SetShootBulletsH(bool on);
+    void SetPlaneTurnerState(bool dragged);
+    void ActivateStuntMode();
+    void UpdateSpeedometer(float v);
+    void UpdateScore(const std::string& score, float currScore);
+
+    // ---- full map and waypoint (MPUIManagerMap.cpp) ----
+    // Opens or closes the full map; the match's time runs on either way.
+    void OpenMap(bool open);
+    void LocatePlayerOnMap();
+    void OnMapZoomed();
     // The waypoint goes (a trigger tagged "Finish" was reached).
     void RemoveMarker();
+    void PlaceMarkerOnWorld(Vector2 markerCanvasPos);
+    void PlaceMarkerOnWorld(Vector3 position);
+    void SpawnIslandonMiniMap(bool spawn);
 
     // ---- health, crosshairs, weapon bar (MPUIManagerCombat.cpp) ----
     // Health 0-100: fill h / 100, green above 60, yellow above 35, else red; "Hurt" on damage.

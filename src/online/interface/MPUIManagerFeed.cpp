@@ -29,7 +29,9 @@ void MPUIManager::UpdateTDMScore() {
     Debug::Log("HUD: team scores changed");
 }
 
-void MPUIManager::RemoveMarker() {
-    // The online map's waypoint waits for the online map panel.
-    Debug::Log("HUD: waypoint removed");
-}
+void MPUIManager::HideKillFeedBlock() {}
+void MPUIManager::ShowNotification(bool) {}
+void MPUIManager::ShowOtherMessage(const std::string&) {}
+void MPUIManager::ShowActionMessage(bool) {}
+void MPUIManager::Flash() {}
+void MPUIManager::ShowMissionStatus(bool) {}

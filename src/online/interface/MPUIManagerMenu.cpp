@@ -65,11 +65,4 @@ void MPUIManager::UpdateFPS() {
     frames = 0;
 }
 
-// The context buttons' actions (vehicle entry, money, the gun and ammo shop, grabbing,
-// mini-games) wait for the online map and vehicle panels; the F key already picks the right one.
-void MPUIManager::EnterExitCar() {}
-void MPUIManager::CollectMoney() {}
-void MPUIManager::BuyTryWeapon(bool) {}
-void MPUIManager::BuyAmmo() {}
-void MPUIManager::GrabStuff() {}
-void MPUIManager::Interact() {}
+// The context buttons' actions are with the world panels (MPUIManagerWorld.cpp).

@@ -62,6 +62,8 @@ void MPGameManager::Declare(Declarations<MPGameManager>& d) {
     d.Method("ChangeSpectateCamera", &MPGameManager::ChangeSpectateCamera);
     d.Method("MakeRoomPublic", &MPGameManager::MakeRoomPublic);
     d.Method("StartPrivateMatch", &MPGameManager::StartPrivateMatch);
+    d.Method("TryStandUp", &MPGameManager::TryStandUp);
+    d.Method("AllowRunMusic", &MPGameManager::AllowRunMusic);
 }
 
 int MPGameManager::RoomMode() const {

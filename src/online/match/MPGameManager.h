@@ -11,18 +11,28 @@
 //
 // Sources: MPGameManager.cpp (creation, start, per frame, phases, end, podium, private
 // room), MPGameManagerClock.cpp (the match clock), MPGameManagerCameras.cpp (spectating and
-// disconnection cameras, spawn point), MPGameManagerPools.cpp (bullet decals).
+// disconnection cameras, spawn point), MPGameManagerPools.cpp (bullet decals),
+// MPGameManagerVehicles.cpp (getting into and out of cars, the helicopter and the plane,
+// jumping out, stunt mode), MPGameManagerServices.cpp (distance to the player, pause blur,
+// grabbing, standing up after a ragdoll, scaring pedestrians, the world marker).
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 
+class BasicCameraInput;
+class CameraControl;
+class CameraControllerPlanes;
+class CameraSmoothFollow;
+class CrazyTaxi;
 class GameObject;
 class HeliController;
+class HoverWheel;
 class LumoPlayerManager;
 class MPPlayerController;
 class MPShooter;
@@ -64,12 +74,24 @@ public:
     Ref<Transform> deathCamTarget;         // the killer being watched, while spectating
     Ref<Transform> deathcamAvatarNeck;     // the killer's neck bone, set with the target
     Ref<Transform> portal1, portal2;       // the map's two portals (a jump keeps the height)
-    // The vehicle in reach, offered by the local player's door contacts (entering one comes
-    // with the online vehicle entry).
+    // The vehicle in reach, offered by the local player's door contacts, then the one driven.
     Ref<MobileInputGet> carToDrive;
     Ref<HeliController> heliToDrive;
-    Ref<Transform> planeToDrive;
+    Ref<Transform> planeToDrive;  // the plane's root; it carries EasyAirplaneControls
+    bool InTheCar = false;        // the local player sits in any vehicle
+    Ref<CameraControl> carCam;             // the car chase camera (content)
+    Ref<BasicCameraInput> carCamInput;     // its look input (content)
+    Ref<CameraSmoothFollow> heliCam;       // the helicopter's follow camera (content)
+    Ref<CameraControllerPlanes> planeCam;  // the plane's camera (content)
+    std::vector<Ref<HoverWheel>> hoverWheels;  // the last hover car's wheels
+    Ref<CrazyTaxi> crazyTaxi;                  // the taxi job (content)
+    Vector3 carLastVelocity;  // the momentum a jump-out's ragdoll takes
     float carExitDist = 0.f;  // sideways distance of a jump-out's ragdoll from the vehicle
+    // ---- player services ----
+    LayerMask scareMask;          // layers searched for pedestrians (content)
+    bool CanPlayRunMusic = true;  // the running cue may play (false for 5 s after it did)
+    Ref<Transform> worldMarker, worldArrow;  // the world marker and its arrow (content)
+    int wantedLevel = 0;          // never raised in the match
     float ragForce = 300.f;   // push of a killed player's ragdoll
     std::vector<Ref<Transform>> otherPlayers;  // the other players' networked roots, kept by their copies
     // Copied where the local player's camera was when his player object goes without a
@@ -123,6 +145,36 @@ public:
     void ResetStartMatchFlag();
     bool IsMatchInProgress() const { return MatchInProgress; }
 
+    // ---- vehicles (MPGameManagerVehicles.cpp); all local, nothing is sent ----
+    void EnterOrExitCar();
+    void EnterExitHeli();
+    void EnterExitPlane();
+    void EnterCar();
+    void ExitCar();
+    void EnterHeli();
+    void ExitHeli();
+    void EnterPlane();
+    void ExitPlane();
+    // Out of the vehicle as a ragdoll, launched with `carLastVelocity` × 5; nothing on foot.
+    void JumpFromVehicle();
+    void EnableCarScripts(bool active);
+    void SetHoverHeight(float h);
+    // Tilt-steering stunt mode for the driven car; returns the new state.
+    bool ActivateStunts();
+    void SpawnTaxiRiders();
+    void Lookback(bool back);
+
+    // ---- player services (MPGameManagerServices.cpp) ----
+    float DistanceFromPlayer(Vector3 pos) const;
+    void GrabIt(bool grab);
+    // Stands the ragdoll up once it rests (below 0.1 m/s), else tries again a second later.
+    void TryStandUp();
+    void StandUp();
+    // Pedestrians within 10 m of `pos` run; a throw among fresh ones may play the running cue.
+    void ScarePeople(Vector3 pos, bool runMusic);
+    void AllowRunMusic();
+    void ActivateMarker(bool active);
+
     // ---- places and cameras (MPGameManagerCameras.cpp) ----
     // Before the round a random waiting point; afterwards the spawn manager's choice.
     Transform* GetSpawnPoint();
@@ -159,6 +211,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // While in a vehicle the body follows it at every physics step.
+    void FixedUpdate() override;
 
 private:
     // The clock's phases, with the server time now.

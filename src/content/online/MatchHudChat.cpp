@@ -1,0 +1,7 @@
+#include "content/online/MatchHudParts.h"
+
+namespace MatchHudParts {
+
+void Chat(GameObject*, MPUIManager&) {}
+
+}  // namespace MatchHudParts

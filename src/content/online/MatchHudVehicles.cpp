@@ -1,0 +1,7 @@
+#include "content/online/MatchHudParts.h"
+
+namespace MatchHudParts {
+
+void VehicleControls(GameObject*, MPUIManager&) {}
+
+}  // namespace MatchHudParts

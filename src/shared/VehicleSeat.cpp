@@ -171,12 +171,11 @@ int ScareCrowd(Vector3 pos, LayerMask mask) {
 
 Rigidbody* RagdollHips(const Transform* ragdoll) {
     if (!ragdoll || ragdoll->childCount() == 0) return nullptr;
-    return ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>();
+    if (Rigidbody* first = ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>()) return first;
+    // A skinned ragdoll's first child is its mesh; the bodies hang on the bones below.
+    return ragdoll->gameObject()->GetComponentInChildren<Rigidbody>(true);
 }
 
-bool RagdollResting(const Transform* ragdoll) {
-    const Rigidbody* hips = RagdollHips(ragdoll);
-    return !hips || hips->velocity().magnitude() < kRestingSpeed;
-}
+bool Resting(const Rigidbody* hips) { return !hips || hips->velocity().magnitude() < kRestingSpeed; }
 
 }  // namespace VehicleSeat

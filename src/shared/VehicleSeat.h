@@ -106,10 +106,11 @@ void LeaveHeli(HeliController& heli, CameraSmoothFollow* cam);
 void StepOut(Transform& body, Vector3 at, Quaternion rotation, Look* look, float yaw);
 // The unfrozen people ("PPL") within reach of `pos` on `mask` run; how many were not running yet.
 int ScareCrowd(Vector3 pos, LayerMask mask);
-// The body of the ragdoll's first child (its hips), or null.
+// The ragdoll's root body (its hips): the first child's body, else the first body below the
+// ragdoll (a skinned ragdoll's first child is its mesh); null without bodies.
 Rigidbody* RagdollHips(const Transform* ragdoll);
-// A ragdoll without hips counts as resting, or the player would never stand.
-bool RagdollResting(const Transform* ragdoll);
+// A ragdoll without a body counts as resting, or the player would never stand.
+bool Resting(const Rigidbody* hips);
 
 // ---- the HUD's panel swaps (any HUD with the vehicle widgets) ----
 

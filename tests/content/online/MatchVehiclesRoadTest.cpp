@@ -1,0 +1,127 @@
+// A driver across two clients of one room: Ann gets into a car on her own client (nothing is
+// sent for it) and drives off; her body object is switched off in the seat, yet her player's
+// stream keeps sending its place, so Bob's copy of her follows the car. Leaving it, she
+// stands beside it on both clients.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/online/MatchScene.h"
+#include "content/online/PlainMatch.h"
+#include "content/vehicles/Fleet.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "interface/MobileInputGet.h"
+#include "online/match/LumoManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/match/MatchBed.h"
+#include "online/player/MPPlayerController.h"
+
+using namespace match_bed;
+
+namespace {
+
+constexpr int kParkour = 2;
+
+// Ann's own player through the director: a search of the scene skips it while it sits in
+// the car, switched off.
+MPPlayerController* Mine() {
+    const MPGameManager* gm = MPGameManager::Instance();
+    return gm ? gm->playerAvatar.get() : nullptr;
+}
+MPPlayerController* CopyOf(const std::string& nickname) {
+    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>()) {
+        if (c->gameObject()->name() == nickname && !c->IsMine()) return c;
+    }
+    return nullptr;
+}
+
+void RegisterMatchWithFloor() {
+    SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {
+        MatchScene::BuildDirectorAndHud();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({0.f, -0.5f, 0.f});
+        floor->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400.f, 1.f, 400.f}); });
+        MPGameManager* gm = Object::FindObjectOfType<MPGameManager>();
+        const int mine = (std::max(LocalActor(), 1) - 1) % 2;
+        const Vector3 shift = MPGameManager::WaitingAreaShift(Lumo().selectedMapId);
+        GameObject* point = GameObject::Create("Wait Point");
+        point->transform()->SetPosition(Vector3(-3.f + 6.f * static_cast<float>(mine), 0.f, 0.f) - shift);
+        if (gm) gm->waitSpawnPoints.emplace_back(point->transform());
+        GameObject::Create("Match")->AddComponent<PlainMatch>();
+    });
+}
+
+// Ann's car, held on rails (kinematic) so the drive is exact: the test moves it.
+Ref<Transform> annsCar;
+
+class VehiclesRoad : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bed.started());
+        RegisterMatchWithFloor();
+        a = bed.Connect("Ann");
+        b = bed.Connect("Bob");
+        ASSERT_TRUE(a && b);
+        MatchBed::Pick(*a, kParkour, LumoManager::kFreeForAll);
+        MatchBed::Pick(*b, kParkour, LumoManager::kFreeForAll);
+        ASSERT_TRUE(MatchBed::Create(*a));
+        ASSERT_TRUE(MatchBed::Join(*b));
+        ASSERT_TRUE(b->WaitFor([] { return CopyOf("Ann") != nullptr; }));
+        ASSERT_TRUE(bed.Seconds(1.0));
+    }
+
+    Vector3 AnnOnBob() {
+        return b->Run([] { return CopyOf("Ann")->transform()->position(); });
+    }
+
+    MatchBed bed;
+    GameThread* a = nullptr;
+    GameThread* b = nullptr;
+};
+
+TEST_F(VehiclesRoad, bobSeesAnnsHiddenBodyFollowHerCarAndStandBesideItWhenSheGetsOut) {
+    const bool inside = a->Run([] {
+        MPGameManager* gm = MPGameManager::Instance();
+        const Vector3 at = Mine()->transform()->position() + Vector3(0.f, 1.f, 4.f);
+        GameObject* car = Fleet::Build(0, at, 0.f);
+        if (!gm || !car || !Mine()) return false;
+        for (Rigidbody* body : car->GetComponentsInChildren<Rigidbody>()) body->SetIsKinematic(true);
+        annsCar = car->transform();
+        gm->carToDrive = car->GetComponent<MobileInputGet>();
+        gm->EnterOrExitCar();
+        return gm->InTheCar && !Mine()->gameObject()->activeSelf();
+    });
+    ASSERT_TRUE(inside);
+
+    // 50 m along the road over five seconds.
+    Vector3 end;
+    for (int i = 1; i <= 50; ++i) {
+        end = a->Run([] {
+            Transform* car = annsCar.get();
+            car->SetPosition(car->position() + Vector3(0.f, 0.f, 1.f));
+            return car->position();
+        });
+        ASSERT_TRUE(bed.Seconds(0.1));
+    }
+    ASSERT_TRUE(bed.Seconds(1.0));
+    EXPECT_FALSE(a->Run([] { return Mine()->gameObject()->activeSelf(); })) << "still seated";
+    EXPECT_LT(Vector3::Distance(AnnOnBob(), end), 0.5f) << "Bob's copy of Ann rode along";
+
+    const Vector3 out = a->Run([] {
+        MPGameManager::Instance()->EnterOrExitCar();
+        return Mine()->transform()->position();
+    });
+    ASSERT_TRUE(bed.Seconds(1.0));
+    const Vector3 seen = AnnOnBob();
+    EXPECT_LT(Vector3::Distance({seen.x, 0.f, seen.z}, {out.x, 0.f, out.z}), 0.5f) << "beside the car on Bob's side too";
+    annsCar = {};
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "player/Look.h"
+#include "population/AIManager.h"
 #include "population/FollowAI.h"
 #include "population/ManAI.h"
 #include "vehicles/CameraControl.h"
@@ -150,6 +151,10 @@ void LeaveHeli(HeliController& heli, CameraSmoothFollow* cam) {
     // A fire button still held as the player leaves would keep the guns going.
     heli.CancelInvoke("ShootRocket");
     if (cam) cam->gameObject()->SetActive(false);
+}
+
+void ResetCrowd() {
+    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
 }
 
 void StepOut(Transform& body, Vector3 at, Quaternion rotation, Look* look, float yaw) {

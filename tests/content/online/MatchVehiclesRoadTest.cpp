@@ -21,9 +21,12 @@
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "content/online/FloorMatchScene.h"
 #include "online/player/MPPlayerController.h"
 
 using namespace match_bed;
+using floor_match::CopyOf;
+using floor_match::RegisterMatchWithFloor;
 
 namespace {
 
@@ -35,28 +38,7 @@ MPPlayerController* Mine() {
     const MPGameManager* gm = MPGameManager::Instance();
     return gm ? gm->playerAvatar.get() : nullptr;
 }
-MPPlayerController* CopyOf(const std::string& nickname) {
-    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>()) {
-        if (c->gameObject()->name() == nickname && !c->IsMine()) return c;
-    }
-    return nullptr;
-}
 
-void RegisterMatchWithFloor() {
-    SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {
-        MatchScene::BuildDirectorAndHud();
-        GameObject* floor = GameObject::Create("Floor");
-        floor->transform()->SetPosition({0.f, -0.5f, 0.f});
-        floor->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400.f, 1.f, 400.f}); });
-        MPGameManager* gm = Object::FindObjectOfType<MPGameManager>();
-        const int mine = (std::max(LocalActor(), 1) - 1) % 2;
-        const Vector3 shift = MPGameManager::WaitingAreaShift(Lumo().selectedMapId);
-        GameObject* point = GameObject::Create("Wait Point");
-        point->transform()->SetPosition(Vector3(-3.f + 6.f * static_cast<float>(mine), 0.f, 0.f) - shift);
-        if (gm) gm->waitSpawnPoints.emplace_back(point->transform());
-        GameObject::Create("Match")->AddComponent<PlainMatch>();
-    });
-}
 
 // Ann's car, held on rails (kinematic) so the drive is exact: the test moves it.
 Ref<Transform> annsCar;
@@ -65,7 +47,7 @@ class VehiclesRoad : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
-        RegisterMatchWithFloor();
+        RegisterMatchWithFloor(400.f);
         a = bed.Connect("Ann");
         b = bed.Connect("Bob");
         ASSERT_TRUE(a && b);

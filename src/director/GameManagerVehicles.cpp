@@ -241,13 +241,7 @@ void GameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(carT
 
 void GameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
 
-bool GameManager::ActivateStunts() {
-    MobileInputGet* car = carToDrive.get();
-    if (!car) return false;
-    const bool on = VehicleSeat::ToggleStunts(*car);
-    if (UIManager* hud = UIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
-    return on;
-}
+bool GameManager::ActivateStunts() { return VehicleSeat::ToggleStuntMode(carToDrive.get(), UIManager::Instance()); }
 
 void GameManager::Lookback(bool back) {
     if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);

@@ -156,10 +156,17 @@ void HideCarHud(Hud& hud) {
     SetActive(hud.carResetBtn, false);
 }
 
+// Stunt mode of the driven car toggled, and the HUD's stunt scorer with it (off clears the
+// stunt text); returns the new state, false without a car.
 template <class Hud>
-void StuntHud(Hud& hud, StuntDetect* stunter) {
-    hud.stunter = stunter;
-    if (!stunter) SetText(hud.stuntTxt, "");
+bool ToggleStuntMode(MobileInputGet* car, Hud* hud) {
+    if (!car) return false;
+    const bool on = ToggleStunts(*car);
+    if (hud) {
+        hud->stunter = on ? StuntsOf(*car) : nullptr;
+        if (!on) SetText(hud->stuntTxt, "");
+    }
+    return on;
 }
 
 // The helicopter's panel with its first child, or back to the on-foot controls.

@@ -192,13 +192,7 @@ void MPGameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(ca
 
 void MPGameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
 
-bool MPGameManager::ActivateStunts() {
-    MobileInputGet* car = carToDrive.get();
-    if (!car) return false;
-    const bool on = VehicleSeat::ToggleStunts(*car);
-    if (MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
-    return on;
-}
+bool MPGameManager::ActivateStunts() { return VehicleSeat::ToggleStuntMode(carToDrive.get(), MPUIManager::Instance()); }
 
 void MPGameManager::SpawnTaxiRiders() { VehicleSeat::StartTaxiJob(crazyTaxi.get(), "MPGameManager"); }
 

@@ -46,4 +46,18 @@ inline MPPlayerController* CopyOf(const std::string& nickname) {
     return nullptr;
 }
 
+// Ann makes a free-for-all room on map `map`, Bob joins, and each sees the other's player; a
+// second more settles the room. False when any step fails.
+inline bool AnnAndBob(match_bed::MatchBed& bed, GameThread*& ann, GameThread*& bob, int map) {
+    if (!bed.started()) return false;
+    ann = bed.Connect("Ann");
+    bob = bed.Connect("Bob");
+    if (!ann || !bob) return false;
+    match_bed::MatchBed::Pick(*ann, map, LumoManager::kFreeForAll);
+    match_bed::MatchBed::Pick(*bob, map, LumoManager::kFreeForAll);
+    return match_bed::MatchBed::Create(*ann) && match_bed::MatchBed::Join(*bob) &&
+           bob->WaitFor([] { return CopyOf("Ann") != nullptr; }) &&
+           ann->WaitFor([] { return CopyOf("Bob") != nullptr; }) && bed.Seconds(1.0);
+}
+
 }  // namespace floor_match

@@ -46,17 +46,8 @@ Ref<Transform> annsCar;
 class VehiclesRoad : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bed.started());
         RegisterMatchWithFloor(400.f);
-        a = bed.Connect("Ann");
-        b = bed.Connect("Bob");
-        ASSERT_TRUE(a && b);
-        MatchBed::Pick(*a, kParkour, LumoManager::kFreeForAll);
-        MatchBed::Pick(*b, kParkour, LumoManager::kFreeForAll);
-        ASSERT_TRUE(MatchBed::Create(*a));
-        ASSERT_TRUE(MatchBed::Join(*b));
-        ASSERT_TRUE(b->WaitFor([] { return CopyOf("Ann") != nullptr; }));
-        ASSERT_TRUE(bed.Seconds(1.0));
+        ASSERT_TRUE(floor_match::AnnAndBob(bed, a, b, kParkour));
     }
 
     Vector3 AnnOnBob() {

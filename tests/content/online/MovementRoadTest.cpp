@@ -67,18 +67,8 @@ Pose BodyOf(const MPPlayerController& p) {
 class MovementRoad : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bed.started());
         RegisterMatchWithFloor();
-        a = bed.Connect("Ann");
-        b = bed.Connect("Bob");
-        ASSERT_TRUE(a && b);
-        MatchBed::Pick(*a, kParkour, LumoManager::kFreeForAll);
-        MatchBed::Pick(*b, kParkour, LumoManager::kFreeForAll);
-        ASSERT_TRUE(MatchBed::Create(*a));
-        ASSERT_TRUE(MatchBed::Join(*b));
-        ASSERT_TRUE(b->WaitFor([] { return CopyOf("Ann") != nullptr; }));
-        ASSERT_TRUE(a->WaitFor([] { return CopyOf("Bob") != nullptr; }));
-        ASSERT_TRUE(bed.Seconds(1.0));
+        ASSERT_TRUE(floor_match::AnnAndBob(bed, a, b, kParkour));
     }
 
     // Runs `toggle` on Ann's own copy, lets two frames carry it, and reads Bob's copy of her.

@@ -1,11 +1,12 @@
 #pragma once
 
 // The pieces scene 10 is assembled from, each built in its own file: the 3D showroom
-// (LobbyStage.cpp), the panels (LobbyPanels.cpp), the loadout panel (LobbyLoadoutPanel.cpp)
-// and the panels' animator (LobbyAnimator.cpp). LobbyScene.cpp puts them on the menu object
+// (LobbyStage.cpp), the panels (LobbyPanels.cpp), the loadout panel (LobbyLoadoutPanel.cpp),
+// the voice-line panel (LobbyVoicePanel.cpp) and the panels' animator (LobbyAnimator.cpp). LobbyScene.cpp puts them on the menu object
 // and wires them to MPMenuUI, TreeOptimizer and RegionManager.
 
 #include <any>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ class Button;
 class GameObject;
 class Image;
 class InputField;
+class MPMenuUI;
 class MPWeapon;
+class QuoteMaker;
 class RectTransform;
+class Slider;
 class Text;
 class Toggle;
 class Transform;
@@ -129,6 +133,26 @@ Loadout BuildLoadout(GameObject* menu, const std::vector<MPWeapon*>& guns);
 
 // Shows the tiles of slot `slot` only, laid out as a grid.
 void ShowSlotTiles(const std::vector<Ref<Transform>>& tiles, const std::vector<int>& tileClass, int slot);
+
+// ---- the voice-line panel ----
+struct VoicePanel {
+    GameObject* panel = nullptr;     // "Lobby/Voice Panel", off until its door is pressed
+    QuoteMaker* maker = nullptr;
+    Button* door = nullptr;          // on the basic panel, beside the nickname
+    GameObject* wordList = nullptr;
+    std::array<Button*, 3> slots{};
+    Slider* pitch = nullptr;
+    Button* play = nullptr;
+    Button* done = nullptr;
+};
+// Builds the panel on the main canvas and its door on the basic panel, wired to the menu.
+VoicePanel BuildVoicePanel(const Panels& p, MPMenuUI* menu);
+// The panel open for pictures, with and without its word list.
+inline constexpr int kVoicePreviewIndex = 79;
+inline constexpr const char* kVoicePreviewName = "LobbyVoicePreview";
+inline constexpr int kWordsPreviewIndex = 96;
+inline constexpr const char* kWordsPreviewName = "LobbyWordsPreview";
+void RegisterVoicePreviews();
 
 // ---- the panels' animator ----
 std::shared_ptr<AnimatorController> PanelAnimator();

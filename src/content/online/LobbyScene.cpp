@@ -178,6 +178,7 @@ Built BuildLobby() {
     WirePanels(menu, regions, panels, windows);
     WireLoadout(menu, loadout);
     WireLoadoutDoor(menu, panels.loadout, loadout);
+    BuildVoicePanel(panels, menu);
     menuObject->SetActive(true);
     return {menuObject, loadout.label};
 }
@@ -189,6 +190,7 @@ void Build() { BuildLobby(); }
 void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     RegisterPreviews();
+    RegisterVoicePreviews();
 }
 
 }  // namespace LobbyScene

@@ -17,6 +17,8 @@
 
 class AnimatorController;
 class Button;
+class CharacterCustomiser;
+class MPMenuUI;
 class GameObject;
 class Image;
 class InputField;
@@ -42,6 +44,7 @@ inline constexpr const char* kLoadout = "Loadout Canvas/Loadout Panel";
 inline constexpr const char* kChestCanvas = "Chest View";
 inline constexpr const char* kChest = "Chest View/Chest Panel";
 inline constexpr const char* kChestName = "Chest";         // the collider the tap looks for
+inline constexpr const char* kCustomiser = "Character Customiser";  // the customisation canvas
 inline constexpr int kVrelLayer = 20;                      // the turntable's grip
 inline constexpr const char* kVrelLayerName = "Vrel";
 
@@ -153,6 +156,12 @@ inline constexpr const char* kVoicePreviewName = "LobbyVoicePreview";
 inline constexpr int kWordsPreviewIndex = 96;
 inline constexpr const char* kWordsPreviewName = "LobbyWordsPreview";
 void RegisterVoicePreviews();
+
+// ---- the customisation panel and the chest (LobbyCustomisePanel.cpp, LobbyChestPanel.cpp) ----
+// The customisation canvas under the menu object, dressing the stage's character.
+CharacterCustomiser* BuildCustomisePanel(GameObject* menu, const Stage& stage, MPMenuUI* menuUI);
+// The chest view's open button, prize row and prize panel.
+void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* menuUI);
 
 // ---- the panels' animator ----
 std::shared_ptr<AnimatorController> PanelAnimator();

@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "director/ProgressManager.h"
+#include "online/interface/CharacterCustomiser.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/interface/TreeOptimizer.h"
 #include "online/match/RegionManager.h"
@@ -36,7 +38,15 @@ Text* FirstText(Transform* t) {
 // The lobby as it stands once connected: no offline window, a ping and a region; the
 // character in a costume the player chose.
 void Online(MPMenuUI& m) {
-    if (AvatarIk* rig = Object::FindObjectOfType<AvatarIk>()) rig->SetMyCostume(4, 1, 2, 0, 1, 3, 4, 1);
+    // Dressed as the player would dress it, through the customiser (the rig only adds).
+    const Costume chosen{4, 1, 2, 0, 1, 3, 4, 1};
+    if (ProgressManager* pm = ProgressManager::Instance(); pm && pm->myCostume) *pm->myCostume = chosen;
+    if (CharacterCustomiser* maker = m.playerMaker.get(); maker && ProgressManager::Instance()) {
+        maker->LoadCostume();
+    } else if (AvatarIk* rig = Object::FindObjectOfType<AvatarIk>()) {
+        rig->SetMyCostume(chosen.hatId, chosen.eyewearId, chosen.facialHair, chosen.beardId, chosen.skinId,
+                          chosen.shirtId, chosen.pantId, chosen.shoesId);
+    }
     if (GameObject* w = m.disconnectWIndow.get()) w->SetActive(false);
     if (Text* ping = m.pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
     if (RegionManager* r = m.GetComponent<RegionManager>()) {

@@ -174,6 +174,9 @@ struct Built {
 // Builds scene 10 into the current scene (the preview scenes stage it further).
 Built BuildLobby();
 void RegisterPreviews();  // LobbyPreview.cpp
+// The lobby as it stands once connected, for the stagings: no offline window, a ping, a
+// region, and the character in a costume a player chose.
+void StageOnline(MPMenuUI& m);
 
 // ---- small shared makers ----
 Text* Label(GameObject* parent, const char* name, const std::string& text, int size, int align, Vector2 anchor,

@@ -265,6 +265,11 @@ Card BuildCard(GameObject* root) {
 
 // ---- the door and the wiring ----------------------------------------------------------------------
 
+// The menu's sound of a panel opening or closing.
+void Swoosh(MPMenuUI* m) {
+    if (AudioSource* a = m ? m->aud.get() : nullptr; a && m->swoosh) a->PlayOneShot(m->swoosh);
+}
+
 // The door sits beside the nickname field on the basic panel.
 Button* BuildDoor(GameObject* basic) {
     Button* door = MakeButton(basic, "Voice Line", "", kTopLeft, {366.f, -126.f}, {170.f, 52.f}, kCardLight, 18);
@@ -327,15 +332,13 @@ VoicePanel BuildVoicePanel(const Panels& p, MPMenuUI* menu) {
     v.door->onClick.AddListener([rootRef, menuRef, value, pitchRef] {
         if (GameObject* r = rootRef.get()) r->SetActive(true);
         if (Text* t = value.get(); t && pitchRef) t->text = PitchText(pitchRef->value());
-        MPMenuUI* m = menuRef.get();
-        if (AudioSource* a = m ? m->aud.get() : nullptr; a && m->swoosh) a->PlayOneShot(m->swoosh);
+        Swoosh(menuRef.get());
     });
     card.done->onClick.AddPersistentListener(menu, "ShowBasicMenu", true);
     card.done->onClick.AddListener([rootRef, listRef, menuRef] {
         if (GameObject* l = listRef.get()) l->SetActive(false);
         if (GameObject* r = rootRef.get()) r->SetActive(false);
-        MPMenuUI* m = menuRef.get();
-        if (AudioSource* a = m ? m->aud.get() : nullptr; a && m->swoosh) a->PlayOneShot(m->swoosh);
+        Swoosh(menuRef.get());
     });
 
     v.panel = root;

@@ -13,11 +13,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/interface/QuoteList.h"
 #include "online/interface/QuoteMaker.h"
-#include "online/player/AvatarIk.h"
 
 namespace LobbyScene {
 namespace {
@@ -39,9 +37,7 @@ protected:
     void Start() override {
         MPMenuUI* m = Object::FindObjectOfType<MPMenuUI>();
         if (!m) return;
-        if (AvatarIk* rig = Object::FindObjectOfType<AvatarIk>()) rig->SetMyCostume(4, 1, 2, 0, 1, 3, 4, 1);
-        if (GameObject* w = m->disconnectWIndow.get()) w->SetActive(false);
-        if (Text* ping = m->pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
+        StageOnline(*m);
         if (GameObject* door = GameObject::Find("Voice Line")) {
             if (Button* b = door->GetComponent<Button>()) b->Press();
         }

@@ -147,16 +147,6 @@ protected:
         ASSERT_TRUE(PressWhenReady(g, "Voice Done"));
     }
 
-    // A later start of the game on `dir`, the folder an earlier client used.
-    std::unique_ptr<GameThread> BootAgain(const std::string& name, const std::filesystem::path& dir) {
-        auto g = std::make_unique<GameThread>(name, dir, [] {
-            Debug::SetEcho(false);
-            SceneManager::LoadScene(BootScene::kBuildIndex);
-        });
-        EXPECT_TRUE(g->WaitForLog("Main menu ready"));
-        EXPECT_TRUE(g->WaitFor([] { return !RemoteConfigService::Instance().GetString("current_version").empty(); }));
-        return g;
-    }
 };
 
 TEST_F(LookAndVoiceRoad, aNewOutfitAndLineAreWornAndHeardInTheMatchAndKeptForTheNextRun) {
@@ -229,7 +219,7 @@ TEST_F(LookAndVoiceRoad, aNewOutfitAndLineAreWornAndHeardInTheMatchAndKeptForThe
     b.reset();
     a.reset();
     ASSERT_TRUE(std::filesystem::exists(costumeFile));
-    auto again = BootAgain("A again", aDir);
+    auto again = BootOn("A again", aDir);
     ASSERT_TRUE(GoOnline(*again));
     EXPECT_EQ(again->Run([] { return *ProgressManager::Instance()->myCostume; }), dressed);
     EXPECT_TRUE(again->WaitFor([&] { return LobbyOutfit() == ExpectedLobbyOutfit(dressed); }, 120))

@@ -192,6 +192,7 @@ void Build() { BuildLobby(); }
 void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     RegisterPreviews();
+    RegisterChestPreview();
 }
 
 }  // namespace LobbyScene

@@ -7,6 +7,12 @@
 
 #include "content/online/Costumes.h"
 #include "content/online/LobbyParts.h"
+#include "content/online/LobbyScene.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -96,7 +102,36 @@ void PrizePanel(GameObject* chestPanel, CharacterCustomiser* maker) {
     panel->SetActive(false);
 }
 
+// The chest view with a prize just won, as the chest's video would leave it: the menu opens
+// the view, then pays the prize itself (a fixed draw, so the picture is the same each time).
+class ChestStager final : public Behaviour {
+protected:
+    void Start() override {
+        MPMenuUI* m = Object::FindObjectOfType<MPMenuUI>();
+        if (!m) return;
+        if (GameObject* w = m->disconnectWIndow.get()) w->SetActive(false);
+        if (Text* ping = m->pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
+        m->SetCamtarget(kChestView);
+        if (Transform* cam = m->myCamera.get(); cam && m->camTarget) cam->SetPosition(m->camTarget->position());
+        if (Animator* a = m->anim.get()) {
+            a->SetBool("ShowBasic", false);
+            a->SetBool("ShowChest", true);
+        }
+        Random::InitState(3);
+        m->GiveMorviItem();
+    }
+};
+
+void BuildChestPreview() {
+    BuildLobby();
+    GameObject::Create("Preview Stager")->AddComponent<ChestStager>();
+}
+
 }  // namespace
+
+void RegisterChestPreview() {
+    SceneManager::RegisterScene(kChestPreviewIndex, kChestPreviewName, &BuildChestPreview);
+}
 
 void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* menuUI) {
     Transform* view = menu->transform()->Find(kChest);

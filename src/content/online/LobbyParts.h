@@ -162,6 +162,7 @@ void RegisterVoicePreviews();
 CharacterCustomiser* BuildCustomisePanel(GameObject* menu, const Stage& stage, MPMenuUI* menuUI);
 // The chest view's open button, prize row and prize panel.
 void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* menuUI);
+void RegisterChestPreview();  // LobbyChestPanel.cpp
 
 // ---- the panels' animator ----
 std::shared_ptr<AnimatorController> PanelAnimator();

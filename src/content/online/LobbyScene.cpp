@@ -194,6 +194,7 @@ void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     RegisterPreviews();
     RegisterVoicePreviews();
+    RegisterChestPreview();
 }
 
 }  // namespace LobbyScene

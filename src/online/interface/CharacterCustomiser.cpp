@@ -149,36 +149,38 @@ void CharacterCustomiser::PutOn(Transform* list, int id, Transform* point, const
     }
 }
 
-void CharacterCustomiser::WearHat(int id) {
+// The three head items: where the catalogue lists them, where they sit on the head, the
+// costume member they set and the list whose entry takes the ring; by store grid.
+struct CharacterCustomiser::HeadItem {
+    Ref<Transform> VrelTemplate::*list;
+    Ref<Transform> CharacterCustomiser::*point;
+    std::int32_t Costume::*member;
+    int listPlace;
+    const char* what;
+};
+
+const CharacterCustomiser::HeadItem CharacterCustomiser::kHeadItems[3] = {
+    {&VrelTemplate::HeadWears, &CharacterCustomiser::vrelHead, &Costume::hatId, kHatsList, "hat"},
+    {&VrelTemplate::Glasses, &CharacterCustomiser::vrelGlasses, &Costume::eyewearId, kGlassesList, "glasses"},
+    {&VrelTemplate::Moustaches, &CharacterCustomiser::vrelMoustaches, &Costume::facialHair, kFacialHairList,
+     "facial hair"},
+};
+
+void CharacterCustomiser::WearHeadItem(int grid, int id) {
+    const HeadItem& row = kHeadItems[grid];
     // Locked items stay wearable: the key is read and nothing is done with it.
-    (void)PlayerPrefs::GetInt(UnlockKey(kHatsGrid, id), 0);
+    (void)PlayerPrefs::GetInt(UnlockKey(grid, id), 0);
     const VrelTemplate* catalogue = vrelTemplate.get();
-    Transform* list = catalogue ? catalogue->HeadWears.get() : nullptr;
-    if (!list || id < 0 || id >= list->childCount()) return PutOn(list, id, nullptr, "hat");
-    PutOn(list, id, vrelHead.get(), "hat");
-    if (Costume* c = MyCostume()) c->hatId = id;
-    MoveRing(ListEntry(kHatsList, id));
+    Transform* list = catalogue ? (catalogue->*row.list).get() : nullptr;
+    if (!list || id < 0 || id >= list->childCount()) return PutOn(list, id, nullptr, row.what);
+    PutOn(list, id, (this->*row.point).get(), row.what);
+    if (Costume* c = MyCostume()) c->*row.member = id;
+    MoveRing(ListEntry(row.listPlace, id));
 }
 
-void CharacterCustomiser::WearGlasses(int id) {
-    (void)PlayerPrefs::GetInt(UnlockKey(kGlassesGrid, id), 0);
-    const VrelTemplate* catalogue = vrelTemplate.get();
-    Transform* list = catalogue ? catalogue->Glasses.get() : nullptr;
-    if (!list || id < 0 || id >= list->childCount()) return PutOn(list, id, nullptr, "glasses");
-    PutOn(list, id, vrelGlasses.get(), "glasses");
-    if (Costume* c = MyCostume()) c->eyewearId = id;
-    MoveRing(ListEntry(kGlassesList, id));
-}
-
-void CharacterCustomiser::WearFacialHear(int id) {
-    (void)PlayerPrefs::GetInt(UnlockKey(kFacialHairGrid, id), 0);
-    const VrelTemplate* catalogue = vrelTemplate.get();
-    Transform* list = catalogue ? catalogue->Moustaches.get() : nullptr;
-    if (!list || id < 0 || id >= list->childCount()) return PutOn(list, id, nullptr, "facial hair");
-    PutOn(list, id, vrelMoustaches.get(), "facial hair");
-    if (Costume* c = MyCostume()) c->facialHair = id;
-    MoveRing(ListEntry(kFacialHairList, id));
-}
+void CharacterCustomiser::WearHat(int id) { WearHeadItem(kHatsGrid, id); }
+void CharacterCustomiser::WearGlasses(int id) { WearHeadItem(kGlassesGrid, id); }
+void CharacterCustomiser::WearFacialHear(int id) { WearHeadItem(kFacialHairGrid, id); }
 
 // ---- randomising and loading -----------------------------------------------------------------
 

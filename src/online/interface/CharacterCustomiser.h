@@ -93,6 +93,9 @@ public:
     static void Declare(Declarations<CharacterCustomiser>& d);
 
 private:
+    struct HeadItem;
+    static const HeadItem kHeadItems[3];
+    void WearHeadItem(int grid, int id);
     Costume* MyCostume() const;
     void MoveRing(Transform* entry);
     Transform* ListEntry(int k, int id) const;

@@ -106,7 +106,7 @@ void MPMenuUI::CloseMorviChest() {
 void MPMenuUI::MakeStore() {
     CharacterCustomiser* maker = playerMaker.get();
     if (!maker) {
-        Debug::LogError("the online menu has no character editor; no store and no costume");
+        Debug::Log("the online menu has no character editor: no store, and the costume stays as it is");
         return;
     }
     maker->MakeMorviStore();

@@ -53,7 +53,10 @@ void QuoteMaker::Start() {
         Text* label = wordButtons[i].get();
         if (!label || !words) continue;
         const std::int32_t id = PlayerPrefs::GetInt(QuoteList::Key(slot), kLabelDefaults[i]);
-        if (const QuoteWord* w = words->Word(id)) label->text = w->word;
+        // A stored word the list lacks was replaced in the line (QuoteList): show that one.
+        const QuoteWord* w = words->Word(id);
+        if (!w) w = words->Word(words->myQuote[i]);
+        if (w) label->text = w->word;
     }
     // The slider shows the line's pitch: 1 on a new run, what was chosen when the lobby
     // comes back after a match.

@@ -204,6 +204,18 @@ TEST_F(QuoteMakerTest, aWordTheListDoesNotHaveIsRefusedAndNothingIsKept) {
     EXPECT_FALSE(errors.empty());
 }
 
+TEST_F(QuoteMakerTest, aStoredWordTheListLacksShowsTheWordTheLineSpeaksInstead) {
+    Object::DestroyImmediate(panel->transform()->root()->gameObject());
+    Object::DestroyImmediate(boot);
+    PlayerPrefs::SetInt(QuoteList::Key(1), kWords + 3);
+    Step(1, kDt);
+    MakeList();
+    MakePanel();
+    EXPECT_EQ(list->myQuote, (std::array<std::int32_t, 3>{0, 5, 12}));
+    EXPECT_EQ(LabelTexts(), (std::array<std::string, 3>{WordText(0), WordText(5), WordText(14)}));
+    EXPECT_FALSE(errors.empty());
+}
+
 TEST_F(QuoteMakerTest, playWhileTheLineIsSpokenStartsNoSecondLine) {
     maker->PlayMyQuote();
     WordStarts(0.1f);

@@ -190,6 +190,30 @@ TEST_F(LobbyCustomise, thePanelsButtonsDressTheCharacterAndClosingWritesTheFile)
     EXPECT_EQ(DataFile::Read(FilePath()), first);
 }
 
+// Each tab opens its own page only, and the head's tabs bring the camera close to the face.
+TEST_F(LobbyCustomise, theTabsOpenTheirPageAndTheHeadsTabsLookAtTheFace) {
+    OpenLobby();
+    menu->OpenMorvi(true);
+    Step(2);
+    const Transform* pages = maker->transform()->GetChild(0);
+    const struct {
+        const char* tab;
+        int page;
+        int view;
+    } rows[] = {{"HATS Tab", CharacterCustomiser::kHatsList, LobbyScene::kFaceView},
+                {"PANTS Tab", CharacterCustomiser::kTrousersList, LobbyScene::kCustomiseView},
+                {"SHADES Tab", CharacterCustomiser::kGlassesList, LobbyScene::kFaceView},
+                {"SKIN Tab", 0, LobbyScene::kFaceView},
+                {"TOP Tab", 2, LobbyScene::kCustomiseView}};
+    for (const auto& r : rows) {
+        GameObject* tab = GameObject::Find(r.tab);
+        ASSERT_NE(tab, nullptr) << r.tab;
+        tab->GetComponent<Button>()->onClick.Invoke();
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(pages->GetChild(k)->gameObject()->activeSelf(), k == r.page) << r.tab << " " << k;
+        EXPECT_EQ(menu->camTarget.get(), menu->camtargets[static_cast<std::size_t>(r.view)].get()) << r.tab;
+    }
+}
+
 TEST_F(LobbyCustomise, theChestsVideoPaysAPrizeOnTheLobbyStage) {
     AdSettings cfg;
     cfg.appKey = kKey;

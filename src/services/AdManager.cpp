@@ -267,8 +267,8 @@ void AdManager::GrantMorvi() {
         Debug::Log("AdManager: the chest video finished with no online menu; no prize");
         return;
     }
-    // mpMenu->GiveMorviItem() waits for MPMenuUI's clothing store.
     Debug::Log("AdManager: chest video paid to the online menu");
+    mpMenu->GiveMorviItem();
 }
 
 // ---- the provider's callbacks ------------------------------------------------------------

@@ -132,7 +132,8 @@ protected:
         p.revived = player->IsAlive && player->health == 100 && !animator->GetBool("GameOver") &&
                     ui->healthBarImg->fillAmount == 1.f;
         p.rentals = Logged("AdManager: rental video paid to the online menu");
-        p.prizes = Logged("AdManager: chest video paid to the online menu");
+        // The menu's own line: the chest's prize reached it.
+        p.prizes = Logged("giving item");
         return p;
     }
 

@@ -23,7 +23,7 @@ namespace Costumes {
 
 const std::array<const char*, kSkins> kSkinNames = {"Fair", "Tan", "Olive", "Brown", "Deep"};
 const std::array<const char*, kClothes> kClothNames = {
-    "White",        "Black",       "Red Stripes", "Blue Gingham", "Blue Denim", "Clown Checks",
+    "Tracksuit",    "Black",       "Red Stripes", "Blue Gingham", "Blue Denim", "Clown Checks",
     "Hot Pink",     "Navy",        "Pinstripe",   "Black Denim",  "Lumberjack", "Camo"};
 
 namespace {
@@ -107,6 +107,16 @@ std::shared_ptr<Texture2D> Camo(const char* name) {
     });
 }
 
+// The outfit every new player starts in: a charcoal heather tracksuit, soft flecks of a
+// lighter thread over a blue-grey ground, that reads as one set on shirt, trousers and shoes.
+std::shared_ptr<Texture2D> Tracksuit(const char* name) {
+    const Color heather(0.2f, 0.23f, 0.3f), fleck(0.36f, 0.39f, 0.46f);
+    return Draw(name, 128, [=](int x, int y, int) {
+        const float k = Grain(x, y, 13u) > 0.86f ? 0.6f : 0.12f * Grain(x / 2, y, 17u);
+        return Weave(Color::Lerp(heather, fleck, k), x, y);
+    });
+}
+
 // Skin: an even tone with a soft mottle; hands and face share it.
 std::shared_ptr<Texture2D> Skin(const char* name, Color tone) {
     return Draw(name, 64, [=](int x, int y, int) {
@@ -127,7 +137,7 @@ const std::vector<std::shared_ptr<Texture2D>>& SkinTextures() {
 
 const std::vector<std::shared_ptr<Texture2D>>& ClothTextures() {
     static const std::vector<std::shared_ptr<Texture2D>> clothes = {
-        Plain(kClothNames[0], Color(0.94f, 0.94f, 0.92f)),
+        Tracksuit(kClothNames[0]),
         Plain(kClothNames[1], Color(0.12f, 0.12f, 0.13f)),
         Stripes(kClothNames[2], Color(0.86f, 0.12f, 0.14f), Color(0.96f, 0.95f, 0.92f), 5, true),
         Check(kClothNames[3], Color(0.95f, 0.96f, 0.98f), Color(0.16f, 0.34f, 0.78f), 6, 0.55f),

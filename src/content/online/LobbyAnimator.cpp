@@ -68,6 +68,7 @@ std::shared_ptr<AnimatorController> PanelAnimator() {
     PanelClips::BoolScreen(*c, "Loadout", "ShowLD", kLoadout);
     PanelClips::BoolScreen(*c, "Chest", "ShowChest", kChest);
     PrivateOptions(*c);
+    PanelClips::BoolScreen(*c, "Customiser", "ShowCC", kCustomiser);
     return c;
 }
 

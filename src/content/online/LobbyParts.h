@@ -1,11 +1,12 @@
 #pragma once
 
 // The pieces scene 10 is assembled from, each built in its own file: the 3D showroom
-// (LobbyStage.cpp), the panels (LobbyPanels.cpp), the loadout panel (LobbyLoadoutPanel.cpp)
-// and the panels' animator (LobbyAnimator.cpp). LobbyScene.cpp puts them on the menu object
+// (LobbyStage.cpp), the panels (LobbyPanels.cpp), the loadout panel (LobbyLoadoutPanel.cpp),
+// the voice-line panel (LobbyVoicePanel.cpp) and the panels' animator (LobbyAnimator.cpp). LobbyScene.cpp puts them on the menu object
 // and wires them to MPMenuUI, TreeOptimizer and RegionManager.
 
 #include <any>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,16 @@
 
 class AnimatorController;
 class Button;
+class CharacterCustomiser;
+class MPMenuUI;
 class GameObject;
 class Image;
 class InputField;
+class MPMenuUI;
 class MPWeapon;
+class QuoteMaker;
 class RectTransform;
+class Slider;
 class Text;
 class Toggle;
 class Transform;
@@ -38,6 +44,7 @@ inline constexpr const char* kLoadout = "Loadout Canvas/Loadout Panel";
 inline constexpr const char* kChestCanvas = "Chest View";
 inline constexpr const char* kChest = "Chest View/Chest Panel";
 inline constexpr const char* kChestName = "Chest";         // the collider the tap looks for
+inline constexpr const char* kCustomiser = "Character Customiser";  // the customisation canvas
 inline constexpr int kVrelLayer = 20;                      // the turntable's grip
 inline constexpr const char* kVrelLayerName = "Vrel";
 
@@ -130,6 +137,33 @@ Loadout BuildLoadout(GameObject* menu, const std::vector<MPWeapon*>& guns);
 // Shows the tiles of slot `slot` only, laid out as a grid.
 void ShowSlotTiles(const std::vector<Ref<Transform>>& tiles, const std::vector<int>& tileClass, int slot);
 
+// ---- the voice-line panel ----
+struct VoicePanel {
+    GameObject* panel = nullptr;     // "Lobby/Voice Panel", off until its door is pressed
+    QuoteMaker* maker = nullptr;
+    Button* door = nullptr;          // on the basic panel, beside the nickname
+    GameObject* wordList = nullptr;
+    std::array<Button*, 3> slots{};
+    Slider* pitch = nullptr;
+    Button* play = nullptr;
+    Button* done = nullptr;
+};
+// Builds the panel on the main canvas and its door on the basic panel, wired to the menu.
+VoicePanel BuildVoicePanel(const Panels& p, MPMenuUI* menu);
+// The panel open for pictures, with and without its word list.
+inline constexpr int kVoicePreviewIndex = 79;
+inline constexpr const char* kVoicePreviewName = "LobbyVoicePreview";
+inline constexpr int kWordsPreviewIndex = 96;
+inline constexpr const char* kWordsPreviewName = "LobbyWordsPreview";
+void RegisterVoicePreviews();
+
+// ---- the customisation panel and the chest (LobbyCustomisePanel.cpp, LobbyChestPanel.cpp) ----
+// The customisation canvas under the menu object, dressing the stage's character.
+CharacterCustomiser* BuildCustomisePanel(GameObject* menu, const Stage& stage, MPMenuUI* menuUI);
+// The chest view's open button, prize row and prize panel.
+void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* menuUI);
+void RegisterChestPreview();  // LobbyChestPanel.cpp
+
 // ---- the panels' animator ----
 std::shared_ptr<AnimatorController> PanelAnimator();
 
@@ -141,6 +175,9 @@ struct Built {
 // Builds scene 10 into the current scene (the preview scenes stage it further).
 Built BuildLobby();
 void RegisterPreviews();  // LobbyPreview.cpp
+// The lobby as it stands once connected, for the stagings: no offline window, a ping, a
+// region, and the character in a costume a player chose.
+void StageOnline(MPMenuUI& m);
 
 // ---- small shared makers ----
 Text* Label(GameObject* parent, const char* name, const std::string& text, int size, int align, Vector2 anchor,

@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "director/ProgressManager.h"
+#include "online/interface/CharacterCustomiser.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/interface/TreeOptimizer.h"
 #include "online/match/RegionManager.h"
@@ -33,17 +35,6 @@ Text* FirstText(Transform* t) {
     return t && t->childCount() > 0 ? t->GetChild(0)->gameObject()->GetComponent<Text>() : nullptr;
 }
 
-// The lobby as it stands once connected: no offline window, a ping and a region; the
-// character in a costume the player chose.
-void Online(MPMenuUI& m) {
-    if (AvatarIk* rig = Object::FindObjectOfType<AvatarIk>()) rig->SetMyCostume(4, 1, 2, 0, 1, 3, 4, 1);
-    if (GameObject* w = m.disconnectWIndow.get()) w->SetActive(false);
-    if (Text* ping = m.pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
-    if (RegionManager* r = m.GetComponent<RegionManager>()) {
-        if (Text* label = FirstText(r->dropDown.get()); label && label->text.empty()) label->text = "Europe";
-    }
-}
-
 void Glide(MPMenuUI& m, int view) {
     m.SetCamtarget(view);
     if (view < static_cast<int>(m.camtargets.size())) {
@@ -57,7 +48,7 @@ protected:
     void Start() override {
         MPMenuUI* m = Object::FindObjectOfType<MPMenuUI>();
         if (!m) return;
-        Online(*m);
+        StageOnline(*m);
         m->OpenLoadout(true);
         m->UpdateRIng(0);
         m->SelectPrimaryWeapon(kRented);
@@ -88,7 +79,7 @@ protected:
     void Start() override {
         MPMenuUI* m = Object::FindObjectOfType<MPMenuUI>();
         if (!m) return;
-        Online(*m);
+        StageOnline(*m);
         m->ShowPrivateMatchOptions();
         if (Animator* a = m->anim.get(); a && !a->GetBool("ShowPM")) {
             a->SetBool("ShowPM", true);
@@ -113,6 +104,25 @@ void BuildPrivatePreview() {
 }
 
 }  // namespace
+
+// The lobby as it stands once connected: no offline window, a ping and a region; the
+// character in a costume the player chose.
+void StageOnline(MPMenuUI& m) {
+    // Dressed as the player would dress it, through the customiser (the rig only adds).
+    const Costume chosen{4, 1, 2, 0, 1, 3, 4, 1};
+    if (ProgressManager* pm = ProgressManager::Instance(); pm && pm->myCostume) *pm->myCostume = chosen;
+    if (CharacterCustomiser* maker = m.playerMaker.get(); maker && ProgressManager::Instance()) {
+        maker->LoadCostume();
+    } else if (AvatarIk* rig = Object::FindObjectOfType<AvatarIk>()) {
+        rig->SetMyCostume(chosen.hatId, chosen.eyewearId, chosen.facialHair, chosen.beardId, chosen.skinId,
+                          chosen.shirtId, chosen.pantId, chosen.shoesId);
+    }
+    if (GameObject* w = m.disconnectWIndow.get()) w->SetActive(false);
+    if (Text* ping = m.pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
+    if (RegionManager* r = m.GetComponent<RegionManager>()) {
+        if (Text* label = FirstText(r->dropDown.get()); label && label->text.empty()) label->text = "Europe";
+    }
+}
 
 void RegisterPreviews() {
     SceneManager::RegisterScene(kLoadoutPreviewIndex, kLoadoutPreviewName, &BuildLoadoutPreview);

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "online/interface/CharacterCustomiser.h"
 #include "online/interface/MPMenuUI.h"
 #include "online/interface/TreeOptimizer.h"
 #include "online/match/RegionManager.h"
@@ -175,9 +176,12 @@ Built BuildLobby() {
         r.regions = windows.regionNames;
         r.dropDown = windows.region->transform();
     });
+    menu->playerMaker = BuildCustomisePanel(menuObject, stage, menu);
+    BuildChestPanel(menuObject, menu->playerMaker.get(), menu);
     WirePanels(menu, regions, panels, windows);
     WireLoadout(menu, loadout);
     WireLoadoutDoor(menu, panels.loadout, loadout);
+    BuildVoicePanel(panels, menu);
     menuObject->SetActive(true);
     return {menuObject, loadout.label};
 }
@@ -189,6 +193,8 @@ void Build() { BuildLobby(); }
 void Register() {
     SceneManager::RegisterScene(kBuildIndex, kName, &Build);
     RegisterPreviews();
+    RegisterVoicePreviews();
+    RegisterChestPreview();
 }
 
 }  // namespace LobbyScene

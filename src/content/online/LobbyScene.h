@@ -10,6 +10,7 @@
 //         "Basic" (the basic panel; "Private Options" in it), "Customise Panel"
 //     1 "Chest View" → "Chest Panel"   2 "Loadout Canvas" → "Loadout Panel"
 //     3 "Lobby Windows": ping, region, join progress, disconnect, error, server loading
+//     "Character Customiser" (canvas, CharacterCustomiser): the customisation card
 //   "Menu Camera" (myCamera) → "Camera Sway" (Camera); "Viewpoints" 0-5
 //   "Turntable" → "Turntable Grip" (layer "Vrel"), "Vrel" (leVrel) → "Lobby Vrel"
 //   "Chest" (its collider), "Rays", "Showroom"
@@ -24,6 +25,9 @@ inline constexpr int kLoadoutPreviewIndex = 83;
 inline constexpr const char* kLoadoutPreviewName = "LobbyLoadoutPreview";
 inline constexpr int kPrivatePreviewIndex = 89;
 inline constexpr const char* kPrivatePreviewName = "LobbyPrivatePreview";
+// The chest view with a prize just won.
+inline constexpr int kChestPreviewIndex = 76;
+inline constexpr const char* kChestPreviewName = "LobbyChestPreview";
 
 // The lobby and its two stagings.
 void Register();

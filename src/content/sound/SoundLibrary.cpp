@@ -140,6 +140,7 @@ std::vector<Recipe> Recipes() {
     one("switch_gun", 0.2f, 1.f, SwitchGun);
     one("badge", 0.4f, 2.f, BadgeSting);
     one("oof", 0.2f, 1.f, Oof);
+    one("omg", 0.4f, 2.f, PrizeOmg);
 
     loop("music_run", 5.f, 20.f, RunMusic);
     loop("music_gang", 5.f, 20.f, GangMusic);

@@ -124,4 +124,30 @@ Wave Oof() {
     return w;
 }
 
+// The prize chest's reveal: an excited "oh my gosh!" rising on its last syllable over a
+// sparkle of high mallets.
+Wave PrizeOmg() {
+    Rng r(9500u);
+    VoiceRecipe v;
+    v.seconds = 0.78f;
+    // "oh" (rounded, sliding up), "my" (open a to i), "gosh" (o, high and held, into the sh).
+    v.pitch = Keys({0.f, 230.f, 0.2f, 290.f, 0.26f, 250.f, 0.42f, 300.f, 0.5f, 340.f, 0.7f, 420.f, 0.78f, 380.f});
+    v.f1 = Keys({0.f, 450.f, 0.2f, 420.f, 0.27f, 300.f, 0.32f, 750.f, 0.42f, 380.f, 0.5f, 320.f, 0.56f, 600.f, 0.78f, 560.f});
+    v.f2 = Keys({0.f, 850.f, 0.2f, 800.f, 0.27f, 1100.f, 0.32f, 1250.f, 0.42f, 2100.f, 0.5f, 1400.f, 0.56f, 950.f, 0.78f, 900.f});
+    v.f3 = Keys({0.f, 2500.f, 0.78f, 2700.f});
+    v.breath = 0.12f;
+    v.vibratoDepth = 0.02f;
+    Wave w = Voice(v, r);
+    AHR(w, 0.02f, 0.6f, 0.16f);
+    Wave sh = WhiteNoise(0.22f, r);
+    Apply(sh, Filter::BandPass, 3200.f, 1.2f);
+    AHR(sh, 0.02f, 0.1f, 0.1f);
+    Mix(w, sh, 0.74f, 0.35f);
+    const int sparkle[] = {24, 28, 31, 36};
+    for (int i = 0; i < 4; ++i) Mix(w, Mallet(0.5f, Note(sparkle[i]), 0.12f), 0.05f + 0.07f * static_cast<float>(i), 0.25f);
+    Reverb(w, 0.45f, 0.2f, 0.3f);
+    Normalize(w, 0.85f);
+    return w;
+}
+
 }  // namespace SoundRecipes

@@ -85,6 +85,8 @@ Wave Pickup();
 Wave SwitchGun();
 Wave BadgeSting();
 Wave Oof();
+// The prize chest's "omg" as a prize is shown.
+Wave PrizeOmg();
 
 // Engines, boost and tyres (SoundEngines.cpp). An engine loop is one engine at a base speed,
 // seamless, for its source to pitch from idle to the limiter.

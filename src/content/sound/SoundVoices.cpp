@@ -50,7 +50,9 @@ Wave Consonant(Onset o, Rng& r) {
             w = WhiteNoise(0.09f, r);
             Apply(w, Filter::HighPass, 4500.f);
             AHR(w, 0.02f, 0.05f, 0.02f);
-            Gain(w, 0.6f);
+            // A hiss sits well under the vowel it closes or opens; louder, "nice" and "yes"
+            // come out as a vowel drowned by a burst of static.
+            Gain(w, 0.2f);
             return w;
         default: {
             const float hz = o == Onset::P ? 900.f : o == Onset::T ? 3500.f : 1800.f;

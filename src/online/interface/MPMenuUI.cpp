@@ -82,6 +82,8 @@ void MPMenuUI::Declare(Declarations<MPMenuUI>& d) {
     d.Method("SetCamtarget", &MPMenuUI::SetCamtarget);
     d.Method("MakeStore", &MPMenuUI::MakeStore);
     d.Method("HandCam", &MPMenuUI::HandCam);
+    d.Method("OpenChest", &MPMenuUI::OpenChest);
+    d.Method("GiveMorviItem", &MPMenuUI::GiveMorviItem);
     // The loadout panel.
     d.Method("SelectPrimaryWeapon", &MPMenuUI::SelectPrimaryWeapon);
     d.Method("SelectSecondaryWeapon", &MPMenuUI::SelectSecondaryWeapon);

@@ -26,6 +26,7 @@
 
 class Animator;
 class AudioClip;
+class CharacterCustomiser;
 class AudioSource;
 class GameObject;
 class Image;
@@ -38,7 +39,7 @@ class TreeOptimizer;
 class MPMenuUI final : public NetworkBehaviour {
 public:
     Ref<Animator> anim;  // the panels' animator: "ShowBasic", "ShowCC", "ShowLD", "ShowChest", "ShowPM"
-    // The character editor and clothing store (playerMaker) come with the customisation.
+    Ref<CharacterCustomiser> playerMaker;  // the character editor and clothing store
     Ref<InputField> namefield;
     Ref<InputField> privateRoomName;
     bool Create_Private = false;         // the main play button creates a private room
@@ -107,6 +108,10 @@ public:
     void HandCam();
     // The turntable's step (after every frame).
     void RotateVrel();
+    // The chest's open button: asks for the chest's rewarded video (gift 6).
+    void OpenChest();
+    // The chest's video has finished: the prize.
+    void GiveMorviItem();
 
     // ---- the loadout panel (MPMenuUILoadout.cpp) ----
     void SelectPrimaryWeapon(int id);

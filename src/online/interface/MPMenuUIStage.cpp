@@ -20,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "online/interface/CharacterCustomiser.h"
+#include "services/AdManager.h"
 
 namespace {
 constexpr float kPressedScale = 0.95f;    // the private-match button while its options are open
@@ -29,6 +31,7 @@ constexpr float kTurntableReach = 200.f;  // metres of the turntable's ray
 constexpr float kCameraGlideRate = 5.f;   // of the camera towards its viewpoint, per second
 constexpr float kTurntableFollowRate = 12.f;
 constexpr const char* kChestName = "Chest";
+constexpr int kChestGift = 6;             // the rewarded video that opens the chest ("RV_Morvi")
 
 // Viewpoints.
 constexpr int kMainView = 0;
@@ -80,7 +83,8 @@ void MPMenuUI::OpenMorvi(bool open) {
     }
     SetCamtarget(open ? kCustomisationView : kMainView);
     if (AudioSource* source = aud.get(); source && swoosh) source->PlayOneShot(swoosh);
-    // Writing the costume file on closing waits for CharacterCustomiser (MakeAnimations).
+    if (open) return;
+    if (CharacterCustomiser* maker = playerMaker.get()) maker->MakeAnimations();
 }
 
 void MPMenuUI::OpenLoadout(bool open) {
@@ -100,8 +104,26 @@ void MPMenuUI::CloseMorviChest() {
 }
 
 void MPMenuUI::MakeStore() {
-    // The clothing store, the costume file and the preview's clothes wait for
-    // CharacterCustomiser (MakeMorviStore, GetAnimations, LoadCostume).
+    CharacterCustomiser* maker = playerMaker.get();
+    if (!maker) {
+        Debug::Log("the online menu has no character editor: no store, and the costume stays as it is");
+        return;
+    }
+    maker->MakeMorviStore();
+    maker->GetAnimations();
+    maker->LoadCostume();
+}
+
+// ---- the chest ---------------------------------------------------------------------------
+
+void MPMenuUI::OpenChest() {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(kChestGift);
+    else Debug::Log("the chest needs the advert service; it stays shut");
+}
+
+void MPMenuUI::GiveMorviItem() {
+    Debug::Log("giving item");
+    if (CharacterCustomiser* maker = playerMaker.get()) maker->UnlockMorviItem();
 }
 
 // ---- camera and sway -----------------------------------------------------------------

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "content/characters/Humanoid.h"
-#include "content/online/Costumes.h"
+#include "content/online/OutfitLine.h"
 #include "director/ProgressManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -29,43 +28,9 @@ MPPlayerController* CopyOf(const std::string& nickname) {
     return nullptr;
 }
 
-std::string Worn(Transform* point) {
-    return point && point->childCount() == 1 ? point->GetChild(0)->gameObject()->name() : "(" + std::to_string(point ? point->childCount() : -1) + ")";
-}
-
-// What the copy of `nickname` on this client wears, as one line: hat, glasses, facial hair
-// on the body, the same on the ragdoll, then the four textures of body and ragdoll by name.
-std::string Outfit(const std::string& nickname) {
-    const MPPlayerController* p = CopyOf(nickname);
-    if (!p || !p->avik || !p->myRagdoll) return "no copy";
-    GameObject* body = p->avatar->gameObject();
-    GameObject* rag = p->myRagdoll.get();
-    std::string line;
-    for (GameObject* who : {body, rag}) {
-        for (const char* point : {Humanoid::kHeadwear, Humanoid::kEyewear, Humanoid::kMoustache}) {
-            line += Worn(Humanoid::Find(who, point)) + "|";
-        }
-    }
-    for (GameObject* who : {body, rag}) {
-        const auto* mesh = who->transform()->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
-        for (const auto& m : mesh->sharedMaterials()) {
-            line += (m->mainTexture() ? m->mainTexture()->name : std::string("none")) + "|";
-        }
-    }
-    return line;
-}
-
-std::string Expected(const Costume& c) {
-    using namespace Costumes;
-    const std::string items = std::string(kHatNames[static_cast<std::size_t>(c.hatId)]) + "(Clone)|" +
-                              kGlassesNames[static_cast<std::size_t>(c.eyewearId)] + "(Clone)|" +
-                              kMoustacheNames[static_cast<std::size_t>(c.facialHair)] + "(Clone)|";
-    const std::string textures = std::string(kSkinNames[static_cast<std::size_t>(c.skinId)]) + "|" +
-                                 kClothNames[static_cast<std::size_t>(c.shirtId)] + "|" +
-                                 kClothNames[static_cast<std::size_t>(c.pantId)] + "|" +
-                                 kClothNames[static_cast<std::size_t>(c.shoesId)] + "|";
-    return items + items + textures + textures;
-}
+// What this client's copy of `nickname` wears (see OutfitLine.h).
+std::string Outfit(const std::string& nickname) { return outfit_line::OutfitOf(CopyOf(nickname)); }
+using outfit_line::Expected;
 
 TEST(AvatarRigRoad, eachPlayersCostumeIsWornOnTheOtherClientsCopyOfHimBodyAndRagdoll) {
     MatchBed bed;

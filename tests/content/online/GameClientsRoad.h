@@ -56,6 +56,12 @@ protected:
         std::filesystem::remove_all(dir);
         dirs.push_back(dir);
         WriteConnectionSettings(dir, server.address(), "eu");
+        return BootOn(name, dir);
+    }
+
+    // A client booted into the main menu on `dir` as it stands: a later start of the game on
+    // the folder an earlier client used.
+    static std::unique_ptr<GameThread> BootOn(const std::string& name, const std::filesystem::path& dir) {
         auto g = std::make_unique<GameThread>(name, dir, [] {
             Debug::SetEcho(false);
             SceneManager::LoadScene(BootScene::kBuildIndex);

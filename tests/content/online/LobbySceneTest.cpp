@@ -104,6 +104,7 @@ TEST_F(LobbySceneTest, everyFieldTheMenuAndTheRentalsReadIsSet) {
         {"mode_selection_frame", bool(menu->mode_selection_frame)},
         {"serverLoadingBar", bool(menu->serverLoadingBar)},
         {"joinProg", bool(menu->joinProg)},
+        {"playerMaker", bool(menu->playerMaker)},
         {"Laalpatti", bool(rentals->Laalpatti)},
         {"temp", bool(rentals->temp)},
     };

@@ -20,7 +20,9 @@
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/match/LumoPlayerManager.h"
 #include "online/match/MatchBed.h"
+#include "online/match/SpawnManager.h"
 #include "online/player/MPPlayerController.h"
 #include "platform/multiplayer/NetMessages.h"
 #include "platform/multiplayer/NetPlayer.h"
@@ -246,6 +248,43 @@ TEST_F(TeamsRoad, aNewcomerWhoseMasterLeavesWithoutAnsweringAsksTheNewMaster) {
     EXPECT_EQ(c->Run([] { return Team(); }), 1);
     ExpectCounts({1, 1}, "after Ann left and Cid joined");
     ExpectSides({{"Bob", 2}, {"Cid", 1}});
+}
+
+TEST_F(TeamsRoad, aPlayerWhoJoinsARunningMatchIsRespawnedInHisTeamsBaseOnceHisTeamComes) {
+    GameThread* a = Player("Ann");
+    GameThread* b = Player("Bob");
+    ASSERT_EQ(InWithTeam(a), 1);
+    ASSERT_EQ(InWithTeam(b), 2);
+    a->Run([] {
+        Own<LumoPlayerManager>()->StartMatchEverywhere();
+        return 0;
+    });
+    ASSERT_TRUE(a->WaitFor([] { return Director().gameStarted; }, 600));
+    GameThread* c = Player("Cid");
+    EXPECT_EQ(InWithTeam(c), 1);
+    ASSERT_TRUE(bed.Seconds(0.5));
+    // The last respawn came with his team, not before it.
+    const std::vector<std::string> lines = c->LogLines();
+    const auto assigned = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Recieved Assigned Team : 1") != std::string::npos;
+    });
+    const auto respawned = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.find("aND RESPAWNED") != std::string::npos;
+    });
+    ASSERT_NE(assigned, lines.end());
+    ASSERT_NE(respawned, lines.rend());
+    EXPECT_GT(respawned.base() - 1 - lines.begin(), assigned - lines.begin());
+    // He stands on a point of team 1's base on the map being played (a mate on the same point
+    // does not keep him off it: only enemies make a point taken, so the two bodies push apart).
+    EXPECT_TRUE(c->Run([] {
+        const SpawnManager* s = Director().Spawner.get();
+        const Vector3 at = Mine()->transform()->position();
+        const auto& base = s->mapPoints[static_cast<std::size_t>(kParkour)].teamOnePoints;
+        return std::any_of(base.begin(), base.end(), [at](const Ref<Transform>& p) {
+            return p && Vector3::Distance(p->position(), at) < 1.5f;
+        });
+    }));
+    for (GameThread* g : {a, b}) EXPECT_TRUE(g->Logged("respawn of Cid")) << g->name();
 }
 
 // ---- switching ----

@@ -14,6 +14,7 @@
 #include "content/weapons/WeaponTemplates.h"
 #include "director/Bank.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBank.h"
 #include "online/match/SpawnManager.h"
+#include "online/player/MPPlayerController.h"
 
 namespace MatchScene {
 namespace {
@@ -46,6 +48,8 @@ void Build() {
 
 }  // namespace
 
+void NameLayers() { LayerMask::SetLayerName(MPPlayerController::kEnemyLayer, MPPlayerController::kEnemyLayerName); }
+
 void Sky() {
     ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),
                       .ambientEquator = Color(0.42f, 0.43f, 0.44f),
@@ -57,12 +61,14 @@ void Sky() {
 }
 
 void BuildDirectorAndHud() {
+    NameLayers();
     MPUIManager* ui = MatchHud::Build();
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
     if (ui) WirePrivateMatch(*ui, *gm);
 }
 
 void BuildMatch() {
+    NameLayers();
     Sky();
     // The player's money for paid throws: read from the bank save, written back at the end.
     GameObject* bank = GameObject::Create("Bank");

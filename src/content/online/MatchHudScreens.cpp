@@ -94,7 +94,7 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
 // mark. Shown, it pops in, stays a few seconds, fades and hides itself (HideMe).
 constexpr float kFeedRowSeconds = 6.f;
 GameObject* FeedRow(GameObject* parent) {
-    Image* back = DC::CreatePanel(parent, "Feed Row", Color(0.f, 0.f, 0.f, 0.5f), 8.f);
+    Image* back = DC::CreatePanel(parent, "Feed Row", Color(0.02f, 0.03f, 0.06f, 0.72f), 8.f);
     back->raycastTarget = false;
     GameObject* row = back->gameObject();
     DC::Place(row, kTopRight, kTopRight, {}, {330.f, 26.f});
@@ -184,12 +184,17 @@ void Results(GameObject* canvas, MPUIManager& ui) {
     Text* title = Label(header, "Title", "", 26, TextAnchor::MiddleCenter, kTop, kTop, {0.f, 0.f}, {kResultWidth, 36.f},
                         true, kGold);  // 0
     Shade(title, 1.5f, 0.7f);
-    Label(header, "Ours", "0", 34, TextAnchor::MiddleRight, kTop, kTop, {-56.f, -36.f}, {120.f, 44.f}, true,
-          Color(0.45f, 0.6f, 1.f, 1.f));  // 1
-    Label(header, "Theirs", "0", 34, TextAnchor::MiddleLeft, kTop, kTop, {56.f, -36.f}, {120.f, 44.f}, true,
-          Color(1.f, 0.45f, 0.45f, 1.f));  // 2
+    const Color ourBlue{0.45f, 0.6f, 1.f, 1.f}, theirRed{1.f, 0.45f, 0.45f, 1.f};
+    Label(header, "Ours", "0", 34, TextAnchor::MiddleRight, kTop, kTop, {-84.f, -36.f}, {100.f, 44.f}, true,
+          ourBlue);  // 1
+    Label(header, "Theirs", "0", 34, TextAnchor::MiddleLeft, kTop, kTop, {84.f, -36.f}, {100.f, 44.f}, true,
+          theirRed);  // 2
     Label(header, "Versus", "VS", 16, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -36.f}, {60.f, 44.f}, true,
           kSoftWhite);
+    Label(header, "Ours Caption", "YOUR TEAM", 13, TextAnchor::MiddleRight, kTop, kTop, {-200.f, -36.f},
+          {120.f, 44.f}, true, ourBlue);
+    Label(header, "Theirs Caption", "ENEMY TEAM", 13, TextAnchor::MiddleLeft, kTop, kTop, {200.f, -36.f},
+          {120.f, 44.f}, true, theirRed);
 
     GameObject* rows = DC::CreateUIObject("Rows", c);  // 2
     RectTransform* rt = DC::Fill(rows);
@@ -263,12 +268,15 @@ void Feed(GameObject* canvas, MPUIManager& ui) {
     GameObject* action = Group(canvas, kAction, kCentre, kCentre, {0.f, 90.f}, {600.f, 40.f}, true);
     ui.actionText = Label(action, "Text", "", 26, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {600.f, 40.f}, true);
     ui.actionMsgs = {"NICE SHOT!", "BOOM!", "GOT HIM!", "OUCH!"};
-    GameObject* elim = Group(canvas, kEliminated, kCentre, kCentre, {0.f, -110.f}, {520.f, 44.f}, true);
+    GameObject* elim = Group(canvas, kEliminated, kCentre, kCentre, {0.f, -110.f}, {420.f, 44.f}, true);
     Image* band = DC::CreatePanel(elim, "Band", Color(0.f, 0.f, 0.f, 0.5f), 10.f);
     band->raycastTarget = false;
     DC::Fill(band->gameObject());
-    ui.eliminatedTxt = Label(elim, "Text", "", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {500.f, 40.f},
-                             true, kHurtRed);
+    Label(elim, "Caption", "ELIMINATED", 14, TextAnchor::MiddleRight, kCentre, kCentre, {-104.f, 0.f}, {180.f, 40.f},
+          true, kGold);
+    ui.eliminatedTxt = Label(elim, "Text", "", 24, TextAnchor::MiddleLeft, kCentre, kCentre, {104.f, 0.f},
+                             {180.f, 40.f}, true, kHurtRed);
+    Picture(elim, "Skull", MatchHudArt::Skull(), Color::white, kCentre, kCentre, {}, {22.f, 22.f});
 
     // Damage labels where the own shots land, and the arrows toward whoever hit us.
     GameObject* labels = DC::CreateUIObject("Damage Labels", canvas);

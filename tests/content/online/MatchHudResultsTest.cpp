@@ -89,6 +89,8 @@ TEST_F(MatchHudResults, aTeamMatchPutsEachSideUnderItsHeaderNumberedFromOne) {
     EXPECT_EQ(TextOf(Header(), 0), "Team DeathMatch - " + lumo->GetMapName());
     EXPECT_EQ(TextOf(Header(), 1), "40");
     EXPECT_EQ(TextOf(Header(), 2), "31");
+    EXPECT_TRUE(Header().GetChild(1)->gameObject()->activeSelf());
+    EXPECT_TRUE(Header().GetChild(2)->gameObject()->activeSelf());
 }
 
 TEST_F(MatchHudResults, aTeamMatchWithOneSideEmptyStillShowsBothHeaders) {
@@ -108,6 +110,8 @@ TEST_F(MatchHudResults, aFreeForAllTableKeepsTheRankingAndHasNoTeamHeaders) {
     for (int i : {2, 3, 4}) EXPECT_EQ(RowColour(i), plain) << i;
     EXPECT_FLOAT_EQ(CardHeight(), before + 3 * 32.f);
     EXPECT_EQ(TextOf(Header(), 0), "Free for All - " + lumo->GetMapName());
+    EXPECT_FALSE(Header().GetChild(1)->gameObject()->activeSelf()) << "no team scores without teams";
+    EXPECT_FALSE(Header().GetChild(2)->gameObject()->activeSelf());
 }
 
 // Kills per death with two decimals; a player never killed counts one death.

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchWorld.h"
 #include "engine/core/Behaviour.h"
@@ -11,16 +10,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/LumoManager.h"
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
-#include "online/player/MPShooter.h"
-#include "online/player/MPWeapon.h"
-#include "player/Look.h"
 #include "shared/MapName.h"
 
 namespace FeedPreview {
@@ -80,18 +75,9 @@ protected:
 
         victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), 200.f, kMiraLooks);
         MatchPreviewKit::RemotePlayer("Rook", OnStreet(kMateSpot), 230.f, kRookLooks)->SwitchWeaponRPC(kRifle);
-        GameObject* root = MPPlayerTemplate::Build();
-        root->SetName("Vrel554");
-        root->transform()->SetPositionAndRotation(OnStreet(kMeSpot), Quaternion::Euler(0.f, kMeYaw, 0.f));
-        MPPlayerController* me = root->GetComponent<MPPlayerController>();
-        if (Look* l = me->look.get()) l->SetPitchYaw(6.f, kMeYaw);
+        MPPlayerController* me = MatchPreviewKit::OwnCopy("Vrel554", OnStreet(kMeSpot), kMeYaw, 6.f);
         gm->playerAvatar = me;
-        if (MPShooter* s = me->myShooter.get()) {
-            for (const Ref<MPWeapon>& w : s->Guns) {
-                if (w) w->ResetAmmo();
-            }
-            s->SwitchWeaponDirectly(kRifle);
-        }
+        MatchPreviewKit::GunInHand(*me, kRifle);
         ui->SelectWeapon(MPUIManager::kPrimarySlot);
         // The feed so far: mates blue, enemies red, the local player green.
         ui->ShowKillFeed("Tarn", "Oakley", kPistol, true);

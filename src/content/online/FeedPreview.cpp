@@ -54,8 +54,9 @@ const MatchPreviewKit::BoardRow kBoard[] = {{"Rook", 11, 5}, {"BlueFox", 9, 0}, 
                                             {"Pip", 0, 0}};
 constexpr int kPlayers = 10;
 
-class FeedStager final : public Behaviour {
+class Stager final : public Behaviour {
 public:
+    bool results = false;  // the match's end, else the middle of its round
     Ref<MPGameManager> director;
 
 protected:
@@ -63,6 +64,10 @@ protected:
         MPUIManager* ui = MPUIManager::Instance();
         MPGameManager* gm = director.get();
         if (!ui || !gm) return;
+        if (results) {
+            Results(*ui, *gm);
+            return;
+        }
         ui->myname = "Vrel554";
         MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "4:12");
         for (int i = 0; i < kPlayers; ++i) ui->SetBlockColor(10 + i, i % 2 == 0);
@@ -91,7 +96,7 @@ protected:
         clock_ += Time::deltaTime();
         auto passes = [&](float at) { return before < at && clock_ >= at; };
         MPUIManager* ui = MPUIManager::Instance();
-        if (!ui) return;
+        if (!ui || results) return;
         if (passes(0.1f)) Kill(*ui);
         if (passes(2.f)) Tap(*ui);
     }
@@ -113,31 +118,13 @@ private:
         if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, kPlayers * 20.f + 20.f});
     }
 
-    Ref<MPPlayerController> victim_;
-    float clock_ = 0.f;
-};
-
-void BuildFeed() {
-    TeamMatch();
-    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
-    MPGameManager* gm = Match(world);
-    GameObject::Create("Feed Stager")->AddComponent<FeedStager>([gm](FeedStager& s) { s.director = gm; });
-}
-
-class ResultsStager final : public Behaviour {
-public:
-    Ref<MPGameManager> director;
-
-protected:
-    void Start() override {
-        MPUIManager* ui = MPUIManager::Instance();
-        MPGameManager* gm = director.get();
-        if (!ui || !gm) return;
-        MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "0:00");
-        gm->score_team_1 = 40;
-        gm->score_team_2 = 34;
-        gm->MatchInProgress = false;
-        gm->gameEnded = true;
+    // The end of the match, the result table shown at once rather than 6 s on.
+    static void Results(MPUIManager& ui, MPGameManager& gm) {
+        MatchPreviewKit::MidMatchHud(ui, kBoard, 3, "0:00");
+        gm.score_team_1 = 40;
+        gm.score_team_2 = 34;
+        gm.MatchInProgress = false;
+        gm.gameEnded = true;
         MatchPreviewKit::Watcher(OnStreet({4.f, 1.7f, -6.f}), OnStreet({20.f, 2.f, 4.f}));
         // The ranking as the coordinator sorts it; odd places are the local player's side.
         std::vector<PlayerScore> scores;
@@ -146,23 +133,29 @@ protected:
             const MatchPreviewKit::BoardRow& r = kBoard[i];
             scores.push_back({i + 1, r.name, r.kills, deaths[i], i % 2 == 0 ? 1 : 2});
         }
-        ui->ShowMatchResult(scores);
-        ui->ShowFinalScoreBoard();  // at once, not 6 s on
+        ui.ShowMatchResult(scores);
+        ui.ShowFinalScoreBoard();
     }
+
+    Ref<MPPlayerController> victim_;
+    float clock_ = 0.f;
 };
 
-void BuildResults() {
+void Build(bool results) {
     TeamMatch();
     const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
     MPGameManager* gm = Match(world);
-    GameObject::Create("Results Stager")->AddComponent<ResultsStager>([gm](ResultsStager& s) { s.director = gm; });
+    GameObject::Create("Stager")->AddComponent<Stager>([gm, results](Stager& s) {
+        s.director = gm;
+        s.results = results;
+    });
 }
 
 }  // namespace
 
 void Register() {
-    SceneManager::RegisterScene(kFeedIndex, kFeedName, [] { BuildFeed(); });
-    SceneManager::RegisterScene(kResultsIndex, kResultsName, [] { BuildResults(); });
+    SceneManager::RegisterScene(kFeedIndex, kFeedName, [] { Build(false); });
+    SceneManager::RegisterScene(kResultsIndex, kResultsName, [] { Build(true); });
 }
 
 }  // namespace FeedPreview

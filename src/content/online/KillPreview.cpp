@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "content/online/AmmoPickUp.h"
-#include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
@@ -19,8 +18,6 @@
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
-#include "online/player/MPShooter.h"
-#include "online/player/MPWeapon.h"
 #include "player/Look.h"
 #include "shared/MapName.h"
 
@@ -41,40 +38,6 @@ constexpr std::array<int, 8> kRookLooks{6, 1, 2, 0, 1, 9, 3, 2}, kMiraLooks{3, 2
 // Feet on the street, found from just above it (not from the lamps and the shop roofs).
 Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local, 2.5f); }
 
-// The local player's own copy, first person, on `at` turned to `yaw`.
-MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch) {
-    GameObject* root = MPPlayerTemplate::Build();
-    root->SetName(name);
-    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
-    auto* me = root->GetComponent<MPPlayerController>();
-    if (Look* l = me->look.get()) l->SetPitchYaw(pitch, yaw);
-    return me;
-}
-
-// Row 0 of the kill feed, as the HUD shows a kill: killer, his gun's icon, victim.
-void FeedRow(MPUIManager& ui, const char* killer, int gunId, const char* victim) {
-    Transform* row = ui.killFeedBlocks.empty() ? nullptr : ui.killFeedBlocks[0].get();
-    if (!row || row->childCount() < 4) return;
-    for (auto [child, text] : {std::pair{1, killer}, {3, victim}}) {
-        if (Text* t = row->GetChild(child)->gameObject()->GetComponent<Text>()) t->text = text;
-    }
-    if (Image* icon = row->GetChild(2)->gameObject()->GetComponent<Image>();
-        icon && gunId < static_cast<int>(ui.gunLogos.size())) {
-        icon->sprite = ui.gunLogos[static_cast<std::size_t>(gunId)];
-    }
-    row->gameObject()->SetActive(true);
-    ++ui.kfActiveBlocks;
-}
-
-// The dead panel: who killed the local player and with what, fading in.
-void DeadPanel(MPUIManager& ui, const char* killer, int gunId) {
-    if (Text* t = ui.killerText.get()) t->text = killer;
-    if (Image* g = ui.killerGun.get(); g && gunId < static_cast<int>(ui.gunLogos.size())) {
-        g->sprite = ui.gunLogos[static_cast<std::size_t>(gunId)];
-    }
-    if (Animator* a = ui.anim.get()) a->SetTrigger("Dead");
-}
-
 class Stager final : public Behaviour {
 public:
     bool killed = false;  // the victim's own screen, else the watcher's
@@ -92,7 +55,7 @@ protected:
         killer_->yRot = kKillerYaw;
         killer_->SwitchWeaponRPC(kRifle);
         if (killed) {
-            victim_ = OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
+            victim_ = MatchPreviewKit::OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
             // Her own copy wears her costume too: it dresses the ragdoll she watches fall.
             MatchPreviewKit::Dress(*victim_, kMiraLooks);
             gm->playerAvatar = victim_;
@@ -100,14 +63,9 @@ protected:
         }
         victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), kVictimYaw, kMiraLooks);
         // Looking a little down at the street where she falls, rifle in hand.
-        MPPlayerController* me = OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 12.f);
+        MPPlayerController* me = MatchPreviewKit::OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 12.f);
         gm->playerAvatar = me;
-        if (MPShooter* s = me->myShooter.get()) {
-            for (const Ref<MPWeapon>& w : s->Guns) {
-                if (w) w->ResetAmmo();
-            }
-            s->SwitchWeaponDirectly(kRifle);
-        }
+        MatchPreviewKit::GunInHand(*me, kRifle);
         ui->SelectWeapon(MPUIManager::kPrimarySlot);
     }
 
@@ -127,7 +85,7 @@ private:
         victim->ShowDeathRagdoll();
         GameObject* crate = AmmoPickUp::Build();
         crate->transform()->SetPosition(fell + Vector3(0.f, 1.f, 0.f));
-        FeedRow(*ui, "Rook", kRifle, "Mira_K");
+        ui->ShowKillFeed("Rook", "Mira_K", kRifle, false);
         if (!killed) return;
         victim->IsAlive = false;
         victim->health = 0.f;
@@ -135,7 +93,7 @@ private:
         victim->SetUpSpectating(killer_.get(), "Rook");
         ui->UpdateHealthBar(0.f, 0);
         ui->ShowRespawnMenu();
-        DeadPanel(*ui, "Rook", kRifle);
+        ui->ShowDeadUI("Rook", kRifle);
         if (Look* l = victim->look.get()) l->gameObject()->SetActive(false);
     }
 

@@ -1,6 +1,6 @@
 // The match HUD's context buttons, vehicle controls, full map and world panels on the scene's
 // own layout, with a director, a local player and no network: what the pick-ups pay, the gun
-// counter and its trial video, the drive button with no known vehicle, the car reset, the
+// counter and its trial video, the probe's buttons in a match, the drive button with no known vehicle, the car reset, the
 // map with and without officers while the match's time runs, the earned-money text, the F
 // key, the stunt button, and the control sets' wiring to the driven car's pedals.
 
@@ -15,6 +15,7 @@
 #include "director/Bank.h"
 #include "director/GunId.h"
 #include "director/Inventory.h"
+#include "director/ProgressManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -185,6 +187,30 @@ TEST_F(MatchHudPanels, theTryHalfAsksForTheTrialVideoAndTheMatchGrantsNothingFor
     // A gun on trial offers no try half.
     ui->ShowWeaponBuyButton(true, true);
     EXPECT_FALSE(tryHalf->activeSelf());
+}
+
+// ---- the probe in a match ----------------------------------------------------------------
+
+TEST_F(MatchHudPanels, onlyTheLocalViewsProbeOffersButtonsAndNeverAnAmmoCounter) {
+    GameObject::Create("Progress")->AddComponent<ProgressManager>()->OnlineMode = true;
+    GameObject* eye = GameObject::Create("Local View");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->AddComponent<Grabber>();
+    eye->transform()->SetPosition({10.f, 1.f, 0.f});
+    // Another player's copy looks at a note; its probe is not the local view.
+    InView("Note", "Money");
+    GameObject* jukebox = GameObject::Create("Jukebox");
+    jukebox->SetTag("Act");
+    jukebox->AddComponent<BoxCollider>();
+    jukebox->transform()->SetPosition({10.f, 1.f, 4.f});
+    Step(12);
+    EXPECT_TRUE(ui->interactBtn->activeSelf());
+    EXPECT_FALSE(ui->moneyButton->activeSelf()) << "a remote copy's probe shows nothing";
+    jukebox->SetTag("Ammo");
+    Step(12);
+    EXPECT_FALSE(ui->interactBtn->activeSelf());
+    EXPECT_FALSE(ui->ammoButton->activeSelf()) << "the match's ammunition is walked over, not bought";
 }
 
 // ---- the drive button and F --------------------------------------------------------------

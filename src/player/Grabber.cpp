@@ -27,6 +27,17 @@ const Collider* Ahead(const Transform* t, float reach) {
     return hit ? hit->collider.get() : nullptr;
 }
 
+// The buttons both HUDs share; the button's 'try' half shows while a trial is on offer.
+template <class Hud>
+void Offer(Hud& ui, const Grabber::Buttons& b) {
+    ui.ShowMoneyButton(b.money);
+    ui.ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
+    ui.ShowAmmoBuyButton(b.ammo);
+    ui.ShowGrabButton(b.grab);
+    ui.ShowDoorButton(b.door);
+    ui.ShowInteractButton(b.interact);
+}
+
 GameObject* FirstHit(const Transform* from, float reach, int mask) {
     const auto hit = Physics::Raycast(from->position(), from->forward(), reach, mask);
     Collider* c = hit ? hit->collider.get() : nullptr;
@@ -93,13 +104,7 @@ void Grabber::CheckPickup() {
         b = ButtonsFor(*c, w);
     }
     if (!ui) return;
-    ui->ShowMoneyButton(b.money);
-    // The button's 'try' half shows while a trial is on offer.
-    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-    ui->ShowAmmoBuyButton(b.ammo);
-    ui->ShowGrabButton(b.grab);
-    ui->ShowDoorButton(b.door);
-    ui->ShowInteractButton(b.interact);
+    Offer(*ui, b);
     ui->ShowGarageButton(b.garage);
 }
 
@@ -124,10 +129,5 @@ void Grabber::CheckPickupInMatch() {
         if (slap && (c->CompareTag("Phzx") || c->CompareTag("NPC"))) b.grab = c->gameObject()->GetComponent<SpringJoint>() == nullptr;
         b.ammo = false;
     }
-    ui->ShowMoneyButton(b.money);
-    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-    ui->ShowAmmoBuyButton(b.ammo);
-    ui->ShowGrabButton(b.grab);
-    ui->ShowDoorButton(b.door);
-    ui->ShowInteractButton(b.interact);
+    Offer(*ui, b);
 }

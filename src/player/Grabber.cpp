@@ -7,7 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPShooter.h"
 #include "player/Shooter.h"
 #include "player/Weapon.h"
 
@@ -15,6 +19,24 @@ namespace {
 constexpr float kProbeSeconds = 0.1f;
 constexpr float kFocusReach = 200.f;
 constexpr const char* kDroppedMoney = "CMO(Clone)";
+
+// The collider ahead of the probe within `reach`, looking from a metre in front of it.
+const Collider* Ahead(const Transform* t, float reach) {
+    const Vector3 from = t->position() + t->forward();
+    const auto hit = Physics::Raycast(from, t->forward(), reach);
+    return hit ? hit->collider.get() : nullptr;
+}
+
+// The buttons both HUDs share; the button's 'try' half shows while a trial is on offer.
+template <class Hud>
+void Offer(Hud& ui, const Grabber::Buttons& b) {
+    ui.ShowMoneyButton(b.money);
+    ui.ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
+    ui.ShowAmmoBuyButton(b.ammo);
+    ui.ShowGrabButton(b.grab);
+    ui.ShowDoorButton(b.door);
+    ui.ShowInteractButton(b.interact);
+}
 
 GameObject* FirstHit(const Transform* from, float reach, int mask) {
     const auto hit = Physics::Raycast(from->position(), from->forward(), reach, mask);
@@ -65,28 +87,47 @@ Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
 }
 
 void Grabber::CheckPickup() {
-    UIManager* ui = UIManager::Instance();
     const ProgressManager* pm = ProgressManager::Instance();
-    // The online HUD's buttons come with the online interface.
-    if (pm && pm->OnlineMode) return;
+    if (pm && pm->OnlineMode) {
+        CheckPickupInMatch();
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
     if (IsGrabbing) {
         if (ui) ui->ShowGrabButton(true);
         return;
     }
     Buttons b;
-    const Vector3 from = transform()->position() + transform()->forward();
-    if (const auto hit = Physics::Raycast(from, transform()->forward(), static_cast<float>(grabDistance))) {
+    if (const Collider* c = Ahead(transform(), static_cast<float>(grabDistance))) {
         const GameManager* gm = GameManager::Instance();
         const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
-        if (const Collider* c = hit->collider.get()) b = ButtonsFor(*c, w);
+        b = ButtonsFor(*c, w);
     }
     if (!ui) return;
-    ui->ShowMoneyButton(b.money);
-    // The button's 'try' half shows while a trial is on offer.
-    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-    ui->ShowAmmoBuyButton(b.ammo);
-    ui->ShowGrabButton(b.grab);
-    ui->ShowDoorButton(b.door);
-    ui->ShowInteractButton(b.interact);
+    Offer(*ui, b);
     ui->ShowGarageButton(b.garage);
+}
+
+// In a match the buttons are the match HUD's, without the garage. Every other player's copy
+// carries a probe too: only the one on the main camera (the local player's view) speaks.
+// The slap in hand (the match's gun 0) lets a loose prop be grabbed; the match's
+// ammunition is picked up by walking over it, so no counter is offered for it.
+void Grabber::CheckPickupInMatch() {
+    MPUIManager* ui = MPUIManager::Instance();
+    const Camera* main = Camera::main();
+    if (!ui || !main || main->gameObject() != gameObject()) return;
+    if (IsGrabbing) {
+        ui->ShowGrabButton(true);
+        return;
+    }
+    Buttons b;
+    if (const Collider* c = Ahead(transform(), static_cast<float>(grabDistance))) {
+        b = ButtonsFor(*c, nullptr);
+        const MPGameManager* gm = MPGameManager::Instance();
+        const MPShooter* shooter = gm ? gm->shooter.get() : nullptr;
+        const bool slap = shooter && shooter->currGunId == 0;
+        if (slap && (c->CompareTag("Phzx") || c->CompareTag("NPC"))) b.grab = c->gameObject()->GetComponent<SpringJoint>() == nullptr;
+        b.ammo = false;
+    }
+    Offer(*ui, b);
 }

@@ -36,4 +36,7 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void CheckPickupInMatch();
 };

@@ -20,6 +20,7 @@
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "online/match/SpawnManager.h"
 #include "population/AIManager.h"
 #include "population/ManAI.h"
 #include "vehicles/EasyAirplaneControls.h"
@@ -168,6 +169,46 @@ TEST_P(MatchVehiclesRoad, theCrowdSendsNoPoliceAndNoobTownsPeopleWalk) {
         return most;
     });
     EXPECT_GT(walked, 2.f);
+}
+
+// Spawn points (the map's and the waiting ones) a vehicle's solid body would swallow: a
+// player standing there, 1.8 m tall and 0.8 m wide, against every solid collider of a
+// parked car, the helicopter and the plane.
+std::vector<std::string> SpawnsInsideVehicles(int map) {
+    std::vector<Bounds> solid;
+    auto take = [&solid](const Transform& root) {
+        for (Collider* c : root.gameObject()->GetComponentsInChildren<Collider>(true)) {
+            if (!c->isTrigger()) solid.push_back(c->bounds());
+        }
+    };
+    for (MobileInputGet* car : Object::FindObjectsOfType<MobileInputGet>(true)) take(*car->transform());
+    for (HeliController* h : Object::FindObjectsOfType<HeliController>(true)) take(*h->transform());
+    for (EasyAirplaneControls* p : Object::FindObjectsOfType<EasyAirplaneControls>(true)) take(*p->transform());
+    std::vector<std::string> inside;
+    const SpawnManager* spawner = MPGameManager::Instance()->Spawner.get();
+    if (!spawner || map < 0 || map >= static_cast<int>(spawner->mapPoints.size())) return {"no spawn points"};
+    const MapSpawnPoints& points = spawner->mapPoints[static_cast<std::size_t>(map)];
+    for (const auto* list : {&points.randomPoints, &points.teamOnePoints, &points.teamTwoPoints}) {
+        for (const Ref<Transform>& t : *list) {
+            if (!t) continue;
+            const Bounds body(t->position() + Vector3(0.f, 0.9f, 0.f), Vector3(0.8f, 1.8f, 0.8f));
+            for (const Bounds& b : solid) {
+                if (b.Intersects(body)) {
+                    inside.push_back(t->gameObject()->name());
+                    break;
+                }
+            }
+        }
+    }
+    return inside;
+}
+
+TEST_P(MatchVehiclesRoad, noSpawnPointStandsInAParkedVehicle) {
+    const MapRow& row = GetParam();
+    const std::vector<GameThread*> room = bed.Room({"Ann"}, row.id, LumoManager::kFreeForAll);
+    ASSERT_EQ(room.size(), 1u);
+    const std::vector<std::string> inside = room[0]->Run([map = row.id] { return SpawnsInsideVehicles(map); });
+    for (const std::string& name : inside) ADD_FAILURE() << name << " stands in a vehicle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MatchVehiclesRoad, testing::ValuesIn(kMaps),

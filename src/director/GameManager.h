@@ -33,6 +33,7 @@ class CameraControl;
 class Collider;
 class CameraControllerPlanes;
 class CameraSmoothFollow;
+class Look;
 class CrazyTaxi;
 class HeliController;
 class HoverWheel;
@@ -338,6 +339,8 @@ private:
     void PickOrder(int row);
     void SpawnVehicle(const Prefab* tpl, const char* what);
     void RideAlong();
+    // The look that vehicle exits turn: the effect bank's, else the body's own.
+    Look* PlayerLook() const;
 
     // Explosions (GameManagerExplosions.cpp).
     enum class PoolPrep { Detach, SwitchOn, SwitchOff };

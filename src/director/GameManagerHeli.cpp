@@ -2,24 +2,19 @@
 
 // Getting into and out of the player's helicopter.
 
-#include "director/FxManager.h"
-#include "director/VehicleSeatSteps.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "interface/UIManager.h"
-#include "player/Look.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "shared/VehicleSeat.h"
 #include "vehicles/CameraSmoothFollow.h"
 #include "vehicles/HeliController.h"
 
 namespace {
 
-constexpr float kHeliExitSide = 2.f;  // m to the helicopter's left
-
-using VehicleSeatSteps::SetActive;
-using VehicleSeatSteps::ShowCrosshairs;
+using VehicleSeat::ShowCrosshairs;
 
 }  // namespace
 
@@ -43,23 +38,12 @@ void GameManager::EnterHeli() {
     carToDrive = {};
     planeToDrive = {};
     InTheCar = true;
-    heli->EnableControls = true;
-
-    if (CameraSmoothFollow* cam = heliCam.get()) {
-        cam->gameObject()->SetActive(true);
-        cam->target = heli->camTarget;
-        if (const Transform* t = heli->camTarget.get()) cam->transform()->SetPosition(t->position());
-    }
+    VehicleSeat::TakeHeli(*heli, heliCam.get());
     if (PlayerController* p = player.get()) p->gameObject()->SetActive(false);
 
     if (UIManager* hud = UIManager::Instance()) {
-        if (GameObject* panel = hud->HeliControls.get()) {
-            panel->SetActive(true);
-            if (panel->transform()->childCount() > 0) panel->transform()->GetChild(0)->gameObject()->SetActive(true);
-        }
-        SetActive(hud->FPSControls, false);
+        VehicleSeat::ShowHeliHud(*hud, true);
         ShowCrosshairs(*hud, false);
-        SetActive(hud->PlayMG_Btn, false);
     }
 }
 
@@ -68,17 +52,14 @@ void GameManager::ExitHeli() {
     PlayerController* p = player.get();
     InTheCar = false;
     if (heli) {
-        heli->EnableControls = false;
-        // A fire button still held as the player leaves would keep the guns going.
-        heli->CancelInvoke("ShootRocket");
+        VehicleSeat::LeaveHeli(*heli, heliCam.get());
     } else {
         Debug::LogError("GameManager: leaving a helicopter that is gone");
+        if (CameraSmoothFollow* cam = heliCam.get()) cam->gameObject()->SetActive(false);
     }
-    if (CameraSmoothFollow* cam = heliCam.get()) cam->gameObject()->SetActive(false);
 
     if (UIManager* hud = UIManager::Instance()) {
-        SetActive(hud->HeliControls, false);
-        SetActive(hud->FPSControls, true);
+        VehicleSeat::ShowHeliHud(*hud, false);
         ShowCrosshairs(*hud, true);
         // The fire flags of the held gun and rocket buttons go with the panel.
         hud->shootRockets = false;
@@ -88,13 +69,8 @@ void GameManager::ExitHeli() {
 
     if (p && heli) {
         const Transform* t = heli->transform();
-        const Vector3 at = VehicleSeatSteps::LeftSideExit(*t, kHeliExitSide);
-        p->transform()->SetPosition(at);
-        p->transform()->SetRotation(t->rotation());
-        FxManager* fx = FxManager::Instance();
-        Look* look = fx ? fx->look.get() : nullptr;
-        if (!look) look = p->look.get();
-        if (look) look->SetYaw(t->eulerAngles().y);
+        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit), t->rotation(),
+                             PlayerLook(), t->eulerAngles().y);
     }
     if (p) p->gameObject()->SetActive(true);
     heliToDrive = {};

@@ -13,7 +13,6 @@
 #include "activities/StuntDetect.h"
 #include "director/AudioManager.h"
 #include "director/FxManager.h"
-#include "director/VehicleSeatSteps.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +29,7 @@
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
 #include "population/FollowAI.h"
+#include "shared/VehicleSeat.h"
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/FlipControl.h"
@@ -43,24 +43,12 @@
 
 namespace {
 
-constexpr float kShowCarResetDelay = 3.f;  // s after getting in
-constexpr float kExitLaunch = 9.f;        // m/s along the car's nose, added to its velocity
-constexpr float kRagdollForceFactor = 5.f;
 constexpr int kFourWheels = 4;             // fewer (bikes, boards, trikes) stop dead when left
 constexpr float kOrderAhead = 7.f;         // an ordered car lands this far ahead of the player
 constexpr float kOrderDrop = 8.f;          // and this far up
 
-using VehicleSeatSteps::SetActive;
-using VehicleSeatSteps::ShowCrosshairs;
-
-template <class T>
-void Switch(GameObject* car, bool on) {
-    if (T* c = car ? car->GetComponent<T>() : nullptr) c->SetEnabled(on);
-}
-
-void SetText(const Ref<Text>& t, std::string_view s) {
-    if (Text* text = t.get()) text->text = std::string(s);
-}
+using VehicleSeat::SetActive;
+using VehicleSeat::ShowCrosshairs;
 
 // The phone's orders: the operation's name and its template, a director field or a garage
 // entry. No phone button picks the muscle car.
@@ -126,54 +114,21 @@ void GameManager::EnterCar() {
     heliToDrive = {};
     planeToDrive = {};
 
-    bridge->SetEnabled(true);
-    bridge->ShowDriver(true);
-
-    // A traffic driver hands over, and the car's stunt scorer comes on in its place.
-    if (FollowAI* ai = car->GetComponent<FollowAI>()) {
-        ai->SetEnabled(false);
-        Switch<StuntDetect>(car, true);
-    } else {
-        EnableCarScripts(true);
-    }
-    Switch<VehicleBalance>(car, true);
-
-    if (CameraControl* rig = carCam.get()) {
-        rig->SetTargets(car->transform(), bridge->firstPresonViewTarget);
-        rig->gameObject()->SetActive(true);
-    }
-
+    VehicleSeat::TakeCar(*bridge, carCam.get());
     if (PlayerController* p = player.get()) p->gameObject()->SetActive(false);
 
+    if (GasMotor* motor = car->GetComponentInChildren<GasMotor>(); motor && UnlimitedNos) motor->boost = 1.f;
     if (hud) {
-        SetActive(hud->CarControls, true);
-        SetActive(hud->FPSControls, false);
+        VehicleSeat::ShowCarHud(*hud, *bridge);
         ShowCrosshairs(*hud, false);
         SetActive(hud->sleepBtn, false);
-        hud->Invoke("ShowCarReset", kShowCarResetDelay);
-        if (Image* stunt = hud->stuntImg.get()) stunt->sprite = hud->stuntOff;
-        SetActive(hud->PlayMG_Btn, false);
-
-        if (GasMotor* motor = car->GetComponentInChildren<GasMotor>()) {
-            hud->ShowNosButton(motor->canBoost);
-            if (UnlimitedNos) motor->boost = 1.f;
-            hud->UpdateNos(motor->canBoost ? motor->boost : 0.f);
-        }
-        const int wheels = vp ? static_cast<int>(vp->wheels.size()) : 0;
-        SetActive(hud->driftBtn, wheels > 3);
-        SetActive(hud->carJumpBtn, static_cast<bool>(bridge->backWheel));
-        SetActive(hud->carShootBtn, vp && vp->rocket);
     }
 
     if (const HoverMotor* hover = car->GetComponentInChildren<HoverMotor>()) {
         // A hover car is never the taxi; its height slider takes the engine's range.
         hoverWheels = hover->wheels;
         if (hud) {
-            hud->SetSLiderHeight(hover->minHeight, hover->maxHeight);
-            if (Slider* s = hud->hoverSlider.get(); s && !hoverWheels.empty() && hoverWheels.front()) {
-                s->SetValueWithoutNotify(hoverWheels.front()->hoverDistance);
-            }
-            SetActive(hud->heightSlider, true);
+            VehicleSeat::ShowHoverHud(*hud, *hover);
             SetActive(hud->jumpOutCarBtn, true);
         }
         return;
@@ -202,47 +157,21 @@ void GameManager::ExitCar() {
 
     InTheCar = false;
     if (bridge) {
-        bridge->SetEnabled(false);
-        bridge->ShowDriver(false);
-        bridge->useAccelerometer = false;
-        bridge->ResetAccelerometerInput();
-        bridge->ResetDriveInput();
+        VehicleSeat::LeaveCar(*bridge, carCam.get());
     } else {
         // The car went away under the player (destroyed with the scene): step out where the
         // body rode last.
         Debug::LogError("GameManager: leaving a car that is gone");
-    }
-
-    // A taken traffic car's driver takes the wheel again and drives on.
-    if (FollowAI* ai = bridge ? bridge->gameObject()->GetComponent<FollowAI>() : nullptr) {
-        ai->SetEnabled(true);
-    } else {
         EnableCarScripts(false);
+        if (CameraControl* rig = carCam.get()) {
+            rig->target = {};
+            rig->gameObject()->SetActive(false);
+        }
     }
-    Switch<VehicleBalance>(bridge ? bridge->gameObject() : nullptr, false);
-
-    if (CameraControl* rig = carCam.get()) {
-        rig->target = {};
-        rig->gameObject()->SetActive(false);
-    }
-
-    // Unpaid stunt score is dropped, and the stunt scorer and the air control go off.
-    if (StuntDetect* stunt = bridge ? bridge->gameObject()->GetComponent<StuntDetect>() : nullptr) {
-        stunt->ResetScore();
-        stunt->SetEnabled(false);
-    }
-    Switch<FlipControl>(bridge ? bridge->gameObject() : nullptr, false);
 
     if (hud) {
-        hud->stunter = {};
-        SetText(hud->stuntTxt, "");
-        SetText(hud->stuntScoreText, "");
-        SetActive(hud->CarControls, false);
-        SetActive(hud->FPSControls, true);
+        VehicleSeat::HideCarHud(*hud);
         ShowCrosshairs(*hud, true);
-        SetActive(hud->driveButton, false);
-        hud->CancelInvoke("ShowCarReset");
-        SetActive(hud->carResetBtn, false);
     }
 
     if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
@@ -251,13 +180,8 @@ void GameManager::ExitCar() {
     const Transform* car = bridge ? bridge->transform() : nullptr;
     if (p && car) {
         // The car's left side, a step up on low ground; the look turns to the car's heading.
-        const Vector3 at = VehicleSeatSteps::LeftSideExit(*car, exitDist);
-        p->transform()->SetPosition(at);
-        p->transform()->SetRotation(car->rotation());
-        FxManager* fx = FxManager::Instance();
-        Look* look = fx ? fx->look.get() : nullptr;
-        if (!look) look = p->look.get();
-        if (look) look->SetYaw(car->eulerAngles().y);
+        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*car, exitDist), car->rotation(), PlayerLook(),
+                             car->eulerAngles().y);
     }
 
     if (p) p->gameObject()->SetActive(true);
@@ -274,8 +198,8 @@ void GameManager::ExitCar() {
     }
 
     Rigidbody* body = vp ? vp->rb.get() : nullptr;
-    if (car) {
-        carLastVelocity = car->forward() * kExitLaunch + (body ? body->velocity() : Vector3::zero);
+    if (bridge) {
+        carLastVelocity = VehicleSeat::CarExitMomentum(*bridge);
         carExitDist = exitDist;
     }
     if (body && static_cast<int>(vp->wheels.size()) < kFourWheels) body->SetVelocity(Vector3::zero);
@@ -293,14 +217,17 @@ void GameManager::RideAlong() {
     if (!InTheCar || busted) return;
     PlayerController* p = player.get();
     if (!p) return;
-    Transform* body = p->transform();
-    if (const MobileInputGet* car = carToDrive.get()) {
-        body->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
-    } else if (const HeliController* heli = heliToDrive.get()) {
-        body->SetPositionAndRotation(heli->transform()->position(), heli->transform()->rotation());
-    } else if (const Transform* plane = planeToDrive.get()) {
-        body->SetPositionAndRotation(plane->position(), Quaternion::Euler(0.f, plane->eulerAngles().y - 180.f, 0.f));
-    }
+    const MobileInputGet* car = carToDrive.get();
+    const HeliController* heli = heliToDrive.get();
+    VehicleSeat::RideAlong(*p->transform(), car ? car->transform() : nullptr, heli ? heli->transform() : nullptr,
+                           planeToDrive.get());
+}
+
+Look* GameManager::PlayerLook() const {
+    const FxManager* fx = FxManager::Instance();
+    if (Look* look = fx ? fx->look.get() : nullptr) return look;
+    const PlayerController* p = player.get();
+    return p ? p->look.get() : nullptr;
 }
 
 void GameManager::JumpFromVehicle() {
@@ -308,79 +235,39 @@ void GameManager::JumpFromVehicle() {
     if (carToDrive) {
         ExitCar();
     } else if (const HeliController* heli = heliToDrive.get()) {
-        carLastVelocity = heli->transform()->forward() * kExitLaunch;
+        carLastVelocity = VehicleSeat::HeliJumpMomentum(*heli->transform());
         carExitDist = 1.f;
         ExitHeli();
     } else if (const Transform* plane = planeToDrive.get()) {
-        // Thrown on along the flight: the plane flies along its -forward.
-        carLastVelocity = -plane->forward() * kExitLaunch;
+        carLastVelocity = VehicleSeat::PlaneJumpMomentum(*plane);
         carExitDist = 0.f;
         ExitPlane();
     } else {
         return;
     }
     Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
-    if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * kRagdollForceFactor, true);
+    if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * VehicleSeat::kRagdollForceFactor, true);
 }
 
 // --- The driven car's modes ---------------------------------------------------------------
 
-void GameManager::EnableCarScripts(bool active) {
-    if (MobileInputGet* car = carToDrive.get()) Switch<VehicleAssist>(car->gameObject(), active);
-}
+void GameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(carToDrive.get(), active); }
 
-void GameManager::SetHoverHeight(float h) {
-    for (const Ref<HoverWheel>& ref : hoverWheels) {
-        if (HoverWheel* w = ref.get()) w->hoverDistance = h;
-    }
-}
+void GameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
 
 bool GameManager::ActivateStunts() {
     MobileInputGet* car = carToDrive.get();
     if (!car) return false;
-    car->useAccelerometer = !car->useAccelerometer;
-    UIManager* hud = UIManager::Instance();
-    FlipControl* flip = car->GetComponent<FlipControl>();
-    StuntDetect* stunt = car->GetComponent<StuntDetect>();
-    if (car->useAccelerometer) {
-        if (hud) hud->stunter = stunt;
-        if (flip) {
-            flip->SetEnabled(true);
-            flip->EnabeRC(false);
-        }
-        if (stunt) stunt->SetEnabled(true);
-    } else {
-        car->ResetAccelerometerInput();
-        if (flip) {
-            flip->SetEnabled(false);
-            flip->EnabeRC(true);
-        }
-        if (stunt) {
-            stunt->SetEnabled(false);
-            stunt->drifting = false;
-            stunt->dejaVu = false;
-        }
-        if (hud) {
-            hud->stunter = {};
-            SetText(hud->stuntTxt, "");
-        }
-    }
-    return car->useAccelerometer;
+    const bool on = VehicleSeat::ToggleStunts(*car);
+    if (UIManager* hud = UIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
+    return on;
 }
 
 void GameManager::Lookback(bool back) {
     if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);
 }
 
-void GameManager::SpawnTaxiRiders() {
-    CrazyTaxi* job = crazyTaxi.get();
-    if (!job) {
-        Debug::LogError("GameManager: no taxi job in the scene; no riders");
-        return;
-    }
-    job->SetEnabled(true);
-    job->SpawnRiders();
-}
+void GameManager::SpawnTaxiRiders() { VehicleSeat::StartTaxiJob(crazyTaxi.get(), "GameManager"); }
 
 // --- Vehicle orders -----------------------------------------------------------------------
 

@@ -27,8 +27,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
-#include "interface/UIManager.h"
-#include "player/PlayerController.h"
 #include "population/AIManager.h"
 #include "vehicles/CameraControllerPlanes.h"
 #include "vehicles/PlaneEffects.h"
@@ -69,8 +67,6 @@ constexpr float kLevelBelow = 30.f, kLevelAbove = 335.f;
 constexpr float kSoftTouchdown = 0.4f;        // m of sinking in the frame of touchdown
 constexpr float kCrashHold = 1.f;             // s a crash landing only repositions after
 constexpr float kCrashPitch = 15.f;
-constexpr float kPilotDamage = 50;
-constexpr float kThrowOut = 10.f;
 constexpr float kHitAboveGear = 0.3f, kHitSpeed = 10.f, kHitSlowDown = 1.2f;
 constexpr float kShotSpeed = 350.f;
 
@@ -136,19 +132,15 @@ void EasyAirplaneControls::ActivatePlane(bool active) {
     if (PlaneSounds* s = planeSounds.get()) s->SetEnabled(true);
     if (GameObject* door = doorTrigger.get()) door->SetActive(!active);
 
-    GameManager* gm = Director();
-    CameraControllerPlanes* cam = gm ? gm->planeCam.get() : nullptr;
+    const Cockpit cockpit = FindCockpit();
+    CameraControllerPlanes* cam = cockpit.cam;
     Transform* rig = cam ? cam->transform()->parent() : nullptr;
-    UIManager* hud = UIManager::Instance();
     if (active) {
         if (cam) cam->player = this;
         if (rig) rig->gameObject()->SetActive(true);
-        if (hud) {
-            if (Slider* h = hud->planeHealth.get()) h->SetValue(static_cast<float>(health));
-            GameObject* panel = hud->planeControls.get();
-            if (panel && panel->transform()->childCount() > 0) {
-                panel->transform()->GetChild(0)->gameObject()->SetActive(!missilePos.empty());
-            }
+        if (Slider* h = cockpit.health) h->SetValue(static_cast<float>(health));
+        if (GameObject* panel = cockpit.panel; panel && panel->transform()->childCount() > 0) {
+            panel->transform()->GetChild(0)->gameObject()->SetActive(!missilePos.empty());
         }
         if (body) {
             body->SetDrag(kFlownDrag);
@@ -170,10 +162,7 @@ void EasyAirplaneControls::ActivatePlane(bool active) {
     SetEnabled(true);
 }
 
-bool EasyAirplaneControls::Flown() const {
-    const GameManager* gm = Director();
-    return gm && gm->InTheCar && gm->planeToDrive.get() == transform();
-}
+bool EasyAirplaneControls::Flown() const { return FindCockpit().flown; }
 
 float EasyAirplaneControls::GroundClearance() const {
     const Transform* gear = landingGearPosition.get();
@@ -215,8 +204,7 @@ void EasyAirplaneControls::ReadWingInputs(float dt) {
     if (std::abs(input_aileron) < kInputDeadZone) input_aileron = 0.f;
     if (std::abs(input_elevator) < kInputDeadZone) input_elevator = 0.f;
     if (enableMobileInput) {
-        const UIManager* hud = UIManager::Instance();
-        if (const Slider* s = hud ? hud->planeTurn.get() : nullptr) input_rudder = s->value();
+        if (const Slider* s = FindCockpit().turn) input_rudder = s->value();
     }
 
     const float roll = dt * aileronRotationSpeed * (1.f - stallingPercent) * std::abs(input_aileron);
@@ -234,10 +222,8 @@ void EasyAirplaneControls::ReadWingInputs(float dt) {
 }
 
 void EasyAirplaneControls::ReadThrottle(float dt) {
-    if (enableMobileInput) {
-        const UIManager* hud = UIManager::Instance();
-        if (const Slider* s = hud ? hud->planeSpeed.get() : nullptr) throttle = s->value();
-    }
+    const Slider* slider = FindCockpit().speed;
+    if (enableMobileInput && slider) throttle = slider->value();
     const float keys = Input::GetAxis("Throttle");
     if (keys > 0.f) {
         const float before = throttle;
@@ -306,8 +292,7 @@ void EasyAirplaneControls::StepSpeed(float dt) {
         }
         return;
     }
-    const UIManager* hud = UIManager::Instance();
-    const Slider* slider = hud ? hud->planeSpeed.get() : nullptr;
+    const Slider* slider = FindCockpit().speed;
     const bool idle = slider && slider->value() < kIdleThrottleSlider;
     const float rate = grounded && (braking || idle) ? kBrakeDown : kSlowDown;
     currentSpeed = Ease(currentSpeed, desiredSpeed, rate * dt);
@@ -439,13 +424,7 @@ void EasyAirplaneControls::DoCrash(Vector3 at) {
     if (FxManager* fx = FxManager::Instance()) fx->PlayExplposionPs(at);
     if (AudioManager* bank = AudioManager::Instance()) bank->PlayGrenadeSound();
     ActivatePlane(false);
-    GameManager* gm = Director();
-    if (Flown()) {
-        PlayerController* p = gm->player.get();
-        if (p) p->TakeDamage(static_cast<int>(kPilotDamage));
-        gm->EnterExitPlane();
-        if (p) p->SpawnRagdoll(transform()->up() * kThrowOut, false);
-    }
+    if (Flown()) EjectPilot();
     if (PlaneEffects* fx = planeEffects.get()) Object::Destroy(fx->gameObject());
     if (PlaneSounds* s = planeSounds.get()) Object::Destroy(s->gameObject());
     SetEnabled(false);
@@ -496,9 +475,7 @@ void EasyAirplaneControls::CalculateCollsion(const Collision& c) {
 
 void EasyAirplaneControls::TakeDamage(int dmg) {
     health -= dmg;
-    if (UIManager* hud = UIManager::Instance()) {
-        if (Slider* h = hud->planeHealth.get()) h->SetValue(static_cast<float>(health));
-    }
+    if (Slider* h = FindCockpit().health) h->SetValue(static_cast<float>(health));
     if (health <= 0 && canCrash) CrashPlane();
 }
 

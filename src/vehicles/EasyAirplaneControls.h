@@ -18,6 +18,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
+class CameraControllerPlanes;
+class Slider;
 class Collision;
 class GameObject;
 class PlaneEffects;
@@ -107,6 +109,20 @@ protected:
     void OnCollisionEnter(const Collision& c) override;
 
 private:
+    // What the plane serves of the director and HUD running in this scene: the city's, or
+    // the match's when the city's are absent (EasyAirplaneControlsCockpit.cpp, the one place
+    // that knows both).
+    struct Cockpit {
+        CameraControllerPlanes* cam = nullptr;  // the director's plane camera
+        GameObject* panel = nullptr;            // the HUD's plane panel
+        Slider* speed = nullptr;                // throttle
+        Slider* turn = nullptr;                 // rudder
+        Slider* health = nullptr;               // the city's HUD only
+        bool flown = false;                     // the local player flies this plane
+    };
+    Cockpit FindCockpit() const;
+    // A crash with the player aboard: out of the plane and thrown clear as a ragdoll.
+    void EjectPilot();
     bool Flown() const;
     void ReadWingInputs(float dt);
     void ReadThrottle(float dt);

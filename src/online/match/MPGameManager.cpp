@@ -167,7 +167,7 @@ void MPGameManager::Update() {
         Cursor::SetLockState(Cursor::lockState() == CursorLockMode::Locked ? CursorLockMode::None
                                                                           : CursorLockMode::Locked);
     }
-    // Left Shift + E (JumpFromVehicle) waits for the online vehicle entry.
+    if (Input::GetKey(KeyCode::LeftShift) && Input::GetKeyDown(KeyCode::E)) JumpFromVehicle();
     if (deathCamTarget) FollowKiller(Time::deltaTime());
 }
 

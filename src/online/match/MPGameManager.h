@@ -119,8 +119,8 @@ public:
     bool IsSwitching = false, PlayingCutScene = false;  // never set in the match scene
     bool CanPauseGame = true;  // Escape may open the pause screen; never changed in the match scene
 
-    // The pause screen's blur: on foot the player's view (in vehicles the main camera's
-    // "ShowFx" flag, with the online vehicles).
+    // The pause screen's blur: on foot the player's view, in a vehicle the main camera's
+    // "ShowFx" flag (MPGameManagerServices.cpp).
     void BlurCams(bool blur);
 
     // ---- phases ----

@@ -73,11 +73,6 @@ void MPGameManager::HandleDisconnection(Transform* t) {
     copy->SetActive(true);
 }
 
-void MPGameManager::BlurCams(bool blur) {
-    // In a vehicle the main camera's "ShowFx" flag blurs instead; that comes with the online vehicles.
-    if (MPPlayerController* p = playerAvatar.get()) p->BlurCam(blur);
-}
-
 void MPGameManager::ChangeSpectateCamera() { deathCamId = (deathCamId + 1) % kSpectateModes; }
 
 void MPGameManager::FollowKiller(float dt) {

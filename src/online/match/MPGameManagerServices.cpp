@@ -1,13 +1,87 @@
 // The match director's small services to the HUD, the networked gun and the networked
-// player: distance to the player, grabbing, standing up after a ragdoll, scaring pedestrians
-// with the running cue, and the world marker.
+// player: distance to the player, the pause blur, grabbing, standing up after a ragdoll,
+// scaring pedestrians with the running cue, and the world marker.
 
 #include "online/match/MPGameManager.h"
 
-float MPGameManager::DistanceFromPlayer(Vector3) const { return 0.f; }
-void MPGameManager::GrabIt(bool) {}
-void MPGameManager::TryStandUp() {}
-void MPGameManager::StandUp() {}
-void MPGameManager::ScarePeople(Vector3, bool) {}
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPAudioManager.h"
+#include "online/player/MPPlayerController.h"
+#include "shared/VehicleSeat.h"
+
+namespace {
+
+constexpr float kStandUpRetry = 1.f;   // s between checks whether the ragdoll rests
+constexpr float kRunMusicPause = 5.f;  // s after the running cue before it may play again
+
+void PlayBankClip(MPAudioManager::Clip MPAudioManager::*clip) {
+    if (MPAudioManager* bank = MPAudioManager::Instance()) bank->PlayGlobalAudio(bank->*clip);
+}
+
+void SetObjectActive(const Ref<Transform>& t, bool active) {
+    if (Transform* tr = t.get()) tr->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
+float MPGameManager::DistanceFromPlayer(Vector3 pos) const {
+    const MPPlayerController* p = playerAvatar.get();
+    return p ? Vector3::Distance(p->transform()->position(), pos) : 0.f;
+}
+
+void MPGameManager::BlurCams(bool blur) {
+    if (InTheCar) {
+        // The seat's camera is the main one; the body's own camera is off with the body.
+        if (Camera* cam = Camera::main()) {
+            if (Animator* a = cam->gameObject()->GetComponent<Animator>()) a->SetBool("ShowFx", blur);
+        }
+        return;
+    }
+    if (MPPlayerController* p = playerAvatar.get()) p->BlurCam(blur);
+}
+
+void MPGameManager::GrabIt(bool grab) {
+    MPPlayerController* p = playerAvatar.get();
+    if (!p) return;
+    if (grab) p->Grab();
+    else p->Drop();
+}
+
+void MPGameManager::TryStandUp() {
+    const MPPlayerController* p = playerAvatar.get();
+    if (!p) return;
+    if (VehicleSeat::RagdollResting(p->PlayerRagdoll.get())) StandUp();
+    else Invoke(&MPGameManager::TryStandUp, kStandUpRetry);
+}
+
+void MPGameManager::StandUp() {
+    MPPlayerController* p = playerAvatar.get();
+    if (!p) return;
+    Transform* ragdoll = p->PlayerRagdoll.get();
+    if (ragdoll && ragdoll->childCount() > 0) p->transform()->SetPosition(ragdoll->GetChild(0)->position());
+    p->ResetFov();
+    p->gameObject()->SetActive(true);
+    if (ragdoll) ragdoll->gameObject()->SetActive(false);
+    if (const MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::ShowCrosshairs(*hud, true);
+}
+
+void MPGameManager::ScarePeople(Vector3 pos, bool runMusic) {
+    // Everyone near runs; the cue needs at least one who was not running already.
+    const int newlyRunning = VehicleSeat::ScareCrowd(pos, scareMask);
+    if (!runMusic || newlyRunning < 1 || !CanPlayRunMusic) return;
+    PlayBankClip(&MPAudioManager::runMusic);
+    CanPlayRunMusic = false;
+    Invoke(&MPGameManager::AllowRunMusic, kRunMusicPause);
+}
+
 void MPGameManager::AllowRunMusic() { CanPlayRunMusic = true; }
-void MPGameManager::ActivateMarker(bool) {}
+
+void MPGameManager::ActivateMarker(bool active) {
+    SetObjectActive(worldArrow, active);
+    SetObjectActive(worldMarker, active);
+    PlayBankClip(active ? &MPAudioManager::blip : &MPAudioManager::Dun);
+}

@@ -1,21 +1,298 @@
 // The match director's vehicles: getting into and out of cars, the helicopter and the plane,
-// jumping out as a ragdoll, stunt mode, and the body following the vehicle it sits in.
+// jumping out as a ragdoll, stunt mode, and the body following the vehicle it sits in. All of
+// it is local to this client: nothing is sent and no ownership moves. The other players see
+// the driver through the networked player's own state stream, which keeps sending the body's
+// place while the body object is switched off in the seat.
+//
+// Sections: the toggles, cars, the helicopter, the plane, jumping out and riding along, the
+// driven car's modes.
 
 #include "online/match/MPGameManager.h"
 
-void MPGameManager::EnterOrExitCar() {}
-void MPGameManager::EnterExitHeli() {}
-void MPGameManager::EnterExitPlane() {}
-void MPGameManager::EnterCar() {}
-void MPGameManager::ExitCar() {}
-void MPGameManager::EnterHeli() {}
-void MPGameManager::ExitHeli() {}
-void MPGameManager::EnterPlane() {}
-void MPGameManager::ExitPlane() {}
-void MPGameManager::JumpFromVehicle() {}
-void MPGameManager::EnableCarScripts(bool) {}
-void MPGameManager::SetHoverHeight(float) {}
-bool MPGameManager::ActivateStunts() { return false; }
-void MPGameManager::SpawnTaxiRiders() {}
-void MPGameManager::Lookback(bool) {}
-void MPGameManager::FixedUpdate() {}
+#include "activities/CrazyTaxi.h"
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
+#include "interface/MobileInputGet.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPAudioManager.h"
+#include "online/match/MPFxManager.h"
+#include "online/player/MPPlayerController.h"
+#include "player/Look.h"
+#include "population/AIManager.h"
+#include "shared/VehicleSeat.h"
+#include "vehicles/BasicCameraInput.h"
+#include "vehicles/CameraControl.h"
+#include "vehicles/CameraControllerPlanes.h"
+#include "vehicles/CameraSmoothFollow.h"
+#include "vehicles/EasyAirplaneControls.h"
+#include "vehicles/HeliController.h"
+#include "vehicles/HoverMotor.h"
+#include "vehicles/VehicleParent.h"
+
+namespace {
+
+using VehicleSeat::SetActive;
+
+EasyAirplaneControls* PlaneOf(const Ref<Transform>& t) {
+    Transform* plane = t.get();
+    return plane ? plane->gameObject()->GetComponent<EasyAirplaneControls>() : nullptr;
+}
+
+// The look a vehicle exit turns: the effect bank's, else the player's own.
+Look* ExitLook(const MPPlayerController& p) {
+    const MPFxManager* fx = MPFxManager::Instance();
+    if (Look* look = fx ? fx->look.get() : nullptr) return look;
+    return p.look.get();
+}
+
+void ShowBody(const MPGameManager& gm, bool show) {
+    if (MPPlayerController* p = gm.playerAvatar.get()) p->gameObject()->SetActive(show);
+}
+
+void Toggle(MPGameManager& gm, void (MPGameManager::*enter)(), void (MPGameManager::*exit)()) {
+    if (gm.InTheCar) {
+        (gm.*exit)();
+        return;
+    }
+    (gm.*enter)();
+    if (MPPlayerController* p = gm.playerAvatar.get()) p->ResetFov();
+}
+
+void ResetCrowdDistance() {
+    if (AIManager* crowd = AIManager::Instance()) {
+        crowd->ResetDist();
+    } else {
+        Debug::LogError("MPGameManager: no crowd manager in the match scene");
+    }
+}
+
+}  // namespace
+
+// ---- the toggles -------------------------------------------------------------------------
+
+// In a vehicle: out of it; on foot: into the one in reach, with the view's zoom reset.
+void MPGameManager::EnterOrExitCar() { Toggle(*this, &MPGameManager::EnterCar, &MPGameManager::ExitCar); }
+void MPGameManager::EnterExitHeli() { Toggle(*this, &MPGameManager::EnterHeli, &MPGameManager::ExitHeli); }
+void MPGameManager::EnterExitPlane() { Toggle(*this, &MPGameManager::EnterPlane, &MPGameManager::ExitPlane); }
+
+// ---- cars --------------------------------------------------------------------------------
+
+void MPGameManager::EnterCar() {
+    MobileInputGet* bridge = carToDrive.get();
+    if (!bridge) {
+        Debug::LogError("MPGameManager: no car in reach to get into");
+        return;
+    }
+    MPUIManager* hud = MPUIManager::Instance();
+    InTheCar = true;
+    heliToDrive = {};
+    planeToDrive = {};
+
+    VehicleSeat::TakeCar(*bridge, carCam.get());
+    ShowBody(*this, false);
+    if (hud) {
+        VehicleSeat::ShowCarHud(*hud, *bridge);
+        VehicleSeat::ShowCrosshairs(*hud, false);
+        // Only the taxi hides it, and the taxi may have been the last car.
+        SetActive(hud->jumpOutCarBtn, true);
+    }
+
+    const VehicleParent* vp = bridge->vp.get();
+    if (const HoverMotor* hover = bridge->gameObject()->GetComponentInChildren<HoverMotor>()) {
+        // A hover car never runs the taxi job, even one marked as the taxi.
+        hoverWheels = hover->wheels;
+        if (hud) VehicleSeat::ShowHoverHud(*hud, *hover);
+        return;
+    }
+    if (!VehicleSeat::IsTaxi(*bridge)) return;
+    if (hud) SetActive(hud->jumpOutCarBtn, false);
+    if (CrazyTaxi* job = crazyTaxi.get()) {
+        job->SetEnabled(true);
+        job->taxiRB = vp ? vp->rb : Ref<Rigidbody>{};
+    }
+    SpawnTaxiRiders();
+}
+
+void MPGameManager::ExitCar() {
+    MobileInputGet* bridge = carToDrive.get();
+    const VehicleParent* vp = bridge ? bridge->vp.get() : nullptr;
+    MPUIManager* hud = MPUIManager::Instance();
+    InTheCar = false;
+    if (bridge) {
+        VehicleSeat::LeaveCar(*bridge, carCam.get());
+    } else {
+        Debug::LogError("MPGameManager: leaving a car that is gone");
+        if (CameraControl* rig = carCam.get()) rig->gameObject()->SetActive(false);
+    }
+    if (hud) {
+        VehicleSeat::HideCarHud(*hud);
+        VehicleSeat::ShowCrosshairs(*hud, true);
+    }
+    ResetCrowdDistance();
+
+    const float exitDist = vp ? vp->exitDist : 2.f;
+    MPPlayerController* p = playerAvatar.get();
+    if (p && bridge) {
+        const Transform* car = bridge->transform();
+        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*car, exitDist), car->rotation(), ExitLook(*p),
+                             car->eulerAngles().y);
+    }
+    ShowBody(*this, true);
+    if (hud) SetActive(hud->heightSlider, false);
+    if (MPAudioManager* bank = MPAudioManager::Instance()) {
+        if (AudioSource* m = bank->driftMusic.get()) m->Stop();
+    }
+    if (CrazyTaxi* job = crazyTaxi.get(); job && bridge && VehicleSeat::IsTaxi(*bridge)) {
+        job->RemoveRiders();
+        job->streak = 0;
+    }
+    if (bridge) carLastVelocity = VehicleSeat::CarExitMomentum(*bridge);
+    carExitDist = exitDist;
+    carToDrive = {};
+}
+
+// ---- the helicopter ----------------------------------------------------------------------
+
+void MPGameManager::EnterHeli() {
+    HeliController* heli = heliToDrive.get();
+    if (!heli) {
+        Debug::LogError("MPGameManager: no helicopter in reach to get into");
+        return;
+    }
+    carToDrive = {};
+    InTheCar = true;
+    planeToDrive = {};
+    VehicleSeat::TakeHeli(*heli, heliCam.get());
+    ShowBody(*this, false);
+    if (MPUIManager* hud = MPUIManager::Instance()) {
+        VehicleSeat::ShowHeliHud(*hud, true);
+        VehicleSeat::ShowCrosshairs(*hud, false);
+    }
+}
+
+void MPGameManager::ExitHeli() {
+    HeliController* heli = heliToDrive.get();
+    InTheCar = false;
+    if (heli) {
+        VehicleSeat::LeaveHeli(*heli, heliCam.get());
+    } else {
+        Debug::LogError("MPGameManager: leaving a helicopter that is gone");
+        if (CameraSmoothFollow* cam = heliCam.get()) cam->gameObject()->SetActive(false);
+    }
+    if (MPUIManager* hud = MPUIManager::Instance()) {
+        VehicleSeat::ShowHeliHud(*hud, false);
+        VehicleSeat::ShowCrosshairs(*hud, true);
+        hud->shootRockets = false;
+        hud->shootBulletsH = false;
+    }
+    ResetCrowdDistance();
+    MPPlayerController* p = playerAvatar.get();
+    if (p && heli) {
+        const Transform* t = heli->transform();
+        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit), t->rotation(),
+                             ExitLook(*p), t->eulerAngles().y);
+    }
+    ShowBody(*this, true);
+    heliToDrive = {};
+}
+
+// ---- the plane ---------------------------------------------------------------------------
+
+void MPGameManager::EnterPlane() {
+    EasyAirplaneControls* plane = PlaneOf(planeToDrive);
+    if (!plane) {
+        Debug::LogError("MPGameManager: no aeroplane in reach to get into");
+        return;
+    }
+    // A wreck stays in reach until the player walks off, but it flies no more.
+    if (plane->crashed) return;
+    InTheCar = true;
+    carToDrive = {};
+    heliToDrive = {};
+    plane->ActivatePlane(true);
+    if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(true);
+    if (MPUIManager* hud = MPUIManager::Instance()) {
+        VehicleSeat::ShowPlaneHud(*hud, true);
+        VehicleSeat::ShowCrosshairs(*hud, false);
+    }
+    ShowBody(*this, false);
+}
+
+void MPGameManager::ExitPlane() {
+    EasyAirplaneControls* plane = PlaneOf(planeToDrive);
+    InTheCar = false;
+    if (plane) {
+        plane->ActivatePlane(false);
+    } else {
+        Debug::LogError("MPGameManager: leaving an aeroplane that is gone");
+    }
+    if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(false);
+    MPPlayerController* p = playerAvatar.get();
+    if (const Transform* t = planeToDrive.get(); t && p) {
+        // Out on the plane's left, facing back along it: the door opens toward the tail.
+        const Vector3 e = t->eulerAngles();
+        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit),
+                             Quaternion::Euler(e.x, e.y - 180.f, e.z), ExitLook(*p), e.y - 180.f);
+    }
+    planeToDrive = {};
+    if (MPUIManager* hud = MPUIManager::Instance()) {
+        VehicleSeat::ShowPlaneHud(*hud, false);
+        VehicleSeat::ShowCrosshairs(*hud, true);
+    }
+    ShowBody(*this, true);
+}
+
+// ---- jumping out and riding along --------------------------------------------------------
+
+void MPGameManager::JumpFromVehicle() {
+    if (!InTheCar) return;
+    if (carToDrive) {
+        ExitCar();
+    } else if (const HeliController* heli = heliToDrive.get()) {
+        carLastVelocity = VehicleSeat::HeliJumpMomentum(*heli->transform());
+        carExitDist = 1.f;
+        ExitHeli();
+    } else if (const Transform* plane = planeToDrive.get()) {
+        carLastVelocity = VehicleSeat::PlaneJumpMomentum(*plane);
+        carExitDist = 0.f;
+        ExitPlane();
+    } else {
+        return;
+    }
+    Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
+    if (MPPlayerController* p = playerAvatar.get()) p->SpawnRagdoll(carLastVelocity * VehicleSeat::kRagdollForceFactor, true);
+}
+
+void MPGameManager::FixedUpdate() {
+    if (!InTheCar) return;
+    MPPlayerController* p = playerAvatar.get();
+    if (!p) return;
+    const MobileInputGet* car = carToDrive.get();
+    const HeliController* heli = heliToDrive.get();
+    VehicleSeat::RideAlong(*p->transform(), car ? car->transform() : nullptr, heli ? heli->transform() : nullptr,
+                           planeToDrive.get());
+}
+
+// ---- the driven car's modes --------------------------------------------------------------
+
+void MPGameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(carToDrive.get(), active); }
+
+void MPGameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
+
+bool MPGameManager::ActivateStunts() {
+    MobileInputGet* car = carToDrive.get();
+    if (!car) return false;
+    const bool on = VehicleSeat::ToggleStunts(*car);
+    if (MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
+    return on;
+}
+
+void MPGameManager::SpawnTaxiRiders() { VehicleSeat::StartTaxiJob(crazyTaxi.get(), "MPGameManager"); }
+
+void MPGameManager::Lookback(bool back) {
+    if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);
+}

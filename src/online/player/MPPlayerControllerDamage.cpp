@@ -376,8 +376,7 @@ void MPPlayerController::SpawnRagdoll(Vector3 force, bool jumpFromCar) {
         if (Transform* group = dot ? dot->transform()->parent() : nullptr) group->gameObject()->SetActive(false);
     }
     if (health <= 0.f) return;
-    // Standing up 2 s later (the director's TryStandUp) waits for the online director's player services.
-    static_cast<void>(kStandUpAfter);
+    if (MPGameManager* gm = MPGameManager::Instance()) gm->Invoke("TryStandUp", kStandUpAfter);
     if (MPAudioManager* bank = MPAudioManager::Instance(); bank && !bank->manScream.empty()) {
         bank->PlayGlobalAudio(bank->manScream.front());
     }

@@ -208,7 +208,11 @@ void MPShooter::Shoot() {
         }
     }
     if (Look* l = look.get()) l->SetRecoil(aiming ? gun->recoil / 2.f : gun->recoil);
-    // Alarming the crowd around the shot (ScarePeople) waits for the online director's player services.
+    // Alarm the crowd around the shot; a paid throw with a punch may start the running cue.
+    if (MPGameManager* gm = MPGameManager::Instance()) {
+        if (!gun->IsThrowable()) gm->ScarePeople(cam->position(), false);
+        else if (gun->shopAmmo >= 1 && gun->damageForce >= 1) gm->ScarePeople(cam->position(), true);
+    }
     if (gun->type == WeaponType::launcher) LaunchRocket(*gun);
 }
 
@@ -246,9 +250,9 @@ void MPShooter::LaunchRocket(MPWeapon& gun) {
 // ---- the rocket lock-on --------------------------------------------------------------------
 
 void MPShooter::FindRocketTarget() {
-    // Sitting in a vehicle (the match director's InTheCar) waits for the online vehicle entry.
+    const MPGameManager* gm = MPGameManager::Instance();
     const MPWeapon* gun = CurrentGun.get();
-    if (!gun || gun->type != WeaponType::launcher) return;
+    if ((gm && gm->InTheCar) || !gun || gun->type != WeaponType::launcher) return;
     Transform* cam = transform();
     const auto hit = RayPastMe(cam->root(), cam->position(), cam->forward(), kLockReach, rocketLayers);
     const Collider* struck = hit ? hit->collider.get() : nullptr;

@@ -5,6 +5,8 @@
 #include "engine/math/Mathf.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/MPGameManager.h"
 #include "vehicles/Motor.h"
 #include "vehicles/VehicleParent.h"
 
@@ -36,10 +38,13 @@ void MobileInput::SetEbrake(float f) { ebrake = Mathf::Clamp01(f); }
 
 void MobileInput::SetBoost(bool b) {
     boost = b;
-    GameManager* gm = GameManager::Instance();
-    UIManager* ui = UIManager::Instance();
-    const MobileInputGet* car = gm ? gm->carToDrive.get() : nullptr;
+    // The city's director and HUD, or in a match the match's.
+    const GameManager* gm = GameManager::Instance();
+    const MPGameManager* mgm = MPGameManager::Instance();
+    const MobileInputGet* car = gm ? gm->carToDrive.get() : mgm ? mgm->carToDrive.get() : nullptr;
     const VehicleParent* vp = car ? car->vp.get() : nullptr;
     const Motor* engine = vp ? vp->engine.get() : nullptr;
-    if (ui && engine) ui->UpdateNos(engine->boost);
+    if (!engine) return;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateNos(engine->boost);
+    else if (MPUIManager* mp = MPUIManager::Instance()) mp->UpdateNos(engine->boost);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "interface/MobileInput.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
 
@@ -30,7 +31,9 @@ void MobileInputGet::Declare(Declarations<MobileInputGet>& d) {
 void MobileInputGet::Awake() { vp = GetComponent<VehicleParent>(); }
 
 void MobileInputGet::Start() {
+    // The pedals sit beside the HUD: the city's, or in a match the match's.
     if (UIManager* ui = UIManager::Instance()) setter = ui->gameObject()->GetComponent<MobileInput>();
+    else if (MPUIManager* mp = MPUIManager::Instance()) setter = mp->gameObject()->GetComponent<MobileInput>();
 }
 
 void MobileInputGet::FixedUpdate() {

@@ -14,6 +14,7 @@
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
+#include "interface/HudActions.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -221,7 +222,7 @@ void UIManager::UpdateMoneyText(int amount, bool showCLT) {
 }
 
 void UIManager::ShowEarnedText(int moneyEarned) {
-    SetText(moneyAddedText, moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned));
+    SetText(moneyAddedText, HudActions::EarnedText(moneyEarned));
     Invoke(&UIManager::ResetRewardText, kEarnedTextSeconds);
 }
 
@@ -243,9 +244,7 @@ void UIManager::UpdateNos(float n) {
 
 void UIManager::UpdateSpeedometer(float v) {
     if (RectTransform* needle = speedNeedle.get()) needle->transform()->SetLocalEulerAngles({0.f, 0.f, -v});
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f kmh", static_cast<double>(v));
-    SetText(speedTxt, buf);
+    SetText(speedTxt, HudActions::SpeedText(v));
 }
 
 void UIManager::ColorCH(Color c) {

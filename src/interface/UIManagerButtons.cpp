@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "interface/HudActions.h"
 #include "interface/MobileInputGet.h"
 #include "player/Grabber.h"
 #include "player/PlayerController.h"
@@ -41,11 +42,6 @@ void Show(const Ref<GameObject>& button, bool show) {
     if (GameObject* b = button.get()) b->SetActive(show);
 }
 
-constexpr float kCarResetLift = 2.5f;   // m
-constexpr float kCarResetDelay = 3.f;   // s before the button comes back
-constexpr int kMoneyPickupMin = 10, kMoneyPickupMax = 35;  // a "Money" pickup's worth, both ends
-constexpr int kPropPickupWorth = 1;                         // a "Phzx" prop's
-
 }  // namespace
 
 void UIManager::ShowMoneyButton(bool show) { Show(moneyButton, show); }
@@ -55,16 +51,12 @@ void UIManager::UpdatePowerBar(float t) {
 }
 
 void UIManager::HighlightPowBtn(Image* btn, bool hl) {
-    if (btn) btn->color = hl ? Color(1.f, 0.92f, 0.016f, 1.f) : Color::white;
+    HudActions::Highlight(btn, hl);
     Show(slowMoTxt, hl);
 }
 
 void UIManager::ShowWeaponBuyButton(bool show, bool tmpUnlock) {
-    Show(weaponBuyButton, show);
-    // The first child is the "try" half, offered only while the gun is not on trial.
-    if (GameObject* b = weaponBuyButton.get(); b && b->transform()->childCount() > 0) {
-        b->transform()->GetChild(0)->gameObject()->SetActive(!tmpUnlock);
-    }
+    HudActions::ShowWeaponBuy(weaponBuyButton.get(), show, tmpUnlock);
 }
 
 void UIManager::ShowAmmoBuyButton(bool show) { Show(ammoButton, show); }
@@ -107,24 +99,10 @@ void UIManager::EnterExitCar() {
     Show(wanted_msg, false);
 }
 
-void UIManager::CollectMoney() {
-    const Grabber* probe = grabber.get();
-    GameObject* inView = probe ? probe->GetObjectInView() : nullptr;
-    if (!inView) return;
-    Bank* bank = Bank::Instance();
-    if (inView->CompareTag("Money")) {
-        if (bank) bank->CollectMoney(Random::Range(kMoneyPickupMin, kMoneyPickupMax + 1));
-        Object::Destroy(inView);
-    } else if (inView->CompareTag("Phzx")) {
-        if (bank) bank->CollectMoney(kPropPickupWorth);
-        inView->SetActive(false);
-    }
-}
+void UIManager::CollectMoney() { HudActions::CollectMoney(grabber.get()); }
 
 void UIManager::BuyTryWeapon(bool buy) {
-    const Grabber* probe = grabber.get();
-    const GameObject* inView = probe ? probe->GetObjectInView() : nullptr;
-    GunId* gun = inView ? inView->GetComponent<GunId>() : nullptr;
+    GunId* gun = HudActions::GunInView(grabber.get());
     Inventory* shop = Inventory::Instance();
     if (!gun || !shop) return;
     if (buy) {
@@ -224,13 +202,9 @@ void UIManager::SetSLiderHeight(int min, int max) {
 }
 
 void UIManager::ResetCar() {
-    if (MobileInputGet* car = DrivenCar()) {
-        Transform* t = car->transform();
-        t->SetPositionAndRotation(t->position() + Vector3::up * kCarResetLift,
-                                  Quaternion::Euler(0.f, t->eulerAngles().y, 0.f));
-    }
+    if (MobileInputGet* car = DrivenCar()) HudActions::LiftAndLevel(car->transform());
     Show(carResetBtn, false);
-    Invoke("ShowCarReset", kCarResetDelay);
+    Invoke("ShowCarReset", HudActions::kCarResetDelay);
 }
 
 // --- The helicopter panel -------------------------------------------------------------------

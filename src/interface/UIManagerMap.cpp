@@ -17,15 +17,17 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "interface/HudActions.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
 #include "population/FollowAI.h"
 
 namespace {
 
-constexpr float kFullMapScale = 0.428f;  // full-map units per metre
-constexpr float kOpeningZoom = 8.f;
-constexpr float kPoliceIconScale = 0.3f;
+using HudActions::kFullMapScale;
+using HudActions::kOpeningZoom;
+using HudActions::kPoliceIconScale;
+using HudActions::OnFullMap;
 // Where the island's drawing lands on the full map's picture.
 constexpr Vector2 kIslandOnFullMap{-71.1f, -638.2599f};
 constexpr float kMiniMapScale = 1.285f;  // minimap units per metre
@@ -39,8 +41,6 @@ constexpr Vector3 kIslandOnMiniMapScale{2.99f, 2.99f, 1.f};
 std::string Format(const char* what, float a, float b, float c) {
     return std::string(what) + " (" + std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(c) + ")";
 }
-
-Vector2 OnFullMap(Vector3 p) { return {kFullMapScale * p.x, kFullMapScale * p.z}; }
 
 }  // namespace
 
@@ -112,10 +112,7 @@ void UIManager::LocatePlayerOnMap() {
     const GameManager* gm = GameManager::Instance();
     const PlayerController* p = gm ? gm->player.get() : nullptr;
     if (!p) return;
-    const Vector3 pos = p->transform()->position();
-    const float x = pos.x, z = pos.z;
-    // The picture's layout puts the world origin at the panel's centre from here at zoom 8.
-    picture->SetAnchoredPosition({2425.f - 3.4f * x - 2425.f * x / 100000.f, -1500.f - 3.4f * z + 1500.f * z / 100000.f});
+    picture->SetAnchoredPosition(HudActions::MapPictureAt(p->transform()->position()));
 }
 
 void UIManager::PlaceMarkerOnWorld(Vector2 markerCanvasPos) {

@@ -9,6 +9,7 @@
 #include "activities/Mission.h"
 #include "activities/MissionControl.h"
 #include "activities/TaxiFx.h"
+#include "interface/HudActions.h"
 #include "director/AudioManager.h"
 #include "director/Bank.h"
 #include "director/GameManager.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr int kFullStuntPay = 150;        // paid in full up to this
-constexpr int kHigherBonusFrom = 450;     // the higher bonus band from here
-constexpr float kLowGravity = -2.f;       // the low-gravity cheat's pull
 constexpr int kStoryRaceGoal = 2;         // after this goal's talk the giver starts race 0
 constexpr int kCutSceneGoal = 9;          // after this goal's talk the cut scene runs
 
@@ -131,12 +129,7 @@ void UIManager::UpdateMissionCounter(const std::string& s) {
 
 void UIManager::UpdateScore(const std::string& score, float currScore) {
     SetText(stuntScoreText, score);
-    int a = static_cast<int>(currScore / 10.f);
-    if (a >= 1) {
-        if (a > kFullStuntPay) {
-            a = kFullStuntPay + (a < kHigherBonusFrom ? Random::Range(0, 100) : Random::Range(100, 200));
-        }
-        if (Physics::gravity().y == kLowGravity) a /= 2;
+    if (const int a = HudActions::StuntPay(currScore); a > 0) {
         if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->cash);
         if (Bank* bank = Bank::Instance()) {
             bank->CollectMoney(a);

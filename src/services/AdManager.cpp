@@ -14,6 +14,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "interface/UIManager.h"
 #include "online/interface/MPMenuUI.h"
+#include "online/match/MPGameManager.h"
 #include "platform/ads/AdProvider.h"
 #include "player/PlayerController.h"
 
@@ -228,7 +229,11 @@ void AdManager::GrantMoney() {
 }
 
 void AdManager::GrantGun() {
-    // The match keeps no shop: its own weapon trial comes with the online map panels.
+    // The match's guns come from the loadout: a trial there grants nothing.
+    if (MPGameManager::Instance()) {
+        Debug::Log("AdManager: the weapon-trial video finished in a match; no trial there");
+        return;
+    }
     Inventory* shop = Inventory::Instance();
     if (!shop) {
         Debug::Log("AdManager: the weapon-trial video finished with no shop here; no trial");
@@ -238,7 +243,11 @@ void AdManager::GrantGun() {
 }
 
 void AdManager::GrantLife() {
-    // The revive needs the single-player world; the match's own revive is not part of it.
+    // The revive needs the single-player world; the match respawns its players itself.
+    if (MPGameManager::Instance()) {
+        Debug::Log("AdManager: the revive video finished in a match; the match respawns by itself");
+        return;
+    }
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     PlayerController* player = gm ? gm->player.get() : nullptr;

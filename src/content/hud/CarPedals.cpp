@@ -7,7 +7,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Mathf.h"
 #include "interface/MobileInput.h"
-#include "interface/UIManager.h"
+#include "content/hud/EitherHud.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void CarPedals::Update() {
     boosting_ = boost;
     const bool back = Held(lookBack) > 0.f;
     if (back != lookingBack_) {
-        if (UIManager* ui = UIManager::Instance()) ui->LookBack(back);
+        EitherHud::OnHud([back](auto& ui) { ui.LookBack(back); });
         lookingBack_ = back;
     }
 }
@@ -48,7 +48,7 @@ void CarPedals::OnDisable() {
     if (boosting_) in->SetBoost(false);
     boosting_ = false;
     if (lookingBack_) {
-        if (UIManager* ui = UIManager::Instance()) ui->LookBack(false);
+        EitherHud::OnHud([](auto& ui) { ui.LookBack(false); });
         lookingBack_ = false;
     }
 }

@@ -1,30 +1,31 @@
 #include "content/hud/DriveButtonCaption.h"
 
-#include "director/GameManager.h"
+#include "content/hud/EitherHud.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "interface/UIManager.h"
 
 void DriveButtonCaption::Update() {
     Text* t = caption.get();
-    const GameManager* gm = GameManager::Instance();
-    if (!t || !gm) return;
-    const char* want = gm->InTheCar ? "EXIT" : "ENTER";
-    if (t->text != want) t->text = want;
+    if (!t) return;
+    EitherHud::OnDirector([t](const auto& gm) {
+        const char* want = gm.InTheCar ? "EXIT" : "ENTER";
+        if (t->text != want) t->text = want;
+    });
 }
 
 void DriveButtonDock::LateUpdate() {
-    const UIManager* ui = UIManager::Instance();
-    GameObject* button = ui ? ui->driveButton.get() : nullptr;
+    GameObject* button = nullptr;
+    EitherHud::OnHud([&button](const auto& ui) { button = ui.driveButton.get(); });
     RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
     if (!rect) return;
     Transform* t = button->transform();
-    const GameManager* gm = GameManager::Instance();
     Transform* dockAt = nullptr;
-    if (gm && gm->InTheCar && gm->carToDrive) dockAt = slot.get();
-    else if (gm && gm->InTheCar && gm->heliToDrive) dockAt = heliSlot.get();
+    EitherHud::OnDirector([&](const auto& gm) {
+        if (gm.InTheCar && gm.carToDrive) dockAt = slot.get();
+        else if (gm.InTheCar && gm.heliToDrive) dockAt = heliSlot.get();
+    });
     const bool inCar = dockAt != nullptr;
     if (inCar && !docked_) {
         home_ = t->parent();

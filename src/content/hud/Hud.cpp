@@ -15,6 +15,7 @@
 #include "content/hud/HudAnimator.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudCarPanel.h"
+#include "content/hud/HudContextButtons.h"
 #include "content/hud/HudHeliPanel.h"
 #include "content/hud/HudPlanePanel.h"
 #include "content/hud/HudAspect.h"
@@ -409,54 +410,8 @@ void MissionAndMessages(GameObject* hud, UIManager& ui) {
 
 // A context button: a pill with the F key's cap and what the tap does. Hidden until the
 // probe or the director offers it.
-GameObject* ContextButton(GameObject* column, UIManager& ui, const std::string& name, const std::string& label,
-                          void (*act)(UIManager&)) {
-    Button* b = DC::CreateButton(column, name, "", kDeepGlass, 26.f);
-    DC::Place(b->gameObject(), kRight, kRight, {}, {184.f, 52.f});
-    GameObject* go = b->gameObject();
-    Image* key = DC::CreatePanel(go, "Key", Color(1.f, 1.f, 1.f, 0.92f), 8.f);
-    key->raycastTarget = false;
-    DC::Place(key->gameObject(), kLeft, kCentre, {30.f, 0.f}, {30.f, 30.f});
-    Label(key->gameObject(), "Letter", "F", 17, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {30.f, 30.f}, true,
-          Color(0.08f, 0.1f, 0.14f, 1.f));
-    Label(go, "Label", label, 19, TextAnchor::MiddleLeft, kLeft, kLeft, {56.f, 0.f}, {120.f, 30.f}, true);
-    if (act) OnClick(b, &ui, act);
-    go->SetActive(false);
-    return go;
-}
-
 void ContextButtons(GameObject* hud, UIManager& ui) {
-    // Left of the action cluster, so the thumb slides onto them from the fire button.
-    GameObject* column = Group(hud, "Context Buttons", kBottomRight, kBottomRight, {-392.f, 56.f}, {184.f, 300.f});
-    column->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
-        g.spacing = 10.f;
-        g.childAlignment = TextAnchor::LowerRight;
-        g.childForceExpandWidth = false;
-        g.childForceExpandHeight = false;
-        g.childControlWidth = false;
-        g.childControlHeight = false;
-    });
-    // Listed top to bottom; the layout stacks the shown ones from the bottom up.
-    ui.interactBtn = ContextButton(column, ui, "Interact", "USE", [](UIManager& u) { u.Interact(); });
-    ui.garageBtn = ContextButton(column, ui, "Garage", "GARAGE", [](UIManager& u) { u.BuyProperty(); });
-    ui.doorBtn = ContextButton(column, ui, "Door", "OPEN", [](UIManager& u) { u.OpenDoor(); });
-    ui.grabBtn = ContextButton(column, ui, "Grab", "GRAB", [](UIManager& u) { u.GrabStuff(); });
-    ui.ammoButton = ContextButton(column, ui, "Ammo", "AMMO", [](UIManager& u) { u.BuyAmmo(); });
-    ui.weaponBuyButton = ContextButton(column, ui, "Weapon", "BUY", [](UIManager& u) { u.BuyTryWeapon(true); });
-    // The weapon button's first child is its "try" half: a tap on it asks for the trial's
-    // video instead of buying.
-    Image* tryTag = DC::CreatePanel(ui.weaponBuyButton.get(), "Try", kGold, 12.f);
-    OnClick(tryTag->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.BuyTryWeapon(false); });
-    DC::Place(tryTag->gameObject(), kRight, kCentre, {-34.f, 0.f}, {52.f, 24.f});
-    tryTag->transform()->SetAsFirstSibling();
-    Label(tryTag->gameObject(), "Label", "TRY", 13, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {52.f, 24.f},
-          true, Color(0.1f, 0.08f, 0.02f, 1.f));
-    ui.moneyButton = ContextButton(column, ui, "Money Pickup", "PICK UP", [](UIManager& u) { u.CollectMoney(); });
-    ui.driveButton = ContextButton(column, ui, "Drive", "ENTER", [](UIManager& u) { u.EnterExitCar(); });
-    ui.driveButton->AddComponent<DriveButtonCaption>([&](DriveButtonCaption& c) {
-        c.caption = ui.driveButton->transform()->Find("Label")->GetComponent<Text>();
-    });
-
+    HudContextButtons::Build(hud, ui, {-392.f, 56.f});
     HudScreens::Prompts(hud, ui);
 }
 
@@ -592,7 +547,7 @@ UIManager* Build() {
         HudScreens::StuntHelp(hud, u);
         HudScreens::Pause(hud, u);
         HudScreens::GameOver(hud, u);
-        HudMapPanel::Build(hud, u, ground);
+        HudMapPanel::Build(hud, u, HudMapPanel::City(ground));
         ScreenEffects(hud);
     });
     hud->GetComponent<Animator>()->SetRuntimeAnimatorController(HudAnimator::Create());

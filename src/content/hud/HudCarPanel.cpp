@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "interface/MobileInput.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 
 namespace HudCarPanel {
 namespace {
@@ -181,10 +182,10 @@ Image* Round(GameObject* parent, const std::string& name, Color colour, Vector2 
     return face;
 }
 
-template <class F>
-void OnClick(GameObject* go, UIManager& ui, F f) {
-    go->AddComponent<Button>()->onClick.AddListener([self = Ref<UIManager>(&ui), f] {
-        if (UIManager* u = self.get()) f(*u);
+template <class Hud, class F>
+void OnClick(GameObject* go, Hud& ui, F f) {
+    go->AddComponent<Button>()->onClick.AddListener([self = Ref<Hud>(&ui), f] {
+        if (auto* u = self.get()) f(*u);
     });
 }
 
@@ -231,7 +232,8 @@ PedalButton* SteerButton(GameObject* parent, const std::string& name, bool right
 // The hover height, for hover cars: an upright lever in a dark case above the brake, where
 // the drift button sits on a car with wheels (a hover car has none), clear of the car in the
 // middle of the chase view. Up floats higher.
-void HoverLever(GameObject* car, UIManager& ui) {
+template <class Hud>
+void HoverLever(GameObject* car, Hud& ui) {
     Slider* height = DC::CreateSlider(car, "Hover Height", kGold);
     DC::Place(height->gameObject(), kBottomRight, kCentre, kHoverLeverAt, kHoverLeverSize);
     height->direction = Slider::Direction::BottomToTop;
@@ -275,8 +277,8 @@ void HoverLever(GameObject* car, UIManager& ui) {
     up->raycastTarget = false;
     Label(height->gameObject(), "Caption", "HOVER", 13, TextAnchor::MiddleCenter, kTop, kBottom, {0.f, 20.f},
           {80.f, 16.f}, true, kSoftWhite);
-    height->onValueChanged.AddListener([self = Ref<UIManager>(&ui)](float) {
-        if (UIManager* u = self.get()) u->OnHoverChanged();
+    height->onValueChanged.AddListener([self = Ref<Hud>(&ui)](float) {
+        if (auto* u = self.get()) u->OnHoverChanged();
     });
     height->gameObject()->SetActive(false);
     ui.heightSlider = height->gameObject();
@@ -285,7 +287,8 @@ void HoverLever(GameObject* car, UIManager& ui) {
 
 // The speedometer: a dark dial with ticks every 20 km/h over 240°, numbers every 40, the red
 // band above 200, the needle from the lower left, and the speed text.
-void Speedometer(GameObject* car, UIManager& ui) {
+template <class Hud>
+void Speedometer(GameObject* car, Hud& ui) {
     constexpr float kSize = 156.f;
     constexpr float kZero = 120.f;  // the needle's rest, degrees anticlockwise from straight up
     Image* dial = DC::CreatePanel(car, "Speedometer", kDeepGlass, 0.f);
@@ -339,36 +342,38 @@ void Speedometer(GameObject* car, UIManager& ui) {
 }
 
 // The left column: camera angle, look back, stunt mode, car reset and jump out.
-void SideColumn(GameObject* car, UIManager& ui, CarPedals& pedals) {
+template <class Hud>
+void SideColumn(GameObject* car, Hud& ui, CarPedals& pedals) {
     // Clear of the steering buttons below and the exit slot above.
     constexpr float kSize = 62.f;
     auto at = [](int row) { return Vector2(56.f, 214.f + 68.f * row); };
     Image* cam = Round(car, "Camera Angle", kButton, kBottomLeft, at(0), kSize, CameraIcon());
-    OnClick(cam->gameObject(), ui, [](UIManager& u) { u.ChangeCamAngle(); });
+    OnClick(cam->gameObject(), ui, [](auto& u) { u.ChangeCamAngle(); });
 
     Image* back = Round(car, "Look Back", kButton, kBottomLeft, at(1), kSize, UTurn());
     // Held: the view turns round until the finger lifts.
     pedals.lookBack = back->gameObject()->AddComponent<PedalButton>();
-    ui.backViewCamBtn = back->gameObject();
+    if constexpr (requires { ui.backViewCamBtn; }) ui.backViewCamBtn = back->gameObject();
 
     ui.stuntOn = Loop(true);
     ui.stuntOff = Loop(false);
     Image* stunt = Round(car, "Stunt Mode", kButton, kBottomLeft, at(2), kSize, ui.stuntOff);
     ui.stuntImg = stunt->transform()->Find("Icon")->GetComponent<Image>();
-    OnClick(stunt->gameObject(), ui, [](UIManager& u) { u.ActivateStuntMode(); });
+    OnClick(stunt->gameObject(), ui, [](auto& u) { u.ActivateStuntMode(); });
 
     Image* reset = Round(car, "Car Reset", kButton, kBottomLeft, at(3), kSize, Reset());
-    OnClick(reset->gameObject(), ui, [](UIManager& u) { u.ResetCar(); });
+    OnClick(reset->gameObject(), ui, [](auto& u) { u.ResetCar(); });
     reset->gameObject()->SetActive(false);
     ui.carResetBtn = reset->gameObject();
 
     Image* bail = Round(car, "Jump Out", Color(0.55f, 0.16f, 0.14f, 0.85f), kBottomLeft, at(4), kSize, Bail());
-    OnClick(bail->gameObject(), ui, [](UIManager& u) { u.JumpFromCar(); });
+    OnClick(bail->gameObject(), ui, [](auto& u) { u.JumpFromCar(); });
     ui.jumpOutCarBtn = bail->gameObject();
 }
 
 // The stunt name and score (top centre).
-void StuntTexts(GameObject* car, GameObject* hud, UIManager& ui) {
+template <class Hud>
+void StuntTexts(GameObject* car, GameObject* hud, Hud& ui) {
     Text* name = Label(car, "Stunt Name", "", 30, TextAnchor::MiddleCenter, kTop, kCentre, {0.f, -96.f}, {600.f, 40.f},
                        true, kGold);
     name->gameObject()->AddComponent<Outline>([](Outline& o) {
@@ -387,7 +392,8 @@ void StuntTexts(GameObject* car, GameObject* hud, UIManager& ui) {
 
 }  // namespace
 
-void Build(GameObject* hud, UIManager& ui, MobileInput& input) {
+template <class Hud>
+void Build(GameObject* hud, Hud& ui, MobileInput& input) {
     GameObject* car = DC::CreateUIObject("Car Controls", hud);
     DC::Fill(car);
     ui.CarControls = car;
@@ -409,12 +415,12 @@ void Build(GameObject* hud, UIManager& ui, MobileInput& input) {
     ui.driftBtn = drift->gameObject();
 
     Image* hop = Round(car, "Car Jump", kButton, kBottomRight, {-336.f, 218.f}, 78.f, Hop(), "HOP");
-    OnClick(hop->gameObject(), ui, [](UIManager& u) { u.MakeCarJump(); });
+    OnClick(hop->gameObject(), ui, [](auto& u) { u.MakeCarJump(); });
     hop->gameObject()->SetActive(false);
     ui.carJumpBtn = hop->gameObject();
     Image* rocket = Round(car, "Car Rocket", Color(0.55f, 0.16f, 0.14f, 0.85f), kBottomRight, {-226.f, 360.f}, 78.f,
                           Rocket(), "FIRE");
-    OnClick(rocket->gameObject(), ui, [](UIManager& u) { u.CarShoot(); });
+    OnClick(rocket->gameObject(), ui, [](auto& u) { u.CarShoot(); });
     rocket->gameObject()->SetActive(false);
     ui.carShootBtn = rocket->gameObject();
 
@@ -430,5 +436,8 @@ void Build(GameObject* hud, UIManager& ui, MobileInput& input) {
 
     car->SetActive(false);
 }
+
+template void Build(GameObject*, UIManager&, MobileInput&);
+template void Build(GameObject*, MPUIManager&, MobileInput&);
 
 }  // namespace HudCarPanel

@@ -9,12 +9,15 @@
 class GameObject;
 class MobileInput;
 class UIManager;
+class MPUIManager;
 
 namespace HudCarPanel {
 
 // Speed at the end of the dial's scale; the needle turns one degree per unit (km/h).
 inline constexpr float kDialTop = 240.f;
 
-void Build(GameObject* hud, UIManager& ui, MobileInput& input);
+// For the city's HUD (UIManager) and the match's (MPUIManager): both carry the same fields.
+template <class Hud>
+void Build(GameObject* hud, Hud& ui, MobileInput& input);
 
 }  // namespace HudCarPanel

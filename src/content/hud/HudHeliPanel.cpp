@@ -23,7 +23,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
-#include "interface/UIManager.h"
+#include "content/hud/EitherHud.h"
+#include "online/interface/MPUIManager.h"
 #include "platform/joystick/OnScreenControls.h"
 #include "platform/joystick/OnScreenStick.h"
 #include "vehicles/HeliController.h"
@@ -51,8 +52,6 @@ void HeliPanelInput::WriteKeyAxis(const char* axis, float value, bool& wrote) {
 }
 
 void HeliPanelInput::Update() {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
     WriteKeyAxis("Vertical2", KeyPair(KeyCode::W, KeyCode::S), liftKeys_);
     WriteKeyAxis("Horizontal2", KeyPair(KeyCode::D, KeyCode::A), turnKeys_);
     WriteKeyAxis("Horizontal3", KeyPair(KeyCode::RightArrow, KeyCode::LeftArrow), rollKeys_);
@@ -62,19 +61,19 @@ void HeliPanelInput::Update() {
     const bool fireNow = (f && f->held()) || Input::GetKey(KeyCode::Space);
     if (fireNow != fireHeld_) {
         fireHeld_ = fireNow;
-        ui->ShootFromHelicopter(fireNow);
+        EitherHud::OnHud([fireNow](auto& ui) { ui.ShootFromHelicopter(fireNow); });
     }
     const PedalButton* g = gun.get();
     const bool gunNow = (g && g->held()) || Input::GetKey(KeyCode::G);
     if (gunNow != gunHeld_) {
         gunHeld_ = gunNow;
-        ui->SetShootBulletsH(gunNow);
+        EitherHud::OnHud([gunNow](auto& ui) { ui.SetShootBulletsH(gunNow); });
     }
     const PedalButton* r = rockets.get();
     const bool rocketsNow = (r && r->held()) || Input::GetKey(KeyCode::R);
     if (rocketsNow != rocketsHeld_) {
         rocketsHeld_ = rocketsNow;
-        ui->SetShootRockets(rocketsNow);
+        EitherHud::OnHud([rocketsNow](auto& ui) { ui.SetShootRockets(rocketsNow); });
     }
 }
 
@@ -88,8 +87,8 @@ void HeliPanelInput::OnDisable() {
 // --- The readout -------------------------------------------------------------------------------
 
 void HeliReadout::Update() {
-    const GameManager* gm = GameManager::Instance();
-    const HeliController* heli = gm ? gm->FlownHeli() : nullptr;
+    const HeliController* heli = nullptr;
+    EitherHud::OnDirector([&heli](const auto& gm) { heli = gm.InTheCar ? gm.heliToDrive.get() : nullptr; });
     if (!heli) return;
     const Rigidbody* rb = heli->_rigidbody.get();
     if (Text* t = altitude.get()) t->text = std::to_string(static_cast<int>(std::lround(heli->transform()->position().y))) + " m";
@@ -224,7 +223,8 @@ void Readout(GameObject* panel) {
 
 }  // namespace
 
-void Build(GameObject* hud, UIManager& ui) {
+template <class Hud>
+void Build(GameObject* hud, Hud& ui) {
     GameObject* panel = DC::CreateUIObject("Heli Controls", hud);
     DC::Fill(panel);
     ui.HeliControls = panel;
@@ -255,5 +255,8 @@ void Build(GameObject* hud, UIManager& ui) {
 
     panel->SetActive(false);
 }
+
+template void Build(GameObject*, UIManager&);
+template void Build(GameObject*, MPUIManager&);
 
 }  // namespace HudHeliPanel

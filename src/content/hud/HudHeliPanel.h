@@ -15,6 +15,7 @@ class Image;
 class PedalButton;
 class Text;
 class UIManager;
+class MPUIManager;
 
 // Turns the panel's held buttons and the keys into the HUD's helicopter calls: fire pressed
 // and released, the gun's and the rockets' held flags.
@@ -44,6 +45,8 @@ protected:
 
 namespace HudHeliPanel {
 
-void Build(GameObject* hud, UIManager& ui);
+// For the city's HUD (UIManager) and the match's (MPUIManager): both carry the same fields.
+template <class Hud>
+void Build(GameObject* hud, Hud& ui);
 
 }  // namespace HudHeliPanel

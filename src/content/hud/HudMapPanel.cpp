@@ -22,6 +22,7 @@
 #include "interface/PlaceMarker.h"
 #include "interface/Blinker.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 
 // Drags the map picture under the finger (the waypoint tap ignores drags).
 class MapPan final : public Behaviour, public IDragHandler {
@@ -45,10 +46,10 @@ using DC = DefaultControls;
 constexpr Color kPanelGlass{0.03f, 0.05f, 0.09f, 0.82f};
 constexpr Color kWaypoint{1.f, 0.82f, 0.2f, 1.f};
 
-template <class F>
-void OnClick(Button* b, UIManager* ui, F f) {
-    b->onClick.AddListener([self = Ref<UIManager>(ui), f] {
-        if (UIManager* u = self.get()) f(*u);
+template <class Hud, class F>
+void OnClick(Button* b, Hud* ui, F f) {
+    b->onClick.AddListener([self = Ref<Hud>(ui), f] {
+        if (auto* u = self.get()) f(*u);
     });
 }
 
@@ -100,7 +101,17 @@ RectTransform* PlayerArrow(GameObject* holder) {
 
 }  // namespace
 
-void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
+Drawing City(std::shared_ptr<Texture2D> ground) {
+    const MapPicture::Extent e = MapPicture::kMainlandExtent;
+    const float u = MapPicture::kFullMapScale;
+    return {"CITY MAP", {(e.x1 - e.x0) * u, (e.z1 - e.z0) * u}, MapPicture::kSea, [ground, e, u](GameObject* drawing) {
+                if (ground) MapPicture::LayGround(drawing, ground, e, u, MapPicture::kFullMapOrigin);
+                MapPicture::Lay(drawing, MapPicture::Mainland(), u, MapPicture::kFullMapOrigin);
+            }};
+}
+
+template <class Hud>
+void Build(GameObject* hud, Hud& ui, const Drawing& look) {
     GameObject* map = DC::CreateUIObject("Map", hud);
     DC::Fill(map);
     ui.Map = map;
@@ -114,11 +125,9 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     // The picture: anchored from the panel's centre; its world origin sits kFullMapOrigin from
     // its centre, so at zoom 8 the anchored position (2425, -1500) brings the origin to the
     // panel's centre.
-    const MapPicture::Extent e = MapPicture::kMainlandExtent;
     const float u = MapPicture::kFullMapScale;
-    Image* picture = DC::CreateImage(window, "Map Picture", MapPicture::kSea);
-    RectTransform* prt = DC::Place(picture->gameObject(), kCentre, kCentre, {2425.f, -1500.f},
-                                   {(e.x1 - e.x0) * u, (e.z1 - e.z0) * u});
+    Image* picture = DC::CreateImage(window, "Map Picture", look.backing);
+    RectTransform* prt = DC::Place(picture->gameObject(), kCentre, kCentre, {2425.f, -1500.f}, look.size);
     picture->transform()->SetLocalScale(Vector3::one * 8.f);
     picture->gameObject()->AddComponent<MapFrame>([&](MapFrame& f) {
         f.unitsPerMetre = u;
@@ -130,8 +139,7 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     // Child 0: the drawing. Child 1 (until the island's overlay is put there): the icons.
     GameObject* drawing = DC::CreateUIObject("Drawing", picture->gameObject());
     DC::Place(drawing, kCentre, kCentre, {}, {0.f, 0.f});
-    if (ground) MapPicture::LayGround(drawing, std::move(ground), e, u, MapPicture::kFullMapOrigin);
-    MapPicture::Lay(drawing, MapPicture::Mainland(), u, MapPicture::kFullMapOrigin);
+    if (look.lay) look.lay(drawing);
     GameObject* holder = DC::CreateUIObject("World", picture->gameObject());
     DC::Place(holder, kCentre, kCentre, MapPicture::kFullMapOrigin, {0.f, 0.f});
     ui.marker = Pin(holder);
@@ -141,7 +149,7 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     Image* title = DC::CreatePanel(map, "Title", kPanelGlass, 18.f);
     title->raycastTarget = false;
     DC::Place(title->gameObject(), kTopLeft, kTopLeft, {20.f, -20.f}, {300.f, 62.f});
-    Text* name = Label(title->gameObject(), "Name", "CITY MAP", 26, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
+    Text* name = Label(title->gameObject(), "Name", look.title, 26, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
                        {18.f, -6.f}, {260.f, 30.f}, true, kGold);
     Shade(name);
     Label(title->gameObject(), "Hint", "Tap to set a waypoint", 15, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
@@ -151,7 +159,7 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     Button* close = RoundButton(map, "Close", kTopRight, {-52.f, -52.f}, 64.f);
     Bar(close->gameObject(), "Bar", {30.f, 6.f}, 45.f);
     Bar(close->gameObject(), "Bar", {30.f, 6.f}, -45.f);
-    OnClick(close, &ui, [](UIManager& m) { m.OpenMap(false); });
+    OnClick(close, &ui, [](auto& m) { m.OpenMap(false); });
     Button* centre = RoundButton(map, "Recentre", kTopRight, {-52.f, -130.f}, 64.f);
     Picture(centre->gameObject(), "Ring", SpriteFactory::Get().Ring(64, 10), Color::white, kCentre, kCentre, {},
             {28.f, 28.f});
@@ -161,7 +169,7 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
         Image* tick = Bar(centre->gameObject(), "Tick", {4.f, 9.f}, a);
         tick->transform()->SetLocalPosition(Quaternion::Euler(0.f, 0.f, a) * Vector3(0.f, 18.f, 0.f));
     }
-    OnClick(centre, &ui, [](UIManager& m) { m.LocatePlayerOnMap(); });
+    OnClick(centre, &ui, [](auto& m) { m.LocatePlayerOnMap(); });
 
     // Zoom, along the bottom: out on the left, in on the right.
     Image* zoomCard = DC::CreatePanel(map, "Zoom", kPanelGlass, 24.f);
@@ -180,7 +188,11 @@ void Build(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     map->SetActive(false);
 }
 
-void MapButton(GameObject* hud, UIManager& ui) {
+template void Build(GameObject*, UIManager&, const Drawing&);
+template void Build(GameObject*, MPUIManager&, const Drawing&);
+
+template <class Hud>
+void MapButton(GameObject* hud, Hud& ui) {
     Button* b = RoundButton(hud, "Map Button", kTopRight, {-252.f, -112.f}, 52.f);
     // A folded map: three panels, the middle one darker.
     for (int i = 0; i < 3; ++i) {
@@ -189,7 +201,9 @@ void MapButton(GameObject* hud, UIManager& ui) {
         fold->raycastTarget = false;
         DC::Place(fold->gameObject(), kCentre, kCentre, {(i - 1) * 8.f, i == 1 ? -1.f : 1.f}, {7.f, 20.f});
     }
-    OnClick(b, &ui, [](UIManager& m) { m.OpenMap(true); });
+    OnClick(b, &ui, [](auto& m) { m.OpenMap(true); });
 }
+
+template void MapButton(GameObject*, UIManager&);
 
 }  // namespace HudMapPanel

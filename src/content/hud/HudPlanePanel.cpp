@@ -20,6 +20,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 #include "platform/joystick/OnScreenControls.h"
 #include "platform/joystick/OnScreenStick.h"
 
@@ -92,19 +93,20 @@ Image* Round(GameObject* parent, const std::string& name, Color colour, Vector2 
     return face;
 }
 
-template <class F>
-void On(EventTrigger* t, Trigger type, UIManager& ui, F f) {
-    t->AddListener(type, [self = Ref<UIManager>(&ui), f](BaseEventData*) {
-        if (UIManager* u = self.get()) f(*u);
+template <class Hud, class F>
+void On(EventTrigger* t, Trigger type, Hud& ui, F f) {
+    t->AddListener(type, [self = Ref<Hud>(&ui), f](BaseEventData*) {
+        if (auto* u = self.get()) f(*u);
     });
 }
 
 // The fire button: held, it fires at once and then at the plane's rate of fire.
-void FireButton(GameObject* panel, UIManager& ui) {
+template <class Hud>
+void FireButton(GameObject* panel, Hud& ui) {
     Image* fire = Round(panel, "Plane Fire", kFire, kBottomRight, {-120.f, 124.f}, 150.f, RocketIcon(), "FIRE");
     EventTrigger* t = fire->gameObject()->AddComponent<EventTrigger>();
-    On(t, Trigger::PointerDown, ui, [](UIManager& u) { u.ShootFromPlane(true); });
-    On(t, Trigger::PointerUp, ui, [](UIManager& u) { u.ShootFromPlane(false); });
+    On(t, Trigger::PointerDown, ui, [](auto& u) { u.ShootFromPlane(true); });
+    On(t, Trigger::PointerUp, ui, [](auto& u) { u.ShootFromPlane(false); });
 }
 
 // Lays a default (horizontal) slider's track, fill and handle along its height instead: a
@@ -158,7 +160,8 @@ Slider* CasedSlider(GameObject* panel, const std::string& name, const std::strin
     return s;
 }
 
-void Throttle(GameObject* panel, UIManager& ui) {
+template <class Hud>
+void Throttle(GameObject* panel, Hud& ui) {
     // Beside the fire button, under the right thumb.
     Slider* s = CasedSlider(panel, "Throttle", "THROTTLE", kThrottle, kBottomRight, {-262.f, 150.f}, {50.f, 220.f}, true);
     s->minValue = 0.f;
@@ -167,15 +170,16 @@ void Throttle(GameObject* panel, UIManager& ui) {
     ui.planeSpeed = s;
 }
 
-void Rudder(GameObject* panel, UIManager& ui) {
+template <class Hud>
+void Rudder(GameObject* panel, Hud& ui) {
     Slider* s = CasedSlider(panel, "Rudder", "RUDDER", kRudder, kBottom, {0.f, 46.f}, {320.f, 30.f}, false);
     s->minValue = -1.f;
     s->maxValue = 1.f;
     s->SetValueWithoutNotify(0.f);
     // While a finger holds it the rudder stays where it is put; let go, it springs back.
     EventTrigger* t = s->gameObject()->AddComponent<EventTrigger>();
-    On(t, Trigger::PointerDown, ui, [](UIManager& u) { u.SetPlaneTurnerState(true); });
-    On(t, Trigger::PointerUp, ui, [](UIManager& u) { u.SetPlaneTurnerState(false); });
+    On(t, Trigger::PointerDown, ui, [](auto& u) { u.SetPlaneTurnerState(true); });
+    On(t, Trigger::PointerUp, ui, [](auto& u) { u.SetPlaneTurnerState(false); });
     // Centred: no fill from one end, only the handle and the centre mark.
     if (Transform* fill = s->transform()->Find("Fill Area")) fill->gameObject()->SetActive(false);
     // The centre mark.
@@ -185,7 +189,8 @@ void Rudder(GameObject* panel, UIManager& ui) {
     ui.planeTurn = s;
 }
 
-void Health(GameObject* panel, UIManager& ui) {
+template <class Hud>
+void Health(GameObject* panel, Hud& ui) {
     Image* back = DC::CreatePanel(panel, "Plane Health Case", kDeepGlass, 14.f);
     back->raycastTarget = false;
     DC::Place(back->gameObject(), kTop, kCentre, {0.f, -34.f}, {300.f, 40.f});
@@ -197,32 +202,34 @@ void Health(GameObject* panel, UIManager& ui) {
     s->minValue = 0.f;
     s->maxValue = 100.f;
     s->SetValueWithoutNotify(100.f);
-    ui.planeHealth = s;
+    if constexpr (requires { ui.planeHealth; }) ui.planeHealth = s;
 }
 
-template <class F>
-void OnClick(GameObject* go, UIManager& ui, F f) {
-    go->AddComponent<Button>()->onClick.AddListener([self = Ref<UIManager>(&ui), f] {
-        if (UIManager* u = self.get()) f(*u);
+template <class Hud, class F>
+void OnClick(GameObject* go, Hud& ui, F f) {
+    go->AddComponent<Button>()->onClick.AddListener([self = Ref<Hud>(&ui), f] {
+        if (auto* u = self.get()) f(*u);
     });
 }
 
-void SideButtons(GameObject* panel, UIManager& ui) {
+template <class Hud>
+void SideButtons(GameObject* panel, Hud& ui) {
     // Under the status panel, where the car panel keeps its exit.
     Button* exit = DC::CreateButton(panel, "Plane Exit", "", kButton, 26.f);
     DC::Place(exit->gameObject(), kTopLeft, kCentre, {112.f, -162.f}, {184.f, 52.f});
     Label(exit->gameObject(), "Label", "EXIT", 21, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {184.f, 52.f}, true);
-    exit->onClick.AddListener([self = Ref<UIManager>(&ui)] {
-        if (UIManager* u = self.get()) u->EnterExitCar();
+    exit->onClick.AddListener([self = Ref<Hud>(&ui)] {
+        if (auto* u = self.get()) u->EnterExitCar();
     });
     Image* bail = Round(panel, "Plane Jump Out", Color(0.55f, 0.16f, 0.14f, 0.85f), kTopLeft, {56.f, -240.f}, 62.f,
                         Bail(), "");
-    OnClick(bail->gameObject(), ui, [](UIManager& u) { u.JumpFromCar(); });
+    OnClick(bail->gameObject(), ui, [](auto& u) { u.JumpFromCar(); });
 }
 
 }  // namespace
 
-void Build(GameObject* hud, UIManager& ui) {
+template <class Hud>
+void Build(GameObject* hud, Hud& ui) {
     GameObject* panel = DC::CreateUIObject("Plane Controls", hud);
     DC::Fill(panel);
     FireButton(panel, ui);  // first: the plane shows it only when it is armed
@@ -236,5 +243,8 @@ void Build(GameObject* hud, UIManager& ui) {
     panel->SetActive(false);
     ui.planeControls = panel;
 }
+
+template void Build(GameObject*, UIManager&);
+template void Build(GameObject*, MPUIManager&);
 
 }  // namespace HudPlanePanel

@@ -8,9 +8,12 @@
 
 class GameObject;
 class UIManager;
+class MPUIManager;
 
 namespace HudPlanePanel {
 
-void Build(GameObject* hud, UIManager& ui);
+// For the city's HUD (UIManager) and the match's (MPUIManager): both carry the same fields.
+template <class Hud>
+void Build(GameObject* hud, Hud& ui);
 
 }  // namespace HudPlanePanel

@@ -1,7 +1,6 @@
 // The match HUD's controls at 1280 x 720 canvas units (the canvas scales with the window):
 // the move stick and look area, the right-hand fight buttons, the stance and action
-// buttons, the weapon bar, the health bar, the crosshairs, the layout editor's panel and
-// the empty vehicle control sets.
+// buttons, the weapon bar, the health bar, the crosshairs and the layout editor's panel.
 
 #include <string>
 
@@ -228,24 +227,12 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
         ->AddComponent<Button>();
     WeaponBar(controls, ui);
 
-    // Map and pause beside the standing card (phones have no Escape key). The full map's
-    // panel comes with the online map; the button waits for it.
-    RoundButton(canvas, "Map Button", kGlass, kTopRight, {-246.f, -106.f}, 52.f, MatchHudArt::MapIcon(), 0.55f)
-        ->gameObject()
-        ->AddComponent<Button>();
+    // Map and pause beside the standing card (phones have no Escape key).
+    Image* map = RoundButton(canvas, "Map Button", kGlass, kTopRight, {-246.f, -106.f}, 52.f, MatchHudArt::MapIcon(), 0.55f);
+    OnClick(map->gameObject()->AddComponent<Button>(), ui, [](MPUIManager& u) { u.OpenMap(true); });
     Image* pause = RoundButton(canvas, "Pause Button", kGlass, kTopRight, {-246.f, -46.f}, 52.f,
                                MatchHudArt::Pause(), 0.42f);
     OnClick(pause->gameObject()->AddComponent<Button>(), ui, [](MPUIManager& u) { u.PauseGame(); });
-
-    // The vehicle control sets: switched by the vehicle entry, built with the online vehicles.
-    for (auto [name, field] : {std::pair{"Car Controls", &MPUIManager::CarControls},
-                               {"Heli Controls", &MPUIManager::HeliControls},
-                               {"Plane Controls", &MPUIManager::planeControls}}) {
-        GameObject* set = DC::CreateUIObject(name, canvas);
-        DC::Fill(set);
-        set->SetActive(false);
-        ui.*field = set;
-    }
 }
 
 void Crosshairs(GameObject* canvas, MPUIManager& ui) {

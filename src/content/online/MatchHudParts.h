@@ -14,7 +14,7 @@ class Text;
 namespace MatchHudParts {
 // MatchHudControls.cpp: the on-foot controls (stick, look area, fire, aim, jump, crouch,
 // prone, reload, speak, dance, chat, map, pause), the weapon bar, the health bar, the
-// crosshairs, the layout editor panel and the empty vehicle control sets.
+// crosshairs and the layout editor panel.
 void Controls(GameObject* canvas, MPUIManager& ui);
 void Crosshairs(GameObject* canvas, MPUIManager& ui);
 void Vitals(GameObject* canvas, MPUIManager& ui);
@@ -24,10 +24,11 @@ void Feed(GameObject* canvas, MPUIManager& ui);
 void Screens(GameObject* canvas, MPUIManager& ui);
 // MatchHudChat.cpp: the chat panel (lines, input, send) and its button's unread mark.
 void Chat(GameObject* canvas, MPUIManager& ui);
-// MatchHudVehicles.cpp: the car, helicopter and plane control sets.
+// MatchHudVehicles.cpp: the car, helicopter and plane control sets (the city's), with the
+// pedal values (MobileInput) beside the HUD for the driven car to read.
 void VehicleControls(GameObject* canvas, MPUIManager& ui);
 // MatchHudMap.cpp: the full map with the player's marker, zoom and locate, and the context
-// buttons (drive, money, gun, ammo, grab, door, interact).
+// buttons (drive, money, gun, ammo, grab, door, interact) and the earned-money text.
 void FullMap(GameObject* canvas, MPUIManager& ui);
 // The minimap's three map pictures (placeholders until the maps are drawn), on `map`.
 void MapPictures(GameObject* map, MPUIManager& ui);

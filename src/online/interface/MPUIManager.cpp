@@ -185,7 +185,11 @@ void MPUIManager::Start() {
         Object::Destroy(panel->transform()->GetChild(3)->gameObject());
     }
     if (Camera* main = Camera::main()) grabber = main->gameObject()->GetComponent<Grabber>();
-    // Map zooming (OnMapZoomed) comes with the online map panel; the slider is left unheard.
+    if (Slider* zoom = mapZSlider.get()) {
+        zoom->onValueChanged.AddListener([self = Ref<MPUIManager>(this)](float) {
+            if (MPUIManager* ui = self.get()) ui->OnMapZoomed();
+        });
+    }
     crosshairs.clear();
     for (GameObject* g : {ch_dot.get(), ch_spread.get(), ch_zoom.get()}) {
         crosshairs.emplace_back(g ? g->GetComponent<Image>() : nullptr);

@@ -21,6 +21,7 @@
 #include "content/online/KillPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
+#include "content/online/VehiclesPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
@@ -84,6 +85,7 @@ void RegisterScenes() {
     RelayPreview::Register();
     PickUpPreview::Register();
     RespawnPreview::Register();
+    VehiclesPreview::Register();
     KillPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();

@@ -34,9 +34,13 @@ GameObject* Grabber::GetObjectInView() const {
 GameObject* Grabber::GetObjecttoFocus() const { return FirstHit(transform(), kFocusReach, focusLayer); }
 
 Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
+    return w ? ButtonsFor(hit, &w->type, w->gameObject()->name()) : ButtonsFor(hit, nullptr, {});
+}
+
+Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const WeaponType* type, std::string_view rig) {
     Buttons b;
-    const bool thrown = w && w->type == WeaponType::Grenade;
-    const bool slap = w && w->type == WeaponType::Hand;
+    const bool thrown = type && *type == WeaponType::Grenade;
+    const bool slap = type && *type == WeaponType::Hand;
     if (hit.CompareTag("Money")) {
         b.money = true;
     } else if (hit.CompareTag("WPN")) {
@@ -49,7 +53,6 @@ Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
     } else if (hit.CompareTag("Nade")) {
         b.ammo = thrown;
     } else if (hit.CompareTag("Phzx") || hit.CompareTag("NPC")) {
-        const std::string& rig = w ? w->gameObject()->name() : std::string();
         if (rig == Weapon::kSlapRig || rig == Weapon::kMoneyRig) {
             if (hit.gameObject()->name() == kDroppedMoney) b.money = true;
             else b.grab = hit.gameObject()->GetComponent<SpringJoint>() == nullptr;  // nobody holds it
@@ -64,22 +67,27 @@ Grabber::Buttons Grabber::ButtonsFor(const Collider& hit, const Weapon* w) {
     return b;
 }
 
+Grabber::Buttons Grabber::Probe(const WeaponType* type, std::string_view rig) const {
+    const Vector3 from = transform()->position() + transform()->forward();
+    const auto hit = Physics::Raycast(from, transform()->forward(), static_cast<float>(grabDistance));
+    const Collider* c = hit ? hit->collider.get() : nullptr;
+    return c ? ButtonsFor(*c, type, rig) : Buttons{};
+}
+
 void Grabber::CheckPickup() {
     UIManager* ui = UIManager::Instance();
     const ProgressManager* pm = ProgressManager::Instance();
-    // The online HUD's buttons come with the online interface.
-    if (pm && pm->OnlineMode) return;
+    if (pm && pm->OnlineMode) {
+        CheckPickupOnline();
+        return;
+    }
     if (IsGrabbing) {
         if (ui) ui->ShowGrabButton(true);
         return;
     }
-    Buttons b;
-    const Vector3 from = transform()->position() + transform()->forward();
-    if (const auto hit = Physics::Raycast(from, transform()->forward(), static_cast<float>(grabDistance))) {
-        const GameManager* gm = GameManager::Instance();
-        const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
-        if (const Collider* c = hit->collider.get()) b = ButtonsFor(*c, w);
-    }
+    const GameManager* gm = GameManager::Instance();
+    const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
+    const Buttons b = w ? Probe(&w->type, w->gameObject()->name()) : Probe(nullptr, {});
     if (!ui) return;
     ui->ShowMoneyButton(b.money);
     // The button's 'try' half shows while a trial is on offer.

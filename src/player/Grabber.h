@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 
 class Weapon;
+enum class WeaponType;
 
 class Grabber final : public Behaviour {
 public:
@@ -31,9 +32,19 @@ public:
     GameObject* GetObjecttoFocus() const;
 
     static Buttons ButtonsFor(const Collider& hit, const Weapon* w);
+    // The same by the gun in hand's kind and rig name (none: `type` null), for either
+    // player's guns.
+    static Buttons ButtonsFor(const Collider& hit, const WeaponType* type, std::string_view rig);
 
     static void Declare(Declarations<Grabber>& d);
 
 protected:
     void Start() override;
+
+private:
+    // The match's probe (GrabberOnline.cpp): the local networked player's shows the match
+    // HUD's buttons (it has no garage button); the other players' copies show nothing.
+    void CheckPickupOnline();
+    // What the probe sees along its view from a metre ahead, with the gun in hand.
+    Buttons Probe(const WeaponType* type, std::string_view rig) const;
 };

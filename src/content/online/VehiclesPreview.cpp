@@ -26,6 +26,9 @@ namespace VehiclesPreview {
 namespace {
 
 constexpr int kTown = static_cast<int>(MapName::NoobTown);
+// Without a connection client the match HUD draws Jack's Street's map and minimap: the
+// helicopter flies there.
+constexpr int kHeliMap = static_cast<int>(MapName::JackStreet);
 constexpr int kSaloon = 0;
 constexpr float kHover = 7.f;  // metres over the pad the helicopter climbs to
 
@@ -57,10 +60,6 @@ protected:
         root->SetName("Vrel554");
         MPPlayerController* me = root->GetComponent<MPPlayerController>();
         gm->playerAvatar = me;
-        // Somebody on Main Street's pavement to drive past.
-        const Vector3 town = MatchWorld::MapCentre(kTown);
-        MatchPreviewKit::RemotePlayer("Rook", MatchPreviewKit::Ground(town + Vector3(-44.f, 0.f, 7.f), 2.5f, 6.f), 200.f,
-                                      {6, 1, 2, 0, 1, 9, 3, 2});
         if (heli) {
             HeliController* h = Heli();
             if (!h) return;
@@ -71,6 +70,10 @@ protected:
             padHeight_ = h->transform()->position().y;
             return;
         }
+        // Somebody on Main Street's pavement to drive past.
+        const Vector3 town = MatchWorld::MapCentre(kTown);
+        MatchPreviewKit::RemotePlayer("Rook", MatchPreviewKit::Ground(town + Vector3(-44.f, 0.f, 7.f), 2.5f, 6.f), 200.f,
+                                      {6, 1, 2, 0, 1, 9, 3, 2});
         MobileInputGet* car = Saloon();
         if (!car) return;
         root->transform()->SetPosition(car->transform()->position());
@@ -100,7 +103,9 @@ private:
 };
 
 void Build(bool heli) {
-    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(heli ? kHeliMap : kTown);
+    // The round runs: the waiting area's inside and its clouds are gone, as its start leaves it.
+    if (world.airShipInterior) Object::Destroy(world.airShipInterior);
     const MatchVehicles::SceneParts parts = MatchVehicles::BuildScene();
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&](MPGameManager& g) {
         g.deathCam = world.deathCam;

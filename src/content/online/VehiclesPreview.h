@@ -1,11 +1,11 @@
 #pragma once
 
-// The match's vehicles seen by the player in them, on Noob Town with the match HUD; no
-// network. "Match Drive Preview": the local player gets into the saloon in the petrol
-// station's bay and drives it up to Main Street with the car controls and the chase camera
-// (about 150 frames; a script pressing "Map Button" then opens the map with his marker).
-// "Match Heli Preview": he takes the helicopter off its pad and hovers over the car park
-// with the helicopter controls (about 200 frames).
+// The match's vehicles seen by the player in them, with the match HUD; no
+// network. "Match Drive Preview": on Noob Town the local player gets into the saloon in the
+// petrol station's bay and drives it up to Main Street with the car controls and the chase
+// camera (about 150 frames). "Match Heli Preview": on Jack's Street he takes the helicopter
+// off its pad and hovers over the yard with the helicopter controls (about 200 frames; a
+// script pressing "Map Button" then opens the map with his marker).
 //   korvath --scene "Match Drive Preview" --screenshot F --frames 150
 
 namespace VehiclesPreview {

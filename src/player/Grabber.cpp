@@ -89,12 +89,6 @@ void Grabber::CheckPickup() {
     const Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.get() : nullptr;
     const Buttons b = w ? Probe(&w->type, w->gameObject()->name()) : Probe(nullptr, {});
     if (!ui) return;
-    ui->ShowMoneyButton(b.money);
-    // The button's 'try' half shows while a trial is on offer.
-    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-    ui->ShowAmmoBuyButton(b.ammo);
-    ui->ShowGrabButton(b.grab);
-    ui->ShowDoorButton(b.door);
-    ui->ShowInteractButton(b.interact);
+    Show(*ui, b);
     ui->ShowGarageButton(b.garage);
 }

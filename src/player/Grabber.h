@@ -36,6 +36,18 @@ public:
     // player's guns.
     static Buttons ButtonsFor(const Collider& hit, const WeaponType* type, std::string_view rig);
 
+    // Shows `b` on either HUD (the garage button is the city HUD's own).
+    template <class Hud>
+    static void Show(Hud& ui, const Buttons& b) {
+        ui.ShowMoneyButton(b.money);
+        // The button's 'try' half shows while a trial is on offer.
+        ui.ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
+        ui.ShowAmmoBuyButton(b.ammo);
+        ui.ShowGrabButton(b.grab);
+        ui.ShowDoorButton(b.door);
+        ui.ShowInteractButton(b.interact);
+    }
+
     static void Declare(Declarations<Grabber>& d);
 
 protected:

@@ -17,6 +17,11 @@ void Grabber::CheckPickupOnline() {
     if (!me || me->gb.get() != this) return;
     MPUIManager* ui = MPUIManager::Instance();
     if (!ui) return;
+    // Seated in a vehicle or dead, the player's view is off: nothing to offer.
+    if (!gameObject()->activeInHierarchy()) {
+        Show(*ui, Buttons{});
+        return;
+    }
     if (IsGrabbing) {
         ui->ShowGrabButton(true);
         return;
@@ -24,10 +29,5 @@ void Grabber::CheckPickupOnline() {
     const MPShooter* shooter = me->GetShooter();
     const MPWeapon* w = shooter ? shooter->CurrentGun.get() : nullptr;
     const Buttons b = w ? Probe(&w->type, w->gameObject()->name()) : Probe(nullptr, {});
-    ui->ShowMoneyButton(b.money);
-    ui->ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-    ui->ShowAmmoBuyButton(b.ammo);
-    ui->ShowGrabButton(b.grab);
-    ui->ShowDoorButton(b.door);
-    ui->ShowInteractButton(b.interact);
+    Show(*ui, b);
 }

@@ -4,7 +4,8 @@
 // while Bob sees her body go along with the car through her stream; she jumps out: her
 // ragdoll takes the car's momentum, she stands up once it lies still, and Bob's copy of her
 // stands where she does. Then she flies the helicopter off its pad, lands, leaves it and
-// takes the plane. Bob, slap in hand, grabs a loose barrel and hears the woosh.
+// takes the plane. Bob, slap in hand, looks at a loose barrel: his probe offers the grab (on
+// his HUD alone), and the grab wooshes.
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,9 @@ TEST_F(VehiclesRoad, annDrivesJumpsOutFliesTheHelicopterAndTakesThePlaneWhileBob
         return true;
     })) << "a loose barrel stands by the kiosk";
     ASSERT_GE(FramesUntil(*bob, [] { return Shown(Hud().grabBtn); }, 2.f), 0) << "the probe offers the grab";
+    // Only a player's own probe offers him anything: not Ann's copy of Bob's, nor her own
+    // while she sits in the plane.
+    EXPECT_FALSE(ann->Run([] { return Shown(Hud().grabBtn); }));
     const auto sounding = [] { return static_cast<int>(MPAudioManager::Instance()->aud->voices().oneShots.size()); };
     const int before = bob->Run(sounding);
     const bool held = bob->Run([] {

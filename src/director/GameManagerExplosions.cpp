@@ -36,6 +36,7 @@
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
+#include "shared/VehicleSeat.h"
 #include "shared/ObjectRing.h"
 #include "vehicles/HeliController.h"
 
@@ -47,7 +48,6 @@ constexpr float kFirstPropTest = 8.f;        // seconds after the drop
 constexpr float kNextPropTest = 3.f;
 constexpr float kPropKeepsBodyWithin = 40.f;  // metres from the player
 constexpr float kFreezeReach = 300.f;
-constexpr float kScareReach = 10.f;
 constexpr float kRunMusicPause = 5.f;
 constexpr float kCashLife = 40.f;
 constexpr float kThrowLift = 3.f;            // m/s added upwards to every throw
@@ -374,16 +374,9 @@ void GameManager::UnFreezeRBs() {
 // --- Fright and cash -------------------------------------------------------------------------
 
 void GameManager::ScarePeople(Vector3 pos, bool runMusic) {
-    // Every unfrozen person ("PPL") within reach on the scare layers runs; the music needs
-    // at least one who was not running already.
-    int newlyRunning = 0;
-    for (const Ref<Collider>& ref : Physics::OverlapSphere(pos, kScareReach, scareMask)) {
-        const Collider* c = ref.get();
-        if (!c || !c->CompareTag("PPL")) continue;
-        ManAI* man = c->gameObject()->GetComponent<ManAI>();
-        if (!man || man->IsFrozen) continue;
-        if (!man->GetScared()) ++newlyRunning;
-    }
+    // Every unfrozen person within reach runs; the music needs at least one who was not
+    // running already.
+    const int newlyRunning = VehicleSeat::ScareCrowd(pos, scareMask);
     if (!runMusic || newlyRunning < 1 || !CanPlayRunMusic) return;
     if (AudioManager* sound = Sound()) sound->PlayGlobalAudio(sound->runMusic);
     CanPlayRunMusic = false;

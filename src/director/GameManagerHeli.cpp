@@ -30,48 +30,11 @@ void GameManager::EnterExitHeli() {
 HeliController* GameManager::FlownHeli() const { return InTheCar ? heliToDrive.get() : nullptr; }
 
 void GameManager::EnterHeli() {
-    HeliController* heli = heliToDrive.get();
-    if (!heli) {
-        Debug::LogError("GameManager: no helicopter in reach to get into");
-        return;
-    }
-    carToDrive = {};
-    planeToDrive = {};
-    InTheCar = true;
-    VehicleSeat::TakeHeli(*heli, heliCam.get());
-    if (PlayerController* p = player.get()) p->gameObject()->SetActive(false);
-
-    if (UIManager* hud = UIManager::Instance()) {
-        VehicleSeat::ShowHeliHud(*hud, true);
-        ShowCrosshairs(*hud, false);
-    }
+    PlayerController* p = player.get();
+    VehicleSeat::BoardHeli(*this, UIManager::Instance(), p ? p->gameObject() : nullptr, "GameManager");
 }
 
 void GameManager::ExitHeli() {
-    HeliController* heli = heliToDrive.get();
     PlayerController* p = player.get();
-    InTheCar = false;
-    if (heli) {
-        VehicleSeat::LeaveHeli(*heli, heliCam.get());
-    } else {
-        Debug::LogError("GameManager: leaving a helicopter that is gone");
-        if (CameraSmoothFollow* cam = heliCam.get()) cam->gameObject()->SetActive(false);
-    }
-
-    if (UIManager* hud = UIManager::Instance()) {
-        VehicleSeat::ShowHeliHud(*hud, false);
-        ShowCrosshairs(*hud, true);
-        // The fire flags of the held gun and rocket buttons go with the panel.
-        hud->shootRockets = false;
-        hud->shootBulletsH = false;
-    }
-    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
-
-    if (p && heli) {
-        const Transform* t = heli->transform();
-        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit), t->rotation(),
-                             PlayerLook(), t->eulerAngles().y);
-    }
-    if (p) p->gameObject()->SetActive(true);
-    heliToDrive = {};
+    VehicleSeat::AlightHeli(*this, UIManager::Instance(), p ? p->transform() : nullptr, PlayerLook(), "GameManager");
 }

@@ -174,7 +174,7 @@ void GameManager::ExitCar() {
         ShowCrosshairs(*hud, true);
     }
 
-    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
+    VehicleSeat::ResetCrowd();
 
     const float exitDist = vp ? vp->exitDist : 2.f;
     const Transform* car = bridge ? bridge->transform() : nullptr;
@@ -231,21 +231,7 @@ Look* GameManager::PlayerLook() const {
 }
 
 void GameManager::JumpFromVehicle() {
-    if (!InTheCar) return;
-    if (carToDrive) {
-        ExitCar();
-    } else if (const HeliController* heli = heliToDrive.get()) {
-        carLastVelocity = VehicleSeat::HeliJumpMomentum(*heli->transform());
-        carExitDist = 1.f;
-        ExitHeli();
-    } else if (const Transform* plane = planeToDrive.get()) {
-        carLastVelocity = VehicleSeat::PlaneJumpMomentum(*plane);
-        carExitDist = 0.f;
-        ExitPlane();
-    } else {
-        return;
-    }
-    Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
+    if (!VehicleSeat::LeaveForJump(*this)) return;
     if (PlayerController* p = player.get()) p->SpawnRagdoll(carLastVelocity * VehicleSeat::kRagdollForceFactor, true);
 }
 
@@ -255,13 +241,7 @@ void GameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(carT
 
 void GameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
 
-bool GameManager::ActivateStunts() {
-    MobileInputGet* car = carToDrive.get();
-    if (!car) return false;
-    const bool on = VehicleSeat::ToggleStunts(*car);
-    if (UIManager* hud = UIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
-    return on;
-}
+bool GameManager::ActivateStunts() { return VehicleSeat::ToggleStuntMode(carToDrive.get(), UIManager::Instance()); }
 
 void GameManager::Lookback(bool back) {
     if (BasicCameraInput* in = carCamInput.get()) in->SetLookRotation(back);

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "player/Look.h"
+#include "population/AIManager.h"
 #include "population/FollowAI.h"
 #include "population/ManAI.h"
 #include "vehicles/CameraControl.h"
@@ -152,6 +153,10 @@ void LeaveHeli(HeliController& heli, CameraSmoothFollow* cam) {
     if (cam) cam->gameObject()->SetActive(false);
 }
 
+void ResetCrowd() {
+    if (AIManager* crowd = AIManager::Instance()) crowd->ResetDist();
+}
+
 void StepOut(Transform& body, Vector3 at, Quaternion rotation, Look* look, float yaw) {
     body.SetPositionAndRotation(at, rotation);
     if (look) look->SetYaw(yaw);
@@ -171,12 +176,11 @@ int ScareCrowd(Vector3 pos, LayerMask mask) {
 
 Rigidbody* RagdollHips(const Transform* ragdoll) {
     if (!ragdoll || ragdoll->childCount() == 0) return nullptr;
-    return ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>();
+    if (Rigidbody* first = ragdoll->GetChild(0)->gameObject()->GetComponent<Rigidbody>()) return first;
+    // A skinned ragdoll's first child is its mesh; the bodies hang on the bones below.
+    return ragdoll->gameObject()->GetComponentInChildren<Rigidbody>(true);
 }
 
-bool RagdollResting(const Transform* ragdoll) {
-    const Rigidbody* hips = RagdollHips(ragdoll);
-    return !hips || hips->velocity().magnitude() < kRestingSpeed;
-}
+bool Resting(const Rigidbody* hips) { return !hips || hips->velocity().magnitude() < kRestingSpeed; }
 
 }  // namespace VehicleSeat

@@ -16,18 +16,21 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/app/Debug.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/MobileInputGet.h"
+#include "vehicles/CameraControllerPlanes.h"
+#include "vehicles/CameraSmoothFollow.h"
+#include "vehicles/EasyAirplaneControls.h"
 #include "vehicles/GasMotor.h"
+#include "vehicles/HeliController.h"
 #include "vehicles/HoverMotor.h"
 #include "vehicles/HoverWheel.h"
 
 class CameraControl;
-class CameraSmoothFollow;
 class CrazyTaxi;
-class HeliController;
 class Look;
 class Rigidbody;
 
@@ -106,10 +109,11 @@ void LeaveHeli(HeliController& heli, CameraSmoothFollow* cam);
 void StepOut(Transform& body, Vector3 at, Quaternion rotation, Look* look, float yaw);
 // The unfrozen people ("PPL") within reach of `pos` on `mask` run; how many were not running yet.
 int ScareCrowd(Vector3 pos, LayerMask mask);
-// The body of the ragdoll's first child (its hips), or null.
+// The ragdoll's root body (its hips): the first child's body, else the first body below the
+// ragdoll (a skinned ragdoll's first child is its mesh); null without bodies.
 Rigidbody* RagdollHips(const Transform* ragdoll);
-// A ragdoll without hips counts as resting, or the player would never stand.
-bool RagdollResting(const Transform* ragdoll);
+// A ragdoll without a body counts as resting, or the player would never stand.
+bool Resting(const Rigidbody* hips);
 
 // ---- the HUD's panel swaps (any HUD with the vehicle widgets) ----
 
@@ -152,10 +156,17 @@ void HideCarHud(Hud& hud) {
     SetActive(hud.carResetBtn, false);
 }
 
+// Stunt mode of the driven car toggled, and the HUD's stunt scorer with it (off clears the
+// stunt text); returns the new state, false without a car.
 template <class Hud>
-void StuntHud(Hud& hud, StuntDetect* stunter) {
-    hud.stunter = stunter;
-    if (!stunter) SetText(hud.stuntTxt, "");
+bool ToggleStuntMode(MobileInputGet* car, Hud* hud) {
+    if (!car) return false;
+    const bool on = ToggleStunts(*car);
+    if (hud) {
+        hud->stunter = on ? StuntsOf(*car) : nullptr;
+        if (!on) SetText(hud->stuntTxt, "");
+    }
+    return on;
 }
 
 // The helicopter's panel with its first child, or back to the on-foot controls.
@@ -188,6 +199,129 @@ void ShowCrosshairs(const Hud& hud, bool show) {
     if (const GameObject* dot = hud.ch_dot.get()) {
         if (Transform* group = dot->transform()->parent()) group->gameObject()->SetActive(show);
     }
+}
+
+// ---- the director's side (any director with the vehicle fields) ----
+
+// The crowd manager measures from the player again (quietly nothing without one).
+void ResetCrowd();
+
+inline EasyAirplaneControls* PlaneOf(const Ref<Transform>& t) {
+    Transform* plane = t.get();
+    return plane ? plane->gameObject()->GetComponent<EasyAirplaneControls>() : nullptr;
+}
+
+// Into the helicopter in reach: its controls and camera, the body off, its panel on.
+template <class Director, class Hud>
+void BoardHeli(Director& d, Hud* hud, GameObject* body, const char* who) {
+    HeliController* heli = d.heliToDrive.get();
+    if (!heli) {
+        Debug::LogErrorF(who, ": no helicopter in reach to get into");
+        return;
+    }
+    d.carToDrive = {};
+    d.planeToDrive = {};
+    d.InTheCar = true;
+    TakeHeli(*heli, d.heliCam.get());
+    if (body) body->SetActive(false);
+    if (hud) {
+        ShowHeliHud(*hud, true);
+        ShowCrosshairs(*hud, false);
+    }
+}
+
+// Out of the helicopter on its left, facing its way; the held fire buttons let go.
+template <class Director, class Hud>
+void AlightHeli(Director& d, Hud* hud, Transform* body, Look* look, const char* who) {
+    HeliController* heli = d.heliToDrive.get();
+    d.InTheCar = false;
+    if (heli) {
+        LeaveHeli(*heli, d.heliCam.get());
+    } else {
+        Debug::LogErrorF(who, ": leaving a helicopter that is gone");
+        if (CameraSmoothFollow* cam = d.heliCam.get()) cam->gameObject()->SetActive(false);
+    }
+    if (hud) {
+        ShowHeliHud(*hud, false);
+        ShowCrosshairs(*hud, true);
+        hud->shootRockets = false;
+        hud->shootBulletsH = false;
+    }
+    ResetCrowd();
+    if (body && heli) {
+        const Transform* t = heli->transform();
+        StepOut(*body, LeftSideExit(*t, kSideExit), t->rotation(), look, t->eulerAngles().y);
+    }
+    if (body) body->gameObject()->SetActive(true);
+    d.heliToDrive = {};
+}
+
+// Into the plane in reach: it flies on the director's plane camera, the body off, its panel
+// on. A wreck stays in reach until the player walks off, but it flies no more.
+template <class Director, class Hud>
+void BoardPlane(Director& d, Hud* hud, GameObject* body, const char* who) {
+    EasyAirplaneControls* plane = PlaneOf(d.planeToDrive);
+    if (!plane) {
+        Debug::LogErrorF(who, ": no aeroplane in reach to get into");
+        return;
+    }
+    if (plane->crashed) return;
+    d.InTheCar = true;
+    d.carToDrive = {};
+    d.heliToDrive = {};
+    plane->ActivatePlane(true);
+    if (CameraControllerPlanes* cam = d.planeCam.get()) cam->gameObject()->SetActive(true);
+    if (hud) {
+        ShowPlaneHud(*hud, true);
+        ShowCrosshairs(*hud, false);
+    }
+    if (body) body->SetActive(false);
+}
+
+// Out of the plane on its left, facing back along it (the door opens toward the tail).
+template <class Director, class Hud>
+void AlightPlane(Director& d, Hud* hud, Transform* body, Look* look, const char* who) {
+    EasyAirplaneControls* plane = PlaneOf(d.planeToDrive);
+    d.InTheCar = false;
+    if (plane) {
+        plane->ActivatePlane(false);
+    } else {
+        Debug::LogErrorF(who, ": leaving an aeroplane that is gone");
+    }
+    if (CameraControllerPlanes* cam = d.planeCam.get()) cam->gameObject()->SetActive(false);
+    if (const Transform* t = d.planeToDrive.get(); t && body) {
+        const Vector3 e = t->eulerAngles();
+        StepOut(*body, LeftSideExit(*t, kSideExit), Quaternion::Euler(e.x, e.y - 180.f, e.z), look, e.y - 180.f);
+    }
+    d.planeToDrive = {};
+    if (hud) {
+        ShowPlaneHud(*hud, false);
+        ShowCrosshairs(*hud, true);
+    }
+    if (body) body->gameObject()->SetActive(true);
+}
+
+// The jump-out's leaving: out of the car (its exit keeps the momentum), or the helicopter or
+// plane with theirs, and the momentum logged. False on foot: no ragdoll then.
+template <class Director>
+bool LeaveForJump(Director& d) {
+    if (!d.InTheCar) return false;
+    if (d.carToDrive) {
+        d.ExitCar();
+    } else if (const HeliController* heli = d.heliToDrive.get()) {
+        d.carLastVelocity = HeliJumpMomentum(*heli->transform());
+        d.carExitDist = 1.f;
+        d.ExitHeli();
+    } else if (const Transform* plane = d.planeToDrive.get()) {
+        d.carLastVelocity = PlaneJumpMomentum(*plane);
+        d.carExitDist = 0.f;
+        d.ExitPlane();
+    } else {
+        return false;
+    }
+    const Vector3 v = d.carLastVelocity;
+    Debug::LogF("Jumped out at (", v.x, ", ", v.y, ", ", v.z, ")");
+    return true;
 }
 
 }  // namespace VehicleSeat

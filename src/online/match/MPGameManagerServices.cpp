@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPAudioManager.h"
@@ -24,6 +25,12 @@ void PlayBankClip(MPAudioManager::Clip MPAudioManager::*clip) {
 
 void SetObjectActive(const Ref<Transform>& t, bool active) {
     if (Transform* tr = t.get()) tr->gameObject()->SetActive(active);
+}
+
+// The ragdoll's root body: the one the template names, else the first one below it.
+Rigidbody* Hips(const MPPlayerController& p) {
+    if (Rigidbody* root = p.PlayerRoot.get()) return root;
+    return VehicleSeat::RagdollHips(p.PlayerRagdoll.get());
 }
 
 }  // namespace
@@ -54,7 +61,7 @@ void MPGameManager::GrabIt(bool grab) {
 void MPGameManager::TryStandUp() {
     const MPPlayerController* p = playerAvatar.get();
     if (!p) return;
-    if (VehicleSeat::RagdollResting(p->PlayerRagdoll.get())) StandUp();
+    if (VehicleSeat::Resting(Hips(*p))) StandUp();
     else Invoke(&MPGameManager::TryStandUp, kStandUpRetry);
 }
 
@@ -62,7 +69,9 @@ void MPGameManager::StandUp() {
     MPPlayerController* p = playerAvatar.get();
     if (!p) return;
     Transform* ragdoll = p->PlayerRagdoll.get();
-    if (ragdoll && ragdoll->childCount() > 0) p->transform()->SetPosition(ragdoll->GetChild(0)->position());
+    // Where the ragdoll came to rest: its hips, which the bodies carry (the mesh object stays
+    // where the ragdoll was laid out).
+    if (const Rigidbody* hips = Hips(*p)) p->transform()->SetPosition(hips->transform()->position());
     p->ResetFov();
     p->gameObject()->SetActive(true);
     if (ragdoll) ragdoll->gameObject()->SetActive(false);

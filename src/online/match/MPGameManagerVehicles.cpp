@@ -37,11 +37,6 @@ namespace {
 
 using VehicleSeat::SetActive;
 
-EasyAirplaneControls* PlaneOf(const Ref<Transform>& t) {
-    Transform* plane = t.get();
-    return plane ? plane->gameObject()->GetComponent<EasyAirplaneControls>() : nullptr;
-}
-
 // The look a vehicle exit turns: the effect bank's, else the player's own.
 Look* ExitLook(const MPPlayerController& p) {
     const MPFxManager* fx = MPFxManager::Instance();
@@ -49,8 +44,13 @@ Look* ExitLook(const MPPlayerController& p) {
     return p.look.get();
 }
 
+GameObject* BodyObject(const MPGameManager& gm) {
+    MPPlayerController* p = gm.playerAvatar.get();
+    return p ? p->gameObject() : nullptr;
+}
+
 void ShowBody(const MPGameManager& gm, bool show) {
-    if (MPPlayerController* p = gm.playerAvatar.get()) p->gameObject()->SetActive(show);
+    if (GameObject* body = BodyObject(gm)) body->SetActive(show);
 }
 
 void Toggle(MPGameManager& gm, void (MPGameManager::*enter)(), void (MPGameManager::*exit)()) {
@@ -60,14 +60,6 @@ void Toggle(MPGameManager& gm, void (MPGameManager::*enter)(), void (MPGameManag
     }
     (gm.*enter)();
     if (MPPlayerController* p = gm.playerAvatar.get()) p->ResetFov();
-}
-
-void ResetCrowdDistance() {
-    if (AIManager* crowd = AIManager::Instance()) {
-        crowd->ResetDist();
-    } else {
-        Debug::LogError("MPGameManager: no crowd manager in the match scene");
-    }
 }
 
 }  // namespace
@@ -132,7 +124,7 @@ void MPGameManager::ExitCar() {
         VehicleSeat::HideCarHud(*hud);
         VehicleSeat::ShowCrosshairs(*hud, true);
     }
-    ResetCrowdDistance();
+    VehicleSeat::ResetCrowd();
 
     const float exitDist = vp ? vp->exitDist : 2.f;
     MPPlayerController* p = playerAvatar.get();
@@ -155,115 +147,32 @@ void MPGameManager::ExitCar() {
     carToDrive = {};
 }
 
-// ---- the helicopter ----------------------------------------------------------------------
+// ---- the helicopter and the plane ----------------------------------------------------------
 
 void MPGameManager::EnterHeli() {
-    HeliController* heli = heliToDrive.get();
-    if (!heli) {
-        Debug::LogError("MPGameManager: no helicopter in reach to get into");
-        return;
-    }
-    carToDrive = {};
-    InTheCar = true;
-    planeToDrive = {};
-    VehicleSeat::TakeHeli(*heli, heliCam.get());
-    ShowBody(*this, false);
-    if (MPUIManager* hud = MPUIManager::Instance()) {
-        VehicleSeat::ShowHeliHud(*hud, true);
-        VehicleSeat::ShowCrosshairs(*hud, false);
-    }
+    VehicleSeat::BoardHeli(*this, MPUIManager::Instance(), BodyObject(*this), "MPGameManager");
 }
 
 void MPGameManager::ExitHeli() {
-    HeliController* heli = heliToDrive.get();
-    InTheCar = false;
-    if (heli) {
-        VehicleSeat::LeaveHeli(*heli, heliCam.get());
-    } else {
-        Debug::LogError("MPGameManager: leaving a helicopter that is gone");
-        if (CameraSmoothFollow* cam = heliCam.get()) cam->gameObject()->SetActive(false);
-    }
-    if (MPUIManager* hud = MPUIManager::Instance()) {
-        VehicleSeat::ShowHeliHud(*hud, false);
-        VehicleSeat::ShowCrosshairs(*hud, true);
-        hud->shootRockets = false;
-        hud->shootBulletsH = false;
-    }
-    ResetCrowdDistance();
     MPPlayerController* p = playerAvatar.get();
-    if (p && heli) {
-        const Transform* t = heli->transform();
-        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit), t->rotation(),
-                             ExitLook(*p), t->eulerAngles().y);
-    }
-    ShowBody(*this, true);
-    heliToDrive = {};
+    VehicleSeat::AlightHeli(*this, MPUIManager::Instance(), p ? p->transform() : nullptr, p ? ExitLook(*p) : nullptr,
+                            "MPGameManager");
 }
 
-// ---- the plane ---------------------------------------------------------------------------
-
 void MPGameManager::EnterPlane() {
-    EasyAirplaneControls* plane = PlaneOf(planeToDrive);
-    if (!plane) {
-        Debug::LogError("MPGameManager: no aeroplane in reach to get into");
-        return;
-    }
-    // A wreck stays in reach until the player walks off, but it flies no more.
-    if (plane->crashed) return;
-    InTheCar = true;
-    carToDrive = {};
-    heliToDrive = {};
-    plane->ActivatePlane(true);
-    if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(true);
-    if (MPUIManager* hud = MPUIManager::Instance()) {
-        VehicleSeat::ShowPlaneHud(*hud, true);
-        VehicleSeat::ShowCrosshairs(*hud, false);
-    }
-    ShowBody(*this, false);
+    VehicleSeat::BoardPlane(*this, MPUIManager::Instance(), BodyObject(*this), "MPGameManager");
 }
 
 void MPGameManager::ExitPlane() {
-    EasyAirplaneControls* plane = PlaneOf(planeToDrive);
-    InTheCar = false;
-    if (plane) {
-        plane->ActivatePlane(false);
-    } else {
-        Debug::LogError("MPGameManager: leaving an aeroplane that is gone");
-    }
-    if (CameraControllerPlanes* cam = planeCam.get()) cam->gameObject()->SetActive(false);
     MPPlayerController* p = playerAvatar.get();
-    if (const Transform* t = planeToDrive.get(); t && p) {
-        // Out on the plane's left, facing back along it: the door opens toward the tail.
-        const Vector3 e = t->eulerAngles();
-        VehicleSeat::StepOut(*p->transform(), VehicleSeat::LeftSideExit(*t, VehicleSeat::kSideExit),
-                             Quaternion::Euler(e.x, e.y - 180.f, e.z), ExitLook(*p), e.y - 180.f);
-    }
-    planeToDrive = {};
-    if (MPUIManager* hud = MPUIManager::Instance()) {
-        VehicleSeat::ShowPlaneHud(*hud, false);
-        VehicleSeat::ShowCrosshairs(*hud, true);
-    }
-    ShowBody(*this, true);
+    VehicleSeat::AlightPlane(*this, MPUIManager::Instance(), p ? p->transform() : nullptr, p ? ExitLook(*p) : nullptr,
+                             "MPGameManager");
 }
 
 // ---- jumping out and riding along --------------------------------------------------------
 
 void MPGameManager::JumpFromVehicle() {
-    if (!InTheCar) return;
-    if (carToDrive) {
-        ExitCar();
-    } else if (const HeliController* heli = heliToDrive.get()) {
-        carLastVelocity = VehicleSeat::HeliJumpMomentum(*heli->transform());
-        carExitDist = 1.f;
-        ExitHeli();
-    } else if (const Transform* plane = planeToDrive.get()) {
-        carLastVelocity = VehicleSeat::PlaneJumpMomentum(*plane);
-        carExitDist = 0.f;
-        ExitPlane();
-    } else {
-        return;
-    }
-    Debug::LogF("Jumped out at (", carLastVelocity.x, ", ", carLastVelocity.y, ", ", carLastVelocity.z, ")");
+    if (!VehicleSeat::LeaveForJump(*this)) return;
     if (MPPlayerController* p = playerAvatar.get()) p->SpawnRagdoll(carLastVelocity * VehicleSeat::kRagdollForceFactor, true);
 }
 
@@ -283,13 +192,7 @@ void MPGameManager::EnableCarScripts(bool active) { VehicleSeat::SetCarAssist(ca
 
 void MPGameManager::SetHoverHeight(float h) { VehicleSeat::SetHoverHeight(hoverWheels, h); }
 
-bool MPGameManager::ActivateStunts() {
-    MobileInputGet* car = carToDrive.get();
-    if (!car) return false;
-    const bool on = VehicleSeat::ToggleStunts(*car);
-    if (MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::StuntHud(*hud, on ? VehicleSeat::StuntsOf(*car) : nullptr);
-    return on;
-}
+bool MPGameManager::ActivateStunts() { return VehicleSeat::ToggleStuntMode(carToDrive.get(), MPUIManager::Instance()); }
 
 void MPGameManager::SpawnTaxiRiders() { VehicleSeat::StartTaxiJob(crazyTaxi.get(), "MPGameManager"); }
 

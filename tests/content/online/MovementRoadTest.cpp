@@ -26,6 +26,7 @@
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "content/online/FloorMatchScene.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/BodyStance.h"
 #include "online/player/MPPlayerController.h"
@@ -34,35 +35,15 @@
 #include "player/Look.h"
 
 using namespace match_bed;
+using floor_match::CopyOf;
+using floor_match::RegisterMatchWithFloor;
 
 namespace {
 
 constexpr int kParkour = 2;
 
 MPPlayerController* Mine() { return Own<MPPlayerController>(); }
-MPPlayerController* CopyOf(const std::string& nickname) {
-    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>()) {
-        if (c->gameObject()->name() == nickname && !c->IsMine()) return c;
-    }
-    return nullptr;
-}
 
-// The bed's match scene on a floor, each client's player waiting at its own point.
-void RegisterMatchWithFloor() {
-    SceneManager::RegisterScene(LumoManager::kMatchScene, "OnlineMatch", [] {
-        MatchScene::BuildDirectorAndHud();
-        GameObject* floor = GameObject::Create("Floor");
-        floor->transform()->SetPosition({0.f, -0.5f, 0.f});
-        floor->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({200.f, 1.f, 200.f}); });
-        MPGameManager* gm = Object::FindObjectOfType<MPGameManager>();
-        const int mine = (std::max(LocalActor(), 1) - 1) % 2;
-        const Vector3 shift = MPGameManager::WaitingAreaShift(Lumo().selectedMapId);
-        GameObject* point = GameObject::Create("Wait Point");
-        point->transform()->SetPosition(Vector3(-3.f + 6.f * static_cast<float>(mine), 0.f, 0.f) - shift);
-        if (gm) gm->waitSpawnPoints.emplace_back(point->transform());
-        GameObject::Create("Match")->AddComponent<PlainMatch>();
-    });
-}
 
 struct Pose {
     bool crouch = false, prone = false;
@@ -86,18 +67,8 @@ Pose BodyOf(const MPPlayerController& p) {
 class MovementRoad : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bed.started());
         RegisterMatchWithFloor();
-        a = bed.Connect("Ann");
-        b = bed.Connect("Bob");
-        ASSERT_TRUE(a && b);
-        MatchBed::Pick(*a, kParkour, LumoManager::kFreeForAll);
-        MatchBed::Pick(*b, kParkour, LumoManager::kFreeForAll);
-        ASSERT_TRUE(MatchBed::Create(*a));
-        ASSERT_TRUE(MatchBed::Join(*b));
-        ASSERT_TRUE(b->WaitFor([] { return CopyOf("Ann") != nullptr; }));
-        ASSERT_TRUE(a->WaitFor([] { return CopyOf("Bob") != nullptr; }));
-        ASSERT_TRUE(bed.Seconds(1.0));
+        ASSERT_TRUE(floor_match::AnnAndBob(bed, a, b, kParkour));
     }
 
     // Runs `toggle` on Ann's own copy, lets two frames carry it, and reads Bob's copy of her.

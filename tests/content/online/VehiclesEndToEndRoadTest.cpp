@@ -105,7 +105,7 @@ void Press(const Ref<GameObject>& widget) {
 }
 float Yaw(Vector3 v) { return std::atan2(v.x, v.z) * 57.29578f; }
 
-class VehiclesRoad : public testing::Test {
+class VehiclesEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
@@ -151,7 +151,7 @@ protected:
     std::int32_t annActor = 0;
 };
 
-TEST_F(VehiclesRoad, annDrivesJumpsOutFliesTheHelicopterAndTakesThePlaneWhileBobGrabsABarrel) {
+TEST_F(VehiclesEndToEnd, annDrivesJumpsOutFliesTheHelicopterAndTakesThePlaneWhileBobGrabsABarrel) {
     // ---- Ann walks into the saloon's door zone: the drive button shows ----
     const Vector3 carStart = ann->Run([] { return Car(kSaloon)->transform()->position(); });
     ASSERT_TRUE(ann->Run([] {

@@ -23,6 +23,7 @@
 #include "content/online/RespawnPreview.h"
 #include "content/online/VehiclesPreview.h"
 #include "content/online/MatchHudPreview.h"
+#include "content/online/VehiclePanelsPreview.h"
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
@@ -79,6 +80,7 @@ void RegisterScenes() {
     WorldScene::Register();
     MatchScene::Register();
     MatchHudPreview::Register();
+    VehiclePanelsPreview::Register();
     AvatarPreview::Register();
     EmotePreview::Register();
     MovementPreview::Register();

@@ -60,6 +60,15 @@ void Highlight(Image* btn, bool hl) {
     if (btn) btn->color = hl ? Color(1.f, 0.92f, 0.016f, 1.f) : Color::white;
 }
 
+GameObject* FirstWithin(const std::vector<Ref<GameObject>>& places, float reach,
+                        const std::function<float(Vector3)>& distance) {
+    for (const Ref<GameObject>& place : places) {
+        GameObject* g = place.get();
+        if (g && distance(g->transform()->position()) < reach) return g;
+    }
+    return nullptr;
+}
+
 std::string EarnedText(int moneyEarned) {
     return moneyEarned > 0 ? "+ " + std::to_string(moneyEarned) : std::to_string(moneyEarned);
 }

@@ -4,10 +4,13 @@
 // counter, the car reset, and where the full map's picture and icons go for a world point.
 // Each HUD keeps its own director; these take only what they act on.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/core/Ref.h"
 
 class GameObject;
 class Grabber;
@@ -42,6 +45,10 @@ Vector2 MapPictureAt(Vector3 pos);
 inline Vector2 OnFullMap(Vector3 p) { return {kFullMapScale * p.x, kFullMapScale * p.z}; }
 // The power button's highlight: yellow while on, white off.
 void Highlight(Image* btn, bool hl);
+// The first of `places` closer than `reach` metres by `distance` (the director's distance
+// from the player), or null.
+GameObject* FirstWithin(const std::vector<Ref<GameObject>>& places, float reach,
+                        const std::function<float(Vector3)>& distance);
 // "+ 7" for a gain; a loss or nothing in plain digits ("-5", "0").
 std::string EarnedText(int moneyEarned);
 // The speedometer's readout: the speed rounded to whole km/h, "87 kmh".

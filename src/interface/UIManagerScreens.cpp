@@ -12,6 +12,7 @@
 #include "director/GameManager.h"
 #include "director/MyPlayerPrefs.h"
 #include "director/ProgressManager.h"
+#include "interface/HudActions.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -111,14 +112,8 @@ void UIManager::CheckNearMiniGame() {
     const GameManager* gm = GameManager::Instance();
     if (!gm || !gm->player || gm->InTheCar) return;
 
-    GameObject* near = nullptr;
-    for (const Ref<GameObject>& game : MiniGames) {
-        GameObject* g = game.get();
-        if (g && gm->DistanceFromPlayer(g->transform()->position()) < kMiniGameReach) {
-            near = g;
-            break;
-        }
-    }
+    GameObject* near =
+        HudActions::FirstWithin(MiniGames, kMiniGameReach, [gm](Vector3 p) { return gm->DistanceFromPlayer(p); });
     if (near) {
         currentMiniGame = near;
         const bool wanted = gm->wantedLevel > 0;

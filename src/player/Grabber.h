@@ -12,7 +12,6 @@
 #include "engine/physics/Physics.h"
 
 class Weapon;
-enum class WeaponType;
 
 class Grabber final : public Behaviour {
 public:
@@ -32,21 +31,6 @@ public:
     GameObject* GetObjecttoFocus() const;
 
     static Buttons ButtonsFor(const Collider& hit, const Weapon* w);
-    // The same by the gun in hand's kind and rig name (none: `type` null), for either
-    // player's guns.
-    static Buttons ButtonsFor(const Collider& hit, const WeaponType* type, std::string_view rig);
-
-    // Shows `b` on either HUD (the garage button is the city HUD's own).
-    template <class Hud>
-    static void Show(Hud& ui, const Buttons& b) {
-        ui.ShowMoneyButton(b.money);
-        // The button's 'try' half shows while a trial is on offer.
-        ui.ShowWeaponBuyButton(b.weaponBuy, !b.tryGun);
-        ui.ShowAmmoBuyButton(b.ammo);
-        ui.ShowGrabButton(b.grab);
-        ui.ShowDoorButton(b.door);
-        ui.ShowInteractButton(b.interact);
-    }
 
     static void Declare(Declarations<Grabber>& d);
 
@@ -54,9 +38,5 @@ protected:
     void Start() override;
 
 private:
-    // The match's probe (GrabberOnline.cpp): the local networked player's shows the match
-    // HUD's buttons (it has no garage button); the other players' copies show nothing.
-    void CheckPickupOnline();
-    // What the probe sees along its view from a metre ahead, with the gun in hand.
-    Buttons Probe(const WeaponType* type, std::string_view rig) const;
+    void CheckPickupInMatch();
 };

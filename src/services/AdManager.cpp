@@ -298,6 +298,8 @@ void AdManager::HoldWorld() {
     if (holding_) return;
     holding_ = true;
     heldScale_ = Time::timeScale();
+    // A match goes on for the other players: this client's world must not stand still.
+    if (MPGameManager::Instance()) return;
     Time::SetTimeScale(0.f);
 }
 

@@ -186,14 +186,8 @@ void MPUIManager::UpdateMissionCounter(const std::string& s) { SetText(timerTxt,
 void MPUIManager::CheckNearMiniGame() {
     const MPGameManager* gm = MPGameManager::Instance();
     if (!gm || gm->InTheCar) return;
-    GameObject* near = nullptr;
-    for (const Ref<GameObject>& game : MiniGames) {
-        GameObject* g = game.get();
-        if (g && gm->DistanceFromPlayer(g->transform()->position()) < kMiniGameReach) {
-            near = g;
-            break;
-        }
-    }
+    GameObject* near =
+        HudActions::FirstWithin(MiniGames, kMiniGameReach, [gm](Vector3 p) { return gm->DistanceFromPlayer(p); });
     if (near) currentMiniGame = near;
     Show(PlayMG_Btn.get(), near && gm->wantedLevel <= 0);
 }

@@ -1,7 +1,7 @@
 #include "content/online/MatchVehicles.h"
 
-// Sections: the maps' fleets; the scene-wide parts; parking a map's vehicles; the map's
-// streets; the arrow.
+// Sections: the maps' fleets; the scene-wide parts; parking a map's vehicles; finding them;
+// the map's streets; the arrow.
 
 #include <array>
 #include <string>
@@ -36,6 +36,10 @@
 #include "vehicles/BasicCameraInput.h"
 #include "vehicles/CameraControl.h"
 #include "vehicles/CameraSmoothFollow.h"
+#include "vehicles/EasyAirplaneControls.h"
+#include "vehicles/HeliController.h"
+#include "vehicles/VehicleParent.h"
+#include "interface/MobileInputGet.h"
 #include "vehicles/CameraControllerPlanes.h"
 
 namespace MatchVehicles {
@@ -219,6 +223,24 @@ void Furnish(GameObject* mapRoot, int mapId) {
         s.walkTargets = walks;
         s.people = fleet.people;
     });
+}
+
+MobileInputGet* ParkedCar(int garageId) {
+    for (MobileInputGet* car : Object::FindObjectsOfType<MobileInputGet>(true)) {
+        const VehicleParent* vp = car->GetComponent<VehicleParent>();
+        if (vp && vp->id == garageId && !vp->crazyTaxi) return car;
+    }
+    return nullptr;
+}
+
+HeliController* TheHelicopter() {
+    const auto all = Object::FindObjectsOfType<HeliController>(true);
+    return all.empty() ? nullptr : all.front();
+}
+
+EasyAirplaneControls* ThePlane() {
+    const auto all = Object::FindObjectsOfType<EasyAirplaneControls>(true);
+    return all.empty() ? nullptr : all.front();
 }
 
 }  // namespace MatchVehicles

@@ -18,8 +18,11 @@ class AIManager;
 class CameraControllerPlanes;
 class CameraSmoothFollow;
 class CrazyTaxi;
+class EasyAirplaneControls;
 class GameObject;
+class HeliController;
 class MPGameManager;
+class MobileInputGet;
 class Transform;
 
 namespace MatchVehicles {
@@ -56,6 +59,12 @@ void Wire(MPGameManager& g, const SceneParts& p);
 // Parks map `mapId`'s vehicles on the marked places under `mapRoot` and gives the root what
 // hands the map's streets to the taxi job and the crowd (the map templates call this).
 void Furnish(GameObject* mapRoot, int mapId);
+
+// In the scene: the parked car of garage kind `garageId` (never the taxi's cab), the
+// helicopter and the plane; null when there is none.
+MobileInputGet* ParkedCar(int garageId);
+HeliController* TheHelicopter();
+EasyAirplaneControls* ThePlane();
 
 }  // namespace MatchVehicles
 

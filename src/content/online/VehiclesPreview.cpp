@@ -32,17 +32,7 @@ constexpr int kHeliMap = static_cast<int>(MapName::JackStreet);
 constexpr int kSaloon = 0;
 constexpr float kHover = 7.f;  // metres over the pad the helicopter climbs to
 
-MobileInputGet* Saloon() {
-    for (MobileInputGet* car : Object::FindObjectsOfType<MobileInputGet>(true)) {
-        const VehicleParent* vp = car->GetComponent<VehicleParent>();
-        if (vp && vp->id == kSaloon && !vp->crazyTaxi) return car;
-    }
-    return nullptr;
-}
-HeliController* Heli() {
-    const auto all = Object::FindObjectsOfType<HeliController>(true);
-    return all.empty() ? nullptr : all.front();
-}
+MobileInputGet* Saloon() { return MatchVehicles::ParkedCar(kSaloon); }
 
 class Stager final : public Behaviour {
 public:
@@ -61,7 +51,7 @@ protected:
         MPPlayerController* me = root->GetComponent<MPPlayerController>();
         gm->playerAvatar = me;
         if (heli) {
-            HeliController* h = Heli();
+            HeliController* h = MatchVehicles::TheHelicopter();
             if (!h) return;
             root->transform()->SetPosition(h->transform()->position());
             gm->heliToDrive = h;
@@ -84,7 +74,7 @@ protected:
     void Update() override {
         const MPUIManager* ui = MPUIManager::Instance();
         if (heli) {
-            const HeliController* h = Heli();
+            const HeliController* h = MatchVehicles::TheHelicopter();
             VirtualInput::SetAxis("Vertical2", h && h->transform()->position().y < padHeight_ + kHover ? 1.f : 0.f);
             return;
         }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "content/online/MatchVehicles.h"
 #include "content/online/MatchWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -73,21 +74,9 @@ Vector3 CopyAt(std::int32_t actor) {
     const MPPlayerController* c = CopyOf(actor);
     return c ? c->transform()->position() : Vector3(1e6f, 1e6f, 1e6f);
 }
-MobileInputGet* Car(int garageId) {
-    for (MobileInputGet* car : Object::FindObjectsOfType<MobileInputGet>(true)) {
-        const VehicleParent* vp = car->GetComponent<VehicleParent>();
-        if (vp && vp->id == garageId && !vp->crazyTaxi) return car;
-    }
-    return nullptr;
-}
-HeliController* Heli() {
-    const auto all = Object::FindObjectsOfType<HeliController>(true);
-    return all.empty() ? nullptr : all.front();
-}
-EasyAirplaneControls* Plane() {
-    const auto all = Object::FindObjectsOfType<EasyAirplaneControls>(true);
-    return all.empty() ? nullptr : all.front();
-}
+MobileInputGet* Car(int garageId) { return MatchVehicles::ParkedCar(garageId); }
+HeliController* Heli() { return MatchVehicles::TheHelicopter(); }
+EasyAirplaneControls* Plane() { return MatchVehicles::ThePlane(); }
 MobileInput* Pedals() { return Hud().gameObject()->GetComponent<MobileInput>(); }
 // The ground under a point (what stands there is left out by starting below its roof).
 Vector3 GroundUnder(Vector3 p) {

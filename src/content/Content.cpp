@@ -22,6 +22,7 @@
 #include "content/online/KillPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
+#include "content/online/VehiclesPreview.h"
 #include "content/online/MatchHudPreview.h"
 #include "content/online/VehiclePanelsPreview.h"
 #include "content/online/guns/GunsPreview.h"
@@ -87,6 +88,7 @@ void RegisterScenes() {
     RelayPreview::Register();
     PickUpPreview::Register();
     RespawnPreview::Register();
+    VehiclesPreview::Register();
     KillPreview::Register();
     FeedPreview::Register();
     GunsPreview::Register();

@@ -22,7 +22,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "population/AIManager.h"
 
@@ -65,10 +64,7 @@ GameObject* ParkCab(const Prefab& cab, const Transform* spot) {
     const float rest = Fleet::RestHeight(FleetLooks::Get(FleetLooks::Kind::Saloon));
     GameObject* car = Object::Instantiate(cab, Vector3(at.x, rest + 0.05f, at.z), Quaternion::Euler(0, yaw, 0));
     if (!car) return nullptr;
-    car->AddComponent<ParkedCarSleep>([&](ParkedCarSleep& z) {
-        z.input = car->GetComponent<MobileInputGet>();
-        z.rb = car->GetComponent<Rigidbody>();
-    });
+    ParkedCarSleep::Park(car);
     return car;
 }
 
@@ -80,6 +76,14 @@ const Prefab* CabTemplate() {
 }
 
 // ---- the job -----------------------------------------------------------------------------------
+
+CrazyTaxi* BuildJob() {
+    GameObject* go = GameObject::Create(kJobName);
+    CrazyTaxi* job = go->AddComponent<CrazyTaxi>([](CrazyTaxi& c) { c.rider = TaxiRiders::Template(&FitRider); });
+    // Off until the player gets into a taxi.
+    job->SetEnabled(false);
+    return job;
+}
 
 CrazyTaxi* Build(UIManager* hud, const AIManager* crowd) {
     // Mid-build: the singletons publish themselves at their Awake, after the scene is built.
@@ -94,13 +98,9 @@ CrazyTaxi* Build(UIManager* hud, const AIManager* crowd) {
     if (gm->garageCars.size() > static_cast<std::size_t>(Fleet::kTaxi)) gm->garageCars[Fleet::kTaxi] = cab;
 
     Transform* points = TaxiRiders::BuildPoints();
-    GameObject* go = GameObject::Create(kJobName);
-    CrazyTaxi* job = go->AddComponent<CrazyTaxi>([&](CrazyTaxi& c) {
-        for (int i = 0; i < points->childCount(); ++i) c.RiderSpawnPoints.emplace_back(points->GetChild(i));
-        c.rider = TaxiRiders::Template(&FitRider);
-    });
-    // Off until the player gets into a taxi.
-    job->SetEnabled(false);
+    CrazyTaxi* job = BuildJob();
+    for (int i = 0; i < points->childCount(); ++i) job->RiderSpawnPoints.emplace_back(points->GetChild(i));
+    GameObject* go = job->gameObject();
     gm->crazyTaxi = job;
 
     const Transform* spot = crowd ? crowd->taxiSpawnPoint.get() : WorldAnchors::Find("Taxi Spawn Point");

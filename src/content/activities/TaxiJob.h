@@ -27,6 +27,9 @@ const Prefab* CabTemplate();
 // Builds the job into the scene being built and returns its controller (null without a
 // director). `hud` holds the countdown's text, `crowd` the taxi spawn point (either may be null).
 CrazyTaxi* Build(UIManager* hud, const AIManager* crowd);
+// The job's controller alone, switched off, with the rider template and no rider places yet
+// (the match scene's map hands it the places of its streets).
+CrazyTaxi* BuildJob();
 
 }  // namespace TaxiJob
 

@@ -38,6 +38,11 @@ namespace {
 
 constexpr Color kArrowYellow{1.f, 0.82f, 0.15f, 1.f};
 
+// The electric fence stands across the first hero's view, 14 m ahead, on the ground.
+Vector3 FenceSpot(Vector3 hero, float yaw) {
+    return hero + Quaternion::Euler(0.f, yaw, 0.f) * Vector3(0.f, 0.f, 14.f) - Vector3(0.f, PlayerContent::kBodyAboveFeet, 0.f);
+}
+
 // What a shot can reach: people and the ground (Default), scenery (Props and the small
 // props' four layers), the cars' door zones and the aeroplane (Ignore Wheel Cast) and the
 // cars' loose panels. The helicopter's chin gun stops at the first of them, and a shot
@@ -47,8 +52,8 @@ constexpr int SmallPropsMask() {
     for (int layer : DrawDistances::kSmallPropLayers) mask |= 1 << layer;
     return mask;
 }
-constexpr int kScareMask = (1 << 0) | (1 << Props::kPropsLayer) | SmallPropsMask() |
-                           (1 << VehicleLayers::kIgnoreWheelCast) | (1 << VehicleLayers::kDetachablePart);
+constexpr int kScareMaskBits = (1 << 0) | (1 << Props::kPropsLayer) | SmallPropsMask() |
+                               (1 << VehicleLayers::kIgnoreWheelCast) | (1 << VehicleLayers::kDetachablePart);
 
 GameObject* Part(PrimitiveType type, const char* name, Transform* parent, Vector3 pos, Vector3 scale, Vector3 euler,
                  const std::shared_ptr<Material>& mat) {
@@ -67,7 +72,14 @@ std::shared_ptr<Material> Glow(Color c) {
     return m;
 }
 
-// An arrow that points along its forward axis: a shaft and a cone head.
+// How far above and below the marker its "Finish" zone reaches, metres.
+constexpr float kFinishReach = 200.f;
+// Its width: a marker on a sidewalk spot reaches a car pulled up in the near lane beside it
+// (the spot 7.6 m from the street's centre, the zone to 3.1 m from it), never the far lane.
+constexpr float kFinishWidth = 9.f;
+
+}  // namespace
+
 Transform* WorldArrow() {
     GameObject* arrow = GameObject::Create("World Arrow");
     auto mat = Glow(kArrowYellow);
@@ -82,13 +94,6 @@ Transform* WorldArrow() {
     return arrow->transform();
 }
 
-// How far above and below the marker its "Finish" zone reaches, metres.
-constexpr float kFinishReach = 200.f;
-// Its width: a marker on a sidewalk spot reaches a car pulled up in the near lane beside it
-// (the spot 7.6 m from the street's centre, the zone to 3.1 m from it), never the far lane.
-constexpr float kFinishWidth = 9.f;
-
-// The destination marker: a tall beam of light over a ring on the ground.
 Transform* WorldMarker() {
     GameObject* marker = GameObject::Create("World Marker");
     Part(PrimitiveType::Cylinder, "Beam", marker->transform(), {0.f, 15.f, 0.f}, {1.2f, 15.f, 1.2f}, Vector3::zero,
@@ -109,12 +114,7 @@ Transform* WorldMarker() {
     return marker->transform();
 }
 
-// The electric fence stands across the first hero's view, 14 m ahead, on the ground.
-Vector3 FenceSpot(Vector3 hero, float yaw) {
-    return hero + Quaternion::Euler(0.f, yaw, 0.f) * Vector3(0.f, 0.f, 14.f) - Vector3(0.f, PlayerContent::kBodyAboveFeet, 0.f);
-}
-
-}  // namespace
+int ScareMask() { return kScareMaskBits; }
 
 GameManager* Build(const Setup& setup) {
     // The heroes' standing points.
@@ -176,7 +176,7 @@ GameManager* Build(const Setup& setup) {
         g.carCam = carRig.control;
         g.carCamInput = carRig.input;
         g.heliCam = heliRig;
-        g.scareMask = kScareMask;
+        g.scareMask = ScareMask();
         g.RVTimeMaster = timeMaster;
         g.worldArrow = arrow;
         g.worldMarker = marker;

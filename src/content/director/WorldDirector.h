@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 
 class GameManager;
+class Transform;
 
 namespace WorldDirector {
 
@@ -27,5 +28,13 @@ struct Setup {
 
 // Builds everything into the scene being built and returns the director.
 GameManager* Build(const Setup& setup);
+
+// The guidance arrow (points along its forward axis) and the destination marker (a beam over
+// a ring, with its tall "Finish" zone), both built switched off; the match scene has them too.
+Transform* WorldArrow();
+Transform* WorldMarker();
+// The layers a shot reaches and scares people on: people and ground, scenery and small
+// props, the cars' door zones and loose panels.
+int ScareMask();
 
 }  // namespace WorldDirector

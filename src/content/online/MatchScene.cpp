@@ -7,6 +7,7 @@
 #include "content/online/MatchEffects.h"
 #include "content/online/MatchHud.h"
 #include "content/online/MatchSounds.h"
+#include "content/online/MatchVehicles.h"
 #include "content/online/MatchWorld.h"
 #include "content/online/OnlineTemplates.h"
 #include "content/online/PlainMatch.h"
@@ -80,9 +81,10 @@ void BuildMatch() {
     if (ui) ParkourPlayGround::DressMinimap(ui->ppGroundMap.get());
     const MatchWorld::Built w = MatchWorld::Build();
     MatchHud::DisconnectionScreen(w.disconnectionCamera);
+    const MatchVehicles::SceneParts vehicles = MatchVehicles::BuildScene();
     // Wired before the director wakes, as the editor would have it: its creation lays out
     // the map and moves the waiting area.
-    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&w](MPGameManager& g) {
+    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&w, &vehicles](MPGameManager& g) {
         g.mapPrefabs = w.mapPrefabs;
         g.Spawner = w.spawner;
         g.waitSpawnPoints = w.waitSpawnPoints;
@@ -94,6 +96,7 @@ void BuildMatch() {
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
         g.neckOffset = {0.f, 0.12f, 0.18f};
         g.bulletMark = WeaponTemplates::BulletMark();
+        MatchVehicles::Wire(g, vehicles);
     });
     if (ui) WirePrivateMatch(*ui, *gm);
 }

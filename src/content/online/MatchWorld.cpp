@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/online/MatchVehicles.h"
 #include "content/online/maps/JackStreet.h"
 #include "content/online/maps/NoobTown.h"
 #include "content/online/maps/ParkourPlayGround.h"
@@ -434,10 +435,15 @@ Vector3 MapCentre(int mapId) {
 }
 
 Built Build() {
+    // Each map comes with its vehicles on their places, its taxi riders' places and its people.
+    auto furnished = [](int mapId, GameObject* map) {
+        MatchVehicles::Furnish(map, mapId);
+        return map;
+    };
     static const std::array<const Prefab*, 3> kMaps = {
-        Prefab::Register("Noob Town Map", [] { return NoobTown::Build(); }),
-        Prefab::Register("Jack's Street Map", [] { return JackStreet::Build(); }),
-        Prefab::Register("Parkour Playground Map", [] { return ParkourPlayGround::Build(); }),
+        Prefab::Register("Noob Town Map", [furnished] { return furnished(0, NoobTown::Build()); }),
+        Prefab::Register("Jack's Street Map", [furnished] { return furnished(1, JackStreet::Build()); }),
+        Prefab::Register("Parkour Playground Map", [furnished] { return furnished(2, ParkourPlayGround::Build()); }),
     };
     Built b;
     b.mapPrefabs.assign(kMaps.begin(), kMaps.end());

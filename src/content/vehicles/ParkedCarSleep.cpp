@@ -31,6 +31,14 @@ void StopAll(GameObject* car, std::vector<Ref<Behaviour>>& stopped) {
 
 void ParkedCarSleep::Declare(Declarations<ParkedCarSleep>& d) { d.Method("Wake", &ParkedCarSleep::Wake); }
 
+ParkedCarSleep* ParkedCarSleep::Park(GameObject* car) {
+    if (!car) return nullptr;
+    return car->AddComponent<ParkedCarSleep>([car](ParkedCarSleep& z) {
+        z.input = car->GetComponent<MobileInputGet>();
+        z.rb = car->GetComponent<Rigidbody>();
+    });
+}
+
 void ParkedCarSleep::Start() {
     // A blast reaching a sleeping car wakes it before the blast throws its body.
     HitRoutes::Get().ReceiveFirst(HitSource::Blast, HitKey::Tag("Car"), "ParkedCarSleep", [](const Hit& h) {

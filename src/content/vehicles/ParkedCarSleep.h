@@ -12,6 +12,7 @@
 #include "engine/core/Declarations.h"
 #include "engine/core/Ref.h"
 
+class GameObject;
 class MobileInputGet;
 class Rigidbody;
 
@@ -25,6 +26,9 @@ public:
     float settleSeconds = 1.5f;  // at rest this long before it sleeps
     float restSpeed = 0.15f;     // m/s (and rad/s) that count as at rest
     float wakeImpact = 0.5f;     // m/s of a collision that wakes it
+
+    // Parks `car` (a garage car with its input bridge and body): adds the sleeper, wired.
+    static ParkedCarSleep* Park(GameObject* car);
 
     bool asleep() const { return asleep_; }
     void Sleep();

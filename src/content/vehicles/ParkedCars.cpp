@@ -10,8 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/Rigidbody.h"
-#include "interface/MobileInputGet.h"
 
 namespace ParkedCars {
 namespace {
@@ -112,10 +110,7 @@ std::vector<GameObject*> Place(District d) {
         if (s.district != d) continue;
         GameObject* car = Fleet::Build(s.garageId, s.pos, s.yaw);
         if (!car) continue;
-        car->AddComponent<ParkedCarSleep>([&](ParkedCarSleep& z) {
-            z.input = car->GetComponent<MobileInputGet>();
-            z.rb = car->GetComponent<Rigidbody>();
-        });
+        ParkedCarSleep::Park(car);
         cars.push_back(car);
     }
     return cars;

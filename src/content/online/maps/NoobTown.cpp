@@ -397,10 +397,11 @@ MapKit::SpawnSpots Spawns() {
         {{40.f, k, -40.f}, 320.f},  {{-26.f, k, 50.f}, 150.f},   {{-16.f, k + kShopHeight, -16.f}, 180.f},
         {{47.f, k, 55.f}, 230.f},
     };
-    // Team one's base at the west end, team two's at the east end.
+    // Team one's base at the west end, team two's at the east end (on the helipad's corner,
+    // clear of the helicopter).
     s.teamOne = {{{-66.f, k, 15.f}, 90.f}, {{-68.f, k, 35.f}, 120.f}, {{-70.f, 0.f, -1.f}, 90.f},
                  {{-70.f, k, -32.f}, 60.f}};
-    s.teamTwo = {{{66.f, k, 28.f}, 240.f}, {{72.f, 0.f, 1.f}, 270.f}, {{63.f, k + 0.4f, -20.f}, 300.f},
+    s.teamTwo = {{{66.f, k, 28.f}, 240.f}, {{72.f, 0.f, 1.f}, 270.f}, {{69.f, k + 0.4f, -26.f}, 300.f},
                  {{70.f, k, -54.f}, 300.f}};
     return s;
 }

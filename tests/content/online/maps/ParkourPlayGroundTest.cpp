@@ -23,9 +23,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Sprite.h"
+#include "interface/MobileInputGet.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/SpawnManager.h"
 #include "support/EngineFixture.h"
+#include "vehicles/EasyAirplaneControls.h"
+#include "vehicles/HeliController.h"
 
 namespace {
 
@@ -219,10 +222,15 @@ TEST_F(ParkourPlayGroundTest, theVehiclePlacesAreMarkedOnGround) {
             const float down = Floor(p->position());
             EXPECT_GE(down, -0.01f) << w.name;
             EXPECT_LE(down, 0.5f) << w.name;
-            // Room for the vehicle: a helicopter's rotor, a car's body.
-            EXPECT_FALSE(Physics::CheckSphere(p->position() + Vector3(0.f, 1.6f, 0.f), 1.4f, Physics::kAllLayers,
-                                              QueryTriggerInteraction::Ignore))
-                << w.name;
+            // Room for the vehicle: a helicopter's rotor, a car's body. The map comes with
+            // its cars parked on their places: only a parked vehicle's own parts may be there.
+            for (const Ref<Collider>& c : Physics::OverlapSphere(p->position() + Vector3(0.f, 1.6f, 0.f), 1.4f,
+                                                                 Physics::kAllLayers, QueryTriggerInteraction::Ignore)) {
+                const Transform* root = c ? c->transform()->root() : nullptr;
+                const bool vehicle = root && (root->GetComponent<MobileInputGet>() || root->GetComponent<HeliController>() ||
+                                              root->GetComponent<EasyAirplaneControls>());
+                EXPECT_TRUE(vehicle) << w.name << ": " << (c ? c->gameObject()->name() : "?");
+            }
         }
     }
 }

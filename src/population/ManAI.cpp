@@ -32,9 +32,11 @@
 #include "interface/UIManager.h"
 #include "player/PlayerController.h"
 #include "population/AIManager.h"
+#include "population/FollowAI.h"
 #include "population/Culler.h"
 #include "population/PoliceTrigger.h"
 #include "shared/HitRoutes.h"
+#include "interface/MobileInputGet.h"
 
 namespace {
 
@@ -801,10 +803,17 @@ void ManAI::HitByCar(Collider& other) {
         return;
     }
     if (IsPolice && (!body || body->velocity().magnitude() < kOfficerIgnoresCarBelow)) return;
-    // Only the player's own car (GameManager.carToDrive) calls the police, and a traffic
-    // car's AI driver (FollowAI) excuses the kill: both come with the vehicles. Until then a
-    // car's kill costs nothing.
-    Die(Vector3::zero, false, false);
+    // A traffic car driving itself excuses the kill; one whose driver is off (frozen, or
+    // taken by the player) counts as the player's. A car without a driver calls the police
+    // only when it is the car the player drives.
+    bool callPolice = false;
+    if (const FollowAI* driver = root->gameObject()->GetComponent<FollowAI>()) {
+        callPolice = !driver->enabled();
+    } else if (const GameManager* gm = GameManager::Instance()) {
+        const MobileInputGet* driven = gm->carToDrive.get();
+        callPolice = driven && driven->transform() == root;
+    }
+    Die(Vector3::zero, callPolice, false);
     if (AudioManager* bank = SoundBank()) bank->PlayRandomCarAHit();
 }
 

@@ -17,7 +17,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Quaternion.h"
 #include "population/PoliceTrigger.h"
+#include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
+#include "population/FollowAI.h"
 
 // The chase, the shot and melee of hostile people, then wounds, fright, death, the contacts, the boogie, the freeze, the busted stop and the corpse
 // of a walking person, on light people: a capsule, one limb body under a renderer child, no
@@ -331,6 +333,42 @@ TEST_P(CarContactTest, decidesByWeightAndSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CarContactTest, testing::ValuesIn(kCars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Who answers for a run-over pedestrian: a traffic car driving itself excuses him, one whose
+// driver is off (frozen, or taken by the player) and the player's own car call the police;
+// a car without a driver that the player is not in costs nothing.
+struct CulpritCase {
+    const char* name;
+    int driver;  // 0 none, 1 on, 2 off
+    bool driven;  // the car is the player's carToDrive
+    int stars;
+};
+
+const CulpritCase kCulprits[] = {
+    {"aParkedCarNobodyDrives", 0, false, 0},
+    {"thePlayersOwnCar", 0, true, 1},
+    {"aTrafficCarDrivingItself", 1, false, 0},
+    {"aFrozenTrafficCar", 2, false, 1},
+    {"aTrafficCarThePlayerTook", 2, true, 1},
+};
+
+class CarCulpritTest : public ManAIContacts, public testing::WithParamInterface<CulpritCase> {};
+
+TEST_P(CarCulpritTest, callsThePoliceOnlyForThePlayersCars) {
+    const CulpritCase& c = GetParam();
+    ManAI* m = Man({0.f, 0.f, 5.f});
+    Run(0.1f);
+    BoxCollider* car = Car({3.f, 0.f, 5.f}, 10.f);
+    GameObject* root = car->transform()->parent()->gameObject();
+    if (c.driver != 0) root->AddComponent<FollowAI>([&](FollowAI& f) { f.SetEnabled(c.driver == 1); });
+    if (c.driven) gm->carToDrive = root->AddComponent<MobileInputGet>([](MobileInputGet& i) { i.SetEnabled(false); });
+    m->OnTriggerEnter(*car);
+    EXPECT_FALSE(m->IsAlive);
+    EXPECT_EQ(gm->wantedLevel, c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarCulpritTest, testing::ValuesIn(kCulprits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManAIContacts, aCorpseLeftAtFullHealthNeitherRunsNorDances) {

@@ -38,7 +38,8 @@ Clip Resting(const std::string& name, const char* path) {
 
 using PanelClips::BoolScreen;
 using PanelClips::Panel;
-// A screen whose panels come with later work: the bool is there, the layer rests.
+// A screen the match has no panel for (the phone, mission status, game over): the HUD's
+// bool is there for the calls it carries from the city's HUD, and the layer rests.
 void RestingScreen(AnimatorController& c, const char* layer) { c.AddLayer(layer).AddState("Hidden"); }
 
 void TriggerEffect(AnimatorController& c, const char* layer, const char* trigger, Clip rest, Clip play) {

@@ -132,8 +132,9 @@ FirstPerson FirstPersonRig(Transform* root) {
     }
     lookObject->AddComponent<MPShooter>([&](MPShooter& s) {  // where the networked shooter works
         for (MPWeapon* w : rigs) s.Guns.emplace_back(w);
-        // Shots, the name-tag ray and the rocket lock see what any plain ray sees.
-        s.layers = s.enemyLM = s.rocketLayers = Physics::kDefaultRaycastLayers;
+        // Shots, the name-tag ray and the rocket lock see what any plain ray sees, enemy
+        // bodies on their own layer among it.
+        s.layers = s.enemyLM = s.rocketLayers = Physics::kDefaultRaycastLayers | (1 << MPPlayerController::kEnemyLayer);
     });
     GameObject* grab = Child(lookObject->transform(), "Grab Point", {0.f, -0.15f, 1.6f});
     rig.grabBody = grab->AddComponent<Rigidbody>([](Rigidbody& r) {

@@ -14,6 +14,7 @@
 #include "content/weapons/WeaponTemplates.h"
 #include "director/Bank.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBank.h"
 #include "online/match/SpawnManager.h"
+#include "online/player/MPPlayerController.h"
 
 namespace MatchScene {
 namespace {
@@ -37,6 +39,9 @@ void WirePrivateMatch(MPUIManager& ui, MPGameManager& gm) {
         }
     }
 }
+
+// Enemy bodies sit on a layer of their own (team-mates stay on the default one).
+void NameLayers() { LayerMask::SetLayerName(MPPlayerController::kEnemyLayer, MPPlayerController::kEnemyLayerName); }
 
 void Build() {
     BuildMatch();
@@ -57,12 +62,14 @@ void Sky() {
 }
 
 void BuildDirectorAndHud() {
+    NameLayers();
     MPUIManager* ui = MatchHud::Build();
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
     if (ui) WirePrivateMatch(*ui, *gm);
 }
 
 void BuildMatch() {
+    NameLayers();
     Sky();
     // The player's money for paid throws: read from the bank save, written back at the end.
     GameObject* bank = GameObject::Create("Bank");

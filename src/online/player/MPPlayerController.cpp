@@ -40,7 +40,6 @@ constexpr int kMarkerFullSizeMap = 1;        // JackStreet's minimap shows marke
 constexpr float kMarkerSmallScale = 0.5f;
 constexpr int kOffsetMap = 0;                // NoobTown's minimap is drawn 1000 m to the side
 constexpr int kNoobTownMapOffset = 1000;
-constexpr int kFirstTeam = 1;
 
 // The name tag is canvas → holder → background → text; the text's ancestors by count.
 Transform* Up(Transform* t, int levels) {
@@ -207,15 +206,7 @@ void MPPlayerController::FirstFrameOwnCopy() {
         // The view turns the body, so it starts facing the way the point does.
         if (Look* l = look.get()) l->SetPitchYaw(0.f, spawn->eulerAngles().y);
     }
-    const LumoManager* lumo = LumoManager::Instance();
-    if (lumo && lumo->selected_game_mode == LumoManager::kTeamDeathMatch) {
-        if (!net.IsMasterClient()) {
-            if (NetworkView* view = networkView()) view->RPC("GetTeamFromMaster", RpcTarget::MasterClient);
-            Debug::Log("I am not the master... sending assign request");
-        } else if (const NetRoom* room = net.CurrentRoom(); room && room->PlayerCount() == 1) {
-            JoinTeam(kFirstTeam);  // alone in the room: no one to ask
-        }
-    }
+    TakeTeamAtFirstFrame();
 }
 
 // ---- destroy -----------------------------------------------------------------------------------
@@ -223,10 +214,7 @@ void MPPlayerController::FirstFrameOwnCopy() {
 void MPPlayerController::OnDestroy() {
     // The director goes with the scene; a scene unload may take it first.
     MPGameManager* gm = MPGameManager::Instance();
-    if (gm) {
-        if (myteamId == 2) --gm->team_2_player_count;
-        if (myteamId == 1) --gm->team_1_player_count;
-    }
+    MoveTeamCount(myteamId, 0);  // a player without a team was never counted
     if (ownCopy_) {
         // The camera goes with this object, so it reads as gone already; its place is still
         // there to read.

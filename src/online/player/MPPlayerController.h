@@ -12,7 +12,8 @@
 // MPPlayerControllerRespawn.cpp (respawn, spectating, spawn protection, markers, name tags);
 // MPPlayerControllerDamage.cpp (damage sent and taken, regeneration, death, kills, streaks
 // and badges, the death shown everywhere, the vehicle ragdoll); MPPlayerControllerContacts.cpp
-// (trigger contacts: pick-ups, vehicle doors, portals, the single-player zones, grab).
+// (trigger contacts: pick-ups, vehicle doors, portals, the single-player zones, grab);
+// MPPlayerControllerTeams.cpp (team assignment, announcements, colours, switching, counts).
 
 #include <cstdint>
 #include <deque>
@@ -253,6 +254,42 @@ public:
     // Every copy: the body goes, the death ragdoll falls where he stood and goes 5 s later.
     void ShowDeathRagdoll();
     // ---- end of damage, death and kills ----
+
+    // ---- teams (MPPlayerControllerTeams.cpp) ----
+    // JoinTeam, SwitchTeam and the handlers GetTeamFromMaster, JoinTeam_RPC and
+    // RPC_UpdateTeamInfo are listed with the wire protocol below, UpdateTeamInfo() with the
+    // respawning above; all of them are built there.
+    // A remote body's layer: team-mates stay on the default layer, enemies go on their own,
+    // which every shot, name-tag and lock-on mask includes.
+    static constexpr int kMateLayer = 0;
+    static constexpr int kEnemyLayer = 28;
+    static constexpr const char* kEnemyLayerName = "Enemy";
+    // Seconds a teamless newcomer waits for the master's answer before asking again.
+    static constexpr float kTeamAnswerWait = 5.f;
+    // The owner's first frame in team deathmatch: a lone master takes team 1, a master with
+    // company picks one as he would for a newcomer, anybody else asks the master.
+    void TakeTeamAtFirstFrame();
+    // Asks the master for a team while this owner's copy has none (again every 5 s without
+    // an answer); a player who is now the master picks his own.
+    void AskMasterForTeam();
+    // Shows this remote copy as team-mate or enemy of the local player, given its team.
+    void UpdateTeamInfo(int teamId);
+    // Developer command: logs the local player's team code.
+    void test();
+    // The director's member counts follow one player from team `from` to team `to` (0: none).
+    static void MoveTeamCount(int from, int to);
+    // A new master: a newcomer still waiting for his team asks him.
+    void OnMasterClientSwitched(NetPlayer& newMaster) override;
+
+private:
+    // Puts the remote body (the third-person avatar and all below it) on `layer`.
+    void SetBodyLayer(int layer);
+    // Team `teamId`'s name as the teams utility lists it (entry teamId - 1).
+    static std::string TeamEntry(int teamId);
+    bool awaitingTeam_ = false;  // asked a master for a team and not answered yet
+
+public:
+    // ---- end of teams ----
 
     static void Declare(Declarations<MPPlayerController>& d);
 

@@ -150,6 +150,9 @@ void MPPlayerController::Declare(Declarations<MPPlayerController>& d) {
     d.Method("ShowAvatar", &M::ShowAvatar);
     d.Method("DisableInvincibilty", &M::DisableInvincibilty);
     d.Method("HideOnMap", &M::HideOnMap);
+    // Timed calls and developer commands of the teams.
+    d.Method("AskMasterForTeam", &M::AskMasterForTeam);
+    d.Method("test", &M::test);
     // Timed calls of the damage and the contacts.
     d.Method("EnableHealthRegen", &M::EnableHealthRegen);
     d.Method("HideRagdoll", &M::HideRagdoll);
@@ -250,23 +253,7 @@ void MPPlayerController::ShowExplosionToOthers(Vector3 pos_, int nadeId) {
 
 // Respawn is with the respawning (MPPlayerControllerRespawn.cpp).
 
-void MPPlayerController::JoinTeam(int teamToJoin) {
-    // The teams utility's membership and the HUD's team colours wait for teams.
-    myteamId = teamToJoin;
-    if (MPGameManager* game = MPGameManager::Instance()) game->localTeam_Id = teamToJoin;
-    if (teamToJoin < 1 || teamToJoin > MatchCatalogue::kTeamCount) {
-        Debug::LogErrorF("player: no team ", teamToJoin, " to tell the others of");
-        return;
-    }
-    if (NetworkView* v = SendingView("team")) {
-        v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {static_cast<std::uint8_t>(teamToJoin)});
-    }
-}
-
-void MPPlayerController::SwitchTeam(int teamToJoin) {
-    JoinTeam(teamToJoin);
-    Debug::LogF("I've switched to the team ", teamToJoin);
-}
+// JoinTeam and SwitchTeam are with the teams (MPPlayerControllerTeams.cpp).
 
 void MPPlayerController::KickPlayer() {
     NetworkView* v = SendingView("kick");
@@ -298,21 +285,8 @@ void MPPlayerController::SetMyQuote(std::int32_t word1, std::int32_t word2, std:
     avik->SetMyQuote(word1, word2, word3, pitch);
 }
 
-void MPPlayerController::GetTeamFromMaster(const RpcInfo& info) {
-    // Picking the team and answering JoinTeam_RPC waits for teams.
-    Debug::LogF("team asked for by actor ", info.sender ? info.sender->ActorNumber() : 0);
-}
-
-void MPPlayerController::JoinTeam_RPC(std::uint8_t team) {
-    Debug::LogF("Recieved Assigned Team : ", static_cast<int>(team));
-    JoinTeam(team);
-    // Respawning into a running match and recolouring the others wait for teams.
-}
-
-void MPPlayerController::RPC_UpdateTeamInfo(std::uint8_t team) {
-    // Showing him as team-mate or enemy and counting him wait for teams.
-    myteamId = team;
-}
+// GetTeamFromMaster, JoinTeam_RPC and RPC_UpdateTeamInfo are with the teams
+// (MPPlayerControllerTeams.cpp).
 
 // Jump, CrouchAvatar, ProneAvatar, StandAvatar and AimStateRPC are with the movement
 // (MPPlayerControllerMove.cpp).

@@ -5,7 +5,7 @@
 // turned to whoever is watching.
 //
 // Sections: spectating; respawn (owner's copy); the body back (remote copies); the minimap;
-// the team colours after a switch; after every frame.
+// after every frame. (The team colours are with the teams, MPPlayerControllerTeams.cpp.)
 
 #include <string>
 
@@ -159,27 +159,6 @@ void MPPlayerController::HideOnMap() {
 
 Vector3 MPPlayerController::MarkerPosition(Vector3 pos) const {
     return Vector3(pos.x - static_cast<float>(mapOffset), pos.z, 0.f) * kMinimapScale;
-}
-
-// ---- the team colours after a switch ---------------------------------------------------------
-
-void MPPlayerController::UpdateTeamInfo() {
-    const MPUIManager* ui = MPUIManager::Instance();
-    const MPGameManager* gm = MPGameManager::Instance();
-    if (!ui || !gm) return;
-    const bool mate = myteamId == gm->localTeam_Id;
-    const Color c = mate ? ui->blue : ui->red;
-    if (Text* t = NameTagText.get()) t->color = c;
-    if (Image* bar = avtarhealthbar.get()) bar->color = c;
-    Transform* marker = lumoEnemyMarker.get();
-    if (marker) {
-        if (Image* dot = marker->gameObject()->GetComponent<Image>()) dot->color = c;
-        marker->gameObject()->SetActive(mate);
-    }
-    if (mate) {
-        InvisibleOnMap = false;
-        CancelInvoke(&MPPlayerController::HideOnMap);
-    }
 }
 
 // ---- after every frame (remote copies) -------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "content/online/EmotePreview.h"
 #include "content/online/MovementPreview.h"
 #include "content/online/RelayPreview.h"
+#include "content/online/FeedPreview.h"
 #include "content/online/KillPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
@@ -85,6 +86,7 @@ void RegisterScenes() {
     PickUpPreview::Register();
     RespawnPreview::Register();
     KillPreview::Register();
+    FeedPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();

@@ -51,30 +51,6 @@ MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch
     return me;
 }
 
-// Row 0 of the kill feed, as the HUD shows a kill: killer, his gun's icon, victim.
-void FeedRow(MPUIManager& ui, const char* killer, int gunId, const char* victim) {
-    Transform* row = ui.killFeedBlocks.empty() ? nullptr : ui.killFeedBlocks[0].get();
-    if (!row || row->childCount() < 4) return;
-    for (auto [child, text] : {std::pair{1, killer}, {3, victim}}) {
-        if (Text* t = row->GetChild(child)->gameObject()->GetComponent<Text>()) t->text = text;
-    }
-    if (Image* icon = row->GetChild(2)->gameObject()->GetComponent<Image>();
-        icon && gunId < static_cast<int>(ui.gunLogos.size())) {
-        icon->sprite = ui.gunLogos[static_cast<std::size_t>(gunId)];
-    }
-    row->gameObject()->SetActive(true);
-    ++ui.kfActiveBlocks;
-}
-
-// The dead panel: who killed the local player and with what, fading in.
-void DeadPanel(MPUIManager& ui, const char* killer, int gunId) {
-    if (Text* t = ui.killerText.get()) t->text = killer;
-    if (Image* g = ui.killerGun.get(); g && gunId < static_cast<int>(ui.gunLogos.size())) {
-        g->sprite = ui.gunLogos[static_cast<std::size_t>(gunId)];
-    }
-    if (Animator* a = ui.anim.get()) a->SetTrigger("Dead");
-}
-
 class Stager final : public Behaviour {
 public:
     bool killed = false;  // the victim's own screen, else the watcher's
@@ -127,7 +103,7 @@ private:
         victim->ShowDeathRagdoll();
         GameObject* crate = AmmoPickUp::Build();
         crate->transform()->SetPosition(fell + Vector3(0.f, 1.f, 0.f));
-        FeedRow(*ui, "Rook", kRifle, "Mira_K");
+        ui->ShowKillFeed("Rook", "Mira_K", kRifle, false);
         if (!killed) return;
         victim->IsAlive = false;
         victim->health = 0.f;
@@ -135,7 +111,7 @@ private:
         victim->SetUpSpectating(killer_.get(), "Rook");
         ui->UpdateHealthBar(0.f, 0);
         ui->ShowRespawnMenu();
-        DeadPanel(*ui, "Rook", kRifle);
+        ui->ShowDeadUI("Rook", kRifle);
         if (Look* l = victim->look.get()) l->gameObject()->SetActive(false);
     }
 

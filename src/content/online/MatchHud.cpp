@@ -103,8 +103,14 @@ void Scoreboard(GameObject* canvas, MPUIManager& ui) {
     ui.scoreBoardContainer = rows->transform();
     // The template waits beside the container, off, so the layout never counts it.
     ui.playerScoreBlock = RowTemplate(go);
-    Text* hint = Label(canvas, "Tap To Show", "TAP FOR ALL PLAYERS", 11, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
-                       {24.f, -206.f}, {183.f, 16.f}, true, HudKit::kSoftWhite);
+    // More players than rows: a tap on the hint shows every row for a few seconds.
+    Button* hint = DC::CreateButton(canvas, "Tap To Show", "", HudKit::kGlass, 8.f);
+    DC::Place(hint->gameObject(), kTopLeft, kTopLeft, {20.f, -204.f}, {kRowWidth, 22.f});
+    Label(hint->gameObject(), "Label", "TAP FOR ALL PLAYERS", 11, TextAnchor::MiddleCenter, kCentre,
+          kCentre, {}, {kRowWidth, 22.f}, true, HudKit::kSoftWhite);
+    hint->onClick.AddListener([self = Ref<MPUIManager>(&ui)] {
+        if (MPUIManager* u = self.get()) u->ShowAllScoreBoard();
+    });
     hint->gameObject()->SetActive(false);
     ui.tapToShow = hint->gameObject();
 }
@@ -191,11 +197,11 @@ void StatusAndClock(GameObject* canvas, MPUIManager& ui) {
     Panel(stats, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kTop, kTop, {0.f, -17.f}, {100.f, 1.f});  // 2
     // The team scores hang under the clock; a free-for-all HUD removes them.
     Image* teams = Panel(stats, "Team Score", HudKit::kGlass, 10.f, kTop, kTop, {0.f, -64.f}, {150.f, 30.f});  // 3
-    Label(teams->gameObject(), "Us", "0", 18, TextAnchor::MiddleCenter, kLeft, kLeft, {8.f, 0.f}, {56.f, 28.f}, true,
-          Color(0.45f, 0.65f, 1.f, 1.f));
+    ui.localTeamScoreTxt = Label(teams->gameObject(), "Us", "0", 18, TextAnchor::MiddleCenter, kLeft, kLeft,
+                                 {8.f, 0.f}, {56.f, 28.f}, true, Color(0.45f, 0.65f, 1.f, 1.f));
     Label(teams->gameObject(), "Colon", ":", 18, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {20.f, 28.f}, true);
-    Label(teams->gameObject(), "Them", "0", 18, TextAnchor::MiddleCenter, kRight, kRight, {-8.f, 0.f}, {56.f, 28.f},
-          true, Color(1.f, 0.45f, 0.45f, 1.f));
+    ui.enemyTeamScoreTxt = Label(teams->gameObject(), "Them", "0", 18, TextAnchor::MiddleCenter, kRight, kRight,
+                                 {-8.f, 0.f}, {56.f, 28.f}, true, Color(1.f, 0.45f, 0.45f, 1.f));
     stats->SetActive(false);
     ui.stats = stats;
 }
@@ -273,7 +279,6 @@ MPUIManager* Build() {
         MatchHudParts::Chat(canvas, u);
         MatchHudParts::Screens(canvas, u);
         u.gunLogos = GunLogos();
-        u.badgeSprites = MatchHudArt::KillBadges();
     });
     canvas->GetComponent<Animator>()->SetRuntimeAnimatorController(MatchHudParts::Animator());
     return ui;

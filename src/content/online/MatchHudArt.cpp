@@ -133,6 +133,17 @@ std::shared_ptr<Sprite> Arrow() {
     });
 }
 
+std::shared_ptr<Sprite> Thumb() {
+    return SpriteFactory::Get().FromCoverage("match thumb", 128, 128, [](Vector2 p) {
+        // A fist seen from the side with the thumb up; the cuff on its left.
+        const bool fist = InBox(p, {0.1f, -0.32f}, {0.42f, 0.38f}) || InDisc(p, {0.5f, -0.32f}, 0.38f);
+        const bool knuckles = p.x > 0.5f && std::fmod(p.y + 0.7f, 0.25f) < 0.03f;
+        const bool thumb = InLimb(p, {-0.05f, 0.05f}, {0.12f, 0.72f}, 0.17f);
+        const bool cuff = InBox(p, {-0.62f, -0.3f}, {0.16f, 0.42f});
+        return ((fist && !knuckles) || thumb || cuff) && !(p.x > -0.46f && p.x < -0.4f && p.y < 0.12f);
+    });
+}
+
 std::shared_ptr<Sprite> DashedRing() {
     return SpriteFactory::Get().FromCoverage("match dashed ring", 256, 256, [](Vector2 p) {
         // Sixteen dashes round a thin ring, each a little longer than its gap.
@@ -317,6 +328,22 @@ std::vector<std::shared_ptr<Sprite>> KillBadges() {
             RampageBadge(),
             UnstoppableBadge(),
             StreakBadge()};
+}
+
+std::shared_ptr<Sprite> ResultRow() {
+    constexpr int kW = 256, kH = 32;
+    Painter p(kW, kH);
+    // White fading from the left, with a brighter edge; the row's colour tints it.
+    p.FillShape(0, 0, kW - 1, kH - 1,
+                [](float x, float y) {
+                    const float r = 6.f;
+                    const float dx = std::max({r - x, 0.f, x - (kW - 1 - r)});
+                    const float dy = std::max({r - y, 0.f, y - (kH - 1 - r)});
+                    const float edge = std::clamp(r + 0.5f - std::hypot(dx, dy), 0.f, 1.f);
+                    return edge * (x < 5.f ? 0.95f : 0.62f - 0.4f * x / kW);
+                },
+                Color::white);
+    return Finish(p);
 }
 
 }  // namespace MatchHudArt

@@ -20,6 +20,9 @@ std::shared_ptr<Sprite> Pause();    // two bars
 std::shared_ptr<Sprite> Skull();    // the kill badge and feed mark
 std::shared_ptr<Sprite> Arrow();    // the attacker arrow's wedge, point up
 std::shared_ptr<Sprite> DashedRing();  // the layout editor's mark round a movable control
+std::shared_ptr<Sprite> Thumb();       // a thumb up; turned over it is a thumb down
+// The result row's back: white fading to the right with a bright left edge, for tinting.
+std::shared_ptr<Sprite> ResultRow();
 // The kill badges in full colour, by badge id: 0 first blood, 1 head shot, 2 revenge,
 // 3 double kill, 4 triple kill, 5 the streak of 4-5, 6 the streak of 6 and more, 7 the
 // streak badge with an empty middle for its number. Painted afresh on each call.

@@ -53,8 +53,8 @@ private:
         if (GameObject* s = ui->stats.get()) s->SetActive(true);
         if (Text* t = ui->matchStatusTxt.get()) t->text = "";
         if (Text* t = ui->pingtxt.get()) t->text = "48ms - eu";
-        Feed(0, "Rook", "Tarn");
-        Feed(1, "Vrel554", "Nessa");
+        Feed("Rook", "Tarn");
+        Feed("Vrel554", "Nessa");
         ui->InitMyInventory(3, 24, 90, 1, 9, 36, 2, 2);
         // A public room takes the private-match settings away; the editor's look keeps them, as
         // a private room's master sees them.
@@ -66,16 +66,9 @@ private:
         if (editor) ui->EnableControlCustomisation(true);
     }
 
-    void Feed(int row, const char* killer, const char* victim) {
-        MPUIManager* ui = Ui();
-        if (static_cast<int>(ui->killFeedBlocks.size()) <= row) return;
-        Transform* r = ui->killFeedBlocks[static_cast<std::size_t>(row)].get();
-        if (!r) return;
-        for (auto [child, text] : {std::pair{1, killer}, {3, victim}}) {
-            if (Text* t = r->GetChild(child)->gameObject()->GetComponent<Text>()) t->text = text;
-        }
-        r->gameObject()->SetActive(true);
-        ++ui->kfActiveBlocks;
+    // A kill as the feed shows it on every client: killer, his rifle, victim.
+    static void Feed(const char* killer, const char* victim) {
+        if (MPUIManager* ui = Ui()) ui->ShowKillFeed(killer, victim, 1, false);
     }
 
     // A shot of the player's landing `at` (view-relative, metres) some way ahead.

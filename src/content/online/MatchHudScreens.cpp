@@ -2,8 +2,10 @@
 // damage labels and attacker arrows; the respawn panel, pause screen with the look
 // sliders, final scores, notification and the screen effects; the minimap's pictures.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "content/hud/HudArt.h"
@@ -41,6 +43,10 @@ using namespace HudKit;
 constexpr Color kDeepGlass{0.03f, 0.04f, 0.07f, 0.88f};
 constexpr Color kInk{0.1f, 0.08f, 0.02f, 1.f};
 constexpr Color kHurtRed{1.f, 0.25f, 0.25f, 1.f};
+// The result table: a row's width, and the card's height before any row (header, column
+// line, divider, the button); each row adds 32.
+constexpr float kResultWidth = 560.f;
+constexpr float kResultsBase = 226.f;
 
 template <class F>
 void OnClick(Button* b, MPUIManager& ui, F f) {
@@ -84,22 +90,34 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
     return b;
 }
 
-// The feed row: 0 killer, 1 weapon icon, 2 victim, 3 the skull mark.
+// The feed row (its own image the back): 0 killer, 1 weapon icon, 2 victim, 3 the skull
+// mark. Shown, it pops in, stays a few seconds, fades and hides itself (HideMe).
+constexpr float kFeedRowSeconds = 6.f;
 GameObject* FeedRow(GameObject* parent) {
-    GameObject* row = DC::CreateUIObject("Feed Row", parent);
-    DC::Place(row, kTopRight, kTopRight, {}, {330.f, 26.f});
-    Image* back = DC::CreatePanel(row, "Back", Color(0.f, 0.f, 0.f, 0.45f), 8.f);
+    Image* back = DC::CreatePanel(parent, "Feed Row", Color(0.02f, 0.03f, 0.06f, 0.72f), 8.f);
     back->raycastTarget = false;
-    DC::Fill(back->gameObject());
-    Label(row, "Killer", "", 14, TextAnchor::MiddleRight, kLeft, kLeft, {6.f, 0.f}, {118.f, 24.f}, true,
-          Color(0.5f, 0.7f, 1.f, 1.f));
-    Picture(row, "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kCentre, kCentre, {0.f, 0.f},
-            {52.f, 22.f})
-        ->preserveAspect = true;
-    Label(row, "Victim", "", 14, TextAnchor::MiddleLeft, kRight, kRight, {-26.f, 0.f}, {118.f, 24.f}, true, kHurtRed);
+    GameObject* row = back->gameObject();
+    DC::Place(row, kTopRight, kTopRight, {}, {330.f, 26.f});
+    row->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
+    Label(row, "Killer", "", 14, TextAnchor::MiddleRight, kLeft, kLeft, {6.f, 0.f}, {118.f, 24.f}, true);  // 0
+    Picture(row, "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kCentre, kCentre, {-4.f, 0.f},
+            {56.f, 22.f})
+        ->preserveAspect = true;  // 1
+    Label(row, "Victim", "", 14, TextAnchor::MiddleLeft, kRight, kRight, {-26.f, 0.f}, {118.f, 24.f}, true,
+          kHurtRed);  // 2
     Picture(row, "Skull", MatchHudArt::Skull(), Color(1.f, 1.f, 1.f, 0.8f), kRight, kCentre, {-13.f, 0.f},
-            {14.f, 14.f});
+            {14.f, 14.f});  // 3
     row->AddComponent<HideFeedBlock>();
+    auto show = AnimationClip::Create("Feed Row Show", kFeedRowSeconds, false);
+    show->AddCurve<CanvasGroup>("", "alpha", Keys({{0, 0}, {0.15f, 1}, {kFeedRowSeconds - 0.6f, 1}, {kFeedRowSeconds, 0}}));
+    show->AddCurve<Transform>("", "localScale.x", Keys({{0, 1.12f}, {0.18f, 1}, {kFeedRowSeconds, 1}}));
+    show->AddCurve<Transform>("", "localScale.y", Keys({{0, 1.12f}, {0.18f, 1}, {kFeedRowSeconds, 1}}));
+    show->AddEvent(1.f, "HideMe");
+    row->AddComponent<Animation>([show](Animation& a) {
+        a.clip = show;
+        a.AddClip(show);
+        a.playAutomatically = false;
+    });
     row->SetActive(false);
     return row;
 }
@@ -124,6 +142,93 @@ Animation* DamageLabel(GameObject* parent, int i) {
     });
 }
 
+// A text cell of the result table.
+Text* Cell(GameObject* row, const char* name, TextAnchor align, float x, float width, int size, Color colour) {
+    return Label(row, name, "", size, align, kLeft, kLeft, {x, 0.f}, {width, 30.f}, true, colour);
+}
+
+// The result row: its own image the back (tinted by team), 0 position, 1 name, 2 kills,
+// 3 deaths, 4 kills per death.
+GameObject* ResultRowTemplate(GameObject* parent) {
+    Image* back = DC::CreateImage(parent, "Result Row", Color(1.f, 1.f, 1.f, 0.35f));
+    back->sprite = MatchHudArt::ResultRow();
+    back->raycastTarget = false;
+    GameObject* row = back->gameObject();
+    DC::Place(row, kTop, kTop, {}, {kResultWidth, 30.f});
+    Cell(row, "Position", TextAnchor::MiddleCenter, 10.f, 40.f, 18, kGold);
+    Cell(row, "Name", TextAnchor::MiddleLeft, 62.f, 260.f, 18, Color::white);
+    Cell(row, "Kills", TextAnchor::MiddleCenter, 330.f, 60.f, 18, Color::white);
+    Cell(row, "Deaths", TextAnchor::MiddleCenter, 400.f, 60.f, 18, Color::white);
+    Cell(row, "Ratio", TextAnchor::MiddleCenter, 470.f, 80.f, 18, kSoftWhite);
+    row->SetActive(false);
+    return row;
+}
+
+// The result table under the final scoreboard screen ("MatchOver" shows it): a card whose
+// height grows with every row the HUD adds. Its children: 0 the gold rim, 1 the header (0
+// title, 1 own team's score, 2 the other team's), 2 the rows (a column line and a divider
+// come first; the team headers go round the divider), 3 the way out.
+void Results(GameObject* canvas, MPUIManager& ui) {
+    GameObject* final = FullScreen(canvas, kFinalScores);
+    final->SetActive(false);
+    Image* dim = DC::CreateImage(final, "Dim", Color(0.01f, 0.02f, 0.05f, 0.66f));
+    DC::Fill(dim->gameObject());
+    Image* card = DC::CreatePanel(final, "Results", kDeepGlass, 24.f);
+    DC::Place(card->gameObject(), kCentre, kCentre, {}, {kResultWidth + 40.f, kResultsBase});
+    GameObject* c = card->gameObject();
+    Image* rim = DC::CreatePanel(c, "Rim", kGold, 2.f);  // 0
+    rim->raycastTarget = false;
+    DC::Place(rim->gameObject(), kTop, kTop, {0.f, -8.f}, {kResultWidth - 120.f, 3.f});
+
+    GameObject* header = Group(c, "Header", kTop, kTop, {0.f, -14.f}, {kResultWidth, 86.f});  // 1
+    Text* title = Label(header, "Title", "", 26, TextAnchor::MiddleCenter, kTop, kTop, {0.f, 0.f}, {kResultWidth, 36.f},
+                        true, kGold);  // 0
+    Shade(title, 1.5f, 0.7f);
+    const Color ourBlue{0.45f, 0.6f, 1.f, 1.f}, theirRed{1.f, 0.45f, 0.45f, 1.f};
+    Label(header, "Ours", "0", 34, TextAnchor::MiddleRight, kTop, kTop, {-84.f, -36.f}, {100.f, 44.f}, true,
+          ourBlue);  // 1
+    Label(header, "Theirs", "0", 34, TextAnchor::MiddleLeft, kTop, kTop, {84.f, -36.f}, {100.f, 44.f}, true,
+          theirRed);  // 2
+    Label(header, "Versus", "VS", 16, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -36.f}, {60.f, 44.f}, true,
+          kSoftWhite);
+    Label(header, "Ours Caption", "YOUR TEAM", 13, TextAnchor::MiddleRight, kTop, kTop, {-200.f, -36.f},
+          {120.f, 44.f}, true, ourBlue);
+    Label(header, "Theirs Caption", "ENEMY TEAM", 13, TextAnchor::MiddleLeft, kTop, kTop, {200.f, -36.f},
+          {120.f, 44.f}, true, theirRed);
+
+    GameObject* rows = DC::CreateUIObject("Rows", c);  // 2
+    RectTransform* rt = DC::Fill(rows);
+    rt->SetOffsetMax({-20.f, -104.f});
+    rt->SetOffsetMin({20.f, 78.f});
+    rows->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
+        g.childAlignment = TextAnchor::UpperCenter;
+        g.spacing = 2.f;
+        g.childForceExpandWidth = false;
+        g.childForceExpandHeight = false;
+        g.childControlWidth = false;
+        g.childControlHeight = false;
+    });
+    GameObject* columns = Group(rows, "Columns", kTop, kTop, {}, {kResultWidth, 24.f});
+    for (auto [name, x, w] : {std::tuple{"#", 10.f, 40.f}, {"PLAYER", 62.f, 260.f}, {"K", 330.f, 60.f},
+                              {"D", 400.f, 60.f}, {"K/D", 470.f, 80.f}}) {
+        Label(columns, name, name, 13, name[0] == 'P' ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter, kLeft,
+              kLeft, {x, 0.f}, {w, 24.f}, true, kSoftWhite);
+    }
+    GameObject* divider = Group(rows, "Divider", kTop, kTop, {}, {kResultWidth, 8.f});
+    Image* line = DC::CreateImage(divider, "Line", Color(1.f, 1.f, 1.f, 0.16f));
+    line->raycastTarget = false;
+    DC::Place(line->gameObject(), kCentre, kCentre, {}, {kResultWidth - 20.f, 1.f});
+    ui.matchResultContainer = rows->transform();
+
+    Button* leave = Pill(c, "Continue", "CONTINUE", kGold, kInk, kBottom, {0.f, 18.f}, {240.f, 50.f});  // 3
+    NoRim(leave->transform()->Find("Label")->GetComponent<Text>());
+    OnClick(leave, ui, [](MPUIManager& u) { u.GoToMenu(); });
+
+    GameObject* templates = Group(canvas, "Result Templates", kCentre, kCentre, {}, {0.f, 0.f});
+    templates->SetActive(false);
+    ui.resultScoreBlock = ResultRowTemplate(templates);
+}
+
 }  // namespace
 
 void Feed(GameObject* canvas, MPUIManager& ui) {
@@ -143,17 +248,18 @@ void Feed(GameObject* canvas, MPUIManager& ui) {
     templates->SetActive(false);
     ui.killFeedBlock = FeedRow(templates);  // off: its copies wait hidden until a kill
 
-    // The kill badges over the crosshair, one shown at a time.
-    GameObject* badges = Group(canvas, kBadges, kCentre, kCentre, {0.f, 120.f}, {260.f, 110.f}, true);
-    const char* names[] = {"KILL", "DOUBLE KILL", "TRIPLE KILL", "HEADSHOT", "FIRST BLOOD", "RAMPAGE"};
-    for (int i = 0; i < 6; ++i) {
-        GameObject* b = Group(badges, names[i], kCentre, kCentre, {}, {260.f, 110.f});
-        Picture(b, "Glow", SpriteFactory::Get().SoftGlow(128), Color(1.f, 0.3f, 0.2f, 0.55f), kTop, kTop, {},
-                {110.f, 80.f});
-        Picture(b, "Skull", MatchHudArt::Skull(), Color::white, kTop, kTop, {0.f, -8.f}, {56.f, 56.f});
-        Text* t = Label(b, "Name", names[i], 20, TextAnchor::MiddleCenter, kBottom, kBottom, {}, {260.f, 30.f}, true,
-                        kGold);
-        Shade(t, 1.5f, 0.7f);
+    // The kill badges over the crosshair, one shown at a time: badge n is child n, its
+    // medal at child 0; the streak badge (7) writes the streak into its window (child 1).
+    GameObject* badges = Group(canvas, kBadges, kCentre, kCentre, {0.f, 150.f}, {150.f, 150.f}, true);
+    ui.badgeSprites = MatchHudArt::KillBadges();
+    for (std::size_t i = 0; i < ui.badgeSprites.size(); ++i) {
+        GameObject* b = Group(badges, "Badge " + std::to_string(i), kCentre, kCentre, {}, {150.f, 150.f});
+        Picture(b, "Medal", ui.badgeSprites[i], Color::white, kCentre, kCentre, {}, {150.f, 150.f});
+        if (i == 7) {
+            Text* n = Label(b, "Streak", "3", 38, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 4.f},
+                            {60.f, 48.f}, true, kGold);
+            Shade(n, 1.5f, 0.8f);
+        }
         b->SetActive(false);
     }
     ui.KillBadges = badges->transform();
@@ -162,12 +268,15 @@ void Feed(GameObject* canvas, MPUIManager& ui) {
     GameObject* action = Group(canvas, kAction, kCentre, kCentre, {0.f, 90.f}, {600.f, 40.f}, true);
     ui.actionText = Label(action, "Text", "", 26, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {600.f, 40.f}, true);
     ui.actionMsgs = {"NICE SHOT!", "BOOM!", "GOT HIM!", "OUCH!"};
-    GameObject* elim = Group(canvas, kEliminated, kCentre, kCentre, {0.f, -110.f}, {520.f, 44.f}, true);
+    GameObject* elim = Group(canvas, kEliminated, kCentre, kCentre, {0.f, -110.f}, {420.f, 44.f}, true);
     Image* band = DC::CreatePanel(elim, "Band", Color(0.f, 0.f, 0.f, 0.5f), 10.f);
     band->raycastTarget = false;
     DC::Fill(band->gameObject());
-    ui.eliminatedTxt = Label(elim, "Text", "", 22, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {500.f, 40.f},
-                             true, kHurtRed);
+    Label(elim, "Caption", "ELIMINATED", 14, TextAnchor::MiddleRight, kCentre, kCentre, {-104.f, 0.f}, {180.f, 40.f},
+          true, kGold);
+    ui.eliminatedTxt = Label(elim, "Text", "", 24, TextAnchor::MiddleLeft, kCentre, kCentre, {104.f, 0.f},
+                             {180.f, 40.f}, true, kHurtRed);
+    Picture(elim, "Skull", MatchHudArt::Skull(), Color::white, kCentre, kCentre, {}, {22.f, 22.f});
 
     // Damage labels where the own shots land, and the arrows toward whoever hit us.
     GameObject* labels = DC::CreateUIObject("Damage Labels", canvas);
@@ -208,17 +317,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
 
     MatchHudRespawn::Build(canvas, ui);
 
-    // The final scoreboard shown at the match's end.
-    GameObject* final = FullScreen(canvas, kFinalScores);
-    final->SetActive(false);
-    Image* fcard = DC::CreatePanel(final, "Card", kDeepGlass, 24.f);
-    DC::Place(fcard->gameObject(), kCentre, kCentre, {}, {640.f, 460.f});
-    Label(fcard->gameObject(), "Title", "MATCH RESULTS", 34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -20.f},
-          {600.f, 44.f}, true, kGold);
-    GameObject* results = DC::CreateUIObject("Results", fcard->gameObject());
-    DC::Place(results, kTop, kTop, {0.f, -80.f}, {580.f, 360.f});
-    results->AddComponent<VerticalLayoutGroup>();
-    ui.matchResultContainer = results->transform();
+    Results(canvas, ui);
 
     // Pause: the look sliders, controls layout, resume and the ways out.
     GameObject* pause = FullScreen(canvas, kPause);
@@ -270,7 +369,13 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
     Image* nb = DC::CreatePanel(note, "Back", kDeepGlass, 14.f);
     nb->raycastTarget = false;
     DC::Fill(nb->gameObject());
-    Label(note, "Text", "", 16, TextAnchor::MiddleLeft, kLeft, kLeft, {16.f, 0.f}, {290.f, 56.f}, false);
+    Label(note, "Text", "WELL DONE!", 20, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {200.f, 56.f}, true, kGold);
+    // The thumbs either side: up for a finished task, turned over for a failed one.
+    for (float side : {-1.f, 1.f}) {
+        Image* thumb = Picture(note, side < 0.f ? "Thumb Left" : "Thumb Right", MatchHudArt::Thumb(), Color::white,
+                               kCentre, kCentre, {side * 124.f, 0.f}, {40.f, 40.f});
+        ui.thumbs.emplace_back(thumb->rectTransform());
+    }
 
     GameObject* hurt = FullScreen(canvas, kHurt);
     hurt->GetComponent<CanvasGroup>()->alpha = 0.f;

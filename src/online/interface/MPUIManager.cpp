@@ -310,7 +310,7 @@ void MPUIManager::StepRudder(float dt) {
 
 void MPUIManager::DisableSwitchButton() { Show(switchBtn.get(), false); }
 
-// ---- scoreboard and notices --------------------------------------------------------------
+// ---- scoreboard and round clock ------------------------------------------------------------
 
 GameObject* MPUIManager::MakeRow(int actorNum) {
     GameObject* tmpl = playerScoreBlock.get();
@@ -402,18 +402,6 @@ void MPUIManager::SetBlockColor(int blockNum, bool myTeam) {
         Debug::LogErrorF("MPUIManager: no scoreboard row named ", blockNum);
     }
     playerColors[blockNum] = myTeam;
-}
-
-void MPUIManager::ShowNotification(const std::string& msg) {
-    if (Text* t = notifText.get()) t->text = msg;
-    if (Animator* a = anim.get()) a->SetTrigger("ShowNtf");
-}
-
-void MPUIManager::ShowMessage(const std::string& msg) {
-    if (Text* t = taskCompleteTxt.get()) t->text = msg;
-    if (Animator* a = anim.get()) a->SetTrigger("ShowMsg");
-    // The flourishes of a message holding "Comp" or "Fail" (sound, flash, thumbs) wait for
-    // the match HUD's kill feed and messages; the match sends neither.
 }
 
 void MPUIManager::DisplayRoundTime(double timeLeft) {

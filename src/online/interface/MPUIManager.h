@@ -5,7 +5,7 @@
 // owns the HUD's widgets (all wired by the scene), the HUD animator (its parameters are used
 // by name, on unscaled time) and the control-layout editor.
 //
-// Sources: MPUIManager.cpp (creation, start, the frame, scoreboard, notices, round clock),
+// Sources: MPUIManager.cpp (creation, start, the frame, scoreboard, round clock),
 // MPUIManagerCombat.cpp (health bar, crosshairs, weapon bar, stance and action buttons),
 // MPUIManagerMenu.cpp (pause, leaving, look sensitivity, frame-rate readout),
 // MPUIManagerLayout.cpp (the control-layout editor), MPUIManagerRespawn.cpp (the respawn

@@ -263,7 +263,7 @@ void MPGameManager::ShowResult() {
     if (!pm) return;
     const std::vector<PlayerScore> scores = pm->GetSortedPlayerScores();  // also names the winner
     Debug::LogF("Results of ", scores.size(), " players");
-    // The result table (MPUIManager.ShowMatchResult) waits for the match HUD's results.
+    if (MPUIManager* ui = Hud()) ui->ShowMatchResult(scores);
 }
 
 void MPGameManager::ShowWinner() {

@@ -1,0 +1,182 @@
+#include "content/online/FeedPreview.h"
+
+#include <array>
+#include <vector>
+
+#include "content/online/MPPlayerTemplate.h"
+#include "content/online/MatchPreviewKit.h"
+#include "content/online/MatchWorld.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/ui/RectTransform.h"
+#include "online/interface/MPUIManager.h"
+#include "online/match/LumoManager.h"
+#include "online/match/LumoPlayerManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
+#include "player/Look.h"
+#include "shared/MapName.h"
+
+namespace FeedPreview {
+namespace {
+
+constexpr int kTown = static_cast<int>(MapName::NoobTown);
+constexpr int kRifle = 1, kPistol = 6, kGrenade = 2, kSniper = 4;
+const Vector3 kMeSpot{6.f, 0.f, -2.f}, kVictimSpot{12.f, 0.f, 0.f}, kMateSpot{15.f, 0.f, 6.f};
+constexpr float kMeYaw = 75.f;
+constexpr std::array<int, 8> kMiraLooks{3, 2, 0, 0, 4, 8, 7, 1}, kRookLooks{6, 1, 2, 0, 1, 9, 3, 2};
+
+Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local, 2.5f); }
+
+// A team deathmatch on Noob Town, the local player on team 1.
+MPGameManager* Match(const MatchWorld::Built& world) {
+    return GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
+        g.deathCam = world.deathCam;
+        g.gameStarted = true;
+        g.MatchInProgress = true;
+        g.waitingForPlayers = false;
+        g.localTeam_Id = 1;
+    });
+}
+
+void TeamMatch() {
+    LumoManager* lumo = LumoManager::Instance();
+    if (!lumo) lumo = GameObject::Create("Connection")->AddComponent<LumoManager>();
+    lumo->selectedMapId = kTown;
+    lumo->selected_game_mode = LumoManager::kTeamDeathMatch;
+}
+
+// Ten players ranked, the local one third; the first five are his side.
+const MatchPreviewKit::BoardRow kBoard[] = {{"Rook", 11, 5}, {"BlueFox", 9, 0}, {"Vrel554", 8, 3},
+                                            {"Tarn", 7, 0},  {"Mika_07", 6, 0}, {"Nessa", 5, 0},
+                                            {"Mira_K", 4, 0}, {"Dusk", 3, 0},  {"Oakley", 2, 0},
+                                            {"Pip", 0, 0}};
+constexpr int kPlayers = 10;
+
+class FeedStager final : public Behaviour {
+public:
+    Ref<MPGameManager> director;
+
+protected:
+    void Start() override {
+        MPUIManager* ui = MPUIManager::Instance();
+        MPGameManager* gm = director.get();
+        if (!ui || !gm) return;
+        ui->myname = "Vrel554";
+        MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "4:12");
+        for (int i = 0; i < kPlayers; ++i) ui->SetBlockColor(10 + i, i % 2 == 0);
+        gm->score_team_1 = 27;
+        gm->score_team_2 = 22;
+        ui->UpdateTDMScore();
+        // More than eight: the board shows eight rows and the hint.
+        if (RectTransform* panel = ui->scoreboard.get()) panel->SetSizeDelta({183.f, 8 * 20.f + 20.f});
+        if (GameObject* hint = ui->tapToShow.get()) hint->SetActive(true);
+
+        victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), 200.f, kMiraLooks);
+        MatchPreviewKit::RemotePlayer("Rook", OnStreet(kMateSpot), 230.f, kRookLooks)->SwitchWeaponRPC(kRifle);
+        GameObject* root = MPPlayerTemplate::Build();
+        root->SetName("Vrel554");
+        root->transform()->SetPositionAndRotation(OnStreet(kMeSpot), Quaternion::Euler(0.f, kMeYaw, 0.f));
+        MPPlayerController* me = root->GetComponent<MPPlayerController>();
+        if (Look* l = me->look.get()) l->SetPitchYaw(6.f, kMeYaw);
+        gm->playerAvatar = me;
+        if (MPShooter* s = me->myShooter.get()) {
+            for (const Ref<MPWeapon>& w : s->Guns) {
+                if (w) w->ResetAmmo();
+            }
+            s->SwitchWeaponDirectly(kRifle);
+        }
+        ui->SelectWeapon(MPUIManager::kPrimarySlot);
+        // The feed so far: mates blue, enemies red, the local player green.
+        ui->ShowKillFeed("Tarn", "Oakley", kPistol, true);
+        ui->ShowKillFeed("Dusk", "BlueFox", kSniper, false);
+        ui->ShowKillFeed("Vrel554", "Pip", kRifle, true);
+        ui->ShowKillFeed("Nessa", "Nessa", kGrenade, false);
+    }
+
+    void Update() override {
+        const float before = clock_;
+        clock_ += Time::deltaTime();
+        auto passes = [&](float at) { return before < at && clock_ >= at; };
+        MPUIManager* ui = MPUIManager::Instance();
+        if (!ui) return;
+        if (passes(0.1f)) Kill(*ui);
+        if (passes(2.f)) Tap(*ui);
+    }
+
+private:
+    // The third kill in a row, as the kill confirmation and the feed show it.
+    void Kill(MPUIManager& ui) {
+        if (MPPlayerController* v = victim_.get()) v->ShowDeathRagdoll();
+        ui.ShowKillFeed("Vrel554", "Mira_K", kRifle, true);
+        ui.ShowKillUI("Mira_K");
+        ui.currentStreak = 3;
+        ui.badgesToShow = {4, 7};
+        ui.ShowKillBadge();
+    }
+    // The hint's tap as the room's ten players would have it answered: every row for 3 s.
+    static void Tap(MPUIManager& ui) {
+        ui.showFullScores = true;
+        if (GameObject* hint = ui.tapToShow.get()) hint->SetActive(false);
+        if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, kPlayers * 20.f + 20.f});
+    }
+
+    Ref<MPPlayerController> victim_;
+    float clock_ = 0.f;
+};
+
+void BuildFeed() {
+    TeamMatch();
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
+    MPGameManager* gm = Match(world);
+    GameObject::Create("Feed Stager")->AddComponent<FeedStager>([gm](FeedStager& s) { s.director = gm; });
+}
+
+class ResultsStager final : public Behaviour {
+public:
+    Ref<MPGameManager> director;
+
+protected:
+    void Start() override {
+        MPUIManager* ui = MPUIManager::Instance();
+        MPGameManager* gm = director.get();
+        if (!ui || !gm) return;
+        MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "0:00");
+        gm->score_team_1 = 40;
+        gm->score_team_2 = 34;
+        gm->MatchInProgress = false;
+        gm->gameEnded = true;
+        MatchPreviewKit::Watcher(OnStreet({4.f, 1.7f, -6.f}), OnStreet({20.f, 2.f, 4.f}));
+        // The ranking as the coordinator sorts it; odd places are the local player's side.
+        std::vector<PlayerScore> scores;
+        const int deaths[] = {2, 4, 5, 3, 6, 7, 5, 9, 8, 10};
+        for (int i = 0; i < kPlayers; ++i) {
+            const MatchPreviewKit::BoardRow& r = kBoard[i];
+            scores.push_back({i + 1, r.name, r.kills, deaths[i], i % 2 == 0 ? 1 : 2});
+        }
+        ui->ShowMatchResult(scores);
+        ui->ShowFinalScoreBoard();  // at once, not 6 s on
+    }
+};
+
+void BuildResults() {
+    TeamMatch();
+    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
+    MPGameManager* gm = Match(world);
+    GameObject::Create("Results Stager")->AddComponent<ResultsStager>([gm](ResultsStager& s) { s.director = gm; });
+}
+
+}  // namespace
+
+void Register() {
+    SceneManager::RegisterScene(kFeedIndex, kFeedName, [] { BuildFeed(); });
+    SceneManager::RegisterScene(kResultsIndex, kResultsName, [] { BuildResults(); });
+}
+
+}  // namespace FeedPreview

@@ -39,6 +39,7 @@
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "content/online/MatchRoad.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
 #include "platform/multiplayer/NetPlayer.h"
@@ -49,30 +50,16 @@
 #include "shared/MapName.h"
 
 using namespace match_bed;
+using namespace match_road;
 
 namespace {
 
-constexpr int kNoobTown = static_cast<int>(MapName::NoobTown);
 constexpr int kRifle = 1;
 // On Main Street (town-local): the shooter looks east at his target 6 m ahead; a third
 // player waits off the line of fire.
 const Vector3 kShooterSpot{6.f, 0.f, 0.f}, kTargetSpot{12.f, 0.f, 0.f}, kAsideSpot{8.f, 0.f, 9.f};
 constexpr float kShooterYaw = 90.f, kTargetYaw = 0.f, kAsideYaw = 180.f;
 
-MPGameManager& Director() { return *MPGameManager::Instance(); }
-MPUIManager& Hud() { return *MPUIManager::Instance(); }
-MPPlayerController* Mine() { return Own<MPPlayerController>(); }
-MPPlayerController* CopyOf(const std::string& nickname) {
-    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>(true)) {
-        if (c->gameObject()->name() == nickname) return c;
-    }
-    return nullptr;
-}
-Vector3 Ground(Vector3 local) {
-    const Vector3 at = MatchWorld::MapCentre(kNoobTown) + local;
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 5.f, 0.f), Vector3::down, 20.f)) return hit->point;
-    return at;
-}
 std::string TextOf(Transform* t, int child) {
     if (!t || child >= t->childCount()) return "?";
     const Text* text = t->GetChild(child)->gameObject()->GetComponent<Text>();
@@ -114,24 +101,6 @@ std::vector<std::string> ResultRows() {
         out.push_back(line);
     }
     return out;
-}
-
-// This client's view on `target`'s chest and the fire button held; false when it cannot be.
-bool AimAt(const std::string& target) {
-    MPPlayerController* other = CopyOf(target);
-    MPShooter* s = Mine() ? Mine()->GetShooter() : nullptr;
-    const Collider* chest = nullptr;
-    if (other) {
-        for (Collider* c : other->gameObject()->GetComponentsInChildren<Collider>()) {
-            if (c->CompareTag("OnlinePlayer")) chest = c;
-        }
-    }
-    if (!chest || !s) return false;
-    const Vector3 to = chest->bounds().center + Vector3(0.f, 0.2f, 0.f) - s->transform()->position();
-    Mine()->look->SetPitchYaw(-std::asin(to.y / to.magnitude()) * Mathf::Rad2Deg,
-                              std::atan2(to.x, to.z) * Mathf::Rad2Deg);
-    Hud().fireButton->pressed = true;
-    return true;
 }
 
 void PressButton(const char* name) {

@@ -184,16 +184,18 @@ void Results(GameObject* canvas, MPUIManager& ui) {
     Text* title = Label(header, "Title", "", 26, TextAnchor::MiddleCenter, kTop, kTop, {0.f, 0.f}, {kResultWidth, 36.f},
                         true, kGold);  // 0
     Shade(title, 1.5f, 0.7f);
+    // The two scores carry their captions (and ours the "VS"), so a free-for-all, which
+    // hides the scores, shows the title alone.
     const Color ourBlue{0.45f, 0.6f, 1.f, 1.f}, theirRed{1.f, 0.45f, 0.45f, 1.f};
-    Label(header, "Ours", "0", 34, TextAnchor::MiddleRight, kTop, kTop, {-84.f, -36.f}, {100.f, 44.f}, true,
-          ourBlue);  // 1
-    Label(header, "Theirs", "0", 34, TextAnchor::MiddleLeft, kTop, kTop, {84.f, -36.f}, {100.f, 44.f}, true,
-          theirRed);  // 2
-    Label(header, "Versus", "VS", 16, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -36.f}, {60.f, 44.f}, true,
-          kSoftWhite);
-    Label(header, "Ours Caption", "YOUR TEAM", 13, TextAnchor::MiddleRight, kTop, kTop, {-200.f, -36.f},
+    Text* ours = Label(header, "Ours", "0", 34, TextAnchor::MiddleRight, kTop, kTop, {-84.f, -36.f}, {100.f, 44.f},
+                       true, ourBlue);  // 1
+    Text* theirs = Label(header, "Theirs", "0", 34, TextAnchor::MiddleLeft, kTop, kTop, {84.f, -36.f},
+                         {100.f, 44.f}, true, theirRed);  // 2
+    Label(ours->gameObject(), "Versus", "VS", 16, TextAnchor::MiddleCenter, kRight, kCentre, {34.f, 0.f},
+          {60.f, 44.f}, true, kSoftWhite);
+    Label(ours->gameObject(), "Caption", "YOUR TEAM", 13, TextAnchor::MiddleRight, kLeft, kRight, {-16.f, 0.f},
           {120.f, 44.f}, true, ourBlue);
-    Label(header, "Theirs Caption", "ENEMY TEAM", 13, TextAnchor::MiddleLeft, kTop, kTop, {200.f, -36.f},
+    Label(theirs->gameObject(), "Caption", "ENEMY TEAM", 13, TextAnchor::MiddleLeft, kRight, kLeft, {16.f, 0.f},
           {120.f, 44.f}, true, theirRed);
 
     GameObject* rows = DC::CreateUIObject("Rows", c);  // 2

@@ -92,6 +92,10 @@ void MPUIManager::ShowMatchResult(const std::vector<PlayerScore>& playerScores) 
     const int team1 = gm ? gm->score_team_1 : 0, team2 = gm ? gm->score_team_2 : 0;
     SetText(header, kOwnScore, std::to_string(localTeam == 1 ? team1 : team2));
     SetText(header, kOpponentScore, std::to_string(localTeam == 1 ? team2 : team1));
+    // A free-for-all has no teams to score: its header is the title alone.
+    for (int child : {kOwnScore, kOpponentScore}) {
+        if (header && child < header->childCount()) header->GetChild(child)->gameObject()->SetActive(teams);
+    }
     Invoke(&MPUIManager::ShowFinalScoreBoard, kFinalBoardSeconds);
 
     GameObject* tmpl = resultScoreBlock.get();

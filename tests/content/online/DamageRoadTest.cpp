@@ -9,12 +9,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/interface/UI_DamageIndicator.h"
 #include "online/interface/UI_EnemyDirection.h"
@@ -49,6 +52,18 @@ std::int32_t ViewOf(const std::string& nickname) { return CopyOf(nickname)->netw
 int PropOf(std::int32_t actor, const char* key) {
     const NetPlayer* p = NetworkClient::Get().FindPlayer(actor);
     return p ? GetInt(p->CustomProperties(), key, -1) : -1;
+}
+// The killer's and the victim's colours in the newest feed row.
+using Inks = std::pair<Color, Color>;
+Inks FeedInks() {
+    const Transform* feed = Hud().killFeedContainer.get();
+    for (int i = feed->childCount() - 1; i >= 0; --i) {
+        Transform* row = feed->GetChild(i);
+        if (!row->gameObject()->activeSelf()) continue;
+        return {row->GetChild(0)->gameObject()->GetComponent<Text>()->color,
+                row->GetChild(2)->gameObject()->GetComponent<Text>()->color};
+    }
+    return {};
 }
 bool RagdollShown(const std::string& nickname) {
     const MPPlayerController* c = CopyOf(nickname);
@@ -103,8 +118,11 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
     EXPECT_EQ(a.CountLogged("kill confirmed for Ann"), 1);
     for (GameThread* g : {&b, &c}) EXPECT_FALSE(g->Logged("kill confirmed")) << g->name();
     EXPECT_TRUE(a.Run([] { return Mine()->l_ks == 1 && Mine()->killStreak == 1; }));
-    EXPECT_EQ(a.Run([] { return Hud().badgesToShow; }), std::vector<int>{MPPlayerController::kFirstBloodBadge});
-    EXPECT_TRUE(a.Logged("HUD: eliminated Bob"));
+    // The HUD shows the one badge at once.
+    EXPECT_TRUE(a.Run([] {
+        return Hud().currbadgeId == MPPlayerController::kFirstBloodBadge && Hud().badgesToShow.empty();
+    }));
+    EXPECT_EQ(a.Run([] { return Hud().eliminatedTxt->text; }), "Bob");
 
     EXPECT_TRUE(b.Run([ann] {
         MPPlayerController* me = Mine();
@@ -112,7 +130,7 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
                !me->look->gameObject()->activeSelf();
     }));
     EXPECT_TRUE(b.Run([] { return Director().deathCamTarget.get() == CopyOf("Ann")->transform(); }));
-    EXPECT_TRUE(b.Logged("HUD: killed by Ann with gun 5"));
+    EXPECT_TRUE(b.Run([] { return Hud().killerText->text == "Ann" && Hud().killerGun->sprite == Hud().gunLogos[kRifle]; }));
     EXPECT_EQ(a.CountLogged("ammo for Bob at"), 1);  // the master drops the pick-up
 
     for (GameThread* g : {&a, &b, &c}) {
@@ -120,7 +138,7 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
         EXPECT_EQ(g->Run([=] { return PropOf(ann, "Kills"); }), 1);
         EXPECT_EQ(g->Run([=] { return PropOf(bob, "Deaths"); }), 1);
         EXPECT_EQ(g->Run([=] { return PropOf(bob, "KS"); }), 0);
-        EXPECT_EQ(g->CountLogged("HUD: kill feed Ann killed Bob with gun 5"), 1);
+        EXPECT_EQ(g->Run(FeedRows), (Rows{"Ann [gun 5] Bob"}));
         EXPECT_TRUE(g->Run([] { return RagdollShown("Bob"); }));
         EXPECT_FALSE(g->Run([] { return Director().noKillsYet; }));
     }
@@ -272,7 +290,7 @@ TEST_F(DamageRoad, aLaterHitPutsRegenerationOffAgainAndAfterTheMatchHitsAreNothi
     EXPECT_TRUE(b.Run([] { return Mine()->IsAlive; }));
     EXPECT_GE(b.Run([] { return Mine()->health; }), before);
     EXPECT_FALSE(a.Logged("kill confirmed"));
-    EXPECT_FALSE(b.Logged("HUD: kill feed"));
+    EXPECT_TRUE(b.Run(FeedRows).empty());
 }
 
 // ---- a kill in a team match ----
@@ -294,11 +312,13 @@ TEST_F(DamageRoad, aTeamKillRowIsATeamMatesOnTheKillersTeamAndScoresForItEverywh
     }
     Hit(a, "Bob", 100);
     ASSERT_TRUE(bed.Seconds(0.3));
-    for (GameThread* g : {&a, &c}) {
-        EXPECT_EQ(g->CountLogged("HUD: kill feed Ann killed Bob with gun 5 (team-mate)"), 1) << g->name();
-    }
-    EXPECT_EQ(b.CountLogged("HUD: kill feed Ann killed Bob with gun 5"), 1);
-    EXPECT_FALSE(b.Logged("(team-mate)"));
+    for (GameThread* g : {&a, &b, &c}) EXPECT_EQ(g->Run(FeedRows), (Rows{"Ann [gun 5] Bob"})) << g->name();
+    for (GameThread* g : {&a, &c}) EXPECT_EQ(g->CountLogged("Ann is TM True"), 1) << g->name();
+    EXPECT_EQ(b.CountLogged("Ann is TM False"), 1);
+    // Each client colours the row from its own side: itself green, mates blue, enemies red.
+    EXPECT_TRUE(a.Run([] { return FeedInks() == Inks{Color::green, Hud().red}; })) << "Ann's own kill";
+    EXPECT_TRUE(c.Run([] { return FeedInks() == Inks{Hud().blue, Hud().red}; })) << "a mate's kill on Cid's";
+    EXPECT_TRUE(b.Run([] { return FeedInks() == Inks{Hud().red, Color::green}; })) << "Bob's own death";
     for (GameThread* g : {&a, &b, &c}) {
         EXPECT_TRUE(g->Run([] { return Director().score_team_1 == 1 && Director().score_team_2 == 0; })) << g->name();
     }
@@ -330,7 +350,7 @@ TEST_F(DamageRoad, bobsOwnBlastKillsHimUnconfirmedNamesHimHisOwnKillerAndScoresN
     for (GameThread* g : {&a, &b}) {
         SCOPED_TRACE(g->name());
         EXPECT_FALSE(g->Logged("kill confirmed"));
-        EXPECT_EQ(g->CountLogged("HUD: kill feed Bob killed Bob with gun 14"), 1);
+        EXPECT_EQ(g->Run(FeedRows), (Rows{"Bob [gun 14] Bob"}));
         EXPECT_TRUE(g->Run([] { return Director().score_team_1 == 0 && Director().score_team_2 == 0; }));
         EXPECT_TRUE(g->Run([] { return RagdollShown("Bob"); }));
     }
@@ -366,7 +386,7 @@ TEST_F(DamageRoad, aFatalHitFromSomeoneWhoLeftStillKillsCreditsNobodyAndTheCamer
     for (GameThread* g : {&a, &b}) {
         SCOPED_TRACE(g->name());
         EXPECT_TRUE(g->Logged("kill feed: Bob killed by view " + std::to_string(bobView)));
-        EXPECT_EQ(g->CountLogged("HUD: kill feed Bob killed Bob"), 1);
+        EXPECT_EQ(g->Run(FeedRows), (Rows{"Bob [gun 5] Bob"}));
         EXPECT_TRUE(g->Run([] { return RagdollShown("Bob"); }));
     }
     EXPECT_TRUE(b.Run([view] {
@@ -395,7 +415,7 @@ TEST_F(DamageRoad, aGunIdOffTheListIndexesNothingOnReceipt) {
         });
         EXPECT_TRUE(a.Run([] { return RagdollShown("Bob"); }));
     }
-    EXPECT_FALSE(a.Logged("HUD: kill feed"));
+    EXPECT_TRUE(a.Run(FeedRows).empty());
 }
 
 // ---- the slap ----

@@ -61,11 +61,17 @@ protected:
     void Seconds(float s) { Step(static_cast<int>(std::lround(s / kDt)), kDt); }
     static bool On(const Ref<GameObject>& g) { return g && g->activeSelf(); }
 
-    // One confirmed kill of `victim`'s player; the badges it queued.
+    // One confirmed kill of `victim`'s player; the badges it queued (the HUD takes the first
+    // to show at once, the rest wait their turn).
     Badges Kill(NetPlayer& victim, bool headShot = false) {
+        constexpr int kNone = -1;
         ui->badgesToShow.clear();
+        ui->CancelInvoke("ShowKillBadge");
+        ui->currbadgeId = kNone;
         me->ConfirmKill(headShot, RpcInfo{&victim, nullptr});
-        return ui->badgesToShow;
+        Badges got = ui->badgesToShow;
+        if (ui->currbadgeId != kNone) got.insert(got.begin(), ui->currbadgeId);
+        return got;
     }
 
     LumoManager* lumo = nullptr;

@@ -276,7 +276,10 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
         EXPECT_EQ(std::get<std::int32_t>(feed[0].args[2]), kRifle) << g->name();
     }
     EXPECT_TRUE(Calls("ShowKillFeed", actor["Bob"]).empty()) << "the sender's own copy runs it at home";
-    for (GameThread* g : all) EXPECT_EQ(g->CountLogged("HUD: kill feed Ann killed Bob with gun 1"), 1) << g->name();
+    for (GameThread* g : all) {
+        EXPECT_EQ(g->Run(FeedRows), (Rows{"Ann [gun 1] Bob"})) << g->name();
+        EXPECT_EQ(g->CountLogged("Ann is TM False"), 1) << g->name();
+    }
 
     // Every client shows Bob's ragdoll in place of his body, pushed along his heading.
     const Vector3 bobSide = Quaternion::Euler(0.f, 90.f, 0.f) * bobHeading;

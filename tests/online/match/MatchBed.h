@@ -41,6 +41,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
 #include "online/interface/QuoteList.h"
@@ -111,6 +112,26 @@ inline Rows ScoreRows() {
     if (!ui) return out;
     for (const Ref<Transform>& r : ui->scoreBlocks) {
         if (Transform* row = r.get()) out.push_back(RowText(*row, 6) + " " + RowText(*row, 1) + " " + RowText(*row, 3));
+    }
+    return out;
+}
+
+// The match HUD's shown kill-feed rows top to bottom as "killer [gun N] victim", the gun
+// told by its icon among the HUD's weapon icons ("?" for none of them).
+inline Rows FeedRows() {
+    Rows out;
+    const MPUIManager* ui = MPUIManager::Instance();
+    const Transform* feed = ui ? ui->killFeedContainer.get() : nullptr;
+    if (!feed) return out;
+    for (int i = 0; i < feed->childCount(); ++i) {
+        Transform* row = feed->GetChild(i);
+        if (!row->gameObject()->activeSelf() || row->childCount() < 3) continue;
+        const Image* icon = row->GetChild(1)->gameObject()->GetComponent<Image>();
+        std::string gun = "?";
+        for (std::size_t g = 0; icon && g < ui->gunLogos.size(); ++g) {
+            if (ui->gunLogos[g] && icon->sprite == ui->gunLogos[g]) gun = std::to_string(g);
+        }
+        out.push_back(RowText(*row, 0) + " [gun " + gun + "] " + RowText(*row, 2));
     }
     return out;
 }

@@ -74,19 +74,6 @@ int GunOfIcon(const std::shared_ptr<Sprite>& sprite) {
     return -1;
 }
 
-// The kill feed as shown, top to bottom: "killer gun victim".
-std::vector<std::string> FeedShown() {
-    std::vector<std::string> out;
-    Transform* feed = Hud().killFeedContainer.get();
-    for (int i = 0; feed && i < feed->childCount(); ++i) {
-        Transform* row = feed->GetChild(i);
-        if (!row->gameObject()->activeSelf()) continue;
-        const Image* icon = row->GetChild(1)->gameObject()->GetComponent<Image>();
-        out.push_back(TextOf(row, 0) + " " + std::to_string(GunOfIcon(icon ? icon->sprite : nullptr)) + " " +
-                      TextOf(row, 2));
-    }
-    return out;
-}
 // The result table's rows (and team headers) as shown, top to bottom: their five texts.
 // The column line and the divider come first in the container; they are the table's own.
 std::vector<std::string> ResultRows() {
@@ -248,7 +235,7 @@ TEST_F(MatchRowsRoad, aFreeForAllKillShowsInBothFeedsAndTheRoundEndsWithOneTable
     Stand(*bob, kTargetSpot, kTargetYaw);
     ASSERT_TRUE(ShootDown(*ann, *bob));
 
-    for (GameThread* g : room) EXPECT_EQ(g->Run(FeedShown), std::vector<std::string>{"Ann 1 Bob"}) << g->name();
+    for (GameThread* g : room) EXPECT_EQ(g->Run(FeedRows), Rows{"Ann [gun 1] Bob"}) << g->name();
     EXPECT_EQ(ann->Run([] { return Hud().eliminatedTxt->text; }), "Bob");
     const std::vector<int> badges = ann->Run([] {
         std::vector<int> shown;

@@ -40,9 +40,6 @@ void WirePrivateMatch(MPUIManager& ui, MPGameManager& gm) {
     }
 }
 
-// Enemy bodies sit on a layer of their own (team-mates stay on the default one).
-void NameLayers() { LayerMask::SetLayerName(MPPlayerController::kEnemyLayer, MPPlayerController::kEnemyLayerName); }
-
 void Build() {
     BuildMatch();
     // The room's log lines (the match HUD shows the room itself; leaving is on its pause screen).
@@ -50,6 +47,8 @@ void Build() {
 }
 
 }  // namespace
+
+void NameLayers() { LayerMask::SetLayerName(MPPlayerController::kEnemyLayer, MPPlayerController::kEnemyLayerName); }
 
 void Sky() {
     ApplyGradientSky({.ambientSky = Color(0.5f, 0.57f, 0.68f),

@@ -8,6 +8,9 @@ inline constexpr int kBuildIndex = 9;
 inline constexpr const char* kName = "OnlineMatch";
 
 void Register();
+// Names the match's own layers: enemy bodies sit on one of their own (team-mates stay on the
+// default layer).
+void NameLayers();
 // The match's open sky lit by a low sun; the previews of match scenery use it too.
 void Sky();
 // Only the match's director and HUD, for a test's own plain scene 9.

@@ -86,6 +86,7 @@ void MPPlayerController::TakeTeamAtFirstFrame() {
     }
     // A master whose room filled while his scene loaded has nobody to ask either: left
     // teamless he would fight for neither side, so he picks as he would for a newcomer.
+    Debug::Log("the master with company: picking my own team");
     JoinTeam(OwnPick());
 }
 

@@ -574,19 +574,19 @@ TEST_F(NetPlayerRoad, aLeaverLowersHisTeamsCountOnEveryClient) {
     EXPECT_TRUE(b->Logged("I am not the master... sending assign request"));
     EXPECT_FALSE(a->Logged("I am not the master"));
     EXPECT_TRUE(a->WaitForLog("team asked for by actor " + std::to_string(MatchBed::ActorOf(*b))));
-    EXPECT_EQ(b->Run([] { return Mine()->myteamId; }), 0);
+    // She put him in team 2, and both clients count one player a team.
+    EXPECT_TRUE(b->WaitFor([] { return Mine()->myteamId == 2; }, 60));
+    EXPECT_TRUE(a->WaitFor([] { return CopyOf("Bob")->myteamId == 2; }, 60));
     for (GameThread* g : {a, b}) {
-        g->Run([] {
-            CopyOf("Bob")->myteamId = 2;
-            Director().team_2_player_count = 1;
-            return 0;
-        });
+        EXPECT_EQ(g->Run([] { return Director().team_1_player_count * 10 + Director().team_2_player_count; }), 11)
+            << g->name();
     }
     b->Run([] {
         NetworkClient::Get().LeaveRoom();
         return 0;
     });
     EXPECT_TRUE(a->WaitFor([] { return Director().team_2_player_count == 0; }));
+    EXPECT_EQ(a->Run([] { return Director().team_1_player_count; }), 1);
 }
 
 TEST_F(NetPlayerRoad, theOwnersObjectGoneWithoutASceneLoadLeavesHimAViewWhereHisCameraWas) {

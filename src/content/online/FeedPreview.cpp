@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchWorld.h"
 #include "engine/core/Behaviour.h"
@@ -11,16 +10,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "online/interface/MPUIManager.h"
 #include "online/match/LumoManager.h"
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
-#include "online/player/MPShooter.h"
-#include "online/player/MPWeapon.h"
-#include "player/Look.h"
 #include "shared/MapName.h"
 
 namespace FeedPreview {
@@ -59,8 +54,9 @@ const MatchPreviewKit::BoardRow kBoard[] = {{"Rook", 11, 5}, {"BlueFox", 9, 0}, 
                                             {"Pip", 0, 0}};
 constexpr int kPlayers = 10;
 
-class FeedStager final : public Behaviour {
+class Stager final : public Behaviour {
 public:
+    bool results = false;  // the match's end, else the middle of its round
     Ref<MPGameManager> director;
 
 protected:
@@ -68,6 +64,10 @@ protected:
         MPUIManager* ui = MPUIManager::Instance();
         MPGameManager* gm = director.get();
         if (!ui || !gm) return;
+        if (results) {
+            Results(*ui, *gm);
+            return;
+        }
         ui->myname = "Vrel554";
         MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "4:12");
         for (int i = 0; i < kPlayers; ++i) ui->SetBlockColor(10 + i, i % 2 == 0);
@@ -80,18 +80,9 @@ protected:
 
         victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), 200.f, kMiraLooks);
         MatchPreviewKit::RemotePlayer("Rook", OnStreet(kMateSpot), 230.f, kRookLooks)->SwitchWeaponRPC(kRifle);
-        GameObject* root = MPPlayerTemplate::Build();
-        root->SetName("Vrel554");
-        root->transform()->SetPositionAndRotation(OnStreet(kMeSpot), Quaternion::Euler(0.f, kMeYaw, 0.f));
-        MPPlayerController* me = root->GetComponent<MPPlayerController>();
-        if (Look* l = me->look.get()) l->SetPitchYaw(6.f, kMeYaw);
+        MPPlayerController* me = MatchPreviewKit::OwnCopy("Vrel554", OnStreet(kMeSpot), kMeYaw, 6.f);
         gm->playerAvatar = me;
-        if (MPShooter* s = me->myShooter.get()) {
-            for (const Ref<MPWeapon>& w : s->Guns) {
-                if (w) w->ResetAmmo();
-            }
-            s->SwitchWeaponDirectly(kRifle);
-        }
+        MatchPreviewKit::GunInHand(*me, kRifle);
         ui->SelectWeapon(MPUIManager::kPrimarySlot);
         // The feed so far: mates blue, enemies red, the local player green.
         ui->ShowKillFeed("Tarn", "Oakley", kPistol, true);
@@ -105,7 +96,7 @@ protected:
         clock_ += Time::deltaTime();
         auto passes = [&](float at) { return before < at && clock_ >= at; };
         MPUIManager* ui = MPUIManager::Instance();
-        if (!ui) return;
+        if (!ui || results) return;
         if (passes(0.1f)) Kill(*ui);
         if (passes(2.f)) Tap(*ui);
     }
@@ -127,31 +118,13 @@ private:
         if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, kPlayers * 20.f + 20.f});
     }
 
-    Ref<MPPlayerController> victim_;
-    float clock_ = 0.f;
-};
-
-void BuildFeed() {
-    TeamMatch();
-    const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
-    MPGameManager* gm = Match(world);
-    GameObject::Create("Feed Stager")->AddComponent<FeedStager>([gm](FeedStager& s) { s.director = gm; });
-}
-
-class ResultsStager final : public Behaviour {
-public:
-    Ref<MPGameManager> director;
-
-protected:
-    void Start() override {
-        MPUIManager* ui = MPUIManager::Instance();
-        MPGameManager* gm = director.get();
-        if (!ui || !gm) return;
-        MatchPreviewKit::MidMatchHud(*ui, kBoard, 3, "0:00");
-        gm->score_team_1 = 40;
-        gm->score_team_2 = 34;
-        gm->MatchInProgress = false;
-        gm->gameEnded = true;
+    // The end of the match, the result table shown at once rather than 6 s on.
+    static void Results(MPUIManager& ui, MPGameManager& gm) {
+        MatchPreviewKit::MidMatchHud(ui, kBoard, 3, "0:00");
+        gm.score_team_1 = 40;
+        gm.score_team_2 = 34;
+        gm.MatchInProgress = false;
+        gm.gameEnded = true;
         MatchPreviewKit::Watcher(OnStreet({4.f, 1.7f, -6.f}), OnStreet({20.f, 2.f, 4.f}));
         // The ranking as the coordinator sorts it; odd places are the local player's side.
         std::vector<PlayerScore> scores;
@@ -160,23 +133,29 @@ protected:
             const MatchPreviewKit::BoardRow& r = kBoard[i];
             scores.push_back({i + 1, r.name, r.kills, deaths[i], i % 2 == 0 ? 1 : 2});
         }
-        ui->ShowMatchResult(scores);
-        ui->ShowFinalScoreBoard();  // at once, not 6 s on
+        ui.ShowMatchResult(scores);
+        ui.ShowFinalScoreBoard();
     }
+
+    Ref<MPPlayerController> victim_;
+    float clock_ = 0.f;
 };
 
-void BuildResults() {
+void Build(bool results) {
     TeamMatch();
     const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
     MPGameManager* gm = Match(world);
-    GameObject::Create("Results Stager")->AddComponent<ResultsStager>([gm](ResultsStager& s) { s.director = gm; });
+    GameObject::Create("Stager")->AddComponent<Stager>([gm, results](Stager& s) {
+        s.director = gm;
+        s.results = results;
+    });
 }
 
 }  // namespace
 
 void Register() {
-    SceneManager::RegisterScene(kFeedIndex, kFeedName, [] { BuildFeed(); });
-    SceneManager::RegisterScene(kResultsIndex, kResultsName, [] { BuildResults(); });
+    SceneManager::RegisterScene(kFeedIndex, kFeedName, [] { Build(false); });
+    SceneManager::RegisterScene(kResultsIndex, kResultsName, [] { Build(true); });
 }
 
 }  // namespace FeedPreview

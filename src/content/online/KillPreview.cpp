@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "content/online/AmmoPickUp.h"
-#include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchPreviewKit.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
@@ -19,8 +18,6 @@
 #include "online/interface/MPUIManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
-#include "online/player/MPShooter.h"
-#include "online/player/MPWeapon.h"
 #include "player/Look.h"
 #include "shared/MapName.h"
 
@@ -41,16 +38,6 @@ constexpr std::array<int, 8> kRookLooks{6, 1, 2, 0, 1, 9, 3, 2}, kMiraLooks{3, 2
 // Feet on the street, found from just above it (not from the lamps and the shop roofs).
 Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::MapCentre(kTown) + local, 2.5f); }
 
-// The local player's own copy, first person, on `at` turned to `yaw`.
-MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch) {
-    GameObject* root = MPPlayerTemplate::Build();
-    root->SetName(name);
-    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
-    auto* me = root->GetComponent<MPPlayerController>();
-    if (Look* l = me->look.get()) l->SetPitchYaw(pitch, yaw);
-    return me;
-}
-
 class Stager final : public Behaviour {
 public:
     bool killed = false;  // the victim's own screen, else the watcher's
@@ -68,7 +55,7 @@ protected:
         killer_->yRot = kKillerYaw;
         killer_->SwitchWeaponRPC(kRifle);
         if (killed) {
-            victim_ = OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
+            victim_ = MatchPreviewKit::OwnCopy("Mira_K", OnStreet(kVictimSpot), kVictimYaw, 0.f);
             // Her own copy wears her costume too: it dresses the ragdoll she watches fall.
             MatchPreviewKit::Dress(*victim_, kMiraLooks);
             gm->playerAvatar = victim_;
@@ -76,14 +63,9 @@ protected:
         }
         victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), kVictimYaw, kMiraLooks);
         // Looking a little down at the street where she falls, rifle in hand.
-        MPPlayerController* me = OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 12.f);
+        MPPlayerController* me = MatchPreviewKit::OwnCopy("Vrel554", OnStreet(kWatcherSpot), kWatcherYaw, 12.f);
         gm->playerAvatar = me;
-        if (MPShooter* s = me->myShooter.get()) {
-            for (const Ref<MPWeapon>& w : s->Guns) {
-                if (w) w->ResetAmmo();
-            }
-            s->SwitchWeaponDirectly(kRifle);
-        }
+        MatchPreviewKit::GunInHand(*me, kRifle);
         ui->SelectWeapon(MPUIManager::kPrimarySlot);
     }
 

@@ -22,6 +22,9 @@
 #include "online/interface/MPUIManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
+#include "online/player/MPShooter.h"
+#include "online/player/MPWeapon.h"
+#include "player/Look.h"
 
 namespace MatchPreviewKit {
 
@@ -85,6 +88,24 @@ MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw) {
         if (auto* ear = cam->gameObject()->GetComponent<AudioListener>()) ear->SetEnabled(false);
     }
     return p;
+}
+
+MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch) {
+    GameObject* root = MPPlayerTemplate::Build();
+    root->SetName(name);
+    root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0.f, yaw, 0.f));
+    auto* me = root->GetComponent<MPPlayerController>();
+    if (Look* l = me->look.get()) l->SetPitchYaw(pitch, yaw);
+    return me;
+}
+
+void GunInHand(MPPlayerController& me, int gunId) {
+    MPShooter* s = me.myShooter.get();
+    if (!s) return;
+    for (const Ref<MPWeapon>& w : s->Guns) {
+        if (w) w->ResetAmmo();
+    }
+    s->SwitchWeaponDirectly(gunId);
 }
 
 void MidMatchHud(MPUIManager& ui, std::span<const BoardRow> rows, int ownRank, const char* clock) {

@@ -35,6 +35,12 @@ MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw, std::a
 // Dresses a player's body and ragdolls in `costume`, as his costume call would.
 void Dress(MPPlayerController& p, std::array<int, 8> costume);
 
+// The local player's own copy, first person, named `name`, feet at `at` turned to `yaw`,
+// looking `pitch` degrees down.
+MPPlayerController* OwnCopy(const char* name, Vector3 at, float yaw, float pitch);
+// The local player's guns loaded and gun `gunId` in his hands at once.
+void GunInHand(MPPlayerController& me, int gunId);
+
 // One row of a staged scoreboard.
 struct BoardRow {
     const char* name;

@@ -406,6 +406,7 @@ void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::str
     }
     const std::string sender = info.sender->NickName();
     if (sender != senderNickname) Debug::LogErrorF("chat: a line from ", sender, " named another sender; shown as his");
+    Debug::LogF("chat ", sender, ": ", message);
     if (MPUIManager* ui = MPUIManager::Instance()) ui->AddChatMessage(sender, message, false);
 }
 

@@ -6,6 +6,9 @@
 #include "engine/math/Random.h"
 #include "online/match/LumoManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
 
 namespace {
 constexpr int kNoobTown = 0, kJackStreet = 1;
@@ -35,6 +38,11 @@ std::vector<Vector3> SpawnManager::OtherPlayerPositions() const {
         for (const Ref<Transform>& t : gm->otherPlayers) {
             if (const Transform* p = t.get()) out.push_back(p->position());
         }
+    }
+    // Team-mates leave the director's list, yet a point one of them stands on is no more free
+    // than an enemy's: nobody is put inside another player.
+    for (const NetPlayer* p : NetworkClient::Get().PlayerListOthers()) {
+        if (const MPPlayerController* c = MPPlayerController::Of(*p)) out.push_back(c->transform()->position());
     }
     return out;
 }

@@ -284,6 +284,9 @@ public:
 private:
     // Puts the remote body (the third-person avatar and all below it) on `layer`.
     void SetBodyLayer(int layer);
+    // Joining and switching alike, once the utility has the team: the fields, the buffered
+    // announcement, the log line led by `logLead`, the HUD's team scores and the counts.
+    void TakeOwnTeam(int teamId, const char* logLead);
     // Team `teamId`'s name as the teams utility lists it (entry teamId - 1).
     static std::string TeamEntry(int teamId);
     bool awaitingTeam_ = false;  // asked a master for a team and not answered yet

@@ -178,16 +178,7 @@ void MPPlayerController::JoinTeam(int teamToJoin) {
     } else {
         teams.JoinTeam(Byte(teamToJoin));
     }
-    const int before = myteamId;
-    myteamId = teamToJoin;
-    awaitingTeam_ = false;
-    CancelInvoke(&MPPlayerController::AskMasterForTeam);
-    MPGameManager* gm = MPGameManager::Instance();
-    if (gm) gm->localTeam_Id = teamToJoin;
-    if (NetworkView* v = SendingView("team")) v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {Byte(teamToJoin)});
-    Debug::LogF("I've joined the team ", TeamEntry(teamToJoin), " code ", teamToJoin);
-    if (MPUIManager* ui = MPUIManager::Instance()) ui->UpdateTDMScore();
-    MoveTeamCount(before, teamToJoin);
+    TakeOwnTeam(teamToJoin, "I've joined the team ");
 }
 
 void MPPlayerController::SwitchTeam(int teamToJoin) {
@@ -196,19 +187,20 @@ void MPPlayerController::SwitchTeam(int teamToJoin) {
         return;
     }
     NetTeams::Get().SwitchTeam(Byte(teamToJoin));
+    TakeOwnTeam(teamToJoin, "I've switched to the team ");
+}
+
+void MPPlayerController::TakeOwnTeam(int teamId, const char* logLead) {
     const int before = myteamId;
-    myteamId = teamToJoin;
+    myteamId = teamId;
     awaitingTeam_ = false;
     CancelInvoke(&MPPlayerController::AskMasterForTeam);
-    MPGameManager* gm = MPGameManager::Instance();
-    if (gm) gm->localTeam_Id = teamToJoin;
-    if (NetworkView* v = SendingView("team switch")) {
-        v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {Byte(teamToJoin)});
-    }
-    Debug::LogF("I've switched to the team ", TeamEntry(teamToJoin), " code ", teamToJoin);
+    if (MPGameManager* gm = MPGameManager::Instance()) gm->localTeam_Id = teamId;
+    if (NetworkView* v = SendingView("team")) v->RPC("RPC_UpdateTeamInfo", RpcTarget::OthersBuffered, {Byte(teamId)});
+    Debug::LogF(logLead, TeamEntry(teamId), " code ", teamId);
     if (MPUIManager* ui = MPUIManager::Instance()) ui->UpdateTDMScore();
-    // Out of the old team's count, into the new one's.
-    MoveTeamCount(before, teamToJoin);
+    // Counted in here on his own client; a switch takes him out of the old team's count.
+    MoveTeamCount(before, teamId);
 }
 
 void MPPlayerController::test() {

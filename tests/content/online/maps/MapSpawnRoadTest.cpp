@@ -15,6 +15,8 @@
 #include "online/match/MatchBed.h"
 #include "online/match/SpawnManager.h"
 #include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetPlayer.h"
+#include "platform/multiplayer/NetworkClient.h"
 
 using namespace match_bed;
 
@@ -33,10 +35,12 @@ Vector3 OwnPosition() {
     return me ? me->transform()->position() : Vector3(1e6f, 1e6f, 1e6f);
 }
 // The other players as this client sees them.
+// Where this client shows every other player: enemies and team-mates alike (team-mates leave
+// the director's list, but a point one of them stands on is not free either).
 std::vector<Vector3> OthersSeen() {
     std::vector<Vector3> out;
-    for (const Ref<Transform>& t : Director().otherPlayers) {
-        if (t) out.push_back(t->position());
+    for (const NetPlayer* p : NetworkClient::Get().PlayerListOthers()) {
+        if (const MPPlayerController* c = MPPlayerController::Of(*p)) out.push_back(c->transform()->position());
     }
     return out;
 }

@@ -150,15 +150,6 @@ protected:
         }
         return -1;
     }
-    // Puts this client's own player on the town spot, turned to `yaw`, looking level.
-    static void Stand(GameThread& g, Vector3 spot, float yaw) {
-        g.Run([spot, yaw] {
-            MPPlayerController* me = Mine();
-            me->transform()->SetPositionAndRotation(Ground(spot), Quaternion::Euler(0.f, yaw, 0.f));
-            me->look->SetPitchYaw(0.f, yaw);
-            return 0;
-        });
-    }
 
     MatchBed bed;
 

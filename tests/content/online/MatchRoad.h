@@ -2,7 +2,8 @@
 
 // What the match's road tests on the bed ask of one client, on that client's thread: its
 // director, HUD and own player, its copy of another player by nickname, the street under a
-// spot of Noob Town, and its view held on another player's chest with the fire button down.
+// spot of Noob Town, its player put on such a spot, and its view held on another player's
+// chest with the fire button down.
 
 #include <cmath>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -43,6 +45,16 @@ inline Vector3 Ground(Vector3 local) {
     const Vector3 at = MatchWorld::MapCentre(kNoobTown) + local;
     if (auto hit = Physics::Raycast(at + Vector3(0.f, 5.f, 0.f), Vector3::down, 20.f)) return hit->point;
     return at;
+}
+// Puts `g`'s own player on the town spot, turned to `yaw`, looking level (from the test's
+// thread).
+inline void Stand(GameThread& g, Vector3 spot, float yaw) {
+    g.Run([spot, yaw] {
+        MPPlayerController* me = Mine();
+        me->transform()->SetPositionAndRotation(Ground(spot), Quaternion::Euler(0.f, yaw, 0.f));
+        me->look->SetPitchYaw(0.f, yaw);
+        return 0;
+    });
 }
 // This client's view on the chest of its copy of `target` and the fire button held; false
 // when it has no such copy or no shooter.

@@ -136,14 +136,6 @@ protected:
         }
         return bed.Seconds(5.0);
     }
-    static void Stand(GameThread& g, Vector3 spot, float yaw) {
-        g.Run([spot, yaw] {
-            MPPlayerController* me = Mine();
-            me->transform()->SetPositionAndRotation(Ground(spot), Quaternion::Euler(0.f, yaw, 0.f));
-            me->look->SetPitchYaw(0.f, yaw);
-            return 0;
-        });
-    }
     // `shooter` draws his rifle and fires at `target` until he is down; false when he never is.
     bool ShootDown(GameThread& shooter, GameThread& target) {
         const std::string victim = target.Run([] { return NetworkClient::Get().NickName(); });

@@ -221,10 +221,9 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
                  [](MPUIManager& u) { u.SpeakMyQuote(); });
     ActionButton(controls, ui, "Dance", kBottomLeft, {132.f, 392.f}, 58.f, MatchHudArt::Dance(),
                  [](MPUIManager& u) { u.Dance(); });
-    // The chat panel (its own animator) comes with the match chat; the button waits for it.
-    RoundButton(controls, "Chat", kButton, kBottomLeft, {202.f, 392.f}, 58.f, MatchHudArt::Chat())
-        ->gameObject()
-        ->AddComponent<Button>();
+    // The chat panel and the button's unread mark (its child 0) are made with the chat.
+    ActionButton(controls, ui, "Chat", kBottomLeft, {202.f, 392.f}, 58.f, MatchHudArt::Chat(),
+                 [](MPUIManager& u) { u.ShowChat(); });
     WeaponBar(controls, ui);
 
     // Map and pause beside the standing card (phones have no Escape key).

@@ -16,6 +16,7 @@
 // MPUIManagerMap.cpp (the full map and the waypoint), MPUIManagerWorld.cpp (the context
 // buttons and their actions, the phone, earned money, selfie, mini-games and other panels).
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "shared/MatchCatalogue.h"
 #include "shared/VehicleType.h"
 
 struct PlayerScore;
@@ -219,6 +221,10 @@ public:
     void ShowFinalScoreBoard();
 
     // ---- chat panel (MPUIManagerChat.cpp) ----
+    // A line's text is cut to what the room carries; the panel keeps the newest lines only.
+    static constexpr std::size_t kMaxChatLineBytes = MatchCatalogue::kMaxChatLength;
+    static constexpr std::size_t kMaxChatLines = 50;
+    std::vector<Ref<GameObject>> chatLines;  // the lines shown, oldest first
     // The send button: the input's line, filtered, shown as our own and sent to the others.
     void SendChatMessage();
     // A line under the chat container; `mine` marks our own.

@@ -374,7 +374,9 @@ public:
     void DanceOnOthers(std::int32_t danceId);
     void DanceToBoogieNade();
     void SpeakOnOthers();
-    void RecieveChatMessage(std::string senderNickname, std::string message);
+    // A peer's line for the HUD's chat, under the name the room stamped on the call (the
+    // name in the arguments is his client's word only).
+    void RecieveChatMessage(std::string senderNickname, std::string message, const RpcInfo& info);
     void NetworkExplosion(Vector3 position);
     void NetworkBoogieExplosion(Vector3 position);
     // Obeyed only when the master sent it.

@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
+#include "online/interface/MPUIManager.h"
 #include "online/interface/QuoteList.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPFxManager.h"
@@ -396,9 +397,17 @@ void MPPlayerController::ShootHitRPC(Vector3 point, Vector3 rotation, std::int32
 
 // RespawnOnOthers is with the respawning (MPPlayerControllerRespawn.cpp).
 
-void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::string message) {
-    // The chat panel's line waits for the match chat panel.
-    Debug::LogF("chat ", senderNickname, ": ", message);
+void MPPlayerController::RecieveChatMessage(std::string senderNickname, std::string message, const RpcInfo& info) {
+    // Sent to the others only: a line on our own copy would be ours coming back.
+    if (IsMine()) return;
+    if (!info.sender) {
+        Debug::LogErrorF("chat: a line on ", Nick(), " without a sender; dropped");
+        return;
+    }
+    const std::string sender = info.sender->NickName();
+    if (sender != senderNickname) Debug::LogErrorF("chat: a line from ", sender, " named another sender; shown as his");
+    Debug::LogF("chat ", sender, ": ", message);
+    if (MPUIManager* ui = MPUIManager::Instance()) ui->AddChatMessage(sender, message, false);
 }
 
 void MPPlayerController::NetworkExplosion(Vector3 position) {

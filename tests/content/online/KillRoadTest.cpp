@@ -35,6 +35,7 @@
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MatchBed.h"
+#include "content/online/MatchRoad.h"
 #include "online/player/MPPickUp.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
@@ -46,10 +47,10 @@
 #include "shared/MapName.h"
 
 using namespace match_bed;
+using namespace match_road;
 
 namespace {
 
-constexpr int kNoobTown = static_cast<int>(MapName::NoobTown);
 constexpr int kRifle = 1;
 constexpr float kRagForce = 300.f;
 // Where the fight happens, on Main Street (town-local; the street runs west to east):
@@ -58,16 +59,6 @@ constexpr float kRagForce = 300.f;
 const Vector3 kAnnSpot{6.f, 0.f, 0.f}, kBobSpot{12.f, 0.f, 0.f}, kCidSpot{16.f, 0.f, 0.f};
 constexpr float kAnnYaw = 90.f, kBobYaw = 0.f, kCidYaw = 270.f;
 
-MPGameManager& Director() { return *MPGameManager::Instance(); }
-MPUIManager& Hud() { return *MPUIManager::Instance(); }
-MPPlayerController* Mine() { return Own<MPPlayerController>(); }
-// This client's copy of the player named `nickname` (his own copy on his own client).
-MPPlayerController* CopyOf(const std::string& nickname) {
-    for (MPPlayerController* c : Object::FindObjectsOfType<MPPlayerController>(true)) {
-        if (c->gameObject()->name() == nickname) return c;
-    }
-    return nullptr;
-}
 std::int32_t ViewOf(const MPPlayerController* c) {
     const NetworkView* v = c ? c->networkView() : nullptr;
     return v ? v->ViewID() : 0;
@@ -78,12 +69,6 @@ int PropertyOf(const std::string& nickname, const char* key) {
         if (p->NickName() == nickname) return LumoPlayerManager::GetValueFromPlayer(*p, key);
     }
     return -1;
-}
-// The street under a town-local spot, in the world.
-Vector3 Ground(Vector3 local) {
-    const Vector3 at = MatchWorld::MapCentre(kNoobTown) + local;
-    if (auto hit = Physics::Raycast(at + Vector3(0.f, 5.f, 0.f), Vector3::down, 20.f)) return hit->point;
-    return at;
 }
 
 // Every copy of the pick-up on this client, shown or hidden.
@@ -121,24 +106,6 @@ Ragdoll RagdollOf(const MPPlayerController& p) {
         r.momentum += body->velocity() * body->mass();
     }
     return r;
-}
-
-// Ann's view on Bob's chest (her copy of him) and the fire button held; false when she
-// cannot see him.
-bool AimAtBob() {
-    MPPlayerController* target = CopyOf("Bob");
-    MPShooter* s = Mine()->GetShooter();
-    const Collider* chest = nullptr;
-    for (Collider* c : target->gameObject()->GetComponentsInChildren<Collider>()) {
-        if (c->CompareTag("OnlinePlayer")) chest = c;
-    }
-    if (!chest || !s) return false;
-    const Vector3 to = chest->bounds().center + Vector3(0.f, 0.2f, 0.f) - s->transform()->position();
-    const float yaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
-    const float pitch = -std::asin(to.y / to.magnitude()) * Mathf::Rad2Deg;
-    Mine()->look->SetPitchYaw(pitch, yaw);
-    Hud().fireButton->pressed = true;
-    return true;
 }
 
 // One remote call the server passed on.
@@ -182,15 +149,6 @@ protected:
             EXPECT_TRUE(bed.Frame());
         }
         return -1;
-    }
-    // Puts this client's own player on the town spot, turned to `yaw`, looking level.
-    static void Stand(GameThread& g, Vector3 spot, float yaw) {
-        g.Run([spot, yaw] {
-            MPPlayerController* me = Mine();
-            me->transform()->SetPositionAndRotation(Ground(spot), Quaternion::Euler(0.f, yaw, 0.f));
-            me->look->SetPitchYaw(0.f, yaw);
-            return 0;
-        });
     }
 
     MatchBed bed;
@@ -259,9 +217,10 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
         << "Ann's copy of Bob stands where he does";
 
     // ---- Ann shoots Bob down: her view held on his chest, the fire button down ----
-    ASSERT_TRUE(ann->Run(AimAtBob));
+    ASSERT_TRUE(ann->Run([] { return AimAt("Bob"); }));
     ASSERT_TRUE(bed.Frame());  // the view turns before the first round
-    const int killedAfter = FramesUntil(*bob, [] { return !Mine()->IsAlive; }, 3.f, [ann] { return ann->Run(AimAtBob); });
+    const int killedAfter =
+        FramesUntil(*bob, [] { return !Mine()->IsAlive; }, 3.f, [ann] { return ann->Run([] { return AimAt("Bob"); }); });
     ann->Run([] {
         Hud().fireButton->pressed = false;
         return 0;

@@ -323,6 +323,39 @@ TEST_F(MatchHudFeed, theActionTextTakesABrightRandomColour) {
     }
 }
 
+// A name is whatever its player typed (a modified client can send any): wherever the HUD
+// shows one, markup in it shows as typed and takes no effect — a size tag must not blow the
+// label up over the screen.
+TEST_F(MatchHudFeed, playersNamesShowAsTypedWithNoMarkupTakingEffect) {
+    const std::string big = "<size=400>Ann</size>";
+    ui->ShowKillFeed(big, big, 1, false);
+    ui->ShowKillUI(big);
+    ui->ShowDeadUI(big, 1);
+    ui->ShowNotification(big + " has joined the game.");
+    ui->AddScoreBlock(big, 0, 7);
+    Step();
+    Transform* feedRow = nullptr;
+    for (const Ref<Transform>& r : ui->killFeedBlocks) {
+        if (r->gameObject()->activeSelf()) feedRow = r.get();
+    }
+    ASSERT_NE(feedRow, nullptr);
+    Transform* scoreRow = ui->FindScoreBlock("7");
+    ASSERT_NE(scoreRow, nullptr);
+    const std::vector<std::pair<const char*, Text*>> labels = {
+        {"feed killer", feedRow->GetChild(0)->gameObject()->GetComponent<Text>()},
+        {"feed victim", feedRow->GetChild(2)->gameObject()->GetComponent<Text>()},
+        {"eliminated", ui->eliminatedTxt.get()},
+        {"killer", ui->killerText.get()},
+        {"notice", ui->notifText.get()},
+        {"scoreboard", scoreRow->GetChild(1)->gameObject()->GetComponent<Text>()},
+    };
+    for (const auto& [what, t] : labels) {
+        ASSERT_NE(t, nullptr) << what;
+        EXPECT_NE(t->text.find(big), std::string::npos) << what;
+        EXPECT_LT(t->preferredHeight(), 3.f * static_cast<float>(t->fontSize)) << what << " grew with the tag";
+    }
+}
+
 TEST_F(MatchHudFeed, flashAndMissionStatusSetTheirParameters) {
     ui->Flash();
     EXPECT_TRUE(Triggered("Flash"));

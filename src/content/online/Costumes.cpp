@@ -164,8 +164,12 @@ void Pencil(Transform* t) {
     Piece(t, P::Cube, {0.f, 0.002f, 0.006f}, {0.062f, 0.006f, 0.01f}, kC.black);
 }
 
+// A bushy bar whose ends droop past the corners of the mouth.
 void Walrus(Transform* t) {
-    Piece(t, P::Sphere, {0.f, -0.01f, 0.008f}, {0.1f, 0.04f, 0.035f}, kC.silver);
+    Piece(t, P::Sphere, {0.f, -0.006f, 0.008f}, {0.09f, 0.032f, 0.035f}, kC.silver);
+    for (float s : {-1.f, 1.f}) {
+        Piece(t, P::Sphere, {s * 0.04f, -0.026f, 0.004f}, {0.03f, 0.05f, 0.028f}, kC.silver, {0.f, 0.f, s * 18.f});
+    }
 }
 
 void Horseshoe(Transform* t) {

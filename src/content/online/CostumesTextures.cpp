@@ -209,6 +209,7 @@ std::shared_ptr<Texture2D> DrawPicture(GameObject* item) {
         const Vector3 mid = (low + high) * 0.5f;
         const float extent = std::max({high.x - low.x, high.y - low.y, 0.05f});
         const float scale = (kSize - 30.f) / std::min(kSpan, extent);
+        std::vector<bool> item(px.size(), false);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const float wx = (x + 0.5f - kSize / 2.f) / scale + mid.x;
@@ -229,7 +230,25 @@ std::shared_ptr<Texture2D> DrawPicture(GameObject* item) {
                     // Light from above-left, so shapes read as solid.
                     const float light = s.round ? 1.1f - 0.25f * (u * 0.5f - v * 0.7f + 0.5f) : 1.f - 0.12f * (0.5f - v * 0.5f);
                     px[static_cast<std::size_t>(y * kSize + x)] = Shade(s.colour, std::clamp(light, 0.6f, 1.25f));
+                    item[static_cast<std::size_t>(y * kSize + x)] = true;
                 }
+            }
+        }
+        // A pale edge round the item, so dark hats and black moustaches stand out from the
+        // dark plate; the rim and the corners stay as they are.
+        const Color edge(0.82f, 0.86f, 0.94f);
+        const std::vector<Color> drawn = px;
+        for (int y = 2; y < kSize - 2; ++y) {
+            for (int x = 2; x < kSize - 2; ++x) {
+                const auto at = static_cast<std::size_t>(y * kSize + x);
+                if (item[at] || drawn[at] == rim || drawn[at].a < 1.f) continue;
+                bool near = false;
+                for (int oy = -2; oy <= 2 && !near; ++oy) {
+                    for (int ox = -2; ox <= 2 && !near; ++ox) {
+                        near = ox * ox + oy * oy <= 5 && item[static_cast<std::size_t>((y + oy) * kSize + x + ox)];
+                    }
+                }
+                if (near) px[at] = edge;
             }
         }
     } else {

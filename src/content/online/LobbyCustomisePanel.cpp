@@ -196,7 +196,7 @@ void Tabs(GameObject* card, const std::vector<GameObject*>& pages, MPMenuUI* men
 Image* FaceSwatch(GameObject* card) {
     Image* face = DC::CreateImage(card, "Face", Color::white);
     face->sprite = SpriteFactory::Get().Circle(128);
-    DC::Place(face->gameObject(), kTopRight, kTopRight, {-24.f, -14.f}, {62.f, 62.f});
+    DC::Place(face->gameObject(), kTopRight, kTopRight, {-26.f, -8.f}, {58.f, 58.f});
     face->raycastTarget = false;
     const Color ink(0.12f, 0.08f, 0.06f);
     for (float x : {-11.f, 11.f}) {
@@ -208,7 +208,7 @@ Image* FaceSwatch(GameObject* card) {
     Image* mouth = DC::CreatePanel(face->gameObject(), "Smile", ink, 3.f);
     DC::Place(mouth->gameObject(), kCentre, kCentre, {0.f, -12.f}, {20.f, 5.f});
     mouth->raycastTarget = false;
-    Label(card, "Face Label", "SKIN TONE", 12, kCentreAlign, kTopRight, kTopRight, {-14.f, -78.f}, {82.f, 16.f}, true,
+    Label(card, "Face Label", "SKIN TONE", 12, kCentreAlign, kTopRight, kTopRight, {-14.f, -67.f}, {82.f, 15.f}, true,
           kMuted);
     return face;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/CarHandIK.h"
@@ -132,6 +134,27 @@ TEST_F(AvatarRigTest, theCatalogueHoldsEnoughItemsEachWithItsPictureAndTheEventO
     }
     // A second look finds the same catalogue in the scene.
     EXPECT_EQ(Costumes::SceneCatalogue(), catalogue);
+}
+
+// A store picture must show its item to the eye: even a black top hat or moustache on the
+// dark plate leaves a good number of pixels well away from the plate's own shade.
+TEST_F(AvatarRigTest, everyItemPictureStandsOutFromItsPlate) {
+    ASSERT_TRUE(catalogue);
+    auto light = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (const auto& items : {catalogue->GetHats(), catalogue->GetGlasses(), catalogue->GetMoustaches(),
+                              catalogue->GetBeards()}) {
+        for (std::size_t i = 1; i < items.size(); ++i) {  // item 0 is the crossed ring
+            const Texture2D* t = items[i]->uiSprite->texture.get();
+            ASSERT_TRUE(t);
+            constexpr int kBorder = 12;  // the gold rim and the round corners
+            int standing = 0;
+            for (int y = kBorder; y < t->height() - kBorder; ++y) {
+                const float plate = light(t->GetPixel(kBorder, y));
+                for (int x = kBorder; x < t->width() - kBorder; ++x) standing += std::abs(light(t->GetPixel(x, y)) - plate) > 0.3f;
+            }
+            EXPECT_GE(standing, 60) << items[i]->gameObject()->name();
+        }
+    }
 }
 
 TEST_F(AvatarRigTest, dressesBodyAndRagdollFromTheCatalogue) {

@@ -430,6 +430,16 @@ const DamageCase kDamage[] = {
      },
      ""},
     {"trailingBytes", [] { auto b = Golden(); b.push_back(0); b.push_back(11); return b; }, "after"},
+    {"danglingReference",
+     [] {
+         // The MorviSave's member points at object 4, which the file never defines.
+         auto b = Golden();
+         const std::uint8_t ref[] = {9, 3, 0, 0, 0};
+         *(std::search(b.begin(), b.end(), std::begin(ref), std::end(ref)) + 1) = 4;
+         return b;
+     },
+     ""},
+    {"rootIsTheCostume", [] { auto b = Golden(); b[1] = 3; return b; }, ""},
 };
 
 class DamagedCostumeFile : public Customiser, public testing::WithParamInterface<DamageCase> {};

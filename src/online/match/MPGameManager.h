@@ -174,6 +174,9 @@ public:
     void ScarePeople(Vector3 pos, bool runMusic);
     void AllowRunMusic();
     void ActivateMarker(bool active);
+    // The local player died: out of any seat, and a jump-out's tumble ends where the ragdoll
+    // lies, so the death (and the respawn after it) starts from a body on foot.
+    void LeaveForDeath();
 
     // ---- places and cameras (MPGameManagerCameras.cpp) ----
     // Before the round a random waiting point; afterwards the spawn manager's choice.

@@ -78,7 +78,7 @@ void MPGameManager::StandUp() {
     if (const MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::ShowCrosshairs(*hud, true);
 }
 
-void MPGameManager::LeaveForDeath() {
+void MPGameManager::LeaveRide() {
     if (InTheCar) {
         if (carToDrive) {
             ExitCar();

@@ -303,7 +303,7 @@ TEST_F(MatchVehicles, jumpingOutOnFootDoesNothing) {
 
 // ---- dying in a seat or in a jump-out's tumble ----
 
-class DyingInASeat : public MatchVehicles, public testing::WithParamInterface<JumpCase> {
+class EndOfTheRide : public MatchVehicles, public testing::WithParamInterface<JumpCase> {
 protected:
     // Into the ride at the origin; the vehicle's root.
     Transform* Board(Ride ride) {
@@ -333,7 +333,7 @@ protected:
 
 // The others see the driver's body in the seat and may shoot it there: the death takes him
 // out of the vehicle, and the respawned body is not pulled back into it.
-TEST_P(DyingInASeat, leavesTheVehicleAndTheRespawnStaysWhereItIsPut) {
+TEST_P(EndOfTheRide, leavesTheVehicleAndTheRespawnStaysWhereItIsPut) {
     ASSERT_TRUE(Board(GetParam().ride));
     ASSERT_TRUE(gm->InTheCar);
     me->Die(nullptr, 0, false, RpcInfo{});
@@ -347,7 +347,18 @@ TEST_P(DyingInASeat, leavesTheVehicleAndTheRespawnStaysWhereItIsPut) {
     EXPECT_LT(Vector3::Distance(me->transform()->position(), spawn), 1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DyingInASeat, testing::ValuesIn(kJumps), [](const auto& info) {
+// The results and the podium come on their own cameras and panels, not the seat's.
+TEST_P(EndOfTheRide, theMatchsEndTakesHimOutOfTheVehicle) {
+    ASSERT_TRUE(Board(GetParam().ride));
+    gm->EndMatch();
+    EXPECT_FALSE(gm->InTheCar);
+    EXPECT_FALSE(gm->carToDrive || gm->heliToDrive || gm->planeToDrive);
+    EXPECT_FALSE(gm->carCam->gameObject()->activeSelf());
+    EXPECT_FALSE(gm->heliCam->gameObject()->activeSelf());
+    EXPECT_FALSE(On(ui->CarControls) || On(ui->HeliControls) || On(ui->planeControls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndOfTheRide, testing::ValuesIn(kJumps), [](const auto& info) {
     return std::string(info.param.ride == Ride::Car ? "car" : info.param.ride == Ride::Heli ? "helicopter" : "plane");
 });
 

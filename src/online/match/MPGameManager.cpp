@@ -239,6 +239,8 @@ void MPGameManager::EndMatch() {
         if (score_team_2 > score_team_1) we_won = localTeam_Id == 2;
     }
     Debug::LogF("We won: ", we_won ? "True" : "False");
+    // The seat's camera and panel would stay over the results and the podium.
+    LeaveRide();
     ShowResult();
     ShowWinner();
     if (MPAudioManager* audio = MPAudioManager::Instance()) {

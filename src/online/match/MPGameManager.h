@@ -174,6 +174,10 @@ public:
     void ScarePeople(Vector3 pos, bool runMusic);
     void AllowRunMusic();
     void ActivateMarker(bool active);
+    // The local player died or the match ended: out of any seat, and a jump-out's tumble ends
+    // where the ragdoll lies, so what follows (the death and respawn, the podium) starts from a
+    // body on foot.
+    void LeaveRide();
 
     // ---- places and cameras (MPGameManagerCameras.cpp) ----
     // Before the round a random waiting point; afterwards the spawn manager's choice.

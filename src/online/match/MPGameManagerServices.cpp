@@ -78,6 +78,30 @@ void MPGameManager::StandUp() {
     if (const MPUIManager* hud = MPUIManager::Instance()) VehicleSeat::ShowCrosshairs(*hud, true);
 }
 
+void MPGameManager::LeaveRide() {
+    if (InTheCar) {
+        if (carToDrive) {
+            ExitCar();
+        } else if (heliToDrive) {
+            ExitHeli();
+        } else if (planeToDrive) {
+            ExitPlane();
+        } else {
+            // The vehicle went while he sat in it: nothing to step out of, the body comes back.
+            InTheCar = false;
+        }
+    }
+    // A pending stand-up would switch a dead body on, or pull a respawned one back here.
+    CancelInvoke(&MPGameManager::TryStandUp);
+    MPPlayerController* p = playerAvatar.get();
+    if (!p) return;
+    if (Transform* ragdoll = p->PlayerRagdoll.get(); ragdoll && ragdoll->gameObject()->activeSelf()) {
+        if (const Rigidbody* hips = Hips(*p)) p->transform()->SetPosition(hips->transform()->position());
+        ragdoll->gameObject()->SetActive(false);
+    }
+    p->gameObject()->SetActive(true);
+}
+
 void MPGameManager::ScarePeople(Vector3 pos, bool runMusic) {
     // Everyone near runs; the cue needs at least one who was not running already.
     const int newlyRunning = VehicleSeat::ScareCrowd(pos, scareMask);

@@ -149,6 +149,8 @@ void MPPlayerController::TakeDmgMP(std::int32_t damage, std::int32_t attackerVie
 
 void MPPlayerController::Die(MPPlayerController* attacker, std::int32_t gunId, bool headShot, const RpcInfo& info) {
     IsAlive = false;
+    // The others see the driver's body in the seat and can shoot it there.
+    if (MPGameManager* gm = MPGameManager::Instance()) gm->LeaveRide();
     NetworkView* mine = networkView();
     const std::int32_t ownViewId = mine ? mine->ViewID() : 0;
     // Nobody is told of a death by one's own hand or by someone who has left.

@@ -45,6 +45,7 @@
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/player/MPPlayerController.h"
+#include "platform/multiplayer/NetView.h"
 #include "population/ManAI.h"
 #include "support/EngineFixture.h"
 #include "vehicles/BasicCameraInput.h"
@@ -298,6 +299,87 @@ TEST_F(MatchVehicles, jumpingOutOnFootDoesNothing) {
     gm->JumpFromVehicle();
     EXPECT_TRUE(me->gameObject()->activeSelf());
     EXPECT_FALSE(gm->IsInvoking("TryStandUp"));
+}
+
+// ---- dying in a seat or in a jump-out's tumble ----
+
+class EndOfTheRide : public MatchVehicles, public testing::WithParamInterface<JumpCase> {
+protected:
+    // Into the ride at the origin; the vehicle's root.
+    Transform* Board(Ride ride) {
+        switch (ride) {
+            case Ride::Car: {
+                MobileInputGet* car = Car(0, {0.f, 1.f, 0.f}, 40.f);
+                Step(2, kDt);
+                DriveCar(car);
+                return car->transform();
+            }
+            case Ride::Heli: {
+                HeliController* heli = Heli({0.f, 0.f, 0.f}, 40.f);
+                gm->heliToDrive = heli;
+                gm->EnterExitHeli();
+                return heli->transform();
+            }
+            case Ride::Plane: {
+                Transform* plane = Plane({0.f, 0.f, 0.f}, 40.f);
+                gm->planeToDrive = plane;
+                gm->EnterExitPlane();
+                return plane;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The others see the driver's body in the seat and may shoot it there: the death takes him
+// out of the vehicle, and the respawned body is not pulled back into it.
+TEST_P(EndOfTheRide, leavesTheVehicleAndTheRespawnStaysWhereItIsPut) {
+    ASSERT_TRUE(Board(GetParam().ride));
+    ASSERT_TRUE(gm->InTheCar);
+    me->Die(nullptr, 0, false, RpcInfo{});
+    EXPECT_FALSE(gm->InTheCar);
+    EXPECT_FALSE(gm->carToDrive || gm->heliToDrive || gm->planeToDrive);
+    EXPECT_TRUE(me->gameObject()->activeSelf());
+    EXPECT_FALSE(On(ui->CarControls) || On(ui->HeliControls) || On(ui->planeControls));
+    const Vector3 spawn{60.f, 0.f, 60.f};
+    me->transform()->SetPosition(spawn);
+    Seconds(0.5f);
+    EXPECT_LT(Vector3::Distance(me->transform()->position(), spawn), 1.f);
+}
+
+// The results and the podium come on their own cameras and panels, not the seat's.
+TEST_P(EndOfTheRide, theMatchsEndTakesHimOutOfTheVehicle) {
+    ASSERT_TRUE(Board(GetParam().ride));
+    gm->EndMatch();
+    EXPECT_FALSE(gm->InTheCar);
+    EXPECT_FALSE(gm->carToDrive || gm->heliToDrive || gm->planeToDrive);
+    EXPECT_FALSE(gm->carCam->gameObject()->activeSelf());
+    EXPECT_FALSE(gm->heliCam->gameObject()->activeSelf());
+    EXPECT_FALSE(On(ui->CarControls) || On(ui->HeliControls) || On(ui->planeControls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndOfTheRide, testing::ValuesIn(kJumps), [](const auto& info) {
+    return std::string(info.param.ride == Ride::Car ? "car" : info.param.ride == Ride::Heli ? "helicopter" : "plane");
+});
+
+TEST_F(MatchVehicles, dyingInAJumpOutsTumbleEndsItWhereTheRagdollLiesAndNothingStandsUpLater) {
+    MobileInputGet* car = Car(0, {0.f, 1.f, 0.f});
+    Step(2, kDt);
+    DriveCar(car);
+    gm->JumpFromVehicle();
+    Seconds(0.5f);
+    ASSERT_FALSE(me->gameObject()->activeSelf());
+    const Vector3 lies = me->PlayerRoot->transform()->position();
+    me->Die(nullptr, 0, false, RpcInfo{});
+    EXPECT_TRUE(me->gameObject()->activeSelf());
+    EXPECT_FALSE(me->PlayerRagdoll->gameObject()->activeSelf());
+    EXPECT_LT(Vector3::Distance(me->transform()->position(), lies), 1e-3f);
+    EXPECT_FALSE(gm->IsInvoking("TryStandUp"));
+    // The respawn puts him elsewhere; no stand-up brings him back to the tumble.
+    const Vector3 spawn{60.f, 0.f, 60.f};
+    me->transform()->SetPosition(spawn);
+    Seconds(4.f);
+    EXPECT_LT(Vector3::Distance(me->transform()->position(), spawn), 1.f);
 }
 
 // ---- the taxi and hover cars ----

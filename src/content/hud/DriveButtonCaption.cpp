@@ -25,6 +25,7 @@ void DriveButtonDock::LateUpdate() {
     EitherHud::OnDirector([&](const auto& gm) {
         if (gm.InTheCar && gm.carToDrive) dockAt = slot.get();
         else if (gm.InTheCar && gm.heliToDrive) dockAt = heliSlot.get();
+        else if (gm.InTheCar && gm.planeToDrive) dockAt = planeSlot.get();
     });
     const bool inCar = dockAt != nullptr;
     if (inCar && !docked_) {

@@ -3,8 +3,8 @@
 // The drive button: the same button gets the player in and out, so it reads "ENTER" on foot
 // and "EXIT" in a vehicle. On foot it sits with the context buttons beside the fire button;
 // in a car that spot is the middle of the chase view, so the dock moves it into the car
-// panel's own slot under the status panel (the helicopter panel's in flight) and puts it
-// back on foot.
+// panel's own slot under the status panel (the helicopter panel's in flight, over the plane
+// panel's exit in the plane, so one exit shows) and puts it back on foot.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -26,6 +26,7 @@ class DriveButtonDock final : public Behaviour {
 public:
     Ref<Transform> slot;      // the car panel's place for it
     Ref<Transform> heliSlot;  // the helicopter panel's
+    Ref<Transform> planeSlot; // the plane panel's exit, which the button then covers
 
     bool docked() const { return docked_; }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,51 @@ TEST_F(MatchVehicles, theSpeedometerReadsTheDrivenCarsSpeed) {
     std::snprintf(expected, sizeof expected, "%.0f kmh", kmh);
     EXPECT_EQ(ui->speedTxt->text, expected);
     EXPECT_NEAR(Mathf::DeltaAngle(ui->speedNeedle->transform()->localEulerAngles().z, -kmh), 0.f, 1.f);
+}
+
+// The drive button that offered the vehicle stays offered inside it: it docks into the car's,
+// the helicopter's and the plane's panel (over the plane's own exit, so one exit shows) and
+// goes back among the context buttons on foot.
+TEST_F(MatchVehicles, theDriveButtonDocksIntoEachVehiclesPanelAndComesBackOnFoot) {
+    MobileInputGet* car = Car(0, {0.f, 1.f, 0.f});
+    HeliController* heli = Heli({30.f, 0.f, 0.f});
+    Transform* plane = Plane({80.f, 0.f, 0.f});
+    ASSERT_TRUE(car && heli && plane);
+    Step(2, kDt);
+    GameObject* button = ui->driveButton.get();
+    ASSERT_TRUE(button);
+    const Transform* home = button->transform()->parent();
+    auto inside = [button](const Ref<GameObject>& panel) {
+        for (const Transform* t = button->transform(); t; t = t->parent()) {
+            if (panel && t == panel->transform()) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* vehicle;
+        std::function<void()> enter;
+        Ref<GameObject> MPUIManager::*panel;
+    };
+    const Case cases[] = {
+        {"car", [&] { DriveCar(car); }, &MPUIManager::CarControls},
+        {"helicopter", [&] { gm->heliToDrive = heli; gm->EnterExitHeli(); }, &MPUIManager::HeliControls},
+        {"plane", [&] { gm->planeToDrive = plane; gm->EnterExitPlane(); }, &MPUIManager::planeControls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        ui->ShowDriveButton(true);  // its door zone offered it
+        c.enter();
+        Step(1, kDt);
+        ASSERT_TRUE(gm->InTheCar);
+        EXPECT_TRUE(inside(ui->*c.panel)) << "the exit is in the vehicle's panel";
+        EXPECT_TRUE(button->activeInHierarchy());
+        if (c.panel == &MPUIManager::CarControls) gm->EnterOrExitCar();
+        else if (c.panel == &MPUIManager::HeliControls) gm->EnterExitHeli();
+        else gm->EnterExitPlane();
+        Step(1, kDt);
+        ASSERT_FALSE(gm->InTheCar);
+        EXPECT_EQ(button->transform()->parent(), home) << "back among the context buttons";
+    }
 }
 
 // ---- riding along ----

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 
+class GameObject;
 class Text;
 class Transform;
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     Ref<Transform> home_;
+    Ref<GameObject> covered_;  // the slot's own caption, hidden while the button covers it
     int homeIndex_ = 0;
     Vector2 homeAnchorMin_, homeAnchorMax_, homePivot_, homePosition_, homeSize_;
     bool docked_ = false;

@@ -481,6 +481,9 @@ TEST_F(MatchVehicles, theDriveButtonDocksIntoEachVehiclesPanelAndComesBackOnFoot
         ASSERT_TRUE(gm->InTheCar);
         EXPECT_TRUE(inside(ui->*c.panel)) << "the exit is in the vehicle's panel";
         EXPECT_TRUE(button->activeInHierarchy());
+        const Transform* slot = button->transform()->parent();
+        const Transform* ownCaption = slot ? slot->Find("Label") : nullptr;
+        EXPECT_FALSE(ownCaption && ownCaption->gameObject()->activeSelf()) << "one caption on the exit";
         if (c.panel == &MPUIManager::CarControls) gm->EnterOrExitCar();
         else if (c.panel == &MPUIManager::HeliControls) gm->EnterExitHeli();
         else gm->EnterExitPlane();

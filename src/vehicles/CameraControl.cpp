@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
+#include "online/interface/MPUIManager.h"
 #include "vehicles/ChaseCameraRig.h"
 #include "vehicles/GlobalControl.h"
 #include "vehicles/Motor.h"
@@ -104,7 +105,10 @@ void CameraControl::FeedSpeedometer() {
     VehicleParent* v = vp.get();
     Rigidbody* body = v ? v->rb.get() : nullptr;
     if (!body) return;
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateSpeedometer(2.f * body->velocity().magnitude());
+    const float kmh = 2.f * body->velocity().magnitude();
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateSpeedometer(kmh);
+    // The match HUD carries the same dial on its car panel.
+    if (MPUIManager* ui = MPUIManager::Instance()) ui->UpdateSpeedometer(kmh);
 }
 
 void CameraControl::ChaseStep() { ChaseCamera::Step(*this); }

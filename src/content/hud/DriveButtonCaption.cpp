@@ -25,6 +25,7 @@ void DriveButtonDock::LateUpdate() {
     EitherHud::OnDirector([&](const auto& gm) {
         if (gm.InTheCar && gm.carToDrive) dockAt = slot.get();
         else if (gm.InTheCar && gm.heliToDrive) dockAt = heliSlot.get();
+        else if (gm.InTheCar && gm.planeToDrive) dockAt = planeSlot.get();
     });
     const bool inCar = dockAt != nullptr;
     if (inCar && !docked_) {
@@ -35,6 +36,11 @@ void DriveButtonDock::LateUpdate() {
         homePivot_ = rect->pivot();
         homePosition_ = rect->anchoredPosition();
         homeSize_ = rect->sizeDelta();
+        // Over a button with a caption of its own (the plane's exit) only one caption shows.
+        if (Transform* own = dockAt->Find("Label"); own && own->gameObject()->activeSelf()) {
+            own->gameObject()->SetActive(false);
+            covered_ = own->gameObject();
+        }
         t->SetParent(dockAt, false);
         rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
         rect->SetPivot({0.5f, 0.5f});
@@ -42,6 +48,8 @@ void DriveButtonDock::LateUpdate() {
         rect->SetSizeDelta({});
         docked_ = true;
     } else if (!inCar && docked_) {
+        if (GameObject* own = covered_.get()) own->SetActive(true);
+        covered_ = {};
         // Back among the context buttons where it was, whichever the next door is.
         if (Transform* home = home_.get()) {
             t->SetParent(home, false);

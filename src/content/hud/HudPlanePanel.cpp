@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/DriveButtonCaption.h"
 #include "content/hud/HudKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -221,6 +222,10 @@ void SideButtons(GameObject* panel, Hud& ui) {
     exit->onClick.AddListener([self = Ref<Hud>(&ui)] {
         if (auto* u = self.get()) u->EnterExitCar();
     });
+    // The drive button, reading EXIT, docks over this one while it is offered.
+    if (DriveButtonDock* dock = panel->transform()->parent()->GetComponent<DriveButtonDock>()) {
+        dock->planeSlot = exit->transform();
+    }
     Image* bail = Round(panel, "Plane Jump Out", Color(0.55f, 0.16f, 0.14f, 0.85f), kTopLeft, {56.f, -240.f}, 62.f,
                         Bail(), "");
     OnClick(bail->gameObject(), ui, [](auto& u) { u.JumpFromCar(); });

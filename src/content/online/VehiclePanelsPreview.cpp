@@ -48,6 +48,7 @@ protected:
         if (Look* l = me_->look.get()) l->SetPitchYaw(4.f, 35.f);
         // A stand-in for the driven car, so the exit docks in the car panel's slot.
         car_ = GameObject::Create("Preview Car")->AddComponent<MobileInputGet>();
+        plane_ = GameObject::Create("Preview Plane")->transform();  // and over the plane panel's exit
         crosshairs_ = GameObject::Find("Crosshairs");
     }
 
@@ -79,7 +80,8 @@ private:
         Show(ui.planeControls, plane);
         gm.InTheCar = !foot;
         gm.carToDrive = car ? car_ : Ref<MobileInputGet>();
-        ui.ShowDriveButton(car || foot);
+        gm.planeToDrive = plane ? plane_ : Ref<Transform>();
+        ui.ShowDriveButton(car || plane || foot);
         if (car) {
             ui.ShowNosButton(true);
             ui.UpdateNos(0.7f);
@@ -103,6 +105,7 @@ private:
     bool opened_ = false;
     Ref<MPPlayerController> me_;
     Ref<MobileInputGet> car_;
+    Ref<Transform> plane_;
     Ref<GameObject> crosshairs_;
 };
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/MobileInputGet.h"
@@ -475,6 +479,100 @@ TEST_F(MatchVehicles, stuntModeOffClearsTheStuntTextAndRestoresRotationCorrectio
     EXPECT_FALSE(flip->enabled() || stunt->enabled());
     EXPECT_FALSE(stunt->drifting || stunt->dejaVu);
     EXPECT_NE(flip->rotationCorrection, Vector3::zero) << "the correction is back";
+}
+
+// The HUD's own stunt button on the car panel: on shows the stunt-on picture and a zero
+// score, and a second press turns the mode off again with the stunt-off picture and no score.
+TEST_F(MatchVehicles, theStuntButtonOnTheCarPanelTurnsStuntModeOnAndOff) {
+    MobileInputGet* car = Car(0, {0.f, 1.f, 0.f});
+    ASSERT_TRUE(car);
+    Step(2, kDt);
+    DriveCar(car);
+    car->useAccelerometer = false;
+    ASSERT_TRUE(On(ui->CarControls));
+    Transform* found = ui->CarControls->transform()->Find("Stunt Mode");
+    Button* button = found ? found->GetComponent<Button>() : nullptr;
+    ASSERT_TRUE(button) << "the car panel carries the stunt button";
+    ASSERT_TRUE(ui->stuntOn && ui->stuntOff && ui->stuntOn != ui->stuntOff);
+    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff) << "a car is entered with stunts off";
+
+    button->Press();
+    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOn);
+    EXPECT_EQ(ui->stuntScoreText->text, "Score: 0");
+    EXPECT_EQ(ui->stunter.get(), car->GetComponent<StuntDetect>());
+
+    button->Press();
+    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
+    EXPECT_EQ(ui->stuntScoreText->text, "");
+    EXPECT_FALSE(ui->stunter);
+}
+
+// The chase camera feeds the match HUD's speedometer each physics step, as it does the city's:
+// twice the car's speed in m/s, in whole km/h.
+TEST_F(MatchVehicles, theSpeedometerReadsTheDrivenCarsSpeed) {
+    MobileInputGet* car = Car(0, {0.f, 1.f, 0.f});
+    ASSERT_TRUE(car);
+    Step(2, kDt);
+    DriveCar(car);
+    ASSERT_TRUE(ui->speedTxt && ui->speedNeedle);
+    Rigidbody* body = car->vp->rb.get();
+    ASSERT_TRUE(body);
+    body->SetVelocity({0.f, 0.f, 15.f});
+    Step(1, kDt);
+    const float kmh = 2.f * body->velocity().magnitude();
+    ASSERT_GT(kmh, 10.f);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.0f kmh", kmh);
+    EXPECT_EQ(ui->speedTxt->text, expected);
+    EXPECT_NEAR(Mathf::DeltaAngle(ui->speedNeedle->transform()->localEulerAngles().z, -kmh), 0.f, 1.f);
+}
+
+// The drive button that offered the vehicle stays offered inside it: it docks into the car's,
+// the helicopter's and the plane's panel (over the plane's own exit, so one exit shows) and
+// goes back among the context buttons on foot.
+TEST_F(MatchVehicles, theDriveButtonDocksIntoEachVehiclesPanelAndComesBackOnFoot) {
+    MobileInputGet* car = Car(0, {0.f, 1.f, 0.f});
+    HeliController* heli = Heli({30.f, 0.f, 0.f});
+    Transform* plane = Plane({80.f, 0.f, 0.f});
+    ASSERT_TRUE(car && heli && plane);
+    Step(2, kDt);
+    GameObject* button = ui->driveButton.get();
+    ASSERT_TRUE(button);
+    const Transform* home = button->transform()->parent();
+    auto inside = [button](const Ref<GameObject>& panel) {
+        for (const Transform* t = button->transform(); t; t = t->parent()) {
+            if (panel && t == panel->transform()) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* vehicle;
+        std::function<void()> enter;
+        Ref<GameObject> MPUIManager::*panel;
+    };
+    const Case cases[] = {
+        {"car", [&] { DriveCar(car); }, &MPUIManager::CarControls},
+        {"helicopter", [&] { gm->heliToDrive = heli; gm->EnterExitHeli(); }, &MPUIManager::HeliControls},
+        {"plane", [&] { gm->planeToDrive = plane; gm->EnterExitPlane(); }, &MPUIManager::planeControls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        ui->ShowDriveButton(true);  // its door zone offered it
+        c.enter();
+        Step(1, kDt);
+        ASSERT_TRUE(gm->InTheCar);
+        EXPECT_TRUE(inside(ui->*c.panel)) << "the exit is in the vehicle's panel";
+        EXPECT_TRUE(button->activeInHierarchy());
+        const Transform* slot = button->transform()->parent();
+        const Transform* ownCaption = slot ? slot->Find("Label") : nullptr;
+        EXPECT_FALSE(ownCaption && ownCaption->gameObject()->activeSelf()) << "one caption on the exit";
+        if (c.panel == &MPUIManager::CarControls) gm->EnterOrExitCar();
+        else if (c.panel == &MPUIManager::HeliControls) gm->EnterExitHeli();
+        else gm->EnterExitPlane();
+        Step(1, kDt);
+        ASSERT_FALSE(gm->InTheCar);
+        EXPECT_EQ(button->transform()->parent(), home) << "back among the context buttons";
+    }
 }
 
 // ---- riding along ----

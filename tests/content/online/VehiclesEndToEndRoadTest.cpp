@@ -249,11 +249,13 @@ TEST_F(VehiclesEndToEnd, annDrivesJumpsOutFliesTheHelicopterAndTakesThePlaneWhil
     EXPECT_GT(bob->Run([this] { return CopyAt(annActor).y; }), padHeight + 3.f) << "Bob sees Ann up there with it";
     FramesUntil(*ann, [padHeight] { return Heli()->transform()->position().y < padHeight + 0.5f; }, 15.f,
                 [] { VirtualInput::SetAxis("Vertical2", -1.f); });
-    ann->Run([] {
+    // The same drive button that got her in stays offered in flight and gets her out.
+    EXPECT_TRUE(ann->Run([] {
         VirtualInput::SetAxis("Vertical2", 0.f);
-        Hud().EnterExitCar();  // the drive button's action, as in the car: the same button leaves
-        return 0;
-    });
+        const bool offered = Shown(Hud().driveButton);
+        Press(Hud().driveButton);
+        return offered;
+    })) << "the drive button is gone in flight: no way out of the helicopter";
     EXPECT_TRUE(ann->Run([] {
         return !Director().InTheCar && !Director().heliToDrive && !Shown(Hud().HeliControls) &&
                Shown(Hud().FPSControls) && Me()->gameObject()->activeSelf() && !Heli()->EnableControls;

@@ -78,15 +78,19 @@ protected:
         if (RectTransform* panel = ui->scoreboard.get()) panel->SetSizeDelta({183.f, 8 * 20.f + 20.f});
         if (GameObject* hint = ui->tapToShow.get()) hint->SetActive(true);
 
-        victim_ = MatchPreviewKit::RemotePlayer("Mira_K", OnStreet(kVictimSpot), 200.f, kMiraLooks);
-        MatchPreviewKit::RemotePlayer("Rook", OnStreet(kMateSpot), 230.f, kRookLooks)->SwitchWeaponRPC(kRifle);
+        victim_ = MatchPreviewKit::RemotePlayer("Dusk", OnStreet(kVictimSpot), 200.f, kMiraLooks);
+        MPPlayerController* rook = MatchPreviewKit::RemotePlayer("Rook", OnStreet(kMateSpot), 230.f, kRookLooks);
+        rook->SwitchWeaponRPC(kRifle);
+        // Their tags and bars as the teams show them: Rook at our side, Dusk the other.
+        rook->UpdateTeamInfo(1);
+        if (MPPlayerController* dusk = victim_.get()) dusk->UpdateTeamInfo(2);
         MPPlayerController* me = MatchPreviewKit::OwnCopy("Vrel554", OnStreet(kMeSpot), kMeYaw, 6.f);
         gm->playerAvatar = me;
         MatchPreviewKit::GunInHand(*me, kRifle);
         ui->SelectWeapon(MPUIManager::kPrimarySlot);
         // The feed so far: mates blue, enemies red, the local player green.
-        ui->ShowKillFeed("Tarn", "Oakley", kPistol, true);
-        ui->ShowKillFeed("Dusk", "BlueFox", kSniper, false);
+        ui->ShowKillFeed("Tarn", "Oakley", kPistol, false);
+        ui->ShowKillFeed("Rook", "BlueFox", kSniper, true);
         ui->ShowKillFeed("Vrel554", "Pip", kRifle, true);
         ui->ShowKillFeed("Nessa", "Nessa", kGrenade, false);
     }
@@ -105,8 +109,8 @@ private:
     // The third kill in a row, as the kill confirmation and the feed show it.
     void Kill(MPUIManager& ui) {
         if (MPPlayerController* v = victim_.get()) v->ShowDeathRagdoll();
-        ui.ShowKillFeed("Vrel554", "Mira_K", kRifle, true);
-        ui.ShowKillUI("Mira_K");
+        ui.ShowKillFeed("Vrel554", "Dusk", kRifle, true);
+        ui.ShowKillUI("Dusk");
         ui.currentStreak = 3;
         ui.badgesToShow = {4, 7};
         ui.ShowKillBadge();

@@ -289,6 +289,9 @@ private:
     void TakeOwnTeam(int teamId, const char* logLead);
     // Team `teamId`'s name as the teams utility lists it (entry teamId - 1).
     static std::string TeamEntry(int teamId);
+    // Once the local team is first known: every player still on the director's list is shown
+    // again against it (team-mates leave the list as they are recoloured).
+    static void RecolourOthers();
     bool awaitingTeam_ = false;  // asked a master for a team and not answered yet
 
 public:

@@ -41,14 +41,17 @@ bool IsTeam(int teamId) { return teamId >= 1 && teamId <= MatchCatalogue::kTeamC
 std::uint8_t Byte(int teamId) { return static_cast<std::uint8_t>(teamId); }
 
 // The team the local player takes when he is master himself and nobody can pick for him:
-// the coordinator's rule for a newcomer, on the counts as they stand (joining counts him).
+// the coordinator's rule for a newcomer (joining counts him). The members are read from the
+// room's players, not the director's counts: a master who left a moment ago is out of the
+// room already while his copy, and so his count, goes only at the end of the frame.
 int OwnPick() {
     const MPGameManager* gm = MPGameManager::Instance();
     const NetRoom* room = NetworkClient::Get().CurrentRoom();
-    NetTeams::Get().RefreshMembers();
+    NetTeams& teams = NetTeams::Get();
+    teams.RefreshMembers();
     if (!gm) return kFirstTeam;
-    return LumoPlayerManager::ChooseTeam(room ? room->PlayerCount() : 1, gm->team_1_player_count,
-                                         gm->team_2_player_count, gm->score_team_1, gm->score_team_2);
+    return LumoPlayerManager::ChooseTeam(room ? room->PlayerCount() : 1, teams.MembersCount(1), teams.MembersCount(2),
+                                         gm->score_team_1, gm->score_team_2);
 }
 }  // namespace
 
@@ -88,6 +91,7 @@ void MPPlayerController::TakeTeamAtFirstFrame() {
     // teamless he would fight for neither side, so he picks as he would for a newcomer.
     Debug::Log("the master with company: picking my own team");
     JoinTeam(OwnPick());
+    RecolourOthers();  // announcements that came before showed everyone as an enemy
 }
 
 void MPPlayerController::AskMasterForTeam() {
@@ -98,6 +102,7 @@ void MPPlayerController::AskMasterForTeam() {
     if (NetworkClient::Get().IsMasterClient()) {
         Debug::Log("no team yet and now the master: picking my own");
         JoinTeam(OwnPick());
+        RecolourOthers();  // announcements that came before showed everyone as an enemy
         return;
     }
     NetworkView* view = SendingView("team request");
@@ -156,6 +161,12 @@ void MPPlayerController::JoinTeam_RPC(std::uint8_t team) {
     MPGameManager* gm = MPGameManager::Instance();
     if (!gm) return;
     if (gm->gameStarted && !gm->gameEnded) Respawn();  // joined a running match
+    RecolourOthers();
+}
+
+void MPPlayerController::RecolourOthers() {
+    MPGameManager* gm = MPGameManager::Instance();
+    if (!gm) return;
     // A copy: team-mates leave the list as they are recoloured.
     const std::vector<Ref<Transform>> others = gm->otherPlayers;
     for (const Ref<Transform>& t : others) {

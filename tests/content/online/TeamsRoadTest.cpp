@@ -250,6 +250,36 @@ TEST_F(TeamsRoad, aNewcomerWhoseMasterLeavesWithoutAnsweringAsksTheNewMaster) {
     ExpectSides({{"Bob", 2}, {"Cid", 1}});
 }
 
+TEST_F(TeamsRoad, aTeamlessPlayerWhoBecomesMasterPicksHisOwnTeamAndRecoloursEveryoneHeListed) {
+    GameThread* a = Player("Ann");
+    ASSERT_EQ(InWithTeam(a), 1);
+    // Bob's answers never reach him: he stays teamless while Cid and Dee get theirs.
+    bed.room().SetMessageFilter([](std::int32_t, const ServerMessage& m) { return IsCall(m, "JoinTeam_RPC"); });
+    GameThread* b = Player("Bob");
+    In(b);
+    const std::int32_t bob = MatchBed::ActorOf(*b);
+    ASSERT_TRUE(a->WaitForLog("team asked for by actor " + std::to_string(bob)));
+    bed.DropCallTo(bob, "JoinTeam_RPC");
+    GameThread* c = Player("Cid");
+    ASSERT_EQ(InWithTeam(c), 1);  // Ann counted Bob in team 2
+    GameThread* d = Player("Dee");
+    ASSERT_EQ(InWithTeam(d), 2);
+    ASSERT_EQ(b->Run([] { return Team(); }), 0);
+    for (const char* other : {"Ann", "Cid", "Dee"}) {
+        ASSERT_EQ(b->Run([other] { return SideOf(other); }), Side::Enemy) << other << " before Bob's team";
+    }
+    // Ann leaves without Bob's team: Bob, master now, picks his own on the counts he holds
+    // (Cid in 1, Dee in 2, level), and Cid, on his list as an enemy so far, is his mate.
+    Leave(a);
+    EXPECT_TRUE(b->WaitFor([] { return Team() > 0; }, 30)) << "the new master picked his own team";
+    EXPECT_TRUE(b->Logged("no team yet and now the master: picking my own"));
+    bed.StopDropping();
+    ASSERT_TRUE(bed.Seconds(0.5));
+    EXPECT_EQ(b->Run([] { return Team(); }), 1);
+    ExpectCounts({2, 1}, "after Bob picked");
+    ExpectSides({{"Bob", 1}, {"Cid", 1}, {"Dee", 2}});
+}
+
 TEST_F(TeamsRoad, aPlayerWhoJoinsARunningMatchIsRespawnedInHisTeamsBaseOnceHisTeamComes) {
     GameThread* a = Player("Ann");
     GameThread* b = Player("Bob");

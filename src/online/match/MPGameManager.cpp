@@ -64,6 +64,8 @@ void MPGameManager::Declare(Declarations<MPGameManager>& d) {
     d.Method("StartPrivateMatch", &MPGameManager::StartPrivateMatch);
     d.Method("TryStandUp", &MPGameManager::TryStandUp);
     d.Method("AllowRunMusic", &MPGameManager::AllowRunMusic);
+    d.Method("ExplodeOldestGrenade", &MPGameManager::ExplodeOldestGrenade);
+    d.Method("EnableLastFence", &MPGameManager::EnableLastFence);
 }
 
 int MPGameManager::RoomMode() const {

@@ -14,7 +14,9 @@
 // disconnection cameras, spawn point), MPGameManagerPools.cpp (bullet decals),
 // MPGameManagerVehicles.cpp (getting into and out of cars, the helicopter and the plane,
 // jumping out, stunt mode), MPGameManagerServices.cpp (distance to the player, pause blur,
-// grabbing, standing up after a ragdoll, scaring pedestrians, the world marker).
+// grabbing, standing up after a ragdoll, scaring pedestrians, the world marker),
+// MPGameManagerExplosions.cpp (throws, fuses, the rocket's impact, the blast, breakable
+// fences and trees, the snowball ring).
 
 #include <cstdint>
 #include <vector>
@@ -46,8 +48,7 @@ public:
     static constexpr int kRoomClosed = -9999;  // roomClosingTime once the room has closed
 
     Ref<SpawnManager> Spawner;    // spawn-point choice once the round runs
-    // The podium object, hidden until the end (content). Dressing it (WinnerManager) comes
-    // with the victory podium.
+    // The podium object, hidden until the end (content); its WinnerManager dresses it.
     Ref<GameObject> victoryScene;
     // Actor number of the first player of the sorted results; 0 until the results are made.
     // The player record itself is found through the room by this number.
@@ -191,6 +192,34 @@ public:
     // ---- pools (MPGameManagerPools.cpp) ----
     // The next bullet decal, detached from any parent; the caller places, turns and scales it.
     GameObject* GetBulletDecal();
+
+    // ---- explosions and throwables (MPGameManagerExplosions.cpp) ----
+    // A blast is computed only on the client that threw the grenade or owns the rocket; the
+    // others are only told to show it.
+    int grenadeRadius = 10;        // metres; a boogie bomb 0.75 of it, a rocket's impact half
+    LayerMask explosionMask;       // layers the blast looks at (content)
+    std::vector<Ref<Transform>> activeGrenades;  // this client's live grenades, oldest first
+    const Prefab* snowBall = nullptr;            // the snowball template (content)
+    std::vector<Ref<GameObject>> snowBalls;      // the snowball ring
+    int totalSnowBalls = 10;
+    int nextsnowBall = 0;
+    std::vector<Ref<GameObject>> fences;  // broken fences and trees waiting to come back, oldest first
+
+    // The networked gun's throw: a grenade or boogie bomb (throw power 10 or less) through the
+    // room, or a local snowball that costs one coin.
+    void SpawnGrenade(Transform* fakeNade, Vector3 force, float explodeDelay, int tPow);
+    // By name, one per throw: the oldest live grenade goes off.
+    void ExplodeOldestGrenade();
+    // The impact of a rocket this client owns.
+    void NetworkExplosion(Vector3 pos, GameObject* rocket);
+    // The blast itself; radius 0 with force 0 is a firework (sound and effect only).
+    void MakeExplosion(Vector3 pos, float radius, float forceMultiplier, bool boogieNade, int gunId);
+    void BreakFence(Transform* fence);
+    void BreakTree(Transform* tree);
+    // By name, 60 s after each break: the oldest broken object comes back.
+    void EnableLastFence();
+    // The next snowball, switched on.
+    GameObject* GetSnowBall();
 
     // ---- private room ----
     void MakeRoomPublic();

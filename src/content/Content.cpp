@@ -21,6 +21,7 @@
 #include "content/online/FeedPreview.h"
 #include "content/online/KillPreview.h"
 #include "content/online/PickUpPreview.h"
+#include "content/online/MatchBlastPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/VehiclesPreview.h"
 #include "content/online/MatchHudPreview.h"
@@ -87,6 +88,7 @@ void RegisterScenes() {
     MovementPreview::Register();
     RelayPreview::Register();
     PickUpPreview::Register();
+    MatchBlastPreview::Register();
     RespawnPreview::Register();
     VehiclesPreview::Register();
     KillPreview::Register();

@@ -3,13 +3,15 @@
 // with no wanted level and no city director), a person is only a loose body here, each broken
 // fence and tree comes back 60 s after its own break in break order, the boogie bomb touches
 // nothing and plays the crickets for nobody, a firework is only sound; and the paid snowball's
-// ring and coin.
+// ring and coin; and the match scene's wiring and throwables.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "content/online/MatchScene.h"
+#include "content/online/OnlineTemplates.h"
 #include "content/vehicles/Fleet.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "content/world/Props.h"
@@ -17,6 +19,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,6 +29,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
+#include "online/match/MPGrenade.h"
+#include "platform/multiplayer/NetworkPoseSync.h"
+#include "platform/multiplayer/NetworkView.h"
 #include "support/EngineFixture.h"
 #include "vehicles/VehicleParent.h"
 
@@ -186,6 +193,38 @@ TEST_F(MatchBlast, theEleventhSnowballIsTheFirstSwitchedOnAndEachThrowCostsOneCo
     EXPECT_LT(Vector3::Distance(thrown->GetComponent<Rigidbody>()->velocity(), {0.f, 3.f, 12.f}), 1e-4f);
     EXPECT_TRUE(gm->activeGrenades.empty());
     EXPECT_FALSE(gm->IsInvoking("ExplodeOldestGrenade"));
+}
+
+// ---- content ----
+
+class MatchBlastContent : public EngineFixture {};
+
+TEST_F(MatchBlastContent, theMatchDirectorLooksAtEveryLayerAndThrowsTheNotesWad) {
+    MatchScene::BuildMatch();
+    const MPGameManager* gm = Object::FindObjectOfType<MPGameManager>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->explosionMask.value, Physics::kAllLayers);
+    EXPECT_EQ(gm->snowBall, WeaponTemplates::SnowBall());
+}
+
+TEST_F(MatchBlastContent, theThrownExplosivesAreNetworkedBouncyBodiesNamedByTheirKind) {
+    OnlineTemplates::Register();
+    for (const char* name : {MPGameManager::kGrenadeTemplate, MPGameManager::kBoogieBombTemplate}) {
+        SCOPED_TRACE(name);
+        const Prefab* tpl = Prefab::Find(name);
+        ASSERT_NE(tpl, nullptr);
+        GameObject* go = Object::Instantiate(*tpl);
+        EXPECT_EQ(go->name().front(), name[0]);  // the kind, read when it goes off
+        EXPECT_NE(go->GetComponent<NetworkView>(), nullptr);
+        EXPECT_NE(go->GetComponent<NetworkPoseSync>(), nullptr);
+        EXPECT_NE(go->GetComponent<MPGrenade>(), nullptr);
+        const Rigidbody* body = go->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->isKinematic());  // not in a room: nobody else's copy
+        const Collider* c = go->GetComponent<Collider>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->material().bounciness, 0.f);
+    }
 }
 
 }  // namespace

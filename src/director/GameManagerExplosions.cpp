@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "director/AudioManager.h"
-#include "director/Bank.h"
 #include "director/FxManager.h"
 #include "engine/app/Debug.h"
 #include "engine/audio/AudioSource.h"
@@ -34,9 +33,11 @@
 #include "population/FollowAI.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
+#include "shared/Breakables.h"
 #include "shared/HitRoutes.h"
 #include "shared/VehicleSeat.h"
 #include "shared/ObjectRing.h"
+#include "shared/Throw.h"
 #include "vehicles/HeliController.h"
 
 namespace {
@@ -49,8 +50,6 @@ constexpr float kPropKeepsBodyWithin = 40.f;  // metres from the player
 constexpr float kFreezeReach = 300.f;
 constexpr float kRunMusicPause = 5.f;
 constexpr float kCashLife = 40.f;
-constexpr float kThrowLift = 3.f;            // m/s added upwards to every throw
-constexpr float kThrowSpin = 50.f;
 
 FxManager* Fx() { return FxManager::Instance(); }
 AudioManager* Sound() { return AudioManager::Instance(); }
@@ -99,22 +98,7 @@ Hit GameManager::BlastHit(const HitRow& row, Collider& c, Vector3 pos, float rad
     return h;
 }
 
-void GameManager::RegisterBlastReceivers() {
-    HitRoutes& routes = HitRoutes::Get();
-    const Ref<GameManager> self(this);
-    routes.Receive(HitSource::Blast, HitKey::Tag("Fence"), "GameManager", [self](const Hit& h) {
-        GameManager* gm = self.get();
-        if (!gm) return false;
-        gm->BreakFence(h.receiver);
-        return true;
-    });
-    routes.Receive(HitSource::Blast, HitKey::ParentTag("Tree"), "GameManager", [self](const Hit& h) {
-        GameManager* gm = self.get();
-        if (!gm) return false;
-        gm->BreakTree(h.receiver);
-        return true;
-    });
-}
+void GameManager::RegisterBlastReceivers() { Breakables::Receive(*this, "GameManager"); }
 
 // --- Pools -----------------------------------------------------------------------------------
 
@@ -157,16 +141,10 @@ void GameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explode
         activeGrenades.push_back(thrown->transform());
         Invoke(&GameManager::ExplodeOldestGrenade, explodeDelay);
     } else {
-        thrown = GetSnowBall();
+        thrown = Throw::PaidSnowball(GetSnowBall(), *fakeNade);
         if (!thrown) return;
-        thrown->transform()->SetPositionAndRotation(fakeNade->position(), fakeNade->rotation());
-        if (Bank* bank = Bank::Instance()) bank->DeductMoney(1);
     }
-    thrown->transform()->SetLocalScale(fakeNade->lossyScale());
-    if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) {
-        body->SetVelocity(force + Vector3(0.f, kThrowLift, 0.f));
-        body->AddTorque(force * kThrowSpin);
-    }
+    Throw::Launch(*thrown, *fakeNade, force);
 }
 
 void GameManager::ExplodeOldestGrenade() {
@@ -183,16 +161,13 @@ void GameManager::ExplodeOldestGrenade() {
 // --- Breakables ------------------------------------------------------------------------------
 
 void GameManager::Hide(GameObject* broken) {
-    fences.push_back(broken);
-    broken->SetActive(false);
+    Breakables::Hide(fences, broken);
     Invoke(&GameManager::EnableLastFence, kFenceComesBack);
 }
 
 void GameManager::BreakFence(Transform* fence) {
-    if (!fence) return;
-    Transform* whole = fence->parent() ? fence->parent() : fence;
-    // One blast can reach several pieces of one fence; it breaks (and comes back) once.
-    if (!whole->gameObject()->activeSelf()) return;
+    Transform* whole = Breakables::WholeFence(fence);
+    if (!whole) return;
     if (FxManager* fx = Fx()) fx->PlayFencePs(fence->position(), fence->eulerAngles());
     Hide(whole->gameObject());
 }
@@ -203,11 +178,7 @@ void GameManager::BreakTree(Transform* tree) {
     Hide(tree->gameObject());
 }
 
-void GameManager::EnableLastFence() {
-    if (fences.empty()) return;
-    if (GameObject* first = fences.front().get()) first->SetActive(true);
-    fences.erase(fences.begin());
-}
+void GameManager::EnableLastFence() { Breakables::BringBackOldest(fences); }
 
 // --- Bodies given to dropped props -----------------------------------------------------------
 

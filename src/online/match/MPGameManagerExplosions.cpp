@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <string>
 
-#include "director/Bank.h"
 #include "director/ExtensionMethods.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
@@ -33,14 +32,14 @@
 #include "platform/multiplayer/NetPlayer.h"
 #include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetworkView.h"
+#include "shared/Breakables.h"
 #include "shared/HitRoutes.h"
 #include "shared/ObjectRing.h"
+#include "shared/Throw.h"
 
 namespace {
 
 constexpr float kBoogieShare = 0.75f;    // of grenadeRadius
-constexpr float kThrowLift = 3.f;        // m/s added upwards to every throw
-constexpr float kThrowSpin = 50.f;       // torque per unit of throw force
 constexpr int kSnowballThrowPow = 10;    // a throw power above this throws a paid snowball
 constexpr float kBoogieFuseBelow = 2.f;  // s: a shorter fuse is a boogie bomb
 constexpr float kFenceComesBack = 60.f;  // s
@@ -115,17 +114,10 @@ void MPGameManager::SpawnGrenade(Transform* fakeNade, Vector3 force, float explo
         activeGrenades.emplace_back(thrown->transform());
         Invoke(&MPGameManager::ExplodeOldestGrenade, explodeDelay);
     } else {
-        // Whether the player can pay was asked before the throw.
-        thrown = GetSnowBall();
+        thrown = Throw::PaidSnowball(GetSnowBall(), *fakeNade);
         if (!thrown) return;
-        thrown->transform()->SetPositionAndRotation(fakeNade->position(), fakeNade->rotation());
-        if (Bank* bank = Bank::Instance()) bank->DeductMoney(1);
     }
-    thrown->transform()->SetLocalScale(fakeNade->lossyScale());
-    if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) {
-        body->SetVelocity(force + Vector3::up * kThrowLift);
-        body->AddTorque(force * kThrowSpin);
-    }
+    Throw::Launch(*thrown, *fakeNade, force);
 }
 
 void MPGameManager::ExplodeOldestGrenade() {
@@ -216,20 +208,7 @@ void MPGameManager::BoogieBlast(Vector3 pos, const std::vector<Ref<Collider>>& c
 void MPGameManager::RegisterBlastReceivers() {
     // Every blast asks again: registration under one name replaces itself, so the rows always
     // point at this scene's director.
-    HitRoutes& routes = HitRoutes::Get();
-    const Ref<MPGameManager> self(this);
-    routes.Receive(HitSource::Blast, HitKey::Tag("Fence"), "MPGameManager", [self](const Hit& h) {
-        MPGameManager* gm = self.get();
-        if (!gm) return false;
-        gm->BreakFence(h.receiver);
-        return true;
-    });
-    routes.Receive(HitSource::Blast, HitKey::ParentTag("Tree"), "MPGameManager", [self](const Hit& h) {
-        MPGameManager* gm = self.get();
-        if (!gm) return false;
-        gm->BreakTree(h.receiver);
-        return true;
-    });
+    Breakables::Receive(*this, "MPGameManager");
 }
 
 // ---- players caught --------------------------------------------------------------------------
@@ -265,18 +244,15 @@ void MPGameManager::HurtOtherPlayer(Collider& c, Vector3 pos, float radius, int 
 // ---- breakables ------------------------------------------------------------------------------
 
 void MPGameManager::HideBroken(GameObject* broken) {
-    fences.emplace_back(broken);
-    broken->SetActive(false);
+    Breakables::Hide(fences, broken);
     // One return per break, all with the same wait, each taking the oldest: every broken
     // object comes back 60 s after its own break.
     Invoke(&MPGameManager::EnableLastFence, kFenceComesBack);
 }
 
 void MPGameManager::BreakFence(Transform* fence) {
-    if (!fence) return;
-    Transform* whole = fence->parent() ? fence->parent() : fence;
-    // A blast may reach two pieces of one fence: it breaks, and comes back, once.
-    if (!whole->gameObject()->activeSelf()) return;
+    Transform* whole = Breakables::WholeFence(fence);
+    if (!whole) return;
     if (MPFxManager* fx = MPFxManager::Instance()) fx->PlayFencePs(fence->position(), fence->eulerAngles());
     HideBroken(whole->gameObject());
 }
@@ -288,11 +264,7 @@ void MPGameManager::BreakTree(Transform* tree) {
     HideBroken(tree->gameObject());
 }
 
-void MPGameManager::EnableLastFence() {
-    if (fences.empty()) return;
-    if (GameObject* first = fences.front().get()) first->SetActive(true);
-    fences.erase(fences.begin());
-}
+void MPGameManager::EnableLastFence() { Breakables::BringBackOldest(fences); }
 
 // ---- the snowball ring -----------------------------------------------------------------------
 

@@ -17,6 +17,10 @@ struct PhysicsProxy {
     Rigidbody* body = nullptr;     // Body; for a Trigger the body it rides on, if any
     std::uint32_t layers = 0;      // one bit per layer of its colliders
     bool dynamic = false;          // a Body that is not kinematic
+    // For a standalone collider: PhysicsWorld's step count when its Bullet object was last
+    // placed (added or moved). A trigger pair whose sides both sat still since then reads the
+    // same overlap as the steps before, so the narrow phase leaves it as it is.
+    std::uint64_t placedStep = 0;
 
     // Has a body or is a controller: able to raise trigger events.
     bool Moves() const { return kind == Kind::Body || kind == Kind::Controller || body; }

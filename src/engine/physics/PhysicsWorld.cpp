@@ -60,6 +60,45 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// The narrow phase, counting the world's steps. A trigger between two standalone colliders
+// (static ones, triggers, controllers) that have not been placed for a few steps overlaps as
+// it did: its contact points were worked out at this very pose at least once, and a trigger
+// uses them only to tell touching from apart (the deepest point always stays in a manifold),
+// so they are kept instead of being found again. Parked cars' wheel and door zones resting
+// against the city's large ground meshes were most of an idle step's pair work.
+class SteppingDispatcher final : public btCollisionDispatcher {
+public:
+    explicit SteppingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&NearCallback);
+    }
+    std::uint64_t step = 0;
+
+private:
+    // Steps a pose must have been held: the step that placed it may have run its narrow
+    // phase before the placement (a rider placed after the step), so two more follow.
+    static constexpr std::uint64_t kHeldSteps = 2;
+
+    static bool Resting(const PhysicsProxy& p, std::uint64_t step) {
+        return p.kind != PhysicsProxy::Kind::Body && p.placedStep + kHeldSteps < step;
+    }
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info) {
+        const auto& self = static_cast<const SteppingDispatcher&>(d);
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto* p0 = static_cast<const PhysicsProxy*>(o0->getUserPointer());
+        const auto* p1 = static_cast<const PhysicsProxy*>(o1->getUserPointer());
+        using Kind = PhysicsProxy::Kind;
+        if (pair.m_algorithm && p0 && p1 && (p0->kind == Kind::Trigger || p1->kind == Kind::Trigger) &&
+            info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && Resting(*p0, self.step) &&
+            Resting(*p1, self.step)) {
+            return;
+        }
+        defaultNearCallback(pair, d, info);
+    }
+};
+
 }  // namespace
 
 // Broadphase pairs: only those that can push something or raise an event.
@@ -78,7 +117,7 @@ struct PhysicsFilter final : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
     layerMatrix_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<SteppingDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -351,6 +390,7 @@ void PhysicsWorld::HierarchyChanged(GameObject& go) {
 // ---- the fixed step ----------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
+    static_cast<SteppingDispatcher&>(*dispatcher_).step = ++steps_;
     Sync();
     SyncJoints();
     // Nothing moved since the sync but what the step writes back (see below).

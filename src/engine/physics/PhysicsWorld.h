@@ -286,4 +286,6 @@ private:
     std::vector<btCollisionObject*> loose_;
     bool looseDirty_ = true;
     bool rebuildAsked_ = false;  // a collider marked its body for rebuilding (SyncWritten)
+    // Fixed steps begun; standalone colliders are stamped with it when placed (placedStep).
+    std::uint64_t steps_ = 0;
 };

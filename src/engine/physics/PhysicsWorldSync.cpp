@@ -164,6 +164,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     rt.proxy.collider = &c;
     rt.proxy.body = rider;
     rt.proxy.layers = 1u << rt.layer;
+    rt.proxy.placedStep = steps_;
     rt.syncedVersion = c.transform()->version();
     rt.refilter = false;
     if (!rt.shape || rt.shapeDirty || c.transform()->lossyScale() != rt.builtScale) RefreshShape(c);
@@ -291,6 +292,7 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
     auto& rt = c.rt_;
     const Pose pose = ShapePose(c);
     rt.object->setWorldTransform(ToBt(pose.position, pose.rotation));
+    rt.proxy.placedStep = steps_;
     world_->updateSingleAabb(rt.object);
     if (rt.proxy.kind != PhysicsProxy::Kind::Trigger) WakeAround(*rt.object);
 }

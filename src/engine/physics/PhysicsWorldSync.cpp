@@ -664,8 +664,9 @@ void PhysicsWorld::StoodStill(const Transform& t) {
     if (below.colliders.empty() && below.bodies.empty()) return;
     for (Collider* c : below.colliders) c->rt_.placeAgain = true;
     for (Rigidbody* b : below.bodies) b->rt_.placeAgain = true;
-    // The full sync visits colliders and bodies in their lists' order, as it would a crowd's
-    // writes; the partial one (a few writes) would visit them in the order written, which a
-    // write left out no longer has, so the next sync is a full one.
+    // The next sync is a full one: it visits colliders and bodies in their lists' order, as
+    // it does after a crowd's writes. (After a few writes in all the partial sync would have
+    // visited the written ones in the order written, and a write left out has no place in
+    // that order; only the broadphase's insertion order can tell the two apart.)
     stoodStill_ = true;
 }

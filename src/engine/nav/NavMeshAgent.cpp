@@ -11,8 +11,11 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -211,16 +214,7 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
         return;
     }
     rt_.remainingFrame = -1;  // the agent moved
-    Transform* t = transform();
-    if (updatePosition) {
-        t->SetPosition(V(ag->npos));
-        rt_.lastWritten = t->position();
-    }
-    if (updateRotation && !rt_.stopped && dt > 0) {
-        const Vector3 flat(ag->vel[0], 0.f, ag->vel[2]);
-        if (flat.sqrMagnitude() > 1e-4f)
-            t->SetRotation(Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
-    }
+    PlaceTransform(dt);
     if (rt_.hasDestination && !rt_.arrived && stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         bool reachesEnd = false;
         float left = CornersDistance(reachesEnd);
@@ -230,6 +224,37 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
             PushParams(false);
         }
     }
+}
+
+// A crowd stands still most of the time: an agent that would put its transform where it
+// already is, to the bit, leaves it alone, so its body (bones, skin bounds, colliders) keeps
+// its version and nothing kept against it is redone. The physics is still told, and places
+// and wakes what lies below just as the write would have had it.
+void NavMeshAgent::PlaceTransform(float dt) {
+    const dtCrowdAgent* ag = CrowdAgent();
+    Transform* t = transform();
+    bool writes = false;  // a plain write would have been made
+    bool wrote = false;
+    if (updatePosition) {
+        writes = true;
+        const Vector3 to = V(ag->npos);
+        if (!SameBits(TransformWrites::LocalPositionFor(*t, to), t->localPosition())) {
+            t->SetPosition(to);
+            wrote = true;
+        }
+        rt_.lastWritten = t->position();
+    }
+    if (updateRotation && !rt_.stopped && dt > 0) {
+        const Vector3 flat(ag->vel[0], 0.f, ag->vel[2]);
+        if (flat.sqrMagnitude() > 1e-4f) {
+            writes = true;
+            wrote = TransformWrites::SetRotation(
+                        *t, Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt)) ||
+                    wrote;
+        }
+    }
+    if (!writes || wrote) return;
+    if (PhysicsWorld* physics = PhysicsWorld::Find()) physics->StoodStill(*t);
 }
 
 // ---- orders --------------------------------------------------------------------------------

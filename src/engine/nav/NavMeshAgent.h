@@ -108,6 +108,8 @@ private:
     void LeaveMesh();
     bool RequestTarget();
     void PushParams(bool force);
+    // Puts the transform where the crowd moved the agent, turned toward where it walks.
+    void PlaceTransform(float dt);
     float CornersDistance(bool& reachesEnd) const;
     // The straight path along what is left, summed; `maxCorners` below kMaxRemainingCorners
     // stops early, `whole` telling whether the sum reached the end.

@@ -79,6 +79,7 @@ private:
         bool shapeDirty = true;
         bool builtForBody = false;
         bool refilter = false;  // take out and put back so Bullet filters its pairs again
+        bool placeAgain = false;  // placed at the next sync as if its transform was written
     };
 
     bool isTrigger_ = false;

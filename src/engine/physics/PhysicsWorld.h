@@ -87,6 +87,13 @@ public:
     // dynamic one below, a kinematic body off its transform's pose, the world out of sync):
     // the controller then writes as before.
     bool ControllerStill(const Transform& t);
+    // A writer (a navigation agent standing still) would have written `t` with the pose it
+    // already holds, to the bit, and left it alone instead. The next sync places what lies
+    // at or below `t` as if it had been written (static boxes refreshed, bodies put back on
+    // their transforms, the bodies around woken), in the order a written one would be, so
+    // the physics goes exactly as with the write, while everything else kept against the
+    // transform's version keeps its work.
+    void StoodStill(const Transform& t);
 
     // Queries (the Physics facade documents them). `direction` need not be unit length.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
@@ -257,6 +264,7 @@ private:
     std::uint64_t syncedTransforms_ = 0;  // Transform::latestVersion() at the last sync
     std::uint64_t syncedLayers_ = 0;      // GameObject::layerChanges() at the last sync
     bool dirty_ = true;                   // something besides a transform changed
+    bool stoodStill_ = false;             // StoodStill asked for places since the last sync
     bool attachDirty_ = false;
     bool orderDirty_ = false;
     bool dispatching_ = false;

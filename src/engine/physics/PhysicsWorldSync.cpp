@@ -69,12 +69,14 @@ struct WakeCallback final : btBroadphaseAabbCallback {
 void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestVersion();
     const std::uint64_t layers = GameObject::layerChanges();
-    if (!dirty_ && latest == syncedTransforms_ && layers == syncedLayers_) return;
-    if (!dirty_ && !attachDirty_ && !orderDirty_ && layers == syncedLayers_ && SyncWritten()) {
+    if (!dirty_ && !stoodStill_ && latest == syncedTransforms_ && layers == syncedLayers_) return;
+    if (!dirty_ && !stoodStill_ && !attachDirty_ && !orderDirty_ && layers == syncedLayers_ &&
+        SyncWritten()) {
         syncedTransforms_ = latest;
         return;
     }
     dirty_ = false;
+    stoodStill_ = false;
     SyncAttachments();
     SyncColliders();
     SyncBodies();
@@ -166,6 +168,7 @@ void PhysicsWorld::AddStandalone(Collider& c, Rigidbody* rider) {
     rt.proxy.layers = 1u << rt.layer;
     rt.proxy.placedStep = steps_;
     rt.syncedVersion = c.transform()->version();
+    rt.placeAgain = false;
     rt.refilter = false;
     if (!rt.shape || rt.shapeDirty || c.transform()->lossyScale() != rt.builtScale) RefreshShape(c);
     if (!rt.shape) return;  // nothing to collide with yet (an empty mesh)
@@ -263,8 +266,9 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
         rt.refilter = true;
     }
     const std::uint64_t version = c->transform()->version();
-    if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter) return;
+    if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter && !rt.placeAgain) return;
     rt.syncedVersion = version;
+    rt.placeAgain = false;
     const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
     if (rt.body) {
         rt.refilter = false;
@@ -394,6 +398,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         rt.proxy.layers |= 1u << c->rt_.layer;
         c->rt_.childIndex = -1;
         c->rt_.syncedVersion = c->transform()->version();
+        c->rt_.placeAgain = false;
         c->rt_.refilter = false;
         if (c->rt_.shapeDirty || !c->rt_.shape ||
             c->transform()->lossyScale() != c->rt_.builtScale) {
@@ -471,6 +476,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         rt.rigid->activate(true);
     }
     rt.syncedVersion = t.version();
+    rt.placeAgain = false;
     WakeAround(*rt.rigid);
 }
 
@@ -500,11 +506,12 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& body) {
     const Transform& t = *b->transform();
     const std::uint64_t version = t.version();
     const bool moveOrder = rt.movePosition || rt.moveRotation;
-    if (version == rt.syncedVersion && !moveOrder) return;
+    if (version == rt.syncedVersion && !moveOrder && !rt.placeAgain) return;
     Vector3 p = t.position();
     Quaternion q = t.rotation();
-    if (version != rt.syncedVersion || !b->isKinematic_) {
+    if (version != rt.syncedVersion || !b->isKinematic_ || rt.placeAgain) {
         rt.syncedVersion = version;
+        rt.placeAgain = false;
         if (!b->isKinematic_) {
             p = rt.movePosition.value_or(p);
             q = rt.moveRotation.value_or(q);
@@ -611,7 +618,7 @@ bool PhysicsWorld::SyncBelow(const Transform& t) {
 }
 
 void PhysicsWorld::ControllerMoved(const Transform& t, std::uint64_t before) {
-    if (dirty_ || attachDirty_ || orderDirty_ || syncedTransforms_ != before ||
+    if (dirty_ || stoodStill_ || attachDirty_ || orderDirty_ || syncedTransforms_ != before ||
         syncedLayers_ != GameObject::layerChanges()) {
         return;
     }
@@ -622,7 +629,7 @@ void PhysicsWorld::ControllerMoved(const Transform& t, std::uint64_t before) {
 }
 
 bool PhysicsWorld::ControllerStill(const Transform& t) {
-    if (dirty_ || attachDirty_ || orderDirty_ || syncedTransforms_ != Transform::latestVersion() ||
+    if (dirty_ || stoodStill_ || attachDirty_ || orderDirty_ || syncedTransforms_ != Transform::latestVersion() ||
         syncedLayers_ != GameObject::layerChanges()) {
         return false;
     }
@@ -652,4 +659,16 @@ bool PhysicsWorld::ControllerStill(const Transform& t) {
         if (b->rt_.rigid) WakeAround(*b->rt_.rigid);
     }
     return true;
+}
+
+void PhysicsWorld::StoodStill(const Transform& t) {
+    const Below& below = BelowOf(t);
+    if (below.colliders.empty() && below.bodies.empty()) return;
+    for (Collider* c : below.colliders) c->rt_.placeAgain = true;
+    for (Rigidbody* b : below.bodies) b->rt_.placeAgain = true;
+    // The next sync is a full one: it visits colliders and bodies in their lists' order, as
+    // it does after a crowd's writes. (After a few writes in all the partial sync would have
+    // visited the written ones in the order written, and a write left out has no place in
+    // that order; only the broadphase's insertion order can tell the two apart.)
+    stoodStill_ = true;
 }

@@ -151,6 +151,7 @@ private:
         // shape, not a compound of one, which pairs and casts much more cheaply.
         bool plain = false;
         bool offsetSeen = false;  // its collider moved off the centre of mass once
+        bool placeAgain = false;  // placed at the next sync as if its transform was written
     };
 
     // Pushes mass, inertia, kinematic flag, axis locks, sleeping and sweeping to Bullet.

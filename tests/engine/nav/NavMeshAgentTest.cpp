@@ -1,8 +1,11 @@
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "NavFixture.h"
 
 class NavMeshAgentTest : public NavFixture {};
@@ -49,6 +52,60 @@ TEST_F(NavMeshAgentTest, aFreshAgentReadsAsArrived) {
     EXPECT_FALSE(a->hasPath());
     EXPECT_FALSE(a->pathPending());
     EXPECT_EQ(a->destination(), a->transform()->position());
+}
+
+// The crowd places every agent each frame; one that stands still must not look moved, or
+// everything kept against its transform (its body's bones, bounds, physics) is redone.
+TEST_F(NavMeshAgentTest, anAgentStandingStillKeepsItsTransformsVersionAndAWalkerDoesNot) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* idle = Agent("Idle", {3, 0, 3});
+    NavMeshAgent* walker = Agent("Walker", {-6, 0, -6});
+    walker->SetDestination({6, 0, -6});
+    Step(30, kFrame);  // both settled onto the mesh; the walker on its way
+    const std::uint64_t idleAt = idle->transform()->version();
+    const std::uint64_t walkerAt = walker->transform()->version();
+    const Vector3 idlePos = idle->transform()->position();
+    Step(10, kFrame);
+    EXPECT_EQ(idle->transform()->version(), idleAt);
+    EXPECT_EQ(idle->transform()->position(), idlePos);
+    EXPECT_NE(walker->transform()->version(), walkerAt);
+}
+
+// A person of the crowd: a capsule on the agent's own object (no body: a standalone
+// collider the agent carries) and a kinematic bone below it. While the crowd wrote the same
+// place every frame, each write placed the capsule again and woke the bodies around it; a
+// corpse or a crate resting against a standing person stayed awake that way, and what it
+// does next depends on it. Left alone, the transform must still wake it as the write did.
+TEST_F(NavMeshAgentTest, anAgentStandingStillWakesWhatLeansOnItAsItsSamePlaceWriteDid) {
+    FloorWithDoorway();
+    Bake();
+    NavMeshAgent* person = Agent("Person", {0, 0, 3});
+    person->gameObject()->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetHeight(1.8f);
+        c.SetRadius(0.3f);
+        c.SetCenter({0, 0.9f, 0});
+    });
+    GameObject* bone = GameObject::Create("Bone");
+    bone->transform()->SetParent(person->transform());
+    bone->transform()->SetLocalPosition({0, 1.f, 0});
+    bone->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    bone->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({0.47f, 0.15f, 3.f});  // on the floor, just clear of the capsule
+    crate->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    auto* body = crate->AddComponent<Rigidbody>();
+    Step(10, kFrame);
+    const std::uint64_t stood = person->transform()->version();
+    const std::uint64_t boneAt = bone->transform()->version();
+    for (int i = 0; i < 5; ++i) {
+        body->Sleep();
+        ASSERT_TRUE(body->IsSleeping());
+        Step(1, kFrame);
+        EXPECT_FALSE(body->IsSleeping()) << "frame " << i;
+    }
+    EXPECT_EQ(person->transform()->version(), stood);
+    EXPECT_EQ(bone->transform()->version(), boneAt);
 }
 
 TEST_F(NavMeshAgentTest, aPathIsReadyAsSoonAsTheDestinationIsSet) {

@@ -20,6 +20,7 @@
 #include "content/online/RelayPreview.h"
 #include "content/online/FeedPreview.h"
 #include "content/online/KillPreview.h"
+#include "content/online/BlastPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/VehiclesPreview.h"
@@ -107,6 +108,7 @@ void RegisterScenes() {
     RespawnPreview::Register();
     VehiclesPreview::Register();
     KillPreview::Register();
+    BlastPreview::Register();
     FeedPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();

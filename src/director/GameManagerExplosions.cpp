@@ -32,7 +32,6 @@
 #include "interface/MobileInputGet.h"
 #include "interface/UIManager.h"
 #include "population/FollowAI.h"
-#include "population/PoliceHelicopter.h"
 #include "player/PlayerController.h"
 #include "population/ManAI.h"
 #include "shared/HitRoutes.h"
@@ -95,17 +94,7 @@ void GameManager::MakeExplosion(Vector3 pos, float radius, float forceMultiplier
 }
 
 Hit GameManager::BlastHit(const HitRow& row, Collider& c, Vector3 pos, float radius, float forceMultiplier) const {
-    Hit h;
-    h.source = row.source;
-    h.collider = &c;
-    h.target = c.gameObject();
-    h.point = c.transform()->position();
-    h.origin = pos;
-    h.direction = (h.point - pos).normalized();
-    h.normal = h.direction;
-    h.radius = radius;
-    h.forceMultiplier = forceMultiplier;
-    h.damage = row.damage == HitDamage::Fixed ? row.amount : 0;
+    Hit h = ::BlastHit(row, c, pos, radius, forceMultiplier);
     h.force = h.direction * PedestrianPush(Vector3::Distance(pos, h.point)) * forceMultiplier;
     return h;
 }
@@ -125,10 +114,6 @@ void GameManager::RegisterBlastReceivers() {
         gm->BreakTree(h.receiver);
         return true;
     });
-    // A blast through one of the police helicopter's "Tv" colliders sends it down; on a
-    // helicopter already falling it only picks a new crash point.
-    routes.Receive<PoliceHelicopter>(HitSource::Blast, HitKey::Tag("Tv"),
-                                     [](PoliceHelicopter& heli, const Hit&) { heli.Destruct(false); });
 }
 
 // --- Pools -----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "online/match/MPAudioManager.h"
+#include "online/match/MPGameManager.h"
 #include "platform/multiplayer/NetworkObjectFactory.h"
 #include "platform/multiplayer/NetworkView.h"
 
@@ -106,19 +107,28 @@ void Rocket::OnTriggerEnter(Collider&) {
 
 void Rocket::Explode() {
     // Once spent (switched off or on its way out) a rocket makes no second blast.
-    if (!gameObject()->activeInHierarchy() || IsOthersCopy(*this)) return;
-    GameManager* gm = GameManager::Instance();
-    if (gm) gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
+    if (spent_ || !gameObject()->activeInHierarchy() || IsOthersCopy(*this)) return;
     CancelInvoke(&Rocket::SpeedUp);
     CancelInvoke(&Rocket::ActivateGravity);
-    gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
-    if (gm) {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->MakeExplosion(transform()->position(), kBlastRadius, kBlastForce, false);
+        gameObject()->SetActive(false);  // the pooled rocket waits for the next shot
         if (DestroyOnCollision) Destroy(gameObject());
         return;
     }
+    // In a match the owner's rocket blows up through the match director, which tells the
+    // others and takes the rocket out of the room on every client.
     const NetworkView* view = NetworkView::Of(*this);
-    if (!DestroyOnCollision || !view || !view->isBound()) return;
-    // The match's blast and its relay (MPGameManager::NetworkExplosion) wait for the online explosions.
-    // Until then the owner takes the spent rocket out of the room himself, on every client.
-    NetworkObjectFactory::Destroy(gameObject());
+    const bool networked = view && view->isBound() && view->IsMine();
+    if (MPGameManager* match = MPGameManager::Instance(); match && networked) {
+        match->NetworkExplosion(transform()->position(), gameObject());
+    } else if (networked && DestroyOnCollision) {
+        NetworkObjectFactory::Destroy(gameObject());  // no director to blow it up: just gone
+    }
+    if (networked && DestroyOnCollision) {
+        // Left to the room's destroy at the end of the frame; it makes no second blast meanwhile.
+        spent_ = true;
+        return;
+    }
+    gameObject()->SetActive(false);
 }

@@ -43,4 +43,7 @@ protected:
     void Awake() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    bool spent_ = false;  // blown up and waiting for the networked destroy
 };

@@ -443,6 +443,10 @@ void PoliceHelicopter::RegisterHitRoutes() {
         routes.Receive<PoliceHelicopter>(source, HitKey::Name("Pilot"),
                                          [](PoliceHelicopter& h, const Hit& hit) { h.TakeDamageToPilot(hit.damage); });
     }
+    // A blast through one of its "Tv" colliders sends it down, in the city and in a match; on
+    // a helicopter already falling it only picks a new crash point.
+    routes.Receive<PoliceHelicopter>(HitSource::Blast, HitKey::Tag("Tv"),
+                                     [](PoliceHelicopter& heli, const Hit&) { heli.Destruct(false); });
 }
 
 // ---- helpers ----------------------------------------------------------------------------------

@@ -147,6 +147,21 @@ Hit ShotHit(const HitRow& row, const HitWeapon& w, Vector3 origin, Vector3 aim, 
     return h;
 }
 
+Hit BlastHit(const HitRow& row, Collider& collider, Vector3 origin, float radius, float forceMultiplier) {
+    Hit h;
+    h.source = row.source;
+    h.collider = &collider;
+    h.target = collider.gameObject();
+    h.point = collider.transform()->position();
+    h.origin = origin;
+    h.direction = (h.point - origin).normalized();
+    h.normal = h.direction;
+    h.radius = radius;
+    h.forceMultiplier = forceMultiplier;
+    h.damage = row.damage == HitDamage::Fixed ? row.amount : 0;
+    return h;
+}
+
 // --- What the hitter shows -------------------------------------------------------------------
 
 void TintHitParticles(ParticleSystem& ps, const RaycastHit& hit, Color fallback, int gunDamage) {

@@ -146,6 +146,11 @@ PersonDamage DamageToPerson(const HitWeapon& w, float distance, float hitHeight)
 Hit ShotHit(const HitRow& row, const HitWeapon& w, Vector3 origin, Vector3 aim, Collider& collider, Vector3 point,
             Vector3 normal);
 
+// The record of a blast centred on `origin` reaching `collider`: the collider's position as
+// the point, the direction and normal away from the centre, the row's fixed damage. The push
+// (`force`) is the blast owner's to fill in: the city's fall-off is its own.
+Hit BlastHit(const HitRow& row, Collider& collider, Vector3 origin, float radius, float forceMultiplier);
+
 // ---- what a gun handler shows at a ray's hit, whatever the row's receivers did ----
 
 // Gives the hit particles the colour of the surface under the hit: the struck texel (alpha

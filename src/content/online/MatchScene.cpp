@@ -18,6 +18,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Text.h"
@@ -96,6 +97,9 @@ void BuildMatch() {
         g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
         g.neckOffset = {0.f, 0.12f, 0.18f};
         g.bulletMark = WeaponTemplates::BulletMark();
+        g.snowBall = WeaponTemplates::SnowBall();
+        // A blast reaches everything in its sphere; each kind of object then takes it by its tag.
+        g.explosionMask = LayerMask(Physics::kAllLayers);
         MatchVehicles::Wire(g, vehicles);
     });
     if (ui) WirePrivateMatch(*ui, *gm);

@@ -1,11 +1,15 @@
 #include "content/online/OnlineTemplates.h"
 
+#include <utility>
+
 #include "content/online/AmmoPickUp.h"
 #include "content/online/MPPlayerTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "online/match/LumoPlayerManager.h"
+#include "online/match/MPGameManager.h"
+#include "online/match/MPGrenade.h"
 #include "online/player/MPPickUp.h"
 #include "platform/multiplayer/NetworkPoseSync.h"
 #include "platform/multiplayer/NetworkView.h"
@@ -32,6 +36,22 @@ void Register() {
         return go;
     });
     static_cast<void>(rocket);
+    // The thrown grenade and boogie bomb: the thrower's copy bounces and rolls, the others
+    // follow its pose. The first letter of the name tells the kind when it goes off.
+    static const bool throwables = [] {
+        for (const auto& [name, boogie] : {std::pair{MPGameManager::kGrenadeTemplate, false},
+                                           std::pair{MPGameManager::kBoogieBombTemplate, true}}) {
+            Prefab::Register(name, [name, boogie] {
+                GameObject* go = WeaponTemplates::ThrownGrenade(name, boogie);
+                go->AddComponent<NetworkView>();
+                go->AddComponent<NetworkPoseSync>();
+                go->AddComponent<MPGrenade>();
+                return go;
+            });
+        }
+        return true;
+    }();
+    static_cast<void>(throwables);
     // The ammunition pick-up the master drops where a player fell: a room object.
     static const Prefab* ammo = Prefab::Register(MPPickUp::kTemplate, [] { return AmmoPickUp::Build(); });
     static_cast<void>(ammo);

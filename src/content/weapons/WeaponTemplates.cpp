@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -58,6 +60,19 @@ GameObject* BoogieBomb() {
     }
     g->AddComponent<SphereCollider>([](SphereCollider& s) { s.SetRadius(0.055f); });
     return g;
+}
+
+// Thrown in a match, where grenades bounce off walls and roll on: a lively rubbery surface.
+void MakeBouncy(GameObject* g) {
+    PhysicMaterial m;
+    m.name = "Thrown";
+    m.bounciness = 0.45f;
+    m.dynamicFriction = 0.35f;
+    m.staticFriction = 0.35f;
+    m.bounceCombine = PhysicMaterialCombine::Maximum;
+    if (Collider* c = g->GetComponent<Collider>()) c->SetMaterial(m);
+    // Little angular drag, so it keeps rolling once down.
+    if (Rigidbody* r = g->GetComponent<Rigidbody>()) r->SetAngularDrag(0.05f);
 }
 
 GameObject* NoteWad() {
@@ -143,10 +158,22 @@ const Prefab* BulletMark() {
     return mark;
 }
 
+const Prefab* SnowBall() {
+    static const Prefab* snow = Prefab::Register("Snowball", &NoteWad);
+    return snow;
+}
+
+GameObject* ThrownGrenade(const char* name, bool boogie) {
+    GameObject* g = boogie ? BoogieBomb() : HandGrenade();
+    g->SetName(name);
+    MakeBouncy(g);
+    return g;
+}
+
 void Give(GameManager& gm) {
     static const Prefab* grenade = Prefab::Register("Grenade", &HandGrenade);
     static const Prefab* boogie = Prefab::Register("Boogie Bomb", &BoogieBomb);
-    static const Prefab* snow = Prefab::Register("Snowball", &NoteWad);
+    const Prefab* snow = SnowBall();
     static const Prefab* cash = Prefab::Register("CMO", &Cash);
     static const Prefab* planeBullet = Prefab::Register("Plane Bullet", [] { return Missile("Plane Bullet", false); });
     static const Prefab* planeRocket = Prefab::Register("Plane Rocket", [] { return Missile("Plane Rocket", true); });

@@ -6,6 +6,7 @@
 // the aircraft's pooled bullets and rockets (contact missiles).
 
 class GameManager;
+class GameObject;
 class Prefab;
 class Rocket;
 class Transform;
@@ -18,6 +19,13 @@ void Give(GameManager& gm);
 // The bullet hole (registered once): a scorched quad facing along its forward axis, a hair
 // off the surface it is put on. The match director's decal ring uses it too.
 const Prefab* BulletMark();
+
+// The money thrower's snowball (registered once), for the city's and the match's rings.
+const Prefab* SnowBall();
+
+// A grenade (or, with `boogie`, a boogie bomb) named `name` that bounces and rolls: the
+// body of the match's networked throwables.
+GameObject* ThrownGrenade(const char* name, bool boogie);
 
 // The launcher's pooled rocket, switched off, launched from `spawn`.
 Rocket* LauncherRocket(Transform* spawn);

@@ -31,6 +31,7 @@ class BasicCameraInput;
 class CameraControl;
 class CameraControllerPlanes;
 class CameraSmoothFollow;
+class Collider;
 class CrazyTaxi;
 class GameObject;
 class HeliController;
@@ -220,6 +221,17 @@ public:
     void EnableLastFence();
     // The next snowball, switched on.
     GameObject* GetSnowBall();
+    // The networked throwables; the first letter of the object's name tells the kind.
+    static constexpr const char* kGrenadeTemplate = "0_MP Grenade";
+    static constexpr const char* kBoogieBombTemplate = "1_MP Boogie Bomb";
+    static constexpr int kGrenadeGunId = 2;        // gun id of a grenade's or boogie bomb's damage
+    static constexpr int kBlastRimDamage = 10;     // damage at the blast's rim
+    static constexpr int kLocalBlastDamage = 130;  // at its centre, to the local player
+    static constexpr int kOtherBlastDamage = 110;  // at its centre, to another player
+    // A player's blast damage `distance` metres from the centre: kBlastRimDamage at `radius`
+    // up to `atCentre` at 0, truncated, halved when `blocked`, never below 0; 0 for a blast
+    // of radius 0 or less.
+    static int BlastDamage(float distance, float radius, int atCentre, bool blocked);
 
     // ---- private room ----
     void MakeRoomPublic();
@@ -255,4 +267,10 @@ private:
     void FollowKiller(float dt);
     int RoomMode() const;
     int RoomMap() const;
+    // ---- explosions and throwables ----
+    void BoogieBlast(Vector3 pos, const std::vector<Ref<Collider>>& caught);
+    void RegisterBlastReceivers();
+    void HurtLocalPlayer(Vector3 pos, float radius, int gunId);
+    void HurtOtherPlayer(Collider& c, Vector3 pos, float radius, int gunId);
+    void HideBroken(GameObject* broken);
 };

@@ -122,6 +122,8 @@ void MPPlayerController::CreateOwnCopy(const NetPlayer& /*owner*/) {
     }
     if (Transform* arms = armRig.get(); arms && arms->childCount() > 0) swayRoot = arms->GetChild(0);
     SendMyQuote();
+    // The local body as the world's blasts and zones know it.
+    gameObject()->SetTag(kLocalBodyTag);
     if (AvatarIk* rig = avik.get()) rig->SetEnabled(false);  // the owner never sees his own body
     if (GameObject* cam = danceCam.get()) cam->AddComponent<DanceCam>();
     Show(Up(TransformOf(NameTagText.get()), 3), false);

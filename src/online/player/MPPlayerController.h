@@ -51,6 +51,7 @@ struct RpcInfo;
 class MPPlayerController final : public NetworkBehaviour, public NetworkObservable {
 public:
     static constexpr const char* kTemplate = "MP_Player_Controller";
+    static constexpr const char* kLocalBodyTag = "Player";  // the tag of the owner's copy's root
     static constexpr int kGunCount = 15;  // gun ids 0-14
 
     // ---- creation and ownership: the player object's parts and state ----

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPFxManager.h"
+#include "online/match/MPGameManager.h"
 
 namespace {
 void PlayBank(MPAudioManager::Clip MPAudioManager::*clip) {
@@ -38,9 +39,8 @@ void MPWeapon::SpawnGrenade() {
     ShowHandModel(false);
     // Pushing the stick forward throws up to twice as far.
     const float push = Mathf::Clamp01(Input::GetAxis("Vertical"));
-    [[maybe_unused]] const Vector3 force = transform()->forward() * static_cast<float>(throwPow) * (1.f + push);
-    // Handing the object, the force, the fuse and throwPow over (MPGameManager.SpawnGrenade)
-    // waits for the online explosions and throwables.
+    const Vector3 force = transform()->forward() * static_cast<float>(throwPow) * (1.f + push);
+    if (MPGameManager* gm = MPGameManager::Instance()) gm->SpawnGrenade(fakeGrenade.get(), force, explosionDelay, throwPow);
     PlayBank(&MPAudioManager::woosh);
     if (IsMoneyThrower()) UpdateBulletCounter();
 }

@@ -35,6 +35,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -88,6 +89,13 @@ const Color kBlue{0.f, 0.f, 1.f, 1.f}, kRed{1.f, 0.f, 0.f, 1.f};
 
 // ---- on a client's thread ----
 
+// The street or pavement under a town-local spot, found from just above it (not from the
+// shops' awnings and signs).
+Vector3 Floor(Vector3 local) {
+    const Vector3 at = MatchWorld::MapCentre(kNoobTown) + local;
+    if (auto hit = Physics::Raycast(at + Vector3(0.f, 1.f, 0.f), Vector3::down, 3.f)) return hit->point;
+    return at;
+}
 // The local player, through the director: his object is switched off on the podium.
 MPPlayerController* Me() { return Director().playerAvatar.get(); }
 MPShooter* Shooter() { return Me() ? Me()->GetShooter() : nullptr; }
@@ -97,6 +105,14 @@ std::int32_t ViewOf(const MPPlayerController* c) {
     return v ? v->ViewID() : 0;
 }
 
+// Puts `g`'s own player on the town spot, turned to `yaw`, looking level.
+void Put(GameThread& g, Vector3 spot, float yaw) {
+    g.Run([spot, yaw] {
+        Me()->transform()->SetPositionAndRotation(Floor(spot), Quaternion::Euler(0.f, yaw, 0.f));
+        Me()->look->SetPitchYaw(0.f, yaw);
+        return 0;
+    });
+}
 // Gun `id` in hand, as a rental unlocks it.
 bool Draw(int id) {
     MPShooter* s = Shooter();
@@ -309,9 +325,9 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
     Player& c = *second;
 
     // ---- the grenade, thrown between the two by the fence ----
-    Stand(*t.g, kThrowFrom, 0.f);
-    Stand(*b.g, kLeftOfLine, 180.f);
-    Stand(*c.g, kRightOfLine, 180.f);
+    Put(*t.g, kThrowFrom, 0.f);
+    Put(*b.g, kLeftOfLine, 180.f);
+    Put(*c.g, kRightOfLine, 180.f);
     ASSERT_TRUE(t.g->Run([] { return Draw(kGrenade); }));
     ASSERT_TRUE(bed.Seconds(1.5));  // drawn, and every copy streamed to its spot
     ASSERT_EQ(Health(b), 100);
@@ -355,14 +371,14 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
     }
 
     // ---- the rocket, at the shop wall beside the second ----
-    Stand(*c.g, kByTheShop, 180.f);
-    Stand(*t.g, kAcrossTheStreet, 0.f);
+    Put(*c.g, kByTheShop, 180.f);
+    Put(*t.g, kAcrossTheStreet, 0.f);
     ASSERT_TRUE(t.g->Run([] { return Draw(kLauncher); }));
     ASSERT_TRUE(bed.Seconds(1.5));
     // The wall north of him, and a point on it 1.5 m west: the rocket's mark.
     const Vector3 mark = c.g->Run([] {
         // From just clear of his own body.
-        const Vector3 at = Ground(kByTheShop) + Vector3(0.f, 1.2f, 0.6f);
+        const Vector3 at = Floor(kByTheShop) + Vector3(0.f, 1.2f, 0.6f);
         const auto hit = Physics::Raycast(at, Vector3::forward, 4.f);
         return hit ? hit->point + Vector3(-1.5f, 0.f, -0.05f) : Vector3::zero;
     });
@@ -407,14 +423,21 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
     });
     ASSERT_TRUE(bed.Frames(2));
     ASSERT_TRUE(c.g->Run([] { return Me()->IsAlive; }));
-    Stand(*c.g, kFarAway, 270.f);
+    Put(*c.g, kFarAway, 270.f);
 
     // ---- the boogie bomb, on the first ----
-    Stand(*b.g, kDanceSpot, 180.f);
-    Stand(*t.g, kThrowFrom, 0.f);
+    Put(*b.g, kDanceSpot, 180.f);
+    Put(*t.g, kThrowFrom, 0.f);
     ASSERT_TRUE(t.g->Run([] { return Draw(kBoogie); }));
     ASSERT_TRUE(bed.Seconds(1.5));
-    const std::size_t hurtBefore = Calls("TakeDmgMP", 0, t.actor).size();
+    // The throw's own ray may hit him with the rig's damage (gun 14); the blast's damage would
+    // come as gun 2.
+    const auto blastDamage = [&] {
+        int n = 0;
+        for (const Told& d : Calls("TakeDmgMP", 0, t.actor)) n += Arg<std::int32_t>(d, 3) == kGrenadeGun;
+        return n;
+    };
+    const int hurtBefore = blastDamage();
     std::map<std::string, int> dancesSeen;
     for (const Player& p : players) dancesSeen[p.name] = p.g->CountLogged("dance 2 of " + b.name);
     const int rainbowsBefore = c.g->CountLogged("boogie bomb of " + t.name + " went off");
@@ -428,10 +451,10 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
         if (&p != &b) EXPECT_GT(p.g->CountLogged("dance 2 of " + b.name), dancesSeen[p.name]) << p.name;
     }
     EXPECT_GT(c.g->CountLogged("boogie bomb of " + t.name + " went off"), rainbowsBefore);
-    EXPECT_EQ(Calls("TakeDmgMP", 0, t.actor).size(), hurtBefore) << "a boogie bomb hurts nobody";
+    EXPECT_EQ(blastDamage(), hurtBefore) << "a boogie bomb's blast hurts nobody";
 
     // ---- the round runs out: the podium ----
-    Stand(*b.g, kLeftOfLine, 180.f);
+    Put(*b.g, kLeftOfLine, 180.f);
     ASSERT_TRUE(bed.Seconds(1.0));
     std::map<std::string, Vector3> stood;
     for (const Player& p : players) stood[p.name] = p.g->Run([] { return Me()->transform()->position(); });
@@ -466,9 +489,9 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
                 out.tagColour = text->color;
             }
             const VrelTemplate* kit = w->vrelTemplate.get();
-            const SkinnedMeshRenderer* body = fig->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
-            if (!kit || !body || body->sharedMaterials().size() < 4) return out;
-            const auto& m = body->sharedMaterials();
+            SkinnedMeshRenderer* body = fig->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
+            if (!kit || !body || body->materials().size() < 4) return out;
+            const std::vector<Material*> m = body->materials();
             const auto at = [](const auto& list, int i) {
                 return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
             };

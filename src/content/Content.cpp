@@ -29,6 +29,7 @@
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
 #include "content/online/maps/ParkourPreview.h"
+#include "content/online/PodiumPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
@@ -94,6 +95,7 @@ void RegisterScenes() {
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
+    PodiumPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

@@ -31,6 +31,7 @@
 #include "content/online/MatchScene.h"
 #include "content/online/OnlineMaps.h"
 #include "content/online/maps/ParkourPreview.h"
+#include "content/online/PodiumPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
@@ -113,6 +114,7 @@ void RegisterScenes() {
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
+    PodiumPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();

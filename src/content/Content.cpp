@@ -22,6 +22,7 @@
 #include "content/online/KillPreview.h"
 #include "content/online/BlastPreview.h"
 #include "content/online/PickUpPreview.h"
+#include "content/online/MatchBlastPreview.h"
 #include "content/online/RespawnPreview.h"
 #include "content/online/VehiclesPreview.h"
 #include "content/online/MatchHudPreview.h"
@@ -106,6 +107,7 @@ void RegisterScenes() {
     MovementPreview::Register();
     RelayPreview::Register();
     PickUpPreview::Register();
+    MatchBlastPreview::Register();
     RespawnPreview::Register();
     VehiclesPreview::Register();
     KillPreview::Register();

@@ -72,7 +72,7 @@ namespace {
 constexpr int kGrenade = 2, kLauncher = 10, kBoogie = 14;  // the template's rigs
 constexpr int kGrenadeGun = 2, kRocketGun = 13;            // gun ids the blasts send
 constexpr float kGrenadeRadius = 10.f, kRocketRadius = 5.f;
-constexpr int kRoundSeconds = 75;
+constexpr int kRoundSeconds = 45;  // the blasts are over some 25 s after the countdown starts
 
 // Town-local spots (Main Street runs west to east; the houses' garden fence stands along
 // z = 8.6 from x = -9 to 3.5, the shops' fronts along z = 9 east of the side road).

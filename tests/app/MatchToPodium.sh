@@ -12,16 +12,8 @@ server="$2"
 work="$3-$$"
 rm -rf "$work"
 mkdir -p "$work"
-"$server" --port 0 >"$work/server.log" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-port=""
-for _ in $(seq 50); do
-    port=$(sed -n 's/.* on port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-if [ -z "$port" ]; then echo "room server did not start:"; cat "$work/server.log"; exit 1; fi
+. "$(dirname "$0")/RoomServerKit.sh"
+start_room_server "$server"
 # Each game names its player in the online menu, so the podiums can be told apart.
 play() {
     cat <<SCRIPT
@@ -39,9 +31,8 @@ play() {
 SCRIPT
 }
 for who in one two; do
-    mkdir -p "$work/$who"
+    point_at_server "$work/$who"
     play "Player_$who" >"$work/$who.txt"
-    printf '{"serverAddress":"127.0.0.1:%s","region":"eu"}' "$port" >"$work/$who/multiplayer.json"
 done
 # A room of two starts the moment the second player is in; the round then runs 20 s. The
 # games keep to the clock, as players' phones do: flat out they would send faster than the

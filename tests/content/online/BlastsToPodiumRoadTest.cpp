@@ -22,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -176,11 +175,7 @@ WinnerManager* Podium() {
 std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string("<none>"); }
 
 // Damage and blasts as the room server passed them on.
-struct Told {
-    std::int32_t to, sender, view;
-    std::string method;
-    std::vector<NetValue> args;
-};
+using Told = CallLog::Call;
 template <class T>
 T Arg(const Told& t, std::size_t i) {
     const T* v = i < t.args.size() ? std::get_if<T>(&t.args[i]) : nullptr;
@@ -204,23 +199,12 @@ class BlastsToPodiumRoad : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
-        bed.room().SetMessageFilter([this](std::int32_t to, const ServerMessage& m) {
-            if (const auto* e = std::get_if<Msg::RpcEvent>(&m)) {
-                std::lock_guard lock(mutex_);
-                told_.push_back({to, e->sender, e->viewId, e->method, e->args});
-            }
-            return false;  // only read
-        });
+        bed.room().SetMessageFilter(told_.Filter());
     }
     void TearDown() override { bed.StopDropping(); }
 
     std::vector<Told> Calls(const std::string& method, std::int32_t to = 0, std::int32_t sender = 0) {
-        std::lock_guard lock(mutex_);
-        std::vector<Told> out;
-        for (const Told& t : told_) {
-            if (t.method == method && (!to || t.to == to) && (!sender || t.sender == sender)) out.push_back(t);
-        }
-        return out;
+        return told_.Of(method, to, sender);
     }
     // Frames until `pred` holds on `g` (false: not within `limit` seconds).
     bool Within(GameThread& g, const std::function<bool()>& pred, float limit) {
@@ -314,8 +298,7 @@ protected:
     Player* second = nullptr;  // right of it, then by the shop wall
 
 private:
-    std::mutex mutex_;
-    std::vector<Told> told_;
+    CallLog told_;
 };
 
 TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePodiumEverywhere) {

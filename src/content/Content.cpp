@@ -20,6 +20,7 @@
 #include "content/online/RelayPreview.h"
 #include "content/online/FeedPreview.h"
 #include "content/online/KillPreview.h"
+#include "content/online/BlastPreview.h"
 #include "content/online/PickUpPreview.h"
 #include "content/online/MatchBlastPreview.h"
 #include "content/online/RespawnPreview.h"
@@ -29,7 +30,9 @@
 #include "content/online/guns/GunsPreview.h"
 #include "content/online/maps/MapsPreview.h"
 #include "content/online/MatchScene.h"
+#include "content/online/OnlineMaps.h"
 #include "content/online/maps/ParkourPreview.h"
+#include "content/online/PodiumPreview.h"
 #include "content/previews/PropsPreview.h"
 #include "content/previews/PhonePreview.h"
 #include "content/previews/SelfiePreview.h"
@@ -75,6 +78,22 @@ namespace {
 constexpr const char* kStartWorld = "--start-world";
 constexpr const char* kCamera = "--camera";
 constexpr const char* kTimeOfDay = "--time-of-day";
+constexpr const char* kMatchPlayers = "--match-players";
+constexpr const char* kMatchSeconds = "--match-seconds";
+
+// The whole number a flag gives, within [lo, hi]; 0 (the map's own) with one logged line
+// when it is not one.
+int WholeFlag(const AppOptions& options, const char* flag, int lo, int hi) {
+    if (!options.HasFlag(flag)) return 0;
+    const std::string text = options.Flag(flag);
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || v < lo || v > hi) {
+        Debug::LogErrorF(flag, " wants a whole number from ", lo, " to ", hi, ", not \"", text, "\"; ignored");
+        return 0;
+    }
+    return static_cast<int>(v);
+}
 
 void RegisterScenes() {
     BootScene::Register();
@@ -92,10 +111,12 @@ void RegisterScenes() {
     RespawnPreview::Register();
     VehiclesPreview::Register();
     KillPreview::Register();
+    BlastPreview::Register();
     FeedPreview::Register();
     GunsPreview::Register();
     MapsPreview::Register();
     ParkourPreview::Register();
+    PodiumPreview::Register();
     LobbyScene::Register();
     DemoScene::Register();
     UiTestCanvas::Register();
@@ -144,6 +165,8 @@ const std::vector<GameFlag>& Flags() {
         {kStartWorld, "", "play the first hero at once from the first menu and go to the world"},
         {kCamera, "x,y,z,pitch,yaw", "hold the world's camera at this pose (metres, degrees)"},
         {kTimeOfDay, "HOURS", "start the world at this hour of the day (0 to 24, 18.5 is half past six)"},
+        {kMatchPlayers, "N", "online rooms hold N players (2 to 12) and start as soon as they are full"},
+        {kMatchSeconds, "SECONDS", "online rounds last this long (10 to 3600), the countdown included"},
     };
     return flags;
 }
@@ -167,6 +190,7 @@ void Boot(const AppOptions& options) {
         if (end != text.c_str() && *end == '\0' && hour >= 0.f && hour <= 24.f) WorldEffects::startHour = hour;
         else Debug::LogErrorF("--time-of-day wants an hour from 0 to 24, not \"", text, "\"");
     }
+    OnlineMaps::SetShortMatch({WholeFlag(options, kMatchPlayers, 2, 12), WholeFlag(options, kMatchSeconds, 10, 3600)});
     // --scene opens one scene on its own (the engine loads it after boot), for checks and
     // screenshots; otherwise the game starts at the boot scene, which opens the menu.
     if (options.scene.empty()) SceneManager::LoadScene(BootScene::kBuildIndex);

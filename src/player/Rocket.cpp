@@ -1,11 +1,15 @@
 #include "player/Rocket.h"
 
+#include <optional>
+
 #include "director/AudioManager.h"
 #include "director/GameManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
@@ -70,6 +74,7 @@ void Rocket::Fire(float speedMul) {
         match->PlayGlobalAudio(match->rocketLaunch);
     }
     body->SetUseGravity(false);
+    lastPos_ = transform()->position();
     if (!target) {
         Invoke(&Rocket::SpeedUp, kBoostAfter);
         body->SetUseGravity(true);
@@ -89,6 +94,7 @@ void Rocket::ActivateGravity() {
 }
 
 void Rocket::FixedUpdate() {
+    if (!IsOthersCopy(*this) && StruckOnTheWay()) return;
     Transform* tgt = target.get();
     Rigidbody* body = rig.get();
     if (!tgt || !body) return;
@@ -96,6 +102,33 @@ void Rocket::FixedUpdate() {
     body->SetAngularVelocity(-Vector3::Cross(d, transform()->forward()) * kTurnRate);
     body->SetVelocity(transform()->forward() * speed);
     if (Vector3::Distance(transform()->position(), tgt->position()) < kHomingBlastDistance) Explode();
+}
+
+// A rocket's collider is a trigger, which the physics tests only where a step ends: at
+// 40 m/s a step covers 0.8 m, more than a wall or a house front is thick. So each step also
+// looks along the way it came, and a wall passed counts as the wall struck. Whatever carries
+// the launcher (the shooter, the armed car) is not in the way.
+bool Rocket::StruckOnTheWay() {
+    const Vector3 now = transform()->position();
+    const Vector3 step = now - lastPos_;
+    const Vector3 from = lastPos_;
+    lastPos_ = now;
+    const float length = step.magnitude();
+    if (length < 1e-4f) return false;
+    const Transform* launcher = rocketSpawn ? rocketSpawn->root() : nullptr;
+    std::optional<Vector3> struck;
+    float nearest = length;
+    for (const RaycastHit& hit : Physics::RaycastAll(from, step / length, length, Physics::kDefaultRaycastLayers,
+                                                     QueryTriggerInteraction::Ignore)) {
+        const Collider* c = hit.collider.get();
+        if (!c || (launcher && c->transform()->root() == launcher) || hit.distance > nearest) continue;
+        nearest = hit.distance;
+        struck = hit.point;
+    }
+    if (!struck) return false;
+    transform()->SetPosition(*struck);
+    Explode();
+    return true;
 }
 
 void Rocket::OnTriggerEnter(Collider&) {

@@ -45,5 +45,10 @@ protected:
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    // Whether the last physics step carried it into something solid; if so it is put where
+    // it struck and blown up there.
+    bool StruckOnTheWay();
+
     bool spent_ = false;  // blown up and waiting for the networked destroy
+    Vector3 lastPos_;     // where the previous physics step left it
 };

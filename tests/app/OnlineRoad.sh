@@ -11,17 +11,8 @@ server="$2"
 work="$3-$$"
 rm -rf "$work"
 mkdir -p "$work"
-# Port 0: the server takes any free one and says which.
-"$server" --port 0 >"$work/server.log" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-port=""
-for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-    port=$(sed -n 's/.* on port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -1)
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-if [ -z "$port" ]; then echo "room server did not start:"; cat "$work/server.log"; exit 1; fi
+. "$(dirname "$0")/RoomServerKit.sh"
+start_room_server "$server"
 cat >"$work/play.txt" <<'SCRIPT'
 # Online (once the remote values its version gate reads have come), then a random room of
 # Noob Town.
@@ -35,8 +26,7 @@ cat >"$work/play.txt" <<'SCRIPT'
 33 quit
 SCRIPT
 for who in one two; do
-    mkdir -p "$work/$who"
-    printf '{"serverAddress":"127.0.0.1:%s","region":"eu"}' "$port" >"$work/$who/multiplayer.json"
+    point_at_server "$work/$who"
 done
 timeout 90 "$game" --headless --data "$work/one" --script "$work/play.txt" >"$work/one.log" 2>&1 &
 one=$!

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "director/DirectorFixture.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "player/ExplodeOnCollision.h"
@@ -103,6 +107,39 @@ TEST_F(RocketTest, aRocketExplodesOnItsFirstTriggerContactWhateverItTouches) {
     Step(200, kDt);
     EXPECT_FALSE(kept);
 }
+
+// A wall across the flight 12 m out, struck at full speed (0.8 m a 0.02 s step): a thin
+// board, and a house front that is only a surface of triangles.
+struct ThinWall {
+    const char* name;
+    void (*build)(GameObject& wall);
+};
+const ThinWall kThinWalls[] = {
+    {"aBoardFiveCentimetresThick",
+     [](GameObject& w) { w.AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({20.f, 20.f, 0.05f}); }); }},
+    {"aHouseFrontOfTriangles",
+     [](GameObject& w) {
+         auto mesh = std::make_shared<PhysicsMesh>();
+         mesh->vertices = {{-10.f, -10.f, 0.f}, {10.f, -10.f, 0.f}, {10.f, 10.f, 0.f}, {-10.f, 10.f, 0.f}};
+         mesh->triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both faces
+         w.AddComponent<MeshCollider>([&mesh](MeshCollider& m) { m.SetSharedMesh(mesh); });
+     }},
+};
+
+class RocketWallTest : public RocketTest, public testing::WithParamInterface<ThinWall> {};
+
+TEST_P(RocketWallTest, aFastRocketBlowsUpAtAThinWallInsteadOfFlyingThroughIt) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0.f, 100.f, 12.f});
+    GetParam().build(*wall);
+    Launch(1.f);
+    for (int i = 0; i < 100 && rocket->gameObject()->activeSelf(); ++i) Step(1, 0.02f);
+    EXPECT_FALSE(rocket->gameObject()->activeSelf()) << "never blew up";
+    EXPECT_NEAR(rocket->transform()->position().z, 12.f, 0.3f) << "blew up away from the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RocketWallTest, testing::ValuesIn(kThinWalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RocketTest, aContactMissileCannotBlowUpInItsFirstInstantAndGoesBackToItsPool) {
     GameObject* ground = GameObject::Create("Ground");

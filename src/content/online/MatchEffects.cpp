@@ -56,7 +56,70 @@ std::shared_ptr<Material> ParticleMaterial(Blend blend) {
     return m;
 }
 
+// The parts of a firework's shell: every one a single burst, thrown all round (the cone
+// opened to a sphere), in world space so the stars stay where they flew.
+struct ShellPart {
+    const char* name;
+    Blend blend;
+    bool tinted;  // takes the shell's colour; else its own
+    Color color, end;
+    int burst;
+    ParticleRange speed, lifetime, size;
+    float gravity, shrink;
+    bool streak;
+};
+const ShellPart kShell[] = {
+    // A hot white core, gone in a blink.
+    {"Flash", Blend::Additive, false, C(1.f, 0.97f, 0.9f), C(1.f, 0.9f, 0.7f), 5, {0.f, 0.3f}, {0.1f, 0.16f},
+     {1.2f, 1.8f}, 0.f, 1.5f, false},
+    // The stars, all flung at one speed so they open as a clean ball; drawn over the sky in
+    // their full colour (a daylight sky washes out what only adds light).
+    {"Stars", Blend::Alpha, true, C(1.f, 1.f, 1.f), C(1.f, 1.f, 1.f), 220, {3.f, 3.3f}, {1.3f, 1.8f},
+     {0.3f, 0.4f}, 0.1f, 0.5f, true},
+    // Their glow: the same stars softer and larger, added on top.
+    {"Glow", Blend::Additive, true, C(1.f, 1.f, 1.f), C(1.f, 1.f, 1.f), 90, {2.9f, 3.2f}, {1.f, 1.4f},
+     {0.8f, 1.1f}, 0.1f, 0.4f, false},
+    // Gold glitter that hangs on and falls after the stars.
+    {"Glitter", Blend::Additive, false, C(1.f, 0.86f, 0.45f), C(1.f, 0.55f, 0.15f), 90, {0.8f, 2.8f},
+     {1.8f, 2.8f}, {0.14f, 0.22f}, 0.3f, 0.6f, false},
+};
+
 }  // namespace
+
+void Firework(Transform* point, Color colour) {
+    if (!point) return;
+    static const auto additive = ParticleMaterial(Blend::Additive);
+    static const auto alpha = ParticleMaterial(Blend::Alpha);
+    for (const ShellPart& s : kShell) {
+        GameObject* go = GameObject::Create(s.name);
+        go->transform()->SetParent(point, false);
+        go->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+            p.loop = false;
+            p.playOnAwake = false;
+            p.duration = 0.1f;
+            p.rateOverTime = 0.f;
+            p.bursts = {{0.f, s.burst}};
+            p.startSpeed = s.speed;
+            p.startLifetime = s.lifetime;
+            p.startSize = s.size;
+            // Tinted parts burn in the shell's colour and deepen as they die.
+            p.startColor = s.tinted ? colour : s.color;
+            p.colorOverLifetime = true;
+            p.endColor = s.tinted ? Color(colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f) : s.end;
+            p.sizeOverLifetime = s.shrink;
+            p.gravityModifier = s.gravity;
+            p.shapeAngle = 180.f;
+            p.shapeRadius = 0.05f;
+            p.simulationSpace = ParticleSystemSimulationSpace::World;
+            if (s.streak) {
+                p.renderMode = ParticleSystemRenderMode::Stretch;
+                p.lengthScale = 1.f;
+                p.velocityScale = 0.12f;
+            }
+            p.SetSharedMaterial(s.blend == Blend::Additive ? additive : alpha);
+        });
+    }
+}
 
 MPFxManager* Build() {
     GameObject* go = GameObject::Create("MP Fx Manager");

@@ -1,7 +1,7 @@
 #include "content/online/MatchWorld.h"
 
-// Sections: small builders; the maps' names; spawn points; the waiting area; the podium
-// and the cameras.
+// Sections: small builders; the maps' names; spawn points; the waiting area; the cameras.
+// The podium is built by PodiumStage.
 
 #include <array>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/online/MatchVehicles.h"
+#include "content/online/PodiumStage.h"
 #include "content/online/maps/JackStreet.h"
 #include "content/online/maps/NoobTown.h"
 #include "content/online/maps/ParkourPlayGround.h"
@@ -400,24 +401,7 @@ GameObject* AprilFools(Transform* area) {
     return go;
 }
 
-// ---- the podium and the cameras ----
-
-GameObject* Podium() {
-    GameObject* go = GameObject::Create("Victory Podium");
-    go->transform()->SetPositionAndRotation({-22.f, 0.f, 18.f}, Quaternion::Euler(0.f, 35.f, 0.f));
-    Transform* t = go->transform();
-    Block(t, "First", {0.f, 0.6f, 0.f}, {2.2f, 1.2f, 2.f}, Color(0.9f, 0.74f, 0.24f));
-    Block(t, "Second", {-2.3f, 0.4f, 0.f}, {2.2f, 0.8f, 2.f}, Color(0.75f, 0.77f, 0.8f));
-    Block(t, "Third", {2.3f, 0.25f, 0.f}, {2.2f, 0.5f, 2.f}, Color(0.72f, 0.46f, 0.26f));
-    Block(t, "Backdrop", {0.f, 2.5f, -1.6f}, {8.f, 5.f, 0.3f}, Color(0.2f, 0.24f, 0.4f));
-    GameObject* cam = GameObject::Create("Podium Camera");
-    cam->transform()->SetParent(t, false);
-    cam->transform()->SetLocalPosition({0.f, 3.f, 9.f});
-    cam->transform()->SetLocalRotation(Quaternion::Euler(10.f, 180.f, 0.f));
-    cam->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
-    go->SetActive(false);
-    return go;
-}
+// ---- the cameras ----
 
 GameObject* CameraObject(const std::string& name) {
     GameObject* go = GameObject::Create(name);
@@ -462,7 +446,7 @@ Built Build() {
             Empty(at, "Wait Point " + std::to_string(i), {x, 0.f, north ? 1.6f : -1.6f}, north ? 180.f : 0.f));
     }
     b.spawner = BuildSpawnPoints(b.waitSpawnPoints);
-    b.podium = Podium();
+    b.podium = PodiumStage::Build();
     b.deathCam = CameraObject("Death Camera")->transform();
     b.deathCam->gameObject()->SetTag("MainCamera");  // the view while dead: name tags draw through it
     b.disconnectionCamera = CameraObject("Disconnection Camera");

@@ -32,6 +32,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
@@ -93,6 +95,7 @@ std::string AppOptions::Usage(const std::string& program, const std::vector<Game
     std::string usage = "usage: " + program + " [options]\n"
            "  --headless          run with no window and no sound device\n"
            "  --frames N          stop after N frames (headless frames are 1/60 s)\n"
+           "  --real-time         headless frames keep to the clock (runs against a room server)\n"
            "  --data DIR          keep saves and preferences in DIR\n"
            "  --screenshot FILE   with --frames N, save the last frame to FILE (.png or .jpg);\n"
            "                      with --headless the frames are drawn off-screen\n"

@@ -25,6 +25,9 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     float frameTime = 1.f / 60.f;  // fixed frame time of headless runs
+    // Headless frames wait for the clock, one frame time each: a run that plays against a
+    // room server sends no faster than a player would.
+    bool realTime = false;
     bool help = false;
     std::map<std::string, std::string> gameFlags;  // the game's own flags that were given
 

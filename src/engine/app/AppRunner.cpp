@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/AppBackend.h"
@@ -78,8 +80,16 @@ int RunApp(AppBackend& backend, const AppOptions& options, void (*boot)(const Ap
     }
     int exitCode = 0;
     bool shot = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!backend.PumpEvents()) break;
+        if (options.realTime && options.headless) {
+            // Frame n begins n frame times after the first; a slow frame is not made up twice.
+            const auto due = started + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(frame * double(backend.FrameTime())));
+            std::this_thread::sleep_until(due);
+        }
         engine.Step(backend.FrameTime());
         if (!options.screenshot.empty() && options.frames >= 0 && frame == options.frames - 1) {
             shot = backend.SaveScreenshot(options.screenshot);

@@ -123,6 +123,9 @@ void LumoManager::OnLeftRoom() { InitializeMyPlayerProperties(); }
 // ---- properties ----------------------------------------------------------------------
 
 void LumoManager::InitializeMyPlayerProperties() {
+    // The reset 2 s after reaching the master server is for the lobby: a player who is in a
+    // room by then (a quick join) keeps his team and his score there.
+    if (NetworkClient::Get().InRoom()) return;
     NetworkClient::Get().LocalPlayer().SetCustomProperties({{"Kills", std::int32_t{0}},
                                                              {"Deaths", std::int32_t{0}},
                                                              {"KS", std::int32_t{0}},

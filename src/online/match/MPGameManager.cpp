@@ -24,6 +24,7 @@
 #include "online/match/LumoManager.h"
 #include "online/match/LumoPlayerManager.h"
 #include "online/match/MPAudioManager.h"
+#include "online/match/WinnerManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
@@ -43,6 +44,20 @@ void Show(GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 MPUIManager* Hud() { return MPUIManager::Instance(); }
+
+// The results' winner is found in the room by his actor number; one who has left by now
+// has no record, and the podium stays bare.
+void DressPodium(GameObject* podium, std::int32_t winner) {
+    WinnerManager* dresser = podium ? podium->GetComponent<WinnerManager>() : nullptr;
+    if (!dresser) return;
+    const NetRoom* room = NetworkClient::Get().CurrentRoom();
+    const NetPlayer* best = room ? room->GetPlayer(winner) : nullptr;
+    if (!best) {
+        Debug::LogF("The winner (", winner, ") is not in the room: nobody on the podium");
+        return;
+    }
+    dresser->ShowWinner(*best);
+}
 }  // namespace
 
 // ---- declarations ----------------------------------------------------------------------
@@ -279,7 +294,7 @@ void MPGameManager::ShowWinner() {
         podium->transform()->SetPositionAndRotation(place.position, Quaternion::Euler(place.euler));
     }
     if (Transform* cam = deathCam.get(); cam && cam->gameObject()->activeSelf()) cam->gameObject()->SetActive(false);
-    // Dressing the podium for the winner (WinnerManager.ShowWinner) waits for the victory podium.
+    DressPodium(podium, winner);
     if (!me || winner == NetworkClient::Get().LocalPlayer().ActorNumber()) return;
     // Somebody else won: the local player's body stays in the world where he stood.
     if (Transform* body = me->avatar.get()) {

@@ -28,15 +28,20 @@ public:
     std::vector<Ref<Transform>> bombPos;  // firework points, in firing order
     int playerC = 0;                 // next free figure
 
-    // By name, 1 s after the podium shows and then every 0.5-1.5 s: one firework.
+    // By name, 1 s after the podium shows and then every 0.5-1.5 s: one firework, each
+    // point once. A point's own particle systems (a firework's sparks) play with it.
     void MakeExplosion();
     // Title, score and figures for the results' winner.
     void ShowWinner(const NetPlayer& player);
-    // Dresses and shows the next figure as `player`.
+    // Dresses and shows the next figure as `player`. A player without an avatar on this
+    // client is skipped; with every figure taken, the rest are logged and not shown.
     void SetUpWinner(const NetPlayer& player);
 
     static void Declare(Declarations<WinnerManager>& d);
 
 protected:
     void OnEnable() override;
+
+private:
+    void WearItem(const Transform* group, int id, Transform* head);
 };

@@ -108,36 +108,18 @@ Ragdoll RagdollOf(const MPPlayerController& p) {
     return r;
 }
 
-// One remote call the server passed on.
-struct Told {
-    std::int32_t to, sender, view;
-    std::string method;
-    std::vector<NetValue> args;
-};
+using Told = CallLog::Call;
 
 class KillRoad : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bed.started());
-        bed.room().SetMessageFilter([this](std::int32_t to, const ServerMessage& m) {
-            if (const auto* e = std::get_if<Msg::RpcEvent>(&m)) {
-                std::lock_guard lock(mutex_);
-                told_.push_back({to, e->sender, e->viewId, e->method, e->args});
-            }
-            return false;  // nothing is lost: only read
-        });
+        bed.room().SetMessageFilter(told_.Filter());
     }
     void TearDown() override { bed.StopDropping(); }
 
     // The calls named `method` the server passed on so far, to `to` (0: to anybody).
-    std::vector<Told> Calls(const std::string& method, std::int32_t to = 0) {
-        std::lock_guard lock(mutex_);
-        std::vector<Told> out;
-        for (const Told& t : told_) {
-            if (t.method == method && (to == 0 || t.to == to)) out.push_back(t);
-        }
-        return out;
-    }
+    std::vector<Told> Calls(const std::string& method, std::int32_t to = 0) { return told_.Of(method, to); }
     // Frames from now until `pred` holds on `g` (-1: not within `limit` seconds); `each`
     // runs on `g` before every frame.
     int FramesUntil(GameThread& g, const std::function<bool()>& pred, float limit,
@@ -154,8 +136,7 @@ protected:
     MatchBed bed;
 
 private:
-    std::mutex mutex_;
-    std::vector<Told> told_;
+    CallLog told_;
 };
 
 TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn) {

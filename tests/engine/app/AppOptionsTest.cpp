@@ -53,10 +53,14 @@ TEST(ParseArgsValues, readsTheValues) {
     const auto o = AppOptions::Parse({"k", "--headless", "--frames", "12", "--size", "800x600", "--data", "d"}, error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->realTime) << "headless frames run flat out unless asked";
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 600);
     EXPECT_EQ(o->dataDir, "d");
+    const auto paced = AppOptions::Parse({"k", "--headless", "--real-time"}, error);
+    ASSERT_TRUE(paced);
+    EXPECT_TRUE(paced->realTime);
 }
 
 class App : public EngineFixture {};

@@ -299,4 +299,26 @@ TEST_F(LumoConnected, leavingARoomResetsScoresAndTeamAndKeepsOnePingTimer) {
     });
 }
 
+// The reset that follows every arrival on the master server comes 2 s later: a player who
+// has joined a room by then keeps his team and score there (the podium finds the winning
+// team's members by that team).
+TEST_F(LumoConnected, theLobbyResetLeavesAPlayerInARoomHisTeamAndScore) {
+    auto a = StartClient(server, "quick");
+    ASSERT_TRUE(ConnectToLobby(*a));
+    a->Run([] {
+        Menu()->JoinRoomRandom();
+        return 0;
+    });
+    ASSERT_TRUE(a->WaitFor([] { return NetworkClient::Get().InRoom() && gCounts.get().matchBuilds == 1; }));
+    const bool kept = a->Run([] {
+        NetworkClient::Get().LocalPlayer().SetCustomProperties(
+            {{"Kills", std::int32_t{4}}, {NetTeams::kTeamKey, std::uint8_t{2}}});
+        Lumo().InitializeMyPlayerProperties();
+        const NetProperties& p = NetworkClient::Get().LocalPlayer().CustomProperties();
+        const auto kills = p.find("Kills");
+        return p.count(NetTeams::kTeamKey) == 1 && kills != p.end() && std::get<std::int32_t>(kills->second) == 4;
+    });
+    EXPECT_TRUE(kept);
+}
+
 }  // namespace

@@ -20,10 +20,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -135,6 +137,41 @@ inline Rows FeedRows() {
     }
     return out;
 }
+
+// ---- what the server passed on ----
+
+// The remote calls the room server sends out, one entry per receiver, in the order it sent
+// them; nothing is held back. Hand Filter() to the room's message filter.
+class CallLog {
+public:
+    struct Call {
+        std::int32_t to = 0, sender = 0, view = 0;
+        std::string method;
+        std::vector<NetValue> args;
+    };
+    std::function<bool(std::int32_t, const ServerMessage&)> Filter() {
+        return [this](std::int32_t to, const ServerMessage& m) {
+            if (const auto* e = std::get_if<Msg::RpcEvent>(&m)) {
+                std::lock_guard lock(mutex_);
+                calls_.push_back({to, e->sender, e->viewId, e->method, e->args});
+            }
+            return false;  // only read
+        };
+    }
+    // The calls named `method` so far, to `to` and from `sender` (0: anybody).
+    std::vector<Call> Of(const std::string& method, std::int32_t to = 0, std::int32_t sender = 0) {
+        std::lock_guard lock(mutex_);
+        std::vector<Call> out;
+        for (const Call& c : calls_) {
+            if (c.method == method && (!to || c.to == to) && (!sender || c.sender == sender)) out.push_back(c);
+        }
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Call> calls_;
+};
 
 // ---- scripted input ----
 

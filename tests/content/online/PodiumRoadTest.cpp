@@ -127,7 +127,11 @@ protected:
         }
         return bed.Frames(2);
     }
-    static void TeamScores(std::vector<GameThread*>& room, int one, int two) {
+    // A team match of three that ends with team scores `one` and `two`; team 2's members by
+    // name as the master knows them (none when the match could not be played).
+    std::vector<std::string> TeamMatchEnded(int one, int two, std::vector<GameThread*>& room) {
+        room = Match(LumoManager::kTeamDeathMatch);
+        if (room.size() != 3) return {};
         for (GameThread* g : room) {
             g->Run([one, two] {
                 Director().score_team_1 = one;
@@ -135,6 +139,8 @@ protected:
                 return 0;
             });
         }
+        if (!End(room)) return {};
+        return room[0]->Run([] { return TeamNames(2); });
     }
 
     MatchBed bed;
@@ -192,11 +198,8 @@ TEST_F(PodiumRoad, aFreeForAllShowsItsBestPlayerInHisCostumeWithHisKillsOnEveryC
 }
 
 TEST_F(PodiumRoad, aTeamDrawPutsTeamTwoOnThePodiumUnderTheDefeatTitleOnEveryClient) {
-    std::vector<GameThread*> room = Match(LumoManager::kTeamDeathMatch);
-    ASSERT_EQ(room.size(), 3u);
-    TeamScores(room, 17, 17);
-    ASSERT_TRUE(End(room));
-    const std::vector<std::string> teamTwo = room[0]->Run([] { return TeamNames(2); });
+    std::vector<GameThread*> room;
+    const std::vector<std::string> teamTwo = TeamMatchEnded(17, 17, room);
     ASSERT_FALSE(teamTwo.empty());
     std::vector<std::string> redTags;
     for (const std::string& n : teamTwo) redTags.push_back(n + "/1,0,0");
@@ -212,11 +215,8 @@ TEST_F(PodiumRoad, aTeamDrawPutsTeamTwoOnThePodiumUnderTheDefeatTitleOnEveryClie
 }
 
 TEST_F(PodiumRoad, aTeamWinShowsItsMembersBlueOnTheirOwnClientsAndRedOnTheLosers) {
-    std::vector<GameThread*> room = Match(LumoManager::kTeamDeathMatch);
-    ASSERT_EQ(room.size(), 3u);
-    TeamScores(room, 12, 30);
-    ASSERT_TRUE(End(room));
-    const std::vector<std::string> teamTwo = room[0]->Run([] { return TeamNames(2); });
+    std::vector<GameThread*> room;
+    const std::vector<std::string> teamTwo = TeamMatchEnded(12, 30, room);
     ASSERT_FALSE(teamTwo.empty());
     int winners = 0, losers = 0;
     for (GameThread* g : room) {

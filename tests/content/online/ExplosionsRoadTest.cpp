@@ -217,8 +217,9 @@ TEST_F(ExplosionsRoad, aBoogieBombSendsOneDanceCallPerTaggedColliderAndHurtsNobo
     a->Run([] {
         GameObject* sound = GameObject::Create("Sound Bank");
         sound->AddComponent<AudioSource>();
+        // A clip that is still playing when counted, seconds after the blast.
         sound->AddComponent<MPAudioManager>(
-            [](MPAudioManager& m) { m.crickets = AudioClip::Create("crickets", 100, 1, 1000); });
+            [](MPAudioManager& m) { m.crickets = AudioClip::Create("crickets", 100000, 1, 1000); });
         return 0;
     });
     const auto crickets = [] { return static_cast<int>(MPAudioManager::Instance()->aud->voices().oneShots.size()); };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "online/match/MPAudioManager.h"
 #include "online/match/MPGameManager.h"
 #include "online/match/MPGrenade.h"
+#include "shared/Throw.h"
 #include "platform/multiplayer/NetworkPoseSync.h"
 #include "platform/multiplayer/NetworkView.h"
 #include "support/EngineFixture.h"
@@ -224,6 +226,46 @@ TEST_F(MatchBlastContent, theThrownExplosivesAreNetworkedBouncyBodiesNamedByThei
         const Collider* c = go->GetComponent<Collider>();
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->material().bounciness, 0.f);
+    }
+}
+
+// Both networked throwables, thrown from head height at 9 m/s along the floor: they come down,
+// leave the floor again at least once (a bounce), roll on well past the first touch, keep on
+// the floor's top, and are nearly still a few seconds later.
+TEST_F(MatchBlast, theThrownExplosivesBounceOffTheFloorAndRollOnToAStop) {
+    OnlineTemplates::Register();
+    GameObject* hand = GameObject::Create("Hand");
+    hand->transform()->SetPosition({0.f, 1.6f, 0.f});
+    for (const char* name : {MPGameManager::kGrenadeTemplate, MPGameManager::kBoogieBombTemplate}) {
+        SCOPED_TRACE(name);
+        GameObject* nade = Object::Instantiate(*Prefab::Find(name), hand->transform()->position(), Quaternion::identity);
+        Throw::Launch(*nade, *hand->transform(), {0.f, 0.f, 9.f});
+        Rigidbody* body = nade->GetComponent<Rigidbody>();
+        const float lowest = nade->GetComponent<Collider>()->bounds().extents.y;
+        bool landed = false;
+        bool bounced = false;
+        float firstTouch = 0.f;
+        float minHeight = 10.f;
+        for (int i = 0; i < 300; ++i) {  // 6 s
+            const float vy = body->velocity().y;
+            Step(1, 0.02f);
+            const Vector3 at = nade->transform()->position();
+            minHeight = std::min(minHeight, at.y);
+            if (!landed && vy < 0.f && body->velocity().y > 0.f) {
+                landed = true;
+                firstTouch = at.z;
+            } else if (landed && at.y > lowest + 0.05f) {
+                bounced = true;
+            }
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_TRUE(bounced);
+        const Vector3 rest = nade->transform()->position();
+        EXPECT_GT(rest.z, firstTouch + 2.f);              // rolled on
+        EXPECT_GT(minHeight, lowest * 0.5f);              // never through the floor
+        EXPECT_LT(body->velocity().magnitude(), 0.5f);    // and came to a stop
+        Object::Destroy(nade);
+        Step();
     }
 }
 

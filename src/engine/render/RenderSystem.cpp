@@ -331,8 +331,13 @@ void RenderSystem::Gather(const CullingVolume& vol, std::vector<Renderer*>& out)
 
 bool RenderSystem::SeenNow(const Renderer& r) const {
     if (!r.isActiveAndEnabled()) return false;
-    const Bounds b = r.bounds();
     const int layer = r.gameObject()->layer();
+    if (Bounds cover; !r.boundsCache_.valid && r.CoverBounds(cover)) {
+        bool any = false;
+        for (Camera* c : cameras_) any = any || (c->isActiveAndEnabled() && c->cullingVolume().Sees(cover, layer));
+        if (!any) return false;
+    }
+    const Bounds b = r.bounds();
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled() && c->cullingVolume().Sees(b, layer)) return true;
     }
@@ -370,8 +375,12 @@ void RenderSystem::UpdateVisibility() {
         // nothing a frame; one that has no box kept for its transform is set aside below
         // until it is switched on again.
         if (active || !r->boxless_) {
-            const Bounds b = r->bounds();
-            if (active) now = seen(b, r->gameObject()->layer());
+            // A cheap box around the exact one that no camera sees hides it as well.
+            Bounds cover;
+            if (!active || r->boundsCache_.valid || !r->CoverBounds(cover) || seen(cover, r->gameObject()->layer())) {
+                const Bounds b = r->bounds();
+                if (active) now = seen(b, r->gameObject()->layer());
+            }
             // Count the frames its box stands still (only boxes kept for the transform).
             const Renderer::BoundsCache& kept = r->boundsCache_;
             r->boxless_ = !kept.valid;

@@ -88,6 +88,9 @@ public:
     // root, kept until this transform or an ancestor is written or reparented, so asking
     // is cheap however deep the object sits.
     std::uint64_t version() const { return chainStale_ ? RefreshChainVersion() : chainVersion_; }
+    // The version of this transform's own last write or reparenting, whatever its ancestors
+    // did since: what lies below a parent that alone moved reads the same.
+    std::uint64_t ownVersion() const { return version_; }
     // The newest version handed to any transform (of any context): while it stays the same,
     // no transform anywhere was written.
     static std::uint64_t latestVersion();

@@ -135,6 +135,7 @@ void RenderSystem::LeaveCell(Renderer* r) {
     c.members[slot] = c.members.back();
     c.members[slot].renderer->cellSlot_ = static_cast<int>(slot);
     c.members.pop_back();
+    ++c.version;
     if (c.members.empty()) {
         c.box = Bounds();
         c.layers = 0;
@@ -177,6 +178,7 @@ void RenderSystem::MakeStill(Renderer* r) {
     r->cell_ = it->second;
     r->cellSlot_ = static_cast<int>(c.members.size());
     c.members.push_back({r, b, layer});
+    ++c.version;
     r->stillBox_ = b;
     ++stillCount_;
     r->WatchLocalBox();
@@ -196,6 +198,7 @@ void RenderSystem::MakeMoving(Renderer* r) {
 
 void RenderSystem::RefreshCellLayers() {
     for (Cell& c : cells_) {
+        ++c.version;
         c.layers = 0;
         for (Member& m : c.members) {
             m.layer = m.renderer->gameObject()->layer();
@@ -253,6 +256,25 @@ void RenderSystem::SyncStill() {
     }
 }
 
+namespace {
+
+// Whether two volumes would pass and fail the same boxes: the same fields to the bit.
+bool SameVolume(const CullingVolume& a, const CullingVolume& b) {
+    return SameBits(a.planes, b.planes) && SameBits(a.position, b.position) && SameBits(a.forward, b.forward) &&
+           SameBits(a.layerCullDistances, b.layerCullDistances) && a.spherical == b.spherical &&
+           a.mask.value == b.mask.value && SameBits(a.minAngularSize, b.minAngularSize);
+}
+
+bool SameVolumes(const std::vector<CullingVolume>& a, const std::vector<CullingVolume>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SameVolume(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // Whether `v` may see anything in the cell: the same tests as CullingVolume::Sees on a box
 // a little larger than the cell's (so rounding never hides a member it would see), with
 // the farthest cull distance of the layers in the cell.
@@ -309,8 +331,13 @@ void RenderSystem::Gather(const CullingVolume& vol, std::vector<Renderer*>& out)
 
 bool RenderSystem::SeenNow(const Renderer& r) const {
     if (!r.isActiveAndEnabled()) return false;
-    const Bounds b = r.bounds();
     const int layer = r.gameObject()->layer();
+    if (Bounds cover; !r.boundsCache_.valid && r.CoverBounds(cover)) {
+        bool any = false;
+        for (Camera* c : cameras_) any = any || (c->isActiveAndEnabled() && c->cullingVolume().Sees(cover, layer));
+        if (!any) return false;
+    }
+    const Bounds b = r.bounds();
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled() && c->cullingVolume().Sees(b, layer)) return true;
     }
@@ -348,8 +375,12 @@ void RenderSystem::UpdateVisibility() {
         // nothing a frame; one that has no box kept for its transform is set aside below
         // until it is switched on again.
         if (active || !r->boxless_) {
-            const Bounds b = r->bounds();
-            if (active) now = seen(b, r->gameObject()->layer());
+            // A cheap box around the exact one that no camera sees hides it as well.
+            Bounds cover;
+            if (!active || r->boundsCache_.valid || !r->CoverBounds(cover) || seen(cover, r->gameObject()->layer())) {
+                const Bounds b = r->bounds();
+                if (active) now = seen(b, r->gameObject()->layer());
+            }
             // Count the frames its box stands still (only boxes kept for the transform).
             const Renderer::BoundsCache& kept = r->boundsCache_;
             r->boxless_ = !kept.valid;
@@ -368,21 +399,30 @@ void RenderSystem::UpdateVisibility() {
     }
     for (Renderer* r : dormant) MakeDormant(r);
     std::vector<Renderer*> stillVisible;
-    for (const Cell& c : cells_) {
+    // With the cameras where they were, a cell that did not change sees what it saw.
+    const bool sameView = SameVolumes(volumes, lastVolumes_);
+    if (!sameView) lastVolumes_ = volumes;
+    for (Cell& c : cells_) {
         if (c.members.empty()) continue;
-        bool any = false;
-        for (const CullingVolume& v : volumes) {
-            if (CellSeen(v, c)) {
-                any = true;
-                break;
+        if (!sameView || c.seenFor != c.version) {
+            c.seen.clear();
+            c.seenFor = c.version;
+            bool any = false;
+            for (const CullingVolume& v : volumes) {
+                if (CellSeen(v, c)) {
+                    any = true;
+                    break;
+                }
+            }
+            if (!any) continue;
+            for (std::size_t i = 0; i < c.members.size(); ++i) {
+                if (seen(c.members[i].box, c.members[i].layer)) c.seen.push_back(static_cast<int>(i));
             }
         }
-        if (!any) continue;
-        for (const Member& m : c.members) {
+        for (const int i : c.seen) {
             // One whose box no camera sees is not read: if it was visible it is in
             // stillVisible_ unstamped, and is hidden just below.
-            if (!seen(m.box, m.layer)) continue;
-            Renderer* r = m.renderer;
+            Renderer* r = c.members[static_cast<std::size_t>(i)].renderer;
             const bool now = r->isActiveAndEnabled();
             if (now) {
                 r->seenStamp_ = stamp;

@@ -96,6 +96,13 @@ private:
         std::vector<Member> members;
         Bounds box;  // around every member's box since the cell was last emptied
         std::uint32_t layers = 0;  // the members' layers
+        // Moves whenever a member joins or leaves or a member's layer is read again.
+        std::uint64_t version = 1;
+        // The members (by slot, in slot order) whose box some camera saw at the last pass,
+        // kept for the cell's version and the cameras' volumes then: while neither changes,
+        // the same boxes pass the same tests, and a pass only reads whether each is on.
+        std::vector<int> seen;
+        std::uint64_t seenFor = 0;  // the version `seen` was found for; 0: none
     };
     void SyncStill();
     void MakeStill(Renderer* r);
@@ -123,6 +130,9 @@ private:
     std::vector<const Transform*> moved_;  // filled by the watched transforms
     std::vector<const Transform*> changedFilters_;  // where watched filters changed; may be gone
     std::vector<Renderer*> stillVisible_;  // still renderers visible after the last pass
+    // The cameras' volumes at the last pass: while the next pass's are the same to the bit,
+    // each cell's kept list of seen members stands.
+    std::vector<CullingVolume> lastVolumes_;
     std::uint64_t meshEdits_ = 0, layerChanges_ = 0;
     std::uint64_t stamp_ = 0;
     int stillCount_ = 0;

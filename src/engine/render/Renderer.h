@@ -61,6 +61,11 @@ protected:
     // Asks what LocalBoxOnly reads (a mesh, its filter) to report their edits, so the render
     // system can keep a still renderer's box without reading them every frame.
     virtual void WatchLocalBox() const {}
+    // A world box around bounds() that costs much less to work out, for renderers whose exact
+    // box is dear (a skinned one walks its bones): when no camera sees it, none sees bounds()
+    // either. False when there is none to give; only asked of renderers that keep no box
+    // for their transform (LocalBoxOnly gives false).
+    virtual bool CoverBounds(Bounds& /*world*/) const { return false; }
 
     Renderer(const Renderer& other);
 

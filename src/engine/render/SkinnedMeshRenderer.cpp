@@ -20,6 +20,26 @@ Bounds MovedBox(const Bounds& b, const Matrix4x4& m) {
     return out;
 }
 
+// Room added around a kept cover, so the rounding of two different ways of placing the same
+// boxes can never leave a box a hair outside: a millimetre and a ten-thousandth of its size.
+Bounds Grown(Bounds b) {
+    const Vector3 c = b.center, e = b.extents;
+    const float size = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) + std::max({e.x, e.y, e.z});
+    const float room = 1e-3f + size * 1e-4f;
+    b.extents += Vector3(room, room, room);
+    return b;
+}
+
+bool Holds(const Bounds& outer, const Bounds& inner) {
+    for (int a = 0; a < 3; ++a) {
+        if (!(outer.center[a] - outer.extents[a] <= inner.center[a] - inner.extents[a]) ||
+            !(outer.center[a] + outer.extents[a] >= inner.center[a] + inner.extents[a])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Matrix4x4 Blend(const std::vector<Matrix4x4>& palette, const BoneWeight& w) {
     Matrix4x4 out = Matrix4x4::zero;
     const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
@@ -44,6 +64,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
     mesh_ = std::move(m);
     boxesFor_ = 0;
+    coverValid_ = false;
 }
 
 namespace {
@@ -199,10 +220,11 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     thread_local std::vector<Matrix4x4> worlds;  // refilled on each call, nothing calls out meanwhile
     BoneWorlds(worlds);
     const Matrix4x4 self = transform()->localToWorldMatrix();
-    bool any = false;
+    bool any = false, missing = false;
     for (std::size_t b = 0; b < boneBoxes_.size(); ++b) {
         if (!boneUsed_[b]) continue;
         const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
+        missing = missing || !bone;
         const Bounds box = bone ? MovedBox(boneBoxes_[b], worlds[b])
                                 : MovedBox(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
         if (!any) local = box;
@@ -210,12 +232,70 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
         any = true;
     }
     if (!any) local = MovedBox(mesh_->bounds(), self);
+    coverValid_ = false;
+    if (any && !missing) KeepCover(local);  // a missing bone's vertices go with this object
     local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     boundsVersion_ = version;
     boundsCache_ = local;
     boundsBones_.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) boundsBones_[i] = bones[i].get();
     boundsPaddingUsed_ = boundsPadding;
+    return true;
+}
+
+// Called right after the bounds were worked out (the bone tree is current).
+void SkinnedMeshRenderer::KeepCover(const Bounds& box) const {
+    coverWatch_.clear();
+    const Transform* frame = nullptr;
+    bool first = true;
+    for (const int i : boneOrder_) {
+        const Transform* bone = parentsFor_[static_cast<std::size_t>(i)];
+        coverWatch_.push_back(bone);
+        if (parentIndex_[static_cast<std::size_t>(i)] >= 0) continue;
+        // A top bone: whatever lies between it and the frame moves its boxes too.
+        if (first) {
+            frame = bone->parent();
+            first = false;
+            continue;
+        }
+        const Transform* up = bone->parent();
+        for (; up && up != frame; up = up->parent()) coverWatch_.push_back(up);
+        if (up != frame) return;  // not below the first one's parent: no cover
+    }
+    Bounds kept = box;
+    if (frame) {
+        const Matrix4x4 toFrame = frame->localToWorldMatrix().inverse();
+        kept = Grown(MovedBox(box, toFrame));
+        // A frame squashed flat has no inverse: keep nothing unless the box comes back around.
+        if (!std::isfinite(kept.center.magnitude()) || !std::isfinite(kept.extents.magnitude()) ||
+            !Holds(MovedBox(kept, frame->localToWorldMatrix()), box)) {
+            return;
+        }
+    }
+    coverValid_ = true;
+    coverInWorld_ = frame == nullptr;
+    coverFrame_ = const_cast<Transform*>(frame);
+    coverBox_ = kept;
+    coverTree_ = parentsTree_;
+    coverMesh_ = boxesFor_;
+    coverRig_ = CoverRigVersion();
+}
+
+std::uint64_t SkinnedMeshRenderer::CoverRigVersion() const {
+    std::uint64_t v = 0;
+    for (const Transform* t : coverWatch_) v = std::max(v, t->ownVersion());
+    return v;
+}
+
+bool SkinnedMeshRenderer::CoverBounds(Bounds& world) const {
+    if (!coverValid_ || !mesh_ || mesh_->version() != coverMesh_ || boundsPadding != boundsPaddingUsed_) return false;
+    // The bone list and the tree first: only then is every watched transform still there.
+    if (Transform::hierarchyChanges() != coverTree_ || !SameBones(bones, boundsBones_)) return false;
+    const Transform* frame = coverFrame_.get();
+    if (!coverInWorld_ && !frame) return false;
+    if (CoverRigVersion() != coverRig_) return false;
+    world = coverInWorld_ ? coverBox_ : Grown(MovedBox(coverBox_, frame->localToWorldMatrix()));
+    world.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     return true;
 }
 

@@ -46,6 +46,9 @@ public:
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
 
+protected:
+    bool CoverBounds(Bounds& world) const override;
+
 private:
     // Per bone, the box (in the bone's space at bind time) of the vertices it moves.
     void BuildBoneBoxes();
@@ -55,6 +58,11 @@ private:
     void FindBoneParents() const;
     // The newest transform version among the bones (they move with their ancestors).
     std::uint64_t BonesVersion() const;
+    // Keeps a box around `bones` (the bounds before padding) in the space of the transform
+    // above the top bones, when there is one to keep.
+    void KeepCover(const Bounds& bones) const;
+    // The newest own write among the transforms the kept cover depends on.
+    std::uint64_t CoverRigVersion() const;
 
     std::shared_ptr<Mesh> mesh_;
     std::uint64_t boxesFor_ = 0;  // mesh version the boxes were built from
@@ -67,6 +75,19 @@ private:
     mutable Bounds boundsCache_;
     mutable std::vector<const Transform*> boundsBones_;
     mutable float boundsPaddingUsed_ = -1;
+    // A box around the bones' boxes in the space of the transform holding the top bones (a
+    // character's root), kept from the last time the bounds were worked out. While no bone,
+    // and nothing between the top bones and that transform, was written or reparented, the
+    // bones' boxes stay inside it wherever that transform carries them: a walking character
+    // whose animator stopped posing it (no camera sees it) costs one box test a frame.
+    mutable bool coverValid_ = false;
+    mutable bool coverInWorld_ = false;  // the top bones have no parent
+    mutable Ref<Transform> coverFrame_;
+    mutable Bounds coverBox_;  // in coverFrame_'s space (or the world's), padding not added
+    mutable std::uint64_t coverTree_ = 0, coverRig_ = 0, coverMesh_ = 0;
+    // The bones and the transforms between the top bones and the frame; read only while the
+    // hierarchy and the bone list are what they were (so every one of them is still there).
+    mutable std::vector<const Transform*> coverWatch_;
     // Index in `bones` of each bone's parent (-1 when its parent is not a bone), and the
     // bones parents first, for the bone list and the hierarchy they were made from.
     mutable std::vector<const Transform*> parentsFor_;

@@ -248,4 +248,132 @@ TEST_P(SkinnedKeptBounds, matchBoundsWorkedOutAfresh) {
 INSTANTIATE_TEST_SUITE_P(Table, SkinnedKeptBounds, testing::ValuesIn(kKeptBounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A character no camera sees is hidden by a cheap box kept around its bones in its root's
+// space, without walking the bones. Each row changes the rig frame by frame, behind the
+// camera or into its view; after every frame the renderer must be visible exactly when its
+// bounds, worked out afresh by a second renderer on the same bones, are in view.
+struct CoverRig {
+    GameObject* root;
+    Transform* lower;
+    Transform* upper;
+    SkinnedMeshRenderer* smr;
+};
+
+struct CoverCase {
+    const char* name;
+    void (*frame)(CoverRig& rig, int f);  // before frame f (1..30)
+};
+
+std::shared_ptr<Mesh> BarMovedAlongZ(const Mesh& bar, float dz) {
+    auto m = std::make_shared<Mesh>(bar);
+    std::vector<Vector3> v = m->vertices();
+    for (Vector3& p : v) p.z += dz;
+    m->SetVertices(v);
+    return m;
+}
+
+const CoverCase kCover[] = {
+    {"theRootWalksIntoView", [](CoverRig& r, int f) { r.root->transform()->SetPosition({0, 0, -20.f + f}); }},
+    {"theRootWalksIntoViewOfTheCameraTurnedRound",
+     [](CoverRig& r, int f) {
+         // Looking back, the rig is seen only far from where its root's space puts it at rest.
+         if (f == 1) Camera::allCameras().front()->transform()->SetEulerAngles({0, 180, 0});
+         r.root->transform()->SetPosition({0, 0, 20.f - 2.f * static_cast<float>(f)});
+     }},
+    {"theRootTurnsAndGrowsIntoView",
+     [](CoverRig& r, int f) {
+         if (f == 12) {
+             r.root->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+             r.root->transform()->SetLocalScale({10, 10, 10});
+         }
+     }},
+    {"aBoneMovesIntoViewWhileTheRootStaysBehind",
+     [](CoverRig& r, int f) {
+         if (f == 12) r.upper->SetLocalPosition({0, 1, 40});
+     }},
+    {"aTopBoneUnderAnotherTransformOfTheRootIsCarriedIntoView",
+     [](CoverRig& r, int f) {
+         // The upper bone hangs from a holder below the root: the holder moving moves it.
+         if (f == 1) {
+             GameObject* holder = GameObject::Create("holder");
+             holder->transform()->SetParent(r.root->transform(), false);
+             r.upper->SetParent(holder->transform(), true);
+         }
+         if (f == 14) r.upper->parent()->SetLocalPosition({0, 0, 40});
+     }},
+    {"thePaddingGrowsIntoView",
+     [](CoverRig& r, int f) {
+         if (f == 12) r.smr->boundsPadding = 30;
+     }},
+    {"theMeshSwappedForOneReachingIntoView",
+     [](CoverRig& r, int f) {
+         if (f == 12) r.smr->SetSharedMesh(BarMovedAlongZ(*r.smr->sharedMesh(), 40));
+     }},
+    {"theMeshEditedToReachIntoView",
+     [](CoverRig& r, int f) {
+         if (f != 12) return;
+         Mesh& m = *r.smr->sharedMesh();
+         std::vector<Vector3> v = m.vertices();
+         for (Vector3& p : v) p.z += 40;
+         m.SetVertices(v);
+     }},
+    {"theBonesHandedOverForOnesInView",
+     [](CoverRig& r, int f) {
+         if (f != 12) return;
+         GameObject* far = GameObject::Create("far");
+         far->transform()->SetPosition({0, 0, 30});
+         r.smr->bones = {far->transform(), r.upper};
+     }},
+    {"aBoneReparentedIntoView",
+     [](CoverRig& r, int f) {
+         if (f != 12) return;
+         GameObject* far = GameObject::Create("far");
+         far->transform()->SetPosition({0, 0, 30});
+         r.upper->SetParent(far->transform(), false);
+     }},
+    {"aBoneDestroyedThenTheRootWalksIntoView",
+     [](CoverRig& r, int f) {
+         if (f == 8) GameObject::DestroyImmediate(r.upper->gameObject());
+         if (f >= 12) r.root->transform()->SetPosition({0, 0, -20.f + 2.f * static_cast<float>(f - 11)});
+     }},
+    {"theRootSquashedFlatThenWalkingIntoView",
+     [](CoverRig& r, int f) {
+         if (f == 4) r.root->transform()->SetLocalScale({0, 0, 0});
+         if (f == 10) r.root->transform()->SetLocalScale({1, 1, 1});
+         if (f >= 10) r.root->transform()->SetPosition({0, 0, -20.f + 2.f * static_cast<float>(f - 9)});
+     }},
+};
+
+class SkinnedCover : public SkinnedBar, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(SkinnedCover, hidesExactlyWhatTheBoundsWorkedOutAfreshHide) {
+    Screen::ReportSize(1280, 720);
+    GameObject* c = GameObject::Create("cam");
+    c->transform()->SetPosition({0, 1, -6});
+    Camera* cam = c->AddComponent<Camera>();
+    root->transform()->SetPosition({0, 0, -20});  // behind the camera
+    upper->SetLocalEulerAngles({0, 0, 20});
+    GameObject* w = GameObject::Create("witness");
+    w->transform()->SetParent(root->transform(), false);
+    auto* witness = w->AddComponent<SkinnedMeshRenderer>();
+    CoverRig rig{root, lower, upper, smr};
+    bool everSeen = false;
+    for (int f = 1; f <= 30; ++f) {
+        GetParam().frame(rig, f);
+        Step();
+        // The witness is given the rig as it stands, so it never keeps anything across a change.
+        witness->SetSharedMesh(std::make_shared<Mesh>(*smr->sharedMesh()));
+        witness->bones = smr->bones;
+        witness->boundsPadding = smr->boundsPadding;
+        const bool want = cam->cullingVolume().Sees(witness->bounds(), root->layer());
+        everSeen = everSeen || want;
+        EXPECT_EQ(smr->isVisible(), want) << "frame " << f;
+        EXPECT_EQ(RenderSystem::Get().SeenNow(*smr), want) << "frame " << f;
+    }
+    EXPECT_TRUE(everSeen) << "the row should bring the bar into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SkinnedCover, testing::ValuesIn(kCover),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -171,6 +171,15 @@ const StillChange kStillChanges[] = {
      }},
     {"rendererSwitchedOffThenOnAgain", [](Street& s) { R(s.boxes[1])->SetEnabled(false); },
      [](Street& s) { R(s.boxes[1])->SetEnabled(true); }},
+    {"cellMateTakesTheSlotOfOneDestroyed",
+     [](Street& s) {
+         // Out of view in the first box's cell, so it settles in the slot after it...
+         GameObject* b = Primitives::CreatePrimitive(PrimitiveType::Cube, "mate");
+         b->transform()->SetPosition({28, 0, 3});
+         s.boxes.push_back(b);
+     },
+     // ...and moves into its slot when the first box's renderer goes.
+     [](Street& s) { Object::DestroyImmediate(R(s.boxes[0])); }},
     {"newBoxAdded",
      [](Street& s) {
          GameObject* b = Primitives::CreatePrimitive(PrimitiveType::Cube, "late");

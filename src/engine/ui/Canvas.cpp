@@ -61,7 +61,14 @@ bool Canvas::UpdateRootRect() {
     return true;
 }
 
-void Canvas::Awake() { rectTransform(); }
+// A nested canvas cuts its branch out of its root's drawing while it is disabled, so one
+// added switched off, or removed while off, changes what the root draws too.
+void Canvas::Awake() {
+    rectTransform();
+    CanvasRegistry::Get().MarkDrawChanged();
+}
+
+void Canvas::OnDestroy() { CanvasRegistry::Get().MarkDrawChanged(); }
 
 void Canvas::OnEnable() {
     CanvasRegistry::Get().Add(this);

@@ -5,6 +5,7 @@
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
@@ -17,6 +18,10 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
 
 void Graphic::Awake() { rectTransform(); }
+
+void Graphic::OnEnable() { CanvasRegistry::Get().MarkDrawChanged(); }
+
+void Graphic::OnDisable() { CanvasRegistry::Get().MarkDrawChanged(); }
 
 std::uint64_t NewKeptMeshVersion() {
     static std::atomic<std::uint64_t> versions{0};

@@ -54,6 +54,10 @@ protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
     void Awake() override;
+    // Whether a graphic draws is read from lists kept across frames, which these two keep
+    // true: a graphic that needs more here than they do belongs in another hook.
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     float Now(bool unscaled) const;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/anim/PropertyTable.h"
@@ -10,6 +11,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/RectTransform.h"
+
+namespace {
+std::atomic<std::uint64_t> gCanvasesMade{0};
+}  // namespace
+
+Canvas::Made::Made() { gCanvasesMade.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t Canvas::made() { return gCanvasesMade.load(std::memory_order_relaxed); }
 
 RectTransform* Canvas::rectTransform() const {
     auto* rt = GetComponent<RectTransform>();

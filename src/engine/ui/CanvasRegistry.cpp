@@ -52,7 +52,26 @@ void CanvasRegistry::MarkChanged(const Transform* t) {
     if (top) top->layoutDirty_ = true;
 }
 
+bool CanvasRegistry::RootsHold() const {
+    const KeptRoots& k = keptRoots_;
+    if (!k.valid || k.drawChanges != drawChanges_ || k.hierarchy != Transform::hierarchyChanges() ||
+        k.canvases != Canvas::made()) {
+        return false;
+    }
+    // While the counts stand, every canvas seen is alive and still listed.
+    const Camera* cam = Camera::main();
+    if (cam != k.camera || (cam && cam->transform()->version() != k.cameraPose)) return false;
+    for (const KeptRoots::Seen& s : k.seen) {
+        if (s.canvas->sortingOrder != s.sortingOrder || static_cast<int>(s.canvas->renderMode) != s.renderMode ||
+            s.canvas->transform()->version() != s.pose) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
+    if (RootsHold()) return keptRoots_.roots;
     // World-space canvases at the same order draw far to near, so nearer name tags cover
     // farther ones. Each root's distance is worked out once, before the sort, rather than in
     // every comparison: the same numbers, so the same order.
@@ -61,6 +80,8 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
         float distance;
         bool overlay;
     };
+    KeptRoots& kept = keptRoots_;
+    kept.seen.clear();
     const Camera* cam = Camera::main();
     const Vector3 eye = cam ? cam->transform()->position() : Vector3::zero;
     std::vector<Keyed> keyed;
@@ -71,6 +92,7 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
         // Overlays never compare by distance.
         const float distance = cam && !overlay ? (c->transform()->position() - eye).sqrMagnitude() : 0.f;
         keyed.push_back({c, distance, overlay});
+        kept.seen.push_back({c, c->sortingOrder, static_cast<int>(c->renderMode), c->transform()->version()});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.overlay != b.overlay) return b.overlay;
@@ -81,6 +103,13 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
     std::vector<Canvas*> roots;
     roots.reserve(keyed.size());
     for (const Keyed& k : keyed) roots.push_back(k.canvas);
+    kept.roots = roots;
+    kept.drawChanges = drawChanges_;
+    kept.hierarchy = Transform::hierarchyChanges();
+    kept.canvases = Canvas::made();
+    kept.camera = cam;
+    kept.cameraPose = cam ? cam->transform()->version() : 0;
+    kept.valid = true;
     return roots;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/math/Vector2.h"
 
 class Behaviour;
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -129,5 +130,25 @@ private:
     Vector2 laidOutScreen_;
     std::uint64_t drawChanges_ = 1;
     mutable std::uint64_t lists_ = 0;  // ElementList ids handed out
+    // RootCanvases' answer and what it was worked out from: the canvases listed (by the
+    // counts above), each one's order, mode and pose, and the main camera's pose.
+    struct KeptRoots {
+        bool valid = false;
+        std::uint64_t drawChanges = 0;
+        std::uint64_t hierarchy = 0;
+        std::uint64_t canvases = 0;
+        const Camera* camera = nullptr;
+        std::uint64_t cameraPose = 0;
+        struct Seen {
+            const Canvas* canvas;
+            int sortingOrder;
+            int renderMode;
+            std::uint64_t pose;
+        };
+        std::vector<Seen> seen;
+        std::vector<Canvas*> roots;
+    };
+    bool RootsHold() const;
+    mutable KeptRoots keptRoots_;
     mutable std::unordered_map<const Canvas*, KeptList> kept_;
 };

@@ -10,6 +10,7 @@
 namespace {
 std::atomic<std::uint64_t> gTransformVersion{1};
 std::atomic<std::uint64_t> gHierarchyChanges{1};
+std::atomic<std::uint64_t> gSiblingChanges{1};
 
 // The last writes made on this thread, with the version each took: a ring, newest at
 // `next - 1`. Versions are unique across threads, so a run of consecutive versions found
@@ -58,6 +59,8 @@ void Transform::WatchMoves(std::vector<const Transform*>* sink) const {
 std::uint64_t Transform::latestVersion() { return gTransformVersion.load(); }
 
 std::uint64_t Transform::hierarchyChanges() { return gHierarchyChanges.load(std::memory_order_relaxed); }
+
+std::uint64_t Transform::siblingChanges() { return gSiblingChanges.load(std::memory_order_relaxed); }
 
 std::uint64_t Transform::RefreshChainVersion() const {
     chainVersion_ = parent_ ? std::max(version_, parent_->version()) : version_;
@@ -320,9 +323,11 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& list = parent_->children_;
+    const auto was = std::find(list.begin(), list.end(), this) - list.begin();
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (was != index) gSiblingChanges.fetch_add(1, std::memory_order_relaxed);
     Touch();
 }
 

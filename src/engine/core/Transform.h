@@ -97,6 +97,10 @@ public:
     // Moves whenever any transform (of any context) gets a new parent, so a list of what lies
     // below an object can tell it may be out of date.
     static std::uint64_t hierarchyChanges();
+    // Moves whenever any transform (of any context) takes another place among its siblings
+    // (SetSiblingIndex and the calls built on it), so a list kept in sibling order can tell
+    // it may be out of order.
+    static std::uint64_t siblingChanges();
     // The transforms written after version `since` (Transform::latestVersion() then), oldest
     // first, when there were at most kRecentWrites writes and all of them were made on this
     // thread; nothing otherwise. A subsystem that was in step at `since` can then bring only

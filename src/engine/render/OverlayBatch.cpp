@@ -27,6 +27,12 @@ OverlayState& Queue() {
 
 void OverlayBatch::AddQuad(const OverlayQuad& quad) { Queue().pending.push_back(quad); }
 
+void OverlayBatch::AddQuads(std::span<const OverlayQuad> quads) {
+    if (quads.empty()) return;
+    std::vector<OverlayQuad>& pending = Queue().pending;
+    pending.insert(pending.end(), quads.begin(), quads.end());
+}
+
 void OverlayBatch::AddRect(const Rect& r, Color color, std::shared_ptr<Texture2D> texture,
                            const Rect& uv, std::optional<Rect> clip) {
     const Color32 c = color;

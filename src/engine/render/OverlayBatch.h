@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color32.h"
@@ -46,6 +47,8 @@ struct OverlayQuad {
 class OverlayBatch {
 public:
     static void AddQuad(const OverlayQuad& quad);
+    // The same for each quad in turn.
+    static void AddQuads(std::span<const OverlayQuad> quads);
     // An upright rectangle with one colour; uv is the part of the texture to show.
     static void AddRect(const Rect& rect, Color color, std::shared_ptr<Texture2D> texture = nullptr,
                         const Rect& uv = Rect(0, 0, 1, 1), std::optional<Rect> clip = std::nullopt);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/anim/PropertyTable.h"
@@ -10,6 +11,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/RectTransform.h"
+
+namespace {
+std::atomic<std::uint64_t> gCanvasesMade{0};
+}  // namespace
+
+Canvas::Made::Made() { gCanvasesMade.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t Canvas::made() { return gCanvasesMade.load(std::memory_order_relaxed); }
 
 RectTransform* Canvas::rectTransform() const {
     auto* rt = GetComponent<RectTransform>();
@@ -61,7 +70,14 @@ bool Canvas::UpdateRootRect() {
     return true;
 }
 
-void Canvas::Awake() { rectTransform(); }
+// A nested canvas cuts its branch out of its root's drawing while it is disabled, so one
+// added switched off, or removed while off, changes what the root draws too.
+void Canvas::Awake() {
+    rectTransform();
+    CanvasRegistry::Get().MarkDrawChanged();
+}
+
+void Canvas::OnDestroy() { CanvasRegistry::Get().MarkDrawChanged(); }
 
 void Canvas::OnEnable() {
     CanvasRegistry::Get().Add(this);

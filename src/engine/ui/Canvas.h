@@ -61,10 +61,15 @@ public:
 
     static void Declare(Declarations<Canvas>& d);  // "enabled", "sortingOrder"
 
+    // How many canvases were ever made (of any context): while it stays the same, no canvas
+    // was added anywhere, so a lookup of the canvases above an object can be kept.
+    static std::uint64_t made();
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class CanvasRegistry;
@@ -82,6 +87,13 @@ private:
         std::vector<LayoutPart> parts;
         std::uint64_t inputs = 0;
     };
+    // Counts the canvas into made(), copies too.
+    struct Made {
+        Made();
+        Made(const Made&) : Made() {}
+        Made& operator=(const Made&) { return *this; }
+    };
+    Made made_;
     bool layoutDirty_ = true;
     int layoutPasses_ = 0;
     Vector3 laidOutRoot_[2];  // the root's position and scale at the last layout

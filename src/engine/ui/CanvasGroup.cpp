@@ -3,6 +3,7 @@
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasRegistry.h"
 
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject* go) {
     Effect e;
@@ -19,6 +20,10 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject* go) {
     }
     return e;
 }
+
+void CanvasGroup::OnEnable() { CanvasRegistry::Get().MarkDrawChanged(); }
+
+void CanvasGroup::OnDisable() { CanvasRegistry::Get().MarkDrawChanged(); }
 
 void CanvasGroup::Declare(Declarations<CanvasGroup>& d) {
     d.Property("alpha", &CanvasGroup::alpha);

@@ -27,4 +27,9 @@ public:
 
     // "alpha", "interactable", "blocksRaycasts", "enabled".
     static void Declare(Declarations<CanvasGroup>& d);
+
+protected:
+    // The canvas's kept draw lists are walked again.
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +21,15 @@ CanvasRegistry& CanvasRegistry::Get() { return Engine::Get().Service<CanvasRegis
 
 void CanvasRegistry::Add(Canvas* c) {
     Remove(c);
+    MarkDrawChanged();
     canvases_.emplace_back(c);
     c->layoutDirty_ = true;
 }
 
 void CanvasRegistry::Remove(Canvas* c) {
     std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
+    kept_.erase(c);
+    MarkDrawChanged();
     MarkChanged(c->transform());  // a nested canvas changes what its root's tree holds
 }
 
@@ -48,7 +52,26 @@ void CanvasRegistry::MarkChanged(const Transform* t) {
     if (top) top->layoutDirty_ = true;
 }
 
+bool CanvasRegistry::RootsHold() const {
+    const KeptRoots& k = keptRoots_;
+    if (!k.valid || k.drawChanges != drawChanges_ || k.hierarchy != Transform::hierarchyChanges() ||
+        k.canvases != Canvas::made()) {
+        return false;
+    }
+    // While the counts stand, every canvas seen is alive and still listed.
+    const Camera* cam = Camera::main();
+    if (cam != k.camera || (cam && cam->transform()->version() != k.cameraPose)) return false;
+    for (const KeptRoots::Seen& s : k.seen) {
+        if (s.canvas->sortingOrder != s.sortingOrder || static_cast<int>(s.canvas->renderMode) != s.renderMode ||
+            s.canvas->transform()->version() != s.pose) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
+    if (RootsHold()) return keptRoots_.roots;
     // World-space canvases at the same order draw far to near, so nearer name tags cover
     // farther ones. Each root's distance is worked out once, before the sort, rather than in
     // every comparison: the same numbers, so the same order.
@@ -57,6 +80,8 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
         float distance;
         bool overlay;
     };
+    KeptRoots& kept = keptRoots_;
+    kept.seen.clear();
     const Camera* cam = Camera::main();
     const Vector3 eye = cam ? cam->transform()->position() : Vector3::zero;
     std::vector<Keyed> keyed;
@@ -67,6 +92,7 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
         // Overlays never compare by distance.
         const float distance = cam && !overlay ? (c->transform()->position() - eye).sqrMagnitude() : 0.f;
         keyed.push_back({c, distance, overlay});
+        kept.seen.push_back({c, c->sortingOrder, static_cast<int>(c->renderMode), c->transform()->version()});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.overlay != b.overlay) return b.overlay;
@@ -77,12 +103,15 @@ std::vector<Canvas*> CanvasRegistry::RootCanvases() const {
     std::vector<Canvas*> roots;
     roots.reserve(keyed.size());
     for (const Keyed& k : keyed) roots.push_back(k.canvas);
+    kept.roots = roots;
+    kept.drawChanges = drawChanges_;
+    kept.hierarchy = Transform::hierarchyChanges();
+    kept.canvases = Canvas::made();
+    kept.camera = cam;
+    kept.cameraPose = cam ? cam->transform()->version() : 0;
+    kept.valid = true;
     return roots;
 }
-
-namespace {
-
-}  // namespace
 
 // Parents before children, so each rectangle needs only its own step.
 void CanvasRegistry::SyncTree(Transform* t, bool root) {
@@ -126,44 +155,6 @@ struct WalkState {
     Rect clip;
     bool round = false;
 };
-
-void Walk(const Transform& t, WalkState state, const Matrix4x4& toRoot, bool isRoot,
-          std::vector<CanvasRegistry::Element>& out) {
-    const GameObject* go = t.gameObject();
-    if (!go->activeInHierarchy()) return;
-    if (!isRoot) {
-        if (const auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
-    }
-    go->ForEachComponent<CanvasGroup>([&state](CanvasGroup& g) {
-        if (!g.enabled()) return;
-        if (g.ignoreParentGroups) {
-            state.alpha = 1.f;
-            state.blocks = true;
-        }
-        state.alpha *= g.alpha;
-        state.blocks = state.blocks && g.blocksRaycasts;
-    });
-    go->ForEachComponent<Graphic>([&state, &out](Graphic& gr) {
-        if (!gr.enabled()) return;
-        CanvasRegistry::Element e;
-        e.graphic = &gr;
-        e.alpha = state.alpha;
-        e.raycastable = gr.raycastTarget && state.blocks && state.alpha > 0.f;
-        e.clipped = state.clipped;
-        e.clip = state.clip;
-        e.clipRound = state.round;
-        out.push_back(e);
-    });
-    if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-        if (const auto* rt = go->GetComponent<RectTransform>()) {
-            const Rect box = mask->Padded(BoxIn(*rt, toRoot));
-            state.clip = state.clipped ? Intersect(state.clip, box) : box;
-            state.clipped = true;
-            state.round = mask->round;
-        }
-    }
-    for (const Transform* child : t.children()) Walk(*child, state, toRoot, false, out);
-}
 
 }  // namespace
 
@@ -284,10 +275,99 @@ void CanvasRegistry::UpdateLayoutsIfChanged() {
 }
 
 std::vector<CanvasRegistry::Element> CanvasRegistry::Collect(const Canvas& root) const {
-    std::vector<Element> out;
+    return Elements(root).elements;
+}
+
+const CanvasRegistry::ElementList& CanvasRegistry::Elements(const Canvas& root) const {
+    KeptList& k = kept_[&root];
+    if (k.list.id != 0 && Holds(k, root)) {
+        // Whether a graphic takes touches is its own field, read again every time.
+        for (std::size_t i = 0; i < k.list.elements.size(); ++i) {
+            Element& e = k.list.elements[i];
+            e.raycastable = e.graphic->raycastTarget && k.blocks[i] != 0 && e.alpha > 0.f;
+        }
+        return k.list;
+    }
+    Walk(k, root);
+    return k.list;
+}
+
+bool CanvasRegistry::Holds(const KeptList& k, const Canvas& root) const {
+    // The counts first: while they stand, every group, mask and graphic listed is alive.
+    if (k.drawChanges != drawChanges_ || k.hierarchy != Transform::hierarchyChanges() ||
+        k.siblings != Transform::siblingChanges()) {
+        return false;
+    }
+    for (const KeptList::Group& g : k.groups) {
+        if (!SameBits(g.group->alpha, g.alpha) || g.group->blocksRaycasts != g.blocksRaycasts ||
+            g.group->ignoreParentGroups != g.ignoreParentGroups) {
+            return false;
+        }
+    }
+    if (k.masks.empty()) return true;
     const Matrix4x4 toRoot = root.transform()->worldToLocalMatrix();
-    Walk(*root.transform(), WalkState{}, toRoot, true, out);
-    return out;
+    for (const KeptList::Mask& m : k.masks) {
+        if (m.mask->round != m.round || !SameBits(m.mask->Padded(BoxIn(*m.rect, toRoot)), m.box)) return false;
+    }
+    return true;
+}
+
+void CanvasRegistry::Walk(KeptList& k, const Canvas& root) const {
+    k.list.elements.clear();
+    k.list.id = ++lists_;
+    k.blocks.clear();
+    k.groups.clear();
+    k.masks.clear();
+    k.drawChanges = drawChanges_;
+    k.hierarchy = Transform::hierarchyChanges();
+    k.siblings = Transform::siblingChanges();
+    // Parents first, siblings in order: each graphic with the product of the groups' alpha
+    // above it and the overlap of the masks above it.
+    struct Walker {
+        KeptList& k;
+        Matrix4x4 toRoot;
+        void Node(const Transform& t, WalkState state, bool isRoot) {
+            const GameObject* go = t.gameObject();
+            if (!go->activeInHierarchy()) return;
+            if (!isRoot) {
+                if (const auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
+            }
+            go->ForEachComponent<CanvasGroup>([this, &state](CanvasGroup& g) {
+                if (!g.enabled()) return;
+                k.groups.push_back({&g, g.alpha, g.blocksRaycasts, g.ignoreParentGroups});
+                if (g.ignoreParentGroups) {
+                    state.alpha = 1.f;
+                    state.blocks = true;
+                }
+                state.alpha *= g.alpha;
+                state.blocks = state.blocks && g.blocksRaycasts;
+            });
+            go->ForEachComponent<Graphic>([this, &state](Graphic& gr) {
+                if (!gr.enabled()) return;
+                Element e;
+                e.graphic = &gr;
+                e.alpha = state.alpha;
+                e.raycastable = gr.raycastTarget && state.blocks && state.alpha > 0.f;
+                e.clipped = state.clipped;
+                e.clip = state.clip;
+                e.clipRound = state.round;
+                k.list.elements.push_back(e);
+                k.blocks.push_back(state.blocks ? 1 : 0);
+            });
+            if (const auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+                if (const auto* rt = go->GetComponent<RectTransform>()) {
+                    const Rect box = mask->Padded(BoxIn(*rt, toRoot));
+                    k.masks.push_back({mask, rt, box, mask->round});
+                    state.clip = state.clipped ? Intersect(state.clip, box) : box;
+                    state.clipped = true;
+                    state.round = mask->round;
+                }
+            }
+            for (const Transform* child : t.children()) Node(*child, state, false);
+        }
+    };
+    Walker w{k, root.transform()->worldToLocalMatrix()};
+    w.Node(*root.transform(), WalkState{}, true);
 }
 
 Vector2 CanvasRegistry::ScreenSize() {

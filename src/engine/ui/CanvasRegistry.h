@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -25,8 +26,12 @@
 #include "engine/math/Vector2.h"
 
 class Behaviour;
+class Camera;
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectMask2D;
+class RectTransform;
 class Transform;
 
 class CanvasRegistry {
@@ -68,6 +73,18 @@ public:
 
     // The graphics of `root`'s tree in draw order (parents first, siblings in order).
     std::vector<Element> Collect(const Canvas& root) const;
+    // The same list, kept from call to call and walked again only when something it was made
+    // from changed: a graphic, canvas group, mask, shadow, rectangle or canvas switched on or
+    // off, added or removed (MarkDrawChanged), an object given another parent or another
+    // place among its siblings, a group's alpha or flags, or a mask's box. `id` names the
+    // list: a list walked anew gets a number never handed out before.
+    struct ElementList {
+        std::vector<Element> elements;
+        std::uint64_t id = 0;
+    };
+    const ElementList& Elements(const Canvas& root) const;
+    // The UI components' OnEnable and OnDisable say so: the kept lists are walked again.
+    void MarkDrawChanged() { ++drawChanges_; }
 
     // The screen the overlays cover, pixels.
     static Vector2 ScreenSize();
@@ -81,9 +98,57 @@ private:
     static void RecordLayoutInputs(Canvas& root);
     static void SyncTree(Transform* t, bool root);
 
+    // One root's kept list and what it was made from.
+    struct KeptList {
+        ElementList list;
+        std::vector<std::uint8_t> blocks;  // per element: its groups let touches through
+        std::uint64_t drawChanges = 0;
+        std::uint64_t hierarchy = 0;
+        std::uint64_t siblings = 0;
+        struct Group {
+            const CanvasGroup* group;
+            float alpha;
+            bool blocksRaycasts;
+            bool ignoreParentGroups;
+        };
+        std::vector<Group> groups;  // the enabled groups the walk met
+        struct Mask {
+            const RectMask2D* mask;
+            const RectTransform* rect;
+            Rect box;  // padded, in the root's local units
+            bool round;
+        };
+        std::vector<Mask> masks;  // the enabled masks the walk met
+    };
+    bool Holds(const KeptList& k, const Canvas& root) const;
+    void Walk(KeptList& k, const Canvas& root) const;
+
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Behaviour>> controllers_;
     bool changed_ = true;
     bool everything_ = true;
     Vector2 laidOutScreen_;
+    std::uint64_t drawChanges_ = 1;
+    mutable std::uint64_t lists_ = 0;  // ElementList ids handed out
+    // RootCanvases' answer and what it was worked out from: the canvases listed (by the
+    // counts above), each one's order, mode and pose, and the main camera's pose.
+    struct KeptRoots {
+        bool valid = false;
+        std::uint64_t drawChanges = 0;
+        std::uint64_t hierarchy = 0;
+        std::uint64_t canvases = 0;
+        const Camera* camera = nullptr;
+        std::uint64_t cameraPose = 0;
+        struct Seen {
+            const Canvas* canvas;
+            int sortingOrder;
+            int renderMode;
+            std::uint64_t pose;
+        };
+        std::vector<Seen> seen;
+        std::vector<Canvas*> roots;
+    };
+    bool RootsHold() const;
+    mutable KeptRoots keptRoots_;
+    mutable std::unordered_map<const Canvas*, KeptList> kept_;
 };

@@ -4,19 +4,45 @@
 
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
 
 RectTransform* Graphic::rectTransform() const {
+    // A live Ref is the component it was found as; the object check keeps a moved one honest.
+    if (RectTransform* rt = kept_.rect.get(); rt && rt->gameObject() == gameObject()) return rt;
     auto* rt = GetComponent<RectTransform>();
-    return rt ? rt : gameObject()->AddComponent<RectTransform>();
+    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    kept_.rect = rt;
+    return rt;
+}
+
+Canvas* Graphic::rootCanvasKept() const {
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    const std::uint64_t canvases = Canvas::made();
+    // A canvas removed reads null here; one added nearer the top was made after the lookup.
+    if (Canvas* root = kept_.root.get(); root && kept_.hierarchy == hierarchy && kept_.canvases == canvases) {
+        return root;
+    }
+    Canvas* c = canvas();
+    Canvas* root = c ? c->rootCanvas() : nullptr;
+    kept_.root = root;
+    kept_.hierarchy = hierarchy;
+    kept_.canvases = canvases;
+    return root;
 }
 
 Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
 
 void Graphic::Awake() { rectTransform(); }
+
+void Graphic::OnEnable() { CanvasRegistry::Get().MarkDrawChanged(); }
+
+void Graphic::OnDisable() { CanvasRegistry::Get().MarkDrawChanged(); }
 
 std::uint64_t NewKeptMeshVersion() {
     static std::atomic<std::uint64_t> versions{0};

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
@@ -54,9 +55,30 @@ protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
     void Awake() override;
+    // Whether a graphic draws is read from lists kept across frames, which these two keep
+    // true: a graphic that needs more here than they do belongs in another hook.
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // The top canvas of the tree this graphic is in (null outside one): canvas()->rootCanvas(),
+    // kept while no transform got a new parent and no canvas was made.
+    Canvas* rootCanvasKept() const;
 
 private:
     float Now(bool unscaled) const;
+
+    // The lookups the drawing makes every frame, kept; a copy starts without them (its
+    // rectangle and canvas are its own).
+    struct Kept {
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) { return *this; }
+        Ref<RectTransform> rect;
+        Ref<Canvas> root;
+        std::uint64_t hierarchy = 0;  // Transform::hierarchyChanges() when root was found
+        std::uint64_t canvases = 0;   // Canvas::made() then
+    };
+    mutable Kept kept_;
 
     Color tintFrom_ = Color::white;
     Color tintTo_ = Color::white;

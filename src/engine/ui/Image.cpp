@@ -91,8 +91,8 @@ std::shared_ptr<Texture2D> Image::mainTexture() const { return sprite ? sprite->
 
 float Image::UnitsPerSpritePixel() const {
     if (!sprite) return 1.f;
-    const Canvas* c = canvas();
-    const float reference = c ? c->rootCanvas()->referencePixelsPerUnit : 100.f;
+    const Canvas* root = rootCanvasKept();
+    const float reference = root ? root->referencePixelsPerUnit : 100.f;
     const float ppu = sprite->pixelsPerUnit * std::max(pixelsPerUnitMultiplier, 0.01f);
     return ppu > 0.f ? reference / ppu : 1.f;
 }

@@ -18,4 +18,9 @@ public:
 
     // `r` less the padding.
     Rect Padded(const Rect& r) const;
+
+protected:
+    // The canvas's kept draw lists are walked again.
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -254,8 +254,17 @@ void RectTransform::Changed() {
     SyncTransform();
 }
 
-void RectTransform::OnEnable() { CanvasRegistry::Get().MarkChanged(transform()); }
-void RectTransform::OnDisable() { CanvasRegistry::Get().MarkChanged(transform()); }
+// A mask's box is read from its rectangle: one coming or going changes what is clipped.
+void RectTransform::OnEnable() {
+    CanvasRegistry& registry = CanvasRegistry::Get();
+    registry.MarkChanged(transform());
+    registry.MarkDrawChanged();
+}
+void RectTransform::OnDisable() {
+    CanvasRegistry& registry = CanvasRegistry::Get();
+    registry.MarkChanged(transform());
+    registry.MarkDrawChanged();
+}
 // The tree it left lays out when its record no longer matches (a group's children changed);
 // the tree it joined is marked here.
 void RectTransform::OnTransformParentChanged() { CanvasRegistry::Get().MarkChanged(transform()); }

@@ -16,6 +16,12 @@ public:
     // Multiply by the graphic's own alpha (so a fading label's shadow fades with it).
     bool useGraphicAlpha = true;
 
-    // Where the copies go, in canvas units; one for a shadow.
+    // Where the copies go, in canvas units; one for a shadow. Made from effectDistance alone
+    // (the renderer keeps them while it stays the same).
     virtual std::vector<Vector2> Offsets() const;
+
+protected:
+    // The renderer's kept lists of each graphic's shadows are made again.
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -14,10 +14,11 @@ constexpr float kItalicSlant = 0.2f;  // horizontal shift per unit of height for
 }
 
 float Text::PixelsPerUnit() const {
-    const Canvas* c = canvas();
-    if (!c) return 1.f;
+    // The nearest canvas's scale is its root's.
+    const Canvas* root = rootCanvasKept();
+    if (!root) return 1.f;
     // World-space canvases are usually scaled far down; bake their text at its design size.
-    return c->effectiveScale();
+    return root->effectiveScale();
 }
 
 TextGenerationSettings Text::Settings() const {
@@ -88,7 +89,8 @@ bool Text::MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) co
 std::uint64_t Text::KeptMeshVersion() const {
     Generate();  // lays out again if the string or the settings changed
     const Rect r = rectTransform()->rect();
-    return MeshKeptFor(r, 1.f / PixelsPerUnit(), GlyphAtlas::Get()) ? meshKey_.version : 0;
+    // The scale the settings were just made with: the canvas's, worked out once.
+    return MeshKeptFor(r, 1.f / layoutKey_.settings.scale, GlyphAtlas::Get()) ? meshKey_.version : 0;
 }
 
 void Text::PopulateMesh(UIMesh& mesh) const {

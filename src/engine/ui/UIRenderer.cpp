@@ -91,9 +91,9 @@ bool UIRenderer::ShadowInputs::operator==(const ShadowInputs& o) const {
 }
 
 bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                            const std::optional<Rect>& clip, float alpha, bool meshKept) const {
+                            const std::optional<Rect>& clip, float alpha, bool meshKept, bool shadowsKept) const {
     if (!(k.texture == texture && SameBits(k.alpha, alpha) && SameBits(k.toWorld, toWorld) && SameClip(k.clip, clip) &&
-          k.shadows == shadows_)) {
+          (shadowsKept || k.shadows == shadows_))) {
         return false;
     }
     if (meshKept) return true;  // mesh_ is the kept mesh itself
@@ -102,13 +102,26 @@ bool UIRenderer::SameInputs(const KeptQuads& k, const Texture2D* texture, const 
            std::memcmp(k.vertices.data(), verts.data(), verts.size() * sizeof(UIVertex)) == 0;
 }
 
-void UIRenderer::WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const {
+bool UIRenderer::ShadowsKept(const KeptQuads& k) {
+    for (std::size_t i = 0; i < k.shadowComponents.size(); ++i) {
+        const Shadow& shadow = *k.shadowComponents[i];
+        const ShadowInputs& was = k.shadows[i];
+        if (!SameBits(shadow.effectDistance, was.distance) || !SameBits(shadow.effectColor, was.color) ||
+            shadow.useGraphicAlpha != was.useGraphicAlpha) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UIRenderer::WorldCorners(const Matrix4x4& toWorld, const std::vector<ShadowInputs>& shadows,
+                              std::vector<Vector3>& out) const {
     const auto& verts = mesh_.vertices();
     out.clear();
     const auto pass = [&](Vector3 offset) {
         for (const UIVertex& v : verts) out.push_back(toWorld.MultiplyPoint3x4(v.position + offset));
     };
-    for (const ShadowInputs& shadow : shadows_) {
+    for (const ShadowInputs& shadow : shadows) {
         for (const Vector2 offset : shadow.offsets) pass({offset.x, offset.y, 0.f});
     }
     pass(Vector3::zero);
@@ -157,118 +170,168 @@ bool UIRenderer::FacesCamera(const Projector& project, const Matrix4x4& toWorld)
     return true;
 }
 
+void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
+    std::unordered_map<const Graphic*, std::size_t> was;
+    was.reserve(root.graphics.size());
+    for (std::size_t i = 0; i < root.graphics.size(); ++i) was.emplace(root.graphics[i], i);
+    std::vector<KeptQuads> kept(list.elements.size());
+    root.graphics.resize(list.elements.size());
+    for (std::size_t i = 0; i < list.elements.size(); ++i) {
+        const Graphic* g = list.elements[i].graphic;
+        root.graphics[i] = g;
+        if (auto it = was.find(g); it != was.end()) kept[i] = std::move(root.kept[it->second]);
+    }
+    root.kept = std::move(kept);
+    root.list = list.id;
+}
+
 void UIRenderer::Render() {
     ++pass_;
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
     for (const Canvas* root : registry.RootCanvases()) {
-        UIRenderer::Projector project;
-        if (root->renderMode == Canvas::RenderMode::WorldSpace) {
-            project.Through(root->eventCamera());
-            if (!project.cam) continue;  // nobody sees it
-        }
-        const Matrix4x4 rootToWorld = root->transform()->localToWorldMatrix();
-        for (const CanvasRegistry::Element& e : registry.Collect(*root)) {
-            if (e.alpha <= 0.f) continue;
-            std::optional<Rect> clip;
-            if (e.clipped) {
+        const CanvasRegistry::ElementList& list = registry.Elements(*root);
+        KeptRoot& kept = roots_[root];
+        if (kept.list != list.id) Follow(kept, list);
+        kept.pass = pass_;
+        DrawRoot(*root, kept, list);
+    }
+    // Canvases not drawn this time (switched off, destroyed) let go of theirs.
+    std::erase_if(roots_, [this](const auto& entry) { return entry.second.pass != pass_; });
+}
+
+void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRegistry::ElementList& list) {
+    UIRenderer::Projector project;
+    if (root.renderMode == Canvas::RenderMode::WorldSpace) {
+        project.Through(root.eventCamera());
+        if (!project.cam) return;  // nobody sees it
+    }
+    const Matrix4x4 rootToWorld = root.transform()->localToWorldMatrix();
+    // The screen box of the last masks' overlap met: the graphics under one mask share it.
+    bool haveClip = false;
+    Rect clipFrom;
+    std::optional<Rect> clipSeen;  // none: the overlap is not seen
+    for (std::size_t i = 0; i < list.elements.size(); ++i) {
+        const CanvasRegistry::Element& e = list.elements[i];
+        if (e.alpha <= 0.f) continue;
+        std::optional<Rect> clip;
+        if (e.clipped) {
+            if (!haveClip || !SameBits(clipFrom, e.clip)) {
+                haveClip = true;
+                clipFrom = e.clip;
+                clipSeen.reset();
                 std::array<Vector2, 4> p;
                 const Vector3 corners[4] = {{e.clip.xMin(), e.clip.yMin(), 0.f},
                                             {e.clip.xMin(), e.clip.yMax(), 0.f},
                                             {e.clip.xMax(), e.clip.yMax(), 0.f},
                                             {e.clip.xMax(), e.clip.yMin(), 0.f}};
                 bool visible = true;
-                for (int i = 0; i < 4; ++i) {
-                    visible = project(rootToWorld.MultiplyPoint3x4(corners[i]), p[i]) && visible;
+                for (int c = 0; c < 4; ++c) {
+                    visible = project(rootToWorld.MultiplyPoint3x4(corners[c]), p[c]) && visible;
                 }
-                if (!visible) continue;
-                clip = ScreenBox(p);
-                if (clip->width <= 0.f || clip->height <= 0.f) continue;
+                if (visible) {
+                    const Rect box = ScreenBox(p);
+                    if (box.width > 0.f && box.height > 0.f) clipSeen = box;
+                }
             }
-            mesh_.Clear();
-            mesh_.snapToPixels = false;
-            // A graphic that can tell its mesh is the one it last built (a label showing the
-            // same string) is not asked for it again: the kept copy is its mesh.
-            const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
-            auto found = kept_.find(e.graphic);
-            const bool meshKept = meshVersion != 0 && found != kept_.end() && found->second.pass != 0 &&
-                                  found->second.meshVersion == meshVersion;
-            if (meshKept) {
-                mesh_.vertices().swap(found->second.vertices);
-                mesh_.snapToPixels = found->second.snapToPixels;
-            } else {
-                e.graphic->PopulateMesh(mesh_);
-            }
-            if (mesh_.empty()) continue;
-            const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
-            // A graphic whose transform and everything above it stayed put keeps its matrix,
-            // without walking up the tree for it.
-            const Transform* pose = e.graphic->transform();
-            const std::uint64_t poseVersion = pose->version();
-            const std::uint64_t poseHierarchy = Transform::hierarchyChanges();
-            const bool poseKept = found != kept_.end() && found->second.pass != 0 && found->second.pose == pose &&
-                                  found->second.poseVersion == poseVersion &&
-                                  found->second.poseHierarchy == poseHierarchy;
-            const Matrix4x4 toWorld = poseKept ? found->second.toWorld : pose->localToWorldMatrix();
+            if (!clipSeen) continue;
+            clip = clipSeen;
+        }
+        KeptQuads& kept = keptRoot.kept[i];
+        const bool filled = kept.pass != 0;  // built at least once
+        mesh_.Clear();
+        mesh_.snapToPixels = false;
+        // A graphic that can tell its mesh is the one it last built (a label showing the
+        // same string) is not asked for it again: the kept copy is its mesh.
+        const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+        const bool meshKept = meshVersion != 0 && filled && kept.meshVersion == meshVersion;
+        if (meshKept) {
+            mesh_.vertices().swap(kept.vertices);
+            mesh_.snapToPixels = kept.snapToPixels;
+        } else {
+            e.graphic->PopulateMesh(mesh_);
+        }
+        if (mesh_.empty()) continue;
+        const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
+        // A graphic whose transform and everything above it stayed put keeps its matrix,
+        // without walking up the tree for it.
+        const Transform* pose = e.graphic->transform();
+        const std::uint64_t poseVersion = pose->version();
+        const std::uint64_t poseHierarchy = Transform::hierarchyChanges();
+        const bool poseKept = filled && kept.pose == pose && kept.poseVersion == poseVersion &&
+                              kept.poseHierarchy == poseHierarchy;
+        const Matrix4x4 toWorld = poseKept ? kept.toWorld : pose->localToWorldMatrix();
+        // The shadows found for this same element list are the graphic's still; only their
+        // settings can have changed.
+        const bool shadowsKept = filled && kept.shadowsList == list.id && ShadowsKept(kept);
+        if (!shadowsKept) {
             shadowComponents_.clear();
             shadows_.clear();
             e.graphic->gameObject()->ForEachComponent<Shadow>([&](const Shadow& shadow) {
                 if (!shadow.enabled()) return;
                 shadowComponents_.push_back(&shadow);
-                shadows_.push_back({shadow.Offsets(), shadow.effectColor, shadow.useGraphicAlpha});
+                shadows_.push_back({shadow.Offsets(), shadow.effectColor, shadow.useGraphicAlpha, shadow.effectDistance});
             });
-            // A world-space graphic keeps its quads only while its camera's view, lens and
-            // pixel rectangle are the same to the bit as well.
-            KeptQuads& kept = meshKept ? found->second : kept_[e.graphic];
-            const bool sameInputs = kept.pass != 0 && SameInputs(kept, texture.get(), toWorld, clip, e.alpha, meshKept);
-            if (sameInputs && kept.clipRound == (clip && e.clipRound) &&
-                kept.seenThrough == (project.cam != nullptr) &&
-                (!project.cam || SameBits(kept.mapping, project.mapping))) {
-                kept.pass = pass_;
-                kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
-                kept.pose = pose;
-                kept.poseVersion = poseVersion;
-                kept.poseHierarchy = poseHierarchy;
-                if (meshKept) kept.vertices.swap(mesh_.vertices());
-                for (const OverlayQuad& q : kept.quads) OverlayBatch::AddQuad(q);
-                continue;
-            }
-            // The world corners depend on the mesh, the matrix and the shadows alone: a sign
-            // seen through a moving camera keeps them.
-            if (!sameInputs) WorldCorners(toWorld, kept.world);
-            quads_.clear();
-            if (FacesCamera(project, toWorld)) {
-                const Vector3* corners = kept.world.data();
-                const std::size_t perPass = mesh_.vertices().size();
-                // Shadows and outlines first, underneath.
-                for (std::size_t k = 0; k < shadowComponents_.size(); ++k) {
-                    for (std::size_t n = 0; n < shadows_[k].offsets.size(); ++n, corners += perPass) {
-                        Emit(project, corners, texture, clip, e.alpha, shadowComponents_[k], quads_);
-                    }
-                }
-                Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
-                for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
-                for (const OverlayQuad& q : quads_) OverlayBatch::AddQuad(q);
-            }
-            // Taken over rather than copied: both are refilled for the next graphic.
-            kept.vertices.swap(mesh_.vertices());
-            kept.snapToPixels = mesh_.snapToPixels;
-            kept.meshVersion = meshVersion;
-            kept.texture = texture.get();
-            kept.toWorld = toWorld;
+        }
+        const std::vector<ShadowInputs>& shadows = shadowsKept ? kept.shadows : shadows_;
+        const std::vector<const Shadow*>& shadowComponents = shadowsKept ? kept.shadowComponents : shadowComponents_;
+        // A world-space graphic keeps its quads only while its camera's view, lens and
+        // pixel rectangle are the same to the bit as well.
+        const bool sameInputs = filled && SameInputs(kept, texture.get(), toWorld, clip, e.alpha, meshKept, shadowsKept);
+        if (sameInputs && kept.clipRound == (clip && e.clipRound) && kept.seenThrough == (project.cam != nullptr) &&
+            (!project.cam || SameBits(kept.mapping, project.mapping))) {
+            kept.pass = pass_;
+            kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
             kept.pose = pose;
             kept.poseVersion = poseVersion;
             kept.poseHierarchy = poseHierarchy;
-            kept.clip = clip;
-            kept.clipRound = clip && e.clipRound;
-            kept.alpha = e.alpha;
-            kept.shadows.swap(shadows_);
-            kept.seenThrough = project.cam != nullptr;
-            if (project.cam) kept.mapping = project.mapping;
-            kept.quads.swap(quads_);
-            kept.pass = pass_;
+            if (meshKept) kept.vertices.swap(mesh_.vertices());
+            if (!shadowsKept) {
+                // The same settings, found again: kept for the list they were found for.
+                kept.shadows.swap(shadows_);
+                kept.shadowComponents.swap(shadowComponents_);
+                kept.shadowsList = list.id;
+            }
+            OverlayBatch::AddQuads(kept.quads);
+            continue;
         }
+        // The world corners depend on the mesh, the matrix and the shadows alone: a sign
+        // seen through a moving camera keeps them.
+        if (!sameInputs) WorldCorners(toWorld, shadows, kept.world);
+        quads_.clear();
+        if (FacesCamera(project, toWorld)) {
+            const Vector3* corners = kept.world.data();
+            const std::size_t perPass = mesh_.vertices().size();
+            // Shadows and outlines first, underneath.
+            for (std::size_t k = 0; k < shadowComponents.size(); ++k) {
+                for (std::size_t n = 0; n < shadows[k].offsets.size(); ++n, corners += perPass) {
+                    Emit(project, corners, texture, clip, e.alpha, shadowComponents[k], quads_);
+                }
+            }
+            Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
+            for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
+            OverlayBatch::AddQuads(quads_);
+        }
+        // Taken over rather than copied: both are refilled for the next graphic.
+        kept.vertices.swap(mesh_.vertices());
+        kept.snapToPixels = mesh_.snapToPixels;
+        kept.meshVersion = meshVersion;
+        kept.texture = texture.get();
+        kept.toWorld = toWorld;
+        kept.pose = pose;
+        kept.poseVersion = poseVersion;
+        kept.poseHierarchy = poseHierarchy;
+        kept.clip = clip;
+        kept.clipRound = clip && e.clipRound;
+        kept.alpha = e.alpha;
+        if (!shadowsKept) {
+            kept.shadows.swap(shadows_);
+            kept.shadowComponents.swap(shadowComponents_);
+            kept.shadowsList = list.id;
+        }
+        kept.seenThrough = project.cam != nullptr;
+        if (project.cam) kept.mapping = project.mapping;
+        kept.quads.swap(quads_);
+        kept.pass = pass_;
     }
-    // Graphics not drawn this time (hidden, destroyed) let go of theirs.
-    std::erase_if(kept_, [this](const auto& entry) { return entry.second.pass != pass_; });
 }

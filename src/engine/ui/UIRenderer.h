@@ -17,8 +17,10 @@
 #include "engine/math/Rect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/UIMesh.h"
 
+class Canvas;
 class Graphic;
 class Shadow;
 class Texture2D;
@@ -34,9 +36,11 @@ public:
 
 private:
     struct Projector;
+    struct ShadowInputs;
     // The world position of each of mesh_'s corners in every pass it is drawn in: each
     // shadow offset in turn, then the graphic itself.
-    void WorldCorners(const Matrix4x4& toWorld, std::vector<Vector3>& out) const;
+    void WorldCorners(const Matrix4x4& toWorld, const std::vector<ShadowInputs>& shadows,
+                      std::vector<Vector3>& out) const;
     // Appends one pass of mesh_'s quads to `out` from that pass's world corners and, for a
     // shadow, in its colour.
     void Emit(const Projector& project, const Vector3* corners,
@@ -50,6 +54,7 @@ private:
         std::vector<Vector2> offsets;
         Color color;
         bool useGraphicAlpha = false;
+        Vector2 distance;  // the effectDistance the offsets were made from
         bool operator==(const ShadowInputs&) const;
     };
     // The screen quads one graphic sent last frame and everything they were made from,
@@ -71,20 +76,38 @@ private:
         bool clipRound = false;
         float alpha = 0.f;
         std::vector<ShadowInputs> shadows;
+        // The graphic's enabled shadows, as found for the element list `shadowsList`: while
+        // that list holds, no shadow came, went or was switched on or off.
+        std::vector<const Shadow*> shadowComponents;
+        std::uint64_t shadowsList = 0;
         bool seenThrough = false;  // through a camera: a world-space canvas
         Camera::ScreenMapping mapping;
         std::vector<Vector3> world;  // WorldCorners of the mesh, matrix and shadows above
         std::vector<OverlayQuad> quads;
         std::uint64_t pass = 0;  // the last Render that used it
     };
-    // `meshKept`: mesh_ was taken from `k` itself, so only the rest is compared.
+    // `meshKept`: mesh_ was taken from `k` itself, `shadowsKept`: k's shadows are still the
+    // graphic's, so only the rest is compared.
     bool SameInputs(const KeptQuads& k, const Texture2D* texture, const Matrix4x4& toWorld,
-                    const std::optional<Rect>& clip, float alpha, bool meshKept) const;
+                    const std::optional<Rect>& clip, float alpha, bool meshKept, bool shadowsKept) const;
+    // Whether the shadows `k` found are set as they were when it was built.
+    static bool ShadowsKept(const KeptQuads& k);
+    // What each root canvas's graphics sent last, one entry per element of the list the
+    // registry handed out (`list`), in its order.
+    struct KeptRoot {
+        std::uint64_t list = 0;
+        std::vector<const Graphic*> graphics;  // compared only
+        std::vector<KeptQuads> kept;
+        std::uint64_t pass = 0;
+    };
+    // Lines `root`'s entries up with a list walked anew, carrying over each graphic's own.
+    static void Follow(KeptRoot& root, const CanvasRegistry::ElementList& list);
+    void DrawRoot(const Canvas& root, KeptRoot& kept, const CanvasRegistry::ElementList& list);
 
     UIMesh mesh_;  // reused from graphic to graphic
     std::vector<ShadowInputs> shadows_;  // this graphic's, reused
     std::vector<const Shadow*> shadowComponents_;
     std::vector<OverlayQuad> quads_;     // this graphic's, reused
-    std::unordered_map<const Graphic*, KeptQuads> kept_;
+    std::unordered_map<const Canvas*, KeptRoot> roots_;
     std::uint64_t pass_ = 0;
 };

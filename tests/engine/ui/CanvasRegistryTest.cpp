@@ -266,4 +266,47 @@ TEST_F(UiFixture, collectTakesGroupsMasksAndCanvasesWhateverTheirOrderOnTheObjec
     EXPECT_EQ(find(hiddenByCanvas), elements.end());
 }
 
+// The list the renderer and the touches work from is kept from frame to frame; what takes
+// touches follows the fields that say so (a graphic's raycastTarget, a group's blocksRaycasts
+// and alpha) on the very next look, with no setter to announce them.
+struct TouchChange {
+    const char* name;
+    void (*change)(Image& button, CanvasGroup& group, CanvasGroup& outer);
+    bool takesTouches;
+};
+
+const TouchChange kTouchChanges[] = {
+    {"nothing", [](Image&, CanvasGroup&, CanvasGroup&) {}, true},
+    {"notARaycastTarget", [](Image& b, CanvasGroup&, CanvasGroup&) { b.raycastTarget = false; }, false},
+    {"groupLetsTouchesThrough", [](Image&, CanvasGroup& g, CanvasGroup&) { g.blocksRaycasts = false; }, false},
+    {"outerGroupLetsTouchesThrough", [](Image&, CanvasGroup&, CanvasGroup& o) { o.blocksRaycasts = false; }, false},
+    {"groupFadedOut", [](Image&, CanvasGroup& g, CanvasGroup&) { g.alpha = 0.f; }, false},
+    {"groupIgnoresTheOuterOne", [](Image&, CanvasGroup& g, CanvasGroup& o) {
+         o.blocksRaycasts = false;
+         g.ignoreParentGroups = true;
+     }, true},
+};
+
+class KeptTouchList : public UiFixture, public testing::WithParamInterface<TouchChange> {};
+
+TEST_P(KeptTouchList, followsTheFieldsThatDecideTouchesAtOnce) {
+    GameObject* panel = MakeRect("panel", {.5f, .5f}, {.5f, .5f}, {}, {300, 300});
+    CanvasGroup* outer = panel->AddComponent<CanvasGroup>();
+    Image* button = MakeImage("button", {.5f, .5f}, {.5f, .5f}, {}, {100, 100}, panel);
+    CanvasGroup* group = button->gameObject()->AddComponent<CanvasGroup>();
+    Step(2);
+    CanvasRegistry& registry = CanvasRegistry::Get();
+    const std::uint64_t id = registry.Elements(*canvas).id;
+    ASSERT_EQ(registry.Elements(*canvas).id, id) << "nothing changed: the same list";
+    GetParam().change(*button, *group, *outer);
+    const auto elements = registry.Collect(*canvas);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].raycastable, GetParam().takesTouches);
+    Step();
+    EXPECT_EQ(registry.Collect(*canvas)[0].raycastable, GetParam().takesTouches) << "after a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptTouchList, testing::ValuesIn(kTouchChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -210,7 +210,22 @@ struct KeptHud {
     GameObject* mask;
     Image* clipped;   // inside the mask
     Image* fill;      // stretched inside the panel, 4 in from each edge
+    CanvasGroup* group;  // on the mask, letting everything through
+    CanvasGroup* outer;  // on the root, the same
 };
+
+// A new plain image under `parent`, as the HUD's own code makes one at run time.
+Image* AddImageUnder(GameObject* parent, Vector2 pos, Color color) {
+    GameObject* go = GameObject::Create("added");
+    go->transform()->SetParent(parent->transform(), false);
+    go->AddComponent<RectTransform>([pos](RectTransform& rt) {
+        rt.SetSizeDelta({30, 30});
+        rt.SetAnchoredPosition(pos);
+    });
+    Image* image = go->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
 
 KeptHud BuildKeptHud(UiFixture& f) {
     KeptHud h{};
@@ -233,6 +248,8 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.fill = f.MakeImage("fill", {.5f, .5f}, {.5f, .5f}, {}, {-8, -8}, h.panel->gameObject());
     h.fill->rectTransform()->SetAnchors({0, 0}, {1, 1});
     h.fill->color = Color(1, 1, 1, 0.2f);
+    h.group = h.mask->AddComponent<CanvasGroup>();
+    h.outer = h.root->AddComponent<CanvasGroup>();
     return h;
 }
 
@@ -271,6 +288,32 @@ const KeptChange kKeptChanges[] = {
          h.icon->SetEnabled(false);
          h.icon->SetEnabled(true);
      }},
+    {"iconSwitchedOff", [](KeptHud& h) { h.icon->SetEnabled(false); }},
+    {"labelHidden", [](KeptHud& h) { h.label->gameObject()->SetActive(false); }},
+    {"panelHiddenWithWhatIsInIt", [](KeptHud& h) { h.panel->gameObject()->SetActive(false); }},
+    {"panelBroughtToTheFront", [](KeptHud& h) { h.panel->transform()->SetAsLastSibling(); }},
+    {"maskSentToTheBack", [](KeptHud& h) { h.mask->transform()->SetSiblingIndex(0); }},
+    {"iconTakenFromThePanel", [](KeptHud& h) { h.icon->transform()->SetParent(h.root->transform(), false); }},
+    {"imageAddedInThePanel", [](KeptHud& h) { AddImageUnder(h.panel->gameObject(), {-40, -40}, Color(0, 1, 0, 1)); }},
+    {"imageAddedUnderTheMask", [](KeptHud& h) { AddImageUnder(h.mask, {-20, 0}, Color(1, 1, 0, 1)); }},
+    {"iconDestroyed", [](KeptHud& h) { Object::Destroy(h.icon->gameObject()); }},
+    {"iconDestroyedAtOnce", [](KeptHud& h) { Object::DestroyImmediate(h.icon->gameObject()); }},
+    {"fillImageComponentDestroyed", [](KeptHud& h) { Object::Destroy(h.fill); }},
+    {"groupAlphaLowered", [](KeptHud& h) { h.group->alpha = 0.5f; }},
+    {"groupAlphaToNothing", [](KeptHud& h) { h.group->alpha = 0.f; }},
+    {"outerGroupFaded", [](KeptHud& h) { h.outer->alpha = 0.5f; }},
+    {"groupIgnoresTheFadedOuterGroup", [](KeptHud& h) {
+         h.outer->alpha = 0.5f;
+         h.group->ignoreParentGroups = true;
+     }},
+    {"maskPadded", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->padding = {20, 0, 0, 10}; }},
+    {"maskMadeRound", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->round = true; }},
+    {"maskSwitchedOff", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->SetEnabled(false); }},
+    {"maskResized", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetSizeDelta({40, 60}); }},
+    // A canvas added switched off to a branch cuts the branch out of its root's drawing.
+    {"panelGivenASwitchedOffCanvas", [](KeptHud& h) {
+         h.panel->gameObject()->AddComponent<Canvas>([](Canvas& c) { c.SetEnabled(false); });
+     }},
 };
 
 class KeptQuads : public UiFixture, public testing::WithParamInterface<KeptChange> {};
@@ -278,7 +321,7 @@ class KeptQuads : public UiFixture, public testing::WithParamInterface<KeptChang
 bool SameQuads(const std::vector<OverlayQuad>& a, const std::vector<OverlayQuad>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].texture != b[i].texture || a[i].clip != b[i].clip) return false;
+        if (a[i].texture != b[i].texture || a[i].clip != b[i].clip || a[i].clipRound != b[i].clipRound) return false;
         for (int k = 0; k < 4; ++k) {
             const OverlayVertex &x = a[i].corners[k], &y = b[i].corners[k];
             if (x.position != y.position || x.uv != y.uv || !(x.color == y.color)) return false;

@@ -43,7 +43,8 @@ korvath_area(engine_anim    DIRS src/engine/anim    DEPS engine_core engine_rend
 korvath_area(engine_nav     DIRS src/engine/nav     DEPS engine_physics engine_serial LIBS Recast Detour DetourCrowd)
 if(KORVATH_FUZZ)
   # The navigation tile check under libFuzzer: the nav sources are built into the target so they
-  # carry the fuzzer's coverage instrumentation (all but the scene walk and the surface, which need physics).
+  # carry the fuzzer's coverage instrumentation (all but the scene walk and the surface). An
+  # agent standing still hands its transform to the physics, which is linked plain.
   file(GLOB fuzz_nav_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/nav/*.cpp)
   list(FILTER fuzz_nav_srcs EXCLUDE REGEX "NavMeshBuilderSources|NavMeshSurface")
   add_executable(fuzz_nav_tile tests/engine/nav/fuzz/NavTileFuzz.cpp ${fuzz_nav_srcs}
@@ -51,7 +52,7 @@ if(KORVATH_FUZZ)
   target_include_directories(fuzz_nav_tile PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
   target_link_options(fuzz_nav_tile PRIVATE -fsanitize=fuzzer,address,undefined ${KORVATH_FUZZ_STRICT})
-  target_link_libraries(fuzz_nav_tile PRIVATE engine_core Recast Detour DetourCrowd)
+  target_link_libraries(fuzz_nav_tile PRIVATE engine_physics engine_core Recast Detour DetourCrowd)
   if(KORVATH_TESTS)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/nav_tile)
     add_test(NAME fuzz.navTileShortRun

@@ -20,6 +20,7 @@
 #include "vehicles/Suspension.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
+#include "PoseBits.h"
 
 // A wheel's ground ray passes through its own car's body instead of hitting it and dropping
 // the hit. Each row drives a saloon over a course twice, in fresh engines, casting against
@@ -58,32 +59,20 @@ void Box(const char* name, Vector3 at, Vector3 size, float pitch = 0.f) {
     go->AddComponent<BoxCollider>([&](BoxCollider& b) { b.SetSize(size); });
 }
 
-void Bits(std::vector<std::uint32_t>& out, Vector3 v) {
-    for (const float f : {v.x, v.y, v.z}) out.push_back(std::bit_cast<std::uint32_t>(f));
-}
-
-void Bits(std::vector<std::uint32_t>& out, Quaternion q) {
-    for (const float f : {q.x, q.y, q.z, q.w}) out.push_back(std::bit_cast<std::uint32_t>(f));
-}
-
-void Record(std::vector<std::uint32_t>& out, const Transform& t) {
-    Bits(out, t.localPosition());
-    Bits(out, t.localRotation());
-    for (const Transform* c : t.children()) Record(out, *c);
-}
+using PoseBits::Add;
 
 void Record(std::vector<std::uint32_t>& out, GameObject* go) {
-    Record(out, *go->transform());
+    PoseBits::AddTree(out, *go->transform());
     const Rigidbody* b = go->GetComponent<Rigidbody>();
-    Bits(out, b->position());
-    Bits(out, b->rotation());
-    Bits(out, b->velocity());
-    Bits(out, b->angularVelocity());
+    Add(out, b->position());
+    Add(out, b->rotation());
+    Add(out, b->velocity());
+    Add(out, b->angularVelocity());
     for (const Wheel* w : go->GetComponentsInChildren<Wheel>()) {
         out.push_back(w->grounded ? 1u : 0u);
-        Bits(out, w->contactPoint.point);
-        Bits(out, w->contactPoint.normal);
-        Bits(out, w->frictionForce);
+        Add(out, w->contactPoint.point);
+        Add(out, w->contactPoint.normal);
+        Add(out, w->frictionForce);
         out.push_back(std::bit_cast<std::uint32_t>(w->contactPoint.distance));
         out.push_back(std::bit_cast<std::uint32_t>(w->currentRPM));
     }

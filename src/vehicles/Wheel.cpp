@@ -48,6 +48,8 @@ constexpr float kSmall = 1e-6f;
 bool NearZero(float v) { return std::fabs(v) < kSmall; }
 }  // namespace
 
+bool Wheel::castPastOwnBody = true;
+
 // --- start ------------------------------------------------------------------------------
 
 void Wheel::Start() {
@@ -401,8 +403,15 @@ void Wheel::GetWheelContact() {
     const RaycastHit* best = nullptr;
     std::vector<RaycastHit> hits;
     if (connected) {
-        hits = Physics::RaycastAll(s->maxCompressPoint, s->springDirection, length,
-                                   GlobalControl::statics().wheelCastMaskStatic);
+        // The car's own body is under its root, so every hit on it would be dropped below:
+        // the ray skips it outright.
+        const Rigidbody* own = rb.get();
+        const int mask = GlobalControl::statics().wheelCastMaskStatic;
+        if (castPastOwnBody && own && own->transform()->IsChildOf(rootTr)) {
+            hits = Physics::RaycastAllPast(*own, s->maxCompressPoint, s->springDirection, length, mask);
+        } else {
+            hits = Physics::RaycastAll(s->maxCompressPoint, s->springDirection, length, mask);
+        }
         for (const RaycastHit& h : hits) {
             const Transform* ht = h.transform.get();
             if (!ht || ht->IsChildOf(rootTr)) continue;

@@ -75,6 +75,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, q);
 }
 
+std::vector<RaycastHit> Physics::RaycastAllPast(const Rigidbody& skipped, Vector3 origin,
+                                                Vector3 direction, float maxDistance,
+                                                int layerMask, QueryTriggerInteraction q) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    return w.RaycastAll(origin, direction, maxDistance, layerMask, HitsTriggers(w, q), &skipped);
+}
+
 std::optional<RaycastHit> Physics::Linecast(Vector3 start, Vector3 end, int layerMask,
                                             QueryTriggerInteraction q) {
     const float length = Vector3::Distance(start, end);

@@ -21,6 +21,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class Collider;
+class Rigidbody;
 
 class Physics {
 public:
@@ -53,6 +54,13 @@ public:
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(
         const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // RaycastAll passing through the colliders `skipped` carries (its own compound; triggers
+    // riding on it and child bodies are still hit): what RaycastAll gives less those hits,
+    // without paying for them.
+    static std::vector<RaycastHit> RaycastAllPast(
+        const Rigidbody& skipped, Vector3 origin, Vector3 direction,
+        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // The first collider on the segment from start to end.
     static std::optional<RaycastHit> Linecast(

@@ -96,8 +96,10 @@ public:
     void StoodStill(const Transform& t);
 
     // Queries (the Physics facade documents them). `direction` need not be unit length.
+    // `skipped`: a body whose own colliders the ray passes through.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                       int layerMask, bool hitTriggers);
+                                       int layerMask, bool hitTriggers,
+                                       const Rigidbody* skipped = nullptr);
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                       int layerMask, bool hitTriggers);
     std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,

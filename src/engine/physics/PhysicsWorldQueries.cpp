@@ -93,13 +93,19 @@ void KeepHit(std::vector<RawHit>& hits, int mask, const btCollisionObject* obj,
 }
 
 // Both casts keep every hit (returning the unchanged closest fraction lets Bullet go on).
+// A body's own compound can be left out (a wheel's ray never wants its car): it is dropped in
+// the broadphase, before Bullet walks its parts.
 struct AllRayHits final : btCollisionWorld::RayResultCallback {
     int mask = 0;
     bool triggers = true;
+    const Rigidbody* skipped = nullptr;
     std::vector<RawHit> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ProxyPasses(proxy, mask, triggers);
+        if (!ProxyPasses(proxy, mask, triggers)) return false;
+        if (!skipped || proxy->m_collisionFilterMask != PhysicsProxy::kHandleBody) return true;
+        const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !p || p->body != skipped;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         KeepHit(hits, mask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
@@ -229,7 +235,7 @@ float CastLength(float maxDistance) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
                                                  float maxDistance, int layerMask,
-                                                 bool hitTriggers) {
+                                                 bool hitTriggers, const Rigidbody* skipped) {
     const Vector3 dir = direction.normalized();
     const float length = CastLength(maxDistance);
     if (dir == Vector3::zero || !(length > 0.f)) return {};
@@ -237,6 +243,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     AllRayHits cb;
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
+    cb.skipped = skipped;
     world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     // A ray that starts inside a collider does not report it.
     std::vector<Ref<Collider>> inside;

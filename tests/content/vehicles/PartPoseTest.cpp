@@ -22,6 +22,7 @@
 #include "vehicles/SuspensionPart.h"
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
+#include "PoseBits.h"
 
 // Wheels, rims, hubs and arms leave a transform unwritten when it would get the bits it holds.
 // Each row runs a saloon through a script twice, in fresh engines: writing every time (as the
@@ -53,29 +54,16 @@ void Drive(Saloons& s, float rpm, float torque) {
     }
 }
 
-void Bits(std::vector<std::uint32_t>& out, Vector3 v) {
-    for (const float f : {v.x, v.y, v.z}) out.push_back(std::bit_cast<std::uint32_t>(f));
-}
-
-void Bits(std::vector<std::uint32_t>& out, Quaternion q) {
-    for (const float f : {q.x, q.y, q.z, q.w}) out.push_back(std::bit_cast<std::uint32_t>(f));
-}
-
-void Record(std::vector<std::uint32_t>& out, const Transform& t) {
-    Bits(out, t.localPosition());
-    Bits(out, t.localRotation());
-    Bits(out, t.localScale());
-    for (const Transform* c : t.children()) Record(out, *c);
-}
+using PoseBits::Add;
 
 void Record(std::vector<std::uint32_t>& out, GameObject* go) {
     if (!go) return;
-    Record(out, *go->transform());
+    PoseBits::AddTree(out, *go->transform());
     if (Rigidbody* b = go->GetComponent<Rigidbody>()) {
-        Bits(out, b->position());
-        Bits(out, b->rotation());
-        Bits(out, b->velocity());
-        Bits(out, b->angularVelocity());
+        Add(out, b->position());
+        Add(out, b->rotation());
+        Add(out, b->velocity());
+        Add(out, b->angularVelocity());
         out.push_back(b->IsSleeping() ? 1u : 0u);
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/MeshCollider.h"
@@ -126,6 +128,44 @@ TEST_F(QueryTest, raycastAllListsEveryColliderNearestFirst) {
     EXPECT_EQ(all[0].collider->gameObject()->name(), "Box1");
     EXPECT_EQ(all[1].collider->gameObject()->name(), "Box2");
     EXPECT_EQ(all[2].collider->gameObject()->name(), "Box3");
+}
+
+// Along +z: a car body (two boxes on one rigidbody) with a trigger riding on it and a child
+// body of its own, then a wall. Casting past the car leaves out its two boxes only, and what
+// is left is RaycastAll's list in the same order with the same hits.
+TEST_F(QueryTest, raycastAllPastABodyDropsOnlyThatBodysOwnColliders) {
+    GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
+    BodyOf(car)->SetIsKinematic(true);
+    GameObject* nose = Box("Nose", {0, 0, 5}, Vector3::one, false);
+    nose->transform()->SetParent(car->transform(), true);
+    GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
+    sensor->GetComponent<Collider>()->SetIsTrigger(true);
+    sensor->transform()->SetParent(car->transform(), true);
+    GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
+    BodyOf(trailer)->SetIsKinematic(true);
+    trailer->transform()->SetParent(car->transform(), true);
+    Box("Wall", {0, 0, 11}, Vector3::one, false);
+    StepFixed();
+
+    const auto all = Physics::RaycastAll({0, 0, 0}, Vector3::forward, 100, Physics::kAllLayers,
+                                         QueryTriggerInteraction::Collide);
+    const auto past = Physics::RaycastAllPast(*BodyOf(car), {0, 0, 0}, Vector3::forward, 100,
+                                              Physics::kAllLayers, QueryTriggerInteraction::Collide);
+    std::vector<std::string> names;
+    for (const RaycastHit& h : all) names.push_back(h.collider->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Car", "Nose", "Sensor", "Trailer", "Wall"}));
+    std::vector<const RaycastHit*> kept;
+    for (const RaycastHit& h : all) {
+        if (h.collider->attachedRigidbody() != BodyOf(car) || h.collider->isTrigger()) kept.push_back(&h);
+    }
+    ASSERT_EQ(past.size(), kept.size());
+    for (std::size_t i = 0; i < past.size(); ++i) {
+        EXPECT_EQ(past[i].collider.get(), kept[i]->collider.get());
+        EXPECT_EQ(past[i].distance, kept[i]->distance);
+        EXPECT_EQ(past[i].point, kept[i]->point);
+        EXPECT_EQ(past[i].normal, kept[i]->normal);
+    }
+    EXPECT_EQ(past.size(), 3u);
 }
 
 TEST_F(QueryTest, castsThatStartInsideAColliderDoNotReportIt) {

@@ -374,12 +374,37 @@ void RenderSystem::UpdateVisibility() {
         // "not seen", which holds for them anyway), so a pool of parked objects costs
         // nothing a frame; one that has no box kept for its transform is set aside below
         // until it is switched on again.
-        if (active || !r->boxless_) {
+        if (!active && !r->boxless_) {
+            // Switched off with a box kept for its transform: it cannot be seen, and its box
+            // is read only to count still frames, which the transform's version tells as well
+            // (a switched-off wheel spoke below a turning hub costs one read a frame). The box
+            // is worked out when it has stood still long enough to settle.
+            const std::uint64_t pose = r->transform()->version();
+            if (Bounds local; !r->LocalBoxOnly(local)) {
+                (void)r->bounds();  // no box for its transform any more: set aside below
+                r->boxless_ = true;
+            } else if (pose != r->stillPose_) {
+                r->stillPose_ = pose;
+                r->stillFrames_ = 0;
+            } else if (r->stillFrames_ + 1 >= kStillFrames) {
+                (void)r->bounds();
+                const Renderer::BoundsCache& kept = r->boundsCache_;
+                r->boxless_ = !kept.valid;
+                if (kept.valid && kept.pose == pose) {
+                    ++r->stillFrames_;
+                    settled.push_back(r);
+                } else {
+                    r->stillPose_ = kept.valid ? kept.pose : 0;
+                    r->stillFrames_ = 0;
+                }
+            } else {
+                ++r->stillFrames_;
+            }
+        } else if (active) {
             // A cheap box around the exact one that no camera sees hides it as well.
             Bounds cover;
-            if (!active || r->boundsCache_.valid || !r->CoverBounds(cover) || seen(cover, r->gameObject()->layer())) {
-                const Bounds b = r->bounds();
-                if (active) now = seen(b, r->gameObject()->layer());
+            if (r->boundsCache_.valid || !r->CoverBounds(cover) || seen(cover, r->gameObject()->layer())) {
+                now = seen(r->bounds(), r->gameObject()->layer());
             }
             // Count the frames its box stands still (only boxes kept for the transform).
             const Renderer::BoundsCache& kept = r->boundsCache_;

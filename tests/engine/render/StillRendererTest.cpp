@@ -601,3 +601,110 @@ INSTANTIATE_TEST_SUITE_P(Table, SetAside, testing::Combine(testing::ValuesIn(kSe
                          });
 
 }  // namespace
+
+namespace {
+
+// A switched-off mesh renderer below a turning hub (a wheel's spoke, a parked part on a
+// moving car) is not asked for its box each frame, only for its transform's version. Each
+// way of switching it off: while the hub turns it stays unseen and silent; it settles into
+// a cell with its box where it stands once the hub stops; it is set aside when its mesh
+// goes; and on every frame each renderer is seen as a test from scratch says.
+class OffBelowATurningHub : public EngineFixture, public testing::WithParamInterface<SetAsideWay> {
+protected:
+    GameObject* hub = nullptr;
+    std::vector<GameObject*> arms, spokes;
+
+    void SetUp() override {
+        Screen::ReportSize(1280, 720);
+        GameObject::Create("cam")->AddComponent<Camera>([](Camera& k) { k.farClipPlane = 300; });
+        hub = GameObject::Create("hub");
+        hub->transform()->SetPosition({0, 0, 20});
+        for (int i = 0; i < 4; ++i) {
+            GameObject* arm = GameObject::Create("arm" + std::to_string(i));
+            arm->transform()->SetParent(hub->transform(), false);
+            arm->transform()->SetLocalEulerAngles({0, 90.f * i, 0});
+            GameObject* spoke = Primitives::CreatePrimitive(PrimitiveType::Cube, "spoke" + std::to_string(i));
+            spoke->transform()->SetParent(arm->transform(), false);
+            spoke->transform()->SetLocalPosition({35, 0, 0});  // yaw 90 puts it behind the camera
+            arms.push_back(arm);
+            spokes.push_back(spoke);
+        }
+    }
+    void Toggle(bool on) { GetParam().toggle(spokes[0], arms[0], on); }
+    void ExpectSeenAsFromScratch(const std::string& when) {
+        RenderSystem& rs = RenderSystem::Get();
+        for (const Renderer* r : rs.renderers()) {
+            EXPECT_EQ(r->isVisible(), rs.SeenNow(*r)) << r->gameObject()->name() << " " << when;
+        }
+    }
+    void Turn(int frames, const char* when) {
+        for (int f = 0; f < frames; ++f) {
+            hub->transform()->Rotate({0, 7, 0});
+            Step();
+            ExpectSeenAsFromScratch(std::string(when) + " frame " + std::to_string(f));
+        }
+    }
+};
+
+TEST_P(OffBelowATurningHub, staysUnseenThenSettlesWhereItStands) {
+    MeshRenderer* off = R(spokes[0]);
+    Noter* noter = spokes[0]->AddComponent<Noter>();
+    const std::shared_ptr<Mesh> cube = spokes[0]->GetComponent<MeshFilter>()->sharedMesh();
+    Turn(10, "all on");
+    Toggle(false);
+    Step();
+    const int visibleCalls = noter->visible, invisibleCalls = noter->invisible;
+    Turn(30, "off while turning");
+    EXPECT_FALSE(off->isVisible());
+    EXPECT_EQ(noter->visible, visibleCalls) << "an unseen one hears nothing while the hub turns";
+    EXPECT_EQ(noter->invisible, invisibleCalls);
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 0) << "nothing below a turning hub is still";
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 0) << "a box is kept for it, so it is not set aside";
+
+    // Switched on while turning, last seen behind the camera, switched off again...
+    Toggle(true);
+    Turn(5, "on while turning");
+    hub->transform()->SetEulerAngles({0, 90, 0});
+    Step();
+    EXPECT_FALSE(off->isVisible());
+    Toggle(false);
+    // ...then the hub stops with it in front: it settles with the box where it stands now.
+    hub->transform()->SetEulerAngles({0, -90, 0});
+    Step(12);
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 4);
+    Toggle(true);
+    Step();
+    EXPECT_TRUE(off->isVisible());
+    ExpectSeenAsFromScratch("switched on in its cell");
+
+    // Its mesh goes while it is off and turning: with no box kept it is set aside, and comes
+    // back seen once it has a mesh and is on again.
+    Toggle(false);
+    Turn(3, "off again");
+    spokes[0]->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    Turn(2, "mesh gone");
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 1);
+    spokes[0]->GetComponent<MeshFilter>()->SetSharedMesh(cube);
+    hub->transform()->SetEulerAngles({0, -90, 0});
+    Toggle(true);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().setAsideCount(), 0);
+    EXPECT_TRUE(off->isVisible());
+    ExpectSeenAsFromScratch("mesh back and on");
+
+    // Destroyed while off and turning: the rest go on as before.
+    Toggle(false);
+    Turn(3, "off before destroyed");
+    const Ref<MeshRenderer> gone(off);
+    const std::size_t before = RenderSystem::Get().renderers().size();
+    Object::DestroyImmediate(off);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(RenderSystem::Get().renderers().size(), before - 1);
+    Turn(10, "after destroyed");
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OffBelowATurningHub, testing::ValuesIn(kSetAsideWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -37,7 +37,7 @@ std::shared_ptr<const Font> Font::Load(const std::string& path) {
     return f;
 }
 
-std::shared_ptr<const Font> Font::Default(bool bold) {
+const std::shared_ptr<const Font>& Font::Default(bool bold) {
     // Loaded once per process; the face is read-only afterwards, so threads may share it.
     static std::once_flag once;
     static std::shared_ptr<const Font> regular, boldFace;

@@ -16,7 +16,8 @@ public:
     // A face from a .ttf file; null and one logged error when it cannot be read.
     static std::shared_ptr<const Font> Load(const std::string& path);
     // DejaVu Sans (or its bold), loaded on first use; null when the font is not installed.
-    static std::shared_ptr<const Font> Default(bool bold = false);
+    // Every label asks for both each frame, so they are handed out by reference.
+    static const std::shared_ptr<const Font>& Default(bool bold = false);
 
     ~Font();
     Font(const Font&) = delete;

@@ -83,7 +83,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(const Font& font, char32_t c, int pixe
     return glyphs_[key] = g;
 }
 
-std::shared_ptr<Texture2D> GlyphAtlas::texture() {
+const std::shared_ptr<Texture2D>& GlyphAtlas::texture() {
     if (!texture_) {
         texture_ = std::make_shared<Texture2D>(kSize, kSize);
         texture_->name = "glyph atlas";

@@ -40,7 +40,7 @@ public:
     // Coverage of every texel (0..255), rows bottom first.
     const std::vector<std::uint8_t>& coverage() const { return coverage_; }
     // The texture: white, with the coverage in alpha; brought up to date on each call.
-    std::shared_ptr<Texture2D> texture();
+    const std::shared_ptr<Texture2D>& texture();
 
 private:
     void Clear();

@@ -77,6 +77,11 @@ Color Graphic::tint() const {
 
 Color Graphic::drawColor() const { return color * tint(); }
 
+const std::shared_ptr<Texture2D>& Graphic::mainTexture() const {
+    static const std::shared_ptr<Texture2D> none;
+    return none;
+}
+
 void Graphic::PopulateMesh(UIMesh& mesh) const {
     mesh.AddRect(rectTransform()->rect(), Rect(0, 0, 1, 1), drawColor());
 }

@@ -42,8 +42,9 @@ public:
     // one and it still holds (the same number means the same vertices); 0 when it cannot
     // tell. Numbers are never reused, across graphics too.
     virtual std::uint64_t KeptMeshVersion() const { return 0; }
-    // The texture the quads sample; null draws plain colour.
-    virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
+    // The texture the quads sample; null draws plain colour. Handed out by reference: the
+    // drawing asks every graphic for it every frame and copies it only to build new quads.
+    virtual const std::shared_ptr<Texture2D>& mainTexture() const;
     // A touch at this local point counts (shapes cut out of their rectangle say no).
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
 

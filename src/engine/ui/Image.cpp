@@ -87,7 +87,9 @@ void CutQuads(const UIMesh& from, UIMesh& to, int axis, float lo, float hi) {
 
 }  // namespace
 
-std::shared_ptr<Texture2D> Image::mainTexture() const { return sprite ? sprite->texture : nullptr; }
+const std::shared_ptr<Texture2D>& Image::mainTexture() const {
+    return sprite ? sprite->texture : Graphic::mainTexture();
+}
 
 float Image::UnitsPerSpritePixel() const {
     if (!sprite) return 1.f;

@@ -43,7 +43,7 @@ public:
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::uint64_t KeptMeshVersion() const override;
-    std::shared_ptr<Texture2D> mainTexture() const override;
+    const std::shared_ptr<Texture2D>& mainTexture() const override;
 
 private:
     // Everything the quads are made from, worked out as PopulateMesh works it out: while

@@ -20,5 +20,5 @@ public:
     static void Declare(Declarations<RawImage>& d);  // graphic's
 
     void PopulateMesh(UIMesh& mesh) const override;
-    std::shared_ptr<Texture2D> mainTexture() const override { return texture; }
+    const std::shared_ptr<Texture2D>& mainTexture() const override { return texture; }
 };

@@ -78,7 +78,7 @@ void Text::AddLayoutInputs(LayoutInputHash& h) const {
     h(horizontalOverflow)(verticalOverflow)(resizeTextForBestFit)(resizeTextMinSize)(resizeTextMaxSize);
 }
 
-std::shared_ptr<Texture2D> Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
+const std::shared_ptr<Texture2D>& Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
 bool Text::MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) const {
     const KeptMesh& k = meshKey_;

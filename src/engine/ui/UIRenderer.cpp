@@ -28,10 +28,6 @@ constexpr int kUIRendererOrder = RenderSystem::kOrder - 10;
 struct UIRenderer::Projector {
     const Camera* cam = nullptr;
     Camera::ScreenMapping mapping;  // cam's, taken when the canvas is drawn
-    void Through(const Camera* c) {
-        cam = c;
-        if (c) mapping = c->screenMapping();
-    }
     // Screen pixels of a world point; false behind the camera.
     bool operator()(const Vector3& world, Vector2& out) const {
         if (!cam) {
@@ -170,6 +166,25 @@ bool UIRenderer::FacesCamera(const Projector& project, const Matrix4x4& toWorld)
     return true;
 }
 
+// The common case of a standing HUD, told from what the graphic keeps and its transform's
+// version alone: the same mesh, the same pose, the same shadows, texture, fade, clip and
+// view as the quads were made with, so they are sent again as they are. Anything else takes
+// the full comparison below, which reaches the same verdict for these.
+bool UIRenderer::StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e, std::uint64_t meshVersion,
+                            const std::optional<Rect>& clip, std::uint64_t listId, const Projector& project) {
+    if (meshVersion == 0 || k.meshVersion != meshVersion) return false;
+    const Transform* pose = e.graphic->transform();
+    if (k.pose != pose || k.poseVersion != pose->version() || k.poseHierarchy != Transform::hierarchyChanges()) {
+        return false;
+    }
+    if (k.texture != e.graphic->mainTexture().get() || !SameBits(k.alpha, e.alpha) || !SameClip(k.clip, clip) ||
+        k.clipRound != (clip && e.clipRound) || k.seenThrough != (project.cam != nullptr)) {
+        return false;
+    }
+    if (project.cam && !SameBits(k.mapping, project.mapping)) return false;
+    return k.shadowsList == listId && ShadowsKept(k);
+}
+
 void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
     std::unordered_map<const Graphic*, std::size_t> was;
     was.reserve(root.graphics.size());
@@ -203,8 +218,17 @@ void UIRenderer::Render() {
 void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRegistry::ElementList& list) {
     UIRenderer::Projector project;
     if (root.renderMode == Canvas::RenderMode::WorldSpace) {
-        project.Through(root.eventCamera());
-        if (!project.cam) return;  // nobody sees it
+        const Camera* cam = root.eventCamera();
+        if (!cam) return;  // nobody sees it
+        // The signs of a street are mostly seen through the one camera: its mapping is
+        // worked out once a pass (nothing moves a camera while the HUD is drawn).
+        if (mappedPass_ != pass_ || mappedCamera_ != cam) {
+            mappedPass_ = pass_;
+            mappedCamera_ = cam;
+            mapped_ = cam->screenMapping();
+        }
+        project.cam = cam;
+        project.mapping = mapped_;
     }
     const Matrix4x4 rootToWorld = root.transform()->localToWorldMatrix();
     // The screen box of the last masks' overlap met: the graphics under one mask share it.
@@ -239,11 +263,16 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         }
         KeptQuads& kept = keptRoot.kept[i];
         const bool filled = kept.pass != 0;  // built at least once
-        mesh_.Clear();
-        mesh_.snapToPixels = false;
         // A graphic that can tell its mesh is the one it last built (a label showing the
         // same string) is not asked for it again: the kept copy is its mesh.
         const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+        if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
+            kept.pass = pass_;
+            OverlayBatch::AddQuads(kept.quads);
+            continue;
+        }
+        mesh_.Clear();
+        mesh_.snapToPixels = false;
         const bool meshKept = meshVersion != 0 && filled && kept.meshVersion == meshVersion;
         if (meshKept) {
             mesh_.vertices().swap(kept.vertices);
@@ -252,7 +281,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             e.graphic->PopulateMesh(mesh_);
         }
         if (mesh_.empty()) continue;
-        const std::shared_ptr<Texture2D> texture = e.graphic->mainTexture();
+        const std::shared_ptr<Texture2D>& texture = e.graphic->mainTexture();
         // A graphic whose transform and everything above it stayed put keeps its matrix,
         // without walking up the tree for it.
         const Transform* pose = e.graphic->transform();

@@ -92,6 +92,10 @@ private:
                     const std::optional<Rect>& clip, float alpha, bool meshKept, bool shadowsKept) const;
     // Whether the shadows `k` found are set as they were when it was built.
     static bool ShadowsKept(const KeptQuads& k);
+    // Whether `k`'s quads are what element `e` would send again this frame, checked without
+    // touching its mesh or matrix; false sends it through the full comparison.
+    static bool StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e, std::uint64_t meshVersion,
+                           const std::optional<Rect>& clip, std::uint64_t listId, const Projector& project);
     // What each root canvas's graphics sent last, one entry per element of the list the
     // registry handed out (`list`), in its order.
     struct KeptRoot {
@@ -110,4 +114,8 @@ private:
     std::vector<OverlayQuad> quads_;     // this graphic's, reused
     std::unordered_map<const Canvas*, KeptRoot> roots_;
     std::uint64_t pass_ = 0;
+    // The screen mapping of the camera last seen through in pass `mappedPass_`.
+    const Camera* mappedCamera_ = nullptr;
+    std::uint64_t mappedPass_ = 0;
+    Camera::ScreenMapping mapped_;
 };

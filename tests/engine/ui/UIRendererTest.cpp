@@ -276,6 +276,9 @@ const KeptChange kKeptChanges[] = {
     {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
     {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
     {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
+    {"labelRecoloured", [](KeptHud& h) { h.label->color = Color(1, 0.8f, 0, 1); }},
+    {"labelMoved", [](KeptHud& h) { h.label->rectTransform()->SetAnchoredPosition({120, 90}); }},
+    {"labelFaded", [](KeptHud& h) { h.label->CrossFadeAlpha(0.3f, 0.f); }},
     // Someone else asks the label for its mesh between frames: the renderer must not take
     // the label's new kept mesh for the one it kept itself.
     {"textChangedAndItsMeshReadBetweenFrames", [](KeptHud& h) {

@@ -31,9 +31,8 @@ Vector3 OnStreet(Vector3 local) { return MatchPreviewKit::Ground(MatchWorld::Map
 
 // A team deathmatch on Noob Town, the local player on team 1.
 MPGameManager* Match(const MatchWorld::Built& world) {
-    return GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
+    return MatchPreviewKit::RoundDirector([&world](MPGameManager& g) {
         g.deathCam = world.deathCam;
-        g.gameStarted = true;
         g.MatchInProgress = true;
         g.waitingForPlayers = false;
         g.localTeam_Id = 1;

@@ -6,6 +6,7 @@
 
 #include "content/online/AmmoPickUp.h"
 #include "content/online/MatchPreviewKit.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
@@ -103,12 +104,7 @@ private:
 
 void Build(bool killed) {
     const MatchWorld::Built world = MatchPreviewKit::Scenery(kTown);
-    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
-        g.deathCam = world.deathCam;
-        g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
-        g.neckOffset = {0.f, 0.12f, 0.18f};
-        g.gameStarted = true;
-    });
+    MPGameManager* gm = MatchPreviewKit::RoundDirector([&world](MPGameManager& g) { MatchScene::WireDeathCamera(g, world); });
     GameObject::Create("Kill Stager")->AddComponent<Stager>([killed, gm](Stager& s) {
         s.killed = killed;
         s.director = gm;

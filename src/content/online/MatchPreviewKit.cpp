@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/interface/MPUIManager.h"
+#include "online/match/MPGameManager.h"
 #include "online/player/AvatarIk.h"
 #include "online/player/MPPlayerController.h"
 #include "online/player/MPShooter.h"
@@ -37,6 +38,13 @@ MatchWorld::Built Scenery(int mapId) {
     }
     MatchHud::Build();
     return world;
+}
+
+MPGameManager* RoundDirector(const std::function<void(MPGameManager&)>& setUp) {
+    return GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&setUp](MPGameManager& g) {
+        g.gameStarted = true;
+        if (setUp) setUp(g);
+    });
 }
 
 Vector3 Ground(Vector3 at, float above, float reach) {

@@ -7,12 +7,14 @@
 // match under way.
 
 #include <array>
+#include <functional>
 #include <span>
 
 #include "content/online/MatchWorld.h"
 #include "engine/math/Vector3.h"
 
 class Camera;
+class MPGameManager;
 class MPPlayerController;
 class MPUIManager;
 
@@ -20,6 +22,9 @@ namespace MatchPreviewKit {
 
 // The scenery of a match on map `mapId`; the world as it was built.
 MatchWorld::Built Scenery(int mapId);
+// The match's director of a round under way (`gameStarted`), set up further by `setUp`
+// before it wakes.
+MPGameManager* RoundDirector(const std::function<void(MPGameManager&)>& setUp = {});
 // The top of whatever stands under `at`, looking down from `above` metres over it for
 // `reach` metres (0: twice `above`); `at` itself over nothing.
 Vector3 Ground(Vector3 at, float above = 60.f, float reach = 0.f);

@@ -91,11 +91,8 @@ void BuildMatch() {
         g.waitSpawnPoints = w.waitSpawnPoints;
         g.airShipInterior = w.airShipInterior;
         g.victoryScene = w.podium;
-        g.deathCam = w.deathCam;
+        WireDeathCamera(g, w);
         g.disconnectionCamera = w.disconnectionCamera;
-        // Facing him from 4 m ahead, over his shoulder from 4 m behind, and his eyes.
-        g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
-        g.neckOffset = {0.f, 0.12f, 0.18f};
         g.bulletMark = WeaponTemplates::BulletMark();
         g.snowBall = WeaponTemplates::SnowBall();
         // A blast reaches everything in its sphere; each kind of object then takes it by its tag.
@@ -103,6 +100,13 @@ void BuildMatch() {
         MatchVehicles::Wire(g, vehicles);
     });
     if (ui) WirePrivateMatch(*ui, *gm);
+}
+
+void WireDeathCamera(MPGameManager& g, const MatchWorld::Built& w) {
+    g.deathCam = w.deathCam;
+    // Facing him from 4 m ahead, over his shoulder from 4 m behind, and his eyes.
+    g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
+    g.neckOffset = {0.f, 0.12f, 0.18f};
 }
 
 void Register() {

@@ -5,6 +5,7 @@
 
 #include "content/online/MPPlayerTemplate.h"
 #include "content/online/MatchPreviewKit.h"
+#include "content/online/MatchScene.h"
 #include "content/online/MatchWorld.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -91,12 +92,7 @@ private:
 
 void Build(bool dead) {
     const MatchWorld::Built world = MatchPreviewKit::Scenery(kYardMap);
-    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&world](MPGameManager& g) {
-        g.deathCam = world.deathCam;
-        g.DeathCamOffsets = {{0.6f, 0.f, 4.f}, {0.6f, 0.f, -4.f}, {0.f, 0.f, 0.f}};
-        g.neckOffset = {0.f, 0.12f, 0.18f};
-        g.gameStarted = true;
-    });
+    MPGameManager* gm = MatchPreviewKit::RoundDirector([&world](MPGameManager& g) { MatchScene::WireDeathCamera(g, world); });
     GameObject::Create("Respawn Stager")->AddComponent<Stager>([dead, gm, &world](Stager& s) {
         s.dead = dead;
         s.director = gm;

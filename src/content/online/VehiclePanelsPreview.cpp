@@ -111,8 +111,7 @@ private:
 
 void Build(bool map) {
     MatchPreviewKit::Scenery(kStreetMap);
-    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>(
-        [](MPGameManager& g) { g.gameStarted = true; });
+    MPGameManager* gm = MatchPreviewKit::RoundDirector();
     GameObject::Create("Vehicle Panels Stager")->AddComponent<Stager>([map, gm](Stager& s) {
         s.map = map;
         s.director = gm;

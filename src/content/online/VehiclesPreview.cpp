@@ -97,9 +97,8 @@ void Build(bool heli) {
     // The round runs: the waiting area's inside and its clouds are gone, as its start leaves it.
     if (world.airShipInterior) Object::Destroy(world.airShipInterior);
     const MatchVehicles::SceneParts parts = MatchVehicles::BuildScene();
-    MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>([&](MPGameManager& g) {
+    MPGameManager* gm = MatchPreviewKit::RoundDirector([&](MPGameManager& g) {
         g.deathCam = world.deathCam;
-        g.gameStarted = true;
         MatchVehicles::Wire(g, parts);
     });
     GameObject::Create("Vehicles Stager")->AddComponent<Stager>([heli, gm](Stager& s) {

@@ -38,6 +38,8 @@
 #include "director/FxManager.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -48,6 +50,11 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "population/AIManager.h"
+#include "population/CarSpawner.h"
+#include "population/FollowAI.h"
+#include "population/ManAI.h"
+#include "population/PoliceHelicopter.h"
 
 namespace {
 
@@ -333,6 +340,29 @@ BENCHMARK(BM_PlayerIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 // The same for a fixed 300 frames, run once: for instruction counts under callgrind, where
 // timing rounds would load the world again and again.
 BENCHMARK(BM_PlayerIdleFrame)->Name("BM_PlayerIdleFrameCounted")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// The same idle frame with the city emptied of its people and traffic: the crowd manager,
+// the car spawners, every walker, every AI-driven car and the police helicopter taken out once
+// the world has settled. What is left is the streets, the parked cars, the props, the player
+// and his HUD: the cost the population adds is the difference from BM_PlayerIdleFrame.
+void BM_PlayerIdleFrameEmptyStreets(benchmark::State& state) {
+    WorldBench w;
+    Engine& engine = w.engine;
+    LoadWorld(engine);
+    if (MissionControl* story = MissionControl::Control()) story->EndCutScene();
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);
+    // Taken out for good (switched off, the crowd manager's and the spawners' repeating jobs
+    // would bring them back); pooled ones below switched-off holders too.
+    if (AIManager* crowd = AIManager::Instance()) Object::Destroy(crowd->gameObject());
+    for (CarSpawner* spawner : Object::FindObjectsOfType<CarSpawner>(true)) Object::Destroy(spawner->gameObject());
+    for (ManAI* man : Object::FindObjectsOfType<ManAI>(true)) Object::Destroy(man->gameObject());
+    for (FollowAI* driver : Object::FindObjectsOfType<FollowAI>(true)) Object::Destroy(driver->gameObject());
+    for (PoliceHelicopter* heli : Object::FindObjectsOfType<PoliceHelicopter>(true)) Object::Destroy(heli->gameObject());
+    for (int i = 0; i < 120; ++i) engine.Step(kFrame);  // settled again without them
+    MeasureSteadyFrames(state, engine, "player idle, empty streets,");
+}
+BENCHMARK(BM_PlayerIdleFrameEmptyStreets)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlayerIdleFrameEmptyStreets)->Name("BM_PlayerIdleFrameEmptyStreetsCounted")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // One steady frame of the world headless (no renderer, no sound device), the way
 // `korvath --headless --start-world` runs it: the player in scene 2 with the streamer's

@@ -66,7 +66,7 @@ Component* Lifecycle::Attach(GameObject& go, std::unique_ptr<Component> c,
 // ---- activation ----------------------------------------------------------------------
 
 void Lifecycle::ActivateComponent(Component& c) {
-    if (c.IsDestroyed() || !c.gameObject_->activeInHierarchy()) return;
+    if (c.IsDestroyed() || c.gameObject_->destroying_ || !c.gameObject_->activeInHierarchy()) return;
     if (!c.awoken_) {
         if (batchDepth_ > 0) {
             batched_.emplace_back(&c);
@@ -141,6 +141,9 @@ void Lifecycle::SetEnabled(Behaviour& b, bool enabled) {
 }
 
 void Lifecycle::OnParentChanged(GameObject& go) {
+    // A tree being destroyed is taken off its parent last: that must not wake what lay
+    // switched off below a switched-off parent, nor call anything in it again.
+    if (go.destroying_) return;
     const Transform* parent = go.transform_->parent();
     if (parent && parent->gameObject()->sceneHandle_ != go.sceneHandle_) {
         MoveToScene(go, parent->gameObject()->sceneHandle_);

@@ -211,6 +211,38 @@ TEST_F(Lifecycle, destroyingAParentDestroysItsChildrenAndOnDestroyNeedsAwake) {
     EXPECT_EQ(j.Count("sleeper.OnDestroy"), 0);
 }
 
+// An object switched on below a switched-off parent has never woken; destroying it (or a
+// tree that holds it) must not wake it on the way out, when it is taken off its parent:
+// whatever its Awake registered would be left pointing at freed memory.
+TEST_F(Lifecycle, destroyingWhatLiesBelowASwitchedOffParentWakesNothing) {
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        j.lines.clear();
+        Probe* holder = Make("holder", false);
+        Probe* item = Make("item", false);
+        Probe* part = Make("part", false);
+        item->transform()->SetParent(holder->transform());
+        part->transform()->SetParent(item->transform());
+        item->gameObject()->SetActive(true);
+        part->gameObject()->SetActive(true);
+        ASSERT_EQ(j.Count("item.Awake"), 0);
+        Ref<Probe> i(item), p(part);
+        if (immediate) {
+            Object::DestroyImmediate(item->gameObject());
+        } else {
+            Object::Destroy(item->gameObject());
+            Step();
+        }
+        EXPECT_FALSE(i);
+        EXPECT_FALSE(p);
+        EXPECT_EQ(j.Count("item.Awake"), 0);
+        EXPECT_EQ(j.Count("part.Awake"), 0);
+        EXPECT_EQ(j.Count("item.OnEnable"), 0);
+        EXPECT_EQ(j.Count("part.OnDestroy"), 0);
+        Object::DestroyImmediate(holder->gameObject());
+    }
+}
+
 TEST_F(Lifecycle, componentsCanBeAddedAndDestroyedAtRunTime) {
     GameObject* go = GameObject::Create("x");
     Probe* p = go->AddComponent<Probe>([&](Probe& q) { q.journal = &j; q.id = "p"; });

@@ -195,6 +195,10 @@ private:
     // recorded layer is still its object's and need not be read.
     void SyncCollider(Collider& c, bool layersKept = false);
     void SyncBodyPose(Rigidbody& b);
+    // Whether the sync has anything to do for it: its transform written since it was last
+    // placed, or a shape, filter, move or place asked for.
+    static bool ColliderPending(const Collider& c);
+    static bool BodyPending(const Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
     // Colliders and bodies at or below a transform, in the order the full sync visits them.
     struct Below {

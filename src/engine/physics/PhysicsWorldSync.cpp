@@ -250,7 +250,17 @@ void PhysicsWorld::SyncColliders() {
     // Each layer change moves the counter, and each collider records its object's layer when
     // added and at every full pass: with the counter where this pass last saw it, none moved.
     const bool layersKept = GameObject::layerChanges() == syncedLayers_;
-    for (Collider* c : colliders_) SyncCollider(*c, layersKept);
+    for (Collider* c : colliders_) {
+        // Most colliders stand still between passes: they are skipped here, without a call.
+        if (layersKept && !ColliderPending(*c)) continue;
+        SyncCollider(*c, layersKept);
+    }
+}
+
+bool PhysicsWorld::ColliderPending(const Collider& c) {
+    const auto& rt = c.rt_;
+    return c.transform()->version() != rt.syncedVersion || rt.shapeDirty || rt.refilter ||
+           rt.placeAgain;
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
@@ -265,9 +275,8 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
         }
         rt.refilter = true;
     }
-    const std::uint64_t version = c->transform()->version();
-    if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter && !rt.placeAgain) return;
-    rt.syncedVersion = version;
+    if (!ColliderPending(*c)) return;
+    rt.syncedVersion = c->transform()->version();
     rt.placeAgain = false;
     const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
     if (rt.body) {
@@ -481,7 +490,15 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncBodyPoses() {
-    for (Rigidbody* b : bodies_) SyncBodyPose(*b);
+    for (Rigidbody* b : bodies_) {
+        if (BodyPending(*b)) SyncBodyPose(*b);
+    }
+}
+
+bool PhysicsWorld::BodyPending(const Rigidbody& b) {
+    const auto& rt = b.rt_;
+    return rt.rigid && (b.transform()->version() != rt.syncedVersion || rt.movePosition ||
+                        rt.moveRotation || rt.placeAgain);
 }
 
 // A kinematic body written again where it already stands (a hidden character's bones, an
@@ -493,10 +510,13 @@ bool PhysicsWorld::StillKinematic(const Rigidbody& b, const btTransform& frame) 
         !rigid.getBroadphaseHandle()) {
         return false;
     }
+    // The motion state works its frame out (a product with its offset's inverse): it is
+    // asked last, once the body's own frames match.
+    if (!(frame == rigid.getWorldTransform() && frame == rigid.getInterpolationWorldTransform()))
+        return false;
     btTransform motion;
     b.rt_.motion->getWorldTransform(motion);
-    return frame == rigid.getWorldTransform() && frame == rigid.getInterpolationWorldTransform() &&
-           frame == motion;
+    return frame == motion;
 }
 
 void PhysicsWorld::SyncBodyPose(Rigidbody& body) {

@@ -121,6 +121,10 @@ public:
         const Below& b = BelowOf(t);
         return {b.colliders, b.bodies};
     }
+    // A digest of what Bullet holds: each object's frame, broadphase box and activation (and
+    // the time it has rested), in Bullet's own order. Two runs that should leave Bullet alike
+    // compare these.
+    std::uint64_t Fingerprint() const;
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 

@@ -2,11 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CharacterController.h"
@@ -51,31 +49,9 @@ struct Outcome {
     std::vector<std::string> heard;
 };
 
-void Mix(std::uint64_t& h, std::uint32_t v) {
-    h ^= v;
+void Mix(std::uint64_t& h, float f) {
+    h ^= std::bit_cast<std::uint32_t>(f);
     h *= 1099511628211ull;
-}
-
-void MixVec(std::uint64_t& h, const btVector3& v) {
-    for (int i = 0; i < 3; ++i) Mix(h, std::bit_cast<std::uint32_t>(v[i]));
-}
-
-std::uint64_t BulletState() {
-    std::uint64_t h = 1469598103934665603ull;
-    const btCollisionObjectArray& objects = PhysicsWorld::Get().bullet().getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* o = objects[i];
-        const btTransform& t = o->getWorldTransform();
-        MixVec(h, t.getOrigin());
-        for (int r = 0; r < 3; ++r) MixVec(h, t.getBasis()[r]);
-        Mix(h, static_cast<std::uint32_t>(o->getActivationState()));
-        Mix(h, std::bit_cast<std::uint32_t>(o->getDeactivationTime()));
-        if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
-            MixVec(h, p->m_aabbMin);
-            MixVec(h, p->m_aabbMax);
-        }
-    }
-    return h;
 }
 
 class StoodStillTest : public ::testing::TestWithParam<Case> {
@@ -155,7 +131,7 @@ protected:
             }
             Engine::Get().Step(0.02f);
             out.crateAwakeAfter = !crateBody->IsSleeping();
-            out.bullet = BulletState();
+            out.bullet = PhysicsWorld::Get().Fingerprint();
             writer->writes = 0;
             for (int s = 0; s < 40; ++s) Engine::Get().Step(0.02f);
 
@@ -163,7 +139,7 @@ protected:
             for (GameObject* go : {part, crate}) {
                 const Vector3 p = go->transform()->position();
                 const Quaternion q = go->transform()->rotation();
-                for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Mix(h, std::bit_cast<std::uint32_t>(f));
+                for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Mix(h, f);
             }
             out.poses = h;
             out.heard = crateLog->lines;
@@ -186,6 +162,8 @@ TEST_P(StoodStillTest, placesWhatHangsThereAsAWriteInPlaceWould) {
     EXPECT_EQ(told.poses, written.poses);
     EXPECT_EQ(told.heard, written.heard);
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Hangings, StoodStillTest,

@@ -121,6 +121,10 @@ public:
         const Below& b = BelowOf(t);
         return {b.colliders, b.bodies};
     }
+    // A digest of what Bullet holds: each object's frame, broadphase box and activation (and
+    // the time it has rested), in Bullet's own order. Two runs that should leave Bullet alike
+    // compare these.
+    std::uint64_t Fingerprint() const;
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 
@@ -195,6 +199,10 @@ private:
     // recorded layer is still its object's and need not be read.
     void SyncCollider(Collider& c, bool layersKept = false);
     void SyncBodyPose(Rigidbody& b);
+    // Whether the sync has anything to do for it: its transform written since it was last
+    // placed, or a shape, filter, move or place asked for.
+    static bool ColliderPending(const Collider& c);
+    static bool BodyPending(const Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
     // Colliders and bodies at or below a transform, in the order the full sync visits them.
     struct Below {

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -250,7 +251,17 @@ void PhysicsWorld::SyncColliders() {
     // Each layer change moves the counter, and each collider records its object's layer when
     // added and at every full pass: with the counter where this pass last saw it, none moved.
     const bool layersKept = GameObject::layerChanges() == syncedLayers_;
-    for (Collider* c : colliders_) SyncCollider(*c, layersKept);
+    for (Collider* c : colliders_) {
+        // Most colliders stand still between passes: they are skipped here, without a call.
+        if (layersKept && !ColliderPending(*c)) continue;
+        SyncCollider(*c, layersKept);
+    }
+}
+
+bool PhysicsWorld::ColliderPending(const Collider& c) {
+    const auto& rt = c.rt_;
+    return c.transform()->version() != rt.syncedVersion || rt.shapeDirty || rt.refilter ||
+           rt.placeAgain;
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
@@ -265,9 +276,8 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool layersKept) {
         }
         rt.refilter = true;
     }
-    const std::uint64_t version = c->transform()->version();
-    if (version == rt.syncedVersion && !rt.shapeDirty && !rt.refilter && !rt.placeAgain) return;
-    rt.syncedVersion = version;
+    if (!ColliderPending(*c)) return;
+    rt.syncedVersion = c->transform()->version();
     rt.placeAgain = false;
     const bool rescaled = c->transform()->lossyScale() != rt.builtScale;
     if (rt.body) {
@@ -481,7 +491,15 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncBodyPoses() {
-    for (Rigidbody* b : bodies_) SyncBodyPose(*b);
+    for (Rigidbody* b : bodies_) {
+        if (BodyPending(*b)) SyncBodyPose(*b);
+    }
+}
+
+bool PhysicsWorld::BodyPending(const Rigidbody& b) {
+    const auto& rt = b.rt_;
+    return rt.rigid && (b.transform()->version() != rt.syncedVersion || rt.movePosition ||
+                        rt.moveRotation || rt.placeAgain);
 }
 
 // A kinematic body written again where it already stands (a hidden character's bones, an
@@ -493,10 +511,13 @@ bool PhysicsWorld::StillKinematic(const Rigidbody& b, const btTransform& frame) 
         !rigid.getBroadphaseHandle()) {
         return false;
     }
+    // The motion state works its frame out (a product with its offset's inverse): it is
+    // asked last, once the body's own frames match.
+    if (!(frame == rigid.getWorldTransform() && frame == rigid.getInterpolationWorldTransform()))
+        return false;
     btTransform motion;
     b.rt_.motion->getWorldTransform(motion);
-    return frame == rigid.getWorldTransform() && frame == rigid.getInterpolationWorldTransform() &&
-           frame == motion;
+    return frame == motion;
 }
 
 void PhysicsWorld::SyncBodyPose(Rigidbody& body) {
@@ -671,4 +692,32 @@ void PhysicsWorld::StoodStill(const Transform& t) {
     // visited the written ones in the order written, and a write left out has no place in
     // that order; only the broadphase's insertion order can tell the two apart.)
     stoodStill_ = true;
+}
+
+// ---- digest --------------------------------------------------------------------------------
+
+std::uint64_t PhysicsWorld::Fingerprint() const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits
+    auto mix = [&h](float f) {
+        h ^= std::bit_cast<std::uint32_t>(f);
+        h *= 1099511628211ull;
+    };
+    auto mixVec = [&mix](const btVector3& v) {
+        for (int i = 0; i < 3; ++i) mix(v[i]);
+    };
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        const btTransform& t = o->getWorldTransform();
+        mixVec(t.getOrigin());
+        for (int r = 0; r < 3; ++r) mixVec(t.getBasis()[r]);
+        h ^= static_cast<std::uint64_t>(o->getActivationState());
+        h *= 1099511628211ull;
+        mix(o->getDeactivationTime());
+        if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
+            mixVec(p->m_aabbMin);
+            mixVec(p->m_aabbMax);
+        }
+    }
+    return h;
 }

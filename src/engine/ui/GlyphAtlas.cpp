@@ -14,7 +14,17 @@ GlyphAtlas::GlyphAtlas() : coverage_(static_cast<std::size_t>(kSize) * kSize, 0)
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-GlyphAtlas& GlyphAtlas::Get() { return Engine::Get().Service<GlyphAtlas>(); }
+namespace {
+// The context's atlas as its service map holds it, found by index: every label asks for it
+// several times a frame, and a lookup by type costs more than the rest of the check.
+ContextLocal<GlyphAtlas*> gAtlas;
+}  // namespace
+
+GlyphAtlas& GlyphAtlas::Get() {
+    GlyphAtlas*& atlas = gAtlas.get();
+    if (!atlas) atlas = &Engine::Get().Service<GlyphAtlas>();
+    return *atlas;
+}
 
 void GlyphAtlas::Clear() {
     glyphs_.clear();

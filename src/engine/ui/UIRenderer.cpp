@@ -218,7 +218,16 @@ void UIRenderer::Render() {
 void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRegistry::ElementList& list) {
     UIRenderer::Projector project;
     if (root.renderMode == Canvas::RenderMode::WorldSpace) {
-        const Camera* cam = root.eventCamera();
+        // eventCamera() of a root canvas; the main camera is looked up once a pass, as
+        // nothing switches cameras while the HUD is drawn.
+        const Camera* cam = root.worldCamera.get();
+        if (!cam) {
+            if (mainPass_ != pass_) {
+                mainPass_ = pass_;
+                main_ = Camera::main();
+            }
+            cam = main_;
+        }
         if (!cam) return;  // nobody sees it
         // The signs of a street are mostly seen through the one camera: its mapping is
         // worked out once a pass (nothing moves a camera while the HUD is drawn).

@@ -114,6 +114,9 @@ private:
     std::vector<OverlayQuad> quads_;     // this graphic's, reused
     std::unordered_map<const Canvas*, KeptRoot> roots_;
     std::uint64_t pass_ = 0;
+    // Camera::main() as looked up in pass `mainPass_`.
+    const Camera* main_ = nullptr;
+    std::uint64_t mainPass_ = 0;
     // The screen mapping of the camera last seen through in pass `mappedPass_`.
     const Camera* mappedCamera_ = nullptr;
     std::uint64_t mappedPass_ = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -71,6 +73,41 @@ TEST_F(GlyphAtlasTest, aFullAtlasStartsAgainAndTheWholeTextureFollows) {
     EXPECT_EQ(atlas.texture()->appliedRows().first, 0);
     EXPECT_EQ(atlas.texture()->appliedRows().count, GlyphAtlas::kSize);
     ExpectTextureMatchesCoverage(atlas);
+}
+
+}  // namespace
+
+namespace {
+
+// Each engine context draws from an atlas of its own, the same one on every call, and a
+// context made after another one died starts from an empty atlas rather than the old one.
+TEST(GlyphAtlasContexts, eachContextHasItsOwnAtlasAndANewContextAFreshOne) {
+    const auto baked = [](GlyphAtlas& atlas) {
+        std::size_t n = 0;
+        for (const auto c : atlas.coverage()) n += c != 0;
+        return n;
+    };
+    auto a = std::make_unique<Engine>();
+    Engine b;
+    GlyphAtlas* inA = nullptr;
+    {
+        Engine::Scope scope(*a);
+        const auto& font = Font::Default();
+        if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+        inA = &GlyphAtlas::Get();
+        inA->Find(*font, U'A', 32);
+        EXPECT_EQ(&GlyphAtlas::Get(), inA) << "the same atlas every call";
+        EXPECT_GT(baked(*inA), 0u);
+    }
+    {
+        Engine::Scope scope(b);
+        EXPECT_NE(&GlyphAtlas::Get(), inA);
+        EXPECT_EQ(baked(GlyphAtlas::Get()), 0u) << "nothing a baked shows in b";
+    }
+    a.reset();
+    Engine c;
+    Engine::Scope scope(c);
+    EXPECT_EQ(baked(GlyphAtlas::Get()), 0u) << "a context made after a died starts empty";
 }
 
 }  // namespace

@@ -212,6 +212,8 @@ struct KeptHud {
     Image* fill;      // stretched inside the panel, 4 in from each edge
     CanvasGroup* group;  // on the mask, letting everything through
     CanvasGroup* outer;  // on the root, the same
+    Image* bar;       // a sliced rounded bar
+    Canvas* canvas;   // scaling with the screen, matched to its width
 };
 
 // A new plain image under `parent`, as the HUD's own code makes one at run time.
@@ -232,7 +234,7 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.root = f.MakeRect("hud", {.5f, .5f}, {.5f, .5f}, {}, {600, 400});
     h.panel = f.MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {-100, 0}, {200, 200}, h.root);
     h.panel->color = Color(0.2f, 0.3f, 0.4f, 0.9f);
-    h.icon = f.MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {10, 20}, {40, 40}, h.panel->gameObject());
+    h.icon = f.MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {10, 20}, {48, 32}, h.panel->gameObject());
     h.icon->sprite = SpriteFactory::Get().Circle(32);
     h.icon->type = Image::Type::Filled;
     h.icon->fillAmount = 0.6f;
@@ -250,6 +252,14 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.fill->color = Color(1, 1, 1, 0.2f);
     h.group = h.mask->AddComponent<CanvasGroup>();
     h.outer = h.root->AddComponent<CanvasGroup>();
+    h.bar = f.MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {-100, -160}, {120, 30}, h.root);
+    h.bar->sprite = SpriteFactory::Get().RoundedRect(12);
+    h.bar->type = Image::Type::Sliced;
+    h.canvas = f.canvas;
+    h.canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    h.canvas->referenceResolution = {1000, 720};
+    h.canvas->matchWidthOrHeight = 0.f;
+    h.canvas->referencePixelsPerUnit = 100.f;
     return h;
 }
 
@@ -313,6 +323,24 @@ const KeptChange kKeptChanges[] = {
     {"maskMadeRound", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->round = true; }},
     {"maskSwitchedOff", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->SetEnabled(false); }},
     {"maskResized", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetSizeDelta({40, 60}); }},
+    // Each field a graphic's kept mesh is checked against, one at a time.
+    {"fillTurnedAnticlockwise", [](KeptHud& h) { h.icon->fillClockwise = false; }},
+    {"fillStartsElsewhere", [](KeptHud& h) { h.icon->fillOrigin = 2; }},
+    {"fillMadeHorizontal", [](KeptHud& h) { h.icon->fillMethod = Image::FillMethod::Horizontal; }},
+    {"iconKeepsItsSpritesShape", [](KeptHud& h) { h.icon->preserveAspect = true; }},
+    {"barTiled", [](KeptHud& h) { h.bar->type = Image::Type::Tiled; }},
+    {"barHollow", [](KeptHud& h) { h.bar->fillCenter = false; }},
+    {"barBorderHalved", [](KeptHud& h) { h.bar->pixelsPerUnitMultiplier = 2.f; }},
+    {"canvasSpritePixelsHalved", [](KeptHud& h) { h.canvas->referencePixelsPerUnit = 50.f; }},
+    {"labelEnlarged", [](KeptHud& h) { h.label->fontSize = 26; }},
+    {"labelBold", [](KeptHud& h) { h.label->fontStyle = FontStyle::Bold; }},
+    {"labelAlignedRight", [](KeptHud& h) { h.label->alignment = TextAnchor::MiddleRight; }},
+    {"labelFitsItsBox", [](KeptHud& h) { h.label->resizeTextForBestFit = true; }},
+    {"labelInTheBoldFace", [](KeptHud& h) { h.label->font = Font::Default(true); }},
+    // The canvas's scale, which labels are baked at, from each of its inputs.
+    {"canvasReferenceResized", [](KeptHud& h) { h.canvas->referenceResolution = {1280, 720}; }},
+    {"canvasMatchesHeight", [](KeptHud& h) { h.canvas->matchWidthOrHeight = 1.f; }},
+    {"canvasAtConstantSize", [](KeptHud& h) { h.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize; }},
     // A canvas added switched off to a branch cuts the branch out of its root's drawing.
     {"panelGivenASwitchedOffCanvas", [](KeptHud& h) {
          h.panel->gameObject()->AddComponent<Canvas>([](Canvas& c) { c.SetEnabled(false); });
@@ -421,6 +449,13 @@ const SignChange kSignChanges[] = {
     {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->text = "UPTOWN GARAGE"; }},
     {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
     {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+    // The sign follows whichever camera is the main one at the time it is drawn.
+    {"mainCameraReplaced", [](KeptSign&, Camera& c) {
+         c.gameObject()->SetActive(false);
+         GameObject* go = GameObject::Create("second cam");
+         go->SetTag("MainCamera");
+         go->AddComponent<Camera>()->transform()->SetPosition({0.3f, 0.f, 2.f});
+     }},
 };
 
 class KeptSignQuads : public UiFixture, public testing::WithParamInterface<SignChange> {
@@ -480,7 +515,9 @@ TEST_P(KeptSignQuads, showEveryChangeAsAFreshSignWouldAndAsTheCameraProjects) {
     EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got)) << "the next frame, from what was kept";
 
     // Every quad where the camera's own projection puts it, and only those wholly in front.
-    const ScreenQuads slow = SignThroughCamera(kept, *cam);
+    const Camera* seen = Camera::main();
+    ASSERT_NE(seen, nullptr);
+    const ScreenQuads slow = SignThroughCamera(kept, *seen);
     const std::size_t letters = kept.letters->Generate().glyphs.size();
     if (GetParam().partly) {
         EXPECT_GT(slow.size(), 0u);

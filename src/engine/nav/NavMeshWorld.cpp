@@ -267,6 +267,50 @@ void NavMeshWorld::PreLateUpdate() {
     // A copy: an agent's step may not register or unregister others, but be safe.
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->BeforeCrowdStep();
-    if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
+    if (crowd_ && dt > 0) {
+        LeaveIdleOutOfAvoidance(agents);
+        crowd_->update(dt, nullptr);
+        RestoreAvoidance();
+    }
     for (NavMeshAgent* a : agents) a->AfterCrowdStep(dt);
+}
+
+namespace {
+
+bool IsZero(const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; }
+
+// An agent with no target, no desired speed and no velocity comes out of the crowd's velocity
+// sampling at rest whatever stands around it: with a top speed of zero every candidate the
+// sampler tries is the zero velocity itself, so the step integrates it to a stop. Without the
+// sampling the step takes its desired velocity instead, the same zero, and a street of people
+// standing about costs a fraction of it. The step keeps none of these values while it runs
+// (a walker's desired speed and velocity are only set for agents with a target), so what is
+// read here is what the sampler would see. Pushes between neighbours are untouched: those
+// move positions, not velocities.
+bool RestsWithoutSampling(const dtCrowdAgent& ag) {
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.desiredSpeed == 0.f && IsZero(ag.dvel) &&
+           IsZero(ag.vel);
+}
+
+}  // namespace
+
+void NavMeshWorld::LeaveIdleOutOfAvoidance(const std::vector<NavMeshAgent*>& agents) {
+    leftOutOfAvoidance_.clear();
+    if (!skipIdleAvoidance_) return;
+    for (const NavMeshAgent* a : agents) {
+        const int i = a->crowdIndex();
+        if (i < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        if (!ag || !RestsWithoutSampling(*ag)) continue;
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        leftOutOfAvoidance_.push_back(i);
+    }
+}
+
+// The flag comes back right after the step, so the agent's parameters read as set.
+void NavMeshWorld::RestoreAvoidance() {
+    for (const int i : leftOutOfAvoidance_) {
+        if (dtCrowdAgent* ag = crowd_->getEditableAgent(i)) ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
 }

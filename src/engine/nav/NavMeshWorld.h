@@ -61,6 +61,12 @@ public:
 
     void PreLateUpdate() override;
 
+    // Standing agents with nowhere to go are left out of the crowd's velocity sampling (see
+    // PreLateUpdate); tests switch it off to compare against the sampled answer.
+    void SetSkipIdleAvoidance(bool skip) { skipIdleAvoidance_ = skip; }
+    // Agents the last crowd step left out of the sampling.
+    int idleAvoidanceSkipped() const { return static_cast<int>(leftOutOfAvoidance_.size()); }
+
 private:
     struct Instance {
         std::shared_ptr<const NavMeshData> data;
@@ -73,6 +79,8 @@ private:
     void RefreshFilters();
     void UnbindAgentsOffMesh();
     void BindWaitingAgents();
+    void LeaveIdleOutOfAvoidance(const std::vector<NavMeshAgent*>& agents);
+    void RestoreAvoidance();
 
     struct DtMeshDeleter { void operator()(dtNavMesh* m) const; };
     struct DtQueryDeleter { void operator()(dtNavMeshQuery* q) const; };
@@ -87,4 +95,6 @@ private:
     std::array<float, NavMesh::kMaxAreas> areaCost_{};
     std::vector<int> filterMasks_;  // area mask of each crowd filter slot in use
     std::vector<NavMeshAgent*> agents_;  // registered while enabled, in registration order
+    bool skipIdleAvoidance_ = true;
+    std::vector<int> leftOutOfAvoidance_;  // crowd indices, for the step running
 };

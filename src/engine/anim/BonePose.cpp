@@ -136,7 +136,8 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
         if (s.weight > 0) {
             const Quaternion layerPose =
                 Quaternion::Normalize(Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]));
-            s.value = Quaternion::Slerp(s.value, layerPose, layerWeight * std::min(s.weight, 1.f));
+            const float t = layerWeight * std::min(s.weight, 1.f);
+            s.value = t >= 1.f ? SlerpWhole(s.value, layerPose) : Quaternion::Slerp(s.value, layerPose, t);
             s.touched = s.drivenNow = true;
         }
         if (s.posWeight > 0) {
@@ -145,6 +146,15 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
         }
     }
     layerSlots_.clear();
+}
+
+// At t = 1 the blend's weights come out exactly 0 for `from` and 1 for `to` on both of its
+// paths (the near-parallel lerp and the spherical one), so this is the sum it makes; the
+// products with zero are kept, as they decide the sign of a zero part.
+Quaternion BonePoseBinder::SlerpWhole(const Quaternion& from, const Quaternion& to) {
+    const Quaternion end = Quaternion::Dot(from, to) < 0.f ? Quaternion(-to.x, -to.y, -to.z, -to.w) : to;
+    return Quaternion::Normalize(Quaternion(from.x * 0.f + end.x, from.y * 0.f + end.y, from.z * 0.f + end.z,
+                                            from.w * 0.f + end.w));
 }
 
 // Which bound bone sits nearest above each one; kept until the hierarchy changes or a bone

@@ -50,6 +50,11 @@ public:
     // stands at rest; bones never bound count with their current rotation.
     Quaternion RestRotationToOwner(const Transform* bone) const;
 
+    // Quaternion::Slerp(from, to, 1) to the bit, without its trigonometry: `to` turned onto
+    // the side of the sphere `from` lies on, normalised. A layer at full weight over a bone
+    // its clips fully key (most bones, most frames) blends this way.
+    static Quaternion SlerpWhole(const Quaternion& from, const Quaternion& to);
+
 private:
     struct Slot {
         Ref<Transform> bone;

@@ -73,7 +73,6 @@ public:
     void Unbind();
     void UnbindIfOffMesh();
     void OnWorldGone();
-    int crowdIndex() const { return rt_.crowdIndex; }  // -1 off the mesh
 
 protected:
     void OnEnable() override;

@@ -268,7 +268,7 @@ void NavMeshWorld::PreLateUpdate() {
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->BeforeCrowdStep();
     if (crowd_ && dt > 0) {
-        LeaveIdleOutOfAvoidance(agents);
+        LeaveIdleOutOfAvoidance();
         crowd_->update(dt, nullptr);
         RestoreAvoidance();
     }
@@ -295,12 +295,10 @@ bool RestsWithoutSampling(const dtCrowdAgent& ag) {
 
 }  // namespace
 
-void NavMeshWorld::LeaveIdleOutOfAvoidance(const std::vector<NavMeshAgent*>& agents) {
+void NavMeshWorld::LeaveIdleOutOfAvoidance() {
     leftOutOfAvoidance_.clear();
     if (!skipIdleAvoidance_) return;
-    for (const NavMeshAgent* a : agents) {
-        const int i = a->crowdIndex();
-        if (i < 0) continue;
+    for (int i = 0, n = crowd_->getAgentCount(); i < n; ++i) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         if (!ag || !RestsWithoutSampling(*ag)) continue;
         ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);

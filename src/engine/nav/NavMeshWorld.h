@@ -79,7 +79,7 @@ private:
     void RefreshFilters();
     void UnbindAgentsOffMesh();
     void BindWaitingAgents();
-    void LeaveIdleOutOfAvoidance(const std::vector<NavMeshAgent*>& agents);
+    void LeaveIdleOutOfAvoidance();
     void RestoreAvoidance();
 
     struct DtMeshDeleter { void operator()(dtNavMesh* m) const; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/BoneKeys.h"
 #include "engine/app/Debug.h"
 #include "engine/math/Mathf.h"
 
@@ -51,9 +52,7 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return Mathf::Clamp01(normalizedTime) * length;
 }
 
-namespace {
-// The key pair around `t` and the blend between them.
-std::size_t KeyAt(const std::vector<float>& times, float t, float& f) {
+std::size_t BoneKeys::At(const std::vector<float>& times, float t, float& f) {
     if (times.size() < 2 || t <= times.front()) {
         f = 0;
         return 0;
@@ -68,22 +67,29 @@ std::size_t KeyAt(const std::vector<float>& times, float t, float& f) {
     f = span > 0 ? (t - times[i]) / span : 0.f;
     return i;
 }
-}  // namespace
+
+Quaternion BoneKeys::Rotation(const BoneTrack& track, std::size_t key, float f) {
+    if (track.rotations.empty()) return Quaternion::identity;
+    if (track.rotations.size() == 1) return track.rotations[0];
+    return Quaternion::Slerp(track.rotations[key], track.rotations[key + 1], f);
+}
+
+Vector3 BoneKeys::Position(const BoneTrack& track, std::size_t key, float f) {
+    if (track.positions.empty()) return Vector3::zero;
+    if (track.positions.size() == 1) return track.positions[0];
+    return Vector3::LerpUnclamped(track.positions[key], track.positions[key + 1], f);
+}
 
 Quaternion BoneTrack::SampleRotation(float seconds) const {
-    if (rotations.empty()) return Quaternion::identity;
-    if (rotations.size() == 1) return rotations[0];
     float f = 0;
-    const std::size_t i = KeyAt(times, seconds, f);
-    return Quaternion::Slerp(rotations[i], rotations[i + 1], f);
+    const std::size_t i = BoneKeys::At(times, seconds, f);
+    return BoneKeys::Rotation(*this, i, f);
 }
 
 Vector3 BoneTrack::SamplePosition(float seconds) const {
-    if (positions.empty()) return Vector3::zero;
-    if (positions.size() == 1) return positions[0];
     float f = 0;
-    const std::size_t i = KeyAt(times, seconds, f);
-    return Vector3::LerpUnclamped(positions[i], positions[i + 1], f);
+    const std::size_t i = BoneKeys::At(times, seconds, f);
+    return BoneKeys::Position(*this, i, f);
 }
 
 AnimationClip& AnimationClip::AddBoneTrack(BoneTrack track) {

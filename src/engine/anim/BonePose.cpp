@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AvatarMask.h"
+#include "engine/anim/BoneKeys.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -68,12 +69,17 @@ Transform* BonePoseBinder::FindBone(std::string_view name, bool forIK) {
     return s.bone.get();
 }
 
-const std::vector<int>& BonePoseBinder::Map(const AnimationClip& clip) {
+const BonePoseBinder::ClipMap& BonePoseBinder::Map(const AnimationClip& clip) {
     auto it = clipMaps_.find(&clip);
     if (it != clipMaps_.end()) return it->second;
-    std::vector<int> map;
-    map.reserve(clip.boneTracks().size());
-    for (const BoneTrack& t : clip.boneTracks()) map.push_back(SlotFor(t.bone));
+    ClipMap map;
+    const auto& tracks = clip.boneTracks();
+    map.slots.reserve(tracks.size());
+    map.keysAsBefore.reserve(tracks.size());
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        map.slots.push_back(SlotFor(tracks[k].bone));
+        map.keysAsBefore.push_back(k > 0 && tracks[k].times == tracks[k - 1].times);
+    }
     return clipMaps_.emplace(&clip, std::move(map)).first->second;
 }
 
@@ -91,10 +97,13 @@ void BonePoseBinder::BeginLayer() { layerSlots_.clear(); }
 
 void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float weight) {
     if (clip.boneTracks().empty() || weight <= 0.f) return;
-    const std::vector<int>& map = Map(clip);
+    const ClipMap& map = Map(clip);
     const auto& tracks = clip.boneTracks();
+    std::size_t key = 0;
+    float f = 0;
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        const int si = map[k];
+        if (!map.keysAsBefore[k]) key = BoneKeys::At(tracks[k].times, clipSeconds, f);
+        const int si = map.slots[k];
         if (si < 0) continue;
         Slot& s = slots_[static_cast<std::size_t>(si)];
         if (!s.inLayer) {
@@ -105,7 +114,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
             s.posWeight = 0;
             layerSlots_.push_back(si);
         }
-        Quaternion q = tracks[k].SampleRotation(clipSeconds);
+        Quaternion q = BoneKeys::Rotation(tracks[k], key, f);
         // Sum on one side of the sphere (the side of what is summed so far, or of the pose).
         const Quaternion ref = s.weight > 0 ? Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]) : s.value;
         if (Quaternion::Dot(ref, q) < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w);
@@ -115,7 +124,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
         s.sum[3] += q.w * weight;
         s.weight += weight;
         if (!tracks[k].positions.empty()) {
-            Vector3 p = tracks[k].SamplePosition(clipSeconds);
+            Vector3 p = BoneKeys::Position(tracks[k], key, f);
             if (tracks[k].positionsFromRest) {
                 const float scale = tracks[k].referenceLength > 0
                                         ? s.restPos.magnitude() / tracks[k].referenceLength

@@ -77,12 +77,18 @@ private:
     int SlotFor(std::string_view name);
     void FindBonesAbove();
     bool WrittenAboveThisPass(const Slot& s) const;
-    const std::vector<int>& Map(const AnimationClip& clip);
+    // Where a clip's tracks go: the slot of each (-1: no such bone), and whether it has the
+    // key times of the track before it, so the keys found for that one serve it too.
+    struct ClipMap {
+        std::vector<int> slots;
+        std::vector<bool> keysAsBefore;
+    };
+    const ClipMap& Map(const AnimationClip& clip);
 
     Component* owner_;
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> byName_;  // -1: no such bone (logged once)
-    std::map<const AnimationClip*, std::vector<int>> clipMaps_;
+    std::map<const AnimationClip*, ClipMap> clipMaps_;
     std::vector<int> layerSlots_;
     std::uint64_t pass_ = 0;
     std::uint64_t aboveFoundAt_ = ~std::uint64_t{0};  // hierarchy changes when `above` was found

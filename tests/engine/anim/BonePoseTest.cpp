@@ -2,11 +2,19 @@
 
 #include <cstring>
 #include <ostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/BonePose.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "support/EngineFixture.h"
 
 // A layer at full weight sets each bone it keys with SlerpWhole instead of the full blend;
 // whatever the two rotations, the result must be the blend's to the bit (the bones' versions,
@@ -60,6 +68,58 @@ TEST(SlerpWhole, matchesTheFullBlendForManySeededPairs) {
         differ += !SameBits(BonePoseBinder::SlerpWhole(a, b), Quaternion::Slerp(a, b, 1.f));
     }
     EXPECT_EQ(differ, 0);
+}
+
+// A clip's tracks that share key times share one lookup of the time; tracks keyed at other
+// times, and the tracks after them, must each find their own keys, also after a track whose
+// bone the rig does not have.
+struct KeyedTrack {
+    const char* bone;
+    std::vector<float> times;
+    std::vector<float> rolls;  // degrees about z, one per key
+};
+
+const KeyedTrack kTracks[] = {
+    {"B0", {0, 1}, {0, 90}},
+    {"B1", {0, 1}, {0, -60}},            // the keys of the one before
+    {"B2", {0, 0.2f, 1}, {0, 80, 90}},   // keys of its own
+    {"B3", {0, 0.2f, 1}, {10, 20, 30}},  // those of B2
+    {"B7", {0, 0.6f, 1}, {0, 20, 90}},   // as many keys as B3, at other times
+    {"B4", {0, 1}, {0, 40}},             // back to the first times
+    {"Tail", {0, 0.9f, 1}, {0, 5, 10}},  // no such bone
+    {"B5", {0, 0.9f, 1}, {0, 70, 75}},   // the missing bone's times
+    {"B6", {0.3f}, {25}},                // a single key
+};
+
+class SharedKeys : public EngineFixture {};
+
+TEST_F(SharedKeys, everyTrackFindsItsOwnKeysWhereverTheTimesChange) {
+    GameObject* body = GameObject::Create("Body");
+    auto clip = AnimationClip::Create("Keys", 1.f);
+    for (const KeyedTrack& k : kTracks) {
+        if (std::string(k.bone) != "Tail") {
+            GameObject::Create(k.bone)->transform()->SetParent(body->transform(), false);
+        }
+        BoneTrack t;
+        t.bone = k.bone;
+        t.times = k.times;
+        for (const float r : k.rolls) t.rotations.push_back(Quaternion::Euler(0, 0, r));
+        clip->AddBoneTrack(t);
+    }
+    auto controller = std::make_shared<AnimatorController>("Keys");
+    controller->AddLayer("Base Layer").AddState("Keys", clip);
+    Animator* anim = body->AddComponent<Animator>();
+    anim->SetRuntimeAnimatorController(controller);
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(1, 0.02f);
+        const float seconds = clip->ClipTime(anim->GetCurrentAnimatorStateInfo(0).normalizedTime);
+        for (const BoneTrack& t : clip->boneTracks()) {
+            const Transform* bone = body->transform()->Find(t.bone);
+            if (!bone) continue;
+            const Quaternion want = t.SampleRotation(seconds);
+            EXPECT_LT(Quaternion::Angle(bone->localRotation(), want), 0.01f) << t.bone << " at " << seconds << " s";
+        }
+    }
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ void NavMeshWorld::ResetMesh(float tileWorldSize) {
     query_->init(mesh_.get(), kQueryNodes);
     crowd_.reset(dtAllocCrowd());
     crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get());
+    crowdSlotsUsed_ = 0;
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     // Medium quality: good enough for a street of walkers, cheap enough for a hundred.
     avoid.velBias = 0.5f;
@@ -261,6 +262,15 @@ void NavMeshWorld::Register(NavMeshAgent* agent) {
 
 void NavMeshWorld::Unregister(NavMeshAgent* agent) { std::erase(agents_, agent); }
 
+// Every agent in use sits below the highest index handed out, and the crowd hands out the
+// lowest free one, so the per-step look over the crowd reads about as many as are in use.
+int NavMeshWorld::AddCrowdAgent(const float* pos, const dtCrowdAgentParams& params) {
+    if (!crowd_) return -1;
+    const int idx = crowd_->addAgent(pos, &params);
+    if (idx >= 0) crowdSlotsUsed_ = std::max(crowdSlotsUsed_, idx + 1);
+    return idx;
+}
+
 void NavMeshWorld::PreLateUpdate() {
     if (agents_.empty()) return;
     const float dt = Time::deltaTime();
@@ -298,7 +308,7 @@ bool RestsWithoutSampling(const dtCrowdAgent& ag) {
 void NavMeshWorld::LeaveIdleOutOfAvoidance() {
     leftOutOfAvoidance_.clear();
     if (!skipIdleAvoidance_) return;
-    for (int i = 0, n = crowd_->getAgentCount(); i < n; ++i) {
+    for (int i = 0; i < crowdSlotsUsed_; ++i) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         if (!ag || !RestsWithoutSampling(*ag)) continue;
         ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);

@@ -18,6 +18,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgentParams;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -55,6 +56,8 @@ public:
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
     dtCrowd* crowd() const { return crowd_.get(); }
+    // Adds an agent to the crowd at `pos` (x, y, z); its crowd index, or -1 when full.
+    int AddCrowdAgent(const float* pos, const dtCrowdAgentParams& params);
     dtNavMeshQuery* query() const { return query_.get(); }
     // The crowd's filter slot for an area mask (slot 0, all areas, once every slot is taken).
     int FilterSlot(int areaMask);
@@ -97,4 +100,5 @@ private:
     std::vector<NavMeshAgent*> agents_;  // registered while enabled, in registration order
     bool skipIdleAvoidance_ = true;
     std::vector<int> leftOutOfAvoidance_;  // crowd indices, for the step running
+    int crowdSlotsUsed_ = 0;               // above the highest crowd index handed out
 };

@@ -293,10 +293,10 @@ bool IsZero(const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; 
 // sampling at rest whatever stands around it: with a top speed of zero every candidate the
 // sampler tries is the zero velocity itself, so the step integrates it to a stop. Without the
 // sampling the step takes its desired velocity instead, the same zero, and a street of people
-// standing about costs a fraction of it. The step keeps none of these values while it runs
-// (a walker's desired speed and velocity are only set for agents with a target), so what is
-// read here is what the sampler would see. Pushes between neighbours are untouched: those
-// move positions, not velocities.
+// standing about costs a fraction of it. The step changes none of these values before it
+// samples (it sets a desired speed and velocity only for agents with a target), so what is
+// read here is what the sampler would see. The agent still stands in the others' sampling,
+// and pushes between neighbours are untouched: those move positions, not velocities.
 bool RestsWithoutSampling(const dtCrowdAgent& ag) {
     return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
            (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.desiredSpeed == 0.f && IsZero(ag.dvel) &&

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/BoneKeys.h"
+#include "engine/anim/BoneSampling.h"
 #include "engine/app/Debug.h"
 #include "engine/math/Mathf.h"
 
@@ -52,44 +52,16 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return Mathf::Clamp01(normalizedTime) * length;
 }
 
-std::size_t BoneKeys::At(const std::vector<float>& times, float t, float& f) {
-    if (times.size() < 2 || t <= times.front()) {
-        f = 0;
-        return 0;
-    }
-    if (t >= times.back()) {
-        f = 1;
-        return times.size() - 2;
-    }
-    const auto it = std::upper_bound(times.begin(), times.end(), t);
-    const std::size_t i = static_cast<std::size_t>(it - times.begin()) - 1;
-    const float span = times[i + 1] - times[i];
-    f = span > 0 ? (t - times[i]) / span : 0.f;
-    return i;
-}
-
-Quaternion BoneKeys::Rotation(const BoneTrack& track, std::size_t key, float f) {
-    if (track.rotations.empty()) return Quaternion::identity;
-    if (track.rotations.size() == 1) return track.rotations[0];
-    return Quaternion::Slerp(track.rotations[key], track.rotations[key + 1], f);
-}
-
-Vector3 BoneKeys::Position(const BoneTrack& track, std::size_t key, float f) {
-    if (track.positions.empty()) return Vector3::zero;
-    if (track.positions.size() == 1) return track.positions[0];
-    return Vector3::LerpUnclamped(track.positions[key], track.positions[key + 1], f);
-}
-
 Quaternion BoneTrack::SampleRotation(float seconds) const {
     float f = 0;
-    const std::size_t i = BoneKeys::At(times, seconds, f);
-    return BoneKeys::Rotation(*this, i, f);
+    const std::size_t i = BoneSampling::KeyAt(times, seconds, f);
+    return BoneSampling::Rotation(*this, i, f);
 }
 
 Vector3 BoneTrack::SamplePosition(float seconds) const {
     float f = 0;
-    const std::size_t i = BoneKeys::At(times, seconds, f);
-    return BoneKeys::Position(*this, i, f);
+    const std::size_t i = BoneSampling::KeyAt(times, seconds, f);
+    return BoneSampling::Position(*this, i, f);
 }
 
 AnimationClip& AnimationClip::AddBoneTrack(BoneTrack track) {

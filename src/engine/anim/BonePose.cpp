@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AvatarMask.h"
-#include "engine/anim/BoneKeys.h"
+#include "engine/anim/BoneSampling.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -69,16 +69,17 @@ Transform* BonePoseBinder::FindBone(std::string_view name, bool forIK) {
     return s.bone.get();
 }
 
-const BonePoseBinder::ClipMap& BonePoseBinder::Map(const AnimationClip& clip) {
+// Two entries a track: the slot of its bone (-1: no such bone), then 1 when it has the key
+// times of the track before it, so the keys found for that one serve it too.
+const std::vector<int>& BonePoseBinder::Map(const AnimationClip& clip) {
     auto it = clipMaps_.find(&clip);
     if (it != clipMaps_.end()) return it->second;
-    ClipMap map;
+    std::vector<int> map;
     const auto& tracks = clip.boneTracks();
-    map.slots.reserve(tracks.size());
-    map.keysAsBefore.reserve(tracks.size());
+    map.reserve(tracks.size() * 2);
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        map.slots.push_back(SlotFor(tracks[k].bone));
-        map.keysAsBefore.push_back(k > 0 && tracks[k].times == tracks[k - 1].times);
+        map.push_back(SlotFor(tracks[k].bone));
+        map.push_back(k > 0 && tracks[k].times == tracks[k - 1].times ? 1 : 0);
     }
     return clipMaps_.emplace(&clip, std::move(map)).first->second;
 }
@@ -97,13 +98,13 @@ void BonePoseBinder::BeginLayer() { layerSlots_.clear(); }
 
 void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float weight) {
     if (clip.boneTracks().empty() || weight <= 0.f) return;
-    const ClipMap& map = Map(clip);
+    const std::vector<int>& map = Map(clip);
     const auto& tracks = clip.boneTracks();
     std::size_t key = 0;
     float f = 0;
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        if (!map.keysAsBefore[k]) key = BoneKeys::At(tracks[k].times, clipSeconds, f);
-        const int si = map.slots[k];
+        if (!map[k * 2 + 1]) key = BoneSampling::KeyAt(tracks[k].times, clipSeconds, f);
+        const int si = map[k * 2];
         if (si < 0) continue;
         Slot& s = slots_[static_cast<std::size_t>(si)];
         if (!s.inLayer) {
@@ -114,7 +115,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
             s.posWeight = 0;
             layerSlots_.push_back(si);
         }
-        Quaternion q = BoneKeys::Rotation(tracks[k], key, f);
+        Quaternion q = BoneSampling::Rotation(tracks[k], key, f);
         // Sum on one side of the sphere (the side of what is summed so far, or of the pose).
         const Quaternion ref = s.weight > 0 ? Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]) : s.value;
         if (Quaternion::Dot(ref, q) < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w);
@@ -124,7 +125,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
         s.sum[3] += q.w * weight;
         s.weight += weight;
         if (!tracks[k].positions.empty()) {
-            Vector3 p = BoneKeys::Position(tracks[k], key, f);
+            Vector3 p = BoneSampling::Position(tracks[k], key, f);
             if (tracks[k].positionsFromRest) {
                 const float scale = tracks[k].referenceLength > 0
                                         ? s.restPos.magnitude() / tracks[k].referenceLength
@@ -146,7 +147,7 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
             const Quaternion layerPose =
                 Quaternion::Normalize(Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]));
             const float t = layerWeight * std::min(s.weight, 1.f);
-            s.value = t >= 1.f ? SlerpWhole(s.value, layerPose) : Quaternion::Slerp(s.value, layerPose, t);
+            s.value = t >= 1.f ? BoneSampling::SlerpWhole(s.value, layerPose) : Quaternion::Slerp(s.value, layerPose, t);
             s.touched = s.drivenNow = true;
         }
         if (s.posWeight > 0) {
@@ -155,15 +156,6 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
         }
     }
     layerSlots_.clear();
-}
-
-// At t = 1 the blend's weights come out exactly 0 for `from` and 1 for `to` on both of its
-// paths (the near-parallel lerp and the spherical one), so this is the sum it makes; the
-// products with zero are kept, as they decide the sign of a zero part.
-Quaternion BonePoseBinder::SlerpWhole(const Quaternion& from, const Quaternion& to) {
-    const Quaternion end = Quaternion::Dot(from, to) < 0.f ? Quaternion(-to.x, -to.y, -to.z, -to.w) : to;
-    return Quaternion::Normalize(Quaternion(from.x * 0.f + end.x, from.y * 0.f + end.y, from.z * 0.f + end.z,
-                                            from.w * 0.f + end.w));
 }
 
 // Which bound bone sits nearest above each one; kept until the hierarchy changes or a bone

@@ -50,11 +50,6 @@ public:
     // stands at rest; bones never bound count with their current rotation.
     Quaternion RestRotationToOwner(const Transform* bone) const;
 
-    // Quaternion::Slerp(from, to, 1) to the bit, without its trigonometry: `to` turned onto
-    // the side of the sphere `from` lies on, normalised. A layer at full weight over a bone
-    // its clips fully key (most bones, most frames) blends this way.
-    static Quaternion SlerpWhole(const Quaternion& from, const Quaternion& to);
-
 private:
     struct Slot {
         Ref<Transform> bone;
@@ -77,18 +72,12 @@ private:
     int SlotFor(std::string_view name);
     void FindBonesAbove();
     bool WrittenAboveThisPass(const Slot& s) const;
-    // Where a clip's tracks go: the slot of each (-1: no such bone), and whether it has the
-    // key times of the track before it, so the keys found for that one serve it too.
-    struct ClipMap {
-        std::vector<int> slots;
-        std::vector<bool> keysAsBefore;
-    };
-    const ClipMap& Map(const AnimationClip& clip);
+    const std::vector<int>& Map(const AnimationClip& clip);
 
     Component* owner_;
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> byName_;  // -1: no such bone (logged once)
-    std::map<const AnimationClip*, ClipMap> clipMaps_;
+    std::map<const AnimationClip*, std::vector<int>> clipMaps_;
     std::vector<int> layerSlots_;
     std::uint64_t pass_ = 0;
     std::uint64_t aboveFoundAt_ = ~std::uint64_t{0};  // hierarchy changes when `above` was found

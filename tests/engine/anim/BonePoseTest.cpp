@@ -9,7 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/BonePose.h"
+#include "engine/anim/BoneSampling.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -48,7 +48,7 @@ class SlerpWholeTest : public testing::TestWithParam<WholeCase> {};
 
 TEST_P(SlerpWholeTest, isTheFullBlendToTheBit) {
     const WholeCase& c = GetParam();
-    EXPECT_TRUE(SameBits(BonePoseBinder::SlerpWhole(c.from, c.to), Quaternion::Slerp(c.from, c.to, 1.f)));
+    EXPECT_TRUE(SameBits(BoneSampling::SlerpWhole(c.from, c.to), Quaternion::Slerp(c.from, c.to, 1.f)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SlerpWholeTest, testing::ValuesIn(kWhole),
@@ -65,7 +65,7 @@ TEST(SlerpWhole, matchesTheFullBlendForManySeededPairs) {
         Quaternion b = Quaternion::Euler(Random::Range(-spread, spread), Random::Range(-spread, spread),
                                          Random::Range(-spread, spread)) * a;
         if (i % 3 == 0) b = Quaternion(-b.x, -b.y, -b.z, -b.w);
-        differ += !SameBits(BonePoseBinder::SlerpWhole(a, b), Quaternion::Slerp(a, b, 1.f));
+        differ += !SameBits(BoneSampling::SlerpWhole(a, b), Quaternion::Slerp(a, b, 1.f));
     }
     EXPECT_EQ(differ, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/BoneSampling.h"
 #include "engine/app/Debug.h"
 #include "engine/math/Mathf.h"
 
@@ -51,39 +52,16 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return Mathf::Clamp01(normalizedTime) * length;
 }
 
-namespace {
-// The key pair around `t` and the blend between them.
-std::size_t KeyAt(const std::vector<float>& times, float t, float& f) {
-    if (times.size() < 2 || t <= times.front()) {
-        f = 0;
-        return 0;
-    }
-    if (t >= times.back()) {
-        f = 1;
-        return times.size() - 2;
-    }
-    const auto it = std::upper_bound(times.begin(), times.end(), t);
-    const std::size_t i = static_cast<std::size_t>(it - times.begin()) - 1;
-    const float span = times[i + 1] - times[i];
-    f = span > 0 ? (t - times[i]) / span : 0.f;
-    return i;
-}
-}  // namespace
-
 Quaternion BoneTrack::SampleRotation(float seconds) const {
-    if (rotations.empty()) return Quaternion::identity;
-    if (rotations.size() == 1) return rotations[0];
     float f = 0;
-    const std::size_t i = KeyAt(times, seconds, f);
-    return Quaternion::Slerp(rotations[i], rotations[i + 1], f);
+    const std::size_t i = BoneSampling::KeyAt(times, seconds, f);
+    return BoneSampling::Rotation(*this, i, f);
 }
 
 Vector3 BoneTrack::SamplePosition(float seconds) const {
-    if (positions.empty()) return Vector3::zero;
-    if (positions.size() == 1) return positions[0];
     float f = 0;
-    const std::size_t i = KeyAt(times, seconds, f);
-    return Vector3::LerpUnclamped(positions[i], positions[i + 1], f);
+    const std::size_t i = BoneSampling::KeyAt(times, seconds, f);
+    return BoneSampling::Position(*this, i, f);
 }
 
 AnimationClip& AnimationClip::AddBoneTrack(BoneTrack track) {

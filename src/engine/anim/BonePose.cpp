@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AvatarMask.h"
+#include "engine/anim/BoneSampling.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -68,12 +69,18 @@ Transform* BonePoseBinder::FindBone(std::string_view name, bool forIK) {
     return s.bone.get();
 }
 
+// Two entries a track: the slot of its bone (-1: no such bone), then 1 when it has the key
+// times of the track before it, so the keys found for that one serve it too.
 const std::vector<int>& BonePoseBinder::Map(const AnimationClip& clip) {
     auto it = clipMaps_.find(&clip);
     if (it != clipMaps_.end()) return it->second;
     std::vector<int> map;
-    map.reserve(clip.boneTracks().size());
-    for (const BoneTrack& t : clip.boneTracks()) map.push_back(SlotFor(t.bone));
+    const auto& tracks = clip.boneTracks();
+    map.reserve(tracks.size() * 2);
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        map.push_back(SlotFor(tracks[k].bone));
+        map.push_back(k > 0 && tracks[k].times == tracks[k - 1].times ? 1 : 0);
+    }
     return clipMaps_.emplace(&clip, std::move(map)).first->second;
 }
 
@@ -93,8 +100,11 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
     if (clip.boneTracks().empty() || weight <= 0.f) return;
     const std::vector<int>& map = Map(clip);
     const auto& tracks = clip.boneTracks();
+    std::size_t key = 0;
+    float f = 0;
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        const int si = map[k];
+        if (!map[k * 2 + 1]) key = BoneSampling::KeyAt(tracks[k].times, clipSeconds, f);
+        const int si = map[k * 2];
         if (si < 0) continue;
         Slot& s = slots_[static_cast<std::size_t>(si)];
         if (!s.inLayer) {
@@ -105,7 +115,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
             s.posWeight = 0;
             layerSlots_.push_back(si);
         }
-        Quaternion q = tracks[k].SampleRotation(clipSeconds);
+        Quaternion q = BoneSampling::Rotation(tracks[k], key, f);
         // Sum on one side of the sphere (the side of what is summed so far, or of the pose).
         const Quaternion ref = s.weight > 0 ? Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]) : s.value;
         if (Quaternion::Dot(ref, q) < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w);
@@ -115,7 +125,7 @@ void BonePoseBinder::Sample(const AnimationClip& clip, float clipSeconds, float 
         s.sum[3] += q.w * weight;
         s.weight += weight;
         if (!tracks[k].positions.empty()) {
-            Vector3 p = tracks[k].SamplePosition(clipSeconds);
+            Vector3 p = BoneSampling::Position(tracks[k], key, f);
             if (tracks[k].positionsFromRest) {
                 const float scale = tracks[k].referenceLength > 0
                                         ? s.restPos.magnitude() / tracks[k].referenceLength
@@ -136,7 +146,8 @@ void BonePoseBinder::EndLayer(float layerWeight, const AvatarMask* mask) {
         if (s.weight > 0) {
             const Quaternion layerPose =
                 Quaternion::Normalize(Quaternion(s.sum[0], s.sum[1], s.sum[2], s.sum[3]));
-            s.value = Quaternion::Slerp(s.value, layerPose, layerWeight * std::min(s.weight, 1.f));
+            const float t = layerWeight * std::min(s.weight, 1.f);
+            s.value = t >= 1.f ? BoneSampling::SlerpWhole(s.value, layerPose) : Quaternion::Slerp(s.value, layerPose, t);
             s.touched = s.drivenNow = true;
         }
         if (s.posWeight > 0) {

@@ -112,7 +112,7 @@ bool NavMeshAgent::Bind(Vector3 at) {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(rt_.filterSlot);
     const float pos[3] = {hit->position.x, hit->position.y, hit->position.z};
-    const int idx = w->crowd()->addAgent(pos, &p);
+    const int idx = w->AddCrowdAgent(pos, p);
     if (idx < 0) {
         Debug::LogErrorF("navigation: more than ", NavMeshWorld::kMaxAgents, " agents; ", name(), " stays off the mesh");
         return false;

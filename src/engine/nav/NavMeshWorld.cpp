@@ -77,6 +77,7 @@ void NavMeshWorld::ResetMesh(float tileWorldSize) {
     query_->init(mesh_.get(), kQueryNodes);
     crowd_.reset(dtAllocCrowd());
     crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get());
+    crowdSlotsUsed_ = 0;
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     // Medium quality: good enough for a street of walkers, cheap enough for a hundred.
     avoid.velBias = 0.5f;
@@ -261,12 +262,63 @@ void NavMeshWorld::Register(NavMeshAgent* agent) {
 
 void NavMeshWorld::Unregister(NavMeshAgent* agent) { std::erase(agents_, agent); }
 
+// Every agent in use sits below the highest index handed out, and the crowd hands out the
+// lowest free one, so the per-step look over the crowd reads about as many as are in use.
+int NavMeshWorld::AddCrowdAgent(const float* pos, const dtCrowdAgentParams& params) {
+    if (!crowd_) return -1;
+    const int idx = crowd_->addAgent(pos, &params);
+    if (idx >= 0) crowdSlotsUsed_ = std::max(crowdSlotsUsed_, idx + 1);
+    return idx;
+}
+
 void NavMeshWorld::PreLateUpdate() {
     if (agents_.empty()) return;
     const float dt = Time::deltaTime();
     // A copy: an agent's step may not register or unregister others, but be safe.
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->BeforeCrowdStep();
-    if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
+    if (crowd_ && dt > 0) {
+        LeaveIdleOutOfAvoidance();
+        crowd_->update(dt, nullptr);
+        RestoreAvoidance();
+    }
     for (NavMeshAgent* a : agents) a->AfterCrowdStep(dt);
+}
+
+namespace {
+
+bool IsZero(const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; }
+
+// An agent with no target, no desired speed and no velocity comes out of the crowd's velocity
+// sampling at rest whatever stands around it: with a top speed of zero every candidate the
+// sampler tries is the zero velocity itself, so the step integrates it to a stop. Without the
+// sampling the step takes its desired velocity instead, the same zero, and a street of people
+// standing about costs a fraction of it. The step changes none of these values before it
+// samples (it sets a desired speed and velocity only for agents with a target), so what is
+// read here is what the sampler would see. The agent still stands in the others' sampling,
+// and pushes between neighbours are untouched: those move positions, not velocities.
+bool RestsWithoutSampling(const dtCrowdAgent& ag) {
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.desiredSpeed == 0.f && IsZero(ag.dvel) &&
+           IsZero(ag.vel);
+}
+
+}  // namespace
+
+void NavMeshWorld::LeaveIdleOutOfAvoidance() {
+    leftOutOfAvoidance_.clear();
+    if (!skipIdleAvoidance_) return;
+    for (int i = 0; i < crowdSlotsUsed_; ++i) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        if (!ag || !RestsWithoutSampling(*ag)) continue;
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        leftOutOfAvoidance_.push_back(i);
+    }
+}
+
+// The flag comes back right after the step, so the agent's parameters read as set.
+void NavMeshWorld::RestoreAvoidance() {
+    for (const int i : leftOutOfAvoidance_) {
+        if (dtCrowdAgent* ag = crowd_->getEditableAgent(i)) ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
 }

@@ -18,6 +18,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgentParams;
 class NavMeshAgent;
 class NavMeshData;
 
@@ -55,11 +56,19 @@ public:
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
     dtCrowd* crowd() const { return crowd_.get(); }
+    // Adds an agent to the crowd at `pos` (x, y, z); its crowd index, or -1 when full.
+    int AddCrowdAgent(const float* pos, const dtCrowdAgentParams& params);
     dtNavMeshQuery* query() const { return query_.get(); }
     // The crowd's filter slot for an area mask (slot 0, all areas, once every slot is taken).
     int FilterSlot(int areaMask);
 
     void PreLateUpdate() override;
+
+    // Standing agents with nowhere to go are left out of the crowd's velocity sampling (see
+    // PreLateUpdate); tests switch it off to compare against the sampled answer.
+    void SetSkipIdleAvoidance(bool skip) { skipIdleAvoidance_ = skip; }
+    // Agents the last crowd step left out of the sampling.
+    int idleAvoidanceSkipped() const { return static_cast<int>(leftOutOfAvoidance_.size()); }
 
 private:
     struct Instance {
@@ -73,6 +82,8 @@ private:
     void RefreshFilters();
     void UnbindAgentsOffMesh();
     void BindWaitingAgents();
+    void LeaveIdleOutOfAvoidance();
+    void RestoreAvoidance();
 
     struct DtMeshDeleter { void operator()(dtNavMesh* m) const; };
     struct DtQueryDeleter { void operator()(dtNavMeshQuery* q) const; };
@@ -87,4 +98,7 @@ private:
     std::array<float, NavMesh::kMaxAreas> areaCost_{};
     std::vector<int> filterMasks_;  // area mask of each crowd filter slot in use
     std::vector<NavMeshAgent*> agents_;  // registered while enabled, in registration order
+    bool skipIdleAvoidance_ = true;
+    std::vector<int> leftOutOfAvoidance_;  // crowd indices, for the step running
+    int crowdSlotsUsed_ = 0;               // above the highest crowd index handed out
 };

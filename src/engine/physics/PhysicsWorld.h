@@ -109,6 +109,15 @@ public:
     std::vector<std::vector<Ref<Collider>>> OverlapSpheres(std::span<const Physics::Sphere> spheres,
                                                            int layerMask, bool hitTriggers);
 
+    // On (the default), an awake object whose pose and shape are as they were when its
+    // broadphase box was last worked out keeps that box in the step instead of having it
+    // worked out again; off, every awake object's is, as Bullet does. Either way the same.
+    void SetKeepStillBoxes(bool on);
+    int keptBoxes() const;  // boxes kept in the last step
+    // A hash of the broadphase's state: each proxy's box, tree leaf and stage, the order of the
+    // stage lists and of the pair cache. Two worlds fed alike end with the same one.
+    std::uint64_t BroadphaseDigest() const;
+
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
     int standaloneCount() const;

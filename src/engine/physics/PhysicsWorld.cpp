@@ -258,8 +258,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) RemoveBody(*b);
 }
 
-void PhysicsWorld::SetKeepStillBoxes(bool on) {
+void PhysicsWorld::SetShortcuts(bool on) {
     static_cast<KeptBoxWorld&>(*world_).keep = on;
+    quickMeshes_ = on;
 }
 
 int PhysicsWorld::keptBoxes() const {

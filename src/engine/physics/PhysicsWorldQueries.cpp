@@ -6,10 +6,15 @@
 // then by the colliders' creation order.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/SphereTriangleDetector.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -180,6 +185,74 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         if (c && LayerIn(*c, mask)) found.push_back(c);
         return 0;
     }
+};
+
+// A sphere against a triangle mesh, triangle by triangle, exactly as the collision world's
+// pair test goes (the mesh's triangles in the sphere's box, each against the sphere with the
+// pair's contact threshold), without building and freeing a pair algorithm and a manifold for
+// the pair and one more algorithm for every triangle. Each point at or below zero distance is
+// handed to `found` with its triangle.
+class SphereMeshTest final : public btTriangleCallback {
+public:
+    SphereMeshTest(const btCollisionObject& sphereObj, const btCollisionObject& meshObj,
+                   const btCollisionDispatcher& dispatcher)
+        : sphere_(static_cast<const btSphereShape&>(*sphereObj.getCollisionShape())),
+          mesh_(static_cast<const btConcaveShape&>(*meshObj.getCollisionShape())) {
+        const bool relative = dispatcher.getDispatcherFlags() &
+                              btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
+        threshold_ = relative ? btMin(sphere_.getContactBreakingThreshold(gContactBreakingThreshold),
+                                      mesh_.getContactBreakingThreshold(gContactBreakingThreshold))
+                              : gContactBreakingThreshold;
+        input_.m_maximumDistanceSquared = btScalar(BT_LARGE_FLOAT);
+        input_.m_transformA = sphereObj.getWorldTransform();
+        input_.m_transformB = meshObj.getWorldTransform();
+        const btTransform sphereInMesh = input_.m_transformB.inverse() * input_.m_transformA;
+        sphere_.getAabb(sphereInMesh, lo_, hi_);
+        const btScalar margin = mesh_.getMargin();
+        const btVector3 extra(margin, margin, margin);
+        lo_ -= extra;
+        hi_ += extra;
+    }
+
+    // The meshes the collision world's pair test takes triangle by triangle for a sphere.
+    static bool Handles(const btCollisionShape& s) {
+        const int type = s.getShapeType();
+        return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+               type == TERRAIN_SHAPE_PROXYTYPE;
+    }
+
+    template <class F>
+    void Run(F&& found) {
+        found_ = std::forward<F>(found);
+        mesh_.processAllTriangles(this, lo_, hi_);
+    }
+
+    void processTriangle(btVector3* triangle, int, int triangleIndex) override {
+        if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
+        btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+        shape.setMargin(mesh_.getMargin());
+        SphereTriangleDetector detector(const_cast<btSphereShape*>(&sphere_), &shape, threshold_);
+        Points points;
+        detector.getClosestPoints(input_, points, nullptr, false);
+        if (points.touching) found_(triangleIndex);
+    }
+
+private:
+    struct Points final : btDiscreteCollisionDetectorInterface::Result {
+        bool touching = false;
+        void setShapeIdentifiersA(int, int) override {}
+        void setShapeIdentifiersB(int, int) override {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            if (depth <= 0.f) touching = true;
+        }
+    };
+
+    const btSphereShape& sphere_;
+    const btConcaveShape& mesh_;
+    btScalar threshold_ = 0.f;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input_;
+    btVector3 lo_, hi_;
+    std::function<void(int)> found_;
 };
 
 // Keeps the nearest hit per collider, nearest first (ties by creation order).
@@ -384,6 +457,14 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
             if (!Intersect(leaf->leaf->volume, boxes[i])) continue;
             auto* other = static_cast<btCollisionObject*>(leaf->m_clientObject);
             if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+            if (quickMeshes_ && SphereMeshTest::Handles(*other->getCollisionShape())) {
+                SphereMeshTest test(probe, *other, *dispatcher_);
+                test.Run([&cb, other, layerMask](int triangle) {
+                    Collider* c = ColliderHit(other, triangle);
+                    if (c && LayerIn(*c, layerMask)) cb.found.push_back(c);
+                });
+                continue;
+            }
             world_->contactPairTest(&probe, other, cb);
         }
         std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) {

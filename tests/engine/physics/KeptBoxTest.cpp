@@ -207,7 +207,7 @@ StepsSeen Simulate(const KeptRow& row, bool keep) {
     Engine e;
     Engine::Scope scope(e);
     Time::SetFixedDeltaTime(0.02f);
-    PhysicsWorld::Get().SetKeepStillBoxes(keep);
+    PhysicsWorld::Get().SetShortcuts(keep);
     Scene s = row.build();
     StepsSeen run;
     for (int i = 0; i < 40; ++i) {

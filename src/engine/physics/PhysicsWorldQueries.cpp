@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -190,19 +189,17 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 // A sphere against a triangle mesh, triangle by triangle, exactly as the collision world's
 // pair test goes (the mesh's triangles in the sphere's box, each against the sphere with the
 // pair's contact threshold), without building and freeing a pair algorithm and a manifold for
-// the pair and one more algorithm for every triangle. Each point at or below zero distance is
-// handed to `found` with its triangle.
+// the pair and one more algorithm for every triangle. Each triangle it touches (at or below
+// zero distance) hands the collider there to `cb`, as the pair test's points would.
 class SphereMeshTest final : public btTriangleCallback {
 public:
     SphereMeshTest(const btCollisionObject& sphereObj, const btCollisionObject& meshObj,
-                   const btCollisionDispatcher& dispatcher)
+                   const btCollisionDispatcher& dispatcher, OverlapCollector& cb)
         : sphere_(static_cast<const btSphereShape&>(*sphereObj.getCollisionShape())),
-          mesh_(static_cast<const btConcaveShape&>(*meshObj.getCollisionShape())) {
-        const bool relative = dispatcher.getDispatcherFlags() &
-                              btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
-        threshold_ = relative ? btMin(sphere_.getContactBreakingThreshold(gContactBreakingThreshold),
-                                      mesh_.getContactBreakingThreshold(gContactBreakingThreshold))
-                              : gContactBreakingThreshold;
+          mesh_(static_cast<const btConcaveShape&>(*meshObj.getCollisionShape())),
+          meshObj_(meshObj),
+          dispatcher_(dispatcher),
+          cb_(cb) {
         input_.m_maximumDistanceSquared = btScalar(BT_LARGE_FLOAT);
         input_.m_transformA = sphereObj.getWorldTransform();
         input_.m_transformB = meshObj.getWorldTransform();
@@ -221,20 +218,18 @@ public:
                type == TERRAIN_SHAPE_PROXYTYPE;
     }
 
-    template <class F>
-    void Run(F&& found) {
-        found_ = std::forward<F>(found);
-        mesh_.processAllTriangles(this, lo_, hi_);
-    }
+    void Run() { mesh_.processAllTriangles(this, lo_, hi_); }
 
     void processTriangle(btVector3* triangle, int, int triangleIndex) override {
         if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
         btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
         shape.setMargin(mesh_.getMargin());
-        SphereTriangleDetector detector(const_cast<btSphereShape*>(&sphere_), &shape, threshold_);
+        SphereTriangleDetector detector(const_cast<btSphereShape*>(&sphere_), &shape, Threshold());
         Points points;
         detector.getClosestPoints(input_, points, nullptr, false);
-        if (points.touching) found_(triangleIndex);
+        if (!points.touching) return;
+        Collider* c = ColliderHit(&meshObj_, triangleIndex);
+        if (c && LayerIn(*c, cb_.mask)) cb_.found.push_back(c);
     }
 
 private:
@@ -247,12 +242,26 @@ private:
         }
     };
 
+    // The pair's contact threshold, as the dispatcher gives it to the pair's manifold; worked
+    // out when a first triangle is near (most spheres meet none).
+    btScalar Threshold() {
+        if (threshold_ >= 0.f) return threshold_;
+        const bool relative = dispatcher_.getDispatcherFlags() &
+                              btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
+        threshold_ = relative ? btMin(sphere_.getContactBreakingThreshold(gContactBreakingThreshold),
+                                      mesh_.getContactBreakingThreshold(gContactBreakingThreshold))
+                              : gContactBreakingThreshold;
+        return threshold_;
+    }
+
     const btSphereShape& sphere_;
     const btConcaveShape& mesh_;
-    btScalar threshold_ = 0.f;
+    const btCollisionObject& meshObj_;
+    const btCollisionDispatcher& dispatcher_;
+    OverlapCollector& cb_;
+    btScalar threshold_ = -1.f;
     btDiscreteCollisionDetectorInterface::ClosestPointInput input_;
     btVector3 lo_, hi_;
-    std::function<void(int)> found_;
 };
 
 // Keeps the nearest hit per collider, nearest first (ties by creation order).
@@ -458,11 +467,7 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
             auto* other = static_cast<btCollisionObject*>(leaf->m_clientObject);
             if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
             if (quickMeshes_ && SphereMeshTest::Handles(*other->getCollisionShape())) {
-                SphereMeshTest test(probe, *other, *dispatcher_);
-                test.Run([&cb, other, layerMask](int triangle) {
-                    Collider* c = ColliderHit(other, triangle);
-                    if (c && LayerIn(*c, layerMask)) cb.found.push_back(c);
-                });
+                SphereMeshTest(probe, *other, *dispatcher_, cb).Run();
                 continue;
             }
             world_->contactPairTest(&probe, other, cb);

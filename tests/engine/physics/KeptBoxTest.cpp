@@ -64,6 +64,18 @@ GameObject* Dropped(const std::string& name, Vector3 pos) {
     return go;
 }
 
+// The ground, a car with a wheel zone, and a listening box dropped at x = `boxX` beside it.
+Scene CarBesideABox(float boxX, GameObject*& car) {
+    Ground();
+    car = Kinematic("Car", {0, 0.6f, 0});
+    Zone(car, {0.8f, -0.4f, 1.2f});
+    GameObject* box = Dropped("Box", {boxX, 0.5f, 0});
+    Scene s;
+    s.log = box->AddComponent<ContactLog>();
+    s.watched = {car->transform(), box->transform()};
+    return s;
+}
+
 const KeptRow kRows[] = {
     {"parkedCarWithZonesResting",
      [] {
@@ -79,13 +91,8 @@ const KeptRow kRows[] = {
      }},
     {"carCreepingInsideItsBoxThenJumping",
      [] {
-         Ground();
-         GameObject* car = Kinematic("Car", {0, 0.6f, 0});
-         Zone(car, {0.8f, -0.4f, 1.2f});
-         GameObject* box = Dropped("Box", {3, 0.5f, 0});
-         Scene s;
-         s.log = box->AddComponent<ContactLog>();
-         s.watched = {car->transform(), box->transform()};
+         GameObject* car = nullptr;
+         Scene s = CarBesideABox(3.f, car);
          s.act = [car](int i) {
              Transform* t = car->transform();
              if (i % 3 == 0) t->SetPosition(t->position() + Vector3{0.004f, 0, 0});
@@ -98,13 +105,8 @@ const KeptRow kRows[] = {
     // the sync: its box has to be worked out there.
     {"carSweptByMovePositionThenHeld",
      [] {
-         Ground();
-         GameObject* car = Kinematic("Car", {0, 0.6f, 0});
-         Zone(car, {0.8f, -0.4f, 1.2f});
-         GameObject* box = Dropped("Box", {2.5f, 0.5f, 0});
-         Scene s;
-         s.log = box->AddComponent<ContactLog>();
-         s.watched = {car->transform(), box->transform()};
+         GameObject* car = nullptr;
+         Scene s = CarBesideABox(2.5f, car);
          auto* body = car->GetComponent<Rigidbody>();
          s.act = [body](int i) {
              if (i >= 5 && i < 20) body->MovePosition({0.05f * (i - 4), 0.6f, 0});

@@ -10,6 +10,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
@@ -99,6 +101,115 @@ private:
     }
 };
 
+// The broadphase, remembering for each object the pose and shape its box was last worked out
+// from. Every box Bullet hands the broadphase comes from the object's pose at that moment
+// (updateSingleAabb), so an object found later with that very pose and shape has that very box.
+class KeptBoxBroadphase final : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int index = obj->getWorldArrayIndex();
+        if (index < 0) return;
+        if (static_cast<std::size_t>(index) >= kept_.size()) kept_.resize(index + 1);
+        kept_[static_cast<std::size_t>(index)] = Kept::Of(*obj, *proxy);
+    }
+
+    // What setAabb does with the box the proxy already has, when `obj` still has the pose and
+    // shape that box was worked out from: the proxy is only moved to the current stage (it
+    // stays in the dynamic tree, whose fattened leaf holds the box). False when the box has
+    // to be worked out again.
+    int kept = 0;  // boxes kept in the last step
+
+    bool KeepBox(btCollisionObject& obj) {
+        auto* proxy = static_cast<btDbvtProxy*>(obj.getBroadphaseHandle());
+        const int index = obj.getWorldArrayIndex();
+        if (!proxy || index < 0 || static_cast<std::size_t>(index) >= kept_.size()) return false;
+        if (proxy->stage == STAGECOUNT) return false;  // the move to the dynamic tree collides
+        if (!kept_[static_cast<std::size_t>(index)].Same(Kept::Of(obj, *proxy))) return false;
+        const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!proxy->leaf->volume.Contain(box)) return false;
+        ++m_updates_call;
+        ++kept;
+        Unlink(*proxy, m_stageRoots[proxy->stage]);
+        proxy->stage = m_stageCurrent;
+        Link(*proxy, m_stageRoots[m_stageCurrent]);
+        return true;
+    }
+
+private:
+    struct Kept {
+        const btBroadphaseProxy* proxy = nullptr;
+        int id = -1;  // the proxy's unique id: a new proxy never matches an old record
+        const btCollisionShape* shape = nullptr;
+        std::array<std::uint32_t, 12> pose{};  // basis rows and origin, bit for bit
+
+        static Kept Of(const btCollisionObject& obj, const btBroadphaseProxy& proxy) {
+            Kept k;
+            k.proxy = &proxy;
+            k.id = proxy.m_uniqueId;
+            k.shape = obj.getCollisionShape();
+            const btTransform& t = obj.getWorldTransform();
+            for (int row = 0; row < 4; ++row) {
+                const btVector3& v = row < 3 ? t.getBasis()[row] : t.getOrigin();
+                std::memcpy(&k.pose[static_cast<std::size_t>(row) * 3], v.m_floats,
+                            3 * sizeof(float));
+            }
+            return k;
+        }
+        bool Same(const Kept& o) const {
+            return proxy == o.proxy && id == o.id && shape == o.shape && pose == o.pose;
+        }
+    };
+
+    // The stage lists, linked as the broadphase links them: an item joins at the head.
+    static void Link(btDbvtProxy& item, btDbvtProxy*& list) {
+        item.links[0] = nullptr;
+        item.links[1] = list;
+        if (list) list->links[0] = &item;
+        list = &item;
+    }
+    static void Unlink(btDbvtProxy& item, btDbvtProxy*& list) {
+        if (item.links[0]) {
+            item.links[0]->links[1] = item.links[1];
+        } else {
+            list = item.links[1];
+        }
+        if (item.links[1]) item.links[1]->links[0] = item.links[0];
+    }
+
+    std::vector<Kept> kept_;  // by the object's place in the world's list
+};
+
+// The dynamics world, refreshing the boxes of awake objects as Bullet does, except those whose
+// pose and shape are as they were when their box was last worked out: the traffic's triggers,
+// the controllers and the crowd's bones placed by the sync, or resting, keep theirs.
+class KeptBoxWorld final : public btDiscreteDynamicsWorld {
+public:
+    KeptBoxWorld(btDispatcher* dispatcher, KeptBoxBroadphase* broadphase,
+                 btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), boxes_(broadphase) {}
+    bool keep = true;
+
+    void updateAabbs() override {
+        boxes_->kept = 0;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* obj = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
+            // A dynamic body's box also spans where it was at the step's start.
+            const bool spansStep = getDispatchInfo().m_useContinuous &&
+                                   obj->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                   !obj->isStaticOrKinematicObject();
+            if (keep && !spansStep && boxes_->KeepBox(*obj)) continue;
+            updateSingleAabb(obj);
+        }
+    }
+
+private:
+    KeptBoxBroadphase* boxes_;
+};
+
 }  // namespace
 
 // Broadphase pairs: only those that can push something or raise an event.
@@ -118,10 +229,11 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
     layerMatrix_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<SteppingDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<KeptBoxBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<KeptBoxWorld>(dispatcher_.get(), broadphase.get(), solver_.get(),
+                                            config_.get());
+    broadphase_ = std::move(broadphase);
     // Gravity and drag are integrated by Integrate(), so Bullet sees none.
     world_->setGravity(btVector3(0, 0, 0));
     placeholder_ = std::make_unique<btEmptyShape>();
@@ -144,6 +256,50 @@ PhysicsWorld::~PhysicsWorld() {
     for (Joint* j : std::vector<Joint*>(joints_)) RemoveJoint(*j);
     for (Collider* c : std::vector<Collider*>(colliders_)) RemoveCollider(*c);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) RemoveBody(*b);
+}
+
+void PhysicsWorld::SetShortcuts(bool on) {
+    static_cast<KeptBoxWorld&>(*world_).keep = on;
+    quickMeshes_ = on;
+}
+
+int PhysicsWorld::keptBoxes() const {
+    return static_cast<const KeptBoxBroadphase&>(*broadphase_).kept;
+}
+
+std::uint64_t PhysicsWorld::BroadphaseDigest() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    auto mixInt = [&mix](long long v) { mix(&v, sizeof v); };
+    auto mixVec = [&mix](const btVector3& v) { mix(v.m_floats, 3 * sizeof(float)); };
+    const auto& bp = static_cast<const btDbvtBroadphase&>(*broadphase_);
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        if (!proxy) continue;
+        mixInt(proxy->m_uniqueId);
+        mixInt(proxy->stage);
+        mixVec(proxy->m_aabbMin);
+        mixVec(proxy->m_aabbMax);
+        mixVec(proxy->leaf->volume.Mins());
+        mixVec(proxy->leaf->volume.Maxs());
+    }
+    for (const btDbvtProxy* list : bp.m_stageRoots) {
+        mixInt(-1);
+        for (const btDbvtProxy* p = list; p; p = p->links[1]) mixInt(p->m_uniqueId);
+    }
+    const btBroadphasePairArray& pairs = bp.m_paircache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        mixInt(pairs[i].m_pProxy0->m_uniqueId);
+        mixInt(pairs[i].m_pProxy1->m_uniqueId);
+    }
+    mixInt(bp.m_updates_call);
+    mixInt(bp.m_updates_done);
+    mixInt(bp.m_stageCurrent);
+    return h;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {

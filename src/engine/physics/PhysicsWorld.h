@@ -109,6 +109,16 @@ public:
     std::vector<std::vector<Ref<Collider>>> OverlapSpheres(std::span<const Physics::Sphere> spheres,
                                                            int layerMask, bool hitTriggers);
 
+    // Shortcuts that change no result, on by default: an awake object whose pose and shape are
+    // as they were when its broadphase box was last worked out keeps that box in the step,
+    // and sphere overlaps test triangle meshes triangle by triangle themselves. Off, every
+    // awake box is worked out again and every overlap goes through Bullet's pair test.
+    void SetShortcuts(bool on);
+    int keptBoxes() const;  // boxes kept in the last step
+    // A hash of the broadphase's state: each proxy's box, tree leaf and stage, the order of the
+    // stage lists and of the pair cache. Two worlds fed alike end with the same one.
+    std::uint64_t BroadphaseDigest() const;
+
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
     int standaloneCount() const;
@@ -306,4 +316,5 @@ private:
     bool rebuildAsked_ = false;  // a collider marked its body for rebuilding (SyncWritten)
     // Fixed steps begun; standalone colliders are stamped with it when placed (placedStep).
     std::uint64_t steps_ = 0;
+    bool quickMeshes_ = true;  // SetShortcuts
 };

@@ -6,6 +6,10 @@
 // then by the colliders' creation order.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/SphereTriangleDetector.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -180,6 +184,84 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         if (c && LayerIn(*c, mask)) found.push_back(c);
         return 0;
     }
+};
+
+// A sphere against a triangle mesh, triangle by triangle, exactly as the collision world's
+// pair test goes (the mesh's triangles in the sphere's box, each against the sphere with the
+// pair's contact threshold), without building and freeing a pair algorithm and a manifold for
+// the pair and one more algorithm for every triangle. Each triangle it touches (at or below
+// zero distance) hands the collider there to `cb`, as the pair test's points would.
+class SphereMeshTest final : public btTriangleCallback {
+public:
+    SphereMeshTest(const btCollisionObject& sphereObj, const btCollisionObject& meshObj,
+                   const btCollisionDispatcher& dispatcher, OverlapCollector& cb)
+        : sphere_(static_cast<const btSphereShape&>(*sphereObj.getCollisionShape())),
+          mesh_(static_cast<const btConcaveShape&>(*meshObj.getCollisionShape())),
+          meshObj_(meshObj),
+          dispatcher_(dispatcher),
+          cb_(cb) {
+        input_.m_maximumDistanceSquared = btScalar(BT_LARGE_FLOAT);
+        input_.m_transformA = sphereObj.getWorldTransform();
+        input_.m_transformB = meshObj.getWorldTransform();
+        const btTransform sphereInMesh = input_.m_transformB.inverse() * input_.m_transformA;
+        sphere_.getAabb(sphereInMesh, lo_, hi_);
+        const btScalar margin = mesh_.getMargin();
+        const btVector3 extra(margin, margin, margin);
+        lo_ -= extra;
+        hi_ += extra;
+    }
+
+    // The meshes the collision world's pair test takes triangle by triangle for a sphere.
+    static bool Handles(const btCollisionShape& s) {
+        const int type = s.getShapeType();
+        return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+               type == TERRAIN_SHAPE_PROXYTYPE;
+    }
+
+    void Run() { mesh_.processAllTriangles(this, lo_, hi_); }
+
+    void processTriangle(btVector3* triangle, int, int triangleIndex) override {
+        if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
+        btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+        shape.setMargin(mesh_.getMargin());
+        SphereTriangleDetector detector(const_cast<btSphereShape*>(&sphere_), &shape, Threshold());
+        Points points;
+        detector.getClosestPoints(input_, points, nullptr, false);
+        if (!points.touching) return;
+        Collider* c = ColliderHit(&meshObj_, triangleIndex);
+        if (c && LayerIn(*c, cb_.mask)) cb_.found.push_back(c);
+    }
+
+private:
+    struct Points final : btDiscreteCollisionDetectorInterface::Result {
+        bool touching = false;
+        void setShapeIdentifiersA(int, int) override {}
+        void setShapeIdentifiersB(int, int) override {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            if (depth <= 0.f) touching = true;
+        }
+    };
+
+    // The pair's contact threshold, as the dispatcher gives it to the pair's manifold; worked
+    // out when a first triangle is near (most spheres meet none).
+    btScalar Threshold() {
+        if (threshold_ >= 0.f) return threshold_;
+        const bool relative = dispatcher_.getDispatcherFlags() &
+                              btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
+        threshold_ = relative ? btMin(sphere_.getContactBreakingThreshold(gContactBreakingThreshold),
+                                      mesh_.getContactBreakingThreshold(gContactBreakingThreshold))
+                              : gContactBreakingThreshold;
+        return threshold_;
+    }
+
+    const btSphereShape& sphere_;
+    const btConcaveShape& mesh_;
+    const btCollisionObject& meshObj_;
+    const btCollisionDispatcher& dispatcher_;
+    OverlapCollector& cb_;
+    btScalar threshold_ = -1.f;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input_;
+    btVector3 lo_, hi_;
 };
 
 // Keeps the nearest hit per collider, nearest first (ties by creation order).
@@ -384,6 +466,10 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
             if (!Intersect(leaf->leaf->volume, boxes[i])) continue;
             auto* other = static_cast<btCollisionObject*>(leaf->m_clientObject);
             if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+            if (quickMeshes_ && SphereMeshTest::Handles(*other->getCollisionShape())) {
+                SphereMeshTest(probe, *other, *dispatcher_, cb).Run();
+                continue;
+            }
             world_->contactPairTest(&probe, other, cb);
         }
         std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) {

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+
+// Awake objects that did not move since their broadphase box was last worked out keep it in
+// the step. Each row runs a small scene twice, in fresh engines, once keeping boxes and once
+// working every awake box out again, and the two runs must agree step by step on everything
+// the broadphase holds (boxes, tree leaves, stages, the order of its lists and pairs), on
+// every pose bit for bit and on every callback heard.
+
+namespace {
+
+struct Scene {
+    std::vector<Transform*> watched;
+    std::function<void(int)> act;  // before each step
+    ContactLog* log = nullptr;
+};
+
+struct KeptRow {
+    const char* name;
+    std::function<Scene()> build;
+};
+
+GameObject* Ground() {
+    GameObject* go = GameObject::Create("Ground");
+    go->transform()->SetPosition({0, -0.5f, 0});
+    go->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({60, 1, 60}); });
+    return go;
+}
+
+GameObject* Kinematic(const std::string& name, Vector3 pos) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.6f, 1.f, 3.f}); });
+    go->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    return go;
+}
+
+// A trigger sphere hanging below `parent` (a car's wheel zone).
+GameObject* Zone(GameObject* parent, Vector3 local, float radius = 0.6f) {
+    GameObject* go = GameObject::Create("Zone");
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition(local);
+    go->AddComponent<SphereCollider>([radius](SphereCollider& s) {
+        s.SetRadius(radius);
+        s.SetIsTrigger(true);
+    });
+    return go;
+}
+
+GameObject* Dropped(const std::string& name, Vector3 pos) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<BoxCollider>();
+    go->AddComponent<Rigidbody>();
+    return go;
+}
+
+// The ground, a car with a wheel zone, and a listening box dropped at x = `boxX` beside it.
+Scene CarBesideABox(float boxX, GameObject*& car) {
+    Ground();
+    car = Kinematic("Car", {0, 0.6f, 0});
+    Zone(car, {0.8f, -0.4f, 1.2f});
+    GameObject* box = Dropped("Box", {boxX, 0.5f, 0});
+    Scene s;
+    s.log = box->AddComponent<ContactLog>();
+    s.watched = {car->transform(), box->transform()};
+    return s;
+}
+
+const KeptRow kRows[] = {
+    {"parkedCarWithZonesResting",
+     [] {
+         Ground();
+         GameObject* car = Kinematic("Car", {0, 0.6f, 0});
+         Zone(car, {0.8f, -0.4f, 1.2f});
+         Zone(car, {-0.8f, -0.4f, 1.2f});
+         Scene s;
+         s.log = car->AddComponent<ContactLog>();
+         s.watched = {car->transform()};
+         s.act = [](int) {};
+         return s;
+     }},
+    {"carCreepingInsideItsBoxThenJumping",
+     [] {
+         GameObject* car = nullptr;
+         Scene s = CarBesideABox(3.f, car);
+         s.act = [car](int i) {
+             Transform* t = car->transform();
+             if (i % 3 == 0) t->SetPosition(t->position() + Vector3{0.004f, 0, 0});
+             if (i == 20) t->SetPosition({2.6f, 0.6f, 0});  // into the box
+             if (i == 30) t->SetPosition({-20, 0.6f, 0});   // far away
+         };
+         return s;
+     }},
+    // Moved through MovePosition, the body reaches its new pose inside the step itself, after
+    // the sync: its box has to be worked out there.
+    {"carSweptByMovePositionThenHeld",
+     [] {
+         GameObject* car = nullptr;
+         Scene s = CarBesideABox(2.5f, car);
+         auto* body = car->GetComponent<Rigidbody>();
+         s.act = [body](int i) {
+             if (i >= 5 && i < 20) body->MovePosition({0.05f * (i - 4), 0.6f, 0});
+             if (i == 30) body->MovePosition({-0.4f, 0.6f, 0});
+         };
+         return s;
+     }},
+    {"zoneRidingAFallingBoxUntilItSleeps",
+     [] {
+         Ground();
+         GameObject* box = Dropped("Box", {0, 2, 0});
+         Zone(box, {0, -0.4f, 0}, 0.3f);
+         GameObject* post = Kinematic("Post", {0.4f, 0.5f, 0});
+         Scene s;
+         s.log = box->AddComponent<ContactLog>();
+         s.watched = {box->transform(), post->transform()};
+         s.act = [](int) {};
+         return s;
+     }},
+    {"walkerMovingThenStandingByATrigger",
+     [] {
+         Ground();
+         GameObject* gate = GameObject::Create("Gate");
+         gate->transform()->SetPosition({1.5f, 1, 0});
+         gate->AddComponent<BoxCollider>([](BoxCollider& b) {
+             b.SetSize({1, 2, 1});
+             b.SetIsTrigger(true);
+         });
+         GameObject* walker = GameObject::Create("Walker");
+         walker->transform()->SetPosition({-1, 0.05f, 0});
+         auto* cc = walker->AddComponent<CharacterController>(
+             [](CharacterController& c) { c.SetCenter({0, 1, 0}); });
+         Scene s;
+         s.log = walker->AddComponent<ContactLog>();
+         s.watched = {walker->transform()};
+         s.act = [cc](int i) { cc->Move(i < 25 ? Vector3{0.1f, -0.05f, 0} : Vector3{0, -0.05f, 0}); };
+         return s;
+     }},
+    {"colliderResizedWhereItStands",
+     [] {
+         Ground();
+         GameObject* car = Kinematic("Car", {0, 0.6f, 0});
+         GameObject* zone = Zone(car, {0, -0.4f, 0}, 0.2f);
+         GameObject* box = Dropped("Box", {2.2f, 0.5f, 0});
+         Scene s;
+         s.log = box->AddComponent<ContactLog>();
+         s.watched = {car->transform(), box->transform()};
+         s.act = [car, zone](int i) {
+             if (i == 15) car->GetComponent<BoxCollider>()->SetSize({4, 1, 3});
+             if (i == 25) zone->GetComponent<SphereCollider>()->SetRadius(1.5f);
+         };
+         return s;
+     }},
+    {"objectsLeavingReorderTheWorld",
+     [] {
+         Ground();
+         std::vector<GameObject*> cars;
+         for (int i = 0; i < 5; ++i) {
+             cars.push_back(Kinematic("Car" + std::to_string(i), {i * 4.f, 0.6f, 0}));
+             Zone(cars.back(), {0, -0.4f, 1.2f});
+         }
+         GameObject* box = Dropped("Box", {8, 3, 0});
+         Scene s;
+         s.log = box->AddComponent<ContactLog>();
+         s.watched = {box->transform()};
+         s.act = [cars](int i) {
+             if (i == 10) GameObject::Destroy(cars[0]);
+             if (i == 18) GameObject::Destroy(cars[2]);
+             if (i == 24) Kinematic("Late", {8, 0.6f, 3});
+         };
+         return s;
+     }},
+    {"childColliderMovedInsideItsBody",
+     [] {
+         Ground();
+         GameObject* car = Kinematic("Car", {0, 0.6f, 0});
+         GameObject* arm = GameObject::Create("Arm");
+         arm->transform()->SetParent(car->transform(), false);
+         arm->transform()->SetLocalPosition({0, 0.8f, 0});
+         arm->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.3f, 0.3f, 2}); });
+         GameObject* box = Dropped("Box", {0, 3, 1.2f});
+         Scene s;
+         s.log = box->AddComponent<ContactLog>();
+         s.watched = {car->transform(), box->transform()};
+         s.act = [arm](int i) {
+             if (i >= 12 && i < 16) arm->transform()->SetLocalPosition({0, 0.8f + 0.02f * (i - 11), 0});
+             if (i == 22) arm->transform()->SetLocalPosition({0, 0.8f, 0});
+         };
+         return s;
+     }},
+};
+
+struct StepsSeen {
+    std::vector<std::uint64_t> digests;  // broadphase and poses, one per step
+    std::vector<std::string> heard;
+    int kept = 0;
+};
+
+StepsSeen Simulate(const KeptRow& row, bool keep) {
+    Engine e;
+    Engine::Scope scope(e);
+    Time::SetFixedDeltaTime(0.02f);
+    PhysicsWorld::Get().SetShortcuts(keep);
+    Scene s = row.build();
+    StepsSeen run;
+    for (int i = 0; i < 40; ++i) {
+        s.act(i);
+        e.Step(0.02f);
+        std::uint64_t h = PhysicsWorld::Get().BroadphaseDigest();
+        for (Transform* t : s.watched) {
+            const Vector3 p = t->position();
+            const Quaternion q = t->rotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+                h = (h ^ std::bit_cast<std::uint32_t>(f)) * 1099511628211ull;
+        }
+        run.digests.push_back(h);
+        run.kept += PhysicsWorld::Get().keptBoxes();
+    }
+    run.heard = s.log->lines;
+    e.DestroyAllObjects();
+    return run;
+}
+
+class KeptBoxTest : public testing::TestWithParam<KeptRow> {};
+
+TEST_P(KeptBoxTest, keepingStillBoxesChangesNothing) {
+    const StepsSeen kept = Simulate(GetParam(), true);
+    const StepsSeen worked = Simulate(GetParam(), false);
+    EXPECT_GT(kept.kept, 0);  // the shortcut was taken
+    EXPECT_EQ(worked.kept, 0);
+    ASSERT_EQ(kept.digests.size(), worked.digests.size());
+    for (std::size_t i = 0; i < kept.digests.size(); ++i)
+        ASSERT_EQ(kept.digests[i], worked.digests[i]) << "first difference after step " << i;
+    EXPECT_EQ(kept.heard, worked.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptBoxTest, testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -58,6 +58,24 @@ protected:
         return HitRoutes::Get().Deliver(row, h);
     }
 
+    // A push emitter at `at` streaming thin particles straight ahead (+z) at 4 m/s for 2 s.
+    static GameObject* PushStream(Vector3 at, ParticleSystemSimulationSpace space) {
+        GameObject* emitter = GameObject::Create("Emitter");
+        emitter->transform()->SetPosition(at);
+        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+            p.playOnAwake = true;
+            p.rateOverTime = 60.f;
+            p.startSpeed = 4.f;
+            p.startLifetime = 2.f;
+            p.startSize = 0.3f;
+            p.shapeAngle = 0.f;
+            p.shapeRadius = 0.f;
+            p.simulationSpace = space;
+        });
+        emitter->AddComponent<ssss>();
+        return emitter;
+    }
+
     ParticleSystem* notes = nullptr;
 };
 
@@ -349,19 +367,7 @@ TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
     // Both simulation spaces: a local stream's particles are placed through the emitter first.
     for (ParticleSystemSimulationSpace space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
         const float x = space == ParticleSystemSimulationSpace::World ? 0.f : 20.f;
-        GameObject* emitter = GameObject::Create("Emitter");
-        emitter->transform()->SetPosition({x, 50.f, 0.f});
-        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
-            p.playOnAwake = true;
-            p.rateOverTime = 60.f;
-            p.startSpeed = 4.f;
-            p.startLifetime = 2.f;
-            p.startSize = 0.3f;
-            p.shapeAngle = 0.f;
-            p.shapeRadius = 0.f;
-            p.simulationSpace = space;
-        });
-        emitter->AddComponent<ssss>();
+        GameObject* emitter = PushStream({x, 50.f, 0.f}, space);
         GameObject* ball = GameObject::Create("Ball");
         ball->transform()->SetPosition({x, 50.f, 3.f});  // in the stream, 3 m ahead
         ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
@@ -381,19 +387,7 @@ TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
 TEST_F(PropsTest, aStreamStillMeetsWhatItHasLoggedOnceThereIsSomethingToDo) {
     // The stream skips bodiless objects whose tag it has logged: one that gains a body must be
     // pushed from then on, and one that comes into the stream later must still be logged.
-    GameObject* emitter = GameObject::Create("Emitter");
-    emitter->transform()->SetPosition({40.f, 50.f, 0.f});
-    emitter->AddComponent<ParticleSystem>([](ParticleSystem& p) {
-        p.playOnAwake = true;
-        p.rateOverTime = 60.f;
-        p.startSpeed = 4.f;
-        p.startLifetime = 2.f;
-        p.startSize = 0.3f;
-        p.shapeAngle = 0.f;
-        p.shapeRadius = 0.f;
-        p.simulationSpace = ParticleSystemSimulationSpace::World;
-    });
-    emitter->AddComponent<ssss>();
+    GameObject* emitter = PushStream({40.f, 50.f, 0.f}, ParticleSystemSimulationSpace::World);
     auto slab = [](const char* name, const char* tag, float z) {
         GameObject* go = GameObject::Create(name);
         go->SetTag(tag);

@@ -18,6 +18,20 @@ protected:
         trigger = Box("Trigger", {3, 0, 0}, Vector3::one, false);
         trigger->GetComponent<Collider>()->SetIsTrigger(true);
     }
+    // Along +z: a kinematic car body at z = 3 with a second box at 5, a trigger riding on it
+    // at 7 and a child body of its own at 9.
+    GameObject* CarAlongZ() {
+        GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
+        BodyOf(car)->SetIsKinematic(true);
+        Box("Nose", {0, 0, 5}, Vector3::one, false)->transform()->SetParent(car->transform(), true);
+        GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
+        sensor->GetComponent<Collider>()->SetIsTrigger(true);
+        sensor->transform()->SetParent(car->transform(), true);
+        GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
+        BodyOf(trailer)->SetIsKinematic(true);
+        trailer->transform()->SetParent(car->transform(), true);
+        return car;
+    }
     GameObject* solid = nullptr;
     GameObject* trigger = nullptr;
 };
@@ -134,16 +148,7 @@ TEST_F(QueryTest, raycastAllListsEveryColliderNearestFirst) {
 // body of its own, then a wall. Casting past the car leaves out its two boxes only, and what
 // is left is RaycastAll's list in the same order with the same hits.
 TEST_F(QueryTest, raycastAllPastABodyDropsOnlyThatBodysOwnColliders) {
-    GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
-    BodyOf(car)->SetIsKinematic(true);
-    GameObject* nose = Box("Nose", {0, 0, 5}, Vector3::one, false);
-    nose->transform()->SetParent(car->transform(), true);
-    GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
-    sensor->GetComponent<Collider>()->SetIsTrigger(true);
-    sensor->transform()->SetParent(car->transform(), true);
-    GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
-    BodyOf(trailer)->SetIsKinematic(true);
-    trailer->transform()->SetParent(car->transform(), true);
+    GameObject* car = CarAlongZ();
     Box("Wall", {0, 0, 11}, Vector3::one, false);
     StepFixed();
 
@@ -194,20 +199,12 @@ const PastTreeCase kPastTree[] = {
     {"intoTheSky", {0, 0, 0}, {0, 1, 0}, 50, Physics::kAllLayers, kCollide},
 };
 
-class RaycastPastTreeTest : public PhysicsFixture, public testing::WithParamInterface<PastTreeCase> {};
+class RaycastPastTreeTest : public QueryTest, public testing::WithParamInterface<PastTreeCase> {};
 
 TEST_P(RaycastPastTreeTest, findsTheFirstHitOfTheFullListOffTheTree) {
     const PastTreeCase& c = GetParam();
     Ground(-2.f);
-    GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
-    BodyOf(car)->SetIsKinematic(true);
-    Box("Nose", {0, 0, 5}, Vector3::one, false)->transform()->SetParent(car->transform(), true);
-    GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
-    sensor->GetComponent<Collider>()->SetIsTrigger(true);
-    sensor->transform()->SetParent(car->transform(), true);
-    GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
-    BodyOf(trailer)->SetIsKinematic(true);
-    trailer->transform()->SetParent(car->transform(), true);
+    GameObject* car = CarAlongZ();
     Box("Wall", {0, 0, 11}, {2, 1, 1}, false)->SetLayer(8);
     Box("Twin", {0.5f, 0, 11}, {2, 1, 1}, false);
     Box("Room", {-6, 0, 0}, {4, 4, 4}, false);

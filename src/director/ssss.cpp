@@ -28,7 +28,14 @@ void ssss::FixedUpdate() {
         spheres_.push_back({at, std::max(p.size * 0.5f, kMinParticleReach)});
     }
     // One query for the whole stream; each particle's list is what its own query would give.
-    for (const std::vector<Ref<Collider>>& touched : Physics::OverlapSpheres(spheres_)) {
+    // A bodiless object whose tag is already in the log (the ground, the walls the stream
+    // plays on every step) has nothing left to get from a touch: the query leaves it out.
+    const auto spent = [this](const Collider& c) {
+        const GameObject* go = c.gameObject();
+        return go == gameObject() || (!go->GetComponent<Rigidbody>() && logged_.contains(go->GetInstanceID()));
+    };
+    for (const std::vector<Ref<Collider>>& touched :
+         Physics::OverlapSpheres(spheres_, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal, spent)) {
         for (const Ref<Collider>& ref : touched) {
             Collider* c = ref.get();
             if (!c) continue;

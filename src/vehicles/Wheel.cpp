@@ -401,21 +401,23 @@ void Wheel::GetWheelContact() {
     const float length = std::max(0.001f, s->suspensionDistance * std::max(0.001f, s->targetCompression) + actualRadius);
     const Transform* rootTr = vp->transform();
     const RaycastHit* best = nullptr;
+    std::optional<RaycastHit> nearest;
     std::vector<RaycastHit> hits;
     if (connected) {
-        // The car's own body is under its root, so every hit on it would be dropped below:
-        // the ray skips it outright.
+        // The ground is the nearest hit not on the car. The car's own body is under its root,
+        // so the ray skips it outright and asks for the nearest hit outside the car alone.
         const Rigidbody* own = rb.get();
         const int mask = GlobalControl::statics().wheelCastMaskStatic;
         if (castPastOwnBody && own && own->transform()->IsChildOf(rootTr)) {
-            hits = Physics::RaycastAllPast(*own, s->maxCompressPoint, s->springDirection, length, mask);
+            nearest = Physics::RaycastPastTree(*own, *rootTr, s->maxCompressPoint, s->springDirection, length, mask);
+            if (nearest) best = &*nearest;
         } else {
             hits = Physics::RaycastAll(s->maxCompressPoint, s->springDirection, length, mask);
-        }
-        for (const RaycastHit& h : hits) {
-            const Transform* ht = h.transform.get();
-            if (!ht || ht->IsChildOf(rootTr)) continue;
-            if (!best || h.distance < best->distance) best = &h;
+            for (const RaycastHit& h : hits) {
+                const Transform* ht = h.transform.get();
+                if (!ht || ht->IsChildOf(rootTr)) continue;
+                if (!best || h.distance < best->distance) best = &h;
+            }
         }
     }
     if (!best) {

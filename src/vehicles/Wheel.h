@@ -157,8 +157,9 @@ public:
     void Deflate();
     // Registers the tyre-shot receiver on the "Wheel" hit row (idempotent).
     static void RegisterHitRoute();
-    // The ground ray passes through the car's own body instead of hitting and then dropping
-    // it. On by default; tests switch it off to compare with casting against everything.
+    // The ground ray passes through the car's own body and keeps only the nearest hit off the
+    // car, instead of listing every hit and dropping the car's. On by default; tests switch it
+    // off to compare with casting against everything.
     static bool castPastOwnBody;
 
 protected:

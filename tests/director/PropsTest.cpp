@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -55,6 +56,24 @@ protected:
         Hit h = ShotHit(row, {}, Vector3::zero, Vector3::forward, *c, point, -Vector3::forward);
         h.source = source;
         return HitRoutes::Get().Deliver(row, h);
+    }
+
+    // A push emitter at `at` streaming thin particles straight ahead (+z) at 4 m/s for 2 s.
+    static GameObject* PushStream(Vector3 at, ParticleSystemSimulationSpace space) {
+        GameObject* emitter = GameObject::Create("Emitter");
+        emitter->transform()->SetPosition(at);
+        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+            p.playOnAwake = true;
+            p.rateOverTime = 60.f;
+            p.startSpeed = 4.f;
+            p.startLifetime = 2.f;
+            p.startSize = 0.3f;
+            p.shapeAngle = 0.f;
+            p.shapeRadius = 0.f;
+            p.simulationSpace = space;
+        });
+        emitter->AddComponent<ssss>();
+        return emitter;
     }
 
     ParticleSystem* notes = nullptr;
@@ -348,19 +367,7 @@ TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
     // Both simulation spaces: a local stream's particles are placed through the emitter first.
     for (ParticleSystemSimulationSpace space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
         const float x = space == ParticleSystemSimulationSpace::World ? 0.f : 20.f;
-        GameObject* emitter = GameObject::Create("Emitter");
-        emitter->transform()->SetPosition({x, 50.f, 0.f});
-        emitter->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
-            p.playOnAwake = true;
-            p.rateOverTime = 60.f;
-            p.startSpeed = 4.f;
-            p.startLifetime = 2.f;
-            p.startSize = 0.3f;
-            p.shapeAngle = 0.f;
-            p.shapeRadius = 0.f;
-            p.simulationSpace = space;
-        });
-        emitter->AddComponent<ssss>();
+        GameObject* emitter = PushStream({x, 50.f, 0.f}, space);
         GameObject* ball = GameObject::Create("Ball");
         ball->transform()->SetPosition({x, 50.f, 3.f});  // in the stream, 3 m ahead
         ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
@@ -375,6 +382,35 @@ TEST_F(PropsTest, liveParticlesFindWhatTheyTouch) {
         Object::DestroyImmediate(emitter);
         Object::DestroyImmediate(ball);
     }
+}
+
+TEST_F(PropsTest, aStreamStillMeetsWhatItHasLoggedOnceThereIsSomethingToDo) {
+    // The stream skips bodiless objects whose tag it has logged: one that gains a body must be
+    // pushed from then on, and one that comes into the stream later must still be logged.
+    GameObject* emitter = PushStream({40.f, 50.f, 0.f}, ParticleSystemSimulationSpace::World);
+    auto slab = [](const char* name, const char* tag, float z) {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(tag);
+        go->transform()->SetPosition({40.f, 50.f, z});
+        go->AddComponent<BoxCollider>()->SetSize({2.f, 2.f, 0.2f});
+        return go;
+    };
+    GameObject* wall = slab("Wall", "Wall", 3.f);
+    std::map<std::string, int> lines;
+    const std::uint64_t token = Debug::messageReceived().Add([&](const std::string& t, LogType) { ++lines[t]; });
+    Run(1.5f);
+    EXPECT_EQ(lines["Wall"], 1) << "the wall is met and logged";
+
+    Rigidbody* body = wall->AddComponent<Rigidbody>([](Rigidbody& b) { b.SetUseGravity(false); });
+    GameObject* fence = slab("Fence", "Fence", 1.5f);
+    Run(1.f);
+    Debug::messageReceived().Remove(token);
+    EXPECT_GT(body->velocity().z, 0.f) << "the logged wall, now on a body, is pushed";
+    EXPECT_EQ(lines["Fence"], 1) << "a new object in the stream is logged once";
+    EXPECT_EQ(lines["Wall"], 1) << "and the wall is not logged again";
+    Object::DestroyImmediate(emitter);
+    Object::DestroyImmediate(wall);
+    Object::DestroyImmediate(fence);
 }
 
 // ---- the console and the leftovers --------------------------------------------------------------

@@ -82,6 +82,13 @@ std::vector<RaycastHit> Physics::RaycastAllPast(const Rigidbody& skipped, Vector
     return w.RaycastAll(origin, direction, maxDistance, layerMask, HitsTriggers(w, q), &skipped);
 }
 
+std::optional<RaycastHit> Physics::RaycastPastTree(const Rigidbody& skipped, const Transform& tree,
+                                                  Vector3 origin, Vector3 direction, float maxDistance,
+                                                  int layerMask, QueryTriggerInteraction q) {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    return w.Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(w, q), &skipped, &tree);
+}
+
 std::optional<RaycastHit> Physics::Linecast(Vector3 start, Vector3 end, int layerMask,
                                             QueryTriggerInteraction q) {
     const float length = Vector3::Distance(start, end);
@@ -115,10 +122,11 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vector3 position, float radius
     return w.OverlapSphere(position, radius, layerMask, HitsTriggers(w, q));
 }
 
-std::vector<std::vector<Ref<Collider>>> Physics::OverlapSpheres(std::span<const Sphere> spheres,
-                                                                int layerMask, QueryTriggerInteraction q) {
+std::vector<std::vector<Ref<Collider>>> Physics::OverlapSpheres(
+    std::span<const Sphere> spheres, int layerMask, QueryTriggerInteraction q,
+    const std::function<bool(const Collider&)>& leaveOut) {
     PhysicsWorld& w = PhysicsWorld::Get();
-    return w.OverlapSpheres(spheres, layerMask, HitsTriggers(w, q));
+    return w.OverlapSpheres(spheres, layerMask, HitsTriggers(w, q), leaveOut);
 }
 
 bool Physics::CheckSphere(Vector3 position, float radius, int layerMask,

@@ -9,6 +9,7 @@
 // come nearest first, ties and overlaps in the colliders' creation order. Directions need not
 // be unit length; an infinite distance stops at 10 km.
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -22,6 +23,7 @@
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 class Physics {
 public:
@@ -62,6 +64,12 @@ public:
         const Rigidbody& skipped, Vector3 origin, Vector3 direction,
         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The first hit of RaycastAllPast's list whose transform lies outside `tree` (a wheel's
+    // ground under its own car): one nearest-hit cast instead of the whole list.
+    static std::optional<RaycastHit> RaycastPastTree(
+        const Rigidbody& skipped, const Transform& tree, Vector3 origin, Vector3 direction,
+        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // The first collider on the segment from start to end.
     static std::optional<RaycastHit> Linecast(
         Vector3 start, Vector3 end, int layerMask = kDefaultRaycastLayers,
@@ -89,9 +97,13 @@ public:
         Vector3 center;
         float radius = 0.f;
     };
+    // `leaveOut`, when given, is asked once a query about each collider on no body (ground,
+    // walls, triggers) near the spheres; those it turns away are left out unexamined, as if
+    // absent (a caller that has nothing left to do with an object spares its narrow phase).
     static std::vector<std::vector<Ref<Collider>>> OverlapSpheres(
         std::span<const Sphere> spheres, int layerMask = kAllLayers,
-        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+        const std::function<bool(const Collider&)>& leaveOut = {});
     static bool CheckSphere(Vector3 position, float radius, int layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 };

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -100,14 +101,18 @@ public:
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        int layerMask, bool hitTriggers,
                                        const Rigidbody* skipped = nullptr);
+    // `outside`: only hits whose transform (RaycastHit::transform) is not in that tree count.
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                      int layerMask, bool hitTriggers);
+                                      int layerMask, bool hitTriggers,
+                                      const Rigidbody* skipped = nullptr,
+                                      const Transform* outside = nullptr);
     std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,
                                           float maxDistance, int layerMask, bool hitTriggers);
     std::vector<Ref<Collider>> OverlapSphere(Vector3 center, float radius, int layerMask,
                                              bool hitTriggers);
-    std::vector<std::vector<Ref<Collider>>> OverlapSpheres(std::span<const Physics::Sphere> spheres,
-                                                           int layerMask, bool hitTriggers);
+    std::vector<std::vector<Ref<Collider>>> OverlapSpheres(
+        std::span<const Physics::Sphere> spheres, int layerMask, bool hitTriggers,
+        const std::function<bool(const Collider&)>& leaveOut = {});
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,

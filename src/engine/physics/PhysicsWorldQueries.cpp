@@ -69,6 +69,13 @@ Collider* ColliderHit(const btCollisionObject* o, int childIndex) {
     return PhysicsAccess::ColliderOfPart(*p->body, childIndex);
 }
 
+// The transform a hit on `c` reports: its body's, or its own when on no body.
+Transform* HitTransform(const Collider& c) {
+    const auto& rt = PhysicsAccess::Of(c);
+    const Rigidbody* body = rt.body ? rt.body : rt.proxy.body;
+    return body ? body->transform() : c.transform();
+}
+
 struct RawHit {
     Collider* collider;
     float fraction;
@@ -121,14 +128,21 @@ struct AllRayHits final : btCollisionWorld::RayResultCallback {
 // Raycast's callback: only the nearest hit, so Bullet shortens the ray as it goes. Hits at
 // the very start are kept apart (a ray starting inside a collider must not report it, which
 // the full cast sorts out); ties at one distance go to the older collider, as in RaycastAll.
+// With `outside` set, hits in that tree are passed over as if absent (after the start check,
+// so a ray starting inside anything still takes the full cast's road).
 struct NearestRayHit final : btCollisionWorld::RayResultCallback {
     int mask = 0;
     bool triggers = true;
+    const Rigidbody* skipped = nullptr;
+    const Transform* outside = nullptr;
     std::optional<RawHit> nearest;
     bool startHits = false;  // something was hit where the ray starts
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ProxyPasses(proxy, mask, triggers);
+        if (!ProxyPasses(proxy, mask, triggers)) return false;
+        if (!skipped || proxy->m_collisionFilterMask != PhysicsProxy::kHandleBody) return true;
+        const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !p || p->body != skipped;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const auto h = HitIfKept(mask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitNormalLocal,
@@ -138,6 +152,7 @@ struct NearestRayHit final : btCollisionWorld::RayResultCallback {
             startHits = true;
             return m_closestHitFraction;
         }
+        if (outside && HitTransform(*h->collider)->IsChildOf(outside)) return m_closestHitFraction;
         if (!nearest || h->fraction < nearest->fraction ||
             (h->fraction == nearest->fraction &&
              h->collider->GetInstanceID() < nearest->collider->GetInstanceID())) {
@@ -289,7 +304,7 @@ RaycastHit MakeHit(const RawHit& raw, Vector3 point, float distance, Vector3 cas
     hit.distance = distance;
     hit.collider = c;
     hit.rigidbody = body;
-    hit.transform = body ? body->transform() : c->transform();
+    hit.transform = HitTransform(*c);
     if (raw.triangle < 0) return hit;
     const auto* mesh = dynamic_cast<const MeshCollider*>(c);
     Vector3 corner[3];
@@ -348,7 +363,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, int layerMask,
-                                                bool hitTriggers) {
+                                                bool hitTriggers, const Rigidbody* skipped,
+                                                const Transform* outside) {
     const Vector3 dir = direction.normalized();
     const float length = CastLength(maxDistance);
     if (dir == Vector3::zero || !(length > 0.f)) return std::nullopt;
@@ -356,12 +372,17 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     NearestRayHit cb;
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
+    cb.skipped = skipped;
+    cb.outside = outside;
     world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     if (cb.startHits) {
         // Rare: the ray starts inside something; the full cast drops what holds the origin.
-        auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
-        if (all.empty()) return std::nullopt;
-        return std::move(all.front());
+        auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers, skipped);
+        for (RaycastHit& h : all) {
+            const Transform* t = h.transform.get();
+            if (!outside || (t && !t->IsChildOf(outside))) return std::move(h);
+        }
+        return std::nullopt;
     }
     if (!cb.nearest) return std::nullopt;
     const RawHit& h = *cb.nearest;
@@ -428,7 +449,8 @@ struct LeafCollector final : btBroadphaseAabbCallback {
 }  // namespace
 
 std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
-    std::span<const Physics::Sphere> spheres, int layerMask, bool hitTriggers) {
+    std::span<const Physics::Sphere> spheres, int layerMask, bool hitTriggers,
+    const std::function<bool(const Collider&)>& leaveOut) {
     Sync();
     std::vector<std::vector<Ref<Collider>>> out(spheres.size());
     if (spheres.empty()) return out;
@@ -454,6 +476,12 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
     }
     LeafCollector candidates;
     broadphase_->aabbTest(allLo, allHi, candidates);
+    if (leaveOut) {
+        std::erase_if(candidates.leaves, [&leaveOut](const btDbvtProxy* leaf) {
+            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(leaf->m_clientObject));
+            return p && p->kind != PhysicsProxy::Kind::Body && !p->body && p->collider && leaveOut(*p->collider);
+        });
+    }
     for (std::size_t i = 0; i < spheres.size(); ++i) {
         btCollisionObject probe;
         probe.setCollisionShape(&shapes[i]);

@@ -35,7 +35,7 @@ const SpheresCase kCases[] = {
     {"noSpheres", Layout::Empty, Physics::kAllLayers, QueryTriggerInteraction::Collide},
 };
 
-class OverlapSpheresTest : public PhysicsFixture, public testing::WithParamInterface<SpheresCase> {
+class SpheresScene : public PhysicsFixture {
 protected:
     void BuildScene() {
         Ground();
@@ -93,6 +93,8 @@ protected:
     GameObject* slider_ = nullptr;
 };
 
+class OverlapSpheresTest : public SpheresScene, public testing::WithParamInterface<SpheresCase> {};
+
 TEST_P(OverlapSpheresTest, eachSphereFindsWhatItsOwnQueryFinds) {
     const SpheresCase& c = GetParam();
     BuildScene();
@@ -117,6 +119,67 @@ TEST_P(OverlapSpheresTest, eachSphereFindsWhatItsOwnQueryFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OverlapSpheresTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// A caller's leave-out rule drops colliders on no body before they are examined: what is left
+// is exactly the full answer less those colliders; colliders on bodies (a compound's parts, a
+// ball, a kinematic block) are never asked about and always stay.
+struct LeaveOutCase {
+    const char* name;
+    bool (*leaveOut)(const Collider&);
+};
+
+const LeaveOutCase kLeaveOut[] = {
+    {"nothingLeftOut", [](const Collider&) { return false; }},
+    {"everythingAskedAbout", [](const Collider&) { return true; }},
+    {"theGroundOnly", [](const Collider& c) { return c.gameObject()->name() == "Ground"; }},
+    {"everyOtherCrateAndTheZone",
+     [](const Collider& c) {
+         const std::string& n = c.gameObject()->name();
+         return n == "Zone" || n == "Crate 0" || n == "Crate 2" || n == "Crate 4";
+     }},
+    {"layerEight", [](const Collider& c) { return c.gameObject()->layer() == 8; }},
+    {"bodiesNeverAsked", [](const Collider& c) {
+         const std::string& n = c.gameObject()->name();
+         return n == "Cart" || n == "Handle" || n == "Ball" || n == "Slider";
+     }},
+};
+
+class OverlapSpheresLeaveOutTest : public SpheresScene, public testing::WithParamInterface<LeaveOutCase> {};
+
+TEST_P(OverlapSpheresLeaveOutTest, leavesOutOnlyWhatTheRuleTurnsAway) {
+    const LeaveOutCase& rule = GetParam();
+    BuildScene();
+    int kept = 0, dropped = 0;
+    {
+        for (int round = 0; round < 12; ++round) {
+            slider_->transform()->SetPosition({-3.f + round * 0.4f, 1.5f, 0});
+            const std::vector<Physics::Sphere> spheres = Spheres(Layout::Cloud, round);
+            const auto full = Physics::OverlapSpheres(spheres, Physics::kAllLayers, QueryTriggerInteraction::Collide);
+            const auto left = Physics::OverlapSpheres(spheres, Physics::kAllLayers, QueryTriggerInteraction::Collide,
+                                                      rule.leaveOut);
+            ASSERT_EQ(left.size(), full.size());
+            for (std::size_t i = 0; i < spheres.size(); ++i) {
+                std::vector<Collider*> want;
+                for (const Ref<Collider>& c : full[i]) {
+                    if (!c->attachedRigidbody() && rule.leaveOut(*c)) {
+                        ++dropped;
+                        continue;
+                    }
+                    want.push_back(c.get());
+                    ++kept;
+                }
+                ASSERT_EQ(left[i].size(), want.size()) << rule.name << ", round " << round << ", sphere " << i;
+                for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(left[i][k].get(), want[k]) << rule.name;
+            }
+            StepFixed();
+        }
+    }
+    EXPECT_GT(kept + dropped, 0);  // the cloud does meet the scene
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OverlapSpheresLeaveOutTest, testing::ValuesIn(kLeaveOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

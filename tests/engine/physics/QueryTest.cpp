@@ -18,6 +18,20 @@ protected:
         trigger = Box("Trigger", {3, 0, 0}, Vector3::one, false);
         trigger->GetComponent<Collider>()->SetIsTrigger(true);
     }
+    // Along +z: a kinematic car body at z = 3 with a second box at 5, a trigger riding on it
+    // at 7 and a child body of its own at 9.
+    GameObject* CarAlongZ() {
+        GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
+        BodyOf(car)->SetIsKinematic(true);
+        Box("Nose", {0, 0, 5}, Vector3::one, false)->transform()->SetParent(car->transform(), true);
+        GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
+        sensor->GetComponent<Collider>()->SetIsTrigger(true);
+        sensor->transform()->SetParent(car->transform(), true);
+        GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
+        BodyOf(trailer)->SetIsKinematic(true);
+        trailer->transform()->SetParent(car->transform(), true);
+        return car;
+    }
     GameObject* solid = nullptr;
     GameObject* trigger = nullptr;
 };
@@ -134,16 +148,7 @@ TEST_F(QueryTest, raycastAllListsEveryColliderNearestFirst) {
 // body of its own, then a wall. Casting past the car leaves out its two boxes only, and what
 // is left is RaycastAll's list in the same order with the same hits.
 TEST_F(QueryTest, raycastAllPastABodyDropsOnlyThatBodysOwnColliders) {
-    GameObject* car = Box("Car", {0, 0, 3}, Vector3::one);
-    BodyOf(car)->SetIsKinematic(true);
-    GameObject* nose = Box("Nose", {0, 0, 5}, Vector3::one, false);
-    nose->transform()->SetParent(car->transform(), true);
-    GameObject* sensor = Box("Sensor", {0, 0, 7}, Vector3::one, false);
-    sensor->GetComponent<Collider>()->SetIsTrigger(true);
-    sensor->transform()->SetParent(car->transform(), true);
-    GameObject* trailer = Box("Trailer", {0, 0, 9}, Vector3::one);
-    BodyOf(trailer)->SetIsKinematic(true);
-    trailer->transform()->SetParent(car->transform(), true);
+    GameObject* car = CarAlongZ();
     Box("Wall", {0, 0, 11}, Vector3::one, false);
     StepFixed();
 
@@ -167,6 +172,73 @@ TEST_F(QueryTest, raycastAllPastABodyDropsOnlyThatBodysOwnColliders) {
     }
     EXPECT_EQ(past.size(), 3u);
 }
+
+// The nearest hit off a car's tree, asked of one nearest-hit cast, against the answer worked
+// out from the full list: RaycastAllPast's first hit whose transform is outside the car. The
+// car carries a second box, a trigger and a child body (all in its tree, so passed over); off
+// the car stand a wall and its twin side by side (they meet the ray a hair apart), a room some
+// rays start inside, a trailer of another car, and the ground.
+struct PastTreeCase {
+    const char* name;
+    Vector3 origin, direction;
+    float length;
+    int mask;
+    QueryTriggerInteraction triggers;
+};
+
+const PastTreeCase kPastTree[] = {
+    {"alongTheCarToTheTwinWalls", {0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, kCollide},
+    {"alongTheCarIgnoringTriggers", {0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore},
+    {"tooShortToLeaveTheCar", {0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, kCollide},
+    {"theOlderTwinLeftOutByItsLayer", {0, 0, 0}, {0, 0, 1}, 100, ~kLayer8, kCollide},
+    {"downFromTheCarOntoTheGround", {0, 0, 3}, {0, -1, 0}, 5, Physics::kAllLayers, kCollide},
+    {"startingInsideTheRoom", {-6, 0, 0}, {0, 0, 1}, 40, Physics::kAllLayers, kCollide},
+    {"startingInsideTheCarsSensor", {0, 0, 7}, {0, 0, 1}, 40, Physics::kAllLayers, kCollide},
+    {"startingInsideTheCar", {0, 0, 3}, {0, 0, 1}, 40, Physics::kAllLayers, kCollide},
+    {"acrossTheOtherCarsTrailer", {4, 0, 14}, {-1, 0, 0}, 20, Physics::kAllLayers, kCollide},
+    {"intoTheSky", {0, 0, 0}, {0, 1, 0}, 50, Physics::kAllLayers, kCollide},
+};
+
+class RaycastPastTreeTest : public QueryTest, public testing::WithParamInterface<PastTreeCase> {};
+
+TEST_P(RaycastPastTreeTest, findsTheFirstHitOfTheFullListOffTheTree) {
+    const PastTreeCase& c = GetParam();
+    Ground(-2.f);
+    GameObject* car = CarAlongZ();
+    Box("Wall", {0, 0, 11}, {2, 1, 1}, false)->SetLayer(8);
+    Box("Twin", {0.5f, 0, 11}, {2, 1, 1}, false);
+    Box("Room", {-6, 0, 0}, {4, 4, 4}, false);
+    GameObject* other = Box("Other Car", {0, 0, 20}, Vector3::one);
+    BodyOf(other)->SetIsKinematic(true);
+    GameObject* otherTrailer = Box("Other Trailer", {0, 0, 14}, Vector3::one);
+    BodyOf(otherTrailer)->SetIsKinematic(true);
+    otherTrailer->transform()->SetParent(other->transform(), true);
+    StepFixed();
+
+    const Rigidbody& skipped = *BodyOf(car);
+    const Transform* tree = car->transform();
+    const RaycastHit* want = nullptr;
+    const auto all = Physics::RaycastAllPast(skipped, c.origin, c.direction, c.length, c.mask, c.triggers);
+    for (const RaycastHit& h : all) {
+        if (!h.transform->IsChildOf(tree)) {
+            want = &h;
+            break;
+        }
+    }
+    const auto got = Physics::RaycastPastTree(skipped, *tree, c.origin, c.direction, c.length, c.mask, c.triggers);
+    ASSERT_EQ(got.has_value(), want != nullptr);
+    if (!want) return;
+    EXPECT_EQ(got->collider.get(), want->collider.get()) << got->collider->gameObject()->name() << " for "
+                                                        << want->collider->gameObject()->name();
+    EXPECT_EQ(got->transform.get(), want->transform.get());
+    EXPECT_EQ(got->rigidbody.get(), want->rigidbody.get());
+    EXPECT_EQ(got->distance, want->distance);
+    EXPECT_EQ(got->point, want->point);
+    EXPECT_EQ(got->normal, want->normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RaycastPastTreeTest, testing::ValuesIn(kPastTree),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, castsThatStartInsideAColliderDoNotReportIt) {
     Box("Room", {0, 0, 0}, {4, 4, 4}, false);

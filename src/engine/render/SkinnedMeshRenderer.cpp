@@ -113,14 +113,14 @@ void SkinnedMeshRenderer::FindBoneParents() const {
     }
 }
 
+// Through the bones' own kept matrices: a bone's is its parent's times its local one, the
+// product this would make, so the bits are the same; and what hangs on the bones (eyes,
+// hats, a gun in the hand) then finds the matrices made, as the bones find those of theirs.
 void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
     FindBoneParents();
     out.resize(bones.size());
     for (const int i : boneOrder_) {
-        const Transform* bone = parentsFor_[static_cast<std::size_t>(i)];
-        const int p = parentIndex_[static_cast<std::size_t>(i)];
-        const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
-        out[static_cast<std::size_t>(i)] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
+        out[static_cast<std::size_t>(i)] = parentsFor_[static_cast<std::size_t>(i)]->localToWorldMatrix();
     }
 }
 

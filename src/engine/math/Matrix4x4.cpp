@@ -34,6 +34,37 @@ struct Minors {
 
 }  // namespace
 
+namespace {
+
+// The rotation of `rot` (normalised first) with its columns scaled by `s` and `pos` in the
+// last column, written element by element: the same products and sums as building the
+// rotation and scaling it afterwards, so the bits are the same. Every transform that moves
+// builds one a frame, so it skips the copy of the identity and the second pass.
+Matrix4x4 ScaledRotation(const Quaternion& rot, const Vector3& s, const Vector3& pos) {
+    const Quaternion q = rot.normalized();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 r;
+    float* m = r.m;  // m[col * 4 + row]
+    m[0] = (1.f - 2.f * (yy + zz)) * s.x;
+    m[1] = (2.f * (xy + wz)) * s.x;
+    m[2] = (2.f * (xz - wy)) * s.x;
+    m[4] = (2.f * (xy - wz)) * s.y;
+    m[5] = (1.f - 2.f * (xx + zz)) * s.y;
+    m[6] = (2.f * (yz + wx)) * s.y;
+    m[8] = (2.f * (xz + wy)) * s.z;
+    m[9] = (2.f * (yz - wx)) * s.z;
+    m[10] = (1.f - 2.f * (xx + yy)) * s.z;
+    m[12] = pos.x;
+    m[13] = pos.y;
+    m[14] = pos.z;
+    m[15] = 1.f;
+    return r;
+}
+
+}  // namespace
+
 Matrix4x4 Matrix4x4::Rotate(const Quaternion& rot) {
     const Quaternion q = rot.normalized();
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
@@ -69,16 +100,7 @@ Matrix4x4 Matrix4x4::Translate(const Vector3& t) {
 }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale) {
-    Matrix4x4 r = Rotate(rot);
-    for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= scale.x;
-        r(row, 1) *= scale.y;
-        r(row, 2) *= scale.z;
-    }
-    r(0, 3) = pos.x;
-    r(1, 3) = pos.y;
-    r(2, 3) = pos.z;
-    return r;
+    return ScaledRotation(rot, scale, pos);
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {

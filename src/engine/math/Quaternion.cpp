@@ -127,7 +127,11 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float m = std::sqrt(Dot(q, q));
+    const float d = Dot(q, q);
+    // Already of unit length to the bit (as stored rotations mostly are): the square root and
+    // the divisions below would hand back the same bits.
+    if (d == 1.f) return q;
+    const float m = std::sqrt(d);
     if (m < 1e-8f) return identity;
     return {q.x / m, q.y / m, q.z / m, q.w / m};
 }

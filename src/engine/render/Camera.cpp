@@ -210,33 +210,46 @@ CullingVolume Camera::cullingVolume() const {
     return v;
 }
 
-bool CullingVolume::Sees(const Bounds& world, int layer) const {
-    if (!mask.Contains(layer)) return false;
+namespace {
+
+// The cull distance of `layer` and the six planes (the mask already checked).
+bool InReach(const CullingVolume& v, const Bounds& world, int layer) {
     const Vector3 e = world.extents;
-    if (minAngularSize > 0.f) {
-        // Empty bounds (a renderer that has not worked out its size yet) are never too small.
-        const float radius = e.magnitude();
-        if (radius > 0.f && radius < minAngularSize * (world.center - position).magnitude()) return false;
-    }
-    const float cull = layer >= 0 && layer < 32 ? layerCullDistances[layer] : 0.f;
+    const float cull = layer >= 0 && layer < 32 ? v.layerCullDistances[layer] : 0.f;
     if (cull > 0) {
-        if (spherical) {
-            if (world.SqrDistance(position) > cull * cull) return false;
+        if (v.spherical) {
+            if (world.SqrDistance(v.position) > cull * cull) return false;
         } else {
             // Like a nearer far plane: the box's nearest point along the view axis.
-            const float nearest = Vector3::Dot(world.center - position, forward) -
-                                  (std::fabs(forward.x) * e.x + std::fabs(forward.y) * e.y +
-                                   std::fabs(forward.z) * e.z);
+            const Vector3 f = v.forward;
+            const float nearest = Vector3::Dot(world.center - v.position, f) -
+                                  (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z);
             if (nearest > cull) return false;
         }
     }
     // Outside when the box's corner farthest along a plane's normal is still behind it.
-    for (const Vector4& p : planes) {
+    for (const Vector4& p : v.planes) {
         const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
         const float dist = p.x * world.center.x + p.y * world.center.y + p.z * world.center.z + p.w;
         if (dist + reach < 0) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CullingVolume::Sees(const Bounds& world, int layer) const {
+    if (!mask.Contains(layer)) return false;
+    if (minAngularSize > 0.f) {
+        // Empty bounds (a renderer that has not worked out its size yet) are never too small.
+        const float radius = world.extents.magnitude();
+        if (radius > 0.f && radius < minAngularSize * (world.center - position).magnitude()) return false;
+    }
+    return InReach(*this, world, layer);
+}
+
+bool CullingVolume::MaySee(const Bounds& world, int layer) const {
+    return mask.Contains(layer) && InReach(*this, world, layer);
 }
 
 void Camera::Declare(Declarations<Camera>& d) {

@@ -33,6 +33,10 @@ struct CullingVolume {
     float minAngularSize = 0.f;
 
     bool Sees(const Bounds& world, int layer) const;
+    // Sees without the size test: for a box around the exact one (a cover), which may be too
+    // small when the exact one is not (a far bigger box can sit farther off), but whose
+    // every other test passes whenever the exact one's does.
+    bool MaySee(const Bounds& world, int layer) const;
 };
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };

@@ -334,7 +334,7 @@ bool RenderSystem::SeenNow(const Renderer& r) const {
     const int layer = r.gameObject()->layer();
     if (Bounds cover; !r.boundsCache_.valid && r.CoverBounds(cover)) {
         bool any = false;
-        for (Camera* c : cameras_) any = any || (c->isActiveAndEnabled() && c->cullingVolume().Sees(cover, layer));
+        for (Camera* c : cameras_) any = any || (c->isActiveAndEnabled() && c->cullingVolume().MaySee(cover, layer));
         if (!any) return false;
     }
     const Bounds b = r.bounds();
@@ -349,6 +349,30 @@ void RenderSystem::Add(Light* l) { AddOnce(lights_, l); }
 void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
 
 void RenderSystem::QueueScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+
+// For a renderer whose box is not worked out this pass (switched off, or carried out of
+// view): the frames it stands still counted by its transform's version, which moves with
+// its box; once it has stood long enough its box is worked out, and it settles if that box
+// is kept for the same version.
+void RenderSystem::CountStillByPose(Renderer* r, std::uint64_t pose, std::vector<Renderer*>& settled) {
+    if (pose != r->stillPose_) {
+        r->stillPose_ = pose;
+        r->stillFrames_ = 0;
+    } else if (r->stillFrames_ + 1 >= kStillFrames) {
+        (void)r->bounds();
+        const Renderer::BoundsCache& kept = r->boundsCache_;
+        r->boxless_ = !kept.valid;
+        if (kept.valid && kept.pose == pose) {
+            ++r->stillFrames_;
+            settled.push_back(r);
+        } else {
+            r->stillPose_ = kept.valid ? kept.pose : 0;
+            r->stillFrames_ = 0;
+        }
+    } else {
+        ++r->stillFrames_;
+    }
+}
 
 void RenderSystem::UpdateVisibility() {
     std::vector<CullingVolume> volumes;
@@ -365,8 +389,18 @@ void RenderSystem::UpdateVisibility() {
         }
         return false;
     };
+    // For covers: boxes around the exact ones.
+    auto maySee = [&](const Bounds& b, int layer) {
+        for (const CullingVolume& v : volumes) {
+            if (v.MaySee(b, layer)) return true;
+        }
+        return false;
+    };
     std::vector<Renderer*> settled, dormant;
     const std::uint64_t stamp = ++stamp_;
+    // What was written since the last pass moved this frame.
+    const std::uint64_t since = passVersion_;
+    passVersion_ = Transform::latestVersion();
     for (Renderer* r : moving_) {
         bool now = false;
         const bool active = r->isActiveAndEnabled();
@@ -383,37 +417,34 @@ void RenderSystem::UpdateVisibility() {
             if (Bounds local; !r->LocalBoxOnly(local)) {
                 (void)r->bounds();  // no box for its transform any more: set aside below
                 r->boxless_ = true;
-            } else if (pose != r->stillPose_) {
-                r->stillPose_ = pose;
-                r->stillFrames_ = 0;
-            } else if (r->stillFrames_ + 1 >= kStillFrames) {
-                (void)r->bounds();
+            } else {
+                CountStillByPose(r, pose, settled);
+            }
+        } else if (active) {
+            const int layer = r->gameObject()->layer();
+            const std::uint64_t pose = r->transform()->version();
+            // Moved since its box was kept: the cover its moving ancestor carries, when no
+            // camera can see it, hides it as the exact box would, and its still frames are
+            // counted by version as a switched-off one's are.
+            const bool moved = r->boundsCache_.valid && r->boundsCache_.pose != pose;
+            if (Bounds carried; moved && r->FramedCover(carried) && !maySee(carried, layer)) {
+                CountStillByPose(r, pose, settled);
+            } else {
+                // A cheap box around the exact one that no camera sees hides it as well.
+                Bounds cover;
+                if (r->boundsCache_.valid || !r->CoverBounds(cover) || maySee(cover, layer)) {
+                    now = seen(r->bounds(), layer);
+                    if (moved && !now) r->KeepFramedCover(since, stamp);
+                }
+                // Count the frames its box stands still (only boxes kept for the transform).
                 const Renderer::BoundsCache& kept = r->boundsCache_;
                 r->boxless_ = !kept.valid;
-                if (kept.valid && kept.pose == pose) {
-                    ++r->stillFrames_;
-                    settled.push_back(r);
+                if (kept.valid && kept.pose == r->stillPose_) {
+                    if (++r->stillFrames_ >= kStillFrames) settled.push_back(r);
                 } else {
                     r->stillPose_ = kept.valid ? kept.pose : 0;
                     r->stillFrames_ = 0;
                 }
-            } else {
-                ++r->stillFrames_;
-            }
-        } else if (active) {
-            // A cheap box around the exact one that no camera sees hides it as well.
-            Bounds cover;
-            if (r->boundsCache_.valid || !r->CoverBounds(cover) || seen(cover, r->gameObject()->layer())) {
-                now = seen(r->bounds(), r->gameObject()->layer());
-            }
-            // Count the frames its box stands still (only boxes kept for the transform).
-            const Renderer::BoundsCache& kept = r->boundsCache_;
-            r->boxless_ = !kept.valid;
-            if (kept.valid && kept.pose == r->stillPose_) {
-                if (++r->stillFrames_ >= kStillFrames) settled.push_back(r);
-            } else {
-                r->stillPose_ = kept.valid ? kept.pose : 0;
-                r->stillFrames_ = 0;
             }
         }
         if (now != r->isVisible()) {

@@ -112,6 +112,7 @@ private:
     void MakeDormant(Renderer* r);
     void RemoveDormant(Renderer* r);
     void RefreshCellLayers();
+    static void CountStillByPose(Renderer* r, std::uint64_t pose, std::vector<Renderer*>& settled);
     static bool CellSeen(const CullingVolume& v, const Cell& c);
     // Every enabled renderer `vol` sees, in the order they were added.
     void Gather(const CullingVolume& vol, std::vector<Renderer*>& out) const;
@@ -135,6 +136,7 @@ private:
     std::vector<CullingVolume> lastVolumes_;
     std::uint64_t meshEdits_ = 0, layerChanges_ = 0;
     std::uint64_t stamp_ = 0;
+    std::uint64_t passVersion_ = 0;  // Transform::latestVersion() at the last pass
     int stillCount_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

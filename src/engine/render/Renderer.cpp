@@ -1,11 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CoverBoxes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
@@ -17,20 +19,6 @@ namespace {
 const Material& DefaultMaterial() {
     static const Material m;
     return m;
-}
-
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
-    // The box around the transformed box: centre moves, extents through |M|.
-    const Vector3 c = m.MultiplyPoint3x4(local.center);
-    const Vector3 e = local.extents;
-    Vector3 ext;
-    for (int row = 0; row < 3; ++row) {
-        ext[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
-    }
-    Bounds b;
-    b.center = c;
-    b.extents = ext;
-    return b;
 }
 
 }  // namespace
@@ -122,7 +110,7 @@ Bounds Renderer::bounds() const {
             std::memcmp(&c.local, &local, sizeof(Bounds)) == 0) {
             return c.world;
         }
-        c.world = TransformBounds(local, t->localToWorldMatrix());
+        c.world = CoverBoxes::Moved(local, t->localToWorldMatrix());
         c.local = local;
         c.pose = pose;
         c.hierarchy = hierarchy;
@@ -136,7 +124,62 @@ Bounds Renderer::bounds() const {
         b.center = transform()->position();
         return b;
     }
-    return TransformBounds(local, toWorld);
+    return CoverBoxes::Moved(local, toWorld);
+}
+
+namespace {
+constexpr int kMostCoverMisses = 6;  // a cover that keeps breaking is tried every 64th pass
+}
+
+bool Renderer::FramedCover(Bounds& world) const {
+    FrameCover& c = frameCover_;
+    if (!c.valid) return false;
+    const Transform* frame = c.frame.get();
+    Bounds local;
+    bool holds = frame && c.tree == Transform::hierarchyChanges() && LocalBoxOnly(local) &&
+                 std::memcmp(&local, &c.local, sizeof(Bounds)) == 0;
+    if (holds) {
+        std::uint64_t rig = 0;
+        const Transform* t = transform();
+        for (; t && t != frame; t = t->parent()) rig = std::max(rig, t->ownVersion());
+        holds = t == frame && rig == c.rig;
+    }
+    if (!holds) {
+        c.valid = false;
+        c.misses = c.used ? 0 : std::min(c.misses + 1, kMostCoverMisses);
+        c.frame = Ref<Transform>();
+        return false;
+    }
+    c.used = true;
+    world = CoverBoxes::Grown(CoverBoxes::Moved(c.box, frame->localToWorldMatrix()));
+    return true;
+}
+
+void Renderer::KeepFramedCover(std::uint64_t since, std::uint64_t pass) const {
+    FrameCover& c = frameCover_;
+    if (c.valid) return;
+    if (c.misses > 0 && (pass & ((std::uint64_t{1} << c.misses) - 1)) != 0) return;
+    const BoundsCache& kept = boundsCache_;
+    const Transform* own = transform();
+    if (!kept.valid || kept.pose != own->version() || own->ownVersion() > since) return;  // stale, or it moves on its own
+    std::uint64_t rig = own->ownVersion();
+    const Transform* frame = own->parent();
+    for (; frame && frame->ownVersion() <= since; frame = frame->parent()) rig = std::max(rig, frame->ownVersion());
+    if (!frame) return;
+    const Matrix4x4 toWorld = frame->localToWorldMatrix();
+    const Bounds box = CoverBoxes::Grown(CoverBoxes::Moved(kept.world, toWorld.inverse()));
+    // A frame squashed flat has no inverse: keep nothing unless the box comes back around.
+    if (!std::isfinite(box.center.magnitude()) || !std::isfinite(box.extents.magnitude()) ||
+        !CoverBoxes::Holds(CoverBoxes::Moved(box, toWorld), kept.world)) {
+        return;
+    }
+    c.valid = true;
+    c.used = false;
+    c.frame = const_cast<Transform*>(frame);
+    c.local = kept.local;
+    c.box = box;
+    c.tree = Transform::hierarchyChanges();
+    c.rig = rig;
 }
 
 void Renderer::CollectDraws(const Camera& /*camera*/, int /*viewIndex*/, std::vector<DrawItem>& /*out*/) {}

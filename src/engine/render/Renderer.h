@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 
 class Camera;
 class Material;
 class Mesh;
+class Transform;
 struct DrawItem;
 
 enum class ShadowCastingMode { Off, On, ShadowsOnly };
@@ -113,4 +115,28 @@ private:
     int stillFrames_ = 0;
     bool boxless_ = false;  // no box kept for the transform when last asked
     std::uint64_t seenStamp_ = 0;
+
+    // For a renderer that keeps its box for its transform: a box around its world box kept in
+    // the space of the nearest ancestor that had moved when the cover was made (the frame: a
+    // car under its parts, a gondola under its seats, a rotor under its blades). While this
+    // transform and those between it and the frame are not written, the local box stays the
+    // same and the hierarchy holds, the frame carries the cover along, so a part that moves
+    // with it where no camera looks is hidden without its own matrix and box. A copy starts
+    // without one.
+    struct FrameCover {
+        bool valid = false;
+        bool used = false;  // hid or passed at least once since it was made
+        int misses = 0;     // covers in a row broken before their first use: makes wait
+        Ref<Transform> frame;
+        Bounds local;  // the local box it was made for
+        Bounds box;    // in the frame's space, grown
+        std::uint64_t tree = 0;  // Transform::hierarchyChanges() then
+        std::uint64_t rig = 0;   // the newest own write from this transform up to the frame
+    };
+    mutable FrameCover frameCover_;
+    // The world cover while the kept one holds (dropped, and false, once it does not).
+    bool FramedCover(Bounds& world) const;
+    // Makes one from the box just worked out, when an ancestor was written after transform
+    // version `since` (the last pass) and nothing below it was; `pass` counts the passes.
+    void KeepFramedCover(std::uint64_t since, std::uint64_t pass) const;
 };

@@ -4,41 +4,15 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CoverBoxes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 
 namespace {
 
-// The box around a box moved by `m`.
-Bounds MovedBox(const Bounds& b, const Matrix4x4& m) {
-    Bounds out;
-    out.center = m.MultiplyPoint3x4(b.center);
-    for (int row = 0; row < 3; ++row) {
-        out.extents[row] = std::fabs(m(row, 0)) * b.extents.x + std::fabs(m(row, 1)) * b.extents.y +
-                           std::fabs(m(row, 2)) * b.extents.z;
-    }
-    return out;
-}
-
-// Room added around a kept cover, so the rounding of two different ways of placing the same
-// boxes can never leave a box a hair outside: a millimetre and a ten-thousandth of its size.
-Bounds Grown(Bounds b) {
-    const Vector3 c = b.center, e = b.extents;
-    const float size = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) + std::max({e.x, e.y, e.z});
-    const float room = 1e-3f + size * 1e-4f;
-    b.extents += Vector3(room, room, room);
-    return b;
-}
-
-bool Holds(const Bounds& outer, const Bounds& inner) {
-    for (int a = 0; a < 3; ++a) {
-        if (!(outer.center[a] - outer.extents[a] <= inner.center[a] - inner.extents[a]) ||
-            !(outer.center[a] + outer.extents[a] >= inner.center[a] + inner.extents[a])) {
-            return false;
-        }
-    }
-    return true;
-}
+using CoverBoxes::Grown;
+using CoverBoxes::Holds;
+using CoverBoxes::Moved;
 
 Matrix4x4 Blend(const std::vector<Matrix4x4>& palette, const BoneWeight& w) {
     Matrix4x4 out = Matrix4x4::zero;
@@ -113,14 +87,14 @@ void SkinnedMeshRenderer::FindBoneParents() const {
     }
 }
 
+// Through the bones' own kept matrices: a bone's is its parent's times its local one, the
+// product this would make, so the bits are the same; and what hangs on the bones (eyes,
+// hats, a gun in the hand) then finds the matrices made, as the bones find those of theirs.
 void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
     FindBoneParents();
     out.resize(bones.size());
     for (const int i : boneOrder_) {
-        const Transform* bone = parentsFor_[static_cast<std::size_t>(i)];
-        const int p = parentIndex_[static_cast<std::size_t>(i)];
-        const Matrix4x4 local = Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
-        out[static_cast<std::size_t>(i)] = p >= 0 ? out[static_cast<std::size_t>(p)] * local : bone->localToWorldMatrix();
+        out[static_cast<std::size_t>(i)] = parentsFor_[static_cast<std::size_t>(i)]->localToWorldMatrix();
     }
 }
 
@@ -205,7 +179,7 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     if (!mesh_ || mesh_->vertexCount() == 0) return false;
     toWorld = Matrix4x4::identity;
     if (mesh_->boneWeights().size() != mesh_->vertices().size()) {
-        local = MovedBox(mesh_->bounds(), transform()->localToWorldMatrix());
+        local = Moved(mesh_->bounds(), transform()->localToWorldMatrix());
         return true;
     }
     // The boxes are a cache of the mesh; building them does not change what is drawn.
@@ -225,13 +199,13 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
         if (!boneUsed_[b]) continue;
         const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
         missing = missing || !bone;
-        const Bounds box = bone ? MovedBox(boneBoxes_[b], worlds[b])
-                                : MovedBox(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
+        const Bounds box = bone ? Moved(boneBoxes_[b], worlds[b])
+                                : Moved(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
         if (!any) local = box;
         else local.Encapsulate(box);
         any = true;
     }
-    if (!any) local = MovedBox(mesh_->bounds(), self);
+    if (!any) local = Moved(mesh_->bounds(), self);
     coverValid_ = false;
     if (any && !missing) KeepCover(local);  // a missing bone's vertices go with this object
     local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
@@ -265,10 +239,10 @@ void SkinnedMeshRenderer::KeepCover(const Bounds& box) const {
     Bounds kept = box;
     if (frame) {
         const Matrix4x4 toFrame = frame->localToWorldMatrix().inverse();
-        kept = Grown(MovedBox(box, toFrame));
+        kept = Grown(Moved(box, toFrame));
         // A frame squashed flat has no inverse: keep nothing unless the box comes back around.
         if (!std::isfinite(kept.center.magnitude()) || !std::isfinite(kept.extents.magnitude()) ||
-            !Holds(MovedBox(kept, frame->localToWorldMatrix()), box)) {
+            !Holds(Moved(kept, frame->localToWorldMatrix()), box)) {
             return;
         }
     }
@@ -294,7 +268,7 @@ bool SkinnedMeshRenderer::CoverBounds(Bounds& world) const {
     const Transform* frame = coverFrame_.get();
     if (!coverInWorld_ && !frame) return false;
     if (CoverRigVersion() != coverRig_) return false;
-    world = coverInWorld_ ? coverBox_ : Grown(MovedBox(coverBox_, frame->localToWorldMatrix()));
+    world = coverInWorld_ ? coverBox_ : Grown(Moved(coverBox_, frame->localToWorldMatrix()));
     world.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     return true;
 }

@@ -52,8 +52,8 @@ protected:
 private:
     // Per bone, the box (in the bone's space at bind time) of the vertices it moves.
     void BuildBoneBoxes();
-    // World matrices of the bones, each parent's reused for its children (a rig of 24
-    // bones costs 24 products, not one walk to the root per bone).
+    // World matrices of the bones, each parent's kept matrix reused for its children (a rig
+    // of 24 bones costs 24 products, not one walk to the root per bone).
     void BoneWorlds(std::vector<Matrix4x4>& out) const;
     void FindBoneParents() const;
     // The newest transform version among the bones (they move with their ancestors).

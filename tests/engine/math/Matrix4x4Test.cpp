@@ -63,6 +63,28 @@ TEST_P(TrsTest, decomposesBackIntoItsParts) {
     EXPECT_TRUE(Matrix4x4::TRS(m.GetPosition(), m.rotation(), m.lossyScale()) == m);
 }
 
+// Every moving transform builds one a frame and kept matrices are compared with fresh ones
+// to the bit, so TRS must give exactly the rotation matrix with its columns scaled and the
+// position put in, for a unit rotation and for one a little off unit length.
+TEST_P(TrsTest, isTheRotationScaledAndMovedToTheBit) {
+    const TrsCase& c = GetParam();
+    const Quaternion unit = Quaternion::Euler(c.euler);
+    const Quaternion off{unit.x * 1.001f, unit.y * 1.001f, unit.z * 1.001f, unit.w * 1.001f};
+    for (const Quaternion rot : {unit, off}) {
+        Matrix4x4 byHand = Matrix4x4::Rotate(rot);
+        for (int row = 0; row < 3; ++row) {
+            byHand(row, 0) *= c.scale.x;
+            byHand(row, 1) *= c.scale.y;
+            byHand(row, 2) *= c.scale.z;
+        }
+        byHand(0, 3) = c.pos.x;
+        byHand(1, 3) = c.pos.y;
+        byHand(2, 3) = c.pos.z;
+        const Matrix4x4 m = Matrix4x4::TRS(c.pos, rot, c.scale);
+        EXPECT_EQ(std::memcmp(m.m, byHand.m, sizeof m.m), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TrsTest, testing::ValuesIn(kTrs), RowName());
 
 TEST(Matrix4x4, isColumnMajorWithRowColAccess) {

@@ -35,6 +35,9 @@ Engine::Engine()
 Engine::~Engine() {
     Engine* previous = SetCurrent(this);
     DestroyAllObjects();
+    // While they die, lookups go through the map as they always did.
+    rememberServices_ = false;
+    serviceSlots_.clear();
     // Services go newest first, so a late one may still use an early one while it dies.
     while (!serviceOrder_.empty()) {
         serviceOrder_.pop_back();
@@ -82,6 +85,18 @@ void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
 void Engine::AddService(std::type_index type, std::shared_ptr<void> s) {
     services_[type] = s;
     serviceOrder_.push_back(std::move(s));
+    serviceSlots_.clear();  // a type given a new service is looked up afresh
+}
+
+std::size_t Engine::NewServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
+void Engine::RememberService(std::size_t slot, void* service) const {
+    if (!rememberServices_ || !service) return;
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = service;
 }
 
 std::size_t Engine::NewLocalSlot() { return gNextLocalSlot.fetch_add(1); }

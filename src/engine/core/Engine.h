@@ -75,8 +75,16 @@ public:
     }
     template <class T>
     T* FindService() const {
+        // Found by the type's own small number once the map has answered: the render, physics
+        // and HUD services are reached many thousand times a frame.
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < serviceSlots_.size()) {
+            if (void* v = serviceSlots_[slot]) return static_cast<T*>(v);
+        }
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end()) return nullptr;
+        RememberService(slot, it->second.get());
+        return static_cast<T*>(it->second.get());
     }
 
     // Storage behind ContextLocal<T>: one value per key per context. `slot` is the key's own
@@ -111,6 +119,13 @@ public:
     void DestroyAllObjects();
 
 private:
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NewServiceSlot();
+        return slot;
+    }
+    static std::size_t NewServiceSlot();
+    void RememberService(std::size_t slot, void* service) const;
     void AddService(std::type_index type, std::shared_ptr<void> s);
     void* MakeLocal(const void* key, std::size_t slot, std::shared_ptr<void> (*make)());
     void RunFixedSteps();
@@ -126,6 +141,8 @@ private:
     std::vector<EngineSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
+    mutable std::vector<void*> serviceSlots_;  // by ServiceSlot: the services services_ holds
+    bool rememberServices_ = true;             // off while the context tears down
     std::unordered_map<const void*, std::shared_ptr<void>> locals_;  // owns them
     std::vector<void*> localSlots_;  // by ContextLocal slot: the values locals_ holds
     std::int64_t liveObjects_ = 0;

@@ -74,6 +74,43 @@ TEST(ContextLocals, keysMadeAtRunTimeEachGetTheirOwnValue) {
     EXPECT_EQ(gCount.get(), -1);
 }
 
+// Services are found by a number of their type's once the context has made them: each context
+// must still reach its own, and a context made after another died must make fresh ones.
+struct Tally {
+    int value = 0;
+};
+TEST(ContextServices, eachContextReachesItsOwnAndALaterContextStartsFresh) {
+    Engine a;
+    Engine b;
+    Tally* inA = nullptr;
+    {
+        Engine::Scope scope(a);
+        EXPECT_EQ(a.FindService<Tally>(), nullptr) << "none until first asked for";
+        inA = &a.Service<Tally>();
+        inA->value = 3;
+    }
+    for (int round = 0; round < 3; ++round) {
+        {
+            Engine::Scope scope(b);
+            EXPECT_NE(&b.Service<Tally>(), inA);
+            b.Service<Tally>().value = 7;
+        }
+        {
+            Engine::Scope scope(a);
+            EXPECT_EQ(a.FindService<Tally>(), inA);
+            EXPECT_EQ(a.Service<Tally>().value, 3);
+        }
+        EXPECT_EQ(b.FindService<Tally>()->value, 7);
+    }
+    for (int round = 0; round < 4; ++round) {
+        auto e = std::make_unique<Engine>();
+        Engine::Scope scope(*e);
+        EXPECT_EQ(e->FindService<Tally>(), nullptr) << "round " << round;
+        EXPECT_EQ(e->Service<Tally>().value, 0) << "round " << round;
+        e->Service<Tally>().value = 40 + round;
+    }
+}
+
 TEST(ContextLocals, twoThreadsWithTheirOwnContextsNeverSeeEachOthersValues) {
     std::latch start(2);
     bool okA = true, okB = true;

@@ -23,6 +23,7 @@
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
 #include "PoseBits.h"
+#include "SaloonCourse.h"
 
 // Wheels, rims, hubs and arms leave a transform unwritten when it would get the bits it holds.
 // Each row runs a saloon through a script twice, in fresh engines: writing every time (as the
@@ -33,13 +34,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct Saloons {
-    GameObject* car = nullptr;
-    GameObject* other = nullptr;  // a second, parked saloon
-    GameObject* crate = nullptr;  // a loose box some rows throw
-    std::vector<DriveForce*> drives;
-    VehicleParent* vp = nullptr;
-};
+using Saloons = SaloonCourse;
 
 struct PoseCase {
     const char* name;
@@ -47,12 +42,7 @@ struct PoseCase {
     std::function<void(Saloons&, int step)> script;
 };
 
-void Drive(Saloons& s, float rpm, float torque) {
-    for (DriveForce* d : s.drives) {
-        d->rpm = rpm;
-        d->torque = torque;
-    }
-}
+void Drive(Saloons& s, float rpm, float torque) { s.Drive(rpm, torque); }
 
 using PoseBits::Add;
 
@@ -79,18 +69,7 @@ Trace RunCase(const PoseCase& c, bool skip) {
     {
         Engine engine;
         Engine::Scope scope(engine);
-        Debug::SetEcho(false);
-        Time::SetFixedDeltaTime(kStep);
-        VehicleGlobals::Build(true);
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({400, 1, 400}); });
-        Saloons s;
-        s.car = Saloon::Build({0, 0.8f, 0}, 0.f, {.drivetrain = false});
-        s.other = Saloon::Build({6, 0.8f, 0}, 90.f, {.drivetrain = false});
-        s.vp = s.car->GetComponent<VehicleParent>();
-        for (Suspension* sus : s.car->GetComponentsInChildren<Suspension>())
-            s.drives.push_back(sus->gameObject()->GetComponent<DriveForce>());
+        Saloons s = SaloonCourse::Build(kStep, {6, 0.8f, 0}, 90.f);
         std::vector<const Transform*> parts;
         for (GameObject* car : {s.car, s.other}) {
             for (const Wheel* w : car->GetComponentsInChildren<Wheel>()) {

@@ -21,6 +21,7 @@
 #include "vehicles/VehicleParent.h"
 #include "vehicles/Wheel.h"
 #include "PoseBits.h"
+#include "SaloonCourse.h"
 
 // A wheel's ground ray passes through its own car's body instead of hitting it and dropping
 // the hit. Each row drives a saloon over a course twice, in fresh engines, casting against
@@ -31,12 +32,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-struct Course {
-    GameObject* car = nullptr;
-    GameObject* other = nullptr;  // a second saloon the first may run into
-    std::vector<DriveForce*> drives;
-    VehicleParent* vp = nullptr;
-};
+using Course = SaloonCourse;
 
 struct CastCase {
     const char* name;
@@ -45,12 +41,7 @@ struct CastCase {
     std::function<void(Course&, int step)> script;
 };
 
-void Drive(Course& c, float rpm, float torque) {
-    for (DriveForce* d : c.drives) {
-        d->rpm = rpm;
-        d->torque = torque;
-    }
-}
+void Drive(Course& c, float rpm, float torque) { c.Drive(rpm, torque); }
 
 void Box(const char* name, Vector3 at, Vector3 size, float pitch = 0.f) {
     GameObject* go = GameObject::Create(name);
@@ -91,16 +82,7 @@ Trace RunCase(const CastCase& c, bool pastOwnBody) {
     {
         Engine engine;
         Engine::Scope scope(engine);
-        Debug::SetEcho(false);
-        Time::SetFixedDeltaTime(kStep);
-        VehicleGlobals::Build(true);
-        Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
-        Course s;
-        s.car = Saloon::Build({0, 0.8f, 0}, 0.f, {.drivetrain = false});
-        s.other = Saloon::Build({0.6f, 0.8f, 40}, 90.f, {.drivetrain = false});
-        s.vp = s.car->GetComponent<VehicleParent>();
-        for (Suspension* sus : s.car->GetComponentsInChildren<Suspension>())
-            s.drives.push_back(sus->gameObject()->GetComponent<DriveForce>());
+        Course s = SaloonCourse::Build(kStep, {0.6f, 0.8f, 40}, 90.f);
         if (c.build) c.build(s);
         const Vector3 start = s.car->transform()->position();
         for (int i = 0; i < c.steps; ++i) {

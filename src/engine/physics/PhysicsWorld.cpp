@@ -267,7 +267,7 @@ int PhysicsWorld::keptBoxes() const {
     return static_cast<const KeptBoxBroadphase&>(*broadphase_).kept;
 }
 
-std::uint64_t PhysicsWorld::BroadphaseDigest() const {
+std::uint64_t PhysicsWorld::Digest() const {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
@@ -278,7 +278,14 @@ std::uint64_t PhysicsWorld::BroadphaseDigest() const {
     const auto& bp = static_cast<const btDbvtBroadphase&>(*broadphase_);
     const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        const btCollisionObject* o = objects[i];
+        const btTransform& t = o->getWorldTransform();
+        mixVec(t.getOrigin());
+        for (int r = 0; r < 3; ++r) mixVec(t.getBasis()[r]);
+        mixInt(o->getActivationState());
+        const float rested = o->getDeactivationTime();
+        mix(&rested, sizeof rested);
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
         if (!proxy) continue;
         mixInt(proxy->m_uniqueId);
         mixInt(proxy->stage);

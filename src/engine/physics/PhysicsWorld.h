@@ -120,9 +120,10 @@ public:
     // awake box is worked out again and every overlap goes through Bullet's pair test.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
-    // A hash of the broadphase's state: each proxy's box, tree leaf and stage, the order of the
-    // stage lists and of the pair cache. Two worlds fed alike end with the same one.
-    std::uint64_t BroadphaseDigest() const;
+    // A digest of what Bullet holds, in its own order: each object's frame and activation (and
+    // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
+    // lists and of the pair cache. Two runs that should leave Bullet alike compare these.
+    std::uint64_t Digest() const;
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
     int bodyCount() const;
@@ -136,10 +137,6 @@ public:
         const Below& b = BelowOf(t);
         return {b.colliders, b.bodies};
     }
-    // A digest of what Bullet holds: each object's frame, broadphase box and activation (and
-    // the time it has rested), in Bullet's own order. Two runs that should leave Bullet alike
-    // compare these.
-    std::uint64_t Fingerprint() const;
     // Touching pairs kept from the last step: only those where a side hears contacts.
     int touchingPairCount() const { return static_cast<int>(touching_.size()); }
 

@@ -9,7 +9,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -692,32 +691,4 @@ void PhysicsWorld::StoodStill(const Transform& t) {
     // visited the written ones in the order written, and a write left out has no place in
     // that order; only the broadphase's insertion order can tell the two apart.)
     stoodStill_ = true;
-}
-
-// ---- digest --------------------------------------------------------------------------------
-
-std::uint64_t PhysicsWorld::Fingerprint() const {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits
-    auto mix = [&h](float f) {
-        h ^= std::bit_cast<std::uint32_t>(f);
-        h *= 1099511628211ull;
-    };
-    auto mixVec = [&mix](const btVector3& v) {
-        for (int i = 0; i < 3; ++i) mix(v[i]);
-    };
-    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* o = objects[i];
-        const btTransform& t = o->getWorldTransform();
-        mixVec(t.getOrigin());
-        for (int r = 0; r < 3; ++r) mixVec(t.getBasis()[r]);
-        h ^= static_cast<std::uint64_t>(o->getActivationState());
-        h *= 1099511628211ull;
-        mix(o->getDeactivationTime());
-        if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
-            mixVec(p->m_aabbMin);
-            mixVec(p->m_aabbMax);
-        }
-    }
-    return h;
 }

@@ -215,7 +215,7 @@ StepsSeen Simulate(const KeptRow& row, bool keep) {
     for (int i = 0; i < 40; ++i) {
         s.act(i);
         e.Step(0.02f);
-        std::uint64_t h = PhysicsWorld::Get().BroadphaseDigest();
+        std::uint64_t h = PhysicsWorld::Get().Digest();
         for (Transform* t : s.watched) {
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();

@@ -131,7 +131,7 @@ protected:
             }
             Engine::Get().Step(0.02f);
             out.crateAwakeAfter = !crateBody->IsSleeping();
-            out.bullet = PhysicsWorld::Get().Fingerprint();
+            out.bullet = PhysicsWorld::Get().Digest();
             writer->writes = 0;
             for (int s = 0; s < 40; ++s) Engine::Get().Step(0.02f);
 

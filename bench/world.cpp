@@ -3,7 +3,8 @@
 // cold (an empty data folder: the tiles are baked) and cached (the tiles read back), in wall
 // time and in CPU over every thread; the CPU a whole launch of the game spends up to its
 // tenth world frame (a child process, cold and cached); the game thread's cost of a steady
-// frame with the player standing idle (headless, no renderer); and, on the GL ES renderer at
+// frame with the player standing idle (headless, no renderer), in the peopled city and with
+// its people and traffic taken out; and, on the GL ES renderer at
 // 1280 x 720 (Mesa's software renderer on machines without a GPU), the draw calls and
 // milliseconds per frame looking up the busiest street: the avenue through downtown past the
 // park, at eye height, at the game's default quality level, with the game thread's CPU

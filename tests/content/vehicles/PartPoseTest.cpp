@@ -34,15 +34,11 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-using Saloons = SaloonCourse;
-
 struct PoseCase {
     const char* name;
     int steps;
-    std::function<void(Saloons&, int step)> script;
+    std::function<void(SaloonCourse&, int step)> script;
 };
-
-void Drive(Saloons& s, float rpm, float torque) { s.Drive(rpm, torque); }
 
 using PoseBits::Add;
 
@@ -69,7 +65,7 @@ Trace RunCase(const PoseCase& c, bool skip) {
     {
         Engine engine;
         Engine::Scope scope(engine);
-        Saloons s = SaloonCourse::Build(kStep, {6, 0.8f, 0}, 90.f);
+        SaloonCourse s = SaloonCourse::Build(kStep, {6, 0.8f, 0}, 90.f);
         std::vector<const Transform*> parts;
         for (GameObject* car : {s.car, s.other}) {
             for (const Wheel* w : car->GetComponentsInChildren<Wheel>()) {
@@ -101,27 +97,27 @@ Trace RunCase(const PoseCase& c, bool skip) {
 }
 
 const PoseCase kCases[] = {
-    {"parkedCarsSettle", 300, [](Saloons&, int) {}},
+    {"parkedCarsSettle", 300, [](SaloonCourse&, int) {}},
     // Bodies held where they stand with their wheels still running (a car on a lift).
     {"heldBodiesKeepTheirParts", 150,
-     [](Saloons& s, int i) {
+     [](SaloonCourse& s, int i) {
          if (i != 60) return;
          s.car->GetComponent<Rigidbody>()->SetIsKinematic(true);
          s.other->GetComponent<Rigidbody>()->SetIsKinematic(true);
      }},
     {"drivingOffAndBraking", 300,
-     [](Saloons& s, int i) {
-         Drive(s, i < 150 ? 2500.f : 0.f, i < 150 ? 0.06f : 0.f);
+     [](SaloonCourse& s, int i) {
+         s.Drive(i < 150 ? 2500.f : 0.f, i < 150 ? 0.06f : 0.f);
          s.vp->SetBrake(i < 150 ? 0.f : 1.f);
      }},
     {"steeringWhileDriving", 260,
-     [](Saloons& s, int i) {
-         Drive(s, 1500.f, 0.05f);
+     [](SaloonCourse& s, int i) {
+         s.Drive(1500.f, 0.05f);
          s.vp->SetSteer(i < 120 ? 0.8f : -0.5f);
      }},
-    {"steeredWhileParked", 240, [](Saloons& s, int i) { s.vp->SetSteer(i < 100 ? 1.f : 0.f); }},
+    {"steeredWhileParked", 240, [](SaloonCourse& s, int i) { s.vp->SetSteer(i < 100 ? 1.f : 0.f); }},
     {"parkedCarHitByACrate", 320,
-     [](Saloons& s, int i) {
+     [](SaloonCourse& s, int i) {
          if (i != 200) return;
          s.crate = GameObject::Create("Crate");
          s.crate->transform()->SetPosition({6, 1.2f, -5});
@@ -132,11 +128,11 @@ const PoseCase kCases[] = {
          });
      }},
     {"damagedRimsWobble", 260,
-     [](Saloons& s, int i) {
+     [](SaloonCourse& s, int i) {
          if (i == 0) {
              for (Wheel* w : s.car->GetComponentsInChildren<Wheel>()) w->damage = 4.f;
          }
-         Drive(s, i < 150 ? 800.f : 0.f, 0.04f);
+         s.Drive(i < 150 ? 800.f : 0.f, 0.04f);
      }},
 };
 

@@ -32,16 +32,12 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-using Course = SaloonCourse;
-
 struct CastCase {
     const char* name;
     int steps;
-    std::function<void(Course&)> build;  // obstacles on the ground
-    std::function<void(Course&, int step)> script;
+    std::function<void(SaloonCourse&)> build;  // obstacles on the ground
+    std::function<void(SaloonCourse&, int step)> script;
 };
-
-void Drive(Course& c, float rpm, float torque) { c.Drive(rpm, torque); }
 
 void Box(const char* name, Vector3 at, Vector3 size, float pitch = 0.f) {
     GameObject* go = GameObject::Create(name);
@@ -82,7 +78,7 @@ Trace RunCase(const CastCase& c, bool pastOwnBody) {
     {
         Engine engine;
         Engine::Scope scope(engine);
-        Course s = SaloonCourse::Build(kStep, {0.6f, 0.8f, 40}, 90.f);
+        SaloonCourse s = SaloonCourse::Build(kStep, {0.6f, 0.8f, 40}, 90.f);
         if (c.build) c.build(s);
         const Vector3 start = s.car->transform()->position();
         for (int i = 0; i < c.steps; ++i) {
@@ -104,24 +100,24 @@ Trace RunCase(const CastCase& c, bool pastOwnBody) {
 
 const CastCase kCases[] = {
     {"straightCourse", 300, nullptr,
-     [](Course& s, int i) {
-         Drive(s, i < 200 ? 2500.f : 0.f, i < 200 ? 0.06f : 0.f);
+     [](SaloonCourse& s, int i) {
+         s.Drive(i < 200 ? 2500.f : 0.f, i < 200 ? 0.06f : 0.f);
          s.vp->SetBrake(i < 200 ? 0.f : 1.f);
      }},
     {"slalom", 320, nullptr,
-     [](Course& s, int i) {
-         Drive(s, 1800.f, 0.05f);
+     [](SaloonCourse& s, int i) {
+         s.Drive(1800.f, 0.05f);
          s.vp->SetSteer((i / 60) % 2 == 0 ? 0.7f : -0.7f);
      }},
     // A kerb across the way, then a ramp the car leaves the ground from.
     {"overAKerbAndARamp", 360,
-     [](Course&) {
+     [](SaloonCourse&) {
          Box("Kerb", {0, 0.07f, 8}, {12, 0.14f, 0.4f});
          Box("Ramp", {0, 0.35f, 22}, {12, 0.2f, 6}, -12.f);
      },
-     [](Course& s, int i) { Drive(s, i < 260 ? 2500.f : 0.f, i < 260 ? 0.07f : 0.f); }},
+     [](SaloonCourse& s, int i) { s.Drive(i < 260 ? 2500.f : 0.f, i < 260 ? 0.07f : 0.f); }},
     // Straight into the other saloon: wheels meet a moving body under them.
-    {"intoAnotherCar", 320, nullptr, [](Course& s, int) { Drive(s, 3000.f, 0.08f); }},
+    {"intoAnotherCar", 320, nullptr, [](SaloonCourse& s, int) { s.Drive(3000.f, 0.08f); }},
 };
 
 class WheelCastTest : public testing::TestWithParam<CastCase> {};

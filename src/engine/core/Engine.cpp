@@ -39,7 +39,16 @@ Engine::~Engine() {
     rememberServices_ = false;
     serviceSlots_.clear();
     // Services go newest first, so a late one may still use an early one while it dies.
+    // The map holds each one too: take it out of the map first, or nothing would die
+    // until the map is cleared, in the map's own order.
     while (!serviceOrder_.empty()) {
+        const void* dying = serviceOrder_.back().get();
+        for (auto it = services_.begin(); it != services_.end(); ++it) {
+            if (it->second.get() == dying) {
+                services_.erase(it);
+                break;
+            }
+        }
         serviceOrder_.pop_back();
     }
     services_.clear();

@@ -111,6 +111,59 @@ TEST(ContextServices, eachContextReachesItsOwnAndALaterContextStartsFresh) {
     }
 }
 
+// Services die newest first when their context goes, each while every older one can still
+// be found (a late service may use an early one as it shuts down) and no newer one can.
+std::vector<int> gDeaths;
+std::vector<std::string> gDeathFaults;
+
+template <int N>
+struct Ordered;
+
+template <int N>
+void CheckOthersAt(int dying);
+
+template <int N>
+struct Ordered {
+    ~Ordered() {
+        gDeaths.push_back(N);
+        CheckOthersAt<0>(N);
+    }
+};
+
+template <int N>
+void CheckOthersAt(int dying) {
+    if constexpr (N < 8) {
+        Engine& e = Engine::Get();
+        const bool found = e.FindService<Ordered<N>>() != nullptr;
+        if (N < dying && !found) {
+            gDeathFaults.push_back(std::to_string(dying) + " dies after older " + std::to_string(N));
+        }
+        if (N > dying && found) {
+            gDeathFaults.push_back(std::to_string(dying) + " dies before newer " + std::to_string(N));
+        }
+        CheckOthersAt<N + 1>(dying);
+    }
+}
+
+TEST(ContextServices, dieNewestFirstWhileTheOlderOnesCanStillBeFound) {
+    gDeaths.clear();
+    gDeathFaults.clear();
+    {
+        Engine e;
+        Engine::Scope scope(e);
+        e.Service<Ordered<0>>();
+        e.Service<Ordered<1>>();
+        e.Service<Ordered<2>>();
+        e.Service<Ordered<3>>();
+        e.Service<Ordered<4>>();
+        e.Service<Ordered<5>>();
+        e.Service<Ordered<6>>();
+        e.Service<Ordered<7>>();
+    }
+    EXPECT_EQ(gDeaths, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_TRUE(gDeathFaults.empty()) << gDeathFaults.front();
+}
+
 TEST(ContextLocals, twoThreadsWithTheirOwnContextsNeverSeeEachOthersValues) {
     std::latch start(2);
     bool okA = true, okB = true;

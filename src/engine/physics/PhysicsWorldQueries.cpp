@@ -387,6 +387,68 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     return out;
 }
 
+namespace {
+
+// Rays no longer than this (a wheel's, a foot's) look for their candidates by box: a box test
+// of a tree node costs less than a ray test, and so short a ray's box holds little else.
+constexpr float kShortRay = 4.f;  // metres
+
+// Bullet's ray test, with its walk of the broadphase trees made by boxes: the nodes whose
+// boxes meet the ray's (a little wider, for rounding) hold every node Bullet's ray walk
+// visits, in the same order, and each leaf then takes Bullet's very ray test of its box, so
+// exactly the leaves Bullet would try are tried, in Bullet's order.
+void ShortRayTest(const btDbvtBroadphase& broadphase, btVector3 from, btVector3 to,
+                  btCollisionWorld::RayResultCallback& cb) {
+    constexpr btScalar kRoom = 0.01f;  // metres
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 room(kRoom, kRoom, kRoom);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - room, hi + room);
+    // The leaf test's terms, worked out as Bullet's ray test works them out.
+    btVector3 rayDir = to - from;
+    rayDir.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+    unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+    const btScalar lambdaMax = rayDir.dot(to - from);
+    const btVector3 zero(0, 0, 0);
+    btTransform fromFrame, toFrame;
+    fromFrame.setIdentity();
+    fromFrame.setOrigin(from);
+    toFrame.setIdentity();
+    toFrame.setOrigin(to);
+    thread_local std::vector<const btDbvtNode*> stack;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const btVector3 bounds[2] = {node->volume.Mins() - zero, node->volume.Maxs() - zero};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            // As Bullet's ray test: nothing is nearer than a hit at the very start.
+            if (cb.m_closestHitFraction == 0.f) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, obj, obj->getCollisionShape(),
+                                            obj->getWorldTransform(), cb);
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, int layerMask,
                                                 bool hitTriggers, const Rigidbody* skipped,
@@ -400,7 +462,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     cb.triggers = hitTriggers;
     cb.skipped = skipped;
     cb.outside = outside;
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    if (quickMeshes_ && length <= kShortRay) {
+        ShortRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, cb);
+    } else {
+        world_->rayTest(from, to, cb);
+    }
     if (cb.startHits) {
         // Rare: the ray starts inside something; the full cast drops what holds the origin.
         auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers, skipped);

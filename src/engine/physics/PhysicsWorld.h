@@ -116,8 +116,11 @@ public:
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,
-    // and sphere overlaps test triangle meshes triangle by triangle themselves. Off, every
-    // awake box is worked out again and every overlap goes through Bullet's pair test.
+    // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
+    // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
+    // by box, and a controller making the move it made last against an unchanged world
+    // answers from that move. Off, every awake box is worked out again, every overlap goes
+    // through Bullet's pair test, every ray through Bullet's ray test and every move is made.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and

@@ -4,6 +4,10 @@
 // query first brings Bullet up to date with the scene, filters by layer mask (each collider's
 // own layer) and by the trigger rule, and returns its hits in a stable order: by distance,
 // then by the colliders' creation order.
+//
+// Sections: hit callbacks and the sphere-mesh test; rays (with the short rays' box walk);
+// sphere casts and overlaps; the character controller's sweeps, push-out, surface ray and
+// the print of what they read.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/SphereTriangleDetector.h>

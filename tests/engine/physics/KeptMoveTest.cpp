@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GridMesh.h"
 #include "PhysicsFixture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
@@ -73,19 +74,8 @@ GameObject* Ground(float top = 0.f) { return Slab("Ground", {0, top - 0.5f, 0}, 
 
 // A street of 1 m cells as one triangle mesh, its top at y = 0 (the city's ground is meshes).
 GameObject* Street() {
-    auto mesh = std::make_shared<PhysicsMesh>();
     constexpr int n = 8;
-    for (int z = 0; z <= n; ++z) {
-        for (int x = 0; x <= n; ++x)
-            mesh->vertices.push_back({static_cast<float>(x - n / 2), 0.f, static_cast<float>(z - n / 2)});
-    }
-    for (int z = 0; z < n; ++z) {
-        for (int x = 0; x < n; ++x) {
-            const int a = z * (n + 1) + x;
-            const int b = a + 1, c = a + n + 1, d = c + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
-        }
-    }
+    auto mesh = GridMesh(n, [](int, int) { return 0.f; }, {-n / 2.f, 0, -n / 2.f});
     GameObject* go = GameObject::Create("Street");
     go->AddComponent<MeshCollider>([mesh](MeshCollider& m) { m.SetSharedMesh(mesh); });
     return go;

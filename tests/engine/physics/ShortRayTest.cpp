@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GridMesh.h"
 #include "PhysicsFixture.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,20 +22,7 @@ namespace {
 
 // A 6 x 6 grid of 1 m cells, its heights rising and falling.
 std::shared_ptr<PhysicsMesh> Bumps() {
-    auto mesh = std::make_shared<PhysicsMesh>();
-    constexpr int n = 6;
-    for (int z = 0; z <= n; ++z) {
-        for (int x = 0; x <= n; ++x)
-            mesh->vertices.push_back({static_cast<float>(x), (x + z) % 2 ? 0.3f : 0.f, static_cast<float>(z)});
-    }
-    for (int z = 0; z < n; ++z) {
-        for (int x = 0; x < n; ++x) {
-            const int a = z * (n + 1) + x;
-            const int b = a + 1, c = a + n + 1, d = c + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
-        }
-    }
-    return mesh;
+    return GridMesh(6, [](int x, int z) { return (x + z) % 2 ? 0.3f : 0.f; });
 }
 
 enum class Past { Nothing, TheCarsTree };

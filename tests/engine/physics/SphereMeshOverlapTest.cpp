@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GridMesh.h"
 #include "PhysicsFixture.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
@@ -19,21 +20,7 @@ namespace {
 // An n x n grid of 1 m cells, its heights rising and falling, so the spheres meet faces,
 // ridges, valleys and corners.
 std::shared_ptr<PhysicsMesh> Bumps(int n) {
-    auto mesh = std::make_shared<PhysicsMesh>();
-    for (int z = 0; z <= n; ++z) {
-        for (int x = 0; x <= n; ++x) {
-            const float y = ((x + z) % 2 ? 0.35f : 0.f) + (x % 3 == 0 ? -0.2f : 0.f);
-            mesh->vertices.push_back({static_cast<float>(x), y, static_cast<float>(z)});
-        }
-    }
-    for (int z = 0; z < n; ++z) {
-        for (int x = 0; x < n; ++x) {
-            const int a = z * (n + 1) + x;
-            const int b = a + 1, c = a + n + 1, d = c + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
-        }
-    }
-    return mesh;
+    return GridMesh(n, [](int x, int z) { return ((x + z) % 2 ? 0.35f : 0.f) + (x % 3 == 0 ? -0.2f : 0.f); });
 }
 
 enum class Layout { NearTheSurface, OnTheVertices, Grazing, Large, Tiny, Hovering, HoveringLow };

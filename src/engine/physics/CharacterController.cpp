@@ -60,8 +60,9 @@ bool Finite(Vector3 v) {
 // One Move: the capsule's centre walked through the passes, the sides touched and the hits.
 class Mover {
 public:
-    Mover(CharacterController& cc, PhysicsWorld& world, float halfHeight)
-        : cc_(cc), world_(world), halfHeight_(halfHeight) {
+    Mover(CharacterController& cc, PhysicsWorld& world, float halfHeight,
+          PhysicsWorld::ControllerTrail* trail)
+        : cc_(cc), world_(world), halfHeight_(halfHeight), trail_(trail) {
         skin_ = std::max(kLeastSkin, cc.skinWidth);
         step_ = std::max(0.f, cc.stepOffset);
         cosLimit_ = std::cos(std::clamp(cc.slopeLimit, 0.f, 90.f) * Mathf::Deg2Rad);
@@ -123,7 +124,7 @@ private:
         const float length = motion.magnitude();
         if (length < kTiny) return std::nullopt;
         const Vector3 dir = motion / length;
-        auto hit = world_.SweepController(cc_, c, dir, length + skin_);
+        auto hit = world_.SweepController(cc_, c, dir, length + skin_, trail_);
         if (!hit) {
             c += motion;
             return std::nullopt;
@@ -185,7 +186,7 @@ private:
     // Landed on: the face under the touching point decides (so a step's edge reads as its
     // flat top, and a slope as itself).
     bool Standable(const PhysicsWorld::ControllerHit& hit, Vector3 centre) {
-        const auto face = world_.SurfaceNormalBelow(*hit.collider, hit.point, centre);
+        const auto face = world_.SurfaceNormalBelow(*hit.collider, hit.point, centre, trail_);
         return Walkable(face.value_or(hit.normal));
     }
 
@@ -207,6 +208,7 @@ private:
     CharacterController& cc_;
     PhysicsWorld& world_;
     float halfHeight_;
+    PhysicsWorld::ControllerTrail* trail_;
     float skin_ = 0.f, step_ = 0.f, cosLimit_ = 0.f;
     float feetY_ = 0.f;
     CollisionFlags flags_ = CollisionFlags::None;
@@ -240,9 +242,35 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             height_ * std::abs(t->lossyScale().y),
             2.f * radius_ * std::max(std::abs(t->lossyScale().x), std::abs(t->lossyScale().z))) *
         0.5f;
-    Mover mover(*this, *world, halfHeight);
-    const Vector3 from = start + world->ControllerPushOut(*this, start);
-    const Vector3 end = mover.Run(from, motion, isGrounded());
+    KeptMove& k = kept_;
+    if (!SameMove(k, *world, start, motion, halfHeight)) {
+        k.valid = false;
+        PhysicsWorld::ControllerTrail trail;
+        Mover mover(*this, *world, halfHeight, &trail);
+        const Vector3 from = start + world->ControllerPushOut(*this, start, &trail);
+        k.end = mover.Run(from, motion, isGrounded());
+        k.flags = mover.flags();
+        k.hits = mover.hits();
+        // Kept only when no answer hung on the order Bullet met things in.
+        if (world->shortcuts() && !trail.tied) {
+            k.valid = true;
+            k.start = start;
+            k.motion = motion;
+            k.grounded = isGrounded();
+            k.halfHeight = halfHeight;
+            k.skinWidth = skinWidth;
+            k.stepOffset = stepOffset;
+            k.slopeLimit = slopeLimit;
+            k.trail = trail;
+            world->ControllerPrint(*this, trail, k.print);
+        }
+    } else {
+        ++k.count;
+    }
+    // Copies: a hit's callback may move this controller again.
+    const Vector3 end = k.end;
+    const CollisionFlags flags = k.flags;
+    const std::vector<ControllerColliderHit> hits = k.hits;
     // Standing still, the move ends where it began to the bit: writing that again would
     // only make everything kept against this transform (and all below it) redo its work.
     const Vector3 to = t->position() + (end - start);
@@ -253,11 +281,24 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     }
     // The hits are heard while velocity and the flags still tell of the move before, so a
     // controller that just ran into something still reads the speed it hit it with.
-    SendHits(mover.hits());
+    SendHits(hits);
     const float dt = Time::deltaTime();
     velocity_ = dt > 0.f ? (end - start) / dt : Vector3::zero;
-    flags_ = mover.flags();
+    flags_ = flags;
     return flags_;
+}
+
+bool CharacterController::SameMove(const KeptMove& k, PhysicsWorld& world, Vector3 start,
+                                   Vector3 motion, float halfHeight) {
+    if (!k.valid || !world.shortcuts()) return false;
+    if (!SameBits(k.start, start) || !SameBits(k.motion, motion) ||
+        k.grounded != isGrounded() || !SameBits(k.halfHeight, halfHeight) ||
+        !SameBits(k.skinWidth, skinWidth) || !SameBits(k.stepOffset, stepOffset) ||
+        !SameBits(k.slopeLimit, slopeLimit)) {
+        return false;
+    }
+    world.ControllerPrint(*this, k.trail, kept_.scratch);
+    return kept_.scratch == k.print;
 }
 
 // ---- hits ----------------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ResetOnCopy.h"
 
 class CharacterController final : public Collider {
 public:
@@ -43,6 +45,8 @@ public:
     bool isGrounded() const { return HasAny(flags_, CollisionFlags::Below); }
     // Metres per second the last Move went, over the frame time it was made in.
     Vector3 velocity() const { return velocity_; }
+    // Moves answered from the move before (see KeptMove), for tests.
+    int movesKept() const { return kept_.count; }
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(Vector3 scale, bool partOfBody) const override;
@@ -51,8 +55,29 @@ protected:
 private:
     void SendHits(const std::vector<ControllerColliderHit>& hits);
 
+    // The last move worked out in full, with what it read of the world. A player standing
+    // still makes the very same move against the very same ground every step: when the move
+    // starts from the same place to the bit with the same settings, and everything in the box
+    // its queries covered is as it was (PhysicsWorld::ControllerPrint), it ends the same.
+    struct KeptMove {
+        bool valid = false;
+        Vector3 start, motion;
+        bool grounded = false;
+        float halfHeight = 0.f, skinWidth = 0.f, stepOffset = 0.f, slopeLimit = 0.f;
+        PhysicsWorld::ControllerTrail trail;
+        std::vector<std::uint64_t> print;
+        Vector3 end;
+        CollisionFlags flags = CollisionFlags::None;
+        std::vector<ControllerColliderHit> hits;
+        std::vector<std::uint64_t> scratch;  // the print taken to compare
+        int count = 0;
+    };
+    bool SameMove(const KeptMove& k, PhysicsWorld& world, Vector3 start, Vector3 motion,
+                  float halfHeight);
+
     float height_ = 2.f;
     float radius_ = 0.5f;
     CollisionFlags flags_ = CollisionFlags::None;
     Vector3 velocity_;
+    ResetOnCopy<KeptMove> kept_;
 };

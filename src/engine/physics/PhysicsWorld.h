@@ -116,8 +116,11 @@ public:
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,
-    // and sphere overlaps test triangle meshes triangle by triangle themselves. Off, every
-    // awake box is worked out again and every overlap goes through Bullet's pair test.
+    // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
+    // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
+    // by box, and a controller making the move it made last against an unchanged world
+    // answers from that move. Off, every awake box is worked out again, every overlap goes
+    // through Bullet's pair test, every ray through Bullet's ray test and every move is made.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
@@ -171,15 +174,34 @@ public:
         Vector3 normal;        // unit, facing against `dir`
         Collider* collider = nullptr;
     };
+    // What a controller's move read of the world: the box round every sweep, overlap and ray
+    // it made, and whether an answer there hung on the order Bullet met candidates in (two
+    // colliders at the very same distance or depth), which a kept answer could not repeat.
+    struct ControllerTrail {
+        Vector3 lo, hi;
+        bool any = false;
+        bool tied = false;
+        void Add(Vector3 a, Vector3 b);  // the box with corners a and b
+    };
+    // The three take an optional trail to widen by what they read.
     std::optional<ControllerHit> SweepController(const CharacterController& cc, Vector3 centre,
-                                                 Vector3 dir, float distance);
+                                                 Vector3 dir, float distance,
+                                                 ControllerTrail* trail = nullptr);
     // The smallest move that takes the capsule at `centre` out of what it overlaps.
-    Vector3 ControllerPushOut(const CharacterController& cc, Vector3 centre);
+    Vector3 ControllerPushOut(const CharacterController& cc, Vector3 centre,
+                              ControllerTrail* trail = nullptr);
     // The face of `surface` just under a point the capsule touched (edges read as the face
     // beyond them, away from the capsule's axis); nothing when no face is there.
     std::optional<Vector3> SurfaceNormalBelow(const Collider& surface, Vector3 point,
-                                              Vector3 centre);
+                                              Vector3 centre, ControllerTrail* trail = nullptr);
     bool ControllerMayHit(const CharacterController& cc, const Collider& other) const;
+    // Everything in a trail's box that a controller's queries read, written out as words:
+    // each solid proxy there (by its unique id, in id order) with its frame, box, shape,
+    // filters and kind, the parts of a compound, and for each collider whether `cc` may hit
+    // it. The same words from the same box: the same queries there give the same answers.
+    void ControllerPrint(const CharacterController& cc, const ControllerTrail& trail,
+                         std::vector<std::uint64_t>& out) const;
+    bool shortcuts() const { return quickMeshes_; }  // SetShortcuts
 
 private:
     friend class Collider;

@@ -4,6 +4,10 @@
 // query first brings Bullet up to date with the scene, filters by layer mask (each collider's
 // own layer) and by the trigger rule, and returns its hits in a stable order: by distance,
 // then by the colliders' creation order.
+//
+// Sections: hit callbacks and the sphere-mesh test; rays (with the short rays' box walk);
+// sphere casts and overlaps; the character controller's sweeps, push-out, surface ray and
+// the print of what they read.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/SphereTriangleDetector.h>
@@ -13,7 +17,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -235,6 +241,30 @@ public:
 
     void Run() { mesh_.processAllTriangles(this, lo_, hi_); }
 
+    // Whether any triangle of the mesh lies in the box, in world space, round every sphere of
+    // a query. When none does, no sphere there can meet a triangle: each sphere's own box in
+    // the mesh's space lies within this one's, so its walk would find none either.
+    static bool AnyTriangleNear(const btCollisionObject& meshObj, btVector3 worldLo,
+                                btVector3 worldHi) {
+        // Past the mesh's margin, room for the rounding of each sphere's own box.
+        constexpr btScalar kRoom = 0.01f;  // metres
+        const auto& mesh = static_cast<const btConcaveShape&>(*meshObj.getCollisionShape());
+        btVector3 lo, hi;
+        btTransformAabb(worldLo, worldHi, mesh.getMargin() + kRoom,
+                        meshObj.getWorldTransform().inverse(), lo, hi);
+        struct Near final : btTriangleCallback {
+            btVector3 lo, hi;
+            bool found = false;
+            void processTriangle(btVector3* triangle, int, int) override {
+                if (!found && TestTriangleAgainstAabb2(triangle, lo, hi)) found = true;
+            }
+        } near;
+        near.lo = lo;
+        near.hi = hi;
+        mesh.processAllTriangles(&near, lo, hi);
+        return near.found;
+    }
+
     void processTriangle(btVector3* triangle, int, int triangleIndex) override {
         if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
         btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
@@ -361,6 +391,68 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     return out;
 }
 
+namespace {
+
+// Rays no longer than this (a wheel's, a foot's) look for their candidates by box: a box test
+// of a tree node costs less than a ray test, and so short a ray's box holds little else.
+constexpr float kShortRay = 4.f;  // metres
+
+// Bullet's ray test, with its walk of the broadphase trees made by boxes: the nodes whose
+// boxes meet the ray's (a little wider, for rounding) hold every node Bullet's ray walk
+// visits, in the same order, and each leaf then takes Bullet's very ray test of its box, so
+// exactly the leaves Bullet would try are tried, in Bullet's order.
+void ShortRayTest(const btDbvtBroadphase& broadphase, btVector3 from, btVector3 to,
+                  btCollisionWorld::RayResultCallback& cb) {
+    constexpr btScalar kRoom = 0.01f;  // metres
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 room(kRoom, kRoom, kRoom);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - room, hi + room);
+    // The leaf test's terms, worked out as Bullet's ray test works them out.
+    btVector3 rayDir = to - from;
+    rayDir.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+    unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+    const btScalar lambdaMax = rayDir.dot(to - from);
+    const btVector3 zero(0, 0, 0);
+    btTransform fromFrame, toFrame;
+    fromFrame.setIdentity();
+    fromFrame.setOrigin(from);
+    toFrame.setIdentity();
+    toFrame.setOrigin(to);
+    thread_local std::vector<const btDbvtNode*> stack;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const btVector3 bounds[2] = {node->volume.Mins() - zero, node->volume.Maxs() - zero};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            // As Bullet's ray test: nothing is nearer than a hit at the very start.
+            if (cb.m_closestHitFraction == 0.f) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, obj, obj->getCollisionShape(),
+                                            obj->getWorldTransform(), cb);
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, int layerMask,
                                                 bool hitTriggers, const Rigidbody* skipped,
@@ -374,7 +466,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     cb.triggers = hitTriggers;
     cb.skipped = skipped;
     cb.outside = outside;
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    if (quickMeshes_ && length <= kShortRay) {
+        ShortRayTest(static_cast<const btDbvtBroadphase&>(*broadphase_), from, to, cb);
+    } else {
+        world_->rayTest(from, to, cb);
+    }
     if (cb.startHits) {
         // Rare: the ray starts inside something; the full cast drops what holds the origin.
         auto all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers, skipped);
@@ -482,6 +579,16 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
             return p && p->kind != PhysicsProxy::Kind::Body && !p->body && p->collider && leaveOut(*p->collider);
         });
     }
+    // Meshes with no triangle near any sphere are passed over by every sphere (most meshes
+    // near a stream of particles are buildings whose walls the particles never reach).
+    std::vector<char> bare(candidates.leaves.size(), 0);
+    if (quickMeshes_ && spheres.size() > 1) {
+        for (std::size_t j = 0; j < candidates.leaves.size(); ++j) {
+            const auto* other = static_cast<const btCollisionObject*>(candidates.leaves[j]->m_clientObject);
+            if (SphereMeshTest::Handles(*other->getCollisionShape()))
+                bare[j] = !SphereMeshTest::AnyTriangleNear(*other, allLo, allHi);
+        }
+    }
     for (std::size_t i = 0; i < spheres.size(); ++i) {
         btCollisionObject probe;
         probe.setCollisionShape(&shapes[i]);
@@ -490,8 +597,9 @@ std::vector<std::vector<Ref<Collider>>> PhysicsWorld::OverlapSpheres(
         cb.probe = &probe;
         cb.mask = layerMask;
         cb.triggers = hitTriggers;
-        for (const btDbvtProxy* leaf : candidates.leaves) {
-            if (!Intersect(leaf->leaf->volume, boxes[i])) continue;
+        for (std::size_t j = 0; j < candidates.leaves.size(); ++j) {
+            const btDbvtProxy* leaf = candidates.leaves[j];
+            if (bare[j] || !Intersect(leaf->leaf->volume, boxes[i])) continue;
             auto* other = static_cast<btCollisionObject*>(leaf->m_clientObject);
             if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
             if (quickMeshes_ && SphereMeshTest::Handles(*other->getCollisionShape())) {
@@ -528,6 +636,8 @@ struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
     const CharacterController* cc = nullptr;
     btVector3 dir;
     std::optional<PhysicsWorld::ControllerHit> best;
+    float nearest = 1.f;  // fraction of the best hit so far
+    bool tied = false;    // another collider met at exactly the best hit's fraction
     float length = 0.f;
     float yieldWithin = 0.f;  // metres
 
@@ -538,7 +648,11 @@ struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderHit(r.m_hitCollisionObject, index);
         if (!c || !world->ControllerMayHit(*cc, *c)) return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (r.m_hitFraction >= nearest) {
+            // The first met keeps a tie, so which collider that is hangs on Bullet's order.
+            if (best && r.m_hitFraction == nearest && c != best->collider) tied = true;
+            return m_closestHitFraction;
+        }
         // A dynamic body already closer than half the skin is the step's to push out; it
         // does not hold the controller where it is.
         if (ProxyOf(r.m_hitCollisionObject)->dynamic && r.m_hitFraction * length < yieldWithin)
@@ -547,10 +661,14 @@ struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
         if (n.dot(dir) > 0) n = -n;
-        m_closestHitFraction = r.m_hitFraction;
+        nearest = r.m_hitFraction;
+        tied = false;
+        // Just past the nearest, so a hit at exactly the same fraction still reaches us (and
+        // is turned away above).
+        m_closestHitFraction = std::nextafter(nearest, 2.f);
         best = PhysicsWorld::ControllerHit{r.m_hitFraction * length, FromBt(r.m_hitPointLocal),
                                            FromBt(n).normalized(), c};
-        return r.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -561,6 +679,8 @@ struct ControllerOverlap final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
     float depth = 0.f;
     Vector3 push;  // unit, out of the deepest overlap
+    const Collider* deepest = nullptr;
+    bool tied = false;  // another collider overlaps exactly as deep
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         // Dynamic bodies never push a controller; the step pushes them out of it instead.
@@ -574,9 +694,14 @@ struct ControllerOverlap final : btCollisionWorld::ContactResultCallback {
         Collider* c = ColliderHit(other->getCollisionObject(), probeFirst ? index1 : index0);
         if (!c || !world->ControllerMayHit(*cc, *c)) return 0;
         const float d = -cp.getDistance();
-        if (d <= depth) return 0;
+        if (d <= depth) {
+            if (d == depth && depth > 0.f && c != deepest) tied = true;
+            return 0;
+        }
         // Bullet's normal points from the second object towards the first.
         depth = d;
+        deepest = c;
+        tied = false;
         push = FromBt(cp.m_normalWorldOnB) * (probeFirst ? 1.f : -1.f);
         return 0;
     }
@@ -617,10 +742,33 @@ bool PhysicsWorld::ControllerMayHit(const CharacterController& cc, const Collide
     return MayTouch(cc, other);
 }
 
+void PhysicsWorld::ControllerTrail::Add(Vector3 a, Vector3 b) {
+    const Vector3 boxLo = Vector3::Min(a, b), boxHi = Vector3::Max(a, b);
+    lo = any ? Vector3::Min(lo, boxLo) : boxLo;
+    hi = any ? Vector3::Max(hi, boxHi) : boxHi;
+    any = true;
+}
+
+namespace {
+
+// Widens a trail by a shape's box at `centre`, as the broadphase is asked for it.
+void AddShapeBox(PhysicsWorld::ControllerTrail* trail, const btCollisionShape& shape,
+                 Vector3 centre) {
+    if (!trail) return;
+    btVector3 lo, hi;
+    shape.getAabb(ToBt(centre, Quaternion::identity), lo, hi);
+    trail->Add(FromBt(lo), FromBt(hi));
+}
+
+}  // namespace
+
 std::optional<PhysicsWorld::ControllerHit> PhysicsWorld::SweepController(
-    const CharacterController& cc, Vector3 centre, Vector3 dir, float distance) {
+    const CharacterController& cc, Vector3 centre, Vector3 dir, float distance,
+    ControllerTrail* trail) {
     const auto* shape = dynamic_cast<const btConvexShape*>(PhysicsAccess::Of(cc).shape);
     if (!shape || !(distance > 0.f)) return std::nullopt;
+    AddShapeBox(trail, *shape, centre);
+    AddShapeBox(trail, *shape, centre + dir * distance);
     ControllerSweep cb;
     cb.world = this;
     cb.cc = &cc;
@@ -629,10 +777,12 @@ std::optional<PhysicsWorld::ControllerHit> PhysicsWorld::SweepController(
     cb.yieldWithin = 0.5f * std::max(0.f, cc.skinWidth);
     world_->convexSweepTest(shape, ToBt(centre, Quaternion::identity),
                             ToBt(centre + dir * distance, Quaternion::identity), cb, 0.f);
+    if (trail && cb.tied) trail->tied = true;
     return cb.best;
 }
 
-Vector3 PhysicsWorld::ControllerPushOut(const CharacterController& cc, Vector3 centre) {
+Vector3 PhysicsWorld::ControllerPushOut(const CharacterController& cc, Vector3 centre,
+                                        ControllerTrail* trail) {
     auto* shape = PhysicsAccess::Of(cc).shape;
     if (!shape) return Vector3::zero;
     constexpr int kPasses = 4;
@@ -646,7 +796,9 @@ Vector3 PhysicsWorld::ControllerPushOut(const CharacterController& cc, Vector3 c
         cb.world = this;
         cb.cc = &cc;
         cb.probe = &probe;
+        AddShapeBox(trail, *shape, centre + total);
         world_->contactTest(&probe, cb);
+        if (trail && cb.tied) trail->tied = true;
         if (cb.depth <= 1e-4f) break;
         total += cb.push * (cb.depth + kClear);
     }
@@ -654,7 +806,7 @@ Vector3 PhysicsWorld::ControllerPushOut(const CharacterController& cc, Vector3 c
 }
 
 std::optional<Vector3> PhysicsWorld::SurfaceNormalBelow(const Collider& surface, Vector3 point,
-                                                        Vector3 centre) {
+                                                        Vector3 centre, ControllerTrail* trail) {
     constexpr float kInward = 0.01f;  // metres past an edge, away from the capsule's axis
     constexpr float kAbove = 0.05f;
     Vector3 out = point - centre;
@@ -662,6 +814,86 @@ std::optional<Vector3> PhysicsWorld::SurfaceNormalBelow(const Collider& surface,
     const Vector3 origin = point + out.normalized() * kInward + Vector3::up * kAbove;
     SurfaceRay cb;
     cb.surface = &surface;
-    world_->rayTest(ToBt(origin), ToBt(origin + Vector3::down * (2 * kAbove)), cb);
+    const Vector3 end = origin + Vector3::down * (2 * kAbove);
+    if (trail) trail->Add(origin, end);
+    world_->rayTest(ToBt(origin), ToBt(end), cb);
     return cb.normal;
+}
+
+namespace {
+
+// Bullet's frame, without the padding lanes.
+void PrintFrame(const btTransform& t, std::vector<std::uint64_t>& out) {
+    const btMatrix3x3& m = t.getBasis();
+    const btVector3& o = t.getOrigin();
+    const float f[12] = {m[0].x(), m[0].y(), m[0].z(), m[1].x(), m[1].y(), m[1].z(),
+                         m[2].x(), m[2].y(), m[2].z(), o.x(),    o.y(),    o.z()};
+    for (int i = 0; i < 12; i += 2) {
+        out.push_back(std::uint64_t{std::bit_cast<std::uint32_t>(f[i])} << 32 |
+                      std::bit_cast<std::uint32_t>(f[i + 1]));
+    }
+}
+
+std::uint64_t Word(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+// Room left round a trail's box: the queries' own boxes lie inside it, so a proxy that could
+// have been among their candidates surely meets the widened one.
+constexpr float kPrintMargin = 0.05f;  // metres
+
+}  // namespace
+
+void PhysicsWorld::ControllerPrint(const CharacterController& cc, const ControllerTrail& trail,
+                                   std::vector<std::uint64_t>& out) const {
+    out.clear();
+    if (!trail.any) return;
+    LeafCollector leaves;
+    const Vector3 margin = Vector3::one * kPrintMargin;
+    broadphase_->aabbTest(ToBt(trail.lo - margin), ToBt(trail.hi + margin), leaves);
+    std::sort(leaves.leaves.begin(), leaves.leaves.end(),
+              [](const btDbvtProxy* a, const btDbvtProxy* b) { return a->m_uniqueId < b->m_uniqueId; });
+    for (const btDbvtProxy* leaf : leaves.leaves) {
+        const auto* obj = static_cast<const btCollisionObject*>(leaf->m_clientObject);
+        const PhysicsProxy* p = ProxyOf(obj);
+        // Triggers are never swept, overlapped or cast against by a controller.
+        if (p && p->kind == PhysicsProxy::Kind::Trigger) continue;
+        out.push_back(static_cast<std::uint64_t>(leaf->m_uniqueId));
+        out.push_back(Word(obj));
+        out.push_back(Word(obj->getCollisionShape()));
+        out.push_back(std::uint64_t{static_cast<std::uint32_t>(leaf->m_collisionFilterGroup)} << 32 |
+                      static_cast<std::uint32_t>(leaf->m_collisionFilterMask));
+        out.push_back(static_cast<std::uint32_t>(obj->getCollisionFlags()));
+        PrintFrame(obj->getWorldTransform(), out);
+        const float box[6] = {leaf->m_aabbMin.x(), leaf->m_aabbMin.y(), leaf->m_aabbMin.z(),
+                              leaf->m_aabbMax.x(), leaf->m_aabbMax.y(), leaf->m_aabbMax.z()};
+        for (int i = 0; i < 6; i += 2) {
+            out.push_back(std::uint64_t{std::bit_cast<std::uint32_t>(box[i])} << 32 |
+                          std::bit_cast<std::uint32_t>(box[i + 1]));
+        }
+        if (!p) {
+            out.push_back(~0ull);
+            continue;
+        }
+        out.push_back(static_cast<std::uint64_t>(p->kind) << 8 | (p->dynamic ? 1u : 0u));
+        out.push_back(Word(p->collider));
+        out.push_back(Word(p->body));
+        const auto mayHit = [&](const Collider& c) {
+            out.push_back(c.GetInstanceID() << 1 | (ControllerMayHit(cc, c) ? 1u : 0u));
+        };
+        if (p->kind != PhysicsProxy::Kind::Body) {
+            if (p->collider) mayHit(*p->collider);
+            continue;
+        }
+        if (!p->body) continue;
+        out.push_back(p->body->GetInstanceID());
+        const auto& children = PhysicsAccess::Of(*p->body).children;
+        out.push_back(children.size());
+        for (const Collider* c : children) mayHit(*c);
+        if (const auto* compound = dynamic_cast<const btCompoundShape*>(obj->getCollisionShape())) {
+            out.push_back(static_cast<std::uint64_t>(compound->getNumChildShapes()));
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                out.push_back(Word(compound->getChildShape(i)));
+                PrintFrame(compound->getChildTransform(i), out);
+            }
+        }
+    }
 }

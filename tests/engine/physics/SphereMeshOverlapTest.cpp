@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GridMesh.h"
 #include "PhysicsFixture.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
@@ -19,24 +20,10 @@ namespace {
 // An n x n grid of 1 m cells, its heights rising and falling, so the spheres meet faces,
 // ridges, valleys and corners.
 std::shared_ptr<PhysicsMesh> Bumps(int n) {
-    auto mesh = std::make_shared<PhysicsMesh>();
-    for (int z = 0; z <= n; ++z) {
-        for (int x = 0; x <= n; ++x) {
-            const float y = ((x + z) % 2 ? 0.35f : 0.f) + (x % 3 == 0 ? -0.2f : 0.f);
-            mesh->vertices.push_back({static_cast<float>(x), y, static_cast<float>(z)});
-        }
-    }
-    for (int z = 0; z < n; ++z) {
-        for (int x = 0; x < n; ++x) {
-            const int a = z * (n + 1) + x;
-            const int b = a + 1, c = a + n + 1, d = c + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
-        }
-    }
-    return mesh;
+    return GridMesh(n, [](int x, int z) { return ((x + z) % 2 ? 0.35f : 0.f) + (x % 3 == 0 ? -0.2f : 0.f); });
 }
 
-enum class Layout { NearTheSurface, OnTheVertices, Grazing, Large, Tiny };
+enum class Layout { NearTheSurface, OnTheVertices, Grazing, Large, Tiny, Hovering, HoveringLow };
 
 struct MeshRow {
     const char* name;
@@ -49,6 +36,10 @@ const MeshRow kRows[] = {
     {"spheresJustTouchingOrJustClear", Layout::Grazing},
     {"spheresSpanningManyTriangles", Layout::Large},
     {"smallSpheresCloseToTheFaces", Layout::Tiny},
+    // A tight stream inside the tilted hills' box but clear of their triangles there (all
+    // spheres pass the mesh over), and one low enough that its lowest spheres touch.
+    {"aStreamInsideTheMeshBoxClearOfItsFaces", Layout::Hovering},
+    {"aStreamWhoseLowestSpheresTouchTheFaces", Layout::HoveringLow},
 };
 
 class SphereMeshOverlapTest : public PhysicsFixture, public testing::WithParamInterface<MeshRow> {
@@ -106,6 +97,19 @@ protected:
                     out.push_back({{x, Random::Range(-1.f, 3.f), z}, Random::Range(1.f, 3.f)});
                 }
                 break;
+            case Layout::Hovering:
+            case Layout::HoveringLow: {
+                // Over the hills' low edge (their tilt lifts the far edge and the box's top).
+                const float above = layout == Layout::Hovering ? 0.72f : 0.5f;
+                const Vector3 centre =
+                    Vector3{-4, 0, -4} + Quaternion::Euler(0, 20, 3) * Vector3{1.f, above, 4.f};
+                for (int i = 0; i < 40; ++i) {
+                    const Vector3 off{Random::Range(-0.1f, 0.1f), Random::Range(-0.15f, 0.1f),
+                                      Random::Range(-0.1f, 0.1f)};
+                    out.push_back({centre + off, Random::Range(0.02f, 0.05f)});
+                }
+                break;
+            }
             case Layout::Tiny:
                 for (int i = 0; i < 400; ++i) {
                     const float x = Random::Range(-5.f, 5.f), z = Random::Range(-5.f, 5.f);
@@ -139,8 +143,11 @@ TEST_P(SphereMeshOverlapTest, findsWhatThePairTestFinds) {
         EXPECT_EQ(quick[i], general[i]) << "sphere " << i;
         (general[i].empty() ? clear : touching)++;
     }
-    // Every layout has spheres on both sides, so both answers are checked.
-    EXPECT_GT(touching, 0);
+    // Every layout but the stream clear of the faces has spheres on both sides, so both
+    // answers are checked.
+    if (GetParam().layout != Layout::Hovering) {
+        EXPECT_GT(touching, 0);
+    }
     if (GetParam().layout != Layout::Large) {
         EXPECT_GT(clear, 0);
     }

@@ -116,13 +116,17 @@ public:
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,
-    // and sphere overlaps test triangle meshes triangle by triangle themselves. Off, every
-    // awake box is worked out again and every overlap goes through Bullet's pair test.
+    // a moved proxy skips the search of the broadphase's fixed set when nothing there near it
+    // passes the pair filter, and sphere overlaps test triangle meshes triangle by triangle
+    // themselves. Off, every awake box is worked out again, every moved proxy searches both
+    // sets and every overlap goes through Bullet's pair test.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
+    long sparedSearches() const;  // fixed-set searches spared since the world was made
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
     // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
-    // lists and of the pair cache. Two runs that should leave Bullet alike compare these.
+    // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
+    // should leave Bullet alike compare these.
     std::uint64_t Digest() const;
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.

@@ -106,12 +106,13 @@ private:
 // (updateSingleAabb), so an object found later with that very pose and shape has that very box.
 //
 // It also spares a moving proxy the search of the fixed set (thousands of the city's static
-// colliders and whatever sleeps) when nothing there near it could pass the pair filter: a
-// walker's kinematic bones only pair with dynamic bodies and triggers, never with the ground
-// and walls around them. Bullet's search would add no pair then, only count each leaf it
-// meets as a new pair (the count sizes the pair-cache clean-up of the next collide), so the
-// count is added instead, from the fixed leaves the proxy's surroundings held when last
-// looked up, kept until the fixed set gains or loses a leaf.
+// colliders and whatever sleeps) when that search could add no pair: when nothing there near
+// it passes the pair filter (a walker's kinematic bones only pair with dynamic bodies and
+// triggers, never with the ground and walls around them) or what passes has its pair already
+// (a car's zones on the road they ride along). Bullet's search would then only count each
+// leaf it meets as a new pair (the count sizes the pair-cache clean-up of the next collide),
+// so the count is added instead, from the fixed leaves the proxy's surroundings held when
+// last looked up, kept until the fixed set gains or loses a leaf.
 class KeptBoxBroadphase final : public btDbvtBroadphase {
 public:
     bool spareFixed = true;  // SetShortcuts
@@ -125,7 +126,7 @@ public:
         // is searched; any other box in the dynamic set moves the leaf and searches.
         if (!spareFixed || p->stage == STAGECOUNT || m_deferedcollide ||
             p->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)) ||
-            !FixedSetHoldsNoPartner(*p, lo, hi)) {
+            !FixedSetHoldsNoNewPartner(*p, lo, hi)) {
             btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
         } else {
             // The same update with the fixed set out of sight: its search finds an empty tree.
@@ -272,8 +273,8 @@ private:
 
     // Whether no fixed leaf that the proxy's new leaf could overlap (its box grown by the
     // tree's margin, the most an update grows it) holds a proxy the pair filter lets it
-    // pair with.
-    bool FixedSetHoldsNoPartner(btDbvtProxy& p, const btVector3& lo, const btVector3& hi) {
+    // pair with and that it has no pair with yet.
+    bool FixedSetHoldsNoNewPartner(btDbvtProxy& p, const btVector3& lo, const btVector3& hi) {
         const auto* obj = static_cast<const btCollisionObject*>(p.m_clientObject);
         if (!obj || obj->getWorldArrayIndex() < 0) return false;
         btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -282,7 +283,8 @@ private:
         for (const btDbvtNode* leaf : n.nodes) {
             if (!Intersect(leaf->volume, box)) continue;
             auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
-            if (m_paircache->needsBroadphaseCollision(other, &p)) return false;
+            if (m_paircache->needsBroadphaseCollision(other, &p) && !m_paircache->findPair(other, &p))
+                return false;
         }
         return true;
     }

@@ -116,8 +116,9 @@ public:
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,
-    // a moved proxy skips the search of the broadphase's fixed set when nothing there near it
-    // passes the pair filter, and sphere overlaps test triangle meshes triangle by triangle
+    // a moved proxy skips the search of the broadphase's fixed set when that search could add
+    // no pair (nothing near it there passes the pair filter without being paired already),
+    // and sphere overlaps test triangle meshes triangle by triangle
     // themselves. Off, every awake box is worked out again, every moved proxy searches both
     // sets and every overlap goes through Bullet's pair test.
     void SetShortcuts(bool on);

@@ -167,6 +167,33 @@ const SearchRow kRows[] = {
              if (i == 50) Static("Added", {-0.1f, 0.3f, -0.42f}, {0.5f, 0.6f, 0.3f});
          };
      }},
+    // A car's zones ride along the road, paired with the ground all the way and meeting each
+    // kerb block anew; a crate slides along beside them.
+    {"zonesRidingACarPastTheKerbs",
+     [](Street& s) {
+         Kerbs();
+         GameObject* car = GameObject::Create("Car");
+         car->transform()->SetPosition({-10, 0.6f, 0});
+         car->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({1.6f, 0.8f, 0.9f}); });
+         car->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+         s.logs.push_back(car->AddComponent<ContactLog>());
+         for (const float z : {0.35f, -0.35f}) {
+             GameObject* zone = GameObject::Create("Wheel");
+             zone->transform()->SetParent(car->transform(), false);
+             zone->transform()->SetLocalPosition({0.6f, -0.4f, z});
+             zone->AddComponent<SphereCollider>([](SphereCollider& c) {
+                 c.SetRadius(0.3f);
+                 c.SetIsTrigger(true);
+             });
+         }
+         GameObject* crate = Crate("Slider", {-10, 0.4f, 2.f}, s);
+         s.watched.push_back(car->transform());
+         Walker("Walker", {-9, 0, -2.f}, s);
+         s.act = [car, crate](int i) {
+             car->transform()->SetPosition(car->transform()->position() + Vector3{0.06f, 0, 0.004f});
+             if (i == 5) crate->GetComponent<Rigidbody>()->SetVelocity({2.5f, 0, -0.6f});
+         };
+     }},
     // What the filter lets through changes while the caches of the bones' surroundings stay.
     {"zonesIgnoredThenSeenAgain",
      [](Street& s) {

@@ -123,8 +123,9 @@ public:
         auto* p = static_cast<btDbvtProxy*>(proxy);
         if (p->stage == STAGECOUNT) ++fixedChanges_;  // it leaves the fixed set
         // A box still inside the proxy's fattened leaf leaves the leaf as it is, and nothing
-        // is searched; any other box in the dynamic set moves the leaf and searches.
-        if (!spareFixed || p->stage == STAGECOUNT || m_deferedcollide ||
+        // is searched; any other box in the dynamic set moves the leaf and searches. (With a
+        // velocity prediction the new leaf could outgrow what is looked at below.)
+        if (!spareFixed || p->stage == STAGECOUNT || m_deferedcollide || m_prediction != 0 ||
             p->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)) ||
             !FixedSetHoldsNoNewPartner(*p, lo, hi)) {
             btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
@@ -240,8 +241,9 @@ private:
         std::vector<const btDbvtNode*> nodes;
     };
     // How far around a proxy's box its fixed neighbours are gathered, metres: a walking bone
-    // leaves its leaf every few steps and its reach only after a good many.
-    static constexpr btScalar kReach = 0.75f;
+    // leaves its leaf every few steps and its reach only after a second or two, while the
+    // few dozen leaves gathered cost little to go through.
+    static constexpr btScalar kReach = 3.f;
 
     // Gathers the fixed leaves that overlap a box.
     struct Gather final : btDbvt::ICollide {

@@ -118,9 +118,9 @@ public:
     // as they were when its broadphase box was last worked out keeps that box in the step,
     // a moved proxy skips the search of the broadphase's fixed set when that search could add
     // no pair (nothing near it there passes the pair filter without being paired already),
-    // and sphere overlaps test triangle meshes triangle by triangle
-    // themselves. Off, every awake box is worked out again, every moved proxy searches both
-    // sets and every overlap goes through Bullet's pair test.
+    // and sphere overlaps test triangle meshes triangle by triangle themselves. Off, every
+    // awake box is worked out again, every moved proxy searches both sets and every overlap
+    // goes through Bullet's pair test.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made

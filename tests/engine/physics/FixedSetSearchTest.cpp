@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "ShortcutRuns.h"
 #include "engine/physics/CapsuleCollider.h"
 
 // A walker's kinematic bones move every step, and each time one leaves its broadphase leaf
@@ -215,54 +215,34 @@ const SearchRow kRows[] = {
      }},
 };
 
-struct StepsSeen {
-    std::vector<std::uint64_t> digests;  // broadphase and poses, one per step
-    std::vector<std::vector<std::string>> heard;
-    long spared = 0;
-};
-
-StepsSeen Simulate(const SearchRow& row, bool shortcuts) {
-    Engine e;
-    Engine::Scope scope(e);
-    Time::SetFixedDeltaTime(0.02f);
-    PhysicsWorld::Get().SetShortcuts(shortcuts);
-    Street s;
-    row.build(s);
-    for (GameObject* w : s.walkers) {
-        for (int i = 0; i < w->transform()->childCount(); ++i)
-            s.watched.push_back(w->transform()->GetChild(i));
-    }
-    StepsSeen run;
-    for (int i = 0; i < 120; ++i) {
-        Walk(s, i);
-        if (s.act) s.act(i);
-        e.Step(0.02f);
-        std::uint64_t h = PhysicsWorld::Get().Digest();
-        for (Transform* t : s.watched) {
-            const Vector3 p = t->position();
-            const Quaternion q = t->rotation();
-            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
-                h = (h ^ std::bit_cast<std::uint32_t>(f)) * 1099511628211ull;
+// The street as a scene to run: the walkers step before whatever the row does.
+std::function<ShortcutScene()> SceneOf(const SearchRow& row) {
+    return [&row] {
+        auto street = std::make_shared<Street>();
+        row.build(*street);
+        for (GameObject* w : street->walkers) {
+            for (int i = 0; i < w->transform()->childCount(); ++i)
+                street->watched.push_back(w->transform()->GetChild(i));
         }
-        run.digests.push_back(h);
-    }
-    for (ContactLog* log : s.logs) run.heard.push_back(log->lines);
-    run.spared = PhysicsWorld::Get().sparedSearches();
-    e.DestroyAllObjects();
-    return run;
+        ShortcutScene scene;
+        scene.watched = street->watched;
+        scene.logs = street->logs;
+        scene.act = [street](int i) {
+            Walk(*street, i);
+            if (street->act) street->act(i);
+        };
+        return scene;
+    };
 }
 
 class FixedSetSearchTest : public testing::TestWithParam<SearchRow> {};
 
 TEST_P(FixedSetSearchTest, sparingTheFixedSetChangesNothing) {
-    const StepsSeen spared = Simulate(GetParam(), true);
-    const StepsSeen searched = Simulate(GetParam(), false);
+    const ShortcutRun spared = RunScene(SceneOf(GetParam()), true, 120);
+    const ShortcutRun searched = RunScene(SceneOf(GetParam()), false, 120);
     EXPECT_GT(spared.spared, 0);  // the shortcut was taken
     EXPECT_EQ(searched.spared, 0);
-    ASSERT_EQ(spared.digests.size(), searched.digests.size());
-    for (std::size_t i = 0; i < spared.digests.size(); ++i)
-        ASSERT_EQ(spared.digests[i], searched.digests[i]) << "first difference after step " << i;
-    EXPECT_EQ(spared.heard, searched.heard);
+    ExpectSameSteps(spared, searched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FixedSetSearchTest, testing::ValuesIn(kRows),

@@ -104,16 +104,66 @@ private:
 // The broadphase, remembering for each object the pose and shape its box was last worked out
 // from. Every box Bullet hands the broadphase comes from the object's pose at that moment
 // (updateSingleAabb), so an object found later with that very pose and shape has that very box.
+//
+// It also spares a moving proxy the search of the fixed set (thousands of the city's static
+// colliders and whatever sleeps) when that search could add no pair: when nothing there near
+// it passes the pair filter (a walker's kinematic bones only pair with dynamic bodies and
+// triggers, never with the ground and walls around them) or what passes has its pair already
+// (a car's zones on the road they ride along). Bullet's search would then only count each
+// leaf it meets as a new pair (the count sizes the pair-cache clean-up of the next collide),
+// so the count is added instead, from the fixed leaves the proxy's surroundings held when
+// last looked up, kept until the fixed set gains or loses a leaf.
 class KeptBoxBroadphase final : public btDbvtBroadphase {
 public:
+    bool spareFixed = true;  // SetShortcuts
+    long spared = 0;         // searches of the fixed set spared so far
+
     void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                  btDispatcher* dispatcher) override {
-        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (p->stage == STAGECOUNT) ++fixedChanges_;  // it leaves the fixed set
+        // A box still inside the proxy's fattened leaf leaves the leaf as it is, and nothing
+        // is searched; any other box in the dynamic set moves the leaf and searches. (With a
+        // velocity prediction the new leaf could outgrow what is looked at below.)
+        if (!spareFixed || p->stage == STAGECOUNT || m_deferedcollide || m_prediction != 0 ||
+            p->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)) ||
+            !FixedSetHoldsNoNewPartner(*p, lo, hi)) {
+            btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        } else {
+            // The same update with the fixed set out of sight: its search finds an empty tree.
+            const unsigned done = m_updates_done;
+            btDbvtNode* fixedRoot = m_sets[1].m_root;
+            m_sets[1].m_root = nullptr;
+            btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+            m_sets[1].m_root = fixedRoot;
+            // The proxy's leaf moved (it was searched for new pairs): count the fixed leaves
+            // it now overlaps, as Bullet's search would have.
+            if (m_updates_done != done) {
+                m_newpairs += CountNear(*p);
+                ++spared;
+            }
+        }
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const int index = obj->getWorldArrayIndex();
         if (index < 0) return;
         if (static_cast<std::size_t>(index) >= kept_.size()) kept_.resize(index + 1);
         kept_[static_cast<std::size_t>(index)] = Kept::Of(*obj, *proxy);
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedChanges_;
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // The collide moves the proxies of the stage it comes to into the fixed set.
+        if (m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+    void resetPool(btDispatcher* dispatcher) override {
+        ++fixedChanges_;
+        btDbvtBroadphase::resetPool(dispatcher);
     }
 
     // What setAabb does with the box the proxy already has, when `obj` still has the pose and
@@ -180,6 +230,77 @@ private:
     }
 
     std::vector<Kept> kept_;  // by the object's place in the world's list
+
+    // The fixed leaves within reach of one proxy, as they stood at `changes`.
+    struct Near {
+        const btBroadphaseProxy* proxy = nullptr;
+        int id = -1;
+        std::uint64_t changes = 0;
+        int leaves = -1;  // the fixed set's size then, as a check
+        btDbvtVolume reach;
+        std::vector<const btDbvtNode*> nodes;
+    };
+    // How far around a proxy's box its fixed neighbours are gathered, metres: a walking bone
+    // leaves its leaf every few steps and its reach only after a second or two, while the
+    // few dozen leaves gathered cost little to go through.
+    static constexpr btScalar kReach = 3.f;
+
+    // Gathers the fixed leaves that overlap a box.
+    struct Gather final : btDbvt::ICollide {
+        std::vector<const btDbvtNode*>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override { out->push_back(leaf); }
+    };
+
+    Near& NearOf(const btDbvtProxy& p, const btDbvtVolume& box) {
+        const auto* obj = static_cast<const btCollisionObject*>(p.m_clientObject);
+        const auto index = static_cast<std::size_t>(obj->getWorldArrayIndex());
+        if (index >= near_.size()) near_.resize(index + 1);
+        Near& n = near_[index];
+        if (n.proxy == &p && n.id == p.m_uniqueId && n.changes == fixedChanges_ &&
+            n.leaves == m_sets[1].m_leaves && n.reach.Contain(box)) {
+            return n;
+        }
+        n.proxy = &p;
+        n.id = p.m_uniqueId;
+        n.changes = fixedChanges_;
+        n.leaves = m_sets[1].m_leaves;
+        n.reach = box;
+        n.reach.Expand(btVector3(kReach, kReach, kReach));
+        n.nodes.clear();
+        Gather gather;
+        gather.out = &n.nodes;
+        m_sets[1].collideTV(m_sets[1].m_root, n.reach, gather);
+        return n;
+    }
+
+    // Whether no fixed leaf that the proxy's new leaf could overlap (its box grown by the
+    // tree's margin, the most an update grows it) holds a proxy the pair filter lets it
+    // pair with and that it has no pair with yet.
+    bool FixedSetHoldsNoNewPartner(btDbvtProxy& p, const btVector3& lo, const btVector3& hi) {
+        const auto* obj = static_cast<const btCollisionObject*>(p.m_clientObject);
+        if (!obj || obj->getWorldArrayIndex() < 0) return false;
+        btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        const Near& n = NearOf(p, box);
+        for (const btDbvtNode* leaf : n.nodes) {
+            if (!Intersect(leaf->volume, box)) continue;
+            auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (m_paircache->needsBroadphaseCollision(other, &p) && !m_paircache->findPair(other, &p))
+                return false;
+        }
+        return true;
+    }
+
+    // The fixed leaves the proxy's leaf overlaps now, as Bullet's search would meet them.
+    int CountNear(const btDbvtProxy& p) {
+        const Near& n = NearOf(p, p.leaf->volume);
+        int count = 0;
+        for (const btDbvtNode* leaf : n.nodes) count += Intersect(leaf->volume, p.leaf->volume);
+        return count;
+    }
+
+    std::vector<Near> near_;         // by the object's place in the world's list
+    std::uint64_t fixedChanges_ = 0;  // bumped whenever the fixed set gains or loses a leaf
 };
 
 // The dynamics world, refreshing the boxes of awake objects as Bullet does, except those whose
@@ -260,11 +381,16 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetShortcuts(bool on) {
     static_cast<KeptBoxWorld&>(*world_).keep = on;
+    static_cast<KeptBoxBroadphase&>(*broadphase_).spareFixed = on;
     quickMeshes_ = on;
 }
 
 int PhysicsWorld::keptBoxes() const {
     return static_cast<const KeptBoxBroadphase&>(*broadphase_).kept;
+}
+
+long PhysicsWorld::sparedSearches() const {
+    return static_cast<const KeptBoxBroadphase&>(*broadphase_).spared;
 }
 
 std::uint64_t PhysicsWorld::Digest() const {
@@ -306,6 +432,9 @@ std::uint64_t PhysicsWorld::Digest() const {
     mixInt(bp.m_updates_call);
     mixInt(bp.m_updates_done);
     mixInt(bp.m_stageCurrent);
+    // Where the pair clean-up goes on from, and the new pairs counted towards its next round.
+    mixInt(bp.m_cid);
+    mixInt(bp.m_newpairs);
     return h;
 }
 

@@ -116,16 +116,21 @@ public:
 
     // Shortcuts that change no result, on by default: an awake object whose pose and shape are
     // as they were when its broadphase box was last worked out keeps that box in the step,
+    // a moved proxy skips the search of the broadphase's fixed set when that search could add
+    // no pair (nothing near it there passes the pair filter without being paired already),
     // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
     // by box, and a controller making the move it made last against an unchanged world
-    // answers from that move. Off, every awake box is worked out again, every overlap goes
-    // through Bullet's pair test, every ray through Bullet's ray test and every move is made.
+    // answers from that move. Off, every awake box is worked out again, every moved proxy
+    // searches both sets, every overlap goes through Bullet's pair test, every ray through
+    // Bullet's ray test and every move is made.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
+    long sparedSearches() const;  // fixed-set searches spared since the world was made
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
     // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
-    // lists and of the pair cache. Two runs that should leave Bullet alike compare these.
+    // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
+    // should leave Bullet alike compare these.
     std::uint64_t Digest() const;
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.

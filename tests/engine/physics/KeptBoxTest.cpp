@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "ShortcutRuns.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 
@@ -18,11 +17,7 @@
 
 namespace {
 
-struct Scene {
-    std::vector<Transform*> watched;
-    std::function<void(int)> act;  // before each step
-    ContactLog* log = nullptr;
-};
+using Scene = ShortcutScene;
 
 struct KeptRow {
     const char* name;
@@ -71,7 +66,7 @@ Scene CarBesideABox(float boxX, GameObject*& car) {
     Zone(car, {0.8f, -0.4f, 1.2f});
     GameObject* box = Dropped("Box", {boxX, 0.5f, 0});
     Scene s;
-    s.log = box->AddComponent<ContactLog>();
+    s.logs = {box->AddComponent<ContactLog>()};
     s.watched = {car->transform(), box->transform()};
     return s;
 }
@@ -84,7 +79,7 @@ const KeptRow kRows[] = {
          Zone(car, {0.8f, -0.4f, 1.2f});
          Zone(car, {-0.8f, -0.4f, 1.2f});
          Scene s;
-         s.log = car->AddComponent<ContactLog>();
+         s.logs = {car->AddComponent<ContactLog>()};
          s.watched = {car->transform()};
          s.act = [](int) {};
          return s;
@@ -121,7 +116,7 @@ const KeptRow kRows[] = {
          Zone(box, {0, -0.4f, 0}, 0.3f);
          GameObject* post = Kinematic("Post", {0.4f, 0.5f, 0});
          Scene s;
-         s.log = box->AddComponent<ContactLog>();
+         s.logs = {box->AddComponent<ContactLog>()};
          s.watched = {box->transform(), post->transform()};
          s.act = [](int) {};
          return s;
@@ -140,7 +135,7 @@ const KeptRow kRows[] = {
          auto* cc = walker->AddComponent<CharacterController>(
              [](CharacterController& c) { c.SetCenter({0, 1, 0}); });
          Scene s;
-         s.log = walker->AddComponent<ContactLog>();
+         s.logs = {walker->AddComponent<ContactLog>()};
          s.watched = {walker->transform()};
          s.act = [cc](int i) { cc->Move(i < 25 ? Vector3{0.1f, -0.05f, 0} : Vector3{0, -0.05f, 0}); };
          return s;
@@ -152,7 +147,7 @@ const KeptRow kRows[] = {
          GameObject* zone = Zone(car, {0, -0.4f, 0}, 0.2f);
          GameObject* box = Dropped("Box", {2.2f, 0.5f, 0});
          Scene s;
-         s.log = box->AddComponent<ContactLog>();
+         s.logs = {box->AddComponent<ContactLog>()};
          s.watched = {car->transform(), box->transform()};
          s.act = [car, zone](int i) {
              if (i == 15) car->GetComponent<BoxCollider>()->SetSize({4, 1, 3});
@@ -170,7 +165,7 @@ const KeptRow kRows[] = {
          }
          GameObject* box = Dropped("Box", {8, 3, 0});
          Scene s;
-         s.log = box->AddComponent<ContactLog>();
+         s.logs = {box->AddComponent<ContactLog>()};
          s.watched = {box->transform()};
          s.act = [cars](int i) {
              if (i == 10) GameObject::Destroy(cars[0]);
@@ -189,7 +184,7 @@ const KeptRow kRows[] = {
          arm->AddComponent<BoxCollider>([](BoxCollider& b) { b.SetSize({0.3f, 0.3f, 2}); });
          GameObject* box = Dropped("Box", {0, 3, 1.2f});
          Scene s;
-         s.log = box->AddComponent<ContactLog>();
+         s.logs = {box->AddComponent<ContactLog>()};
          s.watched = {car->transform(), box->transform()};
          s.act = [arm](int i) {
              if (i >= 12 && i < 16) arm->transform()->SetLocalPosition({0, 0.8f + 0.02f * (i - 11), 0});
@@ -199,48 +194,14 @@ const KeptRow kRows[] = {
      }},
 };
 
-struct StepsSeen {
-    std::vector<std::uint64_t> digests;  // broadphase and poses, one per step
-    std::vector<std::string> heard;
-    int kept = 0;
-};
-
-StepsSeen Simulate(const KeptRow& row, bool keep) {
-    Engine e;
-    Engine::Scope scope(e);
-    Time::SetFixedDeltaTime(0.02f);
-    PhysicsWorld::Get().SetShortcuts(keep);
-    Scene s = row.build();
-    StepsSeen run;
-    for (int i = 0; i < 40; ++i) {
-        s.act(i);
-        e.Step(0.02f);
-        std::uint64_t h = PhysicsWorld::Get().Digest();
-        for (Transform* t : s.watched) {
-            const Vector3 p = t->position();
-            const Quaternion q = t->rotation();
-            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
-                h = (h ^ std::bit_cast<std::uint32_t>(f)) * 1099511628211ull;
-        }
-        run.digests.push_back(h);
-        run.kept += PhysicsWorld::Get().keptBoxes();
-    }
-    run.heard = s.log->lines;
-    e.DestroyAllObjects();
-    return run;
-}
-
 class KeptBoxTest : public testing::TestWithParam<KeptRow> {};
 
 TEST_P(KeptBoxTest, keepingStillBoxesChangesNothing) {
-    const StepsSeen kept = Simulate(GetParam(), true);
-    const StepsSeen worked = Simulate(GetParam(), false);
+    const ShortcutRun kept = RunScene(GetParam().build, true, 40);
+    const ShortcutRun worked = RunScene(GetParam().build, false, 40);
     EXPECT_GT(kept.kept, 0);  // the shortcut was taken
     EXPECT_EQ(worked.kept, 0);
-    ASSERT_EQ(kept.digests.size(), worked.digests.size());
-    for (std::size_t i = 0; i < kept.digests.size(); ++i)
-        ASSERT_EQ(kept.digests[i], worked.digests[i]) << "first difference after step " << i;
-    EXPECT_EQ(kept.heard, worked.heard);
+    ExpectSameSteps(kept, worked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptBoxTest, testing::ValuesIn(kRows),

@@ -40,7 +40,9 @@ const GlowEdit kGlowEdits[] = {
     {"oneGrown", [](auto& g) { g[0].size = 9.f; }},
     {"onlyTheColourChanged", [](auto& g) { g[1].color = Color(0.2f, 0.3f, 1.f, 0.5f); }},
     {"oneAdded", [](auto& g) { g.push_back({{-30, 1, 4}, Color::white, 1.f}); }},
-    {"lastRemoved", [](auto& g) { g.pop_back(); }},
+    {"lastRemoved", [](auto& g) {
+         if (g.size() > 1) g.pop_back();
+     }},
     {"swapped", [](auto& g) { std::swap(g[0], g[2]); }},
     {"theSameValuesWrittenBack", [](auto& g) { g = std::vector<GlowSprites::Glow>(g); }},
     {"negativeZero", [](auto& g) { g[0].position.y = -0.f; }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,13 @@ void GlowSprites::CollectDraws(const Camera& camera, int viewIndex, std::vector<
 
 bool GlowSprites::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     if (glows.empty()) return false;
+    toWorld = Matrix4x4::identity;
+    static_assert(sizeof(Glow) == 8 * sizeof(float), "glows compared as plain floats");
+    if (boxGlows_.size() == glows.size() &&
+        std::memcmp(boxGlows_.data(), glows.data(), glows.size() * sizeof(Glow)) == 0) {
+        local = box_;
+        return true;
+    }
     Vector3 lo = glows[0].position, hi = lo;
     float size = 0;
     for (const Glow& g : glows) {
@@ -56,7 +64,8 @@ bool GlowSprites::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     }
     local.SetMinMax(lo, hi);
     local.Expand(size);
-    toWorld = Matrix4x4::identity;
+    boxGlows_ = glows;
+    box_ = local;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
@@ -30,6 +31,12 @@ public:
 
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
+
+private:
+    // Culling asks for the box every frame and a stretch of town holds hundreds of halos that
+    // never move: the box is kept with the glows it was worked out from.
+    mutable std::vector<Glow> boxGlows_;
+    mutable Bounds box_;
 };
 
 // One light the world's builders place: a glow, and a light on the ground when `range` > 0.

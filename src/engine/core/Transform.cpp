@@ -92,8 +92,13 @@ const Matrix4x4& Transform::WorldMatrix() const {
         v = std::max(v, parent_->worldVersion_);
     }
     if (v != worldVersion_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parentWorld ? *parentWorld * local : local;
+        // Every write of the local pose takes a fresh own version (and the copies that set it
+        // directly forget the kept matrices), so the kept TRS is the one a fresh build makes.
+        if (localVersion_ != version_) {
+            local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+            localVersion_ = version_;
+        }
+        world_ = parentWorld ? *parentWorld * local_ : local_;
         worldVersion_ = v;
     }
     return world_;
@@ -306,6 +311,7 @@ void Transform::Unlink() {
 
 void Transform::ForgetWorldMatrices() {
     worldVersion_ = 0;
+    localVersion_ = 0;
     positionVersion_ = rotationVersion_ = 0;
     for (Transform* c : children_) c->ForgetWorldMatrices();
 }

@@ -145,6 +145,10 @@ private:
     mutable std::vector<const Transform*>* moveSink_ = nullptr;  // WatchMoves
     mutable Matrix4x4 world_;
     mutable std::uint64_t worldVersion_ = 0;  // version() the matrix was built for; 0: none
+    // TRS of the local pose, kept for the transform's own version: what lies below a moving
+    // parent (a wheel's spokes, a car's parts) takes only the product a frame.
+    mutable Matrix4x4 local_;
+    mutable std::uint64_t localVersion_ = 0;  // version_ local_ was built for; 0: none
     // position() and rotation() below a parent, kept as the matrix is: worked out the same way
     // each time, so a kept one equals a fresh one to the bit.
     mutable Vector3 worldPosition_;

@@ -62,13 +62,3 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     return true;
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& p) const {
-    const Vector3 lo = min();
-    const Vector3 hi = max();
-    return {Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y),
-            Mathf::Clamp(p.z, lo.z, hi.z)};
-}
-
-float Bounds::SqrDistance(const Vector3& p) const {
-    return (ClosestPoint(p) - p).sqrMagnitude();
-}

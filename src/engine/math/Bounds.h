@@ -3,6 +3,7 @@
 // An axis-aligned box given by its centre and half-size: renderer and collider bounds,
 // trigger volumes, spawn areas.
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
@@ -38,9 +39,14 @@ struct Bounds {
         return IntersectRay(ray, d);
     }
     // The point of the box nearest p (p itself when inside).
-    Vector3 ClosestPoint(const Vector3& p) const;
-    // Squared distance from p to the box; 0 when inside.
-    float SqrDistance(const Vector3& p) const;
+    Vector3 ClosestPoint(const Vector3& p) const {
+        const Vector3 lo = min();
+        const Vector3 hi = max();
+        return {Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y), Mathf::Clamp(p.z, lo.z, hi.z)};
+    }
+    // Squared distance from p to the box; 0 when inside. Culling asks it of every moving
+    // renderer a frame, so it is inline.
+    float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
 
     constexpr bool operator==(const Bounds& o) const {
         return center == o.center && extents == o.extents;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/anim/PropertyTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -207,7 +211,23 @@ CullingVolume Camera::cullingVolume() const {
         v.planes[i] = {m(3, 0) + sign * m(axis, 0), m(3, 1) + sign * m(axis, 1),
                        m(3, 2) + sign * m(axis, 2), m(3, 3) + sign * m(axis, 3)};
     }
+    v.KeepPlanes();
     return v;
+}
+
+void CullingVolume::KeepPlanes() {
+    for (std::size_t lane = 0; lane < 8; ++lane) {
+        const Vector4& p = planes[lane < 6 ? lane : lane - 2];
+        PlaneLanes& l = lanes[lane / 4];
+        const std::size_t k = lane % 4;
+        l.x[k] = p.x;
+        l.y[k] = p.y;
+        l.z[k] = p.z;
+        l.w[k] = p.w;
+        l.absX[k] = std::fabs(p.x);
+        l.absY[k] = std::fabs(p.y);
+        l.absZ[k] = std::fabs(p.z);
+    }
 }
 
 namespace {
@@ -227,12 +247,33 @@ bool InReach(const CullingVolume& v, const Bounds& world, int layer) {
             if (nearest > cull) return false;
         }
     }
-    // Outside when the box's corner farthest along a plane's normal is still behind it.
-    for (const Vector4& p : v.planes) {
-        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
-        const float dist = p.x * world.center.x + p.y * world.center.y + p.z * world.center.z + p.w;
-        if (dist + reach < 0) return false;
+    // Outside when the box's corner farthest along a plane's normal is still behind it:
+    // dist + reach < 0 with reach = |a| ex + |b| ey + |c| ez and dist = a cx + b cy + c cz + d,
+    // each summed left to right. Four planes at a time take the very same products and
+    // sums in each lane, so every plane passes or fails as it would on its own.
+#if defined(__SSE__) || defined(_M_X64)
+    const __m128 ex = _mm_set1_ps(e.x), ey = _mm_set1_ps(e.y), ez = _mm_set1_ps(e.z);
+    const __m128 cx = _mm_set1_ps(world.center.x), cy = _mm_set1_ps(world.center.y);
+    const __m128 cz = _mm_set1_ps(world.center.z);
+    const __m128 zero = _mm_setzero_ps();
+    for (const CullingVolume::PlaneLanes& l : v.lanes) {
+        const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(l.absX), ex), _mm_mul_ps(_mm_load_ps(l.absY), ey)),
+                                        _mm_mul_ps(_mm_load_ps(l.absZ), ez));
+        const __m128 dist = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(l.x), cx), _mm_mul_ps(_mm_load_ps(l.y), cy)),
+                       _mm_mul_ps(_mm_load_ps(l.z), cz)),
+            _mm_load_ps(l.w));
+        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(dist, reach), zero)) != 0) return false;
     }
+#else
+    for (const CullingVolume::PlaneLanes& l : v.lanes) {
+        for (int k = 0; k < 4; ++k) {
+            const float reach = l.absX[k] * e.x + l.absY[k] * e.y + l.absZ[k] * e.z;
+            const float dist = l.x[k] * world.center.x + l.y[k] * world.center.y + l.z[k] * world.center.z + l.w[k];
+            if (dist + reach < 0) return false;
+        }
+    }
+#endif
     return true;
 }
 

@@ -24,6 +24,14 @@ struct Bounds;
 // A camera's culling test taken once per frame: clip planes, cull distances and mask.
 struct CullingVolume {
     std::array<Vector4, 6> planes;  // a*x + b*y + c*z + d >= 0 inside
+    // The planes again, for testing four at a time: a lane per plane (planes 0-3, then 4-5
+    // with lanes 2-3 repeating them), the normals' magnitudes kept beside them. Fill them
+    // from `planes` with KeepPlanes() after setting those (Camera::cullingVolume does).
+    struct PlaneLanes {
+        alignas(16) float x[4], y[4], z[4], w[4], absX[4], absY[4], absZ[4];
+    };
+    std::array<PlaneLanes, 2> lanes{};
+    void KeepPlanes();
     Vector3 position, forward;
     std::array<float, 32> layerCullDistances{};
     bool spherical = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -204,6 +205,29 @@ const MatrixCase kMatrixWrites[] = {
          m->gameObject()->SetActive(true);
      }},
     {"somethingElseMoved", [](Transform*, Transform*, Transform*, Transform* o) { o->SetPosition({1, 1, 1}); }},
+    // Each transform keeps its own local TRS as well: writes of the local pose at each level
+    // must show, and so must a write of the very same value.
+    {"leafTurned", [](Transform*, Transform*, Transform* l, Transform*) { l->SetLocalEulerAngles({5, 0, 70}); }},
+    {"leafScaled", [](Transform*, Transform*, Transform* l, Transform*) { l->SetLocalScale({0.5f, 3, -1}); }},
+    {"leafTurnedInTheWorld", [](Transform*, Transform*, Transform* l, Transform*) { l->SetRotation(Quaternion::Euler(0, 10, 0)); }},
+    {"leafPlacedInTheWorld", [](Transform*, Transform*, Transform* l, Transform*) { l->SetPosition({9, -2, 4}); }},
+    {"rootScaledFlat", [](Transform* r, Transform*, Transform*, Transform*) { r->SetLocalScale({1, 0, 1}); }},
+    {"sameValuesWrittenAtEachLevel", [](Transform* r, Transform* m, Transform* l, Transform*) {
+         r->SetLocalPosition(r->localPosition());
+         m->SetLocalRotation(m->localRotation());
+         l->SetLocalScale(l->localScale());
+     }},
+    {"leafGivenAnotherParentKeepingItsWorldPose", [](Transform*, Transform*, Transform* l, Transform* o) { l->SetParent(o, true); }},
+    {"leafMovedThenItsParentTurned", [](Transform*, Transform* m, Transform* l, Transform*) {
+         l->SetLocalPosition({2, 0, 0});
+         (void)l->localToWorldMatrix();
+         m->Rotate({0, 0, 40});
+     }},
+    {"middleTurnedThenLeafTurned", [](Transform*, Transform* m, Transform* l, Transform*) {
+         m->Rotate({0, 25, 0});
+         (void)l->localToWorldMatrix();
+         l->Rotate({15, 0, 0});
+     }},
 };
 
 class TransformMatrix : public TransformTest, public testing::WithParamInterface<MatrixCase> {};
@@ -225,6 +249,36 @@ TEST_P(TransformMatrix, aKeptWorldMatrixFollowsEveryWriteAlongTheChain) {
         for (int c = 0; c < 4; ++c) EXPECT_EQ(got(r, c), want(r, c)) << r << "," << c;
     }
     ExpectNear(got.MultiplyPoint3x4(Vector3::zero), leaf->position());
+}
+
+// The same writes made frame after frame, with reads in between at every level: each
+// transform's matrix (built from its kept local TRS and its parent's matrix) must be the
+// fresh one every time.
+TEST_P(TransformMatrix, everyMatrixAlongTheChainFollowsRepeatedWrites) {
+    Transform* root = Make("root");
+    root->SetPositionAndRotation({1, 0, 0}, Quaternion::Euler(0, 15, 0));
+    Transform* mid = Make("mid", root);
+    mid->SetLocalPosition({0, 2, 0});
+    mid->SetLocalScale({1, 1.5f, 1});
+    Transform* leaf = Make("leaf", mid);
+    leaf->SetLocalPosition({0, 0, 1});
+    leaf->SetLocalEulerAngles({0, 0, 30});
+    Transform* other = Make("other");
+    other->SetPosition({0, 10, 0});
+    other->SetRotation(Quaternion::Euler(0, 0, 45));
+    auto expectFresh = [&](int round) {
+        for (Transform* t : {root, mid, leaf, other}) {
+            const Matrix4x4 got = t->localToWorldMatrix(), want = Fresh(t);
+            EXPECT_TRUE(std::memcmp(&got, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in round " << round;
+        }
+    };
+    expectFresh(0);
+    for (int round = 1; round <= 3; ++round) {
+        GetParam().write(root, mid, leaf, other);
+        expectFresh(round);
+        root->Rotate({0, 7, 0});  // the next frame's turn of the whole rig
+        expectFresh(round);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TransformMatrix, testing::ValuesIn(kMatrixWrites),
@@ -320,6 +374,26 @@ TEST_F(TransformTest, aCopiedTreeKeepsNoPoseOfTheOriginal) {
     ExpectFreshPose(copiedLeaf);
     ExpectFreshPose(leaf);
     ExpectNear(leaf->position(), {1, 3, 3});
+}
+
+// A copy takes the original's local pose as it stands, whatever matrices either kept.
+TEST_F(TransformTest, aCopiedTreeBuildsItsOwnMatrices) {
+    Transform* root = Make("root");
+    root->SetPosition({1, 2, 3});
+    Transform* leaf = Make("leaf", root);
+    leaf->SetLocalPosition({0, 1, 0});
+    leaf->SetLocalScale({2, 2, 2});
+    (void)leaf->localToWorldMatrix();
+    leaf->SetLocalEulerAngles({0, 60, 0});
+    GameObject* copy = Object::Instantiate(root->gameObject());
+    Transform* copiedLeaf = copy->transform()->GetChild(0);
+    for (int round = 0; round < 2; ++round) {
+        for (const Transform* t : {root, leaf, copy->transform(), copiedLeaf}) {
+            const Matrix4x4 got = t->localToWorldMatrix(), want = Fresh(t);
+            EXPECT_TRUE(std::memcmp(&got, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in round " << round;
+        }
+        copy->transform()->SetPositionAndRotation({-4, 0, 0}, Quaternion::Euler(0, 45, 0));
+    }
 }
 
 // version() is kept between writes too: a write at or above an object must show in it (and

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
@@ -250,3 +253,125 @@ TEST_F(MainCamera, allCamerasRunInDepthOrder) {
 }
 
 }  // namespace
+
+// The culling test works four planes at a time: for every kind of camera it must pass and
+// fail exactly the boxes the plain test of each plane on its own does (worked out here from
+// the volume's planes, the same products and sums), boxes grazing the planes included.
+struct CullingSetup {
+    const char* name;
+    std::function<void(Camera&)> apply;
+};
+
+const CullingSetup kCullingSetups[] = {
+    {"perspective", [](Camera&) {}},
+    {"turnedAndRolled", [](Camera& c) { c.transform()->SetEulerAngles({-35, 140, 25}); }},
+    {"narrowAndFar",
+     [](Camera& c) {
+         c.fieldOfView = 12;
+         c.farClipPlane = 3000;
+     }},
+    {"orthographic",
+     [](Camera& c) {
+         c.orthographic = true;
+         c.orthographicSize = 20;
+     }},
+    {"sphericalCullDistances",
+     [](Camera& c) {
+         c.layerCullSpherical = true;
+         c.layerCullDistances[0] = 40;
+         c.layerCullDistances[3] = 120;
+     }},
+    {"cullDistancesAlongTheView",
+     [](Camera& c) {
+         c.layerCullDistances[0] = 60;
+         c.layerCullDistances[3] = 15;
+     }},
+    {"farFromTheOrigin", [](Camera& c) { c.transform()->SetPosition({2400, 35, -1800}); }},
+    {"maskedLayers", [](Camera& c) { c.cullingMask = LayerMask(1 << 3); }},
+};
+
+bool PlaneByPlane(const CullingVolume& v, const Bounds& world, int layer, bool sizeTest) {
+    if (!v.mask.Contains(layer)) return false;
+    if (sizeTest && v.minAngularSize > 0.f) {
+        const float radius = world.extents.magnitude();
+        if (radius > 0.f && radius < v.minAngularSize * (world.center - v.position).magnitude()) return false;
+    }
+    const Vector3 e = world.extents;
+    const float cull = layer >= 0 && layer < 32 ? v.layerCullDistances[layer] : 0.f;
+    if (cull > 0) {
+        if (v.spherical) {
+            const Vector3 lo = world.center - e, hi = world.center + e;
+            const Vector3 c(Mathf::Clamp(v.position.x, lo.x, hi.x), Mathf::Clamp(v.position.y, lo.y, hi.y),
+                            Mathf::Clamp(v.position.z, lo.z, hi.z));
+            if ((c - v.position).sqrMagnitude() > cull * cull) return false;
+        } else {
+            const Vector3 f = v.forward;
+            const float nearest = Vector3::Dot(world.center - v.position, f) -
+                                  (std::fabs(f.x) * e.x + std::fabs(f.y) * e.y + std::fabs(f.z) * e.z);
+            if (nearest > cull) return false;
+        }
+    }
+    for (const Vector4& p : v.planes) {
+        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        const float dist = p.x * world.center.x + p.y * world.center.y + p.z * world.center.z + p.w;
+        if (dist + reach < 0) return false;
+    }
+    return true;
+}
+
+class CullingVolumeLanes : public EngineFixture, public testing::WithParamInterface<CullingSetup> {};
+
+TEST_P(CullingVolumeLanes, passAndFailTheBoxesEachPlaneDoesOnItsOwn) {
+    Screen::ReportSize(1280, 720);
+    GameObject* go = GameObject::Create("cam");
+    go->transform()->SetPosition({3, 2, -6});
+    go->transform()->SetEulerAngles({8, -30, 0});
+    Camera* cam = go->AddComponent<Camera>([](Camera& c) { c.farClipPlane = 400; });
+    GetParam().apply(*cam);
+    const CullingVolume v = cam->cullingVolume();
+    std::uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Bounds> boxes;
+    const Vector3 eye = go->transform()->position();
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 c = eye + Vector3(next(-500, 500), next(-200, 200), next(-500, 500)) * (i % 3 == 0 ? 0.1f : 1.f);
+        const float s = i % 5 == 0 ? 0.f : next(0.f, 30.f);
+        boxes.emplace_back(c, Vector3(s, next(0.f, 2.f) * s, next(0.f, 1.f)));
+    }
+    // Boxes whose farthest corner lies on a plane, or a hair inside or outside it.
+    for (int i = 0; i < 600; ++i) {
+        const Vector4& p = v.planes[static_cast<std::size_t>(i % 6)];
+        const Vector3 n(p.x, p.y, p.z);
+        const float len = n.magnitude();
+        if (len <= 0) continue;
+        const Vector3 e(next(0.f, 3.f), next(0.f, 3.f), next(0.f, 3.f));
+        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        const Vector3 onPlane = eye + Vector3(next(-50, 50), next(-20, 20), next(1, 80));
+        const float along = p.x * onPlane.x + p.y * onPlane.y + p.z * onPlane.z + p.w;
+        const float nudge = (i % 3 - 1) * 1e-4f;
+        const Vector3 c = onPlane - n * ((along + reach + nudge) / (len * len));
+        boxes.emplace_back(c, e * 2.f);
+    }
+    const float nan = std::nanf("");
+    boxes.emplace_back(Vector3(nan, 0, 10), Vector3(1, 1, 1));
+    boxes.emplace_back(Vector3(0, 0, 10), Vector3(nan, 1, 1));
+    boxes.emplace_back(Vector3(0, 0, 10), Vector3(INFINITY, 1, 1));
+    boxes.emplace_back(Vector3(-0.f, -0.f, -0.f), Vector3(0, 0, 0));
+    int seen = 0, hidden = 0;
+    for (const Bounds& b : boxes) {
+        for (const int layer : {0, 3, 7}) {
+            const bool sees = v.Sees(b, layer);
+            ASSERT_EQ(sees, PlaneByPlane(v, b, layer, true)) << b.center.x << "," << b.center.y << "," << b.center.z;
+            ASSERT_EQ(v.MaySee(b, layer), PlaneByPlane(v, b, layer, false));
+            (sees ? seen : hidden)++;
+        }
+    }
+    EXPECT_GT(seen, 100) << "the table must hold boxes on both sides";
+    EXPECT_GT(hidden, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CullingVolumeLanes, testing::ValuesIn(kCullingSetups),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -168,19 +168,23 @@ void ParticleSystem::Age(float dt) {
     if (!still || !SameBits(fall, restFall_)) resting_ = 0;
     restFall_ = fall;
 
+    // One pass: each particle steps, and the living close up over the dead as it goes (the
+    // copy of a plain struct is cheaper than a second pass or a move of the whole tail).
     Particle* ps = particles_.data();
     const std::size_t n = particles_.size();
     bool boxHolds = boxKept_ && shortcuts_;
-    dying_.clear();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < resting_; ++i) {
         Particle& p = ps[i];
         p.age += dt;
-        if (p.age < p.lifetime) continue;
-        dying_.push_back(i);
-        if (boxHolds && ShapesBox(p)) boxHolds = false;
+        if (p.age >= p.lifetime) {
+            if (boxHolds && ShapesBox(p)) boxHolds = false;
+            continue;
+        }
+        if (kept != i) ps[kept] = p;
+        ++kept;
     }
-    std::size_t resting = resting_ - dying_.size();
-    std::size_t living = resting;
+    std::size_t resting = kept;
     bool restingRun = still;  // the ones after the resting front that came to rest with it
     for (std::size_t i = resting_; i < n; ++i) {
         Particle& p = ps[i];
@@ -190,28 +194,18 @@ void ParticleSystem::Age(float dt) {
         p.position += p.velocity * dt;
         if (boxHolds && !SameBits(was, p.position)) boxHolds = false;
         if (p.age >= p.lifetime) {
-            dying_.push_back(i);
             if (boxHolds && ShapesBox(p)) boxHolds = false;
             continue;
         }
-        ++living;
         if (restingRun && IsZero(p.velocity)) {
-            resting = living;
+            resting = kept + 1;
         } else {
             restingRun = false;
         }
+        if (kept != i) ps[kept] = p;
+        ++kept;
     }
-    // The living close up over the dead, run by run.
-    if (!dying_.empty()) {
-        std::size_t to = dying_[0];
-        for (std::size_t k = 0; k < dying_.size(); ++k) {
-            const std::size_t from = dying_[k] + 1;
-            const std::size_t upTo = k + 1 < dying_.size() ? dying_[k + 1] : n;
-            std::copy(ps + from, ps + upTo, ps + to);
-            to += upTo - from;
-        }
-        particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(to), particles_.end());
-    }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
     resting_ = resting;
     boxKept_ = boxHolds;
 }

@@ -123,7 +123,6 @@ private:
     std::size_t resting_ = 0;
     Vector3 restFall_;
     bool shortcuts_ = true;
-    std::vector<std::size_t> dying_;  // indices of the particles a step ends, in order
     mutable bool boxKept_ = false;  // boxLo_, boxHi_, boxSize_ hold for particles_ as it stands
     mutable Vector3 boxLo_, boxHi_;
     mutable float boxSize_ = 0;

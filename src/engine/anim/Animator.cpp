@@ -280,8 +280,11 @@ Animator::LayerSample Animator::SampleOf(const Layer& layer, std::size_t index) 
 // blended from the same starting values they give the same results: what the fields hold.
 // Bones are left to the full step (a rig's pose is written through its own binder).
 bool Animator::SamplesAsLastStep(bool poseBones) {
-    bool same = shortcuts_ && bones_.empty() && lastSamples_.size() == layers_.size() &&
-                lastRootMotion_ == applyRootMotion;
+    if (!shortcuts_ || !bones_.empty()) {
+        lastSamples_.clear();
+        return false;
+    }
+    bool same = lastSamples_.size() == layers_.size() && lastRootMotion_ == applyRootMotion;
     lastSamples_.resize(layers_.size());
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const LayerSample now = SampleOf(layers_[i], i);

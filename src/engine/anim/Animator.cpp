@@ -1,10 +1,12 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -224,21 +226,24 @@ void Animator::Step(float deltaTime, bool poseBones) {
     if (!controller_ || layers_.empty()) return;
     const float dt = deltaTime * speed;
     due_.clear();
-    binder_.SetApplyRootMotion(applyRootMotion);
-    binder_.BeginFrame();
-    if (poseBones) bones_.BeginFrame();
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        Layer& layer = layers_[i];
-        StepLayer(layer, dt);
-        binder_.BeginLayer();
-        if (poseBones) bones_.BeginLayer();
-        SampleLayer(layer, poseBones);
-        const float weight = i == 0 ? 1.f : layer.weight;
-        binder_.EndLayer(weight);
-        if (poseBones) bones_.EndLayer(weight, layer.def->avatarMask.get());
+    // Stepping a layer writes no field, so every layer steps before any samples.
+    for (Layer& layer : layers_) StepLayer(layer, dt);
+    if (!SamplesAsLastStep(poseBones)) {
+        binder_.SetApplyRootMotion(applyRootMotion);
+        binder_.BeginFrame();
+        if (poseBones) bones_.BeginFrame();
+        for (std::size_t i = 0; i < layers_.size(); ++i) {
+            const Layer& layer = layers_[i];
+            binder_.BeginLayer();
+            if (poseBones) bones_.BeginLayer();
+            SampleLayer(layer, poseBones);
+            const float weight = i == 0 ? 1.f : layer.weight;
+            binder_.EndLayer(weight);
+            if (poseBones) bones_.EndLayer(weight, layer.def->avatarMask.get());
+        }
+        binder_.Commit();
+        if (poseBones) bones_.Commit();
     }
-    binder_.Commit();
-    if (poseBones) bones_.Commit();
     bonesStale_ = !poseBones;
     // Handlers run after the pose is written and may change this animator freely.
     if (fireEvents && !due_.empty()) {
@@ -249,6 +254,50 @@ void Animator::Step(float deltaTime, bool poseBones) {
     if (!poseBones) return;
     RunIKPass();
     ApplyIK();
+}
+
+Animator::LayerSample Animator::SampleOf(const Layer& layer, std::size_t index) const {
+    LayerSample s;
+    s.layerWeight = index == 0 ? 1.f : layer.weight;
+    if (layer.current.state < 0) return s;
+    const float blend = layer.inTransition ? Mathf::Clamp01(layer.elapsed / layer.duration) : 0.f;
+    if (const AnimationClip* clip = ClipOf(layer, layer.current)) {
+        s.clip[0] = clip;
+        s.time[0] = clip->ClipTime(layer.current.time);
+        s.weight[0] = 1.f - blend;
+    }
+    if (!layer.inTransition) return s;
+    s.blending = 1;
+    if (const AnimationClip* clip = ClipOf(layer, layer.next)) {
+        s.clip[1] = clip;
+        s.time[1] = clip->ClipTime(layer.next.time);
+        s.weight[1] = blend;
+    }
+    return s;
+}
+
+// The same clips sampled at the same times with the same weights give the same values, and
+// blended from the same starting values they give the same results: what the fields hold.
+// Bones are left to the full step (a rig's pose is written through its own binder).
+bool Animator::SamplesAsLastStep(bool poseBones) {
+    if (!shortcuts_ || !bones_.empty()) {
+        lastSamples_.clear();
+        return false;
+    }
+    bool same = lastSamples_.size() == layers_.size() && lastRootMotion_ == applyRootMotion;
+    lastSamples_.resize(layers_.size());
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const LayerSample now = SampleOf(layers_[i], i);
+        if (!SameBits(now, lastSamples_[i])) {
+            same = false;
+            lastSamples_[i] = now;
+        }
+        for (const AnimationClip* clip : now.clip) {
+            if (poseBones && clip && !clip->boneTracks().empty()) same = false;
+        }
+    }
+    lastRootMotion_ = applyRootMotion;
+    return same && binder_.LastFrameHolds();
 }
 
 void Animator::PoseBones(bool withIK) {

@@ -22,6 +22,8 @@
 // AnimatorIKSolve.cpp: look-at and two-bone limbs applied to the bones.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -187,6 +189,12 @@ public:
     // curves, events, then the IK pass. Always poses the bones; the frame loop culls.
     void Tick(float deltaTime) { Step(deltaTime, true); }
 
+    // A shortcut that changes no result, on by default: a step whose layers sample the same
+    // clips at the same times and weights as the last step, onto fields that still hold what
+    // the last step left (an idle HUD's screens at rest), writes nothing and samples nothing.
+    // Time, transitions, events and the IK pass go on as ever. Off, every step samples.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -272,6 +280,18 @@ private:
     void StartTransition(Layer& layer, const Transition& t);
     void BeginCrossFade(Layer& layer, int state, float seconds, float offset);
     void SampleLayer(const Layer& layer, bool poseBones);
+    // What a layer's sampling reads: its clips, their clip times, the blend and layer weights.
+    struct LayerSample {
+        const AnimationClip* clip[2] = {nullptr, nullptr};
+        float time[2] = {0, 0};
+        float weight[2] = {0, 0};
+        float layerWeight = 0;
+        std::uint32_t blending = 0;
+    };
+    static_assert(sizeof(LayerSample) == 40, "compared as bytes: no padding");
+    LayerSample SampleOf(const Layer& layer, std::size_t index) const;
+    // Whether this step may leave sampling out: see SetShortcuts.
+    bool SamplesAsLastStep(bool poseBones);
     void SampleBones(const Layer& layer);
     void PlayResolved(int hash, std::string_view name, int layer, float normalizedTime,
                       bool fixedTime);
@@ -304,6 +324,9 @@ private:
     std::shared_ptr<Avatar> avatar_;
     BonePoseBinder bones_;
     bool bonesStale_ = false;  // the last step did not pose the bones
+    bool shortcuts_ = true;
+    std::vector<LayerSample> lastSamples_;  // what each layer sampled in the last sampled step
+    bool lastRootMotion_ = true;
     // The skinned meshes below, found again when renderers come or go or the tree changes.
     std::vector<Ref<SkinnedMeshRenderer>> rigRenderers_;
     std::uint64_t rigFoundAt_[2] = {~0ull, ~0ull};

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Declarations.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 
 namespace {
 // A clip far shorter than a frame could loop many times in one step; its events fire for at
@@ -19,7 +20,14 @@ bool IsRootMotion(const ClipCurve& c) {
 }
 }  // namespace
 
+// What a frame blends from: the field as it stands, or what lay below this binder's own last
+// write when the field still holds that write.
+PropertyChannels ClipBinder::StartOf(const Slot& s, const PropertyChannels& now) {
+    return s.hasCommitted && now == s.committed ? s.base : now;
+}
+
 void ClipBinder::Reset() {
+    framed_ = false;
     slots_.clear();
     slotIndex_.clear();
     clipMaps_.clear();
@@ -84,8 +92,9 @@ void ClipBinder::Sample(const AnimationClip& clip, float clipSeconds, float weig
         if (!target) continue;
         if (!s.touched) {
             const PropertyChannels now = s.property->get(*target);
-            s.value = s.hasCommitted && now == s.committed ? s.base : now;
+            s.value = StartOf(s, now);
             s.base = s.value;
+            s.start = s.value;
             s.touched = true;
         }
         if (s.layerWeight == PropertyChannels{}) layerSlots_.push_back(slotIndex);
@@ -116,6 +125,7 @@ void ClipBinder::EndLayer(float layerWeight) {
 }
 
 void ClipBinder::Commit() {
+    framed_ = true;
     for (Slot& s : slots_) {
         if (!s.written) continue;
         s.written = 0;
@@ -126,6 +136,20 @@ void ClipBinder::Commit() {
             s.hasCommitted = true;
         }
     }
+}
+
+// The touched flags still mark what the last frame read: they are cleared as a frame begins.
+bool ClipBinder::LastFrameHolds() const {
+    if (!framed_) return false;
+    for (const Slot& s : slots_) {
+        if (!s.touched) continue;
+        const Object* target = s.target.get();
+        if (!target) return false;
+        const PropertyChannels now = s.property->get(*target);
+        if (s.hasCommitted && !SameBits(now, s.committed)) return false;
+        if (!SameBits(StartOf(s, now), s.start)) return false;
+    }
+    return true;
 }
 
 void ClipBinder::CollectEvents(const AnimationClip& clip, float from, float to, bool includeStart,

@@ -51,6 +51,12 @@ public:
     void EndLayer(float layerWeight);
     void Commit();
 
+    // Whether a frame sampled exactly as the last one (same clips, times and weights, layer by
+    // layer) would write what the fields hold already: every field the last frame read starts
+    // from the value it started from then, and every field it wrote holds, to the bit, what
+    // was read back after the write. Such a frame may be left out whole.
+    bool LastFrameHolds() const;
+
     // Events of `clip` between two normalised times (unbounded: 2.5 is halfway through the
     // third loop); the start is included only when `includeStart`. Played backwards when
     // `to` < `from`. A non-looping clip has its events in its first pass only.
@@ -70,12 +76,14 @@ private:
         bool hasCommitted = false;
         PropertyChannels committed{};  // read back after the last write
         PropertyChannels base{};       // the value after the first layer, last write
+        PropertyChannels start{};      // the value the last frame began from
         PropertyChannels value{};      // blended result so far
         PropertyChannels layerSum{};   // weighted sum of this layer's samples
         PropertyChannels layerWeight{};
     };
     using Key = std::tuple<std::string, const AnimatedType*, int>;
 
+    static PropertyChannels StartOf(const Slot& s, const PropertyChannels& now);
     const std::vector<std::pair<int, int>>& Map(const AnimationClip& clip);
     int FindSlot(const ClipCurve& curve);
 
@@ -86,5 +94,6 @@ private:
     std::map<const AnimationClip*, std::vector<std::pair<int, int>>> clipMaps_;  // slot, channel
     std::vector<int> layerSlots_;  // slots sampled in the current layer
     int layersEnded_ = 0;          // this frame
+    bool framed_ = false;          // a whole frame has run since the bindings were made
     std::set<std::string> reported_;
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraQuads.h"
 #include "engine/render/DefaultMaterials.h"
@@ -15,7 +17,9 @@
 
 namespace {
 constexpr float kGravity = 9.81f;
-}
+
+bool IsZero(Vector3 v) { return v.x == 0.f && v.y == 0.f && v.z == 0.f; }
+}  // namespace
 
 ParticleSystem::ParticleSystem() { shadowCastingMode = ShadowCastingMode::Off; }
 
@@ -65,7 +69,18 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     paused_ = false;
-    if (clear) particles_.clear();
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+    particles_.clear();
+    resting_ = 0;
+}
+
+void ParticleSystem::SetShortcuts(bool on) {
+    shortcuts_ = on;
+    resting_ = 0;
+    boxKept_ = false;
 }
 
 float ParticleSystem::Pick(ParticleRange r) {
@@ -95,6 +110,12 @@ void ParticleSystem::Spawn() {
     p.lifetime = std::max(0.01f, Pick(startLifetime));
     p.age = 0;
     particles_.push_back(p);
+    if (particles_.size() == 1) {
+        boxLo_ = boxHi_ = p.position;
+        boxSize_ = -std::numeric_limits<float>::infinity();
+        boxKept_ = true;
+    }
+    if (boxKept_) FoldIntoBox(p);
 }
 
 void ParticleSystem::Emit(int n) {
@@ -103,16 +124,7 @@ void ParticleSystem::Emit(int n) {
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0) return;
-    // Gravity pulls down the world; in local space that is down in the emitter's axes.
-    Vector3 gravity = Vector3::down * (kGravity * gravityModifier);
-    if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-    }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-
+    if (!particles_.empty()) Age(dt);
     if (!playing_) return;
     const float before = time_;
     time_ += dt;
@@ -139,6 +151,63 @@ void ParticleSystem::Simulate(float dt) {
             playing_ = false;
         }
     }
+}
+
+// Ages and moves every live particle by dt, then drops those past their lifetime, keeping the
+// order of the rest. The kept box survives when no particle moved and none that died held
+// one of its sides.
+void ParticleSystem::Age(float dt) {
+    // Gravity pulls down the world; in local space that is down in the emitter's axes.
+    Vector3 gravity = Vector3::down * (kGravity * gravityModifier);
+    if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
+    const Vector3 fall = gravity * dt;
+    // With no gravity a still particle gains no speed: a zero plus a signed zero is a zero
+    // again, and so is its step. Another signed zero on an axis changes a -0 sum, so then
+    // every particle takes its step once more.
+    const bool still = shortcuts_ && IsZero(fall);
+    if (!still || !SameBits(fall, restFall_)) resting_ = 0;
+    restFall_ = fall;
+
+    // One pass: each particle steps, and the living close up over the dead as it goes (the
+    // copy of a plain struct is cheaper than a second pass or a move of the whole tail).
+    Particle* ps = particles_.data();
+    const std::size_t n = particles_.size();
+    bool boxHolds = boxKept_ && shortcuts_;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < resting_; ++i) {
+        Particle& p = ps[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            if (boxHolds && ShapesBox(p)) boxHolds = false;
+            continue;
+        }
+        if (kept != i) ps[kept] = p;
+        ++kept;
+    }
+    std::size_t resting = kept;
+    bool restingRun = still;  // the ones after the resting front that came to rest with it
+    for (std::size_t i = resting_; i < n; ++i) {
+        Particle& p = ps[i];
+        const Vector3 was = p.position;
+        p.age += dt;
+        p.velocity += fall;
+        p.position += p.velocity * dt;
+        if (boxHolds && !SameBits(was, p.position)) boxHolds = false;
+        if (p.age >= p.lifetime) {
+            if (boxHolds && ShapesBox(p)) boxHolds = false;
+            continue;
+        }
+        if (restingRun && IsZero(p.velocity)) {
+            resting = kept + 1;
+        } else {
+            restingRun = false;
+        }
+        if (kept != i) ps[kept] = p;
+        ++kept;
+    }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
+    resting_ = resting;
+    boxKept_ = boxHolds;
 }
 
 void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
@@ -176,20 +245,43 @@ void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vect
     if (out.size() > before) out.back().distance = Vector3::Distance(transform()->position(), camera.transform()->position());
 }
 
+// The box folds the particles in order, as the box's sides do (a tie or a NaN takes the later
+// one), so a particle added at the end folds into a kept box just as a new pass would.
+void ParticleSystem::FoldIntoBox(const Particle& p) const {
+    boxLo_ = Vector3::Min(boxLo_, p.position);
+    boxHi_ = Vector3::Max(boxHi_, p.position);
+    boxSize_ = std::max(boxSize_, p.size);
+}
+
+void ParticleSystem::WorkOutBox() const {
+    boxLo_ = boxHi_ = particles_[0].position;
+    boxSize_ = -std::numeric_limits<float>::infinity();
+    for (const Particle& p : particles_) FoldIntoBox(p);
+    boxKept_ = true;
+}
+
+// Whether taking `p` out could change the box: it lies on a side (or is not a number there).
+bool ParticleSystem::ShapesBox(const Particle& p) const {
+    return !(p.position.x > boxLo_.x && p.position.y > boxLo_.y && p.position.z > boxLo_.z &&
+             p.position.x < boxHi_.x && p.position.y < boxHi_.y && p.position.z < boxHi_.z && p.size < boxSize_);
+}
+
 bool ParticleSystem::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     if (particles_.empty()) return false;
-    Vector3 lo = particles_[0].position, hi = lo;
+    if (!boxKept_ || !shortcuts_) WorkOutBox();
+    const float grow = std::max(1.f, sizeOverLifetime);
     float size = 0;
-    for (const Particle& p : particles_) {
-        lo = Vector3::Min(lo, p.position);
-        hi = Vector3::Max(hi, p.position);
-        float reach = p.size * std::max(1.f, sizeOverLifetime);
-        if (renderMode == ParticleSystemRenderMode::Stretch) {
-            reach = reach * std::max(1.f, lengthScale) + p.velocity.magnitude() * velocityScale;
+    if (renderMode == ParticleSystemRenderMode::Stretch) {
+        for (const Particle& p : particles_) {
+            const float reach = p.size * grow * std::max(1.f, lengthScale) + p.velocity.magnitude() * velocityScale;
+            size = std::max(size, reach);
         }
-        size = std::max(size, reach);
+    } else {
+        // Scaling by a factor of at least 1 keeps the order of sizes, so the largest scaled
+        // size is the largest size scaled.
+        size = std::max(size, boxSize_ * grow);
     }
-    local.SetMinMax(lo, hi);
+    local.SetMinMax(boxLo_, boxHi_);
     local.Expand(size);
     toWorld = simulationSpace == ParticleSystemSimulationSpace::Local ? transform()->localToWorldMatrix()
                                                                        : Matrix4x4::identity;

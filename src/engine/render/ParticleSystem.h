@@ -7,6 +7,7 @@
 // or shrink and change colour as they age. Steps in
 // Update with the scaled frame time; headless runs simulate the same.
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     // Stops emitting; live particles go on unless `clear`.
     void Stop(bool clear = false);
     void Pause() { paused_ = true; }
-    void Clear() { particles_.clear(); }
+    void Clear();
     // Emits n particles now (also when stopped).
     void Emit(int n);
     // Advances by dt seconds (Update does this each frame).
@@ -96,6 +97,12 @@ public:
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
 
+    // Shortcuts that change no result, on by default: particles at rest (no velocity, no
+    // gravity) are not moved again, and the box around the particles is kept from call to call
+    // while no particle that shapes it has moved or died. Off, every particle is moved each
+    // step and the box is worked out anew on every call; tests run both side by side.
+    void SetShortcuts(bool on);
+
 protected:
     void Awake() override;
     void Update() override;
@@ -103,8 +110,22 @@ protected:
 private:
     float Pick(ParticleRange r);
     void Spawn();
+    void Age(float dt);
+    // The kept box: the particles' lowest and highest position and largest start size.
+    void FoldIntoBox(const Particle& p) const;
+    void WorkOutBox() const;
+    bool ShapesBox(const Particle& p) const;
 
     std::vector<Particle> particles_;
+    // Particles [0, resting_) have no velocity and have taken a step under `restFall_` (the
+    // gravity of one step, a signed zero on each axis): more steps under it leave them as they
+    // are to the bit. The first step may still turn a -0 position into 0, so it is taken.
+    std::size_t resting_ = 0;
+    Vector3 restFall_;
+    bool shortcuts_ = true;
+    mutable bool boxKept_ = false;  // boxLo_, boxHi_, boxSize_ hold for particles_ as it stands
+    mutable Vector3 boxLo_, boxHi_;
+    mutable float boxSize_ = 0;
     std::minstd_rand rng_;
     float time_ = 0;
     float emitCarry_ = 0;

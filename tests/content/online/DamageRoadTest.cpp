@@ -60,8 +60,8 @@ Inks FeedInks() {
     for (int i = feed->childCount() - 1; i >= 0; --i) {
         Transform* row = feed->GetChild(i);
         if (!row->gameObject()->activeSelf()) continue;
-        return {row->GetChild(0)->gameObject()->GetComponent<Text>()->color,
-                row->GetChild(2)->gameObject()->GetComponent<Text>()->color};
+        return {row->GetChild(0)->gameObject()->GetComponent<Text>()->color(),
+                row->GetChild(2)->gameObject()->GetComponent<Text>()->color()};
     }
     return {};
 }

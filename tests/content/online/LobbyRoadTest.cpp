@@ -142,7 +142,7 @@ TEST_F(LobbyRoad, twoPlayersNameThemselvesPickJacksStreetAndARentedSmgAndMeetInO
         const MPUIManager* hud = MPUIManager::Instance();
         if (!hud || !hud->pGun || !hud->sGun || !hud->gGun) return false;
         return hud->pGun->sprite && hud->pGun->sprite == hud->gunLogos.at(kSmg) &&
-               hud->sGun->sprite == hud->gunLogos.at(6) && hud->gGun->sprite == hud->gunLogos.at(2);
+               hud->sGun->sprite == hud->gunLogos.at(6) && hud->gGun->sprite() == hud->gunLogos.at(2);
     }));
 
     for (GameThread* g : {a.get(), b.get()}) {

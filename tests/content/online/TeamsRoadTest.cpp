@@ -72,9 +72,9 @@ Side SideOf(const std::string& nickname) {
     const MPUIManager& ui = Hud();
     const Image* marker = c->lumoEnemyMarker ? c->lumoEnemyMarker->gameObject()->GetComponent<Image>() : nullptr;
     const int layer = c->avatar->gameObject()->layer();
-    const bool blue = c->NameTagText->color == ui.blue && c->avtarhealthbar->color == ui.blue && marker &&
+    const bool blue = c->NameTagText->color == ui.blue && c->avtarhealthbar->color() == ui.blue && marker &&
                       marker->color == ui.blue && c->lumoEnemyMarker->gameObject()->activeSelf() && !c->InvisibleOnMap;
-    const bool red = c->NameTagText->color == ui.red && c->avtarhealthbar->color == ui.red && marker &&
+    const bool red = c->NameTagText->color == ui.red && c->avtarhealthbar->color() == ui.red && marker &&
                      marker->color == ui.red && !c->lumoEnemyMarker->gameObject()->activeSelf();
     const auto colour = ui.playerColors.find(ActorOfCopy(*c));
     const bool rowMate = colour != ui.playerColors.end() && colour->second;

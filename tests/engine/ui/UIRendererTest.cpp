@@ -282,6 +282,8 @@ const KeptChange kKeptChanges[] = {
     {"rootTurned", [](KeptHud& h) { h.root->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
     {"panelResizedUnderItsFill", [](KeptHud& h) { h.panel->rectTransform()->SetSizeDelta({240, 150}); }},
     {"iconMovedUnderTheMask", [](KeptHud& h) { h.icon->transform()->SetParent(h.mask->transform(), false); }},
+    // The stretched fill takes its size from another parent: no rectangle changed shape.
+    {"fillMovedUnderTheMask", [](KeptHud& h) { h.fill->transform()->SetParent(h.mask->transform(), false); }},
     {"groupFaded", [](KeptHud& h) { h.panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f; }},
     {"shadowRecoloured", [](KeptHud& h) { h.shadow->effectColor = Color(0, 0, 1, 0.7f); }},
     {"shadowMoved", [](KeptHud& h) { h.shadow->effectDistance = {4, 4}; }},

@@ -37,7 +37,7 @@ void BuildScoreboard() {
         Image* row = DC::CreatePanel(content, "Row", DC::kControlColor, 10);
         row->gameObject()->AddComponent<LayoutElement>()->preferredHeightValue = 44;
         Image* avatar = DC::CreateImage(row->gameObject(), "Avatar", Color::white);
-        avatar->sprite = SpriteFactory::Get().Circle(64);
+        avatar->SetSprite(SpriteFactory::Get().Circle(64));
         DC::Place(avatar->gameObject(), {0, 0.5f}, {0, 0.5f}, {10, 0}, {32, 32});
         const std::string n = std::to_string(i + 1);
         const char* labels[] = {"Name", "Kills", "Deaths", "Ping"};

@@ -85,7 +85,7 @@ void WantedAndMap(GameObject* hud) {
         DC::Place(road->gameObject(), kCentre, kCentre, {i == 0 ? -22.f : 30.f, 0.f},
                   {i == 0 ? 12.f : 9.f, 150.f});
         road->gameObject()->transform()->SetLocalEulerAngles({0.f, 0.f, i == 0 ? 0.f : 62.f});
-        road->raycastTarget = false;
+        road->SetRaycastTarget(false);
     }
     Picture(map, "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.85f), kCentre,
            kCentre, {}, {176.f, 176.f});
@@ -221,7 +221,7 @@ Button* RoundButton(GameObject* hud, const std::string& name, Color colour, Vect
                     float size) {
     Button* b = DC::CreateButton(hud, name, "", colour, 0.f);
     Image* bg = b->GetComponent<Image>();
-    bg->sprite = SpriteFactory::Get().Circle(256);
+    bg->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(b->gameObject(), kBottomRight, kCentre, pos, {size, size});
     Picture(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 7), Color(1.f, 1.f, 1.f, 0.55f),
            kCentre, kCentre, {}, {size, size});
@@ -235,10 +235,10 @@ void Actions(GameObject* hud) {
     // The weapon's cooldown as a ring filling clockwise from the top.
     Image* cooldown = Picture(fire->gameObject(), "Cooldown", SpriteFactory::Get().Ring(256, 14),
                              kGold, kCentre, kCentre, {}, {146.f, 146.f});
-    cooldown->type = Image::Type::Filled;
-    cooldown->fillMethod = Image::FillMethod::Radial360;
-    cooldown->fillOrigin = static_cast<int>(Image::Origin360::Top);
-    cooldown->fillAmount = 0.68f;
+    cooldown->SetType(Image::Type::Filled);
+    cooldown->SetFillMethod(Image::FillMethod::Radial360);
+    cooldown->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+    cooldown->SetFillAmount(0.68f);
 
     Button* jump = RoundButton(hud, "Jump", Color(0.16f, 0.2f, 0.28f, 0.8f), {-258.f, 72.f}, 84.f);
     Picture(jump->gameObject(), "Icon", SpriteFactory::Get().Triangle(96), Color::white, kCentre,

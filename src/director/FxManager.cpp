@@ -233,5 +233,5 @@ void FxManager::HighlightSlowMoButton(bool on) const {
 
 void FxManager::TintFreezeButtonReady() const {
     UIManager* hud = UIManager::Instance();
-    if (Image* btn = hud ? hud->freezeBtn.get() : nullptr) btn->color = Color::white;
+    if (Image* btn = hud ? hud->freezeBtn.get() : nullptr) btn->SetColor(Color::white);
 }

@@ -299,7 +299,7 @@ void GameManager::UnFreezeRBs() {
         fx->IsUsingFreezePow = false;
     }
     if (UIManager* ui = UIManager::Instance()) {
-        if (Image* btn = ui->freezeBtn.get()) btn->color = Color(1.f, 1.f, 1.f, 0.3f);
+        if (Image* btn = ui->freezeBtn.get()) btn->SetColor(Color(1.f, 1.f, 1.f, 0.3f));
         // The power's caption goes with the power.
         if (GameObject* caption = ui->slowMoTxt.get()) caption->SetActive(false);
     }

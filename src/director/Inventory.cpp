@@ -132,7 +132,7 @@ void Inventory::InitializaRealGuns() {
 void Inventory::MarkSold(int index) {
     if (Text* label = At(gunText, index)) {
         label->text = "SOLD";
-        label->color = soldColor;
+        label->SetColor(soldColor);
     }
 }
 

@@ -24,7 +24,7 @@ constexpr float kDelayShare = 0.3f;
 std::shared_ptr<Sprite> SpriteOfChild(Transform* parent, int index) {
     if (!parent || index >= parent->childCount()) return nullptr;
     Image* img = parent->GetChild(index)->gameObject()->GetComponent<Image>();
-    return img ? img->sprite : nullptr;
+    return img ? img->sprite() : nullptr;
 }
 
 int PictureIndex(Transform* parent) {
@@ -85,7 +85,7 @@ Sequence Loader::LoadAsyncScene(int index, int delay) {
     // load's own progress the rest.
     const float waitShare = delay > 0 ? kDelayShare : 0.f;
     auto fill = [this](float f) {
-        if (Image* bar = progressBar.get()) bar->fillAmount = f;
+        if (Image* bar = progressBar.get()) bar->SetFillAmount(f);
     };
     fill(0.f);
     const float wait = static_cast<float>(delay);
@@ -111,8 +111,8 @@ void Loader::SelectScene() {
         if (Transform* b = backG.get()) b->gameObject()->SetActive(false);
         if (RectTransform* v = vrel.get()) v->gameObject()->SetActive(false);
     }
-    if (Image* b = bg.get()) b->sprite = SpriteOfChild(bgs.get(), PictureIndex(bgs.get()));
-    if (Image* v = vrelImg.get()) v->sprite = SpriteOfChild(vrels.get(), PictureIndex(vrels.get()));
+    if (Image* b = bg.get()) b->SetSprite(SpriteOfChild(bgs.get(), PictureIndex(bgs.get())));
+    if (Image* v = vrelImg.get()) v->SetSprite(SpriteOfChild(vrels.get(), PictureIndex(vrels.get())));
 
     backG = bg ? Ref<Transform>(bg->transform()) : Ref<Transform>();
     vrel = vrelImg ? Ref<RectTransform>(vrelImg->gameObject()->GetComponent<RectTransform>()) : Ref<RectTransform>();
@@ -129,8 +129,8 @@ void Loader::SelectScene() {
 }
 
 void Loader::DisableObjects() {
-    if (Image* b = bg.get()) b->sprite = nullptr;
-    if (Image* v = vrelImg.get()) v->sprite = nullptr;
+    if (Image* b = bg.get()) b->SetSprite(nullptr);
+    if (Image* v = vrelImg.get()) v->SetSprite(nullptr);
     if (GameObject* p = panel()) p->SetActive(false);
 }
 

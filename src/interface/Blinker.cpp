@@ -17,10 +17,10 @@ void Blinker::Start() {
 void Blinker::BlinkColor() {
     Image* image = img.get();
     if (currColor == 0) {
-        if (image) image->color = Color(1.f, 0.f, 0.f, 1.f);
+        if (image) image->SetColor(Color(1.f, 0.f, 0.f, 1.f));
         currColor = 1;
     } else {
-        if (image) image->color = Color(0.f, 0.f, 1.f, 1.f);
+        if (image) image->SetColor(Color(0.f, 0.f, 1.f, 1.f));
         currColor = 0;
     }
 }

@@ -57,7 +57,7 @@ Vector2 MapPictureAt(Vector3 pos) {
 }
 
 void Highlight(Image* btn, bool hl) {
-    if (btn) btn->color = hl ? Color(1.f, 0.92f, 0.016f, 1.f) : Color::white;
+    if (btn) btn->SetColor(hl ? Color(1.f, 0.92f, 0.016f, 1.f) : Color::white);
 }
 
 GameObject* FirstWithin(const std::vector<Ref<GameObject>>& places, float reach,

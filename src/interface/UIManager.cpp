@@ -95,7 +95,7 @@ void UIManager::Start() {
         if (second && second->childCount() > 0) {
             GameObject* face = second->GetChild(0)->gameObject();
             if (Button* b = face->GetComponent<Button>()) b->SetEnabled(true);
-            if (Image* img = face->GetComponent<Image>()) img->color = Color::white;
+            if (Image* img = face->GetComponent<Image>()) img->SetColor(Color::white);
         }
     }
 
@@ -210,7 +210,7 @@ void UIManager::StepRudder(float dt) {
 // --- Readouts -----------------------------------------------------------------------------
 
 void UIManager::UpdateHealthBar(int h, int dmg) {
-    if (Image* bar = healthBarImg.get()) bar->fillAmount = static_cast<float>(h) / 100.f;
+    if (Image* bar = healthBarImg.get()) bar->SetFillAmount(static_cast<float>(h) / 100.f);
     if (dmg > 0) {
         if (Animator* a = anim.get()) a->SetTrigger("Hurt");
     }
@@ -229,10 +229,10 @@ void UIManager::ShowEarnedText(int moneyEarned) {
 void UIManager::ResetRewardText() { SetText(moneyAddedText, ""); }
 
 void UIManager::UpdateWantedText(int wantedLvl, float escapeTimer) {
-    if (Image* fill = starFill.get()) fill->fillAmount = escapeTimer;
+    if (Image* fill = starFill.get()) fill->SetFillAmount(escapeTimer);
     if (starSprites.size() < 2) return;
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (Image* star = stars[i].get()) star->sprite = starSprites[static_cast<int>(i) < wantedLvl ? 1 : 0];
+        if (Image* star = stars[i].get()) star->SetSprite(starSprites[static_cast<int>(i) < wantedLvl ? 1 : 0]);
     }
 }
 
@@ -249,13 +249,13 @@ void UIManager::UpdateSpeedometer(float v) {
 
 void UIManager::ColorCH(Color c) {
     if (GameObject* rocket = ch_rocket.get()) {
-        if (Image* img = rocket->GetComponent<Image>()) img->color = c;
+        if (Image* img = rocket->GetComponent<Image>()) img->SetColor(c);
     }
 }
 
 void UIManager::SetCrosshairColour(Color c) {
     for (const Ref<Image>& ch : crosshairs) {
-        if (Image* img = ch.get()) img->color = c;
+        if (Image* img = ch.get()) img->SetColor(c);
     }
 }
 
@@ -330,7 +330,7 @@ void UIManager::ShowMessage(const std::string& msg) {
 
 void UIManager::ShowOtherMessage(const std::string& s) {
     if (Text* t = actionText.get()) {
-        t->color = Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f);
+        t->SetColor(Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f));
         t->text = s;
     }
     if (Animator* a = anim.get()) a->SetTrigger("AT");

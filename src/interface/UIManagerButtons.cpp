@@ -47,7 +47,7 @@ void Show(const Ref<GameObject>& button, bool show) {
 void UIManager::ShowMoneyButton(bool show) { Show(moneyButton, show); }
 
 void UIManager::UpdatePowerBar(float t) {
-    if (Image* bar = slowMoSlider.get()) bar->fillAmount = Mathf::Clamp01(t / 100.f);
+    if (Image* bar = slowMoSlider.get()) bar->SetFillAmount(Mathf::Clamp01(t / 100.f));
 }
 
 void UIManager::HighlightPowBtn(Image* btn, bool hl) {

@@ -211,7 +211,7 @@ void UIManager::EnableRichieButton() {
     Image* img = RichieBtn.get();
     if (!img) return;
     if (Button* b = img->GetComponent<Button>()) b->SetEnabled(true);
-    img->color = Color::white;
+    img->SetColor(Color::white);
 }
 
 // --- Stunt mode ---------------------------------------------------------------------------
@@ -227,7 +227,7 @@ void UIManager::ActivateStuntMode() {
     Image* button = stuntImg.get();
     Text* score = stuntScoreText.get();
     if (gm->ActivateStunts()) {
-        if (button) button->sprite = stuntOn;
+        if (button) button->SetSprite(stuntOn);
         if (score) score->text = "Score: 0";
         // The first time ever, the stunt help explains the mode with the game held still.
         if (PlayerPrefs::GetInt(MyPlayerPrefs::FirstStunt, 1) == 1) {
@@ -236,7 +236,7 @@ void UIManager::ActivateStuntMode() {
             Time::SetTimeScale(0.f);
         }
     } else {
-        if (button) button->sprite = stuntOff;
+        if (button) button->SetSprite(stuntOff);
         if (score) score->text = "";
     }
 }

@@ -345,12 +345,12 @@ void AIManager::CalculateEscape() {
     }
     if ((ragdoll && ragdoll->gameObject()->activeSelf()) || !officerNear) {
         bustedTimer = 0.f;
-        if (Image* fill = ui ? ui->bustedFill.get() : nullptr) fill->fillAmount = 0.f;
+        if (Image* fill = ui ? ui->bustedFill.get() : nullptr) fill->SetFillAmount(0.f);
         ShowArrestMeter(false);
     } else {
         bustedTimer += dt / kArrestTime;
-        if (Image* fill = ui ? ui->bustedFill.get() : nullptr) fill->fillAmount = bustedTimer;
-        if (Image* ring = ui ? ui->bustedTimer.get() : nullptr) ring->fillAmount = 1.f - bustedTimer;
+        if (Image* fill = ui ? ui->bustedFill.get() : nullptr) fill->SetFillAmount(bustedTimer);
+        if (Image* ring = ui ? ui->bustedTimer.get() : nullptr) ring->SetFillAmount(1.f - bustedTimer);
         SetStatus("Getting Caught!");
         if (bustedTimer >= 1.f) {
             gm->busted = true;
@@ -405,7 +405,7 @@ void AIManager::WantedLevelZero(bool vanished) {
     if (ui) {
         ui->UpdateWantedText(0, 0.f);
         ui->Invoke("ShowVrelName", kVrelNameDelay);
-        if (Image* fill = ui->bustedFill.get()) fill->fillAmount = 0.f;
+        if (Image* fill = ui->bustedFill.get()) fill->SetFillAmount(0.f);
     }
     ShowArrestMeter(false);
     AudioManager* bank = AudioManager::Instance();

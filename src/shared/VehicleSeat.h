@@ -122,7 +122,7 @@ void ShowCarHud(Hud& hud, const MobileInputGet& bridge) {
     SetActive(hud.CarControls, true);
     SetActive(hud.FPSControls, false);
     hud.Invoke("ShowCarReset", kShowCarResetDelay);
-    if (Image* stunt = hud.stuntImg.get()) stunt->sprite = hud.stuntOff;
+    if (Image* stunt = hud.stuntImg.get()) stunt->SetSprite(hud.stuntOff);
     SetActive(hud.PlayMG_Btn, false);
     if (const GasMotor* motor = bridge.gameObject()->template GetComponentInChildren<GasMotor>()) {
         hud.ShowNosButton(motor->canBoost);

@@ -85,8 +85,8 @@ void MobileInputPlanes::DrawGamePad(GameObject* layer) {
     if (!pad_) {
         pad_ = DefaultControls::CreateImage(layer, "Game Pad");
         thumb_ = DefaultControls::CreateImage(layer, "Game Pad Thumb");
-        pad_->raycastTarget = false;
-        thumb_->raycastTarget = false;
+        pad_->SetRaycastTarget(false);
+        thumb_->SetRaycastTarget(false);
     }
     Image* pad = pad_.get();
     Image* thumb = thumb_.get();
@@ -99,9 +99,9 @@ void MobileInputPlanes::DrawGamePad(GameObject* layer) {
         DefaultControls::Place(img->gameObject(), {0.f, 0.f}, {0.f, 0.f},
                                Vector2(corner.x, h - corner.y - side) / scale, Vector2(side, side) / scale);
     };
-    pad->sprite = gamePadTexture;
+    pad->SetSprite(gamePadTexture);
     place(pad, actualGamePadPosition, actualGamePadSize);
-    thumb->sprite = gamePadThumbTexture;
+    thumb->SetSprite(gamePadThumbTexture);
     thumb->gameObject()->SetActive(isMovingGamepad);
     if (isMovingGamepad) {
         const float side = actualGamePadSize * gamePadThumbSize;

@@ -175,8 +175,8 @@ void VehicleMenu::ShowReadouts() {
     if (Text* t = speedText.get()) t->text = SpeedText(v->velMag);
     if (Text* t = gearText.get()) t->text = GearText(trans_.get());
     if (const Motor* m = motor_.get()) {
-        if (Image* i = rpmMeter.get()) i->fillAmount = Mathf::Clamp01(m->targetPitch);
-        if (Image* i = boostMeter.get()) i->fillAmount = m->maxBoost > 0.f ? Mathf::Clamp01(m->boost / m->maxBoost) : 0.f;
+        if (Image* i = rpmMeter.get()) i->SetFillAmount(Mathf::Clamp01(m->targetPitch));
+        if (Image* i = boostMeter.get()) i->SetFillAmount(m->maxBoost > 0.f ? Mathf::Clamp01(m->boost / m->maxBoost) : 0.f);
     }
     if (Text* t = stuntText.get()) {
         const StuntDetect* s = stunt_.get();

@@ -23,7 +23,7 @@ protected:
         BuildStory(8);
         richieBtn = Picture("Richie Face");
         richieBtn->gameObject()->AddComponent<Button>()->SetEnabled(false);
-        richieBtn->color = Color::grey;
+        richieBtn->SetColor(Color::grey);
         ui->RichieBtn = richieBtn;
         house = GameObject::Create("CutS");
         house->transform()->SetPosition(kHouseAt);
@@ -134,7 +134,7 @@ TEST_F(FinalMission, theJailsEndOpensTheFinalMission) {
     EXPECT_TRUE(animator->GetBool("MS"));
     EXPECT_EQ(story->currGoal, 9) << "the goal moves on with the switch";
     EXPECT_TRUE(richieBtn->GetComponent<Button>()->enabled());
-    EXPECT_EQ(richieBtn->color, Color::white);
+    EXPECT_EQ(richieBtn->color(), Color::white);
     EXPECT_TRUE(HeroesOpen());
     EXPECT_LT(Vector3::Distance(points[1]->position(), kHome), 1e-4f);
     EXPECT_NEAR(points[1]->eulerAngles().y, 138.869f, 1e-3f);

@@ -145,7 +145,7 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     Build();
     GameObject* hudObj = GameObject::Create("UIManager");
     Image* slowBtn = GameObject::Create("Slow Mo")->AddComponent<Image>();
-    Image* freezeBtn = GameObject::Create("Freeze")->AddComponent<Image>([](Image& i) { i.color = Color(1, 1, 1, 0.3f); });
+    Image* freezeBtn = GameObject::Create("Freeze")->AddComponent<Image>([](Image& i) { i.SetColor(Color(1, 1, 1, 0.3f)); });
     Image* bar = GameObject::Create("Power Bar")->AddComponent<Image>();
     GameObject* caption = GameObject::Create("Slow Mo Caption");
     caption->SetActive(false);
@@ -159,11 +159,11 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     });
     Step();
     fx->SLowMo(0.2f);
-    EXPECT_GT(slowBtn->color.r, 0.9f);
-    EXPECT_LT(slowBtn->color.b, 0.1f);  // yellow
+    EXPECT_GT(slowBtn->color().r, 0.9f);
+    EXPECT_LT(slowBtn->color().b, 0.1f);  // yellow
     EXPECT_TRUE(caption->activeSelf());
     RunGameTime(25.f);
-    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.01f);
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f);
     EXPECT_EQ(clock->text, "11:30");  // 25 game seconds of a 240 s day are 2.5 hours
 
     // Resuming from the pause menu puts the power's slow time back.
@@ -172,13 +172,13 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     UIManager::Instance()->ResumeGame();
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
     fx->NormalMo();
-    EXPECT_EQ(slowBtn->color, Color::white);
+    EXPECT_EQ(slowBtn->color(), Color::white);
     EXPECT_FALSE(caption->activeSelf());
 
     // Refilled past 100, the freeze button shows it is ready.
     fx->powerTimer = 100.5f;
     Step();
-    EXPECT_EQ(freezeBtn->color, Color::white);
+    EXPECT_EQ(freezeBtn->color(), Color::white);
 }
 
 TEST_F(FxManagerTest, theSlowMotionButtonTogglesAndAShortSlowMotionEndsThroughIt) {

@@ -135,7 +135,7 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
     EXPECT_TRUE(ui->ch_dot->activeSelf()) << "the shooter's choice of crosshair is kept for getting out";
     EXPECT_FALSE(ui->sleepBtn->activeSelf());
     EXPECT_FALSE(ui->PlayMG_Btn->activeSelf());
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
     EXPECT_TRUE(ui->jumpOutCarBtn->activeSelf());
 
     // The reset button waits 3 s.
@@ -546,14 +546,14 @@ TEST_F(CarDirectorTest, theFirstStuntPressOnAFreshCarSwitchesStuntsOn) {
     PlayerPrefs::SetInt(MyPlayerPrefs::FirstStunt, 0);
     ui->ActivateStuntMode();
     EXPECT_TRUE(bridge->useAccelerometer);
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOn);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOn);
     EXPECT_EQ(ui->stuntScoreText->text, "Score: 0");
     car.vp->SetYaw(0.7f);
     ui->stuntTxt->text = "FLIP";
     ui->ActivateStuntMode();
     EXPECT_FALSE(bridge->useAccelerometer);
     EXPECT_FLOAT_EQ(car.vp->yawInput, 0.f);
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
     EXPECT_EQ(ui->stuntScoreText->text, "");
     EXPECT_EQ(ui->stuntTxt->text, "");
 }

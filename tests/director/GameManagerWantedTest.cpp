@@ -69,7 +69,7 @@ TEST_P(StarTest, theLastStrikeOfTheTableBringsTheStarAndItsWave) {
     EXPECT_EQ(bigCars, c.bigCars);
     EXPECT_EQ(sounds->gangMusic->isPlaying(), c.music);
     EXPECT_EQ(sounds->gangMusic->loop, c.music);
-    EXPECT_EQ(ui->stars[static_cast<std::size_t>(c.from)]->sprite, ui->starSprites[1]);
+    EXPECT_EQ(ui->stars[static_cast<std::size_t>(c.from)]->sprite(), ui->starSprites[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StarTest, testing::ValuesIn(kStars),
@@ -160,7 +160,7 @@ TEST_F(WantedTest, aLevelDownStopsAtNoStars) {
     gm->WantedLevelDown();
     gm->WantedLevelDown();
     EXPECT_EQ(gm->wantedLevel, 0);
-    EXPECT_EQ(ui->stars[0]->sprite, ui->starSprites[0]);
+    EXPECT_EQ(ui->stars[0]->sprite(), ui->starSprites[0]);
 }
 
 // ---- the arrest -------------------------------------------------------------------------------

@@ -253,7 +253,7 @@ TEST_F(InventoryTest, buyingAGunUnlocksItMarksItSoldAndTakesThePrice) {
     EXPECT_FALSE(Gun(4)->IsLocked);
     EXPECT_TRUE(Gun(3)->IsLocked);
     EXPECT_EQ(Label(4)->text, "SOLD");
-    EXPECT_EQ(Label(4)->color, shop->soldColor);
+    EXPECT_EQ(Label(4)->color(), shop->soldColor);
     EXPECT_NE(Label(3)->text, "SOLD");
     EXPECT_EQ(ShopGun(4)->GetComponent<BoxCollider>(), nullptr);
     EXPECT_EQ(bank->MyMoney, 50);

@@ -98,7 +98,7 @@ protected:
             c->AddComponent<RectTransform>();
             auto sprite = std::make_shared<Sprite>();
             sprite->name = prefix + std::to_string(i);
-            c->AddComponent<Image>()->sprite = sprite;
+            c->AddComponent<Image>()->SetSprite(sprite);
         }
         return holder->transform();
     }
@@ -139,7 +139,7 @@ TEST_F(LoaderTest, theFirstScreenAtStartFadesOutAtOnceAndHidesThePanel) {
     EXPECT_EQ(loader->aud.get(), music);
     // The start prepared a screen; with the music already silent it went off in its first frame.
     EXPECT_FALSE(panel()->activeSelf());
-    EXPECT_EQ(bgImage->sprite, nullptr);
+    EXPECT_EQ(bgImage->sprite(), nullptr);
     EXPECT_FALSE(loader->IsLoading);
 }
 
@@ -216,11 +216,11 @@ TEST_F(LoaderTest, theDelayCountsGameTimeSoNothingLoadsWhilePaused) {
 
 TEST_F(LoaderTest, theProgressBarFillsFromTheLoadAndEndsFull) {
     loader->StartLoading(1, 0);
-    EXPECT_EQ(bar->fillAmount, 0.f);
+    EXPECT_EQ(bar->fillAmount(), 0.f);
     std::vector<float> fills;
     for (int i = 0; i < 10; ++i) {
         Step();
-        fills.push_back(bar->fillAmount);
+        fills.push_back(bar->fillAmount());
     }
     EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
     EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0.f && f < 1.f; }));
@@ -232,7 +232,7 @@ TEST_F(LoaderTest, theBarMovesThroughTheDelayAsWellAsTheLoad) {
     std::vector<float> fills;
     for (int i = 0; i < 240 && active() != 1; ++i) {
         Step();
-        fills.push_back(bar->fillAmount);
+        fills.push_back(bar->fillAmount());
     }
     ASSERT_EQ(active(), 1);
     ASSERT_GT(fills.size(), 120u);
@@ -241,7 +241,7 @@ TEST_F(LoaderTest, theBarMovesThroughTheDelayAsWellAsTheLoad) {
     EXPECT_GT(fills[60], fills[20]);
     EXPECT_LE(fills[110], 0.3f + 1e-4f) << "the delay fills only the bar's first part";
     Step(2);
-    EXPECT_EQ(bar->fillAmount, 1.f);
+    EXPECT_EQ(bar->fillAmount(), 1.f);
 }
 
 TEST_F(LoaderTest, tipsComeFromTheRestartListOnlyForTheWorldAfterADeath) {
@@ -267,10 +267,10 @@ TEST_F(LoaderTest, theScreenGoesHiddenLoadingArrivedHiddenAndThePanelGoesWithThe
     loader->StartLoading(1, 0);
     // Loading: a fresh screen with pictures from the first three of each holder.
     ASSERT_TRUE(panel()->activeSelf());
-    ASSERT_NE(bgImage->sprite, nullptr);
-    ASSERT_NE(vrelImage->sprite, nullptr);
-    EXPECT_NE(bgImage->sprite->name, "bg3");
-    EXPECT_NE(vrelImage->sprite->name, "vrel3");
+    ASSERT_NE(bgImage->sprite(), nullptr);
+    ASSERT_NE(vrelImage->sprite(), nullptr);
+    EXPECT_NE(bgImage->sprite()->name, "bg3");
+    EXPECT_NE(vrelImage->sprite()->name, "vrel3");
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(loader->vrel->anchoredPosition(), Vector2(125.f, 0.f));
     const float iconAngle = icon->localEulerAngles().z;
@@ -299,8 +299,8 @@ TEST_F(LoaderTest, theScreenGoesHiddenLoadingArrivedHiddenAndThePanelGoesWithThe
     }
     EXPECT_NEAR(frames, 60, 1);
     EXPECT_FLOAT_EQ(groupObj->alpha, 0.f);
-    EXPECT_EQ(bgImage->sprite, nullptr);
-    EXPECT_EQ(vrelImage->sprite, nullptr);
+    EXPECT_EQ(bgImage->sprite(), nullptr);
+    EXPECT_EQ(vrelImage->sprite(), nullptr);
 }
 
 TEST_F(LoaderTest, theScreenTakesTouchesOnlyWhileItLoads) {

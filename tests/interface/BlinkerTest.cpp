@@ -26,22 +26,22 @@ TEST_F(BlinkerTest, redHalfASecondAfterTheStartThenBlueThenRedAgain) {
     Image* img = Marker();
     Step(1, kDt);  // starts
     Step(8, kDt);  // 0.45 s after the start
-    EXPECT_EQ(img->color, kWhite);
+    EXPECT_EQ(img->color(), kWhite);
     Step(2, kDt);
-    EXPECT_EQ(img->color, kRed);
+    EXPECT_EQ(img->color(), kRed);
     Step(10, kDt);
-    EXPECT_EQ(img->color, kBlue);
+    EXPECT_EQ(img->color(), kBlue);
     Step(10, kDt);
-    EXPECT_EQ(img->color, kRed);
+    EXPECT_EQ(img->color(), kRed);
 }
 
 TEST_F(BlinkerTest, takenOffItLeavesTheImageInItsLastColour) {
     Image* img = Marker();
     Step(12, kDt);
-    ASSERT_EQ(img->color, kRed);
+    ASSERT_EQ(img->color(), kRed);
     Object::Destroy(img->gameObject()->GetComponent<Blinker>());
     Step(40, kDt);
-    EXPECT_EQ(img->color, kRed);
+    EXPECT_EQ(img->color(), kRed);
 }
 
 }  // namespace

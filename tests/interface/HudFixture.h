@@ -94,7 +94,7 @@ protected:
             GameObject* heroes = Rect("Heroes");
             for (int i = 0; i < 3; ++i) {
                 GameObject* b = Rect("Hero " + std::to_string(i), heroes);
-                Picture("Face", b)->color = Color::grey;
+                Picture("Face", b)->SetColor(Color::grey);
                 u.charButtons.push_back(b->transform());
             }
             GameObject* rot = Rect("Minimap Turn");

@@ -29,7 +29,7 @@ TEST_P(HealthBar, fillsByHealthAndHurtsOnlyOnDamage) {
     BuildHud();
     Step();
     ui->UpdateHealthBar(GetParam().health, GetParam().damage);
-    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount, GetParam().health / 100.f);
+    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount(), GetParam().health / 100.f);
     EXPECT_EQ(Triggered("Hurt"), GetParam().hurts);
 }
 
@@ -40,13 +40,13 @@ TEST_F(HudFixture, wantedStarsShowTheLevelAndTheEscapeFill) {
     BuildHud();
     Step();
     ui->UpdateWantedText(0, 0.f);
-    for (const Ref<Image>& s : ui->stars) EXPECT_EQ(s->sprite, emptyStar);
-    EXPECT_FLOAT_EQ(ui->starFill->fillAmount, 0.f);
+    for (const Ref<Image>& s : ui->stars) EXPECT_EQ(s->sprite(), emptyStar);
+    EXPECT_FLOAT_EQ(ui->starFill->fillAmount(), 0.f);
     ui->UpdateWantedText(5, 1.f);
-    for (const Ref<Image>& s : ui->stars) EXPECT_EQ(s->sprite, fullStar);
-    EXPECT_FLOAT_EQ(ui->starFill->fillAmount, 1.f);
+    for (const Ref<Image>& s : ui->stars) EXPECT_EQ(s->sprite(), fullStar);
+    EXPECT_FLOAT_EQ(ui->starFill->fillAmount(), 1.f);
     ui->UpdateWantedText(2, 0.4f);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ui->stars[i]->sprite, i < 2 ? fullStar : emptyStar) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ui->stars[i]->sprite(), i < 2 ? fullStar : emptyStar) << i;
 }
 
 TEST_F(HudFixture, moneyShowsTheBalanceAndTheChangeForOneSecond) {
@@ -115,9 +115,9 @@ TEST_F(HudFixture, aCrosshairBlinkTurnsWhiteAfterATenthOfASecond) {
     ASSERT_EQ(ui->crosshairs.size(), 3u);
     ui->BlinkCrossHair(Color::red);
     EXPECT_TRUE(Triggered("CrossHit"));
-    for (const Ref<Image>& c : ui->crosshairs) EXPECT_EQ(c->color, Color::red);
+    for (const Ref<Image>& c : ui->crosshairs) EXPECT_EQ(c->color(), Color::red);
     Step(7);
-    for (const Ref<Image>& c : ui->crosshairs) EXPECT_EQ(c->color, Color::white);
+    for (const Ref<Image>& c : ui->crosshairs) EXPECT_EQ(c->color(), Color::white);
 }
 
 // --- Messages -----------------------------------------------------------------------------
@@ -162,7 +162,7 @@ TEST_F(HudFixture, otherMessagesPopUpInABrightColourAndNotificationsCloseOnTheir
     EXPECT_EQ(ui->actionText->text, "HeadShot");
     EXPECT_TRUE(Triggered("AT"));
     float h = 0, s = 0, v = 0;
-    Color::RGBToHSV(ui->actionText->color, h, s, v);
+    Color::RGBToHSV(ui->actionText->color(), h, s, v);
     EXPECT_GE(h, 0.5f - 1e-4f);
     EXPECT_GE(s, 0.5f - 1e-4f);
     EXPECT_GE(v, 0.5f - 1e-4f);
@@ -267,8 +267,8 @@ TEST_F(HudFixture, laterLaunchesSkipTheTutorialAndAnUnlockedHeroIsLit) {
     Step();
     EXPECT_FALSE(ui->Tutorial->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("SC"), 4);
-    EXPECT_EQ(ui->charButtons[1]->GetChild(0)->gameObject()->GetComponent<Image>()->color, Color::white);
-    EXPECT_EQ(ui->charButtons[2]->GetChild(0)->gameObject()->GetComponent<Image>()->color, Color::grey);
+    EXPECT_EQ(ui->charButtons[1]->GetChild(0)->gameObject()->GetComponent<Image>()->color(), Color::white);
+    EXPECT_EQ(ui->charButtons[2]->GetChild(0)->gameObject()->GetComponent<Image>()->color(), Color::grey);
 }
 
 TEST_F(HudFixture, theFrameRateShowsTwiceASecondWhenTheSettingIsOn) {
@@ -367,13 +367,13 @@ TEST_F(HudFixture, heroButtonsSlideOutWhileTheSelectionIsOpenAndBackWhenClosed) 
 TEST_F(HudFixture, theSecondHeroButtonLightsUpWhenUnlocked) {
     BuildHud([this](UIManager& u) {
         Image* face = Picture("Richie Face");
-        face->color = Color::grey;
+        face->SetColor(Color::grey);
         face->gameObject()->AddComponent<Button>()->SetEnabled(false);
         u.RichieBtn = face;
     });
     Step();
     ui->EnableRichieButton();
-    EXPECT_EQ(ui->RichieBtn->color, Color::white);
+    EXPECT_EQ(ui->RichieBtn->color(), Color::white);
     EXPECT_TRUE(ui->RichieBtn->GetComponent<Button>()->enabled());
 }
 
@@ -437,7 +437,7 @@ protected:
         fx = GameObject::Create("FxManager")->AddComponent<FxManager>();
         Step();
     }
-    static bool Yellow(const Image* i) { return i->color.r > 0.9f && i->color.g > 0.8f && i->color.b < 0.1f; }
+    static bool Yellow(const Image* i) { return i->color().r > 0.9f && i->color().g > 0.8f && i->color().b < 0.1f; }
 
     Image* slowBtn = nullptr;
     Image* freezeBtn = nullptr;
@@ -452,7 +452,7 @@ TEST_F(PowerCaption, theFreezeLightsItsButtonAndTheThawTakesTheCaptionAway) {
     EXPECT_TRUE(caption->activeSelf());
     Step(5);
     gm->UnFreezeRBs();
-    EXPECT_EQ(freezeBtn->color, Color(1.f, 1.f, 1.f, 0.3f));
+    EXPECT_EQ(freezeBtn->color(), Color(1.f, 1.f, 1.f, 0.3f));
     EXPECT_FALSE(caption->activeSelf());
 }
 
@@ -463,7 +463,7 @@ TEST_F(PowerCaption, theGameOversSlowMotionCaptionGoesWhenItsMeterRunsOut) {
     for (int i = 0; i < 20000 && fx->IsSlowMo; ++i) Step(1, 0.05f);
     EXPECT_FALSE(fx->IsSlowMo);
     EXPECT_FALSE(caption->activeSelf());
-    EXPECT_EQ(slowBtn->color, Color::white);
+    EXPECT_EQ(slowBtn->color(), Color::white);
 }
 
 // --- Map ----------------------------------------------------------------------------------

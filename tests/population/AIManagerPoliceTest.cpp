@@ -183,12 +183,12 @@ TEST_F(PoliceTest, twoStarsNeedFifteenSecondsOfScaledTimeClear) {
     Time::SetTimeScale(0.5f);
     Run(29.8f);
     EXPECT_EQ(gm->wantedLevel, 2) << "slow motion stretches the escape";
-    EXPECT_NEAR(crowd->escapeTimer / crowd->totalEscapeTime, ui->starFill->fillAmount, 1e-5f);
+    EXPECT_NEAR(crowd->escapeTimer / crowd->totalEscapeTime, ui->starFill->fillAmount(), 1e-5f);
     Run(0.4f);
     EXPECT_EQ(gm->wantedLevel, 0);
     EXPECT_EQ(ui->taskCompleteTxt->text, "Vanished!");
     EXPECT_EQ(Status(), "Escaped!");
-    EXPECT_FLOAT_EQ(ui->starFill->fillAmount, 0.f);
+    EXPECT_FLOAT_EQ(ui->starFill->fillAmount(), 0.f);
 }
 
 TEST_F(PoliceTest, theSearchPointWandersEveryTwentySecondsUntilPoliceComeNear) {
@@ -277,8 +277,8 @@ TEST_P(ArrestTest, fifteenSecondsWithinFifteenMetresOfAnyOfficerArrest) {
         return;
     }
     EXPECT_NEAR(crowd->bustedTimer, 0.5f, 0.01f);
-    EXPECT_NEAR(ui->bustedFill->fillAmount, 0.5f, 0.01f);
-    EXPECT_NEAR(ui->bustedTimer->fillAmount, 0.5f, 0.01f);
+    EXPECT_NEAR(ui->bustedFill->fillAmount(), 0.5f, 0.01f);
+    EXPECT_NEAR(ui->bustedTimer->fillAmount(), 0.5f, 0.01f);
     EXPECT_TRUE(arrestPanel->activeSelf());
     EXPECT_EQ(Status(), "Getting Caught!");
     EXPECT_FALSE(gm->busted);
@@ -301,7 +301,7 @@ TEST_F(PoliceTest, lyingAsARagdollEmptiesTheArrestMeterAtOnce) {
     player->PlayerRagdoll->gameObject()->SetActive(true);
     Run(kFrame);
     EXPECT_FLOAT_EQ(crowd->bustedTimer, 0.f);
-    EXPECT_FLOAT_EQ(ui->bustedFill->fillAmount, 0.f);
+    EXPECT_FLOAT_EQ(ui->bustedFill->fillAmount(), 0.f);
     EXPECT_FALSE(arrestPanel->activeSelf());
 }
 

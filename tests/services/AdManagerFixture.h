@@ -130,7 +130,7 @@ protected:
         p.cars = OrderedCars();
         p.trial = gun->tempUnlock && !weapon->IsLocked;
         p.revived = player->IsAlive && player->health == 100 && !animator->GetBool("GameOver") &&
-                    ui->healthBarImg->fillAmount == 1.f;
+                    ui->healthBarImg->fillAmount() == 1.f;
         p.rentals = Logged("AdManager: rental video paid to the online menu");
         // The menu's own line: the chest's prize reached it.
         p.prizes = Logged("giving item");

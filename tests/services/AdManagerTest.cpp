@@ -198,7 +198,7 @@ TEST_F(AdWorld, theReviveStandsThePlayerUpWithFullHealthAndClosesTheGameOver) {
     ASSERT_FALSE(player->IsAlive);
     ASSERT_TRUE(animator->GetBool("GameOver"));
     ASSERT_TRUE(player->PlayerRagdoll->gameObject()->activeSelf());
-    EXPECT_LT(ui->healthBarImg->fillAmount, 0.f);
+    EXPECT_LT(ui->healthBarImg->fillAmount(), 0.f);
     manager->ShowRewardedVideo(4);
     WatchToTheEnd();
     EXPECT_TRUE(player->IsAlive);
@@ -206,7 +206,7 @@ TEST_F(AdWorld, theReviveStandsThePlayerUpWithFullHealthAndClosesTheGameOver) {
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_FALSE(player->PlayerRagdoll->gameObject()->activeSelf());
     EXPECT_FALSE(animator->GetBool("GameOver"));
-    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount, 1.f);
+    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount(), 1.f);
     // Alive again: the next hit counts.
     player->TakeDamage(10);
     EXPECT_EQ(player->health, 90);

@@ -295,8 +295,8 @@ TEST_F(VehicleMenuTest, theMetersShowTheEnginePitchAndTheShareOfBoostLeft) {
     motor->boost = 1.f;
     motor->targetPitch = 0.7f;
     StepFixed(1);
-    EXPECT_NEAR(menu->rpmMeter->fillAmount, 0.7f, 1e-5f);
-    EXPECT_NEAR(menu->boostMeter->fillAmount, 0.25f, 1e-5f);
+    EXPECT_NEAR(menu->rpmMeter->fillAmount(), 0.7f, 1e-5f);
+    EXPECT_NEAR(menu->boostMeter->fillAmount(), 0.25f, 1e-5f);
 }
 
 TEST_F(VehicleMenuTest, aChaseCarCalledWhileTheCarStandsOnTheSpawnPointComesBehindIt) {

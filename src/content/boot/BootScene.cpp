@@ -66,7 +66,7 @@ Transform* PictureHolder(GameObject* parent, const char* name, const std::vector
     GameObject* holder = DC::CreateUIObject(name, parent);
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         Image* img = DC::CreateImage(holder, std::string(name) + " " + std::to_string(i));
-        img->sprite = sprites[i];
+        img->SetSprite(sprites[i]);
     }
     holder->SetActive(false);
     return holder->transform();
@@ -98,13 +98,13 @@ void Build() {
     // Larger than the screen so its slow shrink and turn never show an edge.
     Image* bg = DC::CreateImage(panel, "Background");
     DC::Place(bg->gameObject(), kCentre, kCentre, {}, {1600.f, 900.f});
-    bg->raycastTarget = false;
+    bg->SetRaycastTarget(false);
     Image* shade = DC::CreateImage(panel, "Shade", Color(0.f, 0.f, 0.f, 0.25f));
     DC::Fill(shade->gameObject());
 
     Image* vrel = DC::CreateImage(panel, "Character");
     DC::Place(vrel->gameObject(), kBottom, kBottomLeft, {125.f, 0.f}, {448.f, 616.f});
-    vrel->raycastTarget = false;
+    vrel->SetRaycastTarget(false);
 
     Label(panel, "Title", "KORVATH", 54, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {48.f, -36.f}, {520.f, 70.f},
           true, kGold);
@@ -125,13 +125,13 @@ void Build() {
     DC::Place(track->gameObject(), kBottomLeft, kBottomLeft, {48.f, 18.f}, {1000.f, 10.f});
     Image* fill = DC::CreatePanel(track->gameObject(), "Progress", kGold, 5.f);
     DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0.f;
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0.f);
 
     Image* icon = DC::CreateImage(strip->gameObject(), "Loading Icon", kGold);
-    icon->sprite = Sprite::FromTexture(LoadingArt::Spinner());
-    icon->raycastTarget = false;
+    icon->SetSprite(Sprite::FromTexture(LoadingArt::Spinner()));
+    icon->SetRaycastTarget(false);
     DC::Place(icon->gameObject(), kBottomRight, kCentre, {-96.f, 60.f}, {64.f, 64.f});
     Label(strip->gameObject(), "Loading", "LOADING", 14, TextAnchor::MiddleCenter, kBottomRight, kCentre,
           {-96.f, 16.f}, {120.f, 20.f}, true, Color(1.f, 1.f, 1.f, 0.7f));
@@ -143,8 +143,8 @@ void Build() {
     Transform* vrels = PictureHolder(boot, "Characters", characters);
     // The boot scene is drawn once before anything in it starts: the first pictures stand in
     // until the loader picks its own.
-    bg->sprite = backgrounds.front();
-    vrel->sprite = characters.front();
+    bg->SetSprite(backgrounds.front());
+    vrel->SetSprite(characters.front());
 
     boot->AddComponent<Loader>([&](Loader& l) {
         l.bg = bg;

@@ -12,7 +12,7 @@ Text* Create(GameObject* parent, const std::string& name, const std::string& tex
     Text* t = DefaultControls::CreateText(parent, name, text, size, colour, align);
     DefaultControls::Place(t->gameObject(), anchor, pivot, pos, box);
     if (bold) t->fontStyle = FontStyle::Bold;
-    t->raycastTarget = false;
+    t->SetRaycastTarget(false);
     t->gameObject()->AddComponent<Shadow>([](Shadow& s) {
         s.effectColor = Color(0.f, 0.f, 0.f, 0.62f);
         s.effectDistance = {2.f, -2.f};

@@ -208,7 +208,7 @@ GameObject* InCarOverlay() {
     canvas->GetComponent<Canvas>()->sortingOrder = 20;
     canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* dim = DC::CreateImage(canvas, "Dim", Color(0.02f, 0.03f, 0.1f, 0.35f));
-    dim->raycastTarget = false;
+    dim->SetRaycastTarget(false);
     DC::Fill(dim->gameObject());
     // The siren's colours along the top and bottom edges.
     Picture(canvas, "Red Glow", SpriteFactory::Get().SoftGlow(256), Color(1.f, 0.1f, 0.1f, 0.55f), kTopLeft, kCentre,

@@ -88,7 +88,7 @@ GameObject* FullScreen(GameObject* parent, const std::string& name, bool group) 
 Image* RoundFace(GameObject* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 pos,
                  float size, float rimAlpha = 0.55f) {
     Image* face = DC::CreateImage(parent, name, colour);
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(face->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, rimAlpha), kCentre,
             kCentre, {}, {size, size});
@@ -107,7 +107,7 @@ void OnClick(Button* b, UIManager* ui, F f) {
 // The player card: the hero buttons, the balance with its change pop-up, health and clock.
 void PlayerCard(GameObject* hud, UIManager& ui) {
     Image* card = DC::CreatePanel(hud, "Player Card", kGlass, 22.f);
-    card->raycastTarget = false;
+    card->SetRaycastTarget(false);
     DC::Place(card->gameObject(), kTopLeft, kTopLeft, {20.f, -20.f}, {344.f, 108.f});
     GameObject* c = card->gameObject();
 
@@ -133,7 +133,7 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
         GameObject* slot = Group(heroes, "Hero " + std::to_string(i), kCentre, kCentre, {50.f, 0.f}, {84.f, 84.f});
         Button* face = DC::CreateButton(slot, "Face", "", i == 0 ? Color::white : kLocked, 0.f);
         Image* img = face->GetComponent<Image>();
-        img->sprite = SpriteFactory::Get().Circle(256);
+        img->SetSprite(SpriteFactory::Get().Circle(256));
         DC::Place(face->gameObject(), kCentre, kCentre, {}, {80.f, 80.f});
         Picture(face->gameObject(), "Back", SpriteFactory::Get().Circle(256), Color(0.14f, 0.18f, 0.26f, 1.f),
                 kCentre, kCentre, {}, {72.f, 72.f});
@@ -173,9 +173,9 @@ void PlayerCard(GameObject* hud, UIManager& ui) {
 void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> ground) {
     constexpr float kSize = 200.f;
     Image* frame = DC::CreatePanel(hud, "Minimap", Color(0.10f, 0.23f, 0.33f, 1.f), 18.f);
-    frame->raycastTarget = false;
-    frame->type = Image::Type::Simple;
-    frame->sprite = SpriteFactory::Get().Circle(256);
+    frame->SetRaycastTarget(false);
+    frame->SetType(Image::Type::Simple);
+    frame->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(frame->gameObject(), kTopRight, kTopRight, {-20.f, -20.f}, {kSize, kSize});
     GameObject* window = Group(frame->gameObject(), "Window", kCentre, kCentre, {}, {kSize - 8.f, kSize - 8.f});
     window->AddComponent<RectMask2D>()->round = true;
@@ -229,7 +229,7 @@ void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> gr
     Image* pause = RoundFace(hud, "Pause Button", kGlass, kTopRight, {-252.f, -46.f}, 52.f, 0.4f);
     for (float x : {-6.f, 6.f}) {
         Image* bar = DC::CreatePanel(pause->gameObject(), "Bar", Color::white, 2.f);
-        bar->raycastTarget = false;
+        bar->SetRaycastTarget(false);
         DC::Place(bar->gameObject(), kCentre, kCentre, {x, 0.f}, {6.f, 20.f});
     }
     OnClick(pause->gameObject()->AddComponent<Button>(), &ui, [](UIManager& u) { u.PauseGame(); });
@@ -305,9 +305,9 @@ void PowerButton(GameObject* controls, GameObject* hud, UIManager& ui) {
             kCentre, kAt, {kSize + 14.f, kSize + 14.f});
     Image* meter = Picture(controls, "Power Meter", SpriteFactory::Get().Ring(256, 20), kGold, kBottomLeft, kCentre, kAt,
                            {kSize + 14.f, kSize + 14.f});
-    meter->type = Image::Type::Filled;
-    meter->fillOrigin = static_cast<int>(Image::Origin360::Top);
-    meter->fillAmount = 1.f;
+    meter->SetType(Image::Type::Filled);
+    meter->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+    meter->SetFillAmount(1.f);
     ui.slowMoSlider = meter;
 
     struct Power {
@@ -434,7 +434,7 @@ void NotificationCard(GameObject* hud, UIManager& ui) {
                              {300.f, 72.f});
     card->SetActive(false);
     Image* back = DC::CreatePanel(card, "Back", kDeepGlass, 18.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     DC::Fill(back->gameObject());
     for (int i = 0; i < 2; ++i) {
         // Two thumbs overlapping, a little apart; the messages flip them for a failure.
@@ -453,10 +453,10 @@ void NotificationCard(GameObject* hud, UIManager& ui) {
     OnClick(close, &ui, [](UIManager& u) { u.ShowNotification(false); });
     GameObject* timer = Group(card, "Timer", kBottom, kBottom, {0.f, 4.f}, {272.f, 3.f});
     Image* fill = DC::CreateImage(timer, "Fill", kGold);
-    fill->raycastTarget = false;
+    fill->SetRaycastTarget(false);
     DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
 }
 
 void ArrestRing(GameObject* hud, UIManager& ui) {
@@ -465,13 +465,13 @@ void ArrestRing(GameObject* hud, UIManager& ui) {
             {120.f, 120.f});
     Image* fill = Picture(ring, "Fill", SpriteFactory::Get().Ring(256, 24), Color(0.36f, 0.6f, 1.f, 1.f), kCentre,
                           kCentre, {}, {120.f, 120.f});
-    fill->type = Image::Type::Filled;
-    fill->fillOrigin = static_cast<int>(Image::Origin360::Top);
-    fill->fillAmount = 0.f;
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+    fill->SetFillAmount(0.f);
     Image* timer = Picture(ring, "Timer", SpriteFactory::Get().Circle(128), Color(1.f, 0.3f, 0.3f, 0.5f), kCentre,
                            kCentre, {}, {60.f, 60.f});
-    timer->type = Image::Type::Filled;
-    timer->fillAmount = 0.f;
+    timer->SetType(Image::Type::Filled);
+    timer->SetFillAmount(0.f);
     ui.bustedFill = fill;
     ui.bustedTimer = timer;
     ring->SetActive(false);
@@ -483,7 +483,7 @@ void PoliceArrow(GameObject* hud) {
     GameObject* pivot = Group(hud, kPoliceDirection, kCentre, kCentre, {}, {0.f, 0.f});
     Image* glow = Picture(pivot, "Glow", SpriteFactory::Get().SoftGlow(128), Color(1.f, 0.15f, 0.15f, 0.55f), kCentre,
                           kCentre, {0.f, 170.f}, {70.f, 70.f});
-    glow->raycastTarget = false;
+    glow->SetRaycastTarget(false);
     Image* head = Picture(pivot, "Head", SpriteFactory::Get().Triangle(64), Color(1.f, 0.22f, 0.2f, 1.f), kCentre,
                           kCentre, {0.f, 172.f}, {40.f, 30.f});
     Shade(head, 1.5f, 0.6f);
@@ -499,15 +499,15 @@ void ScreenEffects(GameObject* hud) {
     hurt->GetComponent<CanvasGroup>()->alpha = 0.f;
     hurt->GetComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* vignette = DC::CreateImage(hurt, "Vignette", Color(0.85f, 0.05f, 0.05f, 0.85f));
-    vignette->sprite = HudArt::Vignette();
-    vignette->raycastTarget = false;
+    vignette->SetSprite(HudArt::Vignette());
+    vignette->SetRaycastTarget(false);
     DC::Fill(vignette->gameObject());
 
     GameObject* flash = FullScreen(hud, HudPaths::kFlash, true);
     flash->GetComponent<CanvasGroup>()->alpha = 0.f;
     flash->GetComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* white = DC::CreateImage(flash, "White", Color::white);
-    white->raycastTarget = false;
+    white->SetRaycastTarget(false);
     DC::Fill(white->gameObject());
 }
 

@@ -167,7 +167,7 @@ std::shared_ptr<Sprite> Handbrake() {
 Image* Round(GameObject* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 pos, float size,
              std::shared_ptr<Sprite> icon, const std::string& caption = {}) {
     Image* face = DC::CreateImage(parent, name, colour);
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(face->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.55f), kCentre, kCentre,
             {}, {size, size});
@@ -202,7 +202,7 @@ PedalButton* Pedal(GameObject* parent, const std::string& name, const std::strin
     Image* plate = DC::CreatePanel(parent, name, kDeepGlass, 22.f);
     DC::Place(plate->gameObject(), kBottomRight, kCentre, pos, size);
     Image* top = DC::CreatePanel(plate->gameObject(), "Plate", colour, 18.f);
-    top->raycastTarget = false;
+    top->SetRaycastTarget(false);
     DC::Fill(top->gameObject(), 5.f);
     Image* ribs = Picture(plate->gameObject(), "Ribs", PedalRibs(), Color(0.f, 0.f, 0.f, 0.28f), kCentre, kCentre,
                           {0.f, 12.f}, {size.x * 0.8f, size.y * 0.66f});
@@ -219,7 +219,7 @@ PedalButton* SteerButton(GameObject* parent, const std::string& name, bool right
     DC::Place(face->gameObject(), kBottomLeft, kCentre, pos, {136.f, 136.f});
     Image* rim = Picture(face->gameObject(), "Rim", SpriteFactory::Get().RoundedRect(30, 4), Color(1.f, 1.f, 1.f, 0.45f),
                          kCentre, kCentre, {}, {136.f, 136.f});
-    rim->type = Image::Type::Sliced;
+    rim->SetType(Image::Type::Sliced);
     Image* arrow = Picture(face->gameObject(), "Arrow", SpriteFactory::Get().Triangle(128), Color::white, kCentre, kCentre,
                            {}, {60.f, 52.f});
     arrow->transform()->SetLocalEulerAngles({0.f, 0.f, right ? -90.f : 90.f});
@@ -262,19 +262,19 @@ void HoverLever(GameObject* car, Hud& ui) {
         handle->SetAnchors({0.f, 0.f}, {1.f, 0.f});
         handle->SetSizeDelta({0.f, 26.f});
         if (Image* grip = handle->GetComponent<Image>()) {
-            grip->sprite = SpriteFactory::Get().RoundedRect(10);
-            grip->type = Image::Type::Sliced;
+            grip->SetSprite(SpriteFactory::Get().RoundedRect(10));
+            grip->SetType(Image::Type::Sliced);
         }
     }
     // The case behind the track, and the caption with up and down marks over it; all children
     // of the slider so they come and go with it.
     Image* back = DC::CreatePanel(height->gameObject(), "Case", kDeepGlass, 18.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     DC::Place(back->gameObject(), kCentre, kCentre, {0.f, 16.f}, kHoverLeverSize + Vector2(24.f, 56.f));
     back->transform()->SetAsFirstSibling();
     Image* up = Picture(height->gameObject(), "Up", SpriteFactory::Get().Triangle(64), kSoftWhite, kTop, kCentre,
                         {0.f, 12.f}, {14.f, 10.f});
-    up->raycastTarget = false;
+    up->SetRaycastTarget(false);
     Label(height->gameObject(), "Caption", "HOVER", 13, TextAnchor::MiddleCenter, kTop, kBottom, {0.f, 20.f},
           {80.f, 16.f}, true, kSoftWhite);
     height->onValueChanged.AddListener([self = Ref<Hud>(&ui)](float) {
@@ -292,9 +292,9 @@ void Speedometer(GameObject* car, Hud& ui) {
     constexpr float kSize = 156.f;
     constexpr float kZero = 120.f;  // the needle's rest, degrees anticlockwise from straight up
     Image* dial = DC::CreatePanel(car, "Speedometer", kDeepGlass, 0.f);
-    dial->sprite = SpriteFactory::Get().Circle(256);
-    dial->type = Image::Type::Simple;
-    dial->raycastTarget = false;
+    dial->SetSprite(SpriteFactory::Get().Circle(256));
+    dial->SetType(Image::Type::Simple);
+    dial->SetRaycastTarget(false);
     // Beside the steering buttons, clear of the car the chase view keeps in the middle.
     constexpr Vector2 kAt{436.f, 104.f};
     DC::Place(dial->gameObject(), kBottomLeft, kCentre, kAt, {kSize, kSize});
@@ -307,7 +307,7 @@ void Speedometer(GameObject* car, Hud& ui) {
         const bool major = v % 40 == 0;
         const Color c = v > 200 ? Color(1.f, 0.35f, 0.3f, 1.f) : (major ? Color::white : kDim);
         Image* tick = DC::CreateImage(d, "Tick " + std::to_string(v), c);
-        tick->raycastTarget = false;
+        tick->SetRaycastTarget(false);
         DC::Place(tick->gameObject(), kCentre, kCentre, dir * (kSize * 0.5f - (major ? 16.f : 13.f)),
                   {major ? 4.f : 3.f, major ? 16.f : 10.f});
         tick->transform()->SetLocalEulerAngles({0.f, 0.f, kZero - static_cast<float>(v)});
@@ -320,7 +320,7 @@ void Speedometer(GameObject* car, Hud& ui) {
     DC::Place(zero, kCentre, kCentre, {}, {0.f, 0.f});
     zero->transform()->SetLocalEulerAngles({0.f, 0.f, kZero});
     Image* needle = DC::CreatePanel(zero, "Needle", Color(1.f, 0.32f, 0.24f, 1.f), 2.f);
-    needle->raycastTarget = false;
+    needle->SetRaycastTarget(false);
     DC::Place(needle->gameObject(), kCentre, {0.5f, 0.f}, {0.f, -10.f}, {5.f, kSize * 0.5f - 14.f});
     Shade(needle, 1.5f, 0.5f);
     ui.speedNeedle = needle->rectTransform();

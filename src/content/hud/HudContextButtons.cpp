@@ -37,7 +37,7 @@ GameObject* ContextButton(GameObject* column, Hud& ui, const std::string& name, 
     DC::Place(b->gameObject(), kRight, kRight, {}, {184.f, 52.f});
     GameObject* go = b->gameObject();
     Image* key = DC::CreatePanel(go, "Key", Color(1.f, 1.f, 1.f, 0.92f), 8.f);
-    key->raycastTarget = false;
+    key->SetRaycastTarget(false);
     DC::Place(key->gameObject(), kLeft, kCentre, {30.f, 0.f}, {30.f, 30.f});
     Label(key->gameObject(), "Letter", "F", 17, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {30.f, 30.f}, true,
           Color(0.08f, 0.1f, 0.14f, 1.f));

@@ -96,7 +96,7 @@ void HeliReadout::Update() {
         const float kmh = rb ? rb->velocity().magnitude() * 3.6f : 0.f;
         t->text = std::to_string(static_cast<int>(std::lround(kmh))) + " kmh";
     }
-    if (Image* bar = engine.get()) bar->fillAmount = Mathf::Clamp01(heli->GetEngineForceValue());
+    if (Image* bar = engine.get()) bar->SetFillAmount(Mathf::Clamp01(heli->GetEngineForceValue()));
 }
 
 namespace HudHeliPanel {
@@ -174,7 +174,7 @@ std::shared_ptr<Sprite> StickHint(bool tilt) {
 Image* Round(GameObject* parent, const std::string& name, Color colour, Vector2 pos, float size,
              std::shared_ptr<Sprite> icon, const std::string& caption) {
     Image* face = DC::CreateImage(parent, name, colour);
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(face->gameObject(), kBottomRight, kCentre, pos, {size, size});
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.55f), kCentre, kCentre,
             {}, {size, size});
@@ -203,7 +203,7 @@ void Stick(GameObject* panel, const char* name, const char* caption, Vector2 anc
 
 void Readout(GameObject* panel) {
     Image* card = DC::CreatePanel(panel, "Flight Readout", kDeepGlass, 18.f);
-    card->raycastTarget = false;
+    card->SetRaycastTarget(false);
     DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 22.f}, {276.f, 74.f});
     GameObject* c = card->gameObject();
     Label(c, "Alt Caption", "ALT", 12, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {16.f, -8.f}, {60.f, 16.f}, true, kGold);

@@ -38,8 +38,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color colour,
                Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
     Image* img = DC::CreateImage(parent, name, colour);
-    img->sprite = std::move(sprite);
-    img->raycastTarget = false;
+    img->SetSprite(std::move(sprite));
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), anchor, pivot, pos, size);
     return img;
 }
@@ -47,14 +47,14 @@ Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Spri
 Image* Bar(GameObject* parent, const std::string& name, Color colour, float value, Vector2 anchor, Vector2 pos,
            Vector2 size) {
     Image* track = DC::CreatePanel(parent, name, kTrack, size.y * 0.5f);
-    track->raycastTarget = false;
+    track->SetRaycastTarget(false);
     DC::Place(track->gameObject(), anchor, anchor, pos, size);
     Image* fill = DC::CreatePanel(track->gameObject(), "Fill", colour, size.y * 0.5f);
-    fill->raycastTarget = false;
+    fill->SetRaycastTarget(false);
     DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = value;
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillAmount(value);
     return fill;
 }
 

@@ -55,7 +55,7 @@ void OnClick(Button* b, Hud* ui, F f) {
 
 Button* RoundButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, float size) {
     Button* b = DC::CreateButton(parent, name, "", kPanelGlass, 0.f);
-    b->GetComponent<Image>()->sprite = SpriteFactory::Get().Circle(256);
+    b->GetComponent<Image>()->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(b->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.6f), kCentre, kCentre, {},
             {size, size});
@@ -64,7 +64,7 @@ Button* RoundButton(GameObject* parent, const std::string& name, Vector2 anchor,
 
 Image* Bar(GameObject* parent, const char* name, Vector2 size, float angle, Color c = Color::white) {
     Image* bar = DC::CreatePanel(parent, name, c, 2.f);
-    bar->raycastTarget = false;
+    bar->SetRaycastTarget(false);
     DC::Place(bar->gameObject(), kCentre, kCentre, {}, size);
     bar->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, angle));
     return bar;
@@ -147,7 +147,7 @@ void Build(GameObject* hud, Hud& ui, const Drawing& look) {
 
     // Title and hint, top left.
     Image* title = DC::CreatePanel(map, "Title", kPanelGlass, 18.f);
-    title->raycastTarget = false;
+    title->SetRaycastTarget(false);
     DC::Place(title->gameObject(), kTopLeft, kTopLeft, {20.f, -20.f}, {300.f, 62.f});
     Text* name = Label(title->gameObject(), "Name", look.title, 26, TextAnchor::MiddleLeft, kTopLeft, kTopLeft,
                        {18.f, -6.f}, {260.f, 30.f}, true, kGold);
@@ -198,7 +198,7 @@ void MapButton(GameObject* hud, Hud& ui) {
     for (int i = 0; i < 3; ++i) {
         Image* fold = DC::CreatePanel(b->gameObject(), "Fold", i == 1 ? Color(0.75f, 0.85f, 0.95f, 1.f) : Color::white,
                                       1.5f);
-        fold->raycastTarget = false;
+        fold->SetRaycastTarget(false);
         DC::Place(fold->gameObject(), kCentre, kCentre, {(i - 1) * 8.f, i == 1 ? -1.f : 1.f}, {7.f, 20.f});
     }
     OnClick(b, &ui, [](auto& m) { m.OpenMap(true); });

@@ -42,8 +42,8 @@ GameObject* PoliceCarIcon(GameObject* parent) {
     const auto piece = [](GameObject* on, const char* name, std::shared_ptr<Sprite> sprite, Color c, Vector2 at,
                           Vector2 size) {
         Image* img = DefaultControls::CreateImage(on, name, c);
-        img->sprite = std::move(sprite);
-        img->raycastTarget = false;
+        img->SetSprite(std::move(sprite));
+        img->SetRaycastTarget(false);
         DefaultControls::Place(img->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
         return img->gameObject();
     };

@@ -457,7 +457,7 @@ void SelfiePanel(GameObject* hud, IVrel* phone, UIManager& ui) {
                           {}, {80.f, 80.f});
     Button* shutter = ring->gameObject()->AddComponent<Button>();
     shutter->targetGraphic = disc;
-    ring->raycastTarget = true;
+    ring->SetRaycastTarget(true);
     OnTap(shutter, phone, [](IVrel& v) { v.CapturePhoto(); });
 
     Button* flip = RoundIcon(panel, "Switch", SwitchGlyph(), "FLIP", Color(1.f, 1.f, 1.f, 0.2f), kBottom,
@@ -523,7 +523,7 @@ void Viewer(GameObject* hud, IVrel* phone, ShareImage* share) {
     GameObject* photoObj = DC::CreateUIObject("Photo", frame->gameObject());
     DC::Fill(photoObj, 12.f);
     RawImage* photo = photoObj->AddComponent<RawImage>();
-    photo->raycastTarget = false;
+    photo->SetRaycastTarget(false);
     share->image = photo;
     Button* send = Pill(viewer, "Share", "SHARE", kAccent, Color::white, {200.f, 56.f}, ShareGlyph());
     DC::Place(send->gameObject(), kBottom, kBottom, {-115.f, 42.f}, {200.f, 56.f});

@@ -80,7 +80,7 @@ std::shared_ptr<Sprite> Bail() {
 Image* Round(GameObject* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 pos, float size,
              std::shared_ptr<Sprite> icon, const std::string& caption) {
     Image* face = DC::CreateImage(parent, name, colour);
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(face->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.55f), kCentre, kCentre,
             {}, {size, size});
@@ -139,8 +139,8 @@ void MakeVertical(Slider* s) {
         handle->SetAnchors({0.f, 0.f}, {1.f, 0.f});
         handle->SetSizeDelta({4.f, 30.f});
         if (Image* grip = handle->GetComponent<Image>()) {
-            grip->sprite = SpriteFactory::Get().RoundedRect(10);
-            grip->type = Image::Type::Sliced;
+            grip->SetSprite(SpriteFactory::Get().RoundedRect(10));
+            grip->SetType(Image::Type::Sliced);
         }
     }
 }
@@ -149,7 +149,7 @@ void MakeVertical(Slider* s) {
 Slider* CasedSlider(GameObject* panel, const std::string& name, const std::string& caption, Color fill, Vector2 anchor,
                     Vector2 pos, Vector2 size, bool vertical) {
     Image* back = DC::CreatePanel(panel, name + " Case", kDeepGlass, 18.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     DC::Place(back->gameObject(), anchor, kCentre, pos, size + Vector2(24.f, 24.f));
     Slider* s = DC::CreateSlider(panel, name, fill);
     DC::Place(s->gameObject(), anchor, kCentre, pos, size);
@@ -185,7 +185,7 @@ void Rudder(GameObject* panel, Hud& ui) {
     if (Transform* fill = s->transform()->Find("Fill Area")) fill->gameObject()->SetActive(false);
     // The centre mark.
     Image* mark = DC::CreateImage(s->gameObject(), "Centre", Color(1.f, 1.f, 1.f, 0.7f));
-    mark->raycastTarget = false;
+    mark->SetRaycastTarget(false);
     DC::Place(mark->gameObject(), kCentre, kCentre, {}, {3.f, 38.f});
     ui.planeTurn = s;
 }
@@ -193,7 +193,7 @@ void Rudder(GameObject* panel, Hud& ui) {
 template <class Hud>
 void Health(GameObject* panel, Hud& ui) {
     Image* back = DC::CreatePanel(panel, "Plane Health Case", kDeepGlass, 14.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     DC::Place(back->gameObject(), kTop, kCentre, {0.f, -34.f}, {300.f, 40.f});
     Picture(back->gameObject(), "Icon", PlaneIcon(), Color::white, kLeft, kCentre, {24.f, 0.f}, {26.f, 26.f});
     Slider* s = DC::CreateSlider(back->gameObject(), "Plane Health", kHealth);

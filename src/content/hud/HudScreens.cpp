@@ -34,7 +34,7 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     GameObject* mission = Group(hud, HudPaths::kMission, kTop, kTop, {0.f, -18.f}, {548.f, 50.f}, true);
     mission->SetActive(false);
     Image* pill = DC::CreatePanel(mission, "Back", kDeepGlass, 25.f);
-    pill->raycastTarget = false;
+    pill->SetRaycastTarget(false);
     DC::Fill(pill->gameObject());
     Shade(pill, 4.f, 0.35f);
     Image* badge = Picture(mission, "Badge", SpriteFactory::Get().Circle(128), kGold, kLeft, kCentre, {27.f, 0.f},
@@ -48,7 +48,7 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     ui.missionText->horizontalOverflow = HorizontalWrapMode::Wrap;
     // The counter or the time left sits in a chip of its own at the right end.
     Image* chip = DC::CreatePanel(mission, "Counter", Color(1.f, 1.f, 1.f, 0.1f), 17.f);
-    chip->raycastTarget = false;
+    chip->SetRaycastTarget(false);
     chip->SetEnabled(false);  // shown with a count in it (UpdateMissionCounter)
     // Wide enough for "2/3 Collected" at full size; longer texts shrink to fit.
     DC::Place(chip->gameObject(), kRight, kRight, {-8.f, 0.f}, {152.f, 34.f});
@@ -62,7 +62,7 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
 void Prompts(GameObject* hud, UIManager& ui) {
     // The rider's seconds under the mission status, in taxi yellow; the taxi job shows it.
     Image* rider = DC::CreatePanel(hud, kRiderTimer, kTaxi, 20.f);
-    rider->raycastTarget = false;
+    rider->SetRaycastTarget(false);
     DC::Place(rider->gameObject(), kTop, kTop, {0.f, -78.f}, {132.f, 40.f});
     Shade(rider, 3.f, 0.4f);
     Picture(rider->gameObject(), "Clock", ClockIcon(), kInk, kLeft, kCentre, {24.f, 0.f}, {22.f, 22.f});
@@ -97,7 +97,7 @@ void HeroPicker(GameObject* hud, UIManager& ui) {
     // the player card: the open selection reads as one little menu.
     Transform* heroes = hud->transform()->Find("Heroes");
     Image* back = DC::CreatePanel(hud, kHeroPicker, Color(0.04f, 0.05f, 0.08f, 0.98f), 26.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     DC::Place(back->gameObject(), kTopLeft, kTopLeft, {12.f, -12.f}, {360.f, 216.f});
     Shade(back, 5.f, 0.45f);
     Label(back->gameObject(), "Caption", "SWITCH HERO", 20, TextAnchor::MiddleLeft, kTopLeft, kLeft, {170.f, -150.f},

@@ -45,7 +45,7 @@ Image* Card(GameObject* parent, const std::string& name, Color colour, float rad
 }
 
 Text* InkOnLight(Text* t) {
-    if (t->color.grayscale() < 0.5f) {
+    if (t->color().grayscale() < 0.5f) {
         if (Outline* rim = t->GetComponent<Outline>()) Object::DestroyImmediate(rim);
     }
     return t;
@@ -74,7 +74,7 @@ Button* RoundIcon(GameObject* parent, const std::string& name, std::shared_ptr<S
                   Color colour, Vector2 anchor, Vector2 pos, float size) {
     Button* b = DC::CreateButton(parent, name, "", colour, 0.f);
     Image* face = b->GetComponent<Image>();
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(b->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.35f), kCentre, kCentre,
             {}, {size, size});

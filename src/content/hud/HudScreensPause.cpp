@@ -30,7 +30,7 @@ void Pause(GameObject* hud, UIManager& ui) {
     Shade(title, 2.f);
 
     Image* newsBack = DC::CreatePanel(c, "News", Color(1.f, 1.f, 1.f, 0.06f), 16.f);
-    newsBack->raycastTarget = false;
+    newsBack->SetRaycastTarget(false);
     DC::Place(newsBack->gameObject(), kTop, kTop, {0.f, -100.f}, {500.f, 100.f});
     Label(newsBack->gameObject(), "Heading", "NEWS", 14, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {18.f, -10.f},
           {100.f, 18.f}, true, kDim);

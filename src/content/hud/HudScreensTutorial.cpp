@@ -66,10 +66,10 @@ void DrawStick(GameObject* p) {
 void DrawLook(GameObject* p) {
     // The screen's right half, a finger dragging across it.
     Image* area = DC::CreatePanel(p, "Screen", Color(1.f, 1.f, 1.f, 0.06f), 14.f);
-    area->raycastTarget = false;
+    area->SetRaycastTarget(false);
     DC::Place(area->gameObject(), kCentre, kCentre, kArt, {230.f, 150.f});
     Image* half = DC::CreatePanel(area->gameObject(), "Right Half", Color(1.f, 0.8f, 0.25f, 0.18f), 14.f);
-    half->raycastTarget = false;
+    half->SetRaycastTarget(false);
     DC::Place(half->gameObject(), kRight, kRight, {}, {115.f, 150.f});
     Picture(p, "Trail", SpriteFactory::Get().RoundedRect(6), Color(1.f, 0.85f, 0.4f, 0.5f), kCentre, kCentre,
             kArt + Vector2(50.f, 0.f), {80.f, 8.f});
@@ -91,12 +91,12 @@ void DrawDrive(GameObject* p) {
     Shade(car, 3.f, 0.5f);
     // The context button as the HUD shows it: the F key's cap and ENTER.
     Image* b = DC::CreatePanel(p, "Enter", kDeepGlass, 26.f);
-    b->raycastTarget = false;
+    b->SetRaycastTarget(false);
     DC::Place(b->gameObject(), kCentre, kCentre, kArt + Vector2(0.f, -56.f), {184.f, 52.f});
     Picture(b->gameObject(), "Rim", SpriteFactory::Get().RoundedRect(26, 3), Color(1.f, 1.f, 1.f, 0.35f), kCentre,
-            kCentre, {}, {184.f, 52.f})->type = Image::Type::Sliced;
+            kCentre, {}, {184.f, 52.f})->SetType(Image::Type::Sliced);
     Image* key = DC::CreatePanel(b->gameObject(), "Key", Color(1.f, 1.f, 1.f, 0.92f), 8.f);
-    key->raycastTarget = false;
+    key->SetRaycastTarget(false);
     DC::Place(key->gameObject(), kLeft, kCentre, {30.f, 0.f}, {30.f, 30.f});
     Label(key->gameObject(), "Letter", "F", 17, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {30.f, 30.f}, true,
           Color(0.08f, 0.1f, 0.14f, 1.f));
@@ -163,7 +163,7 @@ void Tutorial(GameObject* hud, UIManager& ui) {
         page->SetActive(i == 0);
         ui.tutPages.push_back(page);
         Image* stage = DC::CreatePanel(page, "Stage", Color(1.f, 1.f, 1.f, 0.05f), 22.f);
-        stage->raycastTarget = false;
+        stage->SetRaycastTarget(false);
         DC::Place(stage->gameObject(), kCentre, kCentre, kArt, {290.f, 260.f});
         kDrawings[i](page);
 
@@ -178,7 +178,7 @@ void Tutorial(GameObject* hud, UIManager& ui) {
         for (int d = 0; d < count; ++d) {
             const bool here = d == i;
             Image* dot = DC::CreatePanel(page, "Dot", here ? kGold : Color(1.f, 1.f, 1.f, 0.3f), 5.f);
-            dot->raycastTarget = false;
+            dot->SetRaycastTarget(false);
             DC::Place(dot->gameObject(), kBottom, kCentre, {(d - (count - 1) * 0.5f) * 22.f, 40.f},
                       {here ? 24.f : 10.f, 10.f});
         }

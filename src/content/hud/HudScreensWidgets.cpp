@@ -18,8 +18,8 @@ void HeroLock::Apply() {
     if (!b) return;
     const bool locked = !b->enabled();
     if (GameObject* p = padlock.get(); p && p->activeSelf() != locked) p->SetActive(locked);
-    if (Image* r = ring.get()) r->color = locked ? Color(0.5f, 0.52f, 0.58f, 1.f) : heroRing;
-    if (Image* face = portrait.get()) face->color = locked ? Color(0.55f, 0.6f, 0.68f, 0.55f) : Color(0.80f, 0.86f, 0.96f, 1.f);
+    if (Image* r = ring.get()) r->SetColor(locked ? Color(0.5f, 0.52f, 0.58f, 1.f) : heroRing);
+    if (Image* face = portrait.get()) face->SetColor(locked ? Color(0.55f, 0.6f, 0.68f, 0.55f) : Color(0.80f, 0.86f, 0.96f, 1.f));
 }
 
 void PhoneClock::LateUpdate() {

@@ -305,8 +305,8 @@ void Lay(GameObject* parent, const std::vector<Area>& areas, float unitsPerMetre
     const Vector2 centre{0.5f, 0.5f};
     for (const Area& a : areas) {
         Image* img = DefaultControls::CreateImage(parent, a.name, a.colour);
-        img->raycastTarget = false;
-        if (a.shape == Shape::Oval) img->sprite = SpriteFactory::Get().Circle(256);
+        img->SetRaycastTarget(false);
+        if (a.shape == Shape::Oval) img->SetSprite(SpriteFactory::Get().Circle(256));
         const Vector2 at = origin + Vector2((a.x0 + a.x1) * 0.5f, (a.z0 + a.z1) * 0.5f) * unitsPerMetre;
         DefaultControls::Place(img->gameObject(), centre, centre, at,
                                Vector2(a.x1 - a.x0, a.z1 - a.z0) * unitsPerMetre);
@@ -318,7 +318,7 @@ GameObject* LayGround(GameObject* parent, std::shared_ptr<Texture2D> ground, con
     GameObject* go = DefaultControls::CreateUIObject("Ground", parent);
     RawImage* raw = go->AddComponent<RawImage>();
     raw->texture = std::move(ground);
-    raw->raycastTarget = false;
+    raw->SetRaycastTarget(false);
     const Vector2 centre{0.5f, 0.5f};
     const Vector2 at = origin + Vector2((e.x0 + e.x1) * 0.5f, (e.z0 + e.z1) * 0.5f) * unitsPerMetre;
     DefaultControls::Place(go, centre, centre, at, Vector2(e.x1 - e.x0, e.z1 - e.z0) * unitsPerMetre);

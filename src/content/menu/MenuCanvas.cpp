@@ -59,16 +59,16 @@ void Backdrop() {
     GameObject* canvas = DC::CreateCanvas("Menu Backdrop", {1280.f, 720.f});
     canvas->GetComponent<Canvas>()->sortingOrder = -1;
     Image* wash = DC::CreateImage(canvas, "Wash", Color(0.01f, 0.02f, 0.06f, 0.78f));
-    wash->sprite = SideFade();
-    wash->raycastTarget = false;
+    wash->SetSprite(SideFade());
+    wash->SetRaycastTarget(false);
     RectTransform* rt = wash->rectTransform();
     rt->SetAnchors({0.f, 0.f}, {0.f, 1.f});
     rt->SetPivot({0.f, 0.5f});
     rt->SetSizeDelta({820.f, 0.f});
     rt->SetAnchoredPosition({0.f, 0.f});
     Image* floor = DC::CreateImage(canvas, "Floor", Color(0.01f, 0.02f, 0.06f, 0.7f));
-    floor->sprite = BottomFade();
-    floor->raycastTarget = false;
+    floor->SetSprite(BottomFade());
+    floor->SetRaycastTarget(false);
     RectTransform* frt = floor->rectTransform();
     frt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     frt->SetPivot({0.5f, 0.f});
@@ -84,7 +84,7 @@ void TitleArt(GameObject* screen) {
                        {620.f, 92.f}, true, kGold);
     Shade(name, 4.f, 0.6f);
     Image* rule = DC::CreatePanel(art, "Rule", kGold, 3.f);
-    rule->raycastTarget = false;
+    rule->SetRaycastTarget(false);
     DC::Place(rule->gameObject(), kTopLeft, kTopLeft, {4.f, -94.f}, {260.f, 6.f});
     Text* line = Label(art, "Tagline", "OPEN CITY  \xE2\x80\xA2  FAST CARS  \xE2\x80\xA2  NO RULES", 20, TextAnchor::UpperLeft,
                        kTopLeft, kTopLeft, {4.f, -108.f}, {600.f, 28.f}, true, kSoftWhite);
@@ -97,12 +97,12 @@ GameObject* EventTitle(GameObject* screen) {
     const Color neon(1.f, 0.35f, 0.75f, 1.f);
     Image* glow = Picture(art, "Glow", SpriteFactory::Get().SoftGlow(256), Color(1.f, 0.2f, 0.6f, 0.35f), kTopLeft,
                           kTopLeft, {-40.f, 10.f}, {600.f, 140.f});
-    glow->raycastTarget = false;
+    glow->SetRaycastTarget(false);
     Text* name = Label(art, "Name", "KORVATH", 78, TextAnchor::UpperLeft, kTopLeft, kTopLeft, {0.f, 0.f},
                        {620.f, 92.f}, true, neon);
     Outlined(name, 3.f, 0.8f);
     Image* ribbon = DC::CreatePanel(art, "Ribbon", Color(0.3f, 0.85f, 1.f, 1.f), 6.f);
-    ribbon->raycastTarget = false;
+    ribbon->SetRaycastTarget(false);
     DC::Place(ribbon->gameObject(), kTopLeft, kTopLeft, {8.f, -96.f}, {330.f, 40.f});
     ribbon->transform()->SetLocalEulerAngles({0.f, 0.f, 3.f});
     InkOnLight(Label(ribbon->gameObject(), "Text", "ZUDER CITY EVENT", 22, TextAnchor::MiddleCenter, kCentre, kCentre,
@@ -164,8 +164,8 @@ GameObject* Modal(GameObject* parent, const std::string& name, const std::string
     Dimmer(screen, Color(0.01f, 0.02f, 0.05f, 0.7f));
     Image* card = Card(screen, "Card", kMenuCard, 26.f, kCentre, kCentre, {}, size);
     Image* rim = DC::CreatePanel(card->gameObject(), "Rim", Color(1.f, 0.8f, 0.25f, 0.35f), 26.f);
-    rim->sprite = SpriteFactory::Get().RoundedRect(26, 2);
-    rim->raycastTarget = false;
+    rim->SetSprite(SpriteFactory::Get().RoundedRect(26, 2));
+    rim->SetRaycastTarget(false);
     DC::Fill(rim->gameObject());
     Text* heading = Label(card->gameObject(), "Title", title, 34, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -20.f},
                           {size.x - 40.f, 46.f}, true, kGold);
@@ -177,7 +177,7 @@ GameObject* Modal(GameObject* parent, const std::string& name, const std::string
 GameObject* SettingRow(GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor,
                        Vector2 pos, Vector2 size) {
     Image* row = DC::CreatePanel(parent, name, kRow, 12.f);
-    row->raycastTarget = false;
+    row->SetRaycastTarget(false);
     DC::Place(row->gameObject(), anchor, anchor, pos, size);
     Label(row->gameObject(), "Caption", caption, 19, TextAnchor::MiddleLeft, kLeft, kLeft, {18.f, 0.f},
           {size.x * 0.6f, size.y}, true, Color::white);
@@ -188,15 +188,15 @@ Toggle* Switch(GameObject* row, const std::string& name) {
     GameObject* root = DC::CreateUIObject(name, row);
     DC::Place(root, kRight, kRight, {-14.f, 0.f}, {74.f, 38.f});
     Image* hit = root->AddComponent<Image>();
-    hit->color = Color::clear;
+    hit->SetColor(Color::clear);
     // Each state is one picture (the toggle shows and hides only its graphic, not what
     // hangs under it): the grey track with the knob left, the gold one with the knob right.
     Image* off = DC::CreateImage(root, "Background");
-    off->sprite = SwitchFace(false);
+    off->SetSprite(SwitchFace(false));
     DC::Fill(off->gameObject());
     Image* on = DC::CreateImage(root, "Checkmark");
-    on->sprite = SwitchFace(true);
-    on->raycastTarget = false;
+    on->SetSprite(SwitchFace(true));
+    on->SetRaycastTarget(false);
     DC::Fill(on->gameObject());
     return root->AddComponent<Toggle>([&](Toggle& t) {
         t.graphic = on;

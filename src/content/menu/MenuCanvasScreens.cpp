@@ -28,9 +28,9 @@ constexpr Color kMike{0.35f, 0.85f, 1.f, 1.f};
 
 Image* Portrait(GameObject* parent, const std::string& name, int which, Color tint) {
     Image* img = DC::CreateImage(parent, name, tint);
-    img->sprite = Sprite::FromTexture(LoadingArt::Character(which));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
+    img->SetSprite(Sprite::FromTexture(LoadingArt::Character(which)));
+    img->SetPreserveAspect(true);
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), kTop, kTop, {0.f, -14.f}, {290.f, 330.f});
     return img;
 }
@@ -43,7 +43,7 @@ GameObject* HeroCard(GameObject* screen, const std::string& name, Vector2 pos, V
     GameObject* c = card->gameObject();
     Image* glow = Picture(c, "Glow", SpriteFactory::Get().Circle(256), Color(colour.r, colour.g, colour.b, 0.16f), kTop,
                           kCentre, {0.f, -170.f}, {260.f, 260.f});
-    glow->raycastTarget = false;
+    glow->SetRaycastTarget(false);
     Text* title = Label(c, "Name", heroName, 30, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 118.f},
                         {size.x - 30.f, 40.f}, true, colour);
     Shade(title, 2.f);
@@ -63,7 +63,7 @@ Button* CardPlay(GameObject* card, const std::string& name, Color colour, Color 
 Slider* SliderRow(GameObject* parent, const std::string& name, const std::string& caption, Vector2 pos, float min,
                   float max, bool whole, Text** valueOut) {
     Image* row = DC::CreatePanel(parent, name + " Row", kRow, 12.f);
-    row->raycastTarget = false;
+    row->SetRaycastTarget(false);
     DC::Place(row->gameObject(), kTop, kTop, pos, {430.f, 92.f});
     Label(row->gameObject(), "Caption", caption, 19, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {18.f, -10.f},
           {260.f, 28.f}, true, Color::white);
@@ -100,7 +100,7 @@ void BuildHeroScreen(GameObject* canvas, MenuCanvas::Built& b) {
     Image* lock = Picture(b.hero1Locked, "Lock", LockIcon(), Color::white, kTop, kCentre, {0.f, -170.f}, {86.f, 86.f});
     Shade(lock, 2.f, 0.6f);
     Image* note = DC::CreatePanel(b.hero1Locked, "Note", Color(0.f, 0.f, 0.f, 0.6f), 14.f);
-    note->raycastTarget = false;
+    note->SetRaycastTarget(false);
     DC::Place(note->gameObject(), kTop, kTop, {0.f, -250.f}, {270.f, 56.f});
     Label(note->gameObject(), "Text", "FINISH THE STORY\nTO UNLOCK", 16, TextAnchor::MiddleCenter, kCentre, kCentre, {},
           {270.f, 56.f}, true, kSoftWhite);
@@ -115,7 +115,7 @@ void BuildHeroScreen(GameObject* canvas, MenuCanvas::Built& b) {
     GameObject* j = joke->gameObject();
     Text* mark = Label(j, "Mark", "?", 180, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -60.f}, {200.f, 220.f}, true,
                        Color(1.f, 1.f, 1.f, 0.18f));
-    mark->raycastTarget = false;
+    mark->SetRaycastTarget(false);
     Label(j, "Name", "???", 30, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 118.f}, {210.f, 40.f}, true,
           kSoftWhite);
     Label(j, "Line", "Nobody knows", 15, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 96.f}, {210.f, 22.f}, false,
@@ -150,8 +150,8 @@ void BuildSettings(GameObject* canvas, MenuCanvas::Built& b) {
         b.quality[k] = q;
     }
     Image* highlight = DC::CreatePanel(quality, "Selected", kGold, 31.f);
-    highlight->sprite = SpriteFactory::Get().RoundedRect(31, 4);
-    highlight->raycastTarget = false;
+    highlight->SetSprite(SpriteFactory::Get().RoundedRect(31, 4));
+    highlight->SetRaycastTarget(false);
     DC::Place(highlight->gameObject(), kCentre, kCentre, {MenuCanvas::kQualityX[0], MenuCanvas::kQualityY},
               {156.f, 66.f});
     b.qualityHighlight = highlight->rectTransform();

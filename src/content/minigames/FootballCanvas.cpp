@@ -41,7 +41,7 @@ void Score(GameObject* canvas, FootBallManager& pitch) {
 void KickButton(GameObject* canvas, FootBallManager& pitch) {
     constexpr float kSize = 150.f;
     Button* b = DC::CreateButton(canvas, "Kick Button", "", kGold, 0.f);
-    b->GetComponent<Image>()->sprite = SpriteFactory::Get().Circle(256);
+    b->GetComponent<Image>()->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(b->gameObject(), kBottomRight, kCentre, {-140.f, 140.f}, {kSize, kSize});
     Shade(b->GetComponent<Image>(), 4.f, 0.45f);
     Picture(b->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 10), Color(1.f, 1.f, 1.f, 0.55f), kCentre, kCentre, {},

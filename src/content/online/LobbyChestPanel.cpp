@@ -52,11 +52,11 @@ void Showcase(Transform* panel, const VrelTemplate* catalogue) {
     if (!row) return;
     for (int i = 0; i < row->childCount() && i < static_cast<int>(kShowcase.size()); ++i) {
         Image* picture = DC::CreateImage(row->GetChild(i)->gameObject(), "Prize Picture", Color::white);
-        picture->sprite = PictureOf(catalogue, kShowcase[static_cast<std::size_t>(i)].first,
-                                    kShowcase[static_cast<std::size_t>(i)].second);
-        picture->preserveAspect = true;
+        picture->SetSprite(PictureOf(catalogue, kShowcase[static_cast<std::size_t>(i)].first,
+                                    kShowcase[static_cast<std::size_t>(i)].second));
+        picture->SetPreserveAspect(true);
         DC::Fill(picture->gameObject(), 6.f);
-        picture->raycastTarget = false;
+        picture->SetRaycastTarget(false);
     }
 }
 
@@ -76,15 +76,15 @@ void PrizePanel(GameObject* chestPanel, CharacterCustomiser* maker) {
 
     // A glow of gold behind the picture, then the picture.
     Image* glow = DC::CreateImage(panel, "Prize Glow", Color(1.f, 0.76f, 0.18f, 0.35f));
-    glow->sprite = SpriteFactory::Get().Circle(256);
+    glow->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(glow->gameObject(), kCentre, kCentre, {0.f, 40.f}, {300.f, 300.f});
-    glow->raycastTarget = false;
+    glow->SetRaycastTarget(false);
     Image* frame = DC::CreatePanel(panel, "Prize Frame", Color(0.14f, 0.17f, 0.26f, 1.f), 18.f);
     DC::Place(frame->gameObject(), kCentre, kCentre, {0.f, 40.f}, {220.f, 220.f});
     Image* picture = DC::CreateImage(frame->gameObject(), "Prize Image", Color::white);
-    picture->preserveAspect = true;
+    picture->SetPreserveAspect(true);
     DC::Fill(picture->gameObject(), 10.f);
-    picture->raycastTarget = false;
+    picture->SetRaycastTarget(false);
     maker->prizeImage = picture;
     maker->prizeName = Label(panel, "Prize Name", "", 30, kCentreAlign, kCentre, kCentre, {0.f, -110.f}, {420.f, 44.f},
                              true, Color::white);
@@ -93,7 +93,7 @@ void PrizePanel(GameObject* chestPanel, CharacterCustomiser* maker) {
     DC::Place(collect->gameObject(), kCentre, kCentre, {0.f, -180.f}, {260.f, 62.f});
     if (Text* t = collect->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = 24;
-        t->color = kInk;
+        t->SetColor(kInk);
     }
     Ref<GameObject> self = panel;
     collect->onClick.AddListener([self] {
@@ -141,7 +141,7 @@ void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* men
     DC::Place(open->gameObject(), kBottomRight, kBottomRight, {-24.f, 24.f}, {300.f, 70.f});
     if (Text* t = open->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = 26;
-        t->color = kInk;
+        t->SetColor(kInk);
     }
     open->onClick.AddPersistentListener(menuUI, "OpenChest");
     Label(open->gameObject(), "Open Line", "WATCH A VIDEO", 13, kCentreAlign, kTop, kBottom, {0.f, 4.f}, {300.f, 18.f},

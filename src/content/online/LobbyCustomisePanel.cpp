@@ -83,20 +83,20 @@ std::shared_ptr<Sprite> PadlockSprite() {
 GameObject* LockTemplate(GameObject* parent) {
     Image* dim = DC::CreatePanel(parent, "Lock", Color(0.02f, 0.02f, 0.05f, 0.55f), 12.f);
     DC::Fill(dim->gameObject());
-    dim->raycastTarget = false;
+    dim->SetRaycastTarget(false);
     Image* pad = DC::CreateImage(dim->gameObject(), "Padlock", Color::white);
-    pad->sprite = PadlockSprite();
+    pad->SetSprite(PadlockSprite());
     DC::Place(pad->gameObject(), kTopRight, kTopRight, {-4.f, -4.f}, {40.f, 40.f});
-    pad->raycastTarget = false;
+    pad->SetRaycastTarget(false);
     dim->gameObject()->SetActive(false);
     return dim->gameObject();
 }
 
 RectTransform* Ring(GameObject* parent) {
     Image* ring = DC::CreateImage(parent, "Selected Ring", kGold);
-    ring->sprite = SpriteFactory::Get().RoundedRect(18, 5);
-    ring->type = Image::Type::Sliced;
-    ring->raycastTarget = false;
+    ring->SetSprite(SpriteFactory::Get().RoundedRect(18, 5));
+    ring->SetType(Image::Type::Sliced);
+    ring->SetRaycastTarget(false);
     return DC::Place(ring->gameObject(), kCentre, kCentre, {}, {kCell + 12.f, kCell + 12.f});
 }
 
@@ -131,7 +131,7 @@ Page MakePage(GameObject* card, const std::string& name) {
 Image* Swatch(GameObject* content, const std::string& name, const std::shared_ptr<Texture2D>& texture,
               CharacterCustomiser* maker, const char* method, int index) {
     Image* swatch = DC::CreateImage(content, name, Color::white);
-    swatch->sprite = Sprite::FromTexture(texture);
+    swatch->SetSprite(Sprite::FromTexture(texture));
     Button* b = swatch->gameObject()->AddComponent<Button>();
     b->onClick.AddPersistentListener(maker, method, index);
     return swatch;
@@ -175,9 +175,9 @@ void Tabs(GameObject* card, const std::vector<GameObject*>& pages, MPMenuUI* men
                 if (GameObject* p = pageRefs[static_cast<std::size_t>(k)].get()) p->SetActive(k == page);
             }
             for (std::size_t j = 0; j < buttons->size(); ++j) {
-                if (Image* img = (*buttons)[j].get()) img->color = j == me ? kGold : kCardLight;
+                if (Image* img = (*buttons)[j].get()) img->SetColor(j == me ? kGold : kCardLight);
                 if (Text* t = (*buttons)[j] ? (*buttons)[j]->gameObject()->GetComponentInChildren<Text>(true) : nullptr) {
-                    t->color = j == me ? kInk : Color::white;
+                    t->SetColor(j == me ? kInk : Color::white);
                 }
             }
         });
@@ -185,8 +185,8 @@ void Tabs(GameObject* card, const std::vector<GameObject*>& pages, MPMenuUI* men
     // The first view: shirts open, their tab lit.
     pages[static_cast<std::size_t>(kTabs[kFirstTab].page)]->SetActive(true);
     if (Image* img = (*buttons)[kFirstTab].get()) {
-        img->color = kGold;
-        if (Text* t = img->gameObject()->GetComponentInChildren<Text>(true)) t->color = kInk;
+        img->SetColor(kGold);
+        if (Text* t = img->gameObject()->GetComponentInChildren<Text>(true)) t->SetColor(kInk);
     }
 }
 
@@ -195,19 +195,19 @@ void Tabs(GameObject* card, const std::vector<GameObject*>& pages, MPMenuUI* men
 // The face swatch: a round face in the chosen skin's colour, eyes and a smile on it.
 Image* FaceSwatch(GameObject* card) {
     Image* face = DC::CreateImage(card, "Face", Color::white);
-    face->sprite = SpriteFactory::Get().Circle(128);
+    face->SetSprite(SpriteFactory::Get().Circle(128));
     DC::Place(face->gameObject(), kTopRight, kTopRight, {-26.f, -8.f}, {58.f, 58.f});
-    face->raycastTarget = false;
+    face->SetRaycastTarget(false);
     const Color ink(0.12f, 0.08f, 0.06f);
     for (float x : {-11.f, 11.f}) {
         Image* eye = DC::CreateImage(face->gameObject(), "Eye", ink);
-        eye->sprite = SpriteFactory::Get().Circle(32);
+        eye->SetSprite(SpriteFactory::Get().Circle(32));
         DC::Place(eye->gameObject(), kCentre, kCentre, {x, 7.f}, {9.f, 11.f});
-        eye->raycastTarget = false;
+        eye->SetRaycastTarget(false);
     }
     Image* mouth = DC::CreatePanel(face->gameObject(), "Smile", ink, 3.f);
     DC::Place(mouth->gameObject(), kCentre, kCentre, {0.f, -12.f}, {20.f, 5.f});
-    mouth->raycastTarget = false;
+    mouth->SetRaycastTarget(false);
     Label(card, "Face Label", "SKIN TONE", 12, kCentreAlign, kTopRight, kTopRight, {-14.f, -67.f}, {82.f, 15.f}, true,
           kMuted);
     return face;
@@ -268,7 +268,7 @@ CharacterCustomiser* BuildCustomisePanel(GameObject* menu, const Stage& stage, M
     DC::Place(done->gameObject(), kBottomRight, kBottomRight, {-24.f, 24.f}, {300.f, 64.f});
     if (Text* t = done->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = 26;
-        t->color = kInk;
+        t->SetColor(kInk);
     }
     done->onClick.AddPersistentListener(menuUI, "OpenMorvi", false);
 

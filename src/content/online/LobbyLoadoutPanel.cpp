@@ -63,18 +63,18 @@ std::string Shown(std::string name) {
 
 Image* Picture(GameObject* parent, const std::shared_ptr<Sprite>& icon, Vector2 at, Vector2 size) {
     Image* img = DC::CreateImage(parent, "Picture", Color::white);
-    img->sprite = icon;
-    img->preserveAspect = true;
-    img->raycastTarget = false;
+    img->SetSprite(icon);
+    img->SetPreserveAspect(true);
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), kCentre, kCentre, at, size);
     return img;
 }
 
 Image* Frame(GameObject* parent, const char* name, Color c, int thickness, Vector2 size) {
     Image* ring = DC::CreateImage(parent, name, c);
-    ring->sprite = SpriteFactory::Get().RoundedRect(16, thickness);
-    ring->type = Image::Type::Sliced;
-    ring->raycastTarget = false;
+    ring->SetSprite(SpriteFactory::Get().RoundedRect(16, thickness));
+    ring->SetType(Image::Type::Sliced);
+    ring->SetRaycastTarget(false);
     DC::Place(ring->gameObject(), kCentre, kCentre, {}, size);
     return ring;
 }
@@ -144,7 +144,7 @@ GameObject* CountdownTemplate(GameObject* panel) {
     holder->SetActive(false);
     Image* pill = DC::CreatePanel(holder, "Laalpatti", Color(0.55f, 0.08f, 0.3f, 0.95f), 10.f);
     DC::Place(pill->gameObject(), kBottom, kBottom, {0.f, 6.f}, {112.f, 22.f});
-    pill->raycastTarget = false;
+    pill->SetRaycastTarget(false);
     Label(pill->gameObject(), "Countdown", "00:00:00", 14, kCentreAlign, kCentre, kCentre, {}, {108.f, 20.f}, true,
           Color::white);
     // The shaded label's text must be the first child's own Text.

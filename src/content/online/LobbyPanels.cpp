@@ -51,7 +51,7 @@ Button* MakeButton(GameObject* parent, const char* name, const std::string& labe
     DC::Place(b->gameObject(), anchor, anchor, pos, size);
     if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = fontSize;
-        t->color = textColour;
+        t->SetColor(textColour);
     }
     return b;
 }
@@ -95,7 +95,7 @@ Button* CardButton(GameObject* parent, const char* name, const std::string& head
     DC::Place(b->gameObject(), corner, corner, pos, size);
     Image* edge = DC::CreatePanel(b->gameObject(), "Edge", accent, 3.f);
     DC::Place(edge->gameObject(), kTopLeft, kTopLeft, {12.f, -8.f}, {size.x - 24.f, 5.f});
-    edge->raycastTarget = false;
+    edge->SetRaycastTarget(false);
     const float mid = size.y * 0.5f;
     Label(b->gameObject(), "Heading", heading, heading.size() > 13 ? 19 : 22, kLeftAlign, kTopLeft, kTopLeft, {18.f, -(mid - 26.f)},
           {size.x - 30.f, 32.f}, true, Color::white);
@@ -148,19 +148,19 @@ void Maps(GameObject* basic, Panels& p) {
           true, kMuted);
     Image* ring = DC::CreatePanel(maps, "Map Ring", kGold, 16.f);
     DC::Place(ring->gameObject(), kBottomLeft, kBottomLeft, {23.f, 132.f}, kRingSize);
-    ring->raycastTarget = false;
+    ring->SetRaycastTarget(false);
     p.mapRing = ring->rectTransform();
     for (int i = 0; i < 3; ++i) {
         const MapCard& m = kMaps[i];
         Button* b = DC::CreateButton(maps, m.name, "", kCard, 12.f);
         DC::Place(b->gameObject(), kBottomLeft, kBottomLeft, {m.x + 6.f, 138.f}, kCardSize);
         Image* picture = DC::CreatePanel(b->gameObject(), "Picture", Color::white, 10.f);
-        picture->sprite = Sprite::FromTexture(LoadingArt::Background(i));
+        picture->SetSprite(Sprite::FromTexture(LoadingArt::Background(i)));
         DC::Fill(picture->gameObject(), 4.f);
-        picture->raycastTarget = false;
+        picture->SetRaycastTarget(false);
         Image* strip = DC::CreatePanel(b->gameObject(), "Strip", Color(0.02f, 0.03f, 0.06f, 0.85f), 8.f);
         DC::Place(strip->gameObject(), kBottom, kBottom, {0.f, 4.f}, {kCardSize.x - 8.f, 46.f});
-        strip->raycastTarget = false;
+        strip->SetRaycastTarget(false);
         Label(strip->gameObject(), "Map Title", m.title, std::string(m.title).size() > 14 ? 14 : 16, kCentreAlign, kTop, kTop, {0.f, -3.f},
               {kCardSize.x - 12.f, 24.f}, true, Color::white);
         Label(strip->gameObject(), "Map Players", m.line, 13, kCentreAlign, kBottom, kBottom, {0.f, 2.f},
@@ -184,7 +184,7 @@ void Modes(GameObject* basic, Panels& p) {
           kMuted);
     Image* frame = DC::CreatePanel(modes, "Mode Frame", kGold, 16.f);
     DC::Place(frame->gameObject(), kBottomLeft, kBottomLeft, {15.f, 125.f}, {270.f, 118.f});
-    frame->raycastTarget = false;
+    frame->SetRaycastTarget(false);
     p.modeFrame = frame->rectTransform();
     p.ffa = Placed(CardButton(modes, "Free For All", "FREE FOR ALL", "Every Vrel for himself", kBottomLeft, {21.f, 131.f},
                               {258.f, 106.f}, kMagenta),
@@ -284,9 +284,9 @@ Image* Shade(GameObject* parent, float width, float alpha) {
         t->Apply();
         return Sprite::FromTexture(t);
     }();
-    shade->sprite = fade;
+    shade->SetSprite(fade);
     DC::Place(shade->gameObject(), kLeft, kLeft, {0.f, 0.f}, {width, 720.f});
-    shade->raycastTarget = false;
+    shade->SetRaycastTarget(false);
     return shade;
 }
 
@@ -338,7 +338,7 @@ Windows BuildWindows(GameObject* menu) {
     Image* pingPanel = DC::CreatePanel(c, "Ping Panel", Color(0.f, 0.f, 0.f, 0.6f), 12.f);
     DC::Place(pingPanel->gameObject(), kTopRight, kTopRight, {-24.f, -22.f}, {246.f, 48.f});
     Image* dot = DC::CreateImage(pingPanel->gameObject(), "Ping Dot", Color(0.f, 1.f, 0.f, 1.f));
-    dot->sprite = SpriteFactory::Get().Circle(32);
+    dot->SetSprite(SpriteFactory::Get().Circle(32));
     DC::Place(dot->gameObject(), kLeft, kLeft, {14.f, 0.f}, {18.f, 18.f});
     w.ping = Label(pingPanel->gameObject(), "Ping", "", 20, kLeftAlign, kLeft, kLeft, {40.f, 0.f}, {200.f, 40.f}, true,
                    Color::white);

@@ -95,9 +95,9 @@ std::shared_ptr<Sprite> PlayIcon() {
 Image* Icon(GameObject* parent, const char* name, std::shared_ptr<Sprite> sprite, Color colour, Vector2 anchor,
             Vector2 pos, float size) {
     Image* img = DC::CreateImage(parent, name, colour);
-    img->sprite = std::move(sprite);
-    img->preserveAspect = true;
-    img->raycastTarget = false;
+    img->SetSprite(std::move(sprite));
+    img->SetPreserveAspect(true);
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), anchor, kCentre, pos, {size, size});
     return img;
 }
@@ -124,10 +124,10 @@ WordList BuildWordList(GameObject* layer) {
     // 0: the scroll track, with a thumb that follows the rows.
     Image* track = DC::CreatePanel(w.panel, "Scroll Track", Color(1.f, 1.f, 1.f, 0.08f), 3.f);
     DC::Place(track->gameObject(), kTopRight, kTopRight, {-8.f, -(kListHeader + 6.f)}, {6.f, kListSize.y - kListHeader - 20.f});
-    track->raycastTarget = false;
+    track->SetRaycastTarget(false);
     Image* thumb = DC::CreatePanel(track->gameObject(), "Scroll Thumb", Color(kCyan.r, kCyan.g, kCyan.b, 0.8f), 3.f);
     DC::Place(thumb->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {6.f, 120.f});
-    thumb->raycastTarget = false;
+    thumb->SetRaycastTarget(false);
 
     // 1: the words, three to a row.
     GameObject* words = DC::CreateUIObject("Words", w.panel);
@@ -177,11 +177,11 @@ GameObject* WordButtonTemplate(GameObject* root) {
     Button* b = DC::CreateButton(root, "Word Button", "WORD", kCardLight, 12.f);
     if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
         t->fontSize = 17;
-        t->color = Color::white;
+        t->SetColor(Color::white);
     }
     Image* edge = DC::CreatePanel(b->gameObject(), "Word Edge", Color(kCyan.r, kCyan.g, kCyan.b, 0.55f), 2.f);
     DC::Place(edge->gameObject(), kBottom, kBottom, {0.f, 5.f}, {kWordCell.x - 40.f, 3.f});
-    edge->raycastTarget = false;
+    edge->SetRaycastTarget(false);
     b->gameObject()->SetActive(false);
     return b->gameObject();
 }
@@ -215,7 +215,7 @@ void Slots(GameObject* c, Card& card) {
             Label(s, "Slot Word", "", 30, kLeftAlign, kLeft, kLeft, {86.f, 0.f}, {260.f, 50.f}, true, Color::white);
         Image* badge = DC::CreatePanel(s, "Slot Badge", kGold, 22.f);
         DC::Place(badge->gameObject(), kLeft, kLeft, {16.f, 0.f}, {50.f, 50.f});
-        badge->raycastTarget = false;
+        badge->SetRaycastTarget(false);
         Label(badge->gameObject(), "Slot Number", std::to_string(i + 1), 26, kCentreAlign, kCentre, kCentre, {},
               {50.f, 50.f}, true, kInk);
         Label(s, "Slot Hint", "CHANGE  >", 15, kRightAlign, kRight, kRight, {-18.f, 0.f}, {120.f, 30.f}, true, kMuted);

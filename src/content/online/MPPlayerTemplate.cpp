@@ -327,24 +327,24 @@ Tag NameTag(Transform* root) {
     GameObject* holder = DC::CreateUIObject("Tag", canvas);
     DC::Fill(holder);
     Image* bg = DC::CreateImage(holder, "Background", Color(0.04f, 0.06f, 0.1f, 0.62f));
-    bg->raycastTarget = false;
+    bg->SetRaycastTarget(false);
     DC::Place(bg->gameObject(), {0.5f, 1.f}, {0.5f, 1.f}, {}, {kTagSize.x, 38.f});
     Image* accent = DC::CreateImage(bg->gameObject(), "Accent", HudKit::kGold);
-    accent->raycastTarget = false;
+    accent->SetRaycastTarget(false);
     DC::Place(accent->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {}, {kTagSize.x, 2.f});
     Tag tag;
     tag.text = HudKit::Label(bg->gameObject(), "Name", "", 24, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                              {0.f, 1.f}, {kTagSize.x - 12.f, 34.f}, true);
     tag.text->supportRichText = false;  // the player's name as he typed it: no markup of his takes effect
     Image* track = DC::CreateImage(holder, "Health", Color(0.f, 0.f, 0.f, 0.55f));
-    track->raycastTarget = false;
+    track->SetRaycastTarget(false);
     DC::Place(track->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {150.f, 9.f});
     tag.health = DC::CreateImage(track->gameObject(), "Fill", Color(0.35f, 0.9f, 0.4f, 1.f));
-    tag.health->raycastTarget = false;
+    tag.health->SetRaycastTarget(false);
     DC::Fill(tag.health->gameObject(), 1.5f);
-    tag.health->type = Image::Type::Filled;
-    tag.health->fillMethod = Image::FillMethod::Horizontal;
-    tag.health->fillAmount = 1.f;
+    tag.health->SetType(Image::Type::Filled);
+    tag.health->SetFillMethod(Image::FillMethod::Horizontal);
+    tag.health->SetFillAmount(1.f);
     holder->SetActive(false);  // remote copies show it
     return tag;
 }
@@ -435,7 +435,7 @@ std::shared_ptr<Sprite> EmojiFace() {
         }
         tex->Apply();
         auto sprite = Sprite::FromTexture(tex);
-        sprite->pixelsPerUnit = static_cast<float>(n);  // one metre across at scale 1
+        sprite->SetPixelsPerUnit(static_cast<float>(n));  // one metre across at scale 1
         sprite->name = "Emoji Face";
         return sprite;
     }();

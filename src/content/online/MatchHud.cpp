@@ -52,7 +52,7 @@ GameObject* Group(GameObject* parent, const std::string& name, Vector2 anchor, V
 Image* Panel(GameObject* parent, const std::string& name, Color colour, float radius, Vector2 anchor, Vector2 pivot,
              Vector2 pos, Vector2 size) {
     Image* img = DC::CreatePanel(parent, name, colour, radius);
-    img->raycastTarget = false;
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), anchor, pivot, pos, size);
     return img;
 }
@@ -138,7 +138,7 @@ void MiniMap(GameObject* canvas, MPUIManager& ui) {
     GameObject* frame = Group(canvas, "Mini Map", kTopRight, kTopRight, {-40.f, -100.f}, {150.f, 150.f});
     Image* window = HudKit::Picture(frame, "Window", SpriteFactory::Get().RoundedRect(18), HudKit::kGlass, kCentre,
                                     kCentre, {}, {150.f, 150.f});
-    window->type = Image::Type::Sliced;
+    window->SetType(Image::Type::Sliced);
     frame->AddComponent<RectMask2D>([](RectMask2D& m) { m.padding = {3.f, 3.f, 3.f, 3.f}; });
     GameObject* turn = Group(frame, "Turn", kCentre, kCentre, {}, {0.f, 0.f});
     ui.miniMapRotAnchor = turn->GetComponent<RectTransform>();
@@ -148,7 +148,7 @@ void MiniMap(GameObject* canvas, MPUIManager& ui) {
     MatchHudParts::MapPictures(Group(map, kMapPictures, kCentre, kCentre, {}, {600.f, 600.f}), ui);
     Image* rim = HudKit::Picture(frame, "Rim", SpriteFactory::Get().RoundedRect(18, 4), Color(1.f, 1.f, 1.f, 0.8f),
                                  kCentre, kCentre, {}, {150.f, 150.f});
-    rim->type = Image::Type::Sliced;
+    rim->SetType(Image::Type::Sliced);
     Image* me = HudKit::Picture(frame, "Me", SpriteFactory::Get().Triangle(64), HudKit::kGold, kCentre, kCentre, {},
                                 {13.f, 16.f});
     HudKit::Shade(me, 1.f, 0.7f);

@@ -84,7 +84,7 @@ GameObject* LineTemplate(GameObject* panel) {
     t->supportRichText = true;
     t->horizontalOverflow = HorizontalWrapMode::Wrap;
     t->verticalOverflow = VerticalWrapMode::Overflow;
-    t->raycastTarget = false;
+    t->SetRaycastTarget(false);
     Shade(t, 1.f, 0.5f);
     DC::Place(t->gameObject(), kTopLeft, kTopLeft, {}, {kPanelSize.x - 3 * kInset, 20.f});
     t->gameObject()->SetActive(false);
@@ -95,8 +95,8 @@ Transform* Lines(GameObject* panel) {
     ScrollRect* scroll = DC::CreateScrollView(panel, "Chat Lines");
     GameObject* view = scroll->gameObject();
     if (Image* bg = view->GetComponent<Image>()) {
-        bg->color = Color(1.f, 1.f, 1.f, 0.05f);
-        bg->raycastTarget = true;  // drags anywhere on the list scroll it
+        bg->SetColor(Color(1.f, 1.f, 1.f, 0.05f));
+        bg->SetRaycastTarget(true);  // drags anywhere on the list scroll it
     }
     RectTransform* rt = view->GetComponent<RectTransform>();
     rt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
@@ -118,7 +118,7 @@ Transform* Lines(GameObject* panel) {
 void InputRow(GameObject* panel, MPUIManager& ui) {
     InputField* field = DC::CreateInputField(panel, "Chat Input", "Say something...");
     DC::Place(field->gameObject(), {0.f, 0.f}, {0.f, 0.f}, {kInset, kInset}, {kPanelSize.x - 3 * kInset - 84.f, 40.f});
-    if (Image* bg = field->gameObject()->GetComponent<Image>()) bg->color = Color(1.f, 1.f, 1.f, 0.9f);
+    if (Image* bg = field->gameObject()->GetComponent<Image>()) bg->SetColor(Color(1.f, 1.f, 1.f, 0.9f));
     field->characterLimit = kTypedCharacters;
     if (Text* t = field->textComponent.get()) t->fontSize = 17;
     if (Graphic* hint = field->placeholder.get()) {

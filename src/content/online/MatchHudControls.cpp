@@ -54,7 +54,7 @@ GameObject* Group(GameObject* parent, const std::string& name, Vector2 anchor, V
 Image* RoundButton(GameObject* parent, const std::string& name, Color colour, Vector2 anchor, Vector2 pos,
                    float size, std::shared_ptr<Sprite> icon, float iconShare = 0.5f) {
     Image* face = DC::CreateImage(parent, name, colour);
-    face->sprite = SpriteFactory::Get().Circle(256);
+    face->SetSprite(SpriteFactory::Get().Circle(256));
     DC::Place(face->gameObject(), anchor, kCentre, pos, {size, size});
     Picture(face->gameObject(), "Rim", SpriteFactory::Get().Ring(256, 8), Color(1.f, 1.f, 1.f, 0.5f), kCentre,
             kCentre, {}, {size, size});
@@ -114,13 +114,13 @@ GameObject* WeaponSlot(GameObject* bar, MPUIManager& ui, int slot, std::shared_p
     DC::Place(b->gameObject(), kLeft, kLeft, {slot * (kW + 8.f), 0.f}, {kW, kH});
     GameObject* s = b->gameObject();
     Image* hl = DC::CreatePanel(s, "Highlight", Color(1.f, 0.8f, 0.25f, 0.22f), 12.f);
-    hl->raycastTarget = false;
+    hl->SetRaycastTarget(false);
     DC::Fill(hl->gameObject());
     Picture(hl->gameObject(), "Edge", SpriteFactory::Get().RoundedRect(12, 3), kGold, kCentre, kCentre, {}, {kW, kH})
-        ->type = Image::Type::Sliced;
+        ->SetType(Image::Type::Sliced);
     hl->gameObject()->SetActive(slot == 1);
     Image* pic = Picture(s, "Icon", std::move(icon), Color::white, kCentre, kCentre, {0.f, 6.f}, {72.f, 46.f});
-    pic->preserveAspect = true;
+    pic->SetPreserveAspect(true);
     Shade(pic, 1.f, 0.4f);
     if (ammo) {
         Label(s, "Ammo", ammo, 13, TextAnchor::LowerRight, {1.f, 0.f}, {1.f, 0.f}, {-8.f, 3.f}, {90.f, 18.f}, true,
@@ -161,7 +161,7 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
     // The look reads the raw touches; the area only marks the place and lets touches
     // through, so a double tap there is not "over the HUD".
     Image* look = DC::CreateImage(controls, "Look Area", Color(1.f, 1.f, 1.f, 0.f));
-    look->raycastTarget = false;
+    look->SetRaycastTarget(false);
     look->rectTransform()->SetAnchors({0.5f, 0.f}, {1.f, 1.f});
     look->rectTransform()->SetOffsetMin({0.f, 0.f});
     look->rectTransform()->SetOffsetMax({0.f, -300.f});
@@ -189,11 +189,11 @@ void Controls(GameObject* canvas, MPUIManager& ui) {
     Image* prone = ActionButton(controls, ui, "Prone", kBottomRight, {-150.f, 318.f}, 70.f, MatchHudArt::Prone(),
                                 [](MPUIManager& u) { u.GoProne(); });
     for (Image* b : {crouch, prone}) {
-        b->color = Color::white;
+        b->SetColor(Color::white);
         Transform* icon = b->transform()->Find("Icon");
-        if (Image* i = icon ? icon->GetComponent<Image>() : nullptr) i->color = Color(0.12f, 0.15f, 0.22f, 1.f);
+        if (Image* i = icon ? icon->GetComponent<Image>() : nullptr) i->SetColor(Color(0.12f, 0.15f, 0.22f, 1.f));
         Transform* rim = b->transform()->Find("Rim");
-        if (Image* r = rim ? rim->GetComponent<Image>() : nullptr) r->color = Color(0.f, 0.f, 0.f, 0.25f);
+        if (Image* r = rim ? rim->GetComponent<Image>() : nullptr) r->SetColor(Color(0.f, 0.f, 0.f, 0.25f));
     }
     Image* reload = ActionButton(controls, ui, "Reload", kBottomRight, {-240.f, 330.f}, 64.f, MatchHudArt::Reload(),
                                  [](MPUIManager& u) { u.ReloadGun(); });
@@ -252,7 +252,7 @@ void Crosshairs(GameObject* canvas, MPUIManager& ui) {
     for (int i = 0; i < 4; ++i) {
         const bool vertical = i < 2;
         Image* bar = DC::CreatePanel(spread->gameObject(), names[i], Color::white, 1.5f);
-        bar->raycastTarget = false;
+        bar->SetRaycastTarget(false);
         DC::Place(bar->gameObject(), kCentre, kCentre, offsets[i], vertical ? Vector2{3.f, 14.f} : Vector2{14.f, 3.f});
         Shade(bar, 1.f, 0.5f);
         ui.crosshairBars.emplace_back(bar);
@@ -260,13 +260,13 @@ void Crosshairs(GameObject* canvas, MPUIManager& ui) {
     ui.ch_zoom = add("Zoom", HudArt::Scope(), {74.f, 74.f}, false)->gameObject();
     ui.ch_rocket = add("Rocket", SpriteFactory::Get().Ring(128, 8), {78.f, 78.f}, false)->gameObject();
     Image* red = add("Hit Dot", SpriteFactory::Get().Circle(64), {12.f, 12.f}, false);
-    red->color = Color(1.f, 0.2f, 0.2f, 1.f);
+    red->SetColor(Color(1.f, 0.2f, 0.2f, 1.f));
     ui.redDOtCross = red;
 }
 
 void Vitals(GameObject* canvas, MPUIManager& ui) {
     Image* card = DC::CreatePanel(canvas, "Health", kGlass, 14.f);
-    card->raycastTarget = false;
+    card->SetRaycastTarget(false);
     DC::Place(card->gameObject(), kBottom, kBottom, {0.f, 88.f}, {300.f, 30.f});
     GameObject* c = card->gameObject();
     Picture(c, "Heart", HudArt::Heart(), Color(1.f, 0.42f, 0.42f, 1.f), kLeft, kCentre, {18.f, 0.f}, {18.f, 18.f});

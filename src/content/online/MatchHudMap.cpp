@@ -52,12 +52,12 @@ HudMapPanel::Drawing MatchDrawing(int mapId) {
     return {look.title, {side * 3.f, side * 3.f}, look.ground * 0.7f + Color(0.f, 0.f, 0.f, 0.3f),
             [mapId, look, u, side](GameObject* drawing) {
                 Image* picture = DC::CreateImage(drawing, "Town", look.ground);
-                picture->raycastTarget = false;
+                picture->SetRaycastTarget(false);
                 const Vector2 at = MapPicture::kFullMapOrigin + Vector2(look.centreX * u, 0.f);
                 DC::Place(picture->gameObject(), kCentre, kCentre, at, {side, side});
                 if (auto sprite = MapPictures::For(mapId)) {
-                    picture->sprite = sprite;
-                    picture->color = Color::white;
+                    picture->SetSprite(sprite);
+                    picture->SetColor(Color::white);
                 }
             }};
 }

@@ -73,8 +73,8 @@ void BottomShade(GameObject* panel) {
     std::shared_ptr<Texture2D> tex = p.ToTexture();
     tex->wrapMode = TextureWrapMode::Clamp;
     Image* shade = panel->AddComponent<Image>();
-    shade->sprite = Sprite::FromTexture(tex);
-    shade->raycastTarget = false;  // the panel's buttons and the view take the touches
+    shade->SetSprite(Sprite::FromTexture(tex));
+    shade->SetRaycastTarget(false);  // the panel's buttons and the view take the touches
 }
 
 // Child 0: the respawn button; its label is the countdown text.
@@ -91,7 +91,7 @@ void RespawnButton(GameObject* panel, MPUIManager& ui) {
     Shade(b->gameObject()->GetComponent<Image>(), 3.f, 0.45f);
     // A lighter band along the top edge gives the pill some depth.
     Image* sheen = DC::CreatePanel(b->gameObject(), "Sheen", Color(1.f, 1.f, 1.f, 0.16f), kButtonSize.y * 0.5f);
-    sheen->raycastTarget = false;
+    sheen->SetRaycastTarget(false);
     DC::Place(sheen->gameObject(), kTop, kTop, {0.f, -4.f}, {kButtonSize.x - 16.f, kButtonSize.y * 0.42f});
     ui.respawnText = Label(b->gameObject(), "Countdown", "Respawn in 3", 34, TextAnchor::MiddleCenter, kCentre,
                            kCentre, {0.f, -1.f}, kButtonSize, true, Color::white);
@@ -123,12 +123,12 @@ void NextViewButton(GameObject* panel) {
     DC::Place(b->gameObject(), kBottom, kBottom, {kButtonSize.x * 0.5f + 30.f + d * 0.5f, 49.f}, {d, d});
     Image* ring = Picture(b->gameObject(), "Ring", SpriteFactory::Get().Ring(128, 6), Color(1.f, 0.8f, 0.25f, 0.9f),
                           kCentre, kCentre, {}, {d, d});
-    ring->raycastTarget = false;
+    ring->SetRaycastTarget(false);
     Image* icon = Picture(b->gameObject(), "Icon", NextView(), Color::white, kCentre, kCentre, {0.f, 6.f}, {34.f, 34.f});
-    icon->raycastTarget = false;
+    icon->SetRaycastTarget(false);
     Text* caption = Label(b->gameObject(), "Caption", "VIEW", 12, TextAnchor::MiddleCenter, kBottom, kBottom,
                           {0.f, 10.f}, {d, 14.f}, true, kSoftWhite);
-    caption->raycastTarget = false;
+    caption->SetRaycastTarget(false);
     b->onClick.AddListener([] {
         if (MPGameManager* gm = MPGameManager::Instance()) gm->ChangeSpectateCamera();
     });

@@ -95,7 +95,7 @@ Button* Pill(GameObject* parent, const std::string& name, const std::string& lab
 constexpr float kFeedRowSeconds = 6.f;
 GameObject* FeedRow(GameObject* parent) {
     Image* back = DC::CreatePanel(parent, "Feed Row", Color(0.02f, 0.03f, 0.06f, 0.72f), 8.f);
-    back->raycastTarget = false;
+    back->SetRaycastTarget(false);
     GameObject* row = back->gameObject();
     DC::Place(row, kTopRight, kTopRight, {}, {330.f, 26.f});
     row->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
@@ -104,7 +104,7 @@ GameObject* FeedRow(GameObject* parent) {
         ->supportRichText = false;  // 0
     Picture(row, "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kCentre, kCentre, {-4.f, 0.f},
             {56.f, 22.f})
-        ->preserveAspect = true;  // 1
+        ->SetPreserveAspect(true);  // 1
     Label(row, "Victim", "", 14, TextAnchor::MiddleLeft, kRight, kRight, {-26.f, 0.f}, {118.f, 24.f}, true,
           kHurtRed)
         ->supportRichText = false;  // 2
@@ -154,8 +154,8 @@ Text* Cell(GameObject* row, const char* name, TextAnchor align, float x, float w
 // 3 deaths, 4 kills per death.
 GameObject* ResultRowTemplate(GameObject* parent) {
     Image* back = DC::CreateImage(parent, "Result Row", Color(1.f, 1.f, 1.f, 0.35f));
-    back->sprite = MatchHudArt::ResultRow();
-    back->raycastTarget = false;
+    back->SetSprite(MatchHudArt::ResultRow());
+    back->SetRaycastTarget(false);
     GameObject* row = back->gameObject();
     DC::Place(row, kTop, kTop, {}, {kResultWidth, 30.f});
     Cell(row, "Position", TextAnchor::MiddleCenter, 10.f, 40.f, 18, kGold);
@@ -180,7 +180,7 @@ void Results(GameObject* canvas, MPUIManager& ui) {
     DC::Place(card->gameObject(), kCentre, kCentre, {}, {kResultWidth + 40.f, kResultsBase});
     GameObject* c = card->gameObject();
     Image* rim = DC::CreatePanel(c, "Rim", kGold, 2.f);  // 0
-    rim->raycastTarget = false;
+    rim->SetRaycastTarget(false);
     DC::Place(rim->gameObject(), kTop, kTop, {0.f, -8.f}, {kResultWidth - 120.f, 3.f});
 
     GameObject* header = Group(c, "Header", kTop, kTop, {0.f, -14.f}, {kResultWidth, 86.f});  // 1
@@ -221,7 +221,7 @@ void Results(GameObject* canvas, MPUIManager& ui) {
     }
     GameObject* divider = Group(rows, "Divider", kTop, kTop, {}, {kResultWidth, 8.f});
     Image* line = DC::CreateImage(divider, "Line", Color(1.f, 1.f, 1.f, 0.16f));
-    line->raycastTarget = false;
+    line->SetRaycastTarget(false);
     DC::Place(line->gameObject(), kCentre, kCentre, {}, {kResultWidth - 20.f, 1.f});
     ui.matchResultContainer = rows->transform();
 
@@ -275,7 +275,7 @@ void Feed(GameObject* canvas, MPUIManager& ui) {
     ui.actionMsgs = {"NICE SHOT!", "BOOM!", "GOT HIM!", "OUCH!"};
     GameObject* elim = Group(canvas, kEliminated, kCentre, kCentre, {0.f, -110.f}, {420.f, 44.f}, true);
     Image* band = DC::CreatePanel(elim, "Band", Color(0.f, 0.f, 0.f, 0.5f), 10.f);
-    band->raycastTarget = false;
+    band->SetRaycastTarget(false);
     DC::Fill(band->gameObject());
     Label(elim, "Caption", "ELIMINATED", 14, TextAnchor::MiddleRight, kCentre, kCentre, {-104.f, 0.f}, {180.f, 40.f},
           true, kGold);
@@ -308,10 +308,10 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
     dead->GetComponent<CanvasGroup>()->alpha = 0.f;
     dead->GetComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* tint = DC::CreateImage(dead, "Tint", Color(0.3f, 0.f, 0.f, 0.35f));
-    tint->raycastTarget = false;
+    tint->SetRaycastTarget(false);
     DC::Fill(tint->gameObject());
     Image* card = DC::CreatePanel(dead, "Card", kDeepGlass, 20.f);
-    card->raycastTarget = false;
+    card->SetRaycastTarget(false);
     DC::Place(card->gameObject(), kCentre, kCentre, {0.f, 150.f}, {420.f, 96.f});
     Label(card->gameObject(), "Title", "ELIMINATED BY", 14, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -10.f},
           {400.f, 18.f}, true, kSoftWhite);
@@ -320,7 +320,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
     ui.killerText->supportRichText = false;
     ui.killerGun = Picture(card->gameObject(), "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kTopRight,
                            kTopRight, {-20.f, -34.f}, {80.f, 40.f});
-    ui.killerGun->preserveAspect = true;
+    ui.killerGun->SetPreserveAspect(true);
 
     MatchHudRespawn::Build(canvas, ui);
 
@@ -374,7 +374,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
     // The notification card (layer 11 ends it) and the screen effects.
     GameObject* note = Group(canvas, kNotification, kTopLeft, kTopLeft, {20.f, -240.f}, {320.f, 64.f}, true);
     Image* nb = DC::CreatePanel(note, "Back", kDeepGlass, 14.f);
-    nb->raycastTarget = false;
+    nb->SetRaycastTarget(false);
     DC::Fill(nb->gameObject());
     Label(note, "Text", "WELL DONE!", 20, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {200.f, 56.f}, true, kGold);
     // The thumbs either side: up for a finished task, turned over for a failed one.
@@ -388,14 +388,14 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
     hurt->GetComponent<CanvasGroup>()->alpha = 0.f;
     hurt->GetComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* vignette = DC::CreateImage(hurt, "Vignette", Color(0.85f, 0.05f, 0.05f, 0.85f));
-    vignette->sprite = HudArt::Vignette();
-    vignette->raycastTarget = false;
+    vignette->SetSprite(HudArt::Vignette());
+    vignette->SetRaycastTarget(false);
     DC::Fill(vignette->gameObject());
     GameObject* flash = FullScreen(canvas, kFlash);
     flash->GetComponent<CanvasGroup>()->alpha = 0.f;
     flash->GetComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* white = DC::CreateImage(flash, "White", Color::white);
-    white->raycastTarget = false;
+    white->SetRaycastTarget(false);
     DC::Fill(white->gameObject());
 }
 
@@ -418,13 +418,13 @@ void MapPictures(GameObject* map, MPUIManager& ui) {
     int mapId = 0;
     for (const Look& l : looks) {
         Image* ground = DC::CreateImage(map, l.name, l.ground);
-        ground->raycastTarget = false;
+        ground->SetRaycastTarget(false);
         DC::Place(ground->gameObject(), kCentre, kCentre, {}, {600.f, 600.f});
         GameObject* g = ground->gameObject();
         if (auto picture = MapPictures::For(mapId++)) {
             // The map's own top-down picture, at the minimap's scale.
-            ground->sprite = picture;
-            ground->color = Color::white;
+            ground->SetSprite(picture);
+            ground->SetColor(Color::white);
             g->SetActive(false);
             ui.*l.field = g;
             continue;
@@ -432,7 +432,7 @@ void MapPictures(GameObject* map, MPUIManager& ui) {
         for (int i = -2; i <= 2; ++i) {
             for (bool vertical : {false, true}) {
                 Image* road = DC::CreateImage(g, "Road", l.road);
-                road->raycastTarget = false;
+                road->SetRaycastTarget(false);
                 const Vector2 at = vertical ? Vector2{i * 120.f, 0.f} : Vector2{0.f, i * 120.f};
                 DC::Place(road->gameObject(), kCentre, kCentre, at, vertical ? Vector2{10.f, 600.f} : Vector2{600.f, 10.f});
             }
@@ -441,7 +441,7 @@ void MapPictures(GameObject* map, MPUIManager& ui) {
             for (int y = -2; y < 2; ++y) {
                 if ((x * 7 + y * 3) % 3 == 0) continue;
                 Image* block = DC::CreatePanel(g, "Block", l.block, 4.f);
-                block->raycastTarget = false;
+                block->SetRaycastTarget(false);
                 DC::Place(block->gameObject(), kCentre, kCentre, {x * 120.f + 60.f, y * 120.f + 60.f}, {84.f, 84.f});
             }
         }

@@ -107,7 +107,7 @@ Text* Words(GameObject* parent, const std::string& name, const std::string& text
         k.resizeTextForBestFit = true;  // a long title shrinks to the banner
         k.resizeTextMinSize = 12;
         k.resizeTextMaxSize = maxSize;
-        k.color = colour;
+        k.SetColor(colour);
     });
     t->rectTransform()->SetSizeDelta(size);
     if (shadow) {
@@ -165,10 +165,10 @@ void NameTag(Transform* figure, Camera* eye) {
     Text* name = Words(go, "Name", "", 28, Color::white, {140.f, 34.f}, false);  // child 0: the name
     name->supportRichText = false;  // as the player typed it
     go->AddComponent<Image>([](Image& i) {
-        i.sprite = SpriteFactory::Get().RoundedRect(16);
-        i.type = Image::Type::Sliced;
-        i.color = Color(1.f, 1.f, 1.f, 0.9f);
-        i.raycastTarget = false;
+        i.SetSprite(SpriteFactory::Get().RoundedRect(16));
+        i.SetType(Image::Type::Sliced);
+        i.SetColor(Color(1.f, 1.f, 1.f, 0.9f));
+        i.SetRaycastTarget(false);
     });
     go->SetActive(false);
 }

@@ -322,8 +322,8 @@ GameObject* Icon(Transform* parent) {
     SpriteFactory& sprites = SpriteFactory::Get();
     const auto piece = [&](const char* name, std::shared_ptr<Sprite> sprite, Color c, Vector2 size, float turn) {
         Image* img = DefaultControls::CreateImage(icon, name, c);
-        img->sprite = std::move(sprite);
-        img->raycastTarget = false;
+        img->SetSprite(std::move(sprite));
+        img->SetRaycastTarget(false);
         DefaultControls::Place(img->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
         img->transform()->SetLocalEulerAngles({0.f, 0.f, turn});
     };

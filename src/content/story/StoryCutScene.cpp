@@ -116,9 +116,9 @@ void IntroCamera::Apply() {
     if (Image* black = fade.get()) {
         // Up from black at the start, so the first frame is never a half-drawn city.
         const float a = 1.f - Mathf::Clamp01(time / StoryCutScene::kFadeSeconds);
-        Color c = black->color;
+        Color c = black->color();
         c.a = a;
-        black->color = c;
+        black->SetColor(c);
     }
 }
 
@@ -188,14 +188,14 @@ IntroCamera* Rig(GameObject* root, const std::string& label, const std::string& 
         r->SetPivot({0.5f, top ? 1.f : 0.f});
         r->SetAnchoredPosition({0.f, 0.f});
         r->SetSizeDelta({0.f, 78.f});
-        bar->raycastTarget = false;
+        bar->SetRaycastTarget(false);
     }
     Text* line = Outlined(Label(canvas, "Caption", "", 30, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 18.f},
                                 {1100.f, 44.f}, true, Color(1.f, 0.96f, 0.86f)),
                           2.f, 0.8f);
     Image* black = DC::CreateImage(canvas, "Fade", Color(0.f, 0.f, 0.f, 1.f));
     DC::Fill(black->gameObject());
-    black->raycastTarget = false;
+    black->SetRaycastTarget(false);
 
     Button* skip = Pill(canvas, skipName, "SKIP", kGold, kInk, {150.f, 52.f}, PlayIcon());
     DC::Place(skip->gameObject(), kTopRight, kTopRight, {-24.f, -13.f}, {150.f, 52.f});

@@ -88,7 +88,7 @@ void RaceCountdown::Update() {
     }
     Color c = kBeats[f.beat].colour;
     c.a = f.alpha;
-    t->color = c;
+    t->SetColor(c);
     if (Transform* r = numberRect.get()) r->SetLocalScale(Vector3::one * f.scale);
 }
 

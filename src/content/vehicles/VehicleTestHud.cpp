@@ -38,7 +38,7 @@ constexpr Color kEngine{1.f, 0.55f, 0.2f, 1.f};
 
 Image* Panel(GameObject* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
     Image* p = DC::CreatePanel(parent, name, kPanel, 18.f);
-    p->raycastTarget = false;
+    p->SetRaycastTarget(false);
     DC::Place(p->gameObject(), anchor, anchor, pos, size);
     Shade(p, 3.f, 0.35f);
     return p;
@@ -49,7 +49,7 @@ void Heading(GameObject* panel, const char* text, float y) {
     Label(panel, std::string(text) + " Heading", text, 15, TextAnchor::MiddleLeft, kTopLeft, kTopLeft, {18, y}, {200, 20},
           true, kDim);
     Image* rule = DC::CreateImage(panel, std::string(text) + " Rule", Color(kGold.r, kGold.g, kGold.b, 0.45f));
-    rule->raycastTarget = false;
+    rule->SetRaycastTarget(false);
     DC::Place(rule->gameObject(), kTopLeft, kTopLeft, {18, y - 21}, {36, 2});
 }
 

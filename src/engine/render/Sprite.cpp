@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Debug.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Texture2D.h"
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect,
@@ -15,26 +16,65 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
         Debug::LogError("Sprite::Create without a texture");
         return nullptr;
     }
-    const Vector2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    if (rect.xMin() < 0.f || rect.yMin() < 0.f || rect.xMax() > size.x || rect.yMax() > size.y ||
-        rect.width <= 0.f || rect.height <= 0.f) {
+    if (!Fits(*texture, rect)) {
         Debug::LogErrorF("Sprite::Create: rectangle outside the texture \"", texture->name, "\"");
         return nullptr;
     }
+    const Vector2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     auto s = std::make_shared<Sprite>();
-    s->texture = std::move(texture);
-    s->rect = rect;
-    s->pivot = pivot;
-    s->pixelsPerUnit = pixelsPerUnit;
-    s->border = border;
-    s->name = s->texture->name;
+    s->texture_ = std::move(texture);
+    s->rect_ = rect;
+    s->pivot_ = pivot;
+    s->pixelsPerUnit_ = pixelsPerUnit;
+    s->border_ = border;
+    s->name = s->texture_->name;
     s->textureSize_ = size;
     return s;
 }
 
+bool Sprite::Fits(const Texture2D& texture, Rect r) {
+    const Vector2 size{static_cast<float>(texture.width()), static_cast<float>(texture.height())};
+    return r.xMin() >= 0.f && r.yMin() >= 0.f && r.xMax() <= size.x && r.yMax() <= size.y && r.width > 0.f &&
+           r.height > 0.f;
+}
+
+void Sprite::SetRect(Rect r) {
+    if (SameBits(r, rect_)) return;
+    if (!texture_ || !Fits(*texture_, r)) {
+        Debug::LogErrorF("Sprite::SetRect: rectangle outside the texture of \"", name, "\"");
+        return;
+    }
+    rect_ = r;
+    ++version_;
+}
+
+namespace {
+
+// Writes `v` into `field` when their bits differ; true when it did.
+template <class T>
+bool Assign(T& field, const T& v) {
+    if (SameBits(field, v)) return false;
+    field = v;
+    return true;
+}
+
+}  // namespace
+
+void Sprite::SetPivot(Vector2 p) {
+    if (Assign(pivot_, p)) ++version_;
+}
+
+void Sprite::SetPixelsPerUnit(float ppu) {
+    if (Assign(pixelsPerUnit_, ppu)) ++version_;
+}
+
+void Sprite::SetBorder(Vector4 b) {
+    if (Assign(border_, b)) ++version_;
+}
+
 Rect Sprite::uvRect() const {
-    return {rect.x / textureSize_.x, rect.y / textureSize_.y, rect.width / textureSize_.x,
-            rect.height / textureSize_.y};
+    return {rect_.x / textureSize_.x, rect_.y / textureSize_.y, rect_.width / textureSize_.x,
+            rect_.height / textureSize_.y};
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, Vector4 border) {

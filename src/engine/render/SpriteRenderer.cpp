@@ -19,13 +19,13 @@ void SpriteRenderer::Awake() {
 }
 
 Vector2 SpriteRenderer::size() const {
-    if (!sprite || sprite->pixelsPerUnit <= 0.f) return Vector2::zero;
-    return sprite->size() / sprite->pixelsPerUnit;
+    if (!sprite || sprite->pixelsPerUnit() <= 0.f) return Vector2::zero;
+    return sprite->size() / sprite->pixelsPerUnit();
 }
 
 void SpriteRenderer::BuildQuad(Mesh& mesh) const {
     const Vector2 s = size();
-    const Vector2 pivot = sprite->pivot;
+    const Vector2 pivot = sprite->pivot();
     // Flips mirror about the pivot, as a mirrored picture would hang from the same point.
     const float x0 = -pivot.x * s.x, x1 = (1.f - pivot.x) * s.x;
     const float y0 = -pivot.y * s.y, y1 = (1.f - pivot.y) * s.y;
@@ -68,14 +68,14 @@ void SpriteRenderer::CollectDraws(const Camera& camera, int viewIndex, std::vect
     d.sortingOrder = sortingOrder;
     d.castShadows = false;
     d.receiveShadows = receiveShadows;
-    d.mainTexture = sprite->texture.get();
+    d.mainTexture = sprite->texture().get();
     out.push_back(d);
 }
 
 bool SpriteRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     if (!sprite) return false;
     const Vector2 s = size();
-    const Vector2 p = sprite->pivot;
+    const Vector2 p = sprite->pivot();
     if (facing == SpriteFacing::Fixed) {
         local.SetMinMax({-p.x * s.x, -p.y * s.y, 0}, {(1.f - p.x) * s.x, (1.f - p.y) * s.y, 0});
         toWorld = transform()->localToWorldMatrix();

@@ -284,7 +284,7 @@ const CanvasRegistry::ElementList& CanvasRegistry::Elements(const Canvas& root) 
         // Whether a graphic takes touches is its own field, read again every time.
         for (std::size_t i = 0; i < k.list.elements.size(); ++i) {
             Element& e = k.list.elements[i];
-            e.raycastable = e.graphic->raycastTarget && k.blocks[i] != 0 && e.alpha > 0.f;
+            e.raycastable = e.graphic->raycastTarget() && k.blocks[i] != 0 && e.alpha > 0.f;
         }
         return k.list;
     }
@@ -347,7 +347,7 @@ void CanvasRegistry::Walk(KeptList& k, const Canvas& root) const {
                 Element e;
                 e.graphic = &gr;
                 e.alpha = state.alpha;
-                e.raycastable = gr.raycastTarget && state.blocks && state.alpha > 0.f;
+                e.raycastable = gr.raycastTarget() && state.blocks && state.alpha > 0.f;
                 e.clipped = state.clipped;
                 e.clip = state.clip;
                 e.clipRound = state.round;

@@ -27,9 +27,9 @@ constexpr int kSpriteRadius = 32;
 
 void Round(Image& img, float radius) {
     if (radius <= 0.f) return;
-    img.sprite = SpriteFactory::Get().RoundedRect(kSpriteRadius);
-    img.type = Image::Type::Sliced;
-    img.pixelsPerUnitMultiplier = (kSpriteRadius + 1) / radius;
+    img.SetSprite(SpriteFactory::Get().RoundedRect(kSpriteRadius));
+    img.SetType(Image::Type::Sliced);
+    img.SetPixelsPerUnitMultiplier((kSpriteRadius + 1) / radius);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ Image* DefaultControls::CreatePanel(GameObject* parent, const std::string& name,
     GameObject* go = CreateUIObject(name, parent);
     Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300.f, 200.f});
     auto* img = go->AddComponent<Image>();
-    img->color = color;
+    img->SetColor(color);
     Round(*img, radius);
     return img;
 }
@@ -86,7 +86,7 @@ Image* DefaultControls::CreateImage(GameObject* parent, const std::string& name,
     GameObject* go = CreateUIObject(name, parent);
     Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100.f, 100.f});
     auto* img = go->AddComponent<Image>();
-    img->color = color;
+    img->SetColor(color);
     return img;
 }
 
@@ -98,7 +98,7 @@ Text* DefaultControls::CreateText(GameObject* parent, const std::string& name,
     return go->AddComponent<Text>([&](Text& t) {
         t.text = text;
         t.fontSize = fontSize;
-        t.color = color;
+        t.SetColor(color);
         t.alignment = alignment;
     });
 }
@@ -143,14 +143,14 @@ Slider* DefaultControls::CreateSlider(GameObject* parent, const std::string& nam
     auto* handleAreaRt = Fill(handleArea);
     handleAreaRt->SetSizeDelta({-28.f, 0.f});
     Image* handle = CreateImage(handleArea, "Handle", Color::white);
-    handle->sprite = SpriteFactory::Get().Circle(64);
+    handle->SetSprite(SpriteFactory::Get().Circle(64));
     auto* handleRt = handle->rectTransform();
     handleRt->SetAnchors({0.f, 0.f}, {0.f, 1.f});
     handleRt->SetSizeDelta({28.f, -8.f});
     handleRt->SetAnchoredPosition({0.f, 0.f});
 
     auto* background = root->AddComponent<Image>();  // the whole strip takes touches
-    background->color = Color::clear;
+    background->SetColor(Color::clear);
     return root->AddComponent<Slider>([&](Slider& s) {
         s.fillRect = fillRt;
         s.handleRect = handleRt;
@@ -163,7 +163,7 @@ Toggle* DefaultControls::CreateToggle(GameObject* parent, const std::string& nam
     GameObject* root = CreateUIObject(name, parent);
     Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {240.f, 40.f});
     auto* hit = root->AddComponent<Image>();
-    hit->color = Color::clear;
+    hit->SetColor(Color::clear);
     Image* box = CreatePanel(root, "Background", kControlColor, 8.f);
     Place(box->gameObject(), {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {36.f, 36.f});
     Image* check = CreatePanel(box->gameObject(), "Checkmark", kAccentColor, 5.f);

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/core/Time.h"
+#include "engine/math/SameBits.h"
 #include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/KeptMeshVersions.h"
 #include "engine/ui/RectTransform.h"
@@ -53,7 +54,14 @@ float Graphic::Now(bool unscaled) const {
     return unscaled ? Time::unscaledTime() : Time::time();
 }
 
+void Graphic::SetColor(Color c) {
+    if (SameBits(c, color_)) return;
+    color_ = c;
+    BumpVersion();
+}
+
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    BumpVersion();  // a fade of no length sets the tint at once
     const Color from = tint();
     if (!useAlpha) target.a = from.a;
     tintFrom_ = from;
@@ -75,7 +83,7 @@ Color Graphic::tint() const {
     return Color::Lerp(tintFrom_, tintTo_, t);
 }
 
-Color Graphic::drawColor() const { return color * tint(); }
+Color Graphic::drawColor() const { return color_ * tint(); }
 
 const std::shared_ptr<Texture2D>& Graphic::mainTexture() const {
     static const std::shared_ptr<Texture2D> none;
@@ -87,6 +95,6 @@ void Graphic::PopulateMesh(UIMesh& mesh) const {
 }
 
 void Graphic::Declare(Declarations<Graphic>& d) {
-    d.Property("color", &Graphic::color);
+    d.Property("color", &Graphic::color, &Graphic::SetColor);
     d.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
 }

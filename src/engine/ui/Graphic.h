@@ -19,9 +19,16 @@ class UIMesh;
 
 class Graphic : public Behaviour {
 public:
-    Color color = Color::white;
+    Color color() const { return color_; }
+    void SetColor(Color c);
     // False lets touches pass through to what is below (labels on buttons, decorations).
-    bool raycastTarget = true;
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    // Counts the changes made through this graphic's setters (the colour, a tint fade, and
+    // a subclass's own fields such as an image's sprite or fill): a kept mesh compares this
+    // one number rather than every field. A write of the value already there leaves it.
+    std::uint64_t version() const { return version_; }
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
@@ -42,6 +49,10 @@ public:
     // one and it still holds (the same number means the same vertices); 0 when it cannot
     // tell. Numbers are never reused, across graphics too.
     virtual std::uint64_t KeptMeshVersion() const { return 0; }
+    // Whether one KeptMeshVersion also means one mainTexture (an image draws its sprite's
+    // texture, and a new sprite makes a new number), so a standing graphic's texture need
+    // not be asked for again.
+    virtual bool KeptMeshNamesTexture() const { return false; }
     // The texture the quads sample; null draws plain colour. Handed out by reference: the
     // drawing asks every graphic for it every frame and copies it only to build new quads.
     virtual const std::shared_ptr<Texture2D>& mainTexture() const;
@@ -65,6 +76,11 @@ protected:
     // kept while no transform got a new parent and no canvas was made.
     Canvas* rootCanvasKept() const;
 
+    // Something the quads are made from changed (see version()).
+    void BumpVersion() { ++version_; }
+    // A tint fade is under way: the tint changes with time alone, no setter tells.
+    bool tintMoving() const { return tintDuration_ > 0.f; }
+
 private:
     float Now(bool unscaled) const;
 
@@ -81,6 +97,9 @@ private:
     };
     mutable Kept kept_;
 
+    Color color_ = Color::white;
+    bool raycastTarget_ = true;
+    std::uint64_t version_ = 0;
     Color tintFrom_ = Color::white;
     Color tintTo_ = Color::white;
     float tintStart_ = 0.f;

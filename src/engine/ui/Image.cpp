@@ -1,12 +1,15 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/PropertyTable.h"
 #include "engine/math/Mathf.h"
+#include "engine/core/Transform.h"
 #include "engine/math/SameBits.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/KeptMeshVersions.h"
@@ -85,23 +88,48 @@ void CutQuads(const UIMesh& from, UIMesh& to, int axis, float lo, float hi) {
     }
 }
 
+// Writes `v` into `field` when its bits differ; true when it did.
+template <class T>
+bool Assign(T& field, const T& v) {
+    if (SameBits(field, v)) return false;
+    field = v;
+    return true;
+}
+
 }  // namespace
 
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    if (s == sprite_) return;
+    sprite_ = std::move(s);
+    BumpVersion();
+    // A new sprite is a new mesh even where it looks the same: its texture may be another
+    // (and the old sprite's address may come back as the new one).
+    kept_.valid = false;
+}
+void Image::SetType(Type t) { if (Assign(imageType_, t)) BumpVersion(); }
+void Image::SetPreserveAspect(bool on) { if (Assign(preserveAspect_, on)) BumpVersion(); }
+void Image::SetFillCenter(bool on) { if (Assign(fillCenter_, on)) BumpVersion(); }
+void Image::SetFillMethod(FillMethod m) { if (Assign(fillMethod_, m)) BumpVersion(); }
+void Image::SetFillAmount(float amount) { if (Assign(fillAmount_, amount)) BumpVersion(); }
+void Image::SetFillClockwise(bool on) { if (Assign(fillClockwise_, on)) BumpVersion(); }
+void Image::SetFillOrigin(int origin) { if (Assign(fillOrigin_, origin)) BumpVersion(); }
+void Image::SetPixelsPerUnitMultiplier(float m) { if (Assign(pixelsPerUnitMultiplier_, m)) BumpVersion(); }
+
 const std::shared_ptr<Texture2D>& Image::mainTexture() const {
-    return sprite ? sprite->texture : Graphic::mainTexture();
+    return sprite_ ? sprite_->texture() : Graphic::mainTexture();
 }
 
 float Image::UnitsPerSpritePixel() const {
-    if (!sprite) return 1.f;
+    if (!sprite_) return 1.f;
     const Canvas* root = rootCanvasKept();
     const float reference = root ? root->referencePixelsPerUnit : 100.f;
-    const float ppu = sprite->pixelsPerUnit * std::max(pixelsPerUnitMultiplier, 0.01f);
+    const float ppu = sprite_->pixelsPerUnit() * std::max(pixelsPerUnitMultiplier_, 0.01f);
     return ppu > 0.f ? reference / ppu : 1.f;
 }
 
 void Image::SetNativeSize() {
-    if (!sprite) return;
-    const Vector2 size = sprite->size() * UnitsPerSpritePixel();
+    if (!sprite_) return;
+    const Vector2 size = sprite_->size() * UnitsPerSpritePixel();
     RectTransform* rt = rectTransform();
     rt->SetAnchorMax(rt->anchorMin());
     rt->SetSizeDelta(size);
@@ -109,9 +137,9 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawingRect() const {
     Rect r = rectTransform()->rect();
-    const bool keepsShape = type == Type::Simple || type == Type::Filled;
-    if (!preserveAspect || !keepsShape || !sprite || sprite->rect.height <= 0.f) return r;
-    const float spriteAspect = sprite->rect.width / sprite->rect.height;
+    const bool keepsShape = imageType_ == Type::Simple || imageType_ == Type::Filled;
+    if (!preserveAspect_ || !keepsShape || !sprite_ || sprite_->rect().height <= 0.f) return r;
+    const float spriteAspect = sprite_->rect().width / sprite_->rect().height;
     const float rectAspect = r.height > 0.f ? r.width / r.height : spriteAspect;
     const Vector2 pivot = rectTransform()->pivot();
     if (spriteAspect > rectAspect) {
@@ -129,41 +157,80 @@ Rect Image::DrawingRect() const {
 Image::MeshInputs Image::Inputs() const {
     MeshInputs in;
     std::memset(&in, 0, sizeof in);  // padding too, as the inputs are compared bit by bit
-    in.sprite = sprite.get();
-    if (sprite) {
-        in.spriteRect = sprite->rect;
-        in.border = sprite->border;
+    in.sprite = sprite_.get();
+    if (sprite_) {
+        in.spriteRect = sprite_->rect();
+        in.border = sprite_->border();
     }
-    in.uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
+    in.uv = sprite_ ? sprite_->uvRect() : Rect(0, 0, 1, 1);
     in.drawingRect = DrawingRect();
     in.color = drawColor();
     in.unitsPerSpritePixel = UnitsPerSpritePixel();
-    in.fillAmount = fillAmount;
-    in.type = static_cast<std::int32_t>(type);
-    in.fillMethod = static_cast<std::int32_t>(fillMethod);
-    in.fillOrigin = fillOrigin;
-    in.preserveAspect = preserveAspect;
-    in.fillCenter = fillCenter;
-    in.fillClockwise = fillClockwise;
+    in.fillAmount = fillAmount_;
+    in.type = static_cast<std::int32_t>(imageType_);
+    in.fillMethod = static_cast<std::int32_t>(fillMethod_);
+    in.fillOrigin = fillOrigin_;
+    in.preserveAspect = preserveAspect_;
+    in.fillCenter = fillCenter_;
+    in.fillClockwise = fillClockwise_;
     return in;
 }
 
+Image::Stamp Image::TakeStamp() const {
+    Stamp s;
+    s.graphic = version();
+    s.shapes = RectTransform::shapeChanges();
+    s.hierarchy = Transform::hierarchyChanges();
+    if (sprite_) {
+        // Only a sprite's pixels are measured against the canvas's reference.
+        s.sprite = sprite_->version();
+        s.referencePixelsPerUnit = ReferencePixelsPerUnitBits();
+    }
+    return s;
+}
+
+std::uint32_t Image::ReferencePixelsPerUnitBits() const {
+    const Canvas* root = rootCanvasKept();
+    return std::bit_cast<std::uint32_t>(root ? root->referencePixelsPerUnit : 100.f);
+}
+
+bool Image::StampHolds() const {
+    const Stamp& k = kept_.stamp;
+    if (k.graphic != version() || k.shapes != RectTransform::shapeChanges() ||
+        k.hierarchy != Transform::hierarchyChanges()) {
+        return false;
+    }
+    if (!sprite_) return k.sprite == 0 && k.referencePixelsPerUnit == 0;
+    return k.sprite == sprite_->version() && k.referencePixelsPerUnit == ReferencePixelsPerUnitBits();
+}
+
 std::uint64_t Image::KeptMeshVersion() const {
-    return kept_.valid && SameBits(kept_.inputs, Inputs()) ? kept_.version : 0;
+    if (!kept_.valid) return 0;
+    // While the stamp holds, every input but a fading tint is as it was: the setters, the
+    // rectangles' shapes and the tree count every change to them.
+    if (StampHolds()) {
+        return !tintMoving() || SameBits(kept_.inputs.color, drawColor()) ? kept_.version : 0;
+    }
+    const Stamp stamp = TakeStamp();
+    if (!SameBits(kept_.inputs, Inputs())) return 0;
+    kept_.stamp = stamp;
+    return kept_.version;
 }
 
 void Image::PopulateMesh(UIMesh& mesh) const {
+    const Stamp stamp = TakeStamp();
     const MeshInputs in = Inputs();
     if (!kept_.valid || !SameBits(kept_.inputs, in)) {
         kept_.valid = true;
         kept_.inputs = in;
         kept_.version = NewKeptMeshVersion();
     }
+    kept_.stamp = stamp;
     const Rect r = DrawingRect();
-    const Rect uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
+    const Rect uv = sprite_ ? sprite_->uvRect() : Rect(0, 0, 1, 1);
     const Color c = drawColor();
     if (r.width <= 0.f || r.height <= 0.f) return;
-    switch (type) {
+    switch (imageType_) {
         case Type::Simple: AddSimple(mesh, r, uv, c); break;
         case Type::Sliced: AddSliced(mesh, r, uv, c); break;
         case Type::Tiled: AddTiled(mesh, r, uv, c); break;
@@ -176,11 +243,11 @@ void Image::AddSimple(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
 }
 
 void Image::AddSliced(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c) const {
-    if (!sprite || sprite->border == Vector4{}) return AddSimple(mesh, r, uv, c);
+    if (!sprite_ || sprite_->border() == Vector4{}) return AddSimple(mesh, r, uv, c);
     const float k = UnitsPerSpritePixel();
     // Borders in local units, shrunk together when the rectangle is smaller than they are.
-    float left = sprite->border.x * k, bottom = sprite->border.y * k;
-    float right = sprite->border.z * k, top = sprite->border.w * k;
+    float left = sprite_->border().x * k, bottom = sprite_->border().y * k;
+    float right = sprite_->border().z * k, top = sprite_->border().w * k;
     if (left + right > r.width && left + right > 0.f) {
         const float s = r.width / (left + right);
         left *= s;
@@ -191,16 +258,16 @@ void Image::AddSliced(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
         bottom *= s;
         top *= s;
     }
-    const Vector2 texel{uv.width / sprite->rect.width, uv.height / sprite->rect.height};
+    const Vector2 texel{uv.width / sprite_->rect().width, uv.height / sprite_->rect().height};
     const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
-    const float us[4] = {uv.xMin(), uv.xMin() + sprite->border.x * texel.x,
-                         uv.xMax() - sprite->border.z * texel.x, uv.xMax()};
-    const float vs[4] = {uv.yMin(), uv.yMin() + sprite->border.y * texel.y,
-                         uv.yMax() - sprite->border.w * texel.y, uv.yMax()};
+    const float us[4] = {uv.xMin(), uv.xMin() + sprite_->border().x * texel.x,
+                         uv.xMax() - sprite_->border().z * texel.x, uv.xMax()};
+    const float vs[4] = {uv.yMin(), uv.yMin() + sprite_->border().y * texel.y,
+                         uv.yMax() - sprite_->border().w * texel.y, uv.yMax()};
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
-            if (x == 1 && y == 1 && !fillCenter) continue;
+            if (x == 1 && y == 1 && !fillCenter_) continue;
             const Rect part = Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]);
             if (part.width <= 0.f || part.height <= 0.f) continue;
             mesh.AddRect(part, Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]), c);
@@ -209,8 +276,8 @@ void Image::AddSliced(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
 }
 
 void Image::AddTiled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c) const {
-    if (!sprite) return AddSimple(mesh, r, uv, c);
-    const Vector2 tile = sprite->size() * UnitsPerSpritePixel();
+    if (!sprite_) return AddSimple(mesh, r, uv, c);
+    const Vector2 tile = sprite_->size() * UnitsPerSpritePixel();
     if (tile.x <= 0.f || tile.y <= 0.f) return;
     // Whole tiles from the lower-left corner; the last row and column are cut, texture too.
     constexpr int kMaxTiles = 4096;
@@ -227,16 +294,16 @@ void Image::AddTiled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c
 }
 
 void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& c) const {
-    const float fill = Mathf::Clamp01(fillAmount);
+    const float fill = Mathf::Clamp01(fillAmount_);
     if (fill <= 0.f) return;
-    const bool linear = fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical;
-    if (linear && sprite && sprite->border != Vector4{}) {
+    const bool linear = fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical;
+    if (linear && sprite_ && sprite_->border() != Vector4{}) {
         // A bar made from a rounded sprite keeps its rounded start and is cut straight at the
         // fill: slice it, then trim the parts.
         UIMesh whole;
         AddSliced(whole, r, uv, c);
-        const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
-        const bool fromEnd = fillOrigin == 1;
+        const int axis = fillMethod_ == FillMethod::Horizontal ? 0 : 1;
+        const bool fromEnd = fillOrigin_ == 1;
         const float lo = axis == 0 ? r.xMin() : r.yMin();
         const float size = axis == 0 ? r.width : r.height;
         const float cutLo = fromEnd ? lo + size * (1.f - fill) : lo;
@@ -244,10 +311,10 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
         CutQuads(whole, mesh, axis, cutLo, cutHi);
         return;
     }
-    switch (fillMethod) {
+    switch (fillMethod_) {
         case FillMethod::Horizontal: {
             const float w = r.width * fill;
-            const float x = fillOrigin == static_cast<int>(OriginHorizontal::Right) ? r.xMax() - w
+            const float x = fillOrigin_ == static_cast<int>(OriginHorizontal::Right) ? r.xMax() - w
                                                                                      : r.xMin();
             const Rect part{x, r.y, w, r.height};
             mesh.AddQuad(Vert(part.min(), r, uv, c), Vert({part.xMin(), part.yMax()}, r, uv, c),
@@ -256,7 +323,7 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
         }
         case FillMethod::Vertical: {
             const float h = r.height * fill;
-            const float y = fillOrigin == static_cast<int>(OriginVertical::Top) ? r.yMax() - h
+            const float y = fillOrigin_ == static_cast<int>(OriginVertical::Top) ? r.yMax() - h
                                                                                 : r.yMin();
             const Rect part{r.x, y, r.width, h};
             mesh.AddQuad(Vert(part.min(), r, uv, c), Vert({part.xMin(), part.yMax()}, r, uv, c),
@@ -269,11 +336,11 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
     Vector2 centre = r.center();
     float start = 0.f;
     float range = 360.f;
-    const int o = ((fillOrigin % 4) + 4) % 4;
-    if (fillMethod == FillMethod::Radial360) {
+    const int o = ((fillOrigin_ % 4) + 4) % 4;
+    if (fillMethod_ == FillMethod::Radial360) {
         constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
         start = kStart[o];
-    } else if (fillMethod == FillMethod::Radial180) {
+    } else if (fillMethod_ == FillMethod::Radial180) {
         range = 180.f;
         const Vector2 edge[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y},
                                  {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
@@ -288,7 +355,7 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
         start = kStart[o];
     }
     const float sweep = range * fill;
-    if (fillClockwise) {
+    if (fillClockwise_) {
         AddSector(mesh, centre, start, -sweep, r, uv, c);
     } else {
         const float ccwStart = range >= 360.f ? start : start - range;
@@ -298,5 +365,5 @@ void Image::AddFilled(UIMesh& mesh, const Rect& r, const Rect& uv, const Color& 
 
 void Image::Declare(Declarations<Image>& d) {
     d.Inherit<Graphic>();
-    d.Property("fillAmount", &Image::fillAmount);
+    d.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 }

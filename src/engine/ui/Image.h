@@ -2,7 +2,7 @@
 
 // Draws a sprite (or a plain rectangle without one) in its rectangle: stretched, sliced
 // into nine parts around the sprite's border, tiled, or filled part way (health bars
-// horizontally, escape timers as a ring). fillAmount is read every frame, 0..1.
+// horizontally, escape timers as a ring; fillAmount 0..1).
 
 #include <cstdint>
 #include <memory>
@@ -25,16 +25,28 @@ public:
     enum class Origin180 { Bottom, Left, Top, Right };
     enum class Origin360 { Bottom, Right, Top, Left };
 
-    std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
-    bool preserveAspect = false;   // Simple and Filled keep the sprite's shape, centred
-    bool fillCenter = true;        // Sliced and Tiled: draw the middle part
-    FillMethod fillMethod = FillMethod::Radial360;
-    float fillAmount = 1.f;
-    bool fillClockwise = true;
-    int fillOrigin = 0;
+    // Each setter that changes a value counts in version(); the same value again does not.
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> s);
+    Type type() const { return imageType_; }
+    void SetType(Type t);
+    // Simple and Filled keep the sprite's shape, centred.
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool on);
+    // Sliced and Tiled: draw the middle part.
+    bool fillCenter() const { return fillCenter_; }
+    void SetFillCenter(bool on);
+    FillMethod fillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod m);
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+    bool fillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool on);
+    int fillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(int origin);
     // Scales the sprite's pixels per unit: 2 draws its border half as wide.
-    float pixelsPerUnitMultiplier = 1.f;
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void SetPixelsPerUnitMultiplier(float m);
 
     // Sizes the rectangle to the sprite's pixels at the canvas's reference scale.
     void SetNativeSize();
@@ -43,6 +55,7 @@ public:
 
     void PopulateMesh(UIMesh& mesh) const override;
     std::uint64_t KeptMeshVersion() const override;
+    bool KeptMeshNamesTexture() const override { return true; }
     const std::shared_ptr<Texture2D>& mainTexture() const override;
 
 private:
@@ -61,16 +74,41 @@ private:
         std::uint8_t preserveAspect, fillCenter, fillClockwise, unused;
     };
     MeshInputs Inputs() const;
-    // The inputs of the last mesh made and the number naming it; a copy starts without one.
+    // The counts that say the inputs still hold without working them out: this graphic's
+    // and its sprite's versions, the rectangles' shapes, the hierarchy and (with a sprite)
+    // the root canvas's reference pixels per unit, as bits.
+    struct Stamp {
+        std::uint64_t graphic = 0, sprite = 0, shapes = 0, hierarchy = 0;
+        std::uint32_t referencePixelsPerUnit = 0;
+        std::uint32_t unused = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp TakeStamp() const;
+    // TakeStamp() == kept_.stamp, told field by field, the cheapest first.
+    bool StampHolds() const;
+    std::uint32_t ReferencePixelsPerUnitBits() const;
+    // The inputs of the last mesh made, the stamp they were last seen whole under and the
+    // number naming the mesh; a copy starts without one.
     struct KeptMesh {
         KeptMesh() = default;
         KeptMesh(const KeptMesh&) {}
         KeptMesh& operator=(const KeptMesh&) { valid = false; return *this; }
         bool valid = false;
         MeshInputs inputs{};
+        Stamp stamp;
         std::uint64_t version = 0;
     };
     mutable KeptMesh kept_;
+
+    std::shared_ptr<Sprite> sprite_;
+    Type imageType_ = Type::Simple;
+    bool preserveAspect_ = false;
+    bool fillCenter_ = true;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    float fillAmount_ = 1.f;
+    bool fillClockwise_ = true;
+    int fillOrigin_ = 0;
+    float pixelsPerUnitMultiplier_ = 1.f;
 
     float UnitsPerSpritePixel() const;
     Rect DrawingRect() const;

@@ -39,6 +39,8 @@ RectTransform::~RectTransform() { ShapesChanged(); }
 
 void RectTransform::ShapesChanged() { gRectShapes.fetch_add(1, std::memory_order_relaxed); }
 
+std::uint64_t RectTransform::shapeChanges() { return gRectShapes.load(std::memory_order_relaxed); }
+
 // ---- fields --------------------------------------------------------------------------
 
 void RectTransform::SetAnchorMin(Vector2 v) {

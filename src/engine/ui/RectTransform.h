@@ -68,6 +68,11 @@ public:
     Canvas* canvas() const;
     Canvas* rootCanvas() const;
 
+    // Counts every change of any rectangle's shape (size, anchors, pivot, one made or
+    // destroyed): while it and Transform::hierarchyChanges() stand, rect() of every
+    // rectangle reads as before.
+    static std::uint64_t shapeChanges();
+
     // Brings the Transform's local position up to date with the rectangle (and the same for
     // every parent rectangle first). Queries call it; the UI systems run it every frame.
     void SyncTransform();

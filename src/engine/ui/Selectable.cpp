@@ -68,7 +68,7 @@ void Selectable::ApplyState(bool instant) {
             auto* image = dynamic_cast<Image*>(g);
             if (!image) break;
             if (!normalSpriteKnown_) {
-                normalSprite_ = image->sprite;
+                normalSprite_ = image->sprite();
                 normalSpriteKnown_ = true;
             }
             std::shared_ptr<Sprite> s = normalSprite_;
@@ -79,7 +79,7 @@ void Selectable::ApplyState(bool instant) {
                 case SelectionState::Disabled: s = spriteState.disabledSprite; break;
                 case SelectionState::Normal: break;
             }
-            image->sprite = s ? s : normalSprite_;
+            image->SetSprite(s ? s : normalSprite_);
             break;
         }
     }

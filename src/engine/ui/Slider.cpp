@@ -71,8 +71,8 @@ void Slider::UpdateVisuals() {
     const float t = normalizedValue();
     if (RectTransform* fill = fillRect.get()) {
         auto* image = fill->GetComponent<Image>();
-        if (image && image->type == Image::Type::Filled) {
-            image->fillAmount = t;
+        if (image && image->type() == Image::Type::Filled) {
+            image->SetFillAmount(t);
         } else {
             Vector2 lo = fill->anchorMin(), hi = fill->anchorMax();
             lo[a] = reversed() ? 1.f - t : 0.f;

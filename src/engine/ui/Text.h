@@ -33,7 +33,7 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    Text() { raycastTarget = false; }
+    Text() { SetRaycastTarget(false); }
 
     // The size best fit chose the last time the text was laid out.
     int cachedFontSizeUsed() const;

@@ -177,12 +177,12 @@ bool UIRenderer::StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e
     if (k.pose != pose || k.poseVersion != pose->version() || k.poseHierarchy != Transform::hierarchyChanges()) {
         return false;
     }
-    if (k.texture != e.graphic->mainTexture().get() || !SameBits(k.alpha, e.alpha) || !SameClip(k.clip, clip) ||
-        k.clipRound != (clip && e.clipRound) || k.seenThrough != (project.cam != nullptr)) {
+    if ((!k.textureInMesh && k.texture != e.graphic->mainTexture().get()) || !SameBits(k.alpha, e.alpha) ||
+        !SameClip(k.clip, clip) || k.clipRound != (clip && e.clipRound) || k.seenThrough != (project.cam != nullptr)) {
         return false;
     }
     if (project.cam && !SameBits(k.mapping, project.mapping)) return false;
-    return k.shadowsList == listId && ShadowsKept(k);
+    return k.shadowsList == listId && (k.shadowComponents.empty() || ShadowsKept(k));
 }
 
 void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
@@ -320,6 +320,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             (!project.cam || SameBits(kept.mapping, project.mapping))) {
             kept.pass = pass_;
             kept.meshVersion = meshVersion;  // what mesh_ was made as, and kept equals
+            kept.textureInMesh = meshVersion != 0 && e.graphic->KeptMeshNamesTexture();
             kept.pose = pose;
             kept.poseVersion = poseVersion;
             kept.poseHierarchy = poseHierarchy;
@@ -354,6 +355,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         kept.vertices.swap(mesh_.vertices());
         kept.snapToPixels = mesh_.snapToPixels;
         kept.meshVersion = meshVersion;
+        kept.textureInMesh = meshVersion != 0 && e.graphic->KeptMeshNamesTexture();
         kept.texture = texture.get();
         kept.toWorld = toWorld;
         kept.pose = pose;

@@ -66,6 +66,8 @@ private:
         bool snapToPixels = false;
         std::uint64_t meshVersion = 0;  // the graphic's KeptMeshVersion when built; 0 none
         const Texture2D* texture = nullptr;
+        // The graphic's mesh version names its texture too (Graphic::KeptMeshNamesTexture).
+        bool textureInMesh = false;
         Matrix4x4 toWorld;
         // The transform toWorld was read from, its version and the hierarchy count then:
         // while all three hold, toWorld is what the transform would give again.

@@ -100,7 +100,7 @@ void CharacterCustomiser::ChangeSkin(int id) {
     if (id < 0 || id >= static_cast<int>(Skins.size()) || !Skins[static_cast<std::size_t>(id)]) return;
     Image* swatch = Skins[static_cast<std::size_t>(id)].get();
     if (Image* f = face.get()) {
-        if (const std::shared_ptr<Texture2D> tex = swatch->mainTexture()) f->color = tex->GetPixel(0, 0);
+        if (const std::shared_ptr<Texture2D> tex = swatch->mainTexture()) f->SetColor(tex->GetPixel(0, 0));
     }
     if (Costume* c = MyCostume()) c->skinId = id;
     MoveRing(swatch->transform());

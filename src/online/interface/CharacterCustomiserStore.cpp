@@ -60,7 +60,7 @@ void CharacterCustomiser::BuildGrid(Transform* grid, const std::vector<Ref<Morvi
         const std::string name = item ? item->gameObject()->name() : "Item " + std::to_string(loopC);
         GameObject* button = DefaultControls::CreateUIObject(name, grid->gameObject());
         Image* picture = button->AddComponent<Image>();
-        if (item) picture->sprite = item->uiSprite;
+        if (item) picture->SetSprite(item->uiSprite);
         button->AddComponent<Button>();
         Transform* t = button->transform();
         t->SetLocalPosition(Vector3::zero);
@@ -113,7 +113,7 @@ void CharacterCustomiser::UnlockMorviItem() {
     }
     Debug::Log(button->gameObject()->name());
     if (Image* picture = prizeImage.get()) {
-        if (const Image* shown = button->gameObject()->GetComponent<Image>()) picture->sprite = shown->sprite;
+        if (const Image* shown = button->gameObject()->GetComponent<Image>()) picture->SetSprite(shown->sprite());
     }
     if (Text* label = prizeName.get()) label->text = button->gameObject()->name();
     const Transform* up = transform()->parent();

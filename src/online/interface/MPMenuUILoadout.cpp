@@ -48,7 +48,7 @@ const Image* TileImage(const TreeOptimizer* to, int id) {
 
 void TakePicture(const Ref<Image>& slot, const TreeOptimizer* to, int id) {
     const Image* picture = TileImage(to, id);
-    if (Image* img = slot.get(); img && picture) img->sprite = picture->sprite;
+    if (Image* img = slot.get(); img && picture) img->SetSprite(picture->sprite());
 }
 
 void PutRingOn(const Ref<Transform>& ring, Transform* tile) {

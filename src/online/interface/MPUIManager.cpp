@@ -50,7 +50,7 @@ void SetText(Transform& row, int child, const std::string& s) {
 }
 void Tint(Transform& row, int child, Color colour) {
     if (Transform* c = Child(row, child)) {
-        if (Graphic* g = c->gameObject()->GetComponent<Graphic>()) g->color = colour;
+        if (Graphic* g = c->gameObject()->GetComponent<Graphic>()) g->SetColor(colour);
     }
 }
 void Show(Transform* t, bool shown) {

@@ -39,7 +39,7 @@ MPPlayerController* Me() {
 }
 
 void Tint(const Ref<Image>& img, Color c) {
-    if (Image* i = img.get()) i->color = c;
+    if (Image* i = img.get()) i->SetColor(c);
 }
 
 void SetText(const Ref<Text>& t, const std::string& s) {
@@ -62,8 +62,8 @@ Color MPUIManager::HealthColour(float h) {
 
 void MPUIManager::UpdateHealthBar(float h, int dmg) {
     if (Image* bar = healthBarImg.get()) {
-        bar->fillAmount = h / 100.f;
-        bar->color = HealthColour(h);
+        bar->SetFillAmount(h / 100.f);
+        bar->SetColor(HealthColour(h));
     }
     if (dmg > 0) {
         if (Animator* a = anim.get()) a->SetTrigger("Hurt");
@@ -90,7 +90,7 @@ void MPUIManager::UpdateSpreadCrosshair(float spread) {
 
 void MPUIManager::ColorCH(Color c) {
     if (GameObject* g = ch_rocket.get()) {
-        if (Image* img = g->GetComponent<Image>()) img->color = c;
+        if (Image* img = g->GetComponent<Image>()) img->SetColor(c);
     }
 }
 
@@ -99,7 +99,7 @@ void MPUIManager::BlinkCrossHair(Color c) {
     for (const Ref<Image>& img : crosshairs) Tint(img, c);
     for (const Ref<Image>& img : crosshairBars) Tint(img, c);
     if (Image* dot = redDOtCross.get()) {
-        dot->color = c;
+        dot->SetColor(c);
         // A dot already up keeps its shrinking scale; a fresh one pops in large.
         if (!dot->gameObject()->activeSelf()) {
             dot->gameObject()->SetActive(true);
@@ -123,11 +123,11 @@ void MPUIManager::InitMyInventory(int pGunId, int mag1, int ammo1, int sGunId, i
         if (id < 0 || id >= static_cast<int>(gunLogos.size())) return nullptr;
         return gunLogos[static_cast<std::size_t>(id)];
     };
-    if (Image* i = pGun.get()) i->sprite = logo(pGunId);
+    if (Image* i = pGun.get()) i->SetSprite(logo(pGunId));
     SetText(pGunAmmo, std::to_string(mag1) + "/" + std::to_string(ammo1));
-    if (Image* i = sGun.get()) i->sprite = logo(sGunId);
+    if (Image* i = sGun.get()) i->SetSprite(logo(sGunId));
     SetText(sGunAmmo, std::to_string(mag2) + "/" + std::to_string(ammo2));
-    if (Image* i = gGun.get()) i->sprite = logo(gGunId);
+    if (Image* i = gGun.get()) i->SetSprite(logo(gGunId));
     SetText(gGunAmmo, std::to_string(nadeAmmo));
 }
 
@@ -183,7 +183,7 @@ void MPUIManager::UpdateSitProneButtons(bool sit, bool prone) {
         if (i >= static_cast<int>(movableControls.size())) return;
         RectTransform* rt = movableControls[static_cast<std::size_t>(i)].get();
         if (!rt) return;
-        if (Image* img = rt->gameObject()->GetComponent<Image>()) img->color = Saturated(on ? kStanceOn : kStanceOff);
+        if (Image* img = rt->gameObject()->GetComponent<Image>()) img->SetColor(Saturated(on ? kStanceOn : kStanceOff));
         const float s = on ? 1.f : 0.9f;
         rt->transform()->SetLocalScale({s, s, s});
     };

@@ -78,7 +78,7 @@ void MPUIManager::ShowKillFeed(const std::string& killer, const std::string& tar
     if (killerText) killerText->text = killer;
     if (victimText) victimText->text = target;
     if (Image* icon = ChildComponent<Image>(row, kWeapon)) {
-        if (auto sprite = GunIcon(gunLogos, gunId)) icon->sprite = sprite;
+        if (auto sprite = GunIcon(gunLogos, gunId)) icon->SetSprite(sprite);
     }
 
     Color killerColour = Color::white, victimColour = red;
@@ -94,8 +94,8 @@ void MPUIManager::ShowKillFeed(const std::string& killer, const std::string& tar
             victimColour = IsKillerTM ? red : blue;
         }
     }
-    if (killerText) killerText->color = killerColour;
-    if (victimText) victimText->color = victimColour;
+    if (killerText) killerText->SetColor(killerColour);
+    if (victimText) victimText->SetColor(victimColour);
     Debug::LogF(killer, " is TM ", IsKillerTM ? "True" : "False");
 
     row->gameObject()->SetActive(true);
@@ -160,7 +160,7 @@ void MPUIManager::ShowKillUI(const std::string& enemyName) {
 void MPUIManager::ShowDeadUI(const std::string& killer, int weaponId) {
     if (Text* t = killerText.get()) t->text = killer;
     if (Image* g = killerGun.get()) {
-        if (auto sprite = GunIcon(gunLogos, weaponId)) g->sprite = sprite;
+        if (auto sprite = GunIcon(gunLogos, weaponId)) g->SetSprite(sprite);
     }
     Trigger(anim, "Dead");
 }
@@ -205,7 +205,7 @@ void MPUIManager::ShowNotification(bool show) {
 
 void MPUIManager::ShowOtherMessage(const std::string& s) {
     if (Text* t = actionText.get()) {
-        t->color = Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f, 1.f, 1.f);
+        t->SetColor(Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f, 1.f, 1.f));
         t->text = s;
     }
     Trigger(anim, "AT");

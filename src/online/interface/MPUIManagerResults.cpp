@@ -113,7 +113,7 @@ void MPUIManager::ShowMatchResult(const std::vector<PlayerScore>& playerScores) 
             Grow(panel, kResultRowHeight);
             if (!teams) continue;
             const bool mine = s.team_id == localTeam;
-            if (Graphic* g = row->GetComponent<Graphic>()) g->color = mine ? blue : red;
+            if (Graphic* g = row->GetComponent<Graphic>()) g->SetColor(mine ? blue : red);
             (mine ? ours : theirs).push_back(t);
         }
     }

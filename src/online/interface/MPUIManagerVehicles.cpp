@@ -93,7 +93,7 @@ void MPUIManager::ActivateStuntMode() {
     MPGameManager* gm = MPGameManager::Instance();
     if (!gm) return;
     const bool on = gm->ActivateStunts();
-    if (Image* img = stuntImg.get()) img->sprite = on ? stuntOn : stuntOff;
+    if (Image* img = stuntImg.get()) img->SetSprite(on ? stuntOn : stuntOff);
     if (Text* t = stuntScoreText.get()) t->text = on ? "Score: 0" : "";
 }
 

@@ -178,7 +178,7 @@ void MPUIManager::HighlightPowBtn(Image* btn, bool hl) {
 }
 
 void MPUIManager::UpdatePowerBar(float t) {
-    if (Image* bar = slowMoSlider.get()) bar->fillAmount = t / 100.f;
+    if (Image* bar = slowMoSlider.get()) bar->SetFillAmount(t / 100.f);
 }
 
 void MPUIManager::UpdateMissionCounter(const std::string& s) { SetText(timerTxt, s); }

@@ -25,13 +25,13 @@ Vector2 PointerNow(int pointerId, Vector2 fallback) {
 void MoveRect::Awake() {
     if (Transform* p = transform()->parent()) parent = p->gameObject()->GetComponent<RectTransform>();
     mytransform = gameObject()->GetComponent<RectTransform>();
-    if (const Image* img = gameObject()->GetComponent<Image>()) def_clr = img->color;
+    if (const Image* img = gameObject()->GetComponent<Image>()) def_clr = img->color();
 }
 
 void MoveRect::OnPointerDown(PointerEventData& e) {
     IsTouched = true;
     pointerId_ = e.pointerId;
-    if (Image* img = gameObject()->GetComponent<Image>()) img->color = kPressed;
+    if (Image* img = gameObject()->GetComponent<Image>()) img->SetColor(kPressed);
     if (const RectTransform* p = parent.get()) {
         if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*p, e.position, nullptr)) {
             touchOffset = transform()->localPosition() - Vector3(local->x, local->y, 0.f);
@@ -40,7 +40,7 @@ void MoveRect::OnPointerDown(PointerEventData& e) {
     MPUIManager* ui = MPUIManager::Instance();
     if (!ui) return;
     if (Transform* last = ui->buttonToScale.get(); last && last != transform()) {
-        if (Image* img = last->gameObject()->GetComponent<Image>()) img->color = def_clr;
+        if (Image* img = last->gameObject()->GetComponent<Image>()) img->SetColor(def_clr);
     }
     ui->buttonToScale = transform();
 }

@@ -95,10 +95,10 @@ void QuoteMaker::OpenWordList(int id) {
     wordToSelect = id;
     for (const Ref<Text>& label : wordButtons) {
         Transform* parent = label ? label->transform()->parent() : nullptr;
-        if (Image* img = parent ? parent->gameObject()->GetComponent<Image>() : nullptr) img->color = kSlotColour;
+        if (Image* img = parent ? parent->gameObject()->GetComponent<Image>() : nullptr) img->SetColor(kSlotColour);
     }
     Transform* parent = wordButtons[static_cast<std::size_t>(id)] ? wordButtons[static_cast<std::size_t>(id)]->transform()->parent() : nullptr;
-    if (Image* img = parent ? parent->gameObject()->GetComponent<Image>() : nullptr) img->color = kChosenSlotColour;
+    if (Image* img = parent ? parent->gameObject()->GetComponent<Image>() : nullptr) img->SetColor(kChosenSlotColour);
 }
 
 void QuoteMaker::SetWord(int wordId) {

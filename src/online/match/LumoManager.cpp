@@ -69,7 +69,7 @@ void LumoManager::UpdatePing() {
     if (!t || !IsConnected()) return;
     const int p = NetworkClient::Get().GetPing();
     t->text = std::to_string(p) + "ms - " + GetRegion();
-    if (Image* dot = pingImg.get()) dot->color = PingColor(p);
+    if (Image* dot = pingImg.get()) dot->SetColor(PingColor(p));
 }
 
 GameObject* LumoManager::PingPanel() const {

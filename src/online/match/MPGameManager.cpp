@@ -206,7 +206,7 @@ void MPGameManager::StartMatch() {
 
 void MPGameManager::MakeTimeRed() {
     MPUIManager* ui = Hud();
-    if (Text* t = ui ? ui->matchStatusTxt.get() : nullptr) t->color = kCountdownRed;
+    if (Text* t = ui ? ui->matchStatusTxt.get() : nullptr) t->SetColor(kCountdownRed);
 }
 
 void MPGameManager::StartGame() {

@@ -55,7 +55,7 @@ Transform* RegionManager::Entry(int i) const {
 
 void RegionManager::Start() {
     if (Transform* e = Entry(0)) {
-        if (Image* img = e->gameObject()->GetComponent<Image>()) unSelectedColor = img->color;
+        if (Image* img = e->gameObject()->GetComponent<Image>()) unSelectedColor = img->color();
     }
     for (int i = 0; i < static_cast<int>(regions.size()); ++i) {
         Transform* e = Entry(i);
@@ -76,7 +76,7 @@ void RegionManager::SetLabel() {
     for (int i = 0; i < static_cast<int>(regions.size()); ++i) {
         Transform* e = Entry(i);
         Image* img = e ? e->gameObject()->GetComponent<Image>() : nullptr;
-        if (img) img->color = i == chosen.entry ? kChosenColor : unSelectedColor;
+        if (img) img->SetColor(i == chosen.entry ? kChosenColor : unSelectedColor);
     }
 }
 

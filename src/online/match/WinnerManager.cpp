@@ -174,7 +174,7 @@ void WinnerManager::SetUpWinner(const NetPlayer& player) {
             Transform* label = ChildAt(tag, 0);
             if (Text* name = label ? label->gameObject()->GetComponent<Text>() : nullptr) {
                 name->text = player.NickName();
-                name->color = WeWon() ? kWinnersTag : kLosersTag;
+                name->SetColor(WeWon() ? kWinnersTag : kLosersTag);
             }
         }
     }

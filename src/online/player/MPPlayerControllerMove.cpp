@@ -143,7 +143,7 @@ void MPPlayerController::StepRemoteCopy(float dt) {
         const float rise = Map(camX, -kPitchRange, kPitchRange, kHeadRise, -kHeadRise);
         rig->lookAtPos = neck->position() + body->forward() + Vector3::up * rise + body->right() * -x;
     }
-    if (Image* bar = avtarhealthbar.get()) bar->fillAmount = health / 100.f;
+    if (Image* bar = avtarhealthbar.get()) bar->SetFillAmount(health / 100.f);
 }
 
 // ---- the camera height -------------------------------------------------------------------------

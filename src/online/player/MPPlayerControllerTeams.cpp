@@ -253,13 +253,13 @@ void MPPlayerController::UpdateTeamInfo(int teamId) {
     const bool mate = gm && IsTeam(teamId) && teamId == gm->localTeam_Id;
     const Color c = ui ? (mate ? ui->blue : ui->red) : Color::white;
     if (ui) {
-        if (Text* t = NameTagText.get()) t->color = c;
-        if (Image* bar = avtarhealthbar.get()) bar->color = c;
+        if (Text* t = NameTagText.get()) t->SetColor(c);
+        if (Image* bar = avtarhealthbar.get()) bar->SetColor(c);
         ui->SetBlockColor(actor, mate);
     }
     SetBodyLayer(mate ? kMateLayer : kEnemyLayer);
     Transform* marker = lumoEnemyMarker.get();
-    if (Image* dot = marker && ui ? marker->gameObject()->GetComponent<Image>() : nullptr) dot->color = c;
+    if (Image* dot = marker && ui ? marker->gameObject()->GetComponent<Image>() : nullptr) dot->SetColor(c);
     // A team-mate stays on the map; an enemy shows only after a shot (a marker left on from
     // when he was a mate would stand still where he was).
     CancelInvoke(&MPPlayerController::HideOnMap);
@@ -278,11 +278,11 @@ void MPPlayerController::UpdateTeamInfo() {
     // Body layer, scoreboard colour and the director's list stay as they are.
     const bool mate = IsTeam(myteamId) && myteamId == gm->localTeam_Id;
     const Color c = mate ? ui->blue : ui->red;
-    if (Text* t = NameTagText.get()) t->color = c;
-    if (Image* bar = avtarhealthbar.get()) bar->color = c;
+    if (Text* t = NameTagText.get()) t->SetColor(c);
+    if (Image* bar = avtarhealthbar.get()) bar->SetColor(c);
     Transform* marker = lumoEnemyMarker.get();
     if (marker) {
-        if (Image* dot = marker->gameObject()->GetComponent<Image>()) dot->color = c;
+        if (Image* dot = marker->gameObject()->GetComponent<Image>()) dot->SetColor(c);
         marker->gameObject()->SetActive(mate);
     }
     if (mate) {

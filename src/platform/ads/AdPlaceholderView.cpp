@@ -57,8 +57,8 @@ constexpr float kHorizon = 0.42f;  // share of the screen height below the horiz
 Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite,
                Color color, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
     Image* img = DC::CreateImage(parent, name, color);
-    img->sprite = std::move(sprite);
-    img->raycastTarget = false;
+    img->SetSprite(std::move(sprite));
+    img->SetRaycastTarget(false);
     DC::Place(img->gameObject(), anchor, pivot, pos, size);
     return img;
 }
@@ -109,7 +109,7 @@ std::shared_ptr<Sprite> Cross() {
 // The game's icon: an orange rounded square with a bold "S".
 void AppIcon(GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, float size) {
     Image* icon = DC::CreatePanel(parent, "App Icon", kIcon, size * 0.22f);
-    icon->raycastTarget = false;
+    icon->SetRaycastTarget(false);
     DC::Place(icon->gameObject(), anchor, pivot, pos, {size, size});
     Picture(icon->gameObject(), "Road Mark", SpriteFactory::Get().Triangle(64),
             Color(1, 1, 1, 0.25f), {0.5f, 0}, {0.5f, 0}, {0, 0}, {size * 0.9f, size * 0.55f});
@@ -120,7 +120,7 @@ void AppIcon(GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, flo
 
 Text* Badge(GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, float height) {
     Image* badge = DC::CreatePanel(parent, "Ad Badge", kBadge, height * 0.25f);
-    badge->raycastTarget = false;
+    badge->SetRaycastTarget(false);
     DC::Place(badge->gameObject(), anchor, pivot, pos, {height * 1.6f, height});
     Text* t = Label(badge->gameObject(), "Label", "Ad", static_cast<int>(height * 0.62f), kInk,
                     TextAnchor::MiddleCenter, kCentre, kCentre, {0, 0}, {height * 4, height}, true);
@@ -152,7 +152,7 @@ void HeroCar(GameObject* art, float y) {
     const Vector2 bottom{0.5f, 0};
     auto panel = [&](const char* name, Color c, float radius, Vector2 pos, Vector2 size) {
         Image* img = DC::CreatePanel(art, name, c, radius);
-        img->raycastTarget = false;
+        img->SetRaycastTarget(false);
         DC::Place(img->gameObject(), foot, bottom, pos, size);
         return img;
     };
@@ -262,7 +262,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
 
     // The store bar along the bottom.
     Image* bar = DC::CreatePanel(root, "Store Bar", kGlass, 0);
-    bar->raycastTarget = false;
+    bar->SetRaycastTarget(false);
     // Across the whole width, whatever the screen's shape.
     RectTransform* barRect = DC::Place(bar->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kStoreBar});
     barRect->SetAnchors({0, 0}, {1, 0});
@@ -288,9 +288,9 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
     DC::Fill(Block(progress, "Track", Color(1, 1, 1, 0.18f), kCentre, kCentre, {}, {})->gameObject());
     Image* fill = Block(progress, "Fill", kBadge, kCentre, kCentre, {}, {});
     DC::Fill(fill->gameObject());
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0);
     full_.progress = Ref<GameObject>(progress);
     full_.progressFill = Ref<Image>(fill);
 
@@ -298,7 +298,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
 
     // The reward line at the top, for rewarded videos.
     Image* pill = DC::CreatePanel(root, "Reward", kGlass, 24);
-    pill->raycastTarget = false;
+    pill->SetRaycastTarget(false);
     DC::Place(pill->gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {330, 48});
     Picture(pill->gameObject(), "Gift", SpriteFactory::Get().Star(64), kBadge, {0, 0.5f},
             {0, 0.5f}, {16, 0}, {28, 28});
@@ -309,7 +309,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
 
     // The countdown ring in the corner; once it has run out it is the close button.
     Image* face = DC::CreateImage(root, "Close", Color(0, 0, 0, 0.6f));
-    face->sprite = SpriteFactory::Get().Circle(128);
+    face->SetSprite(SpriteFactory::Get().Circle(128));
     DC::Place(face->gameObject(), {1, 1}, {1, 1}, {-22, -22}, {68, 68});
     auto* close = face->gameObject()->AddComponent<Button>();
     close->colors.disabledColor = Color::white;  // a running countdown is not greyed out
@@ -319,10 +319,10 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
             kCentre, kCentre, {0, 0}, {68, 68});
     Image* ring = Picture(face->gameObject(), "Countdown", SpriteFactory::Get().Ring(128, 6),
                           Color::white, kCentre, kCentre, {0, 0}, {68, 68});
-    ring->type = Image::Type::Filled;
-    ring->fillMethod = Image::FillMethod::Radial360;
-    ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
-    ring->fillClockwise = false;
+    ring->SetType(Image::Type::Filled);
+    ring->SetFillMethod(Image::FillMethod::Radial360);
+    ring->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+    ring->SetFillClockwise(false);
     full_.ring = Ref<Image>(ring);
     full_.seconds = Ref<Text>(Label(face->gameObject(), "Seconds", "", 28, Color::white,
                                     TextAnchor::MiddleCenter, kCentre, kCentre, {0, 0}, {68, 68},
@@ -339,7 +339,7 @@ void AdPlaceholderView::BuildQuestion(GameObject* root) {
     Image* dim = DC::CreateImage(root, "Close Question", Color(0, 0, 0, 0.6f));
     DC::Fill(dim->gameObject());
     Image* card = DC::CreatePanel(dim->gameObject(), "Card", Color(0.09f, 0.09f, 0.14f, 0.97f), 18);
-    card->raycastTarget = false;
+    card->SetRaycastTarget(false);
     DC::Place(card->gameObject(), kCentre, kCentre, {0, 0}, {560, 250});
     Label(card->gameObject(), "Title", "Close the video?", 32, Color::white, TextAnchor::MiddleCenter,
           {0.5f, 1}, {0.5f, 1}, {0, -30}, {500, 44}, true);
@@ -405,13 +405,13 @@ void AdPlaceholderView::ShowCountdown() {
     FullScreen& f = full_;
     const bool over = remaining_ <= 0;
     const float left = duration_ > 0 ? std::clamp(remaining_ / duration_, 0.f, 1.f) : 0.f;
-    f.ring->fillAmount = left;
+    f.ring->SetFillAmount(left);
     f.ring->gameObject()->SetActive(!over);
     f.seconds->gameObject()->SetActive(!over);
     f.seconds->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
     f.cross->SetActive(over);
     f.close->interactable = canClose();
-    f.progressFill->fillAmount = 1 - left;
+    f.progressFill->SetFillAmount(1 - left);
     f.rewardLine->text = over ? "Reward earned"
                               : "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s";
 }

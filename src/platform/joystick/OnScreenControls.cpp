@@ -17,9 +17,9 @@ constexpr int kSpritePixels = 256;  // shape sprites are drawn once at this size
 Image* Round(GameObject* parent, const std::string& name, float diameter, Color color,
              int ringPixels = 0) {
     Image* img = DefaultControls::CreateImage(parent, name, color);
-    img->sprite = ringPixels > 0 ? SpriteFactory::Get().Ring(kSpritePixels, ringPixels)
-                                 : SpriteFactory::Get().Circle(kSpritePixels);
-    img->raycastTarget = false;
+    img->SetSprite(ringPixels > 0 ? SpriteFactory::Get().Ring(kSpritePixels, ringPixels)
+                                 : SpriteFactory::Get().Circle(kSpritePixels));
+    img->SetRaycastTarget(false);
     DefaultControls::Place(img->gameObject(), kCentre, kCentre, Vector2::zero, {diameter, diameter});
     return img;
 }
@@ -38,8 +38,8 @@ OnScreenStick* OnScreenControls::CreateStick(GameObject* canvas, const std::stri
     // Four faint arrows on the rim show which way the stick pushes.
     for (int i = 0; i < 4; ++i) {
         Image* arrow = DefaultControls::CreateImage(base->gameObject(), "Arrow", Color(1, 1, 1, 0.5f));
-        arrow->sprite = SpriteFactory::Get().Triangle(64);
-        arrow->raycastTarget = false;
+        arrow->SetSprite(SpriteFactory::Get().Triangle(64));
+        arrow->SetRaycastTarget(false);
         const Vector2 dir[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
         DefaultControls::Place(arrow->gameObject(), kCentre, kCentre, dir[i] * (diameter * 0.39f),
                                {diameter * 0.09f, diameter * 0.07f});
@@ -62,7 +62,7 @@ OnScreenButton* OnScreenControls::CreateButton(GameObject* canvas, const std::st
                                                const std::string& buttonName, Vector2 anchor,
                                                Vector2 position, float diameter, Color color) {
     Image* face = DefaultControls::CreateImage(canvas, name, color);
-    face->sprite = SpriteFactory::Get().Circle(kSpritePixels);
+    face->SetSprite(SpriteFactory::Get().Circle(kSpritePixels));
     DefaultControls::Place(face->gameObject(), anchor, kCentre, position, {diameter, diameter});
     Round(face->gameObject(), "Rim", diameter, Color(1, 1, 1, 0.7f), 12);
     Text* text = DefaultControls::CreateText(face->gameObject(), "Label", label,

@@ -43,7 +43,7 @@ TEST_F(BootSceneTest, theLoadingScreenHasItsPicturesInTheFrameThatBuildsIt) {
     for (const char* picture : {"Background", "Character"}) {
         Transform* t = panel->Find(picture);
         ASSERT_NE(t, nullptr) << picture;
-        EXPECT_NE(t->gameObject()->GetComponent<Image>()->sprite, nullptr) << picture;
+        EXPECT_NE(t->gameObject()->GetComponent<Image>()->sprite(), nullptr) << picture;
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(AdvertsInWorld, diesWatchesTheReviveStandsUpThenEarnsCoinsAndOrdersATank)
     EXPECT_TRUE(player->gameObject()->activeSelf());
     EXPECT_FALSE(player->PlayerRagdoll->gameObject()->activeSelf());
     EXPECT_FALSE(ui->anim->GetBool("GameOver"));
-    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount, 1.f);
+    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount(), 1.f);
     Wait(1.5f);  // the game-over screen fades away
     EXPECT_FALSE(Part(HudPaths::kGameOver)->gameObject()->activeInHierarchy());
 

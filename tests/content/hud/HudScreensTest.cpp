@@ -358,12 +358,12 @@ TEST_F(HudScreensScene, aHeroNotWonYetWearsAPadlock) {
     for (const char* hero : {"Heroes/Hero 1/Face", "Heroes/Hero 2/Face"}) {
         const std::string face(hero);
         EXPECT_TRUE(Part(face + "/Padlock")->activeInHierarchy()) << hero;
-        EXPECT_TRUE(grey(Part(face + "/Ring")->GetComponent<Image>()->color)) << hero;
+        EXPECT_TRUE(grey(Part(face + "/Ring")->GetComponent<Image>()->color())) << hero;
     }
     ui->EnableRichieButton();
     Step();
     EXPECT_FALSE(Part("Heroes/Hero 1/Face/Padlock")->activeSelf());
-    EXPECT_FALSE(grey(Part("Heroes/Hero 1/Face/Ring")->GetComponent<Image>()->color)) << "his own colour";
+    EXPECT_FALSE(grey(Part("Heroes/Hero 1/Face/Ring")->GetComponent<Image>()->color())) << "his own colour";
     EXPECT_TRUE(Part("Heroes/Hero 2/Face/Padlock")->activeSelf());
     EXPECT_EQ(Part("Heroes/Hero 0/Face")->transform()->Find("Padlock"), nullptr) << "the first hero is always there";
 }

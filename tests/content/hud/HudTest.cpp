@@ -167,7 +167,7 @@ TEST_F(HudScene, thePowerButtonRunsTheSlowMotionAndShowsItsName) {
     Tap(Centre("FPS Controls/Slow Motion"));
     EXPECT_TRUE(fx->IsSlowMo);
     EXPECT_TRUE(ui->slowMoTxt->activeSelf());
-    EXPECT_NE(ui->SlowMoBTN->color, Color::white) << "the running power is highlighted";
+    EXPECT_NE(ui->SlowMoBTN->color(), Color::white) << "the running power is highlighted";
     Tap(Centre("FPS Controls/Slow Motion"));
     EXPECT_FALSE(fx->IsSlowMo);
     EXPECT_FALSE(ui->slowMoTxt->activeSelf());
@@ -218,7 +218,7 @@ TEST_F(HudScene, eachRigShowsItsOwnPictureInTheWeaponPanel) {
         GameObject* icon = gun->icon.get();
         ASSERT_NE(icon, nullptr) << gun->gameObject()->name();
         EXPECT_EQ(icon->transform()->parent(), slot->transform());
-        pictures.insert(icon->GetComponent<Image>()->sprite.get());
+        pictures.insert(icon->GetComponent<Image>()->sprite().get());
     }
     // Rigs of one kind may share a picture; every kind has its own.
     EXPECT_GE(pictures.size(), 13u);

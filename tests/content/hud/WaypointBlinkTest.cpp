@@ -39,8 +39,8 @@ protected:
         ui->ShowTutorial(false);
         Step(1, kStep);
     }
-    Color Head() const { return ui->marker->transform()->Find("Head")->GetComponent<Image>()->color; }
-    Color Point() const { return ui->marker->transform()->Find("Point")->GetComponent<Image>()->color; }
+    Color Head() const { return ui->marker->transform()->Find("Head")->GetComponent<Image>()->color(); }
+    Color Point() const { return ui->marker->transform()->Find("Point")->GetComponent<Image>()->color(); }
     UIManager* ui = nullptr;
 };
 

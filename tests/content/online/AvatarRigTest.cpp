@@ -144,7 +144,7 @@ TEST_F(AvatarRigTest, everyItemPictureStandsOutFromItsPlate) {
     for (const auto& items : {catalogue->GetHats(), catalogue->GetGlasses(), catalogue->GetMoustaches(),
                               catalogue->GetBeards()}) {
         for (std::size_t i = 1; i < items.size(); ++i) {  // item 0 is the crossed ring
-            const Texture2D* t = items[i]->uiSprite->texture.get();
+            const Texture2D* t = items[i]->uiSprite->texture().get();
             ASSERT_TRUE(t);
             constexpr int kBorder = 12;  // the gold rim and the round corners
             int standing = 0;

@@ -469,7 +469,7 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
             out.tag = tag->gameObject()->activeSelf();
             if (const Text* text = tag->childCount() ? tag->GetChild(0)->gameObject()->GetComponent<Text>() : nullptr) {
                 out.tagText = text->text;
-                out.tagColour = text->color;
+                out.tagColour = text->color();
             }
             const VrelTemplate* kit = w->vrelTemplate.get();
             SkinnedMeshRenderer* body = fig->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();

@@ -60,8 +60,8 @@ Inks FeedInks() {
     for (int i = feed->childCount() - 1; i >= 0; --i) {
         Transform* row = feed->GetChild(i);
         if (!row->gameObject()->activeSelf()) continue;
-        return {row->GetChild(0)->gameObject()->GetComponent<Text>()->color,
-                row->GetChild(2)->gameObject()->GetComponent<Text>()->color};
+        return {row->GetChild(0)->gameObject()->GetComponent<Text>()->color(),
+                row->GetChild(2)->gameObject()->GetComponent<Text>()->color()};
     }
     return {};
 }
@@ -130,7 +130,7 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
                !me->look->gameObject()->activeSelf();
     }));
     EXPECT_TRUE(b.Run([] { return Director().deathCamTarget.get() == CopyOf("Ann")->transform(); }));
-    EXPECT_TRUE(b.Run([] { return Hud().killerText->text == "Ann" && Hud().killerGun->sprite == Hud().gunLogos[kRifle]; }));
+    EXPECT_TRUE(b.Run([] { return Hud().killerText->text == "Ann" && Hud().killerGun->sprite() == Hud().gunLogos[kRifle]; }));
     EXPECT_EQ(a.CountLogged("ammo for Bob at"), 1);  // the master drops the pick-up
 
     for (GameThread* g : {&a, &b, &c}) {

@@ -157,8 +157,8 @@ TEST_F(EmotesTest, theEmojiStandsStillWhileSwitchedOff) {
 // eyes and a mouth, turned to the screen by its holder.
 TEST_F(EmotesTest, theEmojiIsADrawnFaceTurnedToTheScreen) {
     auto* face = p->emoji->GetComponentInChildren<SpriteRenderer>(true);
-    ASSERT_TRUE(face && face->sprite && face->sprite->texture);
-    const Texture2D& tex = *face->sprite->texture;
+    ASSERT_TRUE(face && face->sprite && face->sprite->texture());
+    const Texture2D& tex = *face->sprite->texture();
     const int n = tex.width();
     EXPECT_LT(tex.GetPixel(1, 1).a, 0.05f);
     const Color middle = tex.GetPixel(n / 2, n * 3 / 5);

@@ -141,8 +141,8 @@ TEST_F(LobbyRoad, twoPlayersNameThemselvesPickJacksStreetAndARentedSmgAndMeetInO
     EXPECT_TRUE(a->WaitFor([] {
         const MPUIManager* hud = MPUIManager::Instance();
         if (!hud || !hud->pGun || !hud->sGun || !hud->gGun) return false;
-        return hud->pGun->sprite && hud->pGun->sprite == hud->gunLogos.at(kSmg) &&
-               hud->sGun->sprite == hud->gunLogos.at(6) && hud->gGun->sprite == hud->gunLogos.at(2);
+        return hud->pGun->sprite() && hud->pGun->sprite() == hud->gunLogos.at(kSmg) &&
+               hud->sGun->sprite() == hud->gunLogos.at(6) && hud->gGun->sprite() == hud->gunLogos.at(2);
     }));
 
     for (GameThread* g : {a.get(), b.get()}) {

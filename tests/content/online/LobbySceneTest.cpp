@@ -173,7 +173,7 @@ TEST_F(LobbySceneTest, everyGunHasItsTileWithItsPictureInIdOrder) {
         ASSERT_GT(tile->childCount(), 0) << id;
         const Image* picture = tile->GetChild(0)->gameObject()->GetComponent<Image>();
         ASSERT_NE(picture, nullptr) << id;
-        EXPECT_EQ(picture->sprite, icons[id]) << id;
+        EXPECT_EQ(picture->sprite(), icons[id]) << id;
         const Button* b = tile->gameObject()->GetComponent<Button>();
         ASSERT_NE(b, nullptr) << id;
         // The slap is always carried: its tile is never bound; every other gun picks for its slot.

@@ -78,11 +78,11 @@ Collider* Tagged(MPPlayerController& p, const char* tag) {
 Color Dot() {
     const MPUIManager* ui = MPUIManager::Instance();
     const Image* dot = ui ? ui->redDOtCross.get() : nullptr;
-    return dot ? dot->color : Color{};
+    return dot ? dot->color() : Color{};
 }
 void ResetDot() {
     MPUIManager* ui = MPUIManager::Instance();
-    if (Image* dot = ui ? ui->redDOtCross.get() : nullptr) dot->color = kUnblinked;
+    if (Image* dot = ui ? ui->redDOtCross.get() : nullptr) dot->SetColor(kUnblinked);
 }
 RaycastHit HitOn(Collider& c, Vector3 point, Vector3 normal = Vector3::up) {
     RaycastHit h;

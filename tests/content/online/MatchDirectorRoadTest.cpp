@@ -171,7 +171,7 @@ TEST_F(MatchDirectorRoad, theCountdownShowsTheSecondsLeftInRedWithABlipEachAndTh
             Seen& s = seen[c];
             const auto [phase, status, shots, colour] = clients[c]->Run([] {
                 const Text* t = Hud().matchStatusTxt.get();
-                return std::tuple{Phase(), Status(), OneShots(), t ? t->color : Color()};
+                return std::tuple{Phase(), Status(), OneShots(), t ? t->color() : Color()};
             });
             if (phase == "countdown" && s.began < 0) s.began = Now();
             if (phase == "round" && s.fought < 0) s.fought = Now();

@@ -128,8 +128,8 @@ class HealthBar : public MatchHudCore, public testing::WithParamInterface<Health
 TEST_P(HealthBar, fillsColoursByBandAndHurtsOnlyOnDamage) {
     const HealthCase c = GetParam();
     ui->UpdateHealthBar(c.health, c.damage);
-    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount, c.health / 100.f);
-    EXPECT_EQ(ui->healthBarImg->color, c.colour);
+    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount(), c.health / 100.f);
+    EXPECT_EQ(ui->healthBarImg->color(), c.colour);
     EXPECT_EQ(Triggered("Hurt"), c.hurts);
 }
 
@@ -176,28 +176,28 @@ TEST_F(MatchHudCore, aSecondBlinkReTintsKeepsTheShrinkingDotAndTheFirstResetStil
     EXPECT_LT(shrunk, 1.6f);
     ui->BlinkCrossHair(head);
     EXPECT_FLOAT_EQ(dot->transform()->localScale().x, shrunk);
-    EXPECT_EQ(ui->crosshairs[0]->color, head);
-    EXPECT_EQ(Bar(1).gameObject()->GetComponent<Image>()->color, head);
+    EXPECT_EQ(ui->crosshairs[0]->color(), head);
+    EXPECT_EQ(Bar(1).gameObject()->GetComponent<Image>()->color(), head);
     Step(3, kDt);  // 0.1 s after the first blink, 0.05 s after the second
-    EXPECT_EQ(ui->crosshairs[0]->color, Color::white);
-    EXPECT_EQ(ui->crosshairs[2]->color, Color::white);
-    EXPECT_EQ(Bar(3).gameObject()->GetComponent<Image>()->color, Color::white);
+    EXPECT_EQ(ui->crosshairs[0]->color(), Color::white);
+    EXPECT_EQ(ui->crosshairs[2]->color(), Color::white);
+    EXPECT_EQ(Bar(3).gameObject()->GetComponent<Image>()->color(), Color::white);
     EXPECT_FALSE(dot->gameObject()->activeSelf());
 }
 
 TEST_F(MatchHudCore, theRocketTintGoesToTheRocketCrosshairOnly) {
     ui->ColorCH(Color::red);
-    EXPECT_EQ(ui->ch_rocket->GetComponent<Image>()->color, Color::red);
-    EXPECT_EQ(ui->ch_dot->GetComponent<Image>()->color, Color::white);
+    EXPECT_EQ(ui->ch_rocket->GetComponent<Image>()->color(), Color::red);
+    EXPECT_EQ(ui->ch_dot->GetComponent<Image>()->color(), Color::white);
 }
 
 // ---- weapon bar --------------------------------------------------------------------------
 
 TEST_F(MatchHudCore, theInventoryShowsEachSlotsIconAndAmmunition) {
     ui->InitMyInventory(3, 30, 90, 1, 12, 36, 2, 3);
-    EXPECT_EQ(ui->pGun->sprite, ui->gunLogos[3]);
-    EXPECT_EQ(ui->sGun->sprite, ui->gunLogos[1]);
-    EXPECT_EQ(ui->gGun->sprite, ui->gunLogos[2]);
+    EXPECT_EQ(ui->pGun->sprite(), ui->gunLogos[3]);
+    EXPECT_EQ(ui->sGun->sprite(), ui->gunLogos[1]);
+    EXPECT_EQ(ui->gGun->sprite(), ui->gunLogos[2]);
     EXPECT_EQ(ui->pGunAmmo->text, "30/90");
     EXPECT_EQ(ui->sGunAmmo->text, "12/36");
     EXPECT_EQ(ui->gGunAmmo->text, "3");
@@ -361,13 +361,13 @@ TEST_F(MatchHudCore, theStanceButtonsShowOpaqueGreenAtFullSizeWhenOn) {
     ui->Crouch();
     const RectTransform* crouch = ui->movableControls[3].get();
     const RectTransform* prone = ui->movableControls[4].get();
-    EXPECT_EQ(crouch->gameObject()->GetComponent<Image>()->color, Color(0.f, 1.f, 0.f, 1.f));
+    EXPECT_EQ(crouch->gameObject()->GetComponent<Image>()->color(), Color(0.f, 1.f, 0.f, 1.f));
     EXPECT_FLOAT_EQ(crouch->transform()->localScale().x, 1.f);
-    EXPECT_EQ(prone->gameObject()->GetComponent<Image>()->color, Color::white);
+    EXPECT_EQ(prone->gameObject()->GetComponent<Image>()->color(), Color::white);
     EXPECT_FLOAT_EQ(prone->transform()->localScale().x, 0.9f);
     ui->GoProne();  // prone from crouch: crouch off
-    EXPECT_EQ(crouch->gameObject()->GetComponent<Image>()->color, Color::white);
-    EXPECT_EQ(prone->gameObject()->GetComponent<Image>()->color, Color(0.f, 1.f, 0.f, 1.f));
+    EXPECT_EQ(crouch->gameObject()->GetComponent<Image>()->color(), Color::white);
+    EXPECT_EQ(prone->gameObject()->GetComponent<Image>()->color(), Color(0.f, 1.f, 0.f, 1.f));
 }
 
 TEST_F(MatchHudCore, theEditorShowsItsPanelAndDisarmsTheJumpButtonWhileOpen) {

@@ -36,7 +36,7 @@ std::string TextOf(Transform& row, int child) {
     const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
     return t ? t->text : "?";
 }
-Color ColourOf(Transform& row, int child) { return row.GetChild(child)->gameObject()->GetComponent<Text>()->color; }
+Color ColourOf(Transform& row, int child) { return row.GetChild(child)->gameObject()->GetComponent<Text>()->color(); }
 
 class MatchHudFeed : public EngineFixture {
 protected:
@@ -91,7 +91,7 @@ TEST_F(MatchHudFeed, aRowNamesKillerGunAndVictimAndLogsTheSide) {
     EXPECT_TRUE(row.gameObject()->activeSelf());
     EXPECT_EQ(TextOf(row, 0), "Bob");
     EXPECT_EQ(TextOf(row, 2), "Cid");
-    EXPECT_EQ(row.GetChild(1)->gameObject()->GetComponent<Image>()->sprite, ui->gunLogos[4]);
+    EXPECT_EQ(row.GetChild(1)->gameObject()->GetComponent<Image>()->sprite(), ui->gunLogos[4]);
     EXPECT_EQ(Logged("Bob is TM False"), 1);
     // A gun off the list keeps the row's last icon and is only logged.
     ui->ShowKillFeed("Cid", "Bob", 99, true);
@@ -228,7 +228,7 @@ TEST_F(MatchHudFeed, theBadgeSetHasEightBadgesEachWithItsPicture) {
         EXPECT_FALSE(BadgeShown(id));
         const Image* medal = Badge(id).GetChild(0)->gameObject()->GetComponent<Image>();
         ASSERT_TRUE(medal);
-        EXPECT_EQ(medal->sprite, ui->badgeSprites[static_cast<std::size_t>(id)]);
+        EXPECT_EQ(medal->sprite(), ui->badgeSprites[static_cast<std::size_t>(id)]);
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(MatchHudFeed, theKillAndDeathPanelsNameThePlayerAndTheGun) {
     EXPECT_TRUE(Triggered("Kill"));
     ui->ShowDeadUI("Cid", 5);
     EXPECT_EQ(ui->killerText->text, "Cid");
-    EXPECT_EQ(ui->killerGun->sprite, ui->gunLogos[5]);
+    EXPECT_EQ(ui->killerGun->sprite(), ui->gunLogos[5]);
     EXPECT_TRUE(Triggered("Dead"));
 }
 
@@ -307,11 +307,11 @@ TEST_F(MatchHudFeed, theActionTextTakesABrightRandomColour) {
     for (int i = 0; i < 20; ++i) {
         ui->ShowOtherMessage("BOOM");
         float h = 0, s = 0, v = 0;
-        Color::RGBToHSV(ui->actionText->color, h, s, v);
+        Color::RGBToHSV(ui->actionText->color(), h, s, v);
         EXPECT_GE(h, 0.5f - 1e-4f);
         EXPECT_GE(s, 0.5f - 1e-4f);
         EXPECT_GE(v, 0.5f - 1e-4f);
-        EXPECT_FLOAT_EQ(ui->actionText->color.a, 1.f);
+        EXPECT_FLOAT_EQ(ui->actionText->color().a, 1.f);
     }
     EXPECT_EQ(ui->actionText->text, "BOOM");
     EXPECT_TRUE(Triggered("AT"));

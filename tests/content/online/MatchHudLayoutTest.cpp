@@ -116,10 +116,10 @@ TEST_F(Layout, pressingAThenBTintsABackWithBsOwnTintAndBBlue) {
     e.position = {1100.f, 150.f};
     a->OnPointerDown(e);
     a->OnPointerUp(e);
-    EXPECT_EQ(ia->color, Color(0.f, 0.f, 1.f, 1.f)) << "stays blue after release";
+    EXPECT_EQ(ia->color(), Color(0.f, 0.f, 1.f, 1.f)) << "stays blue after release";
     b->OnPointerDown(e);
-    EXPECT_EQ(ia->color, b->def_clr);
-    EXPECT_EQ(ib->color, Color(0.f, 0.f, 1.f, 1.f));
+    EXPECT_EQ(ia->color(), b->def_clr);
+    EXPECT_EQ(ib->color(), Color(0.f, 0.f, 1.f, 1.f));
     EXPECT_EQ(ui->buttonToScale.get(), b->transform());
 }
 

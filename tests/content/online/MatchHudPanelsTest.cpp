@@ -264,10 +264,10 @@ TEST_F(MatchHudPanels, theCarResetLiftsTwoAndAHalfMetresKeepsOnlyTheHeadingAndCo
 
 TEST_F(MatchHudPanels, theStuntButtonShowsTheOffPictureAndNoScoreWhenStuntsStayOff) {
     ASSERT_TRUE(ui->stuntOn && ui->stuntOff && ui->stuntOn != ui->stuntOff);
-    ui->stuntImg->sprite = ui->stuntOn;
+    ui->stuntImg->SetSprite(ui->stuntOn);
     ui->stuntScoreText->text = "Score: 40";
     ui->ActivateStuntMode();  // on foot there is no car to stunt with
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
     EXPECT_EQ(ui->stuntScoreText->text, "");
 }
 

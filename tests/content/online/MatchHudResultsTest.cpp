@@ -64,7 +64,7 @@ protected:
         }
         return out;
     }
-    Color RowColour(int i) const { return Table().GetChild(i)->gameObject()->GetComponent<Graphic>()->color; }
+    Color RowColour(int i) const { return Table().GetChild(i)->gameObject()->GetComponent<Graphic>()->color(); }
 
     LumoManager* lumo = nullptr;
     MPGameManager* gm = nullptr;
@@ -104,7 +104,7 @@ TEST_F(MatchHudResults, aTeamMatchWithOneSideEmptyStillShowsBothHeaders) {
 TEST_F(MatchHudResults, aFreeForAllTableKeepsTheRankingAndHasNoTeamHeaders) {
     Build(LumoManager::kFreeForAll);
     const float before = CardHeight();
-    const Color plain = ui->resultScoreBlock->GetComponent<Graphic>()->color;
+    const Color plain = ui->resultScoreBlock->GetComponent<Graphic>()->color();
     ui->ShowMatchResult({{1, "Ann", 7, 0, 0}, {2, "Bob", 5, 2, 0}, {3, "Cid", 0, 0, 0}});
     EXPECT_EQ(TableLines(), (Lines{"[Columns]", "[Divider]", "1 Ann 7 0 7.00", "2 Bob 5 2 2.50", "3 Cid 0 0 0.00"}));
     for (int i : {2, 3, 4}) EXPECT_EQ(RowColour(i), plain) << i;

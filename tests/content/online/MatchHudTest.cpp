@@ -127,7 +127,7 @@ protected:
         MatchHudRows::SetUp();
     }
     static Color ColourOf(Transform& row, int child) {
-        return row.GetChild(child)->gameObject()->GetComponent<Graphic>()->color;
+        return row.GetChild(child)->gameObject()->GetComponent<Graphic>()->color();
     }
     LumoManager* lumo = nullptr;
 };
@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RowColours, testing::ValuesIn(kColours),
 TEST_F(MatchHudRows, aSideSetLaterTintsTheRowAndReplacesTheEarlierOne) {
     ui->AddScoreBlock("Bob", 0, 2);
     ui->SetBlockColor(2, true);
-    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color, ui->myTeamColor);
+    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color(), ui->myTeamColor);
     ui->SetBlockColor(2, false);
-    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color, ui->enemyTeamColor);
+    EXPECT_EQ(Row(0).GetChild(0)->gameObject()->GetComponent<Graphic>()->color(), ui->enemyTeamColor);
     EXPECT_FALSE(ui->playerColors.at(2));
 }
 

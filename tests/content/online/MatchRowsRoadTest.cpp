@@ -174,14 +174,14 @@ protected:
                     for (NetPlayer* p : NetworkClient::Get().PlayerListOthers()) {
                         if (p->NickName() != other) continue;
                         if (Transform* r = Hud().FindScoreBlock(std::to_string(p->ActorNumber()))) {
-                            rowColour = r->GetChild(0)->gameObject()->GetComponent<Graphic>()->color;
+                            rowColour = r->GetChild(0)->gameObject()->GetComponent<Graphic>()->color();
                         }
                     }
                     const Transform* m = c ? c->lumoEnemyMarker.get() : nullptr;
                     const Image* dot = m ? m->gameObject()->GetComponent<Image>() : nullptr;
-                    return std::tuple{c && c->NameTagText ? c->NameTagText->color : Color::clear,
-                                      c && c->avtarhealthbar ? c->avtarhealthbar->color : Color::clear,
-                                      dot ? dot->color : Color::clear, rowColour, m && m->gameObject()->activeSelf()};
+                    return std::tuple{c && c->NameTagText ? c->NameTagText->color() : Color::clear,
+                                      c && c->avtarhealthbar ? c->avtarhealthbar->color() : Color::clear,
+                                      dot ? dot->color() : Color::clear, rowColour, m && m->gameObject()->activeSelf()};
                 });
                 const Color side = g->Run([mate] { return mate ? Hud().blue : Hud().red; });
                 const Color rowSide = g->Run([mate] { return mate ? Hud().myTeamColor : Hud().enemyTeamColor; });
@@ -239,7 +239,7 @@ TEST_F(MatchRowsRoad, aFreeForAllKillShowsInBothFeedsAndTheRoundEndsWithOneTable
     });
     EXPECT_EQ(badges.size(), 1u) << "one badge up (first blood)";
     EXPECT_EQ(bob->Run([] { return Hud().killerText->text; }), "Ann");
-    EXPECT_EQ(bob->Run([] { return GunOfIcon(Hud().killerGun->sprite); }), kRifle);
+    EXPECT_EQ(bob->Run([] { return GunOfIcon(Hud().killerGun->sprite()); }), kRifle);
     EXPECT_TRUE(bob->Run([] { return Hud().respawnMenu->activeSelf(); }));
 
     // Bob comes back once the countdown lets him.

@@ -494,15 +494,15 @@ TEST_F(MatchVehicles, theStuntButtonOnTheCarPanelTurnsStuntModeOnAndOff) {
     Button* button = found ? found->GetComponent<Button>() : nullptr;
     ASSERT_TRUE(button) << "the car panel carries the stunt button";
     ASSERT_TRUE(ui->stuntOn && ui->stuntOff && ui->stuntOn != ui->stuntOff);
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff) << "a car is entered with stunts off";
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff) << "a car is entered with stunts off";
 
     button->Press();
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOn);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOn);
     EXPECT_EQ(ui->stuntScoreText->text, "Score: 0");
     EXPECT_EQ(ui->stunter.get(), car->GetComponent<StuntDetect>());
 
     button->Press();
-    EXPECT_EQ(ui->stuntImg->sprite, ui->stuntOff);
+    EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
     EXPECT_EQ(ui->stuntScoreText->text, "");
     EXPECT_FALSE(ui->stunter);
 }

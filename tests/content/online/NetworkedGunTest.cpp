@@ -570,8 +570,8 @@ TEST_F(GunBed, theWeaponBarStartsWithMagazineSizeOverReserveOfTheLoadout) {
     EXPECT_EQ(ui->pGunAmmo->text, "25/75");
     EXPECT_EQ(ui->sGunAmmo->text, "8/16");
     EXPECT_EQ(ui->gGunAmmo->text, "3");
-    EXPECT_EQ(ui->pGun->sprite, ui->gunLogos[1]);
-    EXPECT_EQ(ui->sGun->sprite, ui->gunLogos[6]);
+    EXPECT_EQ(ui->pGun->sprite(), ui->gunLogos[1]);
+    EXPECT_EQ(ui->sGun->sprite(), ui->gunLogos[6]);
 }
 
 // ---- switch-on work -------------------------------------------------------------------------

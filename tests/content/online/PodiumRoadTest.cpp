@@ -58,7 +58,7 @@ Shown WhatThePodiumShows() {
             s.figures.push_back("-");
             continue;
         }
-        const Color c = name->color;
+        const Color c = name->color();
         s.figures.push_back(name->text + "/" + std::to_string(static_cast<int>(c.r)) + "," +
                             std::to_string(static_cast<int>(c.g)) + "," + std::to_string(static_cast<int>(c.b)));
     }

@@ -264,8 +264,8 @@ TEST_F(RespawnRoad, switchingTeamTwiceGivesEveryOtherPlayerHisSideBack) {
     EXPECT_TRUE(a->Run([] {
         const MPPlayerController* c = CopyOf("Cid");
         const MPPlayerController* b = CopyOf("Bob");
-        return c->NameTagText->color == Hud().blue && c->lumoEnemyMarker->gameObject()->activeSelf() &&
-               !c->InvisibleOnMap && b->NameTagText->color == Hud().red && !b->lumoEnemyMarker->gameObject()->activeSelf();
+        return c->NameTagText->color() == Hud().blue && c->lumoEnemyMarker->gameObject()->activeSelf() &&
+               !c->InvisibleOnMap && b->NameTagText->color() == Hud().red && !b->lumoEnemyMarker->gameObject()->activeSelf();
     }));
     // The others learn Ann's new team.
     for (GameThread* g : {b, c}) EXPECT_EQ(g->Run([] { return CopyOf("Ann")->myteamId; }), 2) << g->name();
@@ -279,7 +279,7 @@ TEST_F(RespawnRoad, switchingTeamTwiceGivesEveryOtherPlayerHisSideBack) {
     ASSERT_TRUE(bed.Seconds(0.2));
     EXPECT_EQ(colours(), (Colours{{cid, false}}));
     EXPECT_EQ(a->Run([] { return Director().localTeam_Id; }), 1);
-    EXPECT_EQ(a->Run([] { return CopyOf("Cid")->NameTagText->color == Hud().red; }), true);
+    EXPECT_EQ(a->Run([] { return CopyOf("Cid")->NameTagText->color() == Hud().red; }), true);
 }
 
 TEST_F(RespawnRoad, aPublicRoomNeverShowsTheTeamSwitchThroughTheStartAndARespawn) {

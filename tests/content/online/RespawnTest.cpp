@@ -107,12 +107,12 @@ protected:
 TEST_F(Respawning, givesBackHealthTheViewTheControlsAndTheSpawnPoint) {
     Die();
     ui->UpdateHealthBar(0.f, 0);  // the fatal hit emptied the bar
-    ASSERT_LT(ui->healthBarImg->fillAmount, 0.5f);
+    ASSERT_LT(ui->healthBarImg->fillAmount(), 0.5f);
     Seconds(3.1f);
     me->Respawn();
     EXPECT_TRUE(me->IsAlive);
     EXPECT_FLOAT_EQ(me->health, 100.f);
-    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount, 1.f);
+    EXPECT_FLOAT_EQ(ui->healthBarImg->fillAmount(), 1.f);
     EXPECT_TRUE(me->look->gameObject()->activeSelf());
     EXPECT_FALSE(On(gm->deathCam));
     EXPECT_FALSE(gm->deathCamTarget);

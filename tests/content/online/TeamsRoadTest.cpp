@@ -72,10 +72,10 @@ Side SideOf(const std::string& nickname) {
     const MPUIManager& ui = Hud();
     const Image* marker = c->lumoEnemyMarker ? c->lumoEnemyMarker->gameObject()->GetComponent<Image>() : nullptr;
     const int layer = c->avatar->gameObject()->layer();
-    const bool blue = c->NameTagText->color == ui.blue && c->avtarhealthbar->color == ui.blue && marker &&
-                      marker->color == ui.blue && c->lumoEnemyMarker->gameObject()->activeSelf() && !c->InvisibleOnMap;
-    const bool red = c->NameTagText->color == ui.red && c->avtarhealthbar->color == ui.red && marker &&
-                     marker->color == ui.red && !c->lumoEnemyMarker->gameObject()->activeSelf();
+    const bool blue = c->NameTagText->color() == ui.blue && c->avtarhealthbar->color() == ui.blue && marker &&
+                      marker->color() == ui.blue && c->lumoEnemyMarker->gameObject()->activeSelf() && !c->InvisibleOnMap;
+    const bool red = c->NameTagText->color() == ui.red && c->avtarhealthbar->color() == ui.red && marker &&
+                     marker->color() == ui.red && !c->lumoEnemyMarker->gameObject()->activeSelf();
     const auto colour = ui.playerColors.find(ActorOfCopy(*c));
     const bool rowMate = colour != ui.playerColors.end() && colour->second;
     const bool rowEnemy = colour != ui.playerColors.end() && !colour->second;
@@ -366,7 +366,7 @@ TEST_P(TeamSwitches, moveThePlayerBetweenTheCountsOnEveryClientAndLateJoinersCou
         for (const auto& [other, team] : teams) {
             if (other == who) continue;
             const MPPlayerController* c = CopyOf(other);
-            EXPECT_EQ(c->NameTagText->color == Hud().blue, team == to) << other;
+            EXPECT_EQ(c->NameTagText->color() == Hud().blue, team == to) << other;
             EXPECT_EQ(c->lumoEnemyMarker->gameObject()->activeSelf(), team == to) << other;
         }
         EXPECT_FALSE(Listed(*CopyOf(formerMate))) << formerMate;

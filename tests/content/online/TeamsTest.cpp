@@ -89,9 +89,9 @@ protected:
     };
     Seen Look(const MPPlayerController& p) const {
         Seen s;
-        s.tag = p.NameTagText->color;
-        s.bar = p.avtarhealthbar->color;
-        s.marker = p.lumoEnemyMarker->gameObject()->GetComponent<Image>()->color;
+        s.tag = p.NameTagText->color();
+        s.bar = p.avtarhealthbar->color();
+        s.marker = p.lumoEnemyMarker->gameObject()->GetComponent<Image>()->color();
         s.markerOn = p.lumoEnemyMarker->gameObject()->activeSelf();
         s.onMap = !p.InvisibleOnMap;
         s.listed = Listed(&p);

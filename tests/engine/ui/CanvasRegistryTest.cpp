@@ -277,7 +277,7 @@ struct TouchChange {
 
 const TouchChange kTouchChanges[] = {
     {"nothing", [](Image&, CanvasGroup&, CanvasGroup&) {}, true},
-    {"notARaycastTarget", [](Image& b, CanvasGroup&, CanvasGroup&) { b.raycastTarget = false; }, false},
+    {"notARaycastTarget", [](Image& b, CanvasGroup&, CanvasGroup&) { b.SetRaycastTarget(false); }, false},
     {"groupLetsTouchesThrough", [](Image&, CanvasGroup& g, CanvasGroup&) { g.blocksRaycasts = false; }, false},
     {"outerGroupLetsTouchesThrough", [](Image&, CanvasGroup&, CanvasGroup& o) { o.blocksRaycasts = false; }, false},
     {"groupFadedOut", [](Image&, CanvasGroup& g, CanvasGroup&) { g.alpha = 0.f; }, false},

@@ -52,7 +52,7 @@ TEST_P(HitTable, onlyTheTopmostLiveRaycastTargetHearsATap) {
 
 const HitCase kHits[] = {
     {"lastSiblingIsOnTop", [](Overlap&) {}, "front"},
-    {"raycastTargetOffLetsTheTouchThrough", [](Overlap& o) { o.front->raycastTarget = false; },
+    {"raycastTargetOffLetsTheTouchThrough", [](Overlap& o) { o.front->SetRaycastTarget(false); },
      "back"},
     {"inactiveObjectLetsTheTouchThrough",
      [](Overlap& o) { o.front->gameObject()->SetActive(false); }, "back"},

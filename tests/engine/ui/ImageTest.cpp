@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/Texture2D.h"
+#include "engine/math/SameBits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
@@ -59,11 +60,11 @@ class Fills : public UiFixture, public testing::WithParamInterface<FillCase> {};
 TEST_P(Fills, coverTheirShareFromTheirOrigin) {
     const FillCase& c = GetParam();
     Image* img = MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
-    img->type = Image::Type::Filled;
-    img->fillMethod = c.method;
-    img->fillOrigin = c.origin;
-    img->fillAmount = c.amount;
-    img->fillClockwise = c.clockwise;
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(c.method);
+    img->SetFillOrigin(c.origin);
+    img->SetFillAmount(c.amount);
+    img->SetFillClockwise(c.clockwise);
     UIMesh mesh;
     img->PopulateMesh(mesh);
     EXPECT_NEAR(Area(mesh), c.areaShare * 100 * 100, 1.f);
@@ -97,17 +98,17 @@ TEST_F(UiFixture, aSlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
     auto sprite = SpriteFactory::Get().RoundedRect(12);
     ASSERT_TRUE(sprite);
     Image* img = MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {}, {300, 100});
-    img->sprite = sprite;
-    img->type = Image::Type::Sliced;
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Sliced);
     UIMesh mesh;
     img->PopulateMesh(mesh);
     ASSERT_EQ(mesh.quadCount(), 9);
     const auto& v = mesh.vertices();
     // The lower-left corner part is the border's size whatever the panel's size.
-    EXPECT_NEAR(v[2].position.x - v[0].position.x, sprite->border.x, 1e-4f);
-    EXPECT_NEAR(v[2].position.y - v[0].position.y, sprite->border.y, 1e-4f);
+    EXPECT_NEAR(v[2].position.x - v[0].position.x, sprite->border().x, 1e-4f);
+    EXPECT_NEAR(v[2].position.y - v[0].position.y, sprite->border().y, 1e-4f);
     EXPECT_NEAR(Area(mesh), 300 * 100, 0.5f);
-    img->fillCenter = false;
+    img->SetFillCenter(false);
     mesh.Clear();
     img->PopulateMesh(mesh);
     EXPECT_EQ(mesh.quadCount(), 8);
@@ -115,10 +116,10 @@ TEST_F(UiFixture, aSlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
 
 TEST_F(UiFixture, aRoundedBarIsCutStraightAtItsFill) {
     Image* img = MakeImage("health", {.5f, .5f}, {.5f, .5f}, {}, {200, 20});
-    img->sprite = SpriteFactory::Get().RoundedRect(8);
-    img->type = Image::Type::Filled;
-    img->fillMethod = Image::FillMethod::Horizontal;
-    img->fillAmount = 0.3f;
+    img->SetSprite(SpriteFactory::Get().RoundedRect(8));
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Horizontal);
+    img->SetFillAmount(0.3f);
     UIMesh mesh;
     img->PopulateMesh(mesh);
     EXPECT_NEAR(Area(mesh), 0.3f * 200 * 20, 0.5f);
@@ -127,14 +128,14 @@ TEST_F(UiFixture, aRoundedBarIsCutStraightAtItsFill) {
     // The cut keeps the texture where it was: the left border's texels stay on the left end.
     float minU = 1.f;
     for (const UIVertex& v : mesh.vertices()) minU = std::min(minU, v.uv.x);
-    EXPECT_NEAR(minU, img->sprite->uvRect().xMin(), 1e-6f);
+    EXPECT_NEAR(minU, img->sprite()->uvRect().xMin(), 1e-6f);
 }
 
 TEST_F(UiFixture, preserveAspectFitsTheSpriteInsideTheRectangle) {
     auto tex = std::make_shared<Texture2D>(200, 100);
     Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
-    img->sprite = Sprite::FromTexture(tex);
-    img->preserveAspect = true;
+    img->SetSprite(Sprite::FromTexture(tex));
+    img->SetPreserveAspect(true);
     UIMesh mesh;
     img->PopulateMesh(mesh);
     EXPECT_NEAR(Area(mesh), 100 * 50, 0.5f);
@@ -146,7 +147,7 @@ TEST_F(UiFixture, shapeSpritesAreWhiteWithSoftEdgesAndShared) {
     auto star = SpriteFactory::Get().Star(64);
     ASSERT_TRUE(star);
     EXPECT_EQ(star, SpriteFactory::Get().Star(64)) << "made once";
-    const Texture2D& t = *star->texture;
+    const Texture2D& t = *star->texture();
     EXPECT_EQ(t.GetPixel32(32, 32).a, 255) << "solid in the middle";
     EXPECT_EQ(t.GetPixel32(1, 1).a, 0) << "clear in the corner";
     EXPECT_EQ(t.GetPixel32(32, 62).a > 0, true) << "the top tip reaches up";
@@ -171,27 +172,34 @@ struct KeptImageChange {
 
 const KeptImageChange kKeptImageChanges[] = {
     {"nothing", [](Image&) {}, true},
-    {"sameFillWrittenAgain", [](Image& i) { i.fillAmount = 0.6f; }, true},
-    {"filledFurther", [](Image& i) { i.fillAmount = 0.61f; }},
-    {"colourChanged", [](Image& i) { i.color = Color(1, 0.5f, 0, 1); }},
-    {"fadedOut", [](Image& i) { i.color.a = 0.25f; }},
+    {"sameFillWrittenAgain", [](Image& i) { i.SetFillAmount(0.6f); }, true},
+    {"filledFurther", [](Image& i) { i.SetFillAmount(0.61f); }},
+    {"colourChanged", [](Image& i) { i.SetColor(Color(1, 0.5f, 0, 1)); }},
+    {"fadedOut", [](Image& i) { Color c = i.color(); c.a = 0.25f; i.SetColor(c); }},
     {"tinted", [](Image& i) { i.CrossFadeColor(Color(0.5f, 0.5f, 0.5f, 1), 0.f); }},
     {"resized", [](Image& i) { i.rectTransform()->SetSizeDelta({90, 60}); }},
     {"pivotMoved", [](Image& i) { i.rectTransform()->SetPivot({0.f, 1.f}); }},
-    {"typeChanged", [](Image& i) { i.type = Image::Type::Sliced; }},
-    {"methodChanged", [](Image& i) { i.fillMethod = Image::FillMethod::Radial360; }},
-    {"originChanged", [](Image& i) { i.fillOrigin = 1; }},
-    {"turnedTheOtherWay", [](Image& i) { i.fillMethod = Image::FillMethod::Radial90; i.fillClockwise = false; }},
-    {"aspectKept", [](Image& i) { i.preserveAspect = true; }},
-    {"middleLeftOut", [](Image& i) { i.type = Image::Type::Sliced; i.fillCenter = false; }},
-    {"bordersThinner", [](Image& i) { i.pixelsPerUnitMultiplier = 2.f; }},
+    {"typeChanged", [](Image& i) { i.SetType(Image::Type::Sliced); }},
+    {"methodChanged", [](Image& i) { i.SetFillMethod(Image::FillMethod::Radial360); }},
+    {"originChanged", [](Image& i) { i.SetFillOrigin(1); }},
+    {"turnedTheOtherWay", [](Image& i) { i.SetFillMethod(Image::FillMethod::Radial90); i.SetFillClockwise(false); }},
+    {"aspectKept", [](Image& i) { i.SetPreserveAspect(true); }},
+    {"middleLeftOut", [](Image& i) { i.SetType(Image::Type::Sliced); i.SetFillCenter(false); }},
+    {"bordersThinner", [](Image& i) { i.SetPixelsPerUnitMultiplier(2.f); }},
     {"canvasReferenceChanged", [](Image& i) { i.canvas()->rootCanvas()->referencePixelsPerUnit = 50.f; }},
     {"spriteSwapped", [](Image& i) {
-         i.sprite = Sprite::Create(std::make_shared<Texture2D>(64, 64), {0, 0, 64, 32}, {.5f, .5f}, 100.f, {4, 4, 4, 4});
+         i.SetSprite(Sprite::Create(std::make_shared<Texture2D>(64, 64), {0, 0, 64, 32}, {.5f, .5f}, 100.f, {4, 4, 4, 4}));
      }},
-    {"spriteBorderWidened", [](Image& i) { i.sprite->border = {12, 12, 12, 12}; }, false, true},
-    {"spriteRectMoved", [](Image& i) { i.sprite->rect = {0, 0, 32, 64}; }, false, true},
-    {"spriteTakenAway", [](Image& i) { i.sprite = nullptr; }},
+    {"spriteBorderWidened", [](Image& i) { i.sprite()->SetBorder({12, 12, 12, 12}); }, false, true},
+    {"spriteRectMoved", [](Image& i) { i.sprite()->SetRect({0, 0, 32, 64}); }, false, true},
+    {"spriteTakenAway", [](Image& i) { i.SetSprite(nullptr); }},
+    {"spritePixelsPerUnitHalved", [](Image& i) { i.sprite()->SetPixelsPerUnit(50.f); }, false, true},
+    // The sprite's pivot places sprite renderers only: the image draws the same.
+    {"spritePivotMoved", [](Image& i) { i.sprite()->SetPivot({0.f, 0.f}); }, true, true},
+    {"stretchedOverTheCanvas", [](Image& i) { i.rectTransform()->SetAnchors({0, 0}, {1, 1}); }},
+    {"sameColourWrittenAgain", [](Image& i) { i.SetColor(i.color()); }, true},
+    {"sameSpriteSetAgain", [](Image& i) { i.SetSprite(i.sprite()); }, true},
+    {"sameTypeWrittenAgain", [](Image& i) { i.SetType(i.type()); }, true},
 };
 
 class KeptImageMesh : public UiFixture, public testing::WithParamInterface<KeptImageChange> {};
@@ -206,10 +214,10 @@ TEST_P(KeptImageMesh, matchesAnImageBuiltWithTheChange) {
     ASSERT_TRUE(sprite);
     auto make = [&](const char* name) {
         Image* img = MakeImage(name, {.5f, .5f}, {.5f, .5f}, {}, {200, 40});
-        img->sprite = sprite;
-        img->type = Image::Type::Filled;
-        img->fillMethod = Image::FillMethod::Horizontal;
-        img->fillAmount = 0.6f;
+        img->SetSprite(sprite);
+        img->SetType(Image::Type::Filled);
+        img->SetFillMethod(Image::FillMethod::Horizontal);
+        img->SetFillAmount(0.6f);
         return img;
     };
     Image* kept = make("kept");
@@ -234,6 +242,80 @@ TEST_P(KeptImageMesh, matchesAnImageBuiltWithTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptImageMesh, testing::ValuesIn(kKeptImageChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every input of an image goes through a setter that counts a change in version() and
+// leaves it alone for the value already there: the kept quads trust that number.
+struct ImageSetterCase {
+    const char* name;
+    void (*again)(Image& img);  // writes the value it holds
+    void (*other)(Image& img);  // writes another one
+};
+
+const ImageSetterCase kImageSetters[] = {
+    {"color", [](Image& i) { i.SetColor(i.color()); }, [](Image& i) { i.SetColor(Color(1, 0, 0, 1)); }},
+    {"sprite", [](Image& i) { i.SetSprite(i.sprite()); }, [](Image& i) { i.SetSprite(nullptr); }},
+    {"type", [](Image& i) { i.SetType(i.type()); }, [](Image& i) { i.SetType(Image::Type::Tiled); }},
+    {"preserveAspect", [](Image& i) { i.SetPreserveAspect(i.preserveAspect()); },
+     [](Image& i) { i.SetPreserveAspect(!i.preserveAspect()); }},
+    {"fillCenter", [](Image& i) { i.SetFillCenter(i.fillCenter()); }, [](Image& i) { i.SetFillCenter(!i.fillCenter()); }},
+    {"fillMethod", [](Image& i) { i.SetFillMethod(i.fillMethod()); },
+     [](Image& i) { i.SetFillMethod(Image::FillMethod::Vertical); }},
+    {"fillAmount", [](Image& i) { i.SetFillAmount(i.fillAmount()); }, [](Image& i) { i.SetFillAmount(0.3f); }},
+    {"fillAmountNegativeZero", [](Image& i) { i.SetFillAmount(i.fillAmount()); }, [](Image& i) { i.SetFillAmount(-0.f); }},
+    {"fillClockwise", [](Image& i) { i.SetFillClockwise(i.fillClockwise()); },
+     [](Image& i) { i.SetFillClockwise(!i.fillClockwise()); }},
+    {"fillOrigin", [](Image& i) { i.SetFillOrigin(i.fillOrigin()); }, [](Image& i) { i.SetFillOrigin(3); }},
+    {"pixelsPerUnitMultiplier", [](Image& i) { i.SetPixelsPerUnitMultiplier(i.pixelsPerUnitMultiplier()); },
+     [](Image& i) { i.SetPixelsPerUnitMultiplier(3.f); }},
+    {"tint", [](Image&) {}, [](Image& i) { i.CrossFadeColor(Color(0.5f, 0.5f, 0.5f, 1), 0.f); }},
+};
+
+class ImageSetters : public UiFixture, public testing::WithParamInterface<ImageSetterCase> {};
+
+TEST_P(ImageSetters, countAChangeButNotTheSameValueAgain) {
+    Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {50, 50});
+    img->SetSprite(Sprite::Create(std::make_shared<Texture2D>(16, 16), {0, 0, 16, 16}));
+    img->SetFillAmount(0.f);
+    const std::uint64_t before = img->version();
+    GetParam().again(*img);
+    EXPECT_EQ(img->version(), before) << "the value it held";
+    GetParam().other(*img);
+    const std::uint64_t changed = img->version();
+    EXPECT_NE(changed, before);
+    GetParam().again(*img);
+    EXPECT_EQ(img->version(), changed) << "the new value written again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImageSetters, testing::ValuesIn(kImageSetters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tint fading in changes the colour with time alone, no setter telling: the image names
+// new quads every frame of the fade, each in the colour of that moment, and stands again
+// once the fade is over.
+TEST_F(UiFixture, aFadingImageNamesNewQuadsUntilItsFadeEnds) {
+    Image* img = MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {}, {50, 50});
+    Step(2);
+    const std::uint64_t standing = img->KeptMeshVersion();
+    ASSERT_NE(standing, 0u);
+    img->CrossFadeColor(Color(0.5f, 0.5f, 0.5f, 1), 0.1f);
+    std::uint64_t last = standing;
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+        const std::uint64_t now = img->KeptMeshVersion();
+        EXPECT_NE(now, last) << "frame " << frame << " of the fade";
+        UIMesh mesh;
+        img->PopulateMesh(mesh);
+        ASSERT_FALSE(mesh.vertices().empty());
+        EXPECT_TRUE(SameBits(mesh.vertices()[0].color, img->drawColor()));
+        last = img->KeptMeshVersion();
+    }
+    Step(10);
+    const std::uint64_t faded = img->KeptMeshVersion();
+    ASSERT_NE(faded, 0u);
+    Step(2);
+    EXPECT_EQ(img->KeptMeshVersion(), faded) << "the fade is over";
+    EXPECT_TRUE(SameBits(img->drawColor(), Color(0.5f, 0.5f, 0.5f, 1)));
+}
 
 // A copy names its quads with a number of its own.
 TEST_F(UiFixture, aCopiedImageDoesNotShareTheOriginalsMeshNumber) {

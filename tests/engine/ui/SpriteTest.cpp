@@ -42,9 +42,9 @@ TEST_F(SpriteFiles, aPngBecomesASpriteOfItsSizeWithItsPixelsAndBorder) {
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->name, "badge");
     EXPECT_EQ(sprite->size(), Vector2(6, 4));
-    EXPECT_EQ(sprite->border, Vector4(2, 1, 2, 1));
-    EXPECT_EQ(sprite->texture->GetPixel32(0, 0), Color32(255, 0, 0, 255)) << "bottom row first";
-    EXPECT_EQ(sprite->texture->GetPixel32(5, 3).a, 128);
+    EXPECT_EQ(sprite->border(), Vector4(2, 1, 2, 1));
+    EXPECT_EQ(sprite->texture()->GetPixel32(0, 0), Color32(255, 0, 0, 255)) << "bottom row first";
+    EXPECT_EQ(sprite->texture()->GetPixel32(5, 3).a, 128);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -57,5 +57,43 @@ TEST_F(SpriteFiles, aMissingOrBrokenFileGivesNoSpriteAndSaysWhich) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("broken.png"), std::string::npos);
 }
+
+// Images keep their quads while their sprite's version stands: every setter that changes
+// a value counts, the same value again does not, and a rectangle outside the texture is
+// refused and leaves the sprite as it was.
+struct SpriteSetterCase {
+    const char* name;
+    void (*write)(Sprite& s);
+    bool counts;
+};
+
+const SpriteSetterCase kSpriteSetters[] = {
+    {"rectMoved", [](Sprite& s) { s.SetRect({4, 4, 16, 16}); }, true},
+    {"rectWrittenAgain", [](Sprite& s) { s.SetRect(s.rect()); }, false},
+    {"rectOutsideTheTexture", [](Sprite& s) { s.SetRect({40, 0, 40, 32}); }, false},
+    {"borderWidened", [](Sprite& s) { s.SetBorder({6, 6, 6, 6}); }, true},
+    {"borderWrittenAgain", [](Sprite& s) { s.SetBorder(s.border()); }, false},
+    {"pixelsPerUnitHalved", [](Sprite& s) { s.SetPixelsPerUnit(50.f); }, true},
+    {"pixelsPerUnitWrittenAgain", [](Sprite& s) { s.SetPixelsPerUnit(s.pixelsPerUnit()); }, false},
+    {"pivotMoved", [](Sprite& s) { s.SetPivot({0.f, 1.f}); }, true},
+    {"pivotWrittenAgain", [](Sprite& s) { s.SetPivot(s.pivot()); }, false},
+};
+
+class SpriteSetters : public EngineFixture, public testing::WithParamInterface<SpriteSetterCase> {};
+
+TEST_P(SpriteSetters, countAChangeAndNothingElse) {
+    auto sprite = Sprite::Create(std::make_shared<Texture2D>(64, 32), {0, 0, 32, 32}, {.5f, .5f}, 100.f, {2, 2, 2, 2});
+    ASSERT_TRUE(sprite);
+    const Rect rect = sprite->rect();
+    const std::uint64_t before = sprite->version();
+    GetParam().write(*sprite);
+    EXPECT_EQ(sprite->version() != before, GetParam().counts);
+    const bool refused = std::string(GetParam().name) == "rectOutsideTheTexture";
+    EXPECT_EQ(errors.empty(), !refused);
+    if (refused) EXPECT_EQ(sprite->rect(), rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpriteSetters, testing::ValuesIn(kSpriteSetters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(Texts, aChangedStringColourOrSizeIsLaidOutAgain) {
     t->text = "$12,450";
     EXPECT_EQ(t->Generate().glyphs.size(), 7u);
     EXPECT_GT(t->preferredWidth(), narrow);
-    t->color = Color::red;
+    t->SetColor(Color::red);
     EXPECT_EQ(t->Generate().glyphs.front().color, Color::red);
     const float before = t->preferredHeight();
     t->fontSize = 40;
@@ -152,7 +152,7 @@ TEST_F(Texts, bestFitPicksTheLargestSizeThatFits) {
 
 TEST_F(Texts, aColourTagGivesItsGlyphsTheirOwnColour) {
     Text* t = MakeText("ab<color=#ff0000>cd</color>", {300, 50});
-    t->color = Color(1, 1, 1, 0.5f);
+    t->SetColor(Color(1, 1, 1, 0.5f));
     UIMesh mesh;
     t->PopulateMesh(mesh);
     ASSERT_EQ(mesh.quadCount(), 4);
@@ -190,8 +190,8 @@ const KeptTextChange kKeptTextChanges[] = {
     {"nothing", [](Text&) {}},
     {"sameStringWrittenAgain", [](Text& t) { t.text = std::string("CASH 120"); }},
     {"stringChanged", [](Text& t) { t.text = "CASH 9120"; }},
-    {"colourChanged", [](Text& t) { t.color = Color(1, 0.5f, 0, 1); }},
-    {"fadedOut", [](Text& t) { t.color.a = 0.25f; }},
+    {"colourChanged", [](Text& t) { t.SetColor(Color(1, 0.5f, 0, 1)); }},
+    {"fadedOut", [](Text& t) { Color c = t.color(); c.a = 0.25f; t.SetColor(c); }},
     {"resized", [](Text& t) { t.rectTransform()->SetSizeDelta({90, 60}); }},
     {"pivotMoved", [](Text& t) { t.rectTransform()->SetPivot({0.f, 1.f}); }},
     {"canvasScaled", [](Text& t) { t.canvas()->scaleFactor = 1.5f; }},

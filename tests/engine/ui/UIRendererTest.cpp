@@ -11,6 +11,7 @@
 #include "engine/render/GlTestScene.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
@@ -30,13 +32,13 @@ namespace {
 
 TEST_F(UiFixture, treesDrawParentsFirstSiblingsInOrderAndOverlaysByOrder) {
     Image* panel = MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {}, {300, 300});
-    panel->color = Color::red;
-    MakeImage("a", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->color = Color::green;
-    MakeImage("b", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->color = Color::blue;
+    panel->SetColor(Color::red);
+    MakeImage("a", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->SetColor(Color::green);
+    MakeImage("b", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, panel->gameObject())->SetColor(Color::blue);
     auto* topCanvas = GameObject::Create("top");
     topCanvas->AddComponent<Canvas>()->sortingOrder = 1;
     Image* top = MakeImage("top", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, topCanvas);
-    top->color = Color::white;
+    top->SetColor(Color::white);
     canvasObject->GetComponent<Canvas>()->sortingOrder = 0;
     Step();
     const auto& quads = OverlayBatch::lastFrame();
@@ -67,7 +69,7 @@ TEST_F(UiFixture, canvasGroupsFadeAndHideTheirBranch) {
 
 TEST_F(UiFixture, shadowsAndOutlinesDrawOffsetCopiesUnderneathInTheirColour) {
     Image* label = MakeImage("label", {.5f, .5f}, {.5f, .5f}, {}, {100, 20});
-    label->color = Color(1, 1, 1, 0.5f);
+    label->SetColor(Color(1, 1, 1, 0.5f));
     auto* shadow = label->gameObject()->AddComponent<Shadow>([](Shadow& s) {
         s.effectColor = Color(0, 0, 0, 0.8f);
         s.effectDistance = {2, -3};
@@ -225,7 +227,7 @@ Image* AddImageUnder(GameObject* parent, Vector2 pos, Color color) {
         rt.SetAnchoredPosition(pos);
     });
     Image* image = go->AddComponent<Image>();
-    image->color = color;
+    image->SetColor(color);
     return image;
 }
 
@@ -233,11 +235,11 @@ KeptHud BuildKeptHud(UiFixture& f) {
     KeptHud h{};
     h.root = f.MakeRect("hud", {.5f, .5f}, {.5f, .5f}, {}, {600, 400});
     h.panel = f.MakeImage("panel", {.5f, .5f}, {.5f, .5f}, {-100, 0}, {200, 200}, h.root);
-    h.panel->color = Color(0.2f, 0.3f, 0.4f, 0.9f);
+    h.panel->SetColor(Color(0.2f, 0.3f, 0.4f, 0.9f));
     h.icon = f.MakeImage("icon", {.5f, .5f}, {.5f, .5f}, {10, 20}, {48, 32}, h.panel->gameObject());
-    h.icon->sprite = SpriteFactory::Get().Circle(32);
-    h.icon->type = Image::Type::Filled;
-    h.icon->fillAmount = 0.6f;
+    h.icon->SetSprite(SpriteFactory::Get().Circle(32));
+    h.icon->SetType(Image::Type::Filled);
+    h.icon->SetFillAmount(0.6f);
     h.shadow = h.icon->gameObject()->AddComponent<Shadow>([](Shadow& s) { s.effectDistance = {2, -2}; });
     GameObject* labelObject = f.MakeRect("label", {.5f, .5f}, {.5f, .5f}, {150, 100}, {200, 40}, h.root);
     h.label = labelObject->AddComponent<Text>([](Text& t) {
@@ -249,12 +251,12 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.clipped = f.MakeImage("clipped", {.5f, .5f}, {.5f, .5f}, {30, 0}, {80, 80}, h.mask);
     h.fill = f.MakeImage("fill", {.5f, .5f}, {.5f, .5f}, {}, {-8, -8}, h.panel->gameObject());
     h.fill->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    h.fill->color = Color(1, 1, 1, 0.2f);
+    h.fill->SetColor(Color(1, 1, 1, 0.2f));
     h.group = h.mask->AddComponent<CanvasGroup>();
     h.outer = h.root->AddComponent<CanvasGroup>();
     h.bar = f.MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {-100, -160}, {120, 30}, h.root);
-    h.bar->sprite = SpriteFactory::Get().RoundedRect(12);
-    h.bar->type = Image::Type::Sliced;
+    h.bar->SetSprite(SpriteFactory::Get().RoundedRect(12));
+    h.bar->SetType(Image::Type::Sliced);
     h.canvas = f.canvas;
     h.canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     h.canvas->referenceResolution = {1000, 720};
@@ -266,27 +268,30 @@ KeptHud BuildKeptHud(UiFixture& f) {
 struct KeptChange {
     const char* name;
     void (*change)(KeptHud& h);
+    bool same = false;  // draws what it drew before
 };
 
 const KeptChange kKeptChanges[] = {
-    {"nothing", [](KeptHud&) {}},
-    {"colourField", [](KeptHud& h) { h.icon->color = Color(1, 0, 0, 1); }},
-    {"fillAmount", [](KeptHud& h) { h.icon->fillAmount = 0.25f; }},
-    {"spriteSwapped", [](KeptHud& h) { h.icon->sprite = SpriteFactory::Get().RoundedRect(32, 8); }},
+    {"nothing", [](KeptHud&) {}, true},
+    {"colourField", [](KeptHud& h) { h.icon->SetColor(Color(1, 0, 0, 1)); }},
+    {"fillAmount", [](KeptHud& h) { h.icon->SetFillAmount(0.25f); }},
+    {"spriteSwapped", [](KeptHud& h) { h.icon->SetSprite(SpriteFactory::Get().RoundedRect(32, 8)); }},
     {"iconMoved", [](KeptHud& h) { h.icon->rectTransform()->SetAnchoredPosition({-30, 5}); }},
     {"parentMoved", [](KeptHud& h) { h.panel->rectTransform()->SetAnchoredPosition({-120, 40}); }},
     {"rootScaled", [](KeptHud& h) { h.root->transform()->SetLocalScale({1.5f, 1.5f, 1}); }},
     {"rootTurned", [](KeptHud& h) { h.root->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
     {"panelResizedUnderItsFill", [](KeptHud& h) { h.panel->rectTransform()->SetSizeDelta({240, 150}); }},
     {"iconMovedUnderTheMask", [](KeptHud& h) { h.icon->transform()->SetParent(h.mask->transform(), false); }},
+    // The stretched fill takes its size from another parent: no rectangle changed shape.
+    {"fillMovedUnderTheMask", [](KeptHud& h) { h.fill->transform()->SetParent(h.mask->transform(), false); }},
     {"groupFaded", [](KeptHud& h) { h.panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f; }},
     {"shadowRecoloured", [](KeptHud& h) { h.shadow->effectColor = Color(0, 0, 1, 0.7f); }},
     {"shadowMoved", [](KeptHud& h) { h.shadow->effectDistance = {4, 4}; }},
-    {"shadowNoLongerFadesWithTheIcon", [](KeptHud& h) { h.shadow->useGraphicAlpha = false; h.icon->color.a = 0.5f; }},
+    {"shadowNoLongerFadesWithTheIcon", [](KeptHud& h) { h.shadow->useGraphicAlpha = false; Color c = h.icon->color(); c.a = 0.5f; h.icon->SetColor(c); }},
     {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
     {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
     {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
-    {"labelRecoloured", [](KeptHud& h) { h.label->color = Color(1, 0.8f, 0, 1); }},
+    {"labelRecoloured", [](KeptHud& h) { h.label->SetColor(Color(1, 0.8f, 0, 1)); }},
     {"labelMoved", [](KeptHud& h) { h.label->rectTransform()->SetAnchoredPosition({120, 90}); }},
     {"labelFaded", [](KeptHud& h) { h.label->CrossFadeAlpha(0.3f, 0.f); }},
     // Someone else asks the label for its mesh between frames: the renderer must not take
@@ -300,7 +305,7 @@ const KeptChange kKeptChanges[] = {
     {"iconSwitchedOffAndOn", [](KeptHud& h) {
          h.icon->SetEnabled(false);
          h.icon->SetEnabled(true);
-     }},
+     }, true},
     {"iconSwitchedOff", [](KeptHud& h) { h.icon->SetEnabled(false); }},
     {"labelHidden", [](KeptHud& h) { h.label->gameObject()->SetActive(false); }},
     {"panelHiddenWithWhatIsInIt", [](KeptHud& h) { h.panel->gameObject()->SetActive(false); }},
@@ -324,14 +329,29 @@ const KeptChange kKeptChanges[] = {
     {"maskSwitchedOff", [](KeptHud& h) { h.mask->GetComponent<RectMask2D>()->SetEnabled(false); }},
     {"maskResized", [](KeptHud& h) { h.mask->GetComponent<RectTransform>()->SetSizeDelta({40, 60}); }},
     // Each field a graphic's kept mesh is checked against, one at a time.
-    {"fillTurnedAnticlockwise", [](KeptHud& h) { h.icon->fillClockwise = false; }},
-    {"fillStartsElsewhere", [](KeptHud& h) { h.icon->fillOrigin = 2; }},
-    {"fillMadeHorizontal", [](KeptHud& h) { h.icon->fillMethod = Image::FillMethod::Horizontal; }},
-    {"iconKeepsItsSpritesShape", [](KeptHud& h) { h.icon->preserveAspect = true; }},
-    {"barTiled", [](KeptHud& h) { h.bar->type = Image::Type::Tiled; }},
-    {"barHollow", [](KeptHud& h) { h.bar->fillCenter = false; }},
-    {"barBorderHalved", [](KeptHud& h) { h.bar->pixelsPerUnitMultiplier = 2.f; }},
+    {"fillTurnedAnticlockwise", [](KeptHud& h) { h.icon->SetFillClockwise(false); }},
+    {"fillStartsElsewhere", [](KeptHud& h) { h.icon->SetFillOrigin(2); }},
+    {"fillMadeHorizontal", [](KeptHud& h) { h.icon->SetFillMethod(Image::FillMethod::Horizontal); }},
+    {"iconKeepsItsSpritesShape", [](KeptHud& h) { h.icon->SetPreserveAspect(true); }},
+    {"barTiled", [](KeptHud& h) { h.bar->SetType(Image::Type::Tiled); }},
+    {"barHollow", [](KeptHud& h) { h.bar->SetFillCenter(false); }},
+    {"barBorderHalved", [](KeptHud& h) { h.bar->SetPixelsPerUnitMultiplier(2.f); }},
     {"canvasSpritePixelsHalved", [](KeptHud& h) { h.canvas->referencePixelsPerUnit = 50.f; }},
+    {"iconFadedByATintAtOnce", [](KeptHud& h) { h.icon->CrossFadeAlpha(0.4f, 0.f); }},
+    {"fillTypeTakenAway", [](KeptHud& h) { h.icon->SetType(Image::Type::Simple); }},
+    // The same values written again draw the same.
+    {"sameColourWrittenAgain", [](KeptHud& h) { h.icon->SetColor(h.icon->color()); }, true},
+    {"sameFillWrittenAgain", [](KeptHud& h) { h.icon->SetFillAmount(h.icon->fillAmount()); }, true},
+    {"sameSpriteSetAgain", [](KeptHud& h) { h.bar->SetSprite(h.bar->sprite()); }, true},
+    // The same rectangle and border cut from another texture: the same vertices, other pixels.
+    {"barGivenALookAlikeOnAnotherTexture", [](KeptHud& h) {
+         static const std::shared_ptr<Sprite> lookAlike = [&h] {
+             const Sprite& was = *h.bar->sprite();
+             auto texture = std::make_shared<Texture2D>(was.texture()->width(), was.texture()->height());
+             return Sprite::Create(texture, was.rect(), was.pivot(), was.pixelsPerUnit(), was.border());
+         }();
+         h.bar->SetSprite(lookAlike);
+     }},
     {"labelEnlarged", [](KeptHud& h) { h.label->fontSize = 26; }},
     {"labelBold", [](KeptHud& h) { h.label->fontStyle = FontStyle::Bold; }},
     {"labelAlignedRight", [](KeptHud& h) { h.label->alignment = TextAnchor::MiddleRight; }},
@@ -379,8 +399,7 @@ TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
     const std::vector<OverlayQuad> want = OverlayBatch::lastFrame();
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameQuads(got, want)) << got.size() << " quads against " << want.size();
-    EXPECT_EQ(SameQuads(before, want), std::string(GetParam().name) == "nothing" ||
-                                           std::string(GetParam().name) == "iconSwitchedOffAndOn");
+    EXPECT_EQ(SameQuads(before, want), GetParam().same);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
@@ -406,7 +425,7 @@ KeptSign BuildKeptSign(UiFixture& f) {
     s.root->transform()->SetPosition({0.2f, 0.1f, 10});
     s.root->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
     s.plate = f.MakeImage("plate", {.5f, .5f}, {.5f, .5f}, {}, {400, 100}, s.root);
-    s.plate->color = Color(0.1f, 0.2f, 0.5f, 1);
+    s.plate->SetColor(Color(0.1f, 0.2f, 0.5f, 1));
     s.shadow = s.plate->gameObject()->AddComponent<Shadow>([](Shadow& sh) { sh.effectDistance = {3, -3}; });
     GameObject* letters = f.MakeRect("letters", {.5f, .5f}, {.5f, .5f}, {}, {380, 80}, s.root);
     s.letters = letters->AddComponent<Text>([](Text& t) {
@@ -449,6 +468,7 @@ const SignChange kSignChanges[] = {
     {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->text = "UPTOWN GARAGE"; }},
     {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
     {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+    {"plateRecoloured", [](KeptSign& s, Camera&) { s.plate->SetColor(Color(0.6f, 0.1f, 0.1f, 1)); }},
     // The sign follows whichever camera is the main one at the time it is drawn.
     {"mainCameraReplaced", [](KeptSign&, Camera& c) {
          c.gameObject()->SetActive(false);
@@ -573,7 +593,7 @@ TEST_F(UiPixels, textWithAColourTagDrawsInTwoColours) {
         t.text = "WWWW<color=#ff0000>WWWW</color>";
         t.fontSize = 40;
         t.alignment = TextAnchor::MiddleLeft;
-        t.color = Color::white;
+        t.SetColor(Color::white);
     });
     Step();
     // Sort the frame's pixels by colour; rows come top first.
@@ -611,9 +631,9 @@ TEST_F(UiPixels, aRoundedPanelIsSolidInsideAndClearAtItsCorners) {
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetSizeDelta({200, 100});
     auto* img = go->AddComponent<Image>();
-    img->sprite = SpriteFactory::Get().RoundedRect(20);
-    img->type = Image::Type::Sliced;
-    img->color = Color::green;
+    img->SetSprite(SpriteFactory::Get().RoundedRect(20));
+    img->SetType(Image::Type::Sliced);
+    img->SetColor(Color::green);
     Step();
     // The panel spans x 60..260, y 40..140 on the 320 x 180 test screen.
     EXPECT_EQ(Pixel(160, 90), Color32(0, 255, 0, 255));

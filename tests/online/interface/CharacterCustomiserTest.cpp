@@ -136,13 +136,13 @@ protected:
             c.FacialHairPanel = content[CharacterCustomiser::kFacialHairList]->transform();
             for (std::size_t i = 0; i < skins.size(); ++i) {
                 Image* s = DC::CreateImage(content[0], "Skin " + std::to_string(i));
-                s->sprite = Sprite::FromTexture(skins[i]);
+                s->SetSprite(Sprite::FromTexture(skins[i]));
                 c.Skins.emplace_back(s);
             }
             for (std::size_t i = 0; i < clothes.size(); ++i) {
                 for (int page : {2, CharacterCustomiser::kTrousersList, CharacterCustomiser::kShoesList}) {
                     Image* s = DC::CreateImage(content[static_cast<std::size_t>(page)], "Cloth " + std::to_string(i));
-                    s->sprite = Sprite::FromTexture(clothes[i]);
+                    s->SetSprite(Sprite::FromTexture(clothes[i]));
                     if (page == 2) c.Tops.emplace_back(s);
                 }
             }
@@ -262,8 +262,8 @@ TEST_F(Customiser, changeSkinTintsTheFaceWithTheTexturesFirstPixel) {
     for (int id : {1, 0}) {
         maker->ChangeSkin(id);
         const Color corner = skins[static_cast<std::size_t>(id)]->GetPixel(0, 0);
-        EXPECT_EQ(face->color, corner) << id;
-        EXPECT_NE(face->color, skins[static_cast<std::size_t>(id)]->GetPixel(2, 2)) << "the body colour is not the tint";
+        EXPECT_EQ(face->color(), corner) << id;
+        EXPECT_NE(face->color(), skins[static_cast<std::size_t>(id)]->GetPixel(2, 2)) << "the body colour is not the tint";
     }
 }
 
@@ -339,7 +339,7 @@ TEST_F(Customiser, withoutAFileTheFirstStartLogsAndDressesItemAndTextureZeroEver
     EXPECT_EQ(Worn(points[2]), "Moustaches 0");
     EXPECT_EQ(Slot(0), skins[0].get());
     for (int s : {1, 2, 3}) EXPECT_EQ(Slot(s), clothes[0].get()) << s;
-    EXPECT_EQ(face->color, skins[0]->GetPixel(0, 0));
+    EXPECT_EQ(face->color(), skins[0]->GetPixel(0, 0));
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << "reading never writes";
 }
 
@@ -486,7 +486,7 @@ TEST_F(Customiser, theStoreIsBuiltFromALiftedCopyWithEveryItemButTheFirstLocked)
             const Transform* b = grid->GetChild(i);
             EXPECT_EQ(b->gameObject()->name(), std::string(group) + " " + std::to_string(i));
             EXPECT_NE(b->gameObject()->GetComponent<Button>(), nullptr);
-            EXPECT_NE(b->gameObject()->GetComponent<Image>()->sprite, nullptr);
+            EXPECT_NE(b->gameObject()->GetComponent<Image>()->sprite(), nullptr);
             EXPECT_FLOAT_EQ(b->localScale().x, i == 0 ? 0.75f : 1.f);
             EXPECT_EQ(b->childCount(), i == 0 ? 0 : 1) << group << " " << i;
         }
@@ -527,7 +527,7 @@ TEST_F(Customiser, aPrizeRemovesItsLockAtOnceAndShowsItself) {
     EXPECT_EQ(keys, 1);
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(OneShots(), 1);
-    EXPECT_NE(maker->prizeImage->sprite, nullptr);
+    EXPECT_NE(maker->prizeImage->sprite(), nullptr);
 }
 
 TEST_F(Customiser, thePrizeNeverDrawsItemZeroAndARepeatChangesNoKey) {
@@ -546,7 +546,7 @@ TEST_F(Customiser, thePrizeNeverDrawsItemZeroAndARepeatChangesNoKey) {
             return keys;
         }();
         maker->prizeName->text.clear();
-        maker->prizeImage->sprite = nullptr;
+        maker->prizeImage->SetSprite(nullptr);
         const int sounds = OneShots();
         maker->UnlockMorviItem();
         const std::string name = maker->prizeName->text;
@@ -554,7 +554,7 @@ TEST_F(Customiser, thePrizeNeverDrawsItemZeroAndARepeatChangesNoKey) {
         ASSERT_FALSE(name.empty());
         EXPECT_NE(name.back(), '0') << "item 0 drawn: " << name;
         // Shown and heard every time.
-        EXPECT_NE(maker->prizeImage->sprite, nullptr);
+        EXPECT_NE(maker->prizeImage->sprite(), nullptr);
         EXPECT_EQ(OneShots(), sounds + 1);
         // A repeat (its key already 1) changes no key.
         int changed = 0;
@@ -574,7 +574,7 @@ TEST_F(Customiser, aRepeatedPrizeShowsAndSoundsButChangesNoKey) {
     maker->UnlockMorviItem();
     EXPECT_TRUE(prizePanel->activeSelf());
     EXPECT_FALSE(maker->prizeName->text.empty());
-    EXPECT_NE(maker->prizeImage->sprite, nullptr);
+    EXPECT_NE(maker->prizeImage->sprite(), nullptr);
     EXPECT_EQ(OneShots(), 1);
     for (const char* key : {"hw1", "hw2", "ew1", "fh1", "fh2"}) EXPECT_EQ(PlayerPrefs::GetInt(key, 0), 1) << key;
     for (const char* key : {"hw0", "ew0", "fh0", "hw3", "ew2", "fh3"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;

@@ -130,7 +130,7 @@ inline Parts BuildParts() {
         GameObject* tile = Child("Tile " + std::to_string(id), panel->transform());
         auto sprite = std::make_shared<Sprite>();
         sprite->name = std::string(Guns()[static_cast<std::size_t>(id)].name) + " icon";
-        Child("Picture", tile->transform())->AddComponent<Image>()->sprite = sprite;
+        Child("Picture", tile->transform())->AddComponent<Image>()->SetSprite(sprite);
         p.tiles.push_back(tile->transform());
         p.pictures.push_back(sprite);
     }

@@ -121,8 +121,8 @@ class EquipTest : public LoadoutPanelTest, public testing::WithParamInterface<Eq
 TEST_P(EquipTest, storesTheWeaponTakesItsPictureAndMovesTheRing) {
     const EquipCase& row = GetParam();
     Open();
-    const std::array<std::shared_ptr<Sprite>, 3> before = {bed.parts.slots[0]->sprite, bed.parts.slots[1]->sprite,
-                                                           bed.parts.slots[2]->sprite};
+    const std::array<std::shared_ptr<Sprite>, 3> before = {bed.parts.slots[0]->sprite(), bed.parts.slots[1]->sprite(),
+                                                           bed.parts.slots[2]->sprite()};
     bed.menu->gunClass = row.slot;
     bed.menu->gunToSelect = row.id;
     bed.menu->UpdateUI();
@@ -133,7 +133,7 @@ TEST_P(EquipTest, storesTheWeaponTakesItsPictureAndMovesTheRing) {
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::grenadesMP), row.equipped[2]);
     for (int s = 0; s < 3; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        EXPECT_EQ(bed.parts.slots[i]->sprite, s == row.picture ? bed.parts.pictures[static_cast<std::size_t>(row.id)] : before[i])
+        EXPECT_EQ(bed.parts.slots[i]->sprite(), s == row.picture ? bed.parts.pictures[static_cast<std::size_t>(row.id)] : before[i])
             << "slot " << s;
     }
     EXPECT_EQ(bed.parts.gunRing->parent(), bed.Tile(row.id));
@@ -181,7 +181,7 @@ TEST_F(LoadoutPanelTest, theRentalGrantsEquipsAndStartsACountdown) {
     EXPECT_EQ(bed.rentals->timeStamps[7], Noon() + 45min);
     EXPECT_EQ(pm->secondaryWeapon, 7);
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::secondaryGun), 7);
-    EXPECT_EQ(bed.parts.slots[1]->sprite, bed.parts.pictures[7]);
+    EXPECT_EQ(bed.parts.slots[1]->sprite(), bed.parts.pictures[7]);
     EXPECT_EQ(bed.parts.button->text, "Selected");
     ASSERT_NE(bed.LabelText(7), nullptr);
     EXPECT_EQ(bed.LabelText(7)->text, "00:45:00");
@@ -250,7 +250,7 @@ TEST_F(RentalVideoTest, theFinishedVideoRentsEquipsAndCountsDown) {
     EXPECT_EQ(TreeOptimizer::ReadExpiry(3), Noon() + 45min);
     EXPECT_EQ(pm->primaryWeapon, 3);
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::primaryGun), 3);
-    EXPECT_EQ(bed.parts.slots[0]->sprite, bed.parts.pictures[3]);
+    EXPECT_EQ(bed.parts.slots[0]->sprite(), bed.parts.pictures[3]);
     ASSERT_NE(bed.LabelText(3), nullptr);
     EXPECT_EQ(bed.LabelText(3)->text, "00:45:00");
     EXPECT_EQ(Observe().rentals, 1);
@@ -296,7 +296,7 @@ TEST_P(RestoreTest, equipsTheThreeStoredWeaponsAndHidesTheDetails) {
 
     EXPECT_EQ(Equipped(), row.equipped);
     for (std::size_t s = 0; s < 3; ++s) {
-        EXPECT_EQ(bed.parts.slots[s]->sprite, bed.parts.pictures[static_cast<std::size_t>(row.equipped[s])]) << s;
+        EXPECT_EQ(bed.parts.slots[s]->sprite(), bed.parts.pictures[static_cast<std::size_t>(row.equipped[s])]) << s;
     }
     EXPECT_EQ(bed.parts.gunRing->parent(), bed.Tile(row.equipped[2])) << "the ring ends on the grenade";
     EXPECT_EQ(bed.menu->gunClass, 2);

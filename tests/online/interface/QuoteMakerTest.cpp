@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuoteMakerChoose, testing::ValuesIn(kChoose),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuoteMakerTest, openingASlotMarksItRedAndTheOthersPale) {
-    auto colourOf = [&](int slot) { return labels[static_cast<std::size_t>(slot)]->transform()->parent()->gameObject()->GetComponent<Image>()->color; };
+    auto colourOf = [&](int slot) { return labels[static_cast<std::size_t>(slot)]->transform()->parent()->gameObject()->GetComponent<Image>()->color(); };
     maker->OpenWordList(2);
     maker->OpenWordList(1);
     EXPECT_EQ(maker->wordToSelect, 1);

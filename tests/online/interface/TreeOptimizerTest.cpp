@@ -137,7 +137,7 @@ TEST_P(RentalsOrderTest, theMenuAndTheListFindEachOtherAndTheRentalsComeFirst) {
     EXPECT_EQ(bed.menu->to.get(), bed.rentals);
     EXPECT_EQ(bed.rentals->mpm.get(), bed.menu);
     EXPECT_EQ(pm->primaryWeapon, 1);
-    EXPECT_EQ(bed.parts.slots[0]->sprite, bed.parts.pictures[1]);
+    EXPECT_EQ(bed.parts.slots[0]->sprite(), bed.parts.pictures[1]);
     EXPECT_EQ(bed.parts.gunRing->parent(), bed.Tile(2));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -276,7 +276,7 @@ TEST_F(RentalsTest, aRunOutPrimaryStoredButNotYetInTheStateStillResets) {
     Open();
     EXPECT_EQ(pm->secondaryWeapon, 6);
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::secondaryGun), 6);
-    EXPECT_EQ(bed.parts.slots[1]->sprite, bed.parts.pictures[6]);
+    EXPECT_EQ(bed.parts.slots[1]->sprite(), bed.parts.pictures[6]);
 }
 
 // ---- the countdowns ---------------------------------------------------------------------------
@@ -365,7 +365,7 @@ TEST_P(RentalExpiryTest, replacesOnlyAnEquippedWeaponWithItsSlotsDefault) {
                                                     &MyPlayerPrefs::grenadesMP};
     for (std::size_t s = 0; s < 3; ++s) {
         EXPECT_EQ(PlayerPrefs::GetInt(*keys[s]), row.after[s]) << s;
-        EXPECT_EQ(bed.parts.slots[s]->sprite, bed.parts.pictures[static_cast<std::size_t>(row.after[s])]) << s;
+        EXPECT_EQ(bed.parts.slots[s]->sprite(), bed.parts.pictures[static_cast<std::size_t>(row.after[s])]) << s;
     }
     if (row.slotShown >= 0) {
         const int fallback = row.after[static_cast<std::size_t>(row.slotShown)];

@@ -106,7 +106,7 @@ TEST_F(LumoConnected, thePingPanelShowsRoundTripAndRegionWithItsDot) {
         std::smatch m;
         EXPECT_TRUE(std::regex_match(text, m, std::regex("([0-9]+)ms - eu"))) << text;
         if (!m.empty()) {
-            EXPECT_TRUE(Same(Lumo().pingImg->color, LumoManager::PingColor(std::stoi(m[1].str()))));
+            EXPECT_TRUE(Same(Lumo().pingImg->color(), LumoManager::PingColor(std::stoi(m[1].str()))));
         }
         EXPECT_EQ(Lumo().pingImg.get(), ping->transform()->parent()->GetChild(0)->gameObject()->GetComponent<Image>());
         EXPECT_TRUE(ping->transform()->parent()->gameObject()->activeSelf());
@@ -132,7 +132,7 @@ TEST_F(LumoConnected, aSecondPingTextReplacesTheFirstAndTakesItsOwnDot) {
         EXPECT_EQ(textA->text, "untouched");
         EXPECT_NE(textB->text.find("ms - eu"), std::string::npos) << textB->text;
         EXPECT_EQ(Lumo().pingImg.get(), dotB);
-        EXPECT_TRUE(Same(dotA->color, Color::white));
+        EXPECT_TRUE(Same(dotA->color(), Color::white));
         return 0;
     });
 }
@@ -197,8 +197,8 @@ TEST_F(LumoConnected, fromAnotherRegionTheOnlineMenuMovesToEuropeWithoutAFailure
         EXPECT_FALSE(Menu()->disconnectWIndow->activeSelf());
         EXPECT_EQ(GameObject::Find("Region Text")->GetComponent<Text>()->text, "Europe");
         Transform* list = Menu()->GetComponent<RegionManager>()->dropDown->GetChild(1);
-        EXPECT_TRUE(Same(list->GetChild(1)->gameObject()->GetComponent<Image>()->color, Color(1.f, 0.f, 0.f, 1.f)));
-        EXPECT_FALSE(Same(list->GetChild(0)->gameObject()->GetComponent<Image>()->color, Color(1.f, 0.f, 0.f, 1.f)));
+        EXPECT_TRUE(Same(list->GetChild(1)->gameObject()->GetComponent<Image>()->color(), Color(1.f, 0.f, 0.f, 1.f)));
+        EXPECT_FALSE(Same(list->GetChild(0)->gameObject()->GetComponent<Image>()->color(), Color(1.f, 0.f, 0.f, 1.f)));
         EXPECT_EQ(list->GetChild(1)->GetChild(0)->gameObject()->GetComponent<Text>()->text, "Europe");
         return 0;
     });

@@ -131,7 +131,7 @@ inline Rows FeedRows() {
         const Image* icon = row->GetChild(1)->gameObject()->GetComponent<Image>();
         std::string gun = "?";
         for (std::size_t g = 0; icon && g < ui->gunLogos.size(); ++g) {
-            if (ui->gunLogos[g] && icon->sprite == ui->gunLogos[g]) gun = std::to_string(g);
+            if (ui->gunLogos[g] && icon->sprite() == ui->gunLogos[g]) gun = std::to_string(g);
         }
         out.push_back(RowText(*row, 0) + " [gun " + gun + "] " + RowText(*row, 2));
     }

@@ -291,7 +291,7 @@ TEST_P(TeamNameTag, showsTheNicknameInTheLocalVerdictsColour) {
     Transform* f = FigureAt(0);
     EXPECT_TRUE(f->GetChild(2)->gameObject()->activeSelf());
     EXPECT_EQ(TagText(f)->text, "Cid");
-    EXPECT_EQ(TagText(f)->color, GetParam().colour);
+    EXPECT_EQ(TagText(f)->color(), GetParam().colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TeamNameTag, testing::ValuesIn(kTags),

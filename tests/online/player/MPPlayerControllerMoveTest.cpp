@@ -496,7 +496,7 @@ TEST_F(Movement, theRemoteBodyFollowsTheStreamedStickAndHealth) {
     EXPECT_LT(Body().GetFloat("strafe"), -0.1f);
     for (int i = 0; i < 30; ++i) player->StepRemoteCopy(kDt);
     EXPECT_NEAR(Body().GetFloat("fwd"), 1.f, 0.01f);
-    EXPECT_FLOAT_EQ(player->avtarhealthbar->fillAmount, 0.4f);
+    EXPECT_FLOAT_EQ(player->avtarhealthbar->fillAmount(), 0.4f);
 }
 
 // ---- handlers on the other copies ----

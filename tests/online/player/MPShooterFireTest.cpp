@@ -397,11 +397,11 @@ TEST_F(Firing, theLockOnTakesFourSightingsAndAnotherTargetStartsItOver) {
         EXPECT_EQ(shooter->tarLockCounter, i);
         EXPECT_EQ(shooter->targetToLock.get(), car->transform());
         EXPECT_FALSE(shooter->rocketTarget);
-        EXPECT_EQ(ch->color, locking);
+        EXPECT_EQ(ch->color(), locking);
     }
     shooter->FindRocketTarget();
     EXPECT_EQ(shooter->rocketTarget.get(), car->transform());
-    EXPECT_EQ(ch->color, Color::red);
+    EXPECT_EQ(ch->color(), Color::red);
     // Locked, the rocket crosshair shrinks toward 0.8.
     Step(60);
     EXPECT_NEAR(ui->ch_rocket->transform()->localScale().x, 0.8f, 0.01f);
@@ -413,7 +413,7 @@ TEST_F(Firing, theLockOnTakesFourSightingsAndAnotherTargetStartsItOver) {
     EXPECT_FALSE(shooter->rocketTarget);
     EXPECT_FALSE(shooter->targetToLock);
     EXPECT_EQ(shooter->tarLockCounter, 0);
-    EXPECT_EQ(ch->color, Color::white);
+    EXPECT_EQ(ch->color(), Color::white);
     shooter->FindRocketTarget();
     EXPECT_EQ(shooter->targetToLock.get(), tv->transform());
     EXPECT_EQ(shooter->tarLockCounter, 1);

@@ -92,7 +92,7 @@ void Build(int mapId) {
 
     GameObject* canvas = DefaultControls::CreateCanvas("Picture Canvas", {1280.f, 720.f});
     Image* img = DefaultControls::CreateImage(canvas, "Picture", Color::white);
-    img->sprite = MapPictures::For(mapId);
+    img->SetSprite(MapPictures::For(mapId));
     DefaultControls::Place(img->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {700.f, 700.f});
     img->gameObject()->SetActive(false);
     cam->GetComponent<Tour>()->picture = img->gameObject();

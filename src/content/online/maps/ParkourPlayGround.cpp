@@ -698,8 +698,8 @@ void DressMinimap(GameObject* picture) {
     for (int i = picture->transform()->childCount() - 1; i >= 0; --i) {
         Object::Destroy(picture->transform()->GetChild(i)->gameObject());
     }
-    image->sprite = Sprite::FromTexture(MinimapTexture());
-    image->color = Color::white;
+    image->SetSprite(Sprite::FromTexture(MinimapTexture()));
+    image->SetColor(Color::white);
     rect->SetAnchoredPosition(Vector2(kCentre.x, kCentre.z) * kMinimapScale);
     rect->SetSizeDelta(Vector2(kPictureMetres, kPictureMetres) * kMinimapScale);
 }

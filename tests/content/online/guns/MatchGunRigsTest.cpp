@@ -222,7 +222,7 @@ TEST_P(RigTable, hasItsPictureAndTheBodyHoldsTheSameGun) {
     const auto icons = MatchGunRigs::Icons();
     ASSERT_EQ(icons.size(), 15u);
     ASSERT_TRUE(icons[static_cast<std::size_t>(c.id)]);
-    ASSERT_TRUE(icons[static_cast<std::size_t>(c.id)]->texture);
+    ASSERT_TRUE(icons[static_cast<std::size_t>(c.id)]->texture());
     GameObject* hand = GameObject::Create("Hand");
     Transform* model = MatchGunRigs::BodyModel(hand->transform(), c.id);
     ASSERT_TRUE(model);
@@ -274,7 +274,7 @@ TEST_F(MatchGunRigsTest, everyPictureHasItsOwnOutline) {
     const auto icons = MatchGunRigs::Icons();
     std::vector<std::vector<bool>> masks;
     for (const auto& icon : icons) {
-        const Texture2D& t = *icon->texture;
+        const Texture2D& t = *icon->texture();
         std::vector<bool> m;
         int covered = 0;
         for (int y = 0; y < t.height(); y += 2) {
@@ -405,9 +405,9 @@ TEST_F(EngineFixture, theMatchHudShowsEachGunsOwnPictureById) {
     ASSERT_EQ(ui->gunLogos.size(), icons.size());
     for (std::size_t id = 0; id < icons.size(); ++id) EXPECT_EQ(ui->gunLogos[id], icons[id]) << id;
     ui->InitMyInventory(13, 10, 40, 9, 6, 30, 14, 1);
-    EXPECT_EQ(ui->pGun->sprite, icons[13]);
-    EXPECT_EQ(ui->sGun->sprite, icons[9]);
-    EXPECT_EQ(ui->gGun->sprite, icons[14]);
+    EXPECT_EQ(ui->pGun->sprite(), icons[13]);
+    EXPECT_EQ(ui->sGun->sprite(), icons[9]);
+    EXPECT_EQ(ui->gGun->sprite(), icons[14]);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_P(MapLayout, theMinimapPictureIsDrawnAtTheHudsScale) {
         RectTransform* rect = go->AddComponent<RectTransform>();
         Image* image = go->AddComponent<Image>();
         ParkourPlayGround::DressMinimap(go);
-        ASSERT_TRUE(image->sprite && image->sprite->texture);
+        ASSERT_TRUE(image->sprite() && image->sprite()->texture());
         const Vector3 middle = MatchWorld::MapCentre(Id());
         EXPECT_NEAR(rect->anchoredPosition().x, middle.x * 1.285f, 0.01f);
         EXPECT_NEAR(rect->anchoredPosition().y, middle.z * 1.285f, 0.01f);
@@ -307,7 +307,7 @@ TEST_P(MapLayout, theMinimapPictureIsDrawnAtTheHudsScale) {
     }
     std::shared_ptr<Sprite> picture = MapPictures::For(Id());
     ASSERT_TRUE(picture);
-    const Texture2D* t = picture->texture.get();
+    const Texture2D* t = picture->texture().get();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width(), MapPictures::kPixels);
     // 1.285 units a metre over the HUD's 600-unit map: the picture covers 467 m.

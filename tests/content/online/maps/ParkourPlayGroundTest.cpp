@@ -287,8 +287,8 @@ TEST_P(ParkourPicture, underTheMinimapsMiddleLiesWhatThePlayerStandsOn) {
     RectTransform* rect = picture->AddComponent<RectTransform>();
     Image* image = picture->AddComponent<Image>();
     ParkourPlayGround::DressMinimap(picture);
-    ASSERT_TRUE(image->sprite && image->sprite->texture);
-    const Texture2D& tex = *image->sprite->texture;
+    ASSERT_TRUE(image->sprite() && image->sprite()->texture());
+    const Texture2D& tex = *image->sprite()->texture();
     // The HUD moves the map group by (x, z) × −1.285 (no offset on this map): the group's
     // point (x, z) × 1.285 comes under the window's middle.
     const Vector3 world = ParkourPlayGround::kCentre + GetParam().local;

@@ -30,7 +30,7 @@ public:
             g.childForceExpandHeight = false;
         });
         label = MakeRect("label", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, panel)->AddComponent<Text>(
-            [](Text& t) { t.text = "one line"; });
+            [](Text& t) { t.SetText("one line"); });
         sized = Element("sized", 40);
         hidden = Element("hidden", 40)->gameObject();
         hidden->SetActive(false);
@@ -76,8 +76,8 @@ struct InputCase {
 };
 
 const InputCase kInputs[] = {
-    {"labelTextWritten", [](CanvasLayouts& f) { f.label->text = "one line\nand a second\nand a third"; }},
-    {"labelFontSizeWritten", [](CanvasLayouts& f) { f.label->fontSize = 40; }},
+    {"labelTextWritten", [](CanvasLayouts& f) { f.label->SetText("one line\nand a second\nand a third"); }},
+    {"labelFontSizeWritten", [](CanvasLayouts& f) { f.label->SetFontSize(40); }},
     {"elementSizeWritten", [](CanvasLayouts& f) { f.sized->preferredHeightValue = 90; }},
     {"elementSwitchedOff", [](CanvasLayouts& f) { f.sized->SetEnabled(false); }},
     {"groupSpacingWritten", [](CanvasLayouts& f) { f.group->spacing = 25; }},

@@ -82,8 +82,8 @@ public:
     Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
         GameObject* go = MakeRect("text", {.5f, .5f}, {.5f, .5f}, {}, size);
         return go->AddComponent<Text>([&](Text& t) {
-            t.text = s;
-            t.fontSize = fontSize;
+            t.SetText(s);
+            t.SetFontSize(fontSize);
         });
     }
 };
@@ -103,21 +103,21 @@ TEST_F(Texts, aChangedStringColourOrSizeIsLaidOutAgain) {
     Text* t = MakeText("$100", {400, 100});
     const float narrow = t->preferredWidth();
     EXPECT_EQ(t->Generate().glyphs.size(), 4u);
-    t->text = "$12,450";
+    t->SetText("$12,450");
     EXPECT_EQ(t->Generate().glyphs.size(), 7u);
     EXPECT_GT(t->preferredWidth(), narrow);
     t->color = Color::red;
     EXPECT_EQ(t->Generate().glyphs.front().color, Color::red);
     const float before = t->preferredHeight();
-    t->fontSize = 40;
+    t->SetFontSize(40);
     EXPECT_GT(t->preferredHeight(), before * 1.5f);
 }
 
 TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
     Text* t = MakeText("Go", {300, 100});
-    t->alignment = TextAnchor::UpperLeft;
+    t->SetAlignment(TextAnchor::UpperLeft);
     const auto left = t->Generate();
-    t->alignment = TextAnchor::LowerRight;
+    t->SetAlignment(TextAnchor::LowerRight);
     const auto right = t->Generate();
     const float width = t->preferredWidth();
     EXPECT_FLOAT_EQ(left.glyphs[0].pen.x, 0.f);
@@ -129,23 +129,23 @@ TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
 TEST_F(Texts, truncationDropsLinesThatDoNotFitAndOverflowKeepsThem) {
     Text* t = MakeText("one\ntwo\nthree\nfour", {200, 50});
     EXPECT_EQ(t->Generate().lineCount, 2);
-    t->verticalOverflow = VerticalWrapMode::Overflow;
+    t->SetVerticalOverflow(VerticalWrapMode::Overflow);
     EXPECT_EQ(t->Generate().lineCount, 4);
 }
 
 TEST_F(Texts, bestFitPicksTheLargestSizeThatFits) {
     Text* t = MakeText("Speed 120 kmh", {150, 40});
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 8;
-    t->resizeTextMaxSize = 60;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->SetResizeTextForBestFit(true);
+    t->SetResizeTextMinSize(8);
+    t->SetResizeTextMaxSize(60);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     const int chosen = t->Generate().fontSizeUsed;
     EXPECT_GT(chosen, 8);
     EXPECT_LT(chosen, 60);
-    t->resizeTextForBestFit = false;
-    t->fontSize = chosen;
+    t->SetResizeTextForBestFit(false);
+    t->SetFontSize(chosen);
     EXPECT_LE(t->preferredWidth(), 150.5f);
-    t->fontSize = chosen + 1;
+    t->SetFontSize(chosen + 1);
     EXPECT_TRUE(t->preferredWidth() > 150.5f || t->preferredHeight() > 40.5f)
         << "one size up no longer fits";
 }
@@ -188,16 +188,16 @@ void FillAtlasUntilItStartsOver() {
 
 const KeptTextChange kKeptTextChanges[] = {
     {"nothing", [](Text&) {}},
-    {"sameStringWrittenAgain", [](Text& t) { t.text = std::string("CASH 120"); }},
-    {"stringChanged", [](Text& t) { t.text = "CASH 9120"; }},
+    {"sameStringWrittenAgain", [](Text& t) { t.SetText(std::string("CASH 120")); }},
+    {"stringChanged", [](Text& t) { t.SetText("CASH 9120"); }},
     {"colourChanged", [](Text& t) { t.color = Color(1, 0.5f, 0, 1); }},
     {"fadedOut", [](Text& t) { t.color.a = 0.25f; }},
     {"resized", [](Text& t) { t.rectTransform()->SetSizeDelta({90, 60}); }},
     {"pivotMoved", [](Text& t) { t.rectTransform()->SetPivot({0.f, 1.f}); }},
     {"canvasScaled", [](Text& t) { t.canvas()->scaleFactor = 1.5f; }},
-    {"fontSize", [](Text& t) { t.fontSize = 27; }},
-    {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
-    {"italicMarkup", [](Text& t) { t.text = "CASH <i>120</i>"; }},
+    {"fontSize", [](Text& t) { t.SetFontSize(27); }},
+    {"alignment", [](Text& t) { t.SetAlignment(TextAnchor::LowerRight); }},
+    {"italicMarkup", [](Text& t) { t.SetText("CASH <i>120</i>"); }},
     {"atlasStartedOver", [](Text&) { FillAtlasUntilItStartsOver(); }, true},
 };
 

@@ -175,7 +175,38 @@ struct KeptTextChange {
     const char* name;
     void (*change)(Text& t);
     bool shared = false;  // changes what every label draws from: the fresh one sees it already
+    void (*setUp)(Text& t) = nullptr;  // made to both labels first, where the change needs it
 };
+
+// Set-ups that let each of the settings show.
+void TwoLines(Text& t) {
+    t.SetText("CASH 120\nBANK 40");
+    t.SetVerticalOverflow(VerticalWrapMode::Overflow);  // the box holds one line
+}
+void Marked(Text& t) { t.SetText("CASH <b>120</b>"); }
+void TooLongForTheBox(Text& t) { t.SetText("CASH 120 IN THE BANK AND 40 IN HAND"); }
+void Fitted(Text& t) { t.SetResizeTextForBestFit(true); }
+void FittedTooLong(Text& t) {
+    TooLongForTheBox(t);
+    t.SetResizeTextForBestFit(true);
+    t.SetResizeTextMinSize(18);
+}
+
+// Every setting written with the value it already holds.
+void SameSettingsWrittenAgain(Text& t) {
+    t.SetText(std::string(t.text()));
+    t.SetFont(t.font());
+    t.SetFontSize(t.fontSize());
+    t.SetFontStyle(t.fontStyle());
+    t.SetLineSpacing(t.lineSpacing());
+    t.SetSupportRichText(t.supportRichText());
+    t.SetAlignment(t.alignment());
+    t.SetHorizontalOverflow(t.horizontalOverflow());
+    t.SetVerticalOverflow(t.verticalOverflow());
+    t.SetResizeTextForBestFit(t.resizeTextForBestFit());
+    t.SetResizeTextMinSize(t.resizeTextMinSize());
+    t.SetResizeTextMaxSize(t.resizeTextMaxSize());
+}
 
 void FillAtlasUntilItStartsOver() {
     GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -198,6 +229,18 @@ const KeptTextChange kKeptTextChanges[] = {
     {"fontSize", [](Text& t) { t.SetFontSize(27); }},
     {"alignment", [](Text& t) { t.SetAlignment(TextAnchor::LowerRight); }},
     {"italicMarkup", [](Text& t) { t.SetText("CASH <i>120</i>"); }},
+    {"sameSettingsWrittenAgain", SameSettingsWrittenAgain},
+    {"fontStyle", [](Text& t) { t.SetFontStyle(FontStyle::Italic); }},
+    {"font", [](Text& t) { t.SetFont(Font::Default(true)); }},
+    {"lineSpacing", [](Text& t) { t.SetLineSpacing(1.6f); }, false, TwoLines},
+    {"richTextOff", [](Text& t) { t.SetSupportRichText(false); }, false, Marked},
+    {"horizontalOverflow", [](Text& t) { t.SetHorizontalOverflow(HorizontalWrapMode::Overflow); }, false,
+     TooLongForTheBox},
+    {"verticalOverflow", [](Text& t) { t.SetVerticalOverflow(VerticalWrapMode::Overflow); }, false,
+     TooLongForTheBox},
+    {"bestFit", [](Text& t) { t.SetResizeTextForBestFit(true); }},
+    {"bestFitMaxSize", [](Text& t) { t.SetResizeTextMaxSize(24); }, false, Fitted},
+    {"bestFitMinSize", [](Text& t) { t.SetResizeTextMinSize(12); }, false, FittedTooLong},
     {"atlasStartedOver", [](Text&) { FillAtlasUntilItStartsOver(); }, true},
 };
 
@@ -210,14 +253,20 @@ bool SameVertices(const UIMesh& a, const UIMesh& b) {
 
 TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
     Text* kept = MakeText("CASH 120", {200, 40});
+    if (GetParam().setUp) GetParam().setUp(*kept);
     UIMesh before, got, again, want;
     kept->PopulateMesh(before);
     kept->PopulateMesh(before);  // the second from what was kept
     const std::uint64_t keptVersion = kept->KeptMeshVersion();
     EXPECT_NE(keptVersion, 0u);
+    const std::uint64_t labelVersion = kept->labelVersion();
     GetParam().change(*kept);
     const std::string name = GetParam().name;
-    const bool same = name == "nothing" || name == "sameStringWrittenAgain";
+    const bool same = name == "nothing" || name == "sameStringWrittenAgain" || name == "sameSettingsWrittenAgain";
+    // A HUD writes the same values frame after frame: that must leave the label standing.
+    if (same) {
+        EXPECT_EQ(kept->labelVersion(), labelVersion);
+    }
     // The renderer skips asking for the mesh while this number stays: it must move with
     // every change that changes the quads.
     EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
@@ -228,6 +277,7 @@ TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
     EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
 
     Text* fresh = MakeText("CASH 120", {200, 40});
+    if (GetParam().setUp) GetParam().setUp(*fresh);
     if (!GetParam().shared) GetParam().change(*fresh);
     fresh->PopulateMesh(want);
     ASSERT_FALSE(want.empty());

@@ -98,7 +98,8 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    if (!Reuse(heightKey_, KeyNow(rectTransform()->rect()))) height_ = TextGenerator::PreferredHeight(text_, Settings());
+    if (!Reuse(heightKey_, KeyNow(rectTransform()->rect())))
+        height_ = TextGenerator::PreferredHeight(text_, Settings());
     return height_;
 }
 

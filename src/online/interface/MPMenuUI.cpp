@@ -217,7 +217,8 @@ void MPMenuUI::TryReconnecting() {
 
 void MPMenuUI::AnimateConnectingText() {
     dots += 1;
-    if (Text* t = connectingTxt.get()) t->SetText("Connecting To Server" + std::string(static_cast<std::size_t>(dots), '.'));
+    if (Text* t = connectingTxt.get())
+        t->SetText("Connecting To Server" + std::string(static_cast<std::size_t>(dots), '.'));
     if (dots == 3) dots = 0;
 }
 

@@ -79,7 +79,8 @@ void QuoteMaker::BuildWordButtons() {
         copy->SetName(words->allWords[id].word);
         copy->SetActive(true);
         if (copy->transform()->childCount() > 0) {
-            if (Text* t = copy->transform()->GetChild(0)->gameObject()->GetComponent<Text>()) t->SetText(words->allWords[id].word);
+            if (Text* t = copy->transform()->GetChild(0)->gameObject()->GetComponent<Text>())
+                t->SetText(words->allWords[id].word);
         }
         if (Button* b = copy->GetComponent<Button>()) b->onClick.AddPersistentListener(this, "SetWord", static_cast<int>(id));
     }

@@ -106,7 +106,8 @@ void WinnerManager::ShowWinner(const NetPlayer& player) {
         return;
     }
     if (mode != LumoManager::kTeamDeathMatch) return;
-    if (Text* title = winnerName.get()) title->SetText(WeWon() ? "GG Victory" : "Mission Failed! We'll get'em next time!");
+    if (Text* title = winnerName.get())
+        title->SetText(WeWon() ? "GG Victory" : "Mission Failed! We'll get'em next time!");
     const MPGameManager* gm = MPGameManager::Instance();
     // A draw shows team 2.
     const std::uint8_t team = gm && gm->score_team_1 > gm->score_team_2 ? 1 : 2;

@@ -254,7 +254,9 @@ TEST_F(HudScreensScene, gameOverLeavesThePlayControlsInertUntilItGoes) {
     EXPECT_NEAR(Alpha(HudPaths::kFootControls), 0.f, 1e-3f) << "the controls fade out under it";
     EXPECT_FALSE(Part(HudPaths::kFootControls)->GetComponent<CanvasGroup>()->blocksRaycasts);
     EXPECT_NEAR(Alpha(HudPaths::kCrosshairs), 0.f, 1e-3f);
-    EXPECT_NE(std::set<std::string>(ui->gameOverMsgs.begin(), ui->gameOverMsgs.end()).count(ui->gameOverTxt->text()), 0u);
+    EXPECT_NE(std::set<std::string>(ui->gameOverMsgs.begin(), ui->gameOverMsgs.end())
+                  .count(ui->gameOverTxt->text()),
+              0u);
 
     InputFeed::PointerDown(0, fire);
     InputFeed::PointerDown(1, jump);

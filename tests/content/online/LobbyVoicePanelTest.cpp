@@ -80,7 +80,8 @@ TEST_F(LobbyVoicePanelTest, aFirstVisitShowsItsLabelsAndTheSliderAtOne) {
     QuoteMaker* maker = Object::FindObjectOfType<QuoteMaker>();
     ASSERT_NE(maker, nullptr);
     for (int slot = 0; slot < 3; ++slot) {
-        EXPECT_EQ(maker->wordButtons[static_cast<std::size_t>(slot)]->text(), WordOf(QuoteMaker::kLabelDefaults[static_cast<std::size_t>(slot)]));
+        EXPECT_EQ(maker->wordButtons[static_cast<std::size_t>(slot)]->text(),
+                  WordOf(QuoteMaker::kLabelDefaults[static_cast<std::size_t>(slot)]));
     }
     EXPECT_EQ(list->myQuote, QuoteList::kDefaultQuote);
     const Slider* s = maker->pitchSlider.get();

@@ -319,7 +319,8 @@ TEST_F(MatchHudFeed, theActionTextTakesABrightRandomColour) {
     EXPECT_EQ(ui->actionText->text(), "HeadShot");
     for (int i = 0; i < 20; ++i) {
         ui->ShowActionMessage(false);
-        EXPECT_NE(std::find(ui->actionMsgs.begin(), ui->actionMsgs.end(), ui->actionText->text()), ui->actionMsgs.end());
+        EXPECT_NE(std::find(ui->actionMsgs.begin(), ui->actionMsgs.end(), ui->actionText->text()),
+                  ui->actionMsgs.end());
     }
 }
 

@@ -69,8 +69,10 @@ protected:
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 6.f));
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 1.5f));
         Step(2, kDt);
-        ASSERT_FALSE(ui->dialogues.empty()) << "his talk opened; wanted " << gm->wantedLevel << ", message "
-                                             << ui->taskCompleteTxt->text() << ", giver shown " << giver->gameObject()->activeInHierarchy();
+        ASSERT_FALSE(ui->dialogues.empty())
+            << "his talk opened; wanted " << gm->wantedLevel << ", message "
+            << ui->taskCompleteTxt->text() << ", giver shown "
+            << giver->gameObject()->activeInHierarchy();
         for (int i = 0; i < 20 && !race->CDAnim->activeSelf(); ++i) {
             ui->NextDialouge();
             Step(1, kDt);

@@ -36,7 +36,7 @@ constexpr float kExitDelay = 2.f;          // from the last counted basket to th
 constexpr float kCanvasHeight = 8.285f;    // world-space canvas, in its own units
 
 void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 // A finger on one of the game's buttons is not a swipe.

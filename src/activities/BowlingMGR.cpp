@@ -39,7 +39,7 @@ constexpr float kBarWidth = 10.f;
 constexpr int kHappyAbove = 7;           // pins down for the happy reaction
 
 void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 void Show(const Ref<GameObject>& go, bool on) {

@@ -75,7 +75,7 @@ void FootBallManager::OnTriggerEnter(Collider& other) {
     // The ends are told apart by the ball's side of the pitch's middle.
     if (b->transform()->localPosition().z > 0.f) ++redScore;
     else ++blueScore;
-    if (Text* t = scoreTxt.get()) t->text = ScoreLine();
+    if (Text* t = scoreTxt.get()) t->SetText(ScoreLine());
     IsPlaying = false;
     if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->jingle);
     Invoke("ResetGame", kResetDelay);

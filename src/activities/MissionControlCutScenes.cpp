@@ -111,7 +111,7 @@ void MissionControl::EndCutScene() {
         SetActive(CutScene1, false);
         if (ui) {
             if (Text* goal = ui->missionText.get(); goal && currGoal >= 0 && currGoal < static_cast<int>(missionGoals.size())) {
-                goal->text = missionGoals[static_cast<std::size_t>(currGoal)];
+                goal->SetText(missionGoals[static_cast<std::size_t>(currGoal)]);
             }
             ui->ShowMissionStatus(true);
         }
@@ -166,7 +166,7 @@ void MissionControl::PoliceDefeated() {
     UIManager* ui = UIManager::Instance();
     if (ui) {
         if (Text* goal = ui->missionText.get(); goal && currGoal < static_cast<int>(missionGoals.size())) {
-            goal->text = missionGoals[static_cast<std::size_t>(currGoal)];
+            goal->SetText(missionGoals[static_cast<std::size_t>(currGoal)]);
         }
         ui->ShowMissionStatus(true);
     }

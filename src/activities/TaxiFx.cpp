@@ -64,7 +64,7 @@ int StopCountdown() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return 0;
     ui->CancelInvoke("UpdateRiderTimer");
-    if (Text* t = ui->riderTimerTxt.get()) t->text.clear();
+    if (Text* t = ui->riderTimerTxt.get()) t->SetText("");
     return ui->riderTimer > 0 ? ui->riderTimer : 0;
 }
 

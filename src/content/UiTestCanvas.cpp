@@ -272,7 +272,7 @@ void ZoomSlider(GameObject* hud) {
     slider->onValueChanged.AddListener([value = Ref<Text>(value)](float v) {
         if (Text* t = value.get()) {
             const int tenths = static_cast<int>(std::lround(v * 10.f));
-            t->text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "x";
+            t->SetText(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "x");
         }
     });
 }

@@ -21,5 +21,5 @@ void BuildConsole::OnDisable() {
 void BuildConsole::HandleLog(const std::string& logString, const std::string& stackTrace, LogType) {
     output = logString;
     stack = stackTrace;
-    if (Text* t = errotxt.get()) t->text = output + "\n" + stack;
+    if (Text* t = errotxt.get()) t->SetText(output + "\n" + stack);
 }

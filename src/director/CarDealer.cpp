@@ -76,7 +76,7 @@ void CarDealer::ShowDeal() {
 
     const VehicleParent* vp = car->GetComponent<VehicleParent>();
     currentOffer = vp ? Random::Range(vp->minValue, vp->maxValue) : 0;
-    if (Text* t = offerText.get()) t->text = "SELL FOR: " + std::to_string(currentOffer) + " $";
+    if (Text* t = offerText.get()) t->SetText("SELL FOR: " + std::to_string(currentOffer) + " $");
 
     if (UIManager* ui = UIManager::Instance()) ui->ShowFpsUI(false);
     if (GameObject* body = PlayerBody()) body->SetActive(false);

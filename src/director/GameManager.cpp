@@ -280,7 +280,8 @@ void GameManager::StepSwitchFlight(float dt) {
         if (story && story->currGoal == kStoryGoalBeforeSwitch) {
             story->currGoal = 10;
             UIManager* hud = Hud();
-            if (hud && hud->missionText && story->missionGoals.size() > 10) hud->missionText->text = story->missionGoals[10];
+            if (hud && hud->missionText && story->missionGoals.size() > 10)
+                hud->missionText->SetText(story->missionGoals[10]);
             if (!story->missions.empty() && story->missions[0]) story->missions[0]->gameObject()->SetActive(false);
             StartCoroutine(&GameManager::SetWantedLevel_Max);
             Debug::Log("YESSS ");

@@ -110,7 +110,7 @@ void GameManager::CancelEscape() {
     if (UIManager* hud = Hud()) {
         hud->UpdateWantedText(wantedLevel, 1.f);
         hud->Flash();
-        if (Text* status = hud->policeStatusTxt.get()) status->text = kSearching;
+        if (Text* status = hud->policeStatusTxt.get()) status->SetText(kSearching);
     }
 }
 

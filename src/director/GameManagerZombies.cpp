@@ -38,7 +38,7 @@ void ShowTimer(bool show) {
 }
 
 void SetTimer(int seconds) {
-    if (Text* t = TimerText()) t->text = std::to_string(seconds);
+    if (Text* t = TimerText()) t->SetText(std::to_string(seconds));
 }
 
 void PlayBankClip(std::shared_ptr<AudioClip> AudioManager::*clip) {

@@ -131,7 +131,7 @@ void Inventory::InitializaRealGuns() {
 
 void Inventory::MarkSold(int index) {
     if (Text* label = At(gunText, index)) {
-        label->text = "SOLD";
+        label->SetText("SOLD");
         label->SetColor(soldColor);
     }
 }

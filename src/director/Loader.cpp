@@ -76,7 +76,7 @@ void Loader::StartLoading(int index, int delay) {
     const bool afterDeath = index == ProgressManager::kWorldScene && pm && pm->deaths > 0;
     const std::vector<std::string>& pool = afterDeath ? restartTips : tips;
     if (Text* t = tipTxt.get(); t && !pool.empty()) {
-        t->text = pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
+        t->SetText(pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))]);
     }
 }
 

@@ -218,8 +218,8 @@ void MenuUI::Play(int characterId) {
         // The joke button reads out "BINOD IS CHAD" one word a press, then stays.
         Text* t = binod.get();
         if (!t) return;
-        if (t->text == "BINOD") t->text = "IS";
-        else if (t->text == "IS") t->text = "CHAD";
+        if (t->text() == "BINOD") t->SetText("IS");
+        else if (t->text() == "IS") t->SetText("CHAD");
         return;
     }
     ProgressManager* pm = ProgressManager::Instance();
@@ -447,7 +447,7 @@ void MenuUI::ConnectToLumo() {
 
     if (!admitted) {
         SetShown(updateWindow, true);
-        if (Text* t = UpdateText()) t->text = kUpdateText;
+        if (Text* t = UpdateText()) t->SetText(kUpdateText);
         return;
     }
     LumoManager* lumo = LumoManager::Instance();
@@ -486,20 +486,20 @@ void MenuUI::ShowConnectionProgress() {
 
 void MenuUI::AnimateConnectingText() {
     dots += 1;
-    if (Text* t = connectingTxt.get()) t->text = kConnectingText + std::string(static_cast<std::size_t>(dots), '.');
+    if (Text* t = connectingTxt.get()) t->SetText(kConnectingText + std::string(static_cast<std::size_t>(dots), '.'));
     if (dots >= kMaxDots) dots = 0;
 }
 
 void MenuUI::FailedToConnect() {
     Debug::Log("hmmmmmmmm");
     CancelInvoke(&MenuUI::AnimateConnectingText);
-    if (Text* t = connectingTxt.get()) t->text = kFailedText;
+    if (Text* t = connectingTxt.get()) t->SetText(kFailedText);
     Invoke(&MenuUI::HideConnectionWindow, kFailureShown);
 }
 
 void MenuUI::HideConnectionWindow() {
     SetShown(connectionWindow, false);
-    if (Text* t = connectingTxt.get()) t->text = kConnectingText;
+    if (Text* t = connectingTxt.get()) t->SetText(kConnectingText);
 }
 
 // ---- camera drift ------------------------------------------------------------------------

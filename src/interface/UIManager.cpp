@@ -50,7 +50,7 @@ constexpr float kStuntNameStays = 2.f;  // seconds a stunt name stays after its 
 
 template <class T>
 void SetText(const Ref<T>& t, const std::string& s) {
-    if (T* text = t.get()) text->text = s;
+    if (T* text = t.get()) text->SetText(s);
 }
 
 }  // namespace
@@ -331,7 +331,7 @@ void UIManager::ShowMessage(const std::string& msg) {
 void UIManager::ShowOtherMessage(const std::string& s) {
     if (Text* t = actionText.get()) {
         t->SetColor(Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f));
-        t->text = s;
+        t->SetText(s);
     }
     if (Animator* a = anim.get()) a->SetTrigger("AT");
 }

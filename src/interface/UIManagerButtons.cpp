@@ -241,7 +241,7 @@ void UIManager::ShowMobile(bool show) {
     if (!show) DigitalButtonSound();
     // The phone's clock is the HUD's: right at once, not a frame late.
     if (const FxManager* fx = FxManager::Instance()) {
-        if (Text* clock = dateTxt.get()) clock->text = ClockText(fx->MyTime);
+        if (Text* clock = dateTxt.get()) clock->SetText(ClockText(fx->MyTime));
     }
 }
 

@@ -83,7 +83,7 @@ void UIManager::GameOver(bool show) {
     if (Animator* a = anim.get()) a->SetBool("GameOver", show);
     if (show && !gameOverMsgs.empty()) {
         if (Text* t = gameOverTxt.get()) {
-            t->text = gameOverMsgs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(gameOverMsgs.size())))];
+            t->SetText(gameOverMsgs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(gameOverMsgs.size())))]);
         }
     }
 }
@@ -193,7 +193,7 @@ void UIManager::ChangeVrelUI(int vrelID) {
         otherChars.resize(2);
         for (int i = 0; i < 2; ++i) otherChars[i] = charButtons[kOtherHeroes[vrelID][i]];
     }
-    if (Text* t = policeStatusTxt.get()) t->text = HeroName();
+    if (Text* t = policeStatusTxt.get()) t->SetText(HeroName());
 }
 
 void UIManager::DisableOtherChars() {
@@ -204,7 +204,7 @@ void UIManager::DisableOtherChars() {
 
 void UIManager::ShowVrelName() {
     if (!ProgressManager::Instance()) return;
-    if (Text* t = policeStatusTxt.get()) t->text = HeroName();
+    if (Text* t = policeStatusTxt.get()) t->SetText(HeroName());
 }
 
 void UIManager::EnableRichieButton() {
@@ -228,7 +228,7 @@ void UIManager::ActivateStuntMode() {
     Text* score = stuntScoreText.get();
     if (gm->ActivateStunts()) {
         if (button) button->SetSprite(stuntOn);
-        if (score) score->text = "Score: 0";
+        if (score) score->SetText("Score: 0");
         // The first time ever, the stunt help explains the mode with the game held still.
         if (PlayerPrefs::GetInt(MyPlayerPrefs::FirstStunt, 1) == 1) {
             Show(stuntHelp, true);
@@ -237,6 +237,6 @@ void UIManager::ActivateStuntMode() {
         }
     } else {
         if (button) button->SetSprite(stuntOff);
-        if (score) score->text = "";
+        if (score) score->SetText("");
     }
 }

@@ -43,7 +43,7 @@ Animator* GiverAnimator() {
 }
 
 void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 std::string Seconds(int s) { return std::to_string(s) + "s"; }

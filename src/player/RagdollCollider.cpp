@@ -66,7 +66,8 @@ void RagdollCollider::PayReward(int w, Vector3 point) {
         }
         const Transform* t = label->transform();
         if (t->childCount() > 0 && t->GetChild(0)->childCount() > 0) {
-            if (Text* text = t->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()) text->text = std::to_string(reward);
+            if (Text* text = t->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>())
+                text->SetText(std::to_string(reward));
         }
     }
     if (Bank* bank = Bank::Instance()) bank->CollectMoney(reward);

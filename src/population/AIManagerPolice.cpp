@@ -303,7 +303,7 @@ void AIManager::UpdateEscapeTimer(int wantedLvl) {
 
 void AIManager::SetStatus(const char* text) const {
     UIManager* ui = UIManager::Instance();
-    if (Text* t = ui ? ui->policeStatusTxt.get() : nullptr) t->text = text;
+    if (Text* t = ui ? ui->policeStatusTxt.get() : nullptr) t->SetText(text);
 }
 
 void AIManager::ShowArrestMeter(bool show) const {

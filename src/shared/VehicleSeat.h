@@ -50,7 +50,7 @@ inline void SetActive(const Ref<GameObject>& go, bool active) {
 }
 
 inline void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 // `side` metres out on the vehicle's left, a step up on low ground.

@@ -12,7 +12,7 @@ void PerformanceStats::Update() {
     timer += Time::unscaledDeltaTime();
     if (timer + 1e-5f < kPeriod) return;
     timer -= kPeriod;
-    if (Text* t = fpsText.get()) t->text = "FPS: " + std::to_string(frames);
+    if (Text* t = fpsText.get()) t->SetText("FPS: " + std::to_string(frames));
     frames = 0;
 }
 

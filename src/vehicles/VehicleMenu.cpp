@@ -172,18 +172,18 @@ void VehicleMenu::Update() {
 void VehicleMenu::ShowReadouts() {
     const VehicleParent* v = vp_.get();
     if (!v) return;
-    if (Text* t = speedText.get()) t->text = SpeedText(v->velMag);
-    if (Text* t = gearText.get()) t->text = GearText(trans_.get());
+    if (Text* t = speedText.get()) t->SetText(SpeedText(v->velMag));
+    if (Text* t = gearText.get()) t->SetText(GearText(trans_.get()));
     if (const Motor* m = motor_.get()) {
         if (Image* i = rpmMeter.get()) i->SetFillAmount(Mathf::Clamp01(m->targetPitch));
         if (Image* i = boostMeter.get()) i->SetFillAmount(m->maxBoost > 0.f ? Mathf::Clamp01(m->boost / m->maxBoost) : 0.f);
     }
     if (Text* t = stuntText.get()) {
         const StuntDetect* s = stunt_.get();
-        t->text = ScoreText(s ? s->score : 0.f);
+        t->SetText(ScoreText(s ? s->score : 0.f));
     }
     if (Text* t = propertySetterText.get()) {
         const PropertyToggleSetter* s = setter_.get();
-        t->text = SteeringText(s ? s->currentPreset : 0);
+        t->SetText(SteeringText(s ? s->currentPreset : 0));
     }
 }

@@ -151,7 +151,7 @@ TEST_F(Court, noBasketInFiftySecondsPaysNothingThenEndsAndLeaves) {
     RunToClock(0);
     EXPECT_FALSE(game->gameOn);
     EXPECT_FALSE(game->CanThrow);
-    EXPECT_EQ(game->countTxt->text, "0s");
+    EXPECT_EQ(game->countTxt->text(), "0s");
     EXPECT_EQ(bank->MyMoney, money);
     RunSeconds(1.96f);
     EXPECT_FALSE(Fired("GameEnd")) << "not before 2 s";
@@ -172,8 +172,8 @@ TEST_F(Court, aBasketWithOneSecondLeftGivesFourAndPopsTheClock) {
     RunToClock(1);
     Basket();
     EXPECT_EQ(game->timer, 4);
-    EXPECT_EQ(game->countTxt->text, "4s");
-    EXPECT_EQ(game->scoreTxt->text, "1");
+    EXPECT_EQ(game->countTxt->text(), "4s");
+    EXPECT_EQ(game->scoreTxt->text(), "1");
     Transform* holder = game->countTxt->transform()->parent();
     EXPECT_FLOAT_EQ(holder->localScale().x, 1.25f);
     RunSeconds(0.22f);
@@ -195,9 +195,9 @@ TEST_F(Court, sevenBasketsPayAtOnceAndTheCountShowsEachStep) {
     const float end = Time::time();
     std::vector<std::pair<float, std::string>> shown;
     for (int i = 0; i < 300; ++i) {
-        const std::string before = game->rewardTxt->text;
+        const std::string before = game->rewardTxt->text();
         Run(1);
-        if (game->rewardTxt->text != before) shown.push_back({Time::time() - end, game->rewardTxt->text});
+        if (game->rewardTxt->text() != before) shown.push_back({Time::time() - end, game->rewardTxt->text()});
     }
     ASSERT_EQ(shown.size(), 7u);
     for (int i = 0; i < 7; ++i) {
@@ -218,7 +218,7 @@ TEST_F(Court, aBasketAfterTheEndScoresNothing) {
     Basket();
     EXPECT_EQ(game->score, 1);
     EXPECT_EQ(game->timer, 0);
-    EXPECT_EQ(game->scoreTxt->text, "1");
+    EXPECT_EQ(game->scoreTxt->text(), "1");
     RunSeconds(6.f);
     EXPECT_EQ(game->reward, 0) << "counted and reset";
     EXPECT_EQ(bank->MyMoney, money + 15);

@@ -157,7 +157,7 @@ protected:
             mgr->pins[static_cast<std::size_t>(i)]->GetComponent<Rigidbody>()->SetIsKinematic(true);
         }
     }
-    const std::string& LaneText() const { return mgr->scoreTxt->text; }
+    const std::string& LaneText() const { return mgr->scoreTxt->text(); }
 
     GameObject* lane = nullptr;
     BowlingMGR* mgr = nullptr;
@@ -384,7 +384,7 @@ TEST_P(Results, payFivePerPinAndReact) {
     EXPECT_EQ(LaneText(), "Pins: " + std::to_string(c.down) + "\nReward : " + std::to_string(c.down * 5) + " $");
     EXPECT_EQ(bank->MyMoney, money + 5 * c.down);
     EXPECT_EQ(bowler->GetInteger("React"), c.react);
-    EXPECT_EQ(ui->actionText->text == "STRIKE!!!", c.strike);
+    EXPECT_EQ(ui->actionText->text() == "STRIKE!!!", c.strike);
     EXPECT_EQ(banner->activeSelf(), c.strike);
     EXPECT_TRUE(camAnim->GetBool("Cheer"));
     EXPECT_LT(Vector3::Distance(bowler->transform()->position(), {0.f, 0.f, -1.f}), 1e-4f) << "back on the spot";

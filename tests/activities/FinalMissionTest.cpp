@@ -193,7 +193,7 @@ TEST_P(Arrival, theSwitchFlightsArrival) {
     EXPECT_EQ(body->transform()->position(), kHome);
     EXPECT_EQ(giver->gameObject()->activeSelf(), c.giverShown);
     if (c.goalAfter == 10) {
-        EXPECT_EQ(ui->missionText->text, "Goal 10");
+        EXPECT_EQ(ui->missionText->text(), "Goal 10");
     }
     Step(Frames(2.5f), kDt);
     EXPECT_EQ(gm->wantedLevel, c.stars);
@@ -235,7 +235,7 @@ TEST_P(ShakeOff, theHouseOpensOnceThePoliceAreGone) {
     EXPECT_EQ(house->activeSelf(), defeated);
     EXPECT_EQ(animator->GetBool("MS"), defeated);
     if (!defeated) return;
-    EXPECT_EQ(ui->missionText->text, "Goal 11");
+    EXPECT_EQ(ui->missionText->text(), "Goal 11");
     EXPECT_TRUE(gm->worldMarker->gameObject()->activeSelf());
     EXPECT_EQ(gm->worldMarker->position(), kHouseAt);
 }
@@ -248,13 +248,13 @@ TEST_F(FinalMission, atGoalElevenTheHeroTapSendsThePlayerHome) {
     story->PoliceDefeated();
     ui->ShowVrelSelection();
     ui->SwitchVrel(0);
-    EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
+    EXPECT_EQ(ui->actionText->text(), "Go To Richie's House!");
     EXPECT_FALSE(gm->IsSwitching);
     // With the selection shut the tap is refused too, rather than opening it.
     ui->showingChars = false;
-    ui->actionText->text = "";
+    ui->actionText->SetText("");
     ui->SwitchVrel(1);
-    EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
+    EXPECT_EQ(ui->actionText->text(), "Go To Richie's House!");
     EXPECT_FALSE(ui->showingChars);
     EXPECT_FALSE(gm->IsSwitching);
 }
@@ -278,7 +278,7 @@ TEST_F(FinalMission, theHouseStartsTheFinaleAndItsEndUnlocksTheSecondHero) {
     EXPECT_NE(PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0), 1) << "not before the end";
     Step(Frames(37.2f), kDt);
     ASSERT_FALSE(Finale());
-    EXPECT_EQ(ui->taskCompleteTxt->text, Mission::kMissionComplete);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), Mission::kMissionComplete);
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Heros, 0), 1);
     EXPECT_EQ(story->currGoal, 12);
     EXPECT_EQ(richieDoor->tag(), "HDoor");

@@ -21,7 +21,7 @@ TEST_F(StoryFixture, threeCollectiblesCountUpThenCompleteTheStep) {
     for (int i = 0; i < 3; ++i) {
         const int shots = OneShots();
         Teleport(kCollectibles[i]);
-        EXPECT_EQ(ui->timerTxt->text, counter[static_cast<std::size_t>(i)]) << "after pickup " << i + 1;
+        EXPECT_EQ(ui->timerTxt->text(), counter[static_cast<std::size_t>(i)]) << "after pickup " << i + 1;
         EXPECT_EQ(OneShots(), shots + (i < 2 ? 1 : 2)) << "the pickup's knock, with the mission sound at the last";
         EXPECT_FALSE(collectibles->transform()->GetChild(i)->gameObject()->activeSelf()) << "the volume goes";
         if (i < 2) { EXPECT_EQ(giver->currDlg, 2); }
@@ -30,7 +30,7 @@ TEST_F(StoryFixture, threeCollectiblesCountUpThenCompleteTheStep) {
     EXPECT_EQ(story->currGoal, 4);
     EXPECT_EQ(giver->currDlg, 3);
     EXPECT_FALSE(collectibles->activeSelf());
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     EXPECT_FALSE(animator->GetBool("MS")) << "the message hides the mission status";
 }
 
@@ -41,7 +41,7 @@ TEST_F(StoryFixture, theBatteryCompletesStepFourAtGoalFive) {
     ASSERT_EQ(story->currGoal, 5);
     Teleport(kBatteryAt);
     EXPECT_EQ(giver->currDlg, 5);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     EXPECT_FALSE(battery->transform()->GetChild(0)->gameObject()->activeSelf());
 }
 
@@ -66,12 +66,12 @@ TEST_P(Pickup, actsByTheGoal) {
     const PickupCase& c = GetParam();
     BuildStory(2);
     story->currGoal = c.goal;
-    ui->taskCompleteTxt->text = "";
+    ui->taskCompleteTxt->SetText("");
     const int shots = OneShots();
     story->PickUP();
     EXPECT_EQ(giver->currDlg, c.step);
     EXPECT_EQ(story->pickedUpCount, c.count);
-    EXPECT_EQ(ui->taskCompleteTxt->text, c.message);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), c.message);
     EXPECT_GE(OneShots(), shots + 1) << "the knock plays at any goal";
 }
 
@@ -126,7 +126,7 @@ TEST_F(StoryGang, aKillBeforeTheAlertIsNotCountedAndTheLastCountedCompletes) {
     EXPECT_EQ(story->aliveGangstas, 0);
     EXPECT_EQ(giver->currDlg, 6);
     EXPECT_EQ(Logged("All Killed"), 1);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     EXPECT_FALSE(sounds->gangMusic->loop);
 
     // A corpse shot again counts nothing.
@@ -265,7 +265,7 @@ TEST_P(IntroEnd, endsOnTheGiverWithTheWaypointOnHim) {
     EXPECT_TRUE(gm->worldMarker->gameObject()->activeSelf());
     EXPECT_EQ(gm->worldMarker->position(), kGiverAt);
     EXPECT_TRUE(animator->GetBool("MS"));
-    EXPECT_EQ(ui->missionText->text, "Goal 0");
+    EXPECT_EQ(ui->missionText->text(), "Goal 0");
     EXPECT_TRUE(animator->GetBool("ShowFps"));
     EXPECT_TRUE(crosshairs->activeSelf());
     ASSERT_TRUE(body->activeSelf());

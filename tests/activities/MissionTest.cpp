@@ -92,7 +92,7 @@ TEST_P(WantedVisit, onlyAsksToLoseThePoliceThenTheNextVisitArms) {
     BuildStory(1);
     gm->wantedLevel = c.stars;
     Visit();
-    EXPECT_EQ(ui->actionText->text, c.message);
+    EXPECT_EQ(ui->actionText->text(), c.message);
     EXPECT_EQ(story->currGoal, 0) << "nothing armed";
     EXPECT_EQ(giver->currDlg, 1);
     EXPECT_FALSE(animator->GetBool("ShowDLG"));
@@ -113,10 +113,10 @@ TEST_F(StoryFixture, aVisitOpensTheStepsTalkInTheDialogueCamera) {
     EXPECT_TRUE(gm->PlayingCutScene);
     EXPECT_EQ(gm->cutSceneTarget.get(), giver->camtarget.get());
     EXPECT_EQ(ui->dialogues, (std::vector<std::string>{Line(5, 0), Line(5, 1)}));
-    EXPECT_EQ(ui->dlgText->text, Line(5, 0));
+    EXPECT_EQ(ui->dlgText->text(), Line(5, 0));
     EXPECT_TRUE(talker->GetBool("Talk1"));
     EXPECT_EQ(ReadTalk(), 2);
-    EXPECT_EQ(ui->missionText->text, "Goal 6");
+    EXPECT_EQ(ui->missionText->text(), "Goal 6");
     EXPECT_TRUE(animator->GetBool("MS"));
     EXPECT_FALSE(gm->PlayingCutScene);
 }
@@ -155,7 +155,7 @@ TEST_P(Arming, eachStepArmsItsGoalAndContent) {
         giver->gameObject()->SetActive(true);
         Step(1, kDt);
     }
-    ui->timerTxt->text = "";
+    ui->timerTxt->SetText("");
     if (c.step == 1) carMission->SetActive(true);
     Visit();
     EXPECT_EQ(story->currGoal, c.goal);
@@ -165,11 +165,11 @@ TEST_P(Arming, eachStepArmsItsGoalAndContent) {
     EXPECT_EQ(battery->activeSelf(), c.armed == Armed::Battery);
     EXPECT_EQ(gang->activeSelf(), c.armed == Armed::Gang);
     EXPECT_EQ(story->photoObj.get() == jailNumber, c.armed == Armed::Photo);
-    EXPECT_EQ(ui->timerTxt->text, c.counter);
-    EXPECT_EQ(ui->dlgText->text, Line(c.step, 0));
+    EXPECT_EQ(ui->timerTxt->text(), c.counter);
+    EXPECT_EQ(ui->dlgText->text(), Line(c.step, 0));
     if (c.step == 0) { EXPECT_FALSE(cutSceneTrigger->activeSelf()) << "the first visit ends the intro's replays"; }
     ReadTalk();
-    EXPECT_EQ(ui->missionText->text, "Goal " + std::to_string(c.goal));
+    EXPECT_EQ(ui->missionText->text(), "Goal " + std::to_string(c.goal));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Arming, testing::ValuesIn(kArming),
@@ -200,23 +200,23 @@ TEST_P(StepThree, theFirstVisitArmsAndTheSecondPays) {
     EXPECT_FALSE(giver->checkMoney);
     Step(static_cast<int>(1.f / kDt) + 1, kDt);
     EXPECT_TRUE(giver->checkMoney) << "armed a second after the visit";
-    ui->taskCompleteTxt->text = "";
+    ui->taskCompleteTxt->SetText("");
 
     Visit();
     if (c.pays) {
         EXPECT_EQ(bank->MyMoney, c.money - 3000);
-        EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+        EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
         EXPECT_EQ(giver->currDlg, 4);
         EXPECT_EQ(story->currGoal, 5);
         EXPECT_TRUE(battery->activeSelf()) << "the battery is armed at once";
-        EXPECT_EQ(ui->dlgText->text, Line(4, 0)) << "the payment plays step 4's talk";
+        EXPECT_EQ(ui->dlgText->text(), Line(4, 0)) << "the payment plays step 4's talk";
     } else {
         EXPECT_EQ(bank->MyMoney, c.money);
-        EXPECT_EQ(ui->taskCompleteTxt->text, "");
+        EXPECT_EQ(ui->taskCompleteTxt->text(), "");
         EXPECT_EQ(giver->currDlg, 3);
         EXPECT_EQ(story->currGoal, 4);
         EXPECT_FALSE(battery->activeSelf());
-        EXPECT_EQ(ui->dlgText->text, Line(3, 0)) << "step 3's talk again";
+        EXPECT_EQ(ui->dlgText->text(), Line(3, 0)) << "step 3's talk again";
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(StoryFixture, aWonRaceMovesTheStepOnAndPaysFiveHundredThreeSecondsLater) 
     BuildStory(1, 0, 100);
     giver->EndRace();
     EXPECT_EQ(giver->currDlg, 2);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     Step(static_cast<int>(2.9f / kDt), kDt);
     EXPECT_EQ(bank->MyMoney, 100);
     Step(static_cast<int>(0.2f / kDt), kDt);
@@ -245,12 +245,12 @@ TEST_F(StoryFixture, theDeliveryCarParkedCompletesStepZero) {
     Visit();
     ReadTalk();
     ASSERT_TRUE(carMission->activeSelf());
-    ui->taskCompleteTxt->text = "";
+    ui->taskCompleteTxt->SetText("");
     deliveryCar->transform()->SetPosition(kParkAt);
     Step(3, kDt);
     EXPECT_EQ(giver->currDlg, 1);
     EXPECT_FALSE(deliveryMarker->activeSelf()) << "the mission's first child goes";
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     EXPECT_FALSE(deliveryCar->carToDeliver);
     EXPECT_EQ(Logged("parked"), 1);
 
@@ -281,7 +281,7 @@ TEST_F(StoryFixture, anExplodedDeliveryCarComesBackAtItsSpotAsTheCarToDeliver) {
     vp->transform()->SetPosition(kParkAt);
     Step(3, kDt);
     EXPECT_EQ(giver->currDlg, 1);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
 }
 
 TEST_F(StoryFixture, anExplodedCarThatIsNotTheDeliveryIsNotReplacedByOne) {
@@ -431,7 +431,7 @@ TEST_F(StoryFixture, theLastTalkEndsWithTheStatusHidden) {
     Visit();
     ASSERT_EQ(story->currGoal, 9);
     EXPECT_EQ(ReadTalk(), 2);
-    EXPECT_EQ(ui->missionText->text, "Goal 9");
+    EXPECT_EQ(ui->missionText->text(), "Goal 9");
     EXPECT_FALSE(animator->GetBool("MS"));
 }
 

@@ -106,7 +106,7 @@ protected:
         car->SetPosition(at + Vector3(0.f, 0.6f, 0.f));
         Step(1, kDt);
     }
-    std::string Counter() const { return ui->timerTxt->text; }
+    std::string Counter() const { return ui->timerTxt->text(); }
     int RaceCars() const { return static_cast<int>(Named("Test Race Car(Clone)").size()); }
 
     GameObject* jumpOut = nullptr;
@@ -164,7 +164,7 @@ TEST_F(RaceTest, theClockOpensAtFiftyNineAndFailsWhenItWouldReadNought) {
     Step(static_cast<int>(1.f / kDt), kDt);  // 59.5 s: the tick that would read 0
 
     EXPECT_FALSE(race->Racing());
-    EXPECT_EQ(ui->taskCompleteTxt->text, RaceManager::kMissionFailed);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), RaceManager::kMissionFailed);
     EXPECT_EQ(Counter(), "");
     EXPECT_FALSE(animator->GetBool("MS"));
     EXPECT_EQ(race->tarPoint, 0);
@@ -205,7 +205,7 @@ TEST_F(RaceTest, anAttemptWithNoTimeEndsAtTheLaunchWithNothingLeftSwitchedOn) {
     Step(static_cast<int>(kCountDown / kDt) + 1, kDt);
     ASSERT_NE(race->car.get(), nullptr);
     ASSERT_FALSE(race->Racing());
-    EXPECT_EQ(ui->taskCompleteTxt->text, RaceManager::kMissionFailed);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), RaceManager::kMissionFailed);
     EXPECT_FALSE(gm->worldArrow->gameObject()->activeSelf());
     EXPECT_TRUE(jumpOut->activeSelf());
     EXPECT_FALSE(gate->activeSelf());
@@ -284,7 +284,7 @@ TEST_F(RaceTest, eachGateMovesOnAndTheLastCompletesTheStepAtOnce) {
     }
     EXPECT_FALSE(race->Racing());
     EXPECT_EQ(giver->currDlg, 2);
-    EXPECT_EQ(ui->taskCompleteTxt->text, Mission::kMissionComplete);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), Mission::kMissionComplete);
     EXPECT_FALSE(gate->activeSelf());
     EXPECT_EQ(gate->transform()->position(), Vector3(0.f, 100.f, 0.f));
     EXPECT_EQ(race->extraTime, 0);

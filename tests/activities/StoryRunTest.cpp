@@ -134,10 +134,10 @@ TEST_F(StoryRun, aNewGameFromTheIntroToTheDeliveredCar) {
     // The waypoint leads to the giver.
     ASSERT_TRUE(gm->worldMarker->gameObject()->activeSelf());
     ASSERT_TRUE(WalkTo(gm->worldMarker->position(), 30.f, [this] { return Talking(); }));
-    EXPECT_EQ(ui->dlgText->text, Line(0, 0));
+    EXPECT_EQ(ui->dlgText->text(), Line(0, 0));
     ReadTalk();
     EXPECT_EQ(story->currGoal, 1);
-    EXPECT_EQ(ui->missionText->text, "Goal 1");
+    EXPECT_EQ(ui->missionText->text(), "Goal 1");
     ASSERT_TRUE(carMission->activeSelf());
     EXPECT_FALSE(cutSceneTrigger->activeSelf());
 
@@ -153,7 +153,7 @@ TEST_F(StoryRun, aNewGameFromTheIntroToTheDeliveredCar) {
         parked = giver->currDlg == 1;
     }
     ASSERT_TRUE(parked) << "the car reached the Park volume; it stands at " << deliveryCar->transform()->position().z;
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     EXPECT_FALSE(deliveryCar->carToDeliver);
     pedals->SetAccel(0.f);
     pedals->SetBrake(1.f);
@@ -162,7 +162,7 @@ TEST_F(StoryRun, aNewGameFromTheIntroToTheDeliveredCar) {
     ASSERT_FALSE(gm->InTheCar);
     Step(2, kDt);
 
-    ASSERT_TRUE(WalkTo(kSavePoint, 40.f, [this] { return ui->taskCompleteTxt->text == "Game Saved!"; }));
+    ASSERT_TRUE(WalkTo(kSavePoint, 40.f, [this] { return ui->taskCompleteTxt->text() == "Game Saved!"; }));
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Story, -1), 1);
 }
 
@@ -170,11 +170,11 @@ TEST_F(StoryRun, fromStepTwoToTheGangShotDown) {
     Build(2, 3000);
     TalkToGiver();
     ASSERT_EQ(story->currGoal, 3);
-    EXPECT_EQ(ui->timerTxt->text, "0/3 Collected");
+    EXPECT_EQ(ui->timerTxt->text(), "0/3 Collected");
 
     for (Vector3 at : kCollectibles) ASSERT_TRUE(WalkTo(at));
     EXPECT_EQ(giver->currDlg, 3);
-    EXPECT_EQ(ui->timerTxt->text, "");
+    EXPECT_EQ(ui->timerTxt->text(), "");
 
     TalkToGiver();  // arms the payment
     StepAwayFromGiver();
@@ -182,7 +182,7 @@ TEST_F(StoryRun, fromStepTwoToTheGangShotDown) {
     TalkToGiver();  // pays and tells of the battery
     EXPECT_EQ(bank->MyMoney, 0);
     EXPECT_EQ(giver->currDlg, 4);
-    EXPECT_EQ(ui->missionText->text, "Goal 5");
+    EXPECT_EQ(ui->missionText->text(), "Goal 5");
 
     ASSERT_TRUE(WalkTo(kBatteryAt));
     EXPECT_EQ(giver->currDlg, 5);
@@ -201,7 +201,7 @@ TEST_F(StoryRun, fromStepTwoToTheGangShotDown) {
     EXPECT_EQ(giver->currDlg, 6);
     EXPECT_EQ(Logged("All Killed"), 1);
 
-    ASSERT_TRUE(WalkTo(kSavePoint, 60.f, [this] { return ui->taskCompleteTxt->text == "Game Saved!"; }));
+    ASSERT_TRUE(WalkTo(kSavePoint, 60.f, [this] { return ui->taskCompleteTxt->text() == "Game Saved!"; }));
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Story, -1), 6);
 }
 

@@ -129,7 +129,7 @@ protected:
     void Turn(Vector3 axis, float degrees, int steps = 150) {
         Drive(steps, {.grounded = 0, .speed = 10.f, .spin = axis.normalized() * (degrees * Mathf::Deg2Rad / (steps * kStep))});
     }
-    std::string ScoreText() const { return ui->stuntScoreText->text; }
+    std::string ScoreText() const { return ui->stuntScoreText->text(); }
 
     GameObject* car = nullptr;
     Rigidbody* body = nullptr;
@@ -592,12 +592,12 @@ TEST_F(StuntDetectTest, theHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
     ui->stunter = stunt;
     stunt->detectJump = false;
     Turn({0, 0, 1}, 380.f);
-    EXPECT_EQ(ui->stuntTxt->text, "Left Roll");
+    EXPECT_EQ(ui->stuntTxt->text(), "Left Roll");
     Drive(1, {.speed = 10.f});
     Drive(95, {.speed = 10.f});  // 1.92 s
-    EXPECT_EQ(ui->stuntTxt->text, "Left Roll");
+    EXPECT_EQ(ui->stuntTxt->text(), "Left Roll");
     Drive(6, {.speed = 10.f});
-    EXPECT_EQ(ui->stuntTxt->text, "");
+    EXPECT_EQ(ui->stuntTxt->text(), "");
 }
 
 // In a match the match HUD shows the stunt name the same way, 2 s after the stunt, and
@@ -612,13 +612,13 @@ TEST_F(StuntDetectTest, theMatchHudShowsTheStuntNameAndKeepsItTwoSecondsAfter) {
     match->stunter = stunt;
     stunt->detectJump = false;
     Turn({0, 0, 1}, 380.f);
-    EXPECT_EQ(name->text, "Left Roll");
+    EXPECT_EQ(name->text(), "Left Roll");
     Drive(1, {.speed = 10.f});
     EXPECT_EQ(stunt->score, 0.f);
     Drive(95, {.speed = 10.f});
-    EXPECT_EQ(name->text, "Left Roll");
+    EXPECT_EQ(name->text(), "Left Roll");
     Drive(6, {.speed = 10.f});
-    EXPECT_EQ(name->text, "");
+    EXPECT_EQ(name->text(), "");
 }
 
 // ---- the shared rates --------------------------------------------------------------------------

@@ -41,7 +41,7 @@ TEST_P(TaxiFare, followsTheFareTable) {
     taxiFx->ShowDestination();
     EXPECT_EQ(taxiFx->currBill, c.fare);
     EXPECT_EQ(ui->riderTimer, c.seconds);
-    EXPECT_EQ(timerText->text, std::to_string(c.seconds) + "s");
+    EXPECT_EQ(timerText->text(), std::to_string(c.seconds) + "s");
     EXPECT_TRUE(marker->activeSelf());
     EXPECT_LT(Vector3::Distance(marker->transform()->position(), job->RiderSpawnPoints[0]->position()), 1e-3f);
     EXPECT_FALSE(ui->driveButton->activeSelf()) << "no getting out during a ride";
@@ -56,7 +56,7 @@ TEST_P(TaxiFare, followsTheFareTable) {
     Seconds(TaxiFx::kExitBill + 0.1f);
     EXPECT_EQ(bank->MyMoney - before, c.moneyChange);
     EXPECT_EQ(job->streak, c.arriveAfter >= 0.f ? 1 : 0);
-    EXPECT_EQ(timerText->text, "") << "the countdown's text is cleared at the end";
+    EXPECT_EQ(timerText->text(), "") << "the countdown's text is cleared at the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TaxiFare, testing::ValuesIn(kFares),
@@ -376,15 +376,15 @@ TEST_P(TaxiStreak, threePaidRidesInARowCompleteStepSevenOnce) {
     Points({TaxiAt() + Vector3(0.f, 0.f, 100.f)});
     int completions = 0;
     for (int i = 0; c.rides[i]; ++i) {
-        ui->taskCompleteTxt->text.clear();
+        ui->taskCompleteTxt->SetText("");
         taxiFx->ShowDestination();
         if (c.rides[i] == 'P') taxiFx->PlayGettingOutAnimation(true);
         else Seconds(static_cast<float>(ui->riderTimer) + 0.5f);
         Seconds(TaxiFx::kExitNextRider + 0.1f);
         if (c.rides[i] == 'P') {
-            EXPECT_EQ(ui->actionText->text, std::string("Fenlo Streak :  ") + std::to_string(job->streak));
+            EXPECT_EQ(ui->actionText->text(), std::string("Fenlo Streak :  ") + std::to_string(job->streak));
         }
-        if (ui->taskCompleteTxt->text == Mission::kMissionComplete) {
+        if (ui->taskCompleteTxt->text() == Mission::kMissionComplete) {
             ++completions;
             EXPECT_EQ(i + 1, c.completedAfter);
         }
@@ -577,7 +577,7 @@ TEST_F(TaxiFixture, aWreckedTaxiMidRideStopsTheCountdownAndNothingIsCalled) {
     Object::Destroy(taxi->gameObject());
     Step(1, kDt);
     EXPECT_EQ(TaxiFx::Riding(), nullptr);
-    EXPECT_EQ(timerText->text, "");
+    EXPECT_EQ(timerText->text(), "");
     const int before = bank->MyMoney;
     Seconds(30.f);
     EXPECT_EQ(bank->MyMoney, before);
@@ -629,7 +629,7 @@ TEST_F(TaxiFixture, aShiftDrivesToARiderDeliversForPayThenTimesOut) {
     Seconds(TaxiFx::kExitNextRider + 0.1f);
     EXPECT_EQ(bank->MyMoney - before, fare + 2 * left);
     EXPECT_EQ(job->streak, 1);
-    EXPECT_EQ(ui->actionText->text, "Fenlo Streak :  1");
+    EXPECT_EQ(ui->actionText->text(), "Fenlo Streak :  1");
 
     // The second ride: board the next rider by moving it beside the taxi, then wait it out.
     ASSERT_FALSE(job->currentRiders.empty());

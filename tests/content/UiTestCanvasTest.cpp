@@ -60,7 +60,7 @@ TEST_F(UiTestScene, theMessageFadesInAndTheZoomSliderFollowsAFinger) {
     InputFeed::PointerUp(0, handle + Vector2(120, 0));
     Step();
     EXPECT_GT(zoom->value(), 2.1f);
-    EXPECT_NE(label->text, "1.6x") << "the readout follows the value";
+    EXPECT_NE(label->text(), "1.6x") << "the readout follows the value";
     EXPECT_TRUE(errors.empty());
 }
 

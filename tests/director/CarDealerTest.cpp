@@ -113,7 +113,7 @@ TEST_F(CarDealerTest, theDrivenCarIsTakenOntoTheStageWithAnOfferInItsRange) {
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_GE(dealer->currentOffer, 400);
     EXPECT_LE(dealer->currentOffer, 409);
-    EXPECT_EQ(offer->text, "SELL FOR: " + std::to_string(dealer->currentOffer) + " $");
+    EXPECT_EQ(offer->text(), "SELL FOR: " + std::to_string(dealer->currentOffer) + " $");
     EXPECT_FALSE(sellUi->activeSelf());
     Step(static_cast<int>(CarDealer::kShowUiDelay * 60) + 5);
     EXPECT_TRUE(sellUi->activeSelf()) << "the buttons come 8 s later";

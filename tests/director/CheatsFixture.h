@@ -55,7 +55,7 @@ protected:
         fx->anim = a;
 
         timer = Label("Zombie Timer");
-        timer->text = "100";
+        timer->SetText("100");
         timer->gameObject()->SetActive(false);
         ui->zombieTimerTxt = timer;
 
@@ -90,7 +90,7 @@ protected:
         for (ManAI* m : ManAI::FindObjectsOfType<ManAI>()) n += m->gangID == ManAI::kZombieMode;
         return n;
     }
-    std::string Message() const { return ui->actionText->text; }
+    std::string Message() const { return ui->actionText->text(); }
 
     FirstPersonController* mover = nullptr;
     GameObject* slapFire = nullptr;

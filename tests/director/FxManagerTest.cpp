@@ -164,7 +164,7 @@ TEST_F(FxManagerTest, theHudShowsTheMeterAndTheRunningPower) {
     EXPECT_TRUE(caption->activeSelf());
     RunGameTime(25.f);
     EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f);
-    EXPECT_EQ(clock->text, "11:30");  // 25 game seconds of a 240 s day are 2.5 hours
+    EXPECT_EQ(clock->text(), "11:30");  // 25 game seconds of a 240 s day are 2.5 hours
 
     // Resuming from the pause menu puts the power's slow time back.
     UIManager::Instance()->PauseGame();

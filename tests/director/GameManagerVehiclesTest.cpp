@@ -152,8 +152,8 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
 
     bridge->useAccelerometer = true;
     car.vp->SetYaw(0.5f);
-    ui->stuntTxt->text = "DRIFT";
-    ui->stuntScoreText->text = "Score: 40";
+    ui->stuntTxt->SetText("DRIFT");
+    ui->stuntScoreText->SetText("Score: 40");
     ui->heightSlider->SetActive(true);
     gm->EnterOrExitCar();
 
@@ -173,8 +173,8 @@ TEST_F(CarDirectorTest, gettingInHandsTheCarToThePlayerAndGettingOutTakesItBack)
     EXPECT_FALSE(ui->driveButton->activeSelf());
     EXPECT_FALSE(ui->carResetBtn->activeSelf());
     EXPECT_FALSE(ui->heightSlider->activeSelf());
-    EXPECT_EQ(ui->stuntTxt->text, "");
-    EXPECT_EQ(ui->stuntScoreText->text, "");
+    EXPECT_EQ(ui->stuntTxt->text(), "");
+    EXPECT_EQ(ui->stuntScoreText->text(), "");
 
     // The pedals left down no longer reach the parked car.
     StepFixed();
@@ -547,15 +547,15 @@ TEST_F(CarDirectorTest, theFirstStuntPressOnAFreshCarSwitchesStuntsOn) {
     ui->ActivateStuntMode();
     EXPECT_TRUE(bridge->useAccelerometer);
     EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOn);
-    EXPECT_EQ(ui->stuntScoreText->text, "Score: 0");
+    EXPECT_EQ(ui->stuntScoreText->text(), "Score: 0");
     car.vp->SetYaw(0.7f);
-    ui->stuntTxt->text = "FLIP";
+    ui->stuntTxt->SetText("FLIP");
     ui->ActivateStuntMode();
     EXPECT_FALSE(bridge->useAccelerometer);
     EXPECT_FLOAT_EQ(car.vp->yawInput, 0.f);
     EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
-    EXPECT_EQ(ui->stuntScoreText->text, "");
-    EXPECT_EQ(ui->stuntTxt->text, "");
+    EXPECT_EQ(ui->stuntScoreText->text(), "");
+    EXPECT_EQ(ui->stuntTxt->text(), "");
 }
 
 TEST_F(CarDirectorTest, theStuntHelpShowsOnceWithTheGamePaused) {

@@ -90,7 +90,7 @@ TEST_F(WantedTest, atFiveStarsACrimeRestartsTheEscapeButCountsNoStrikes) {
     gm->wantedLevel = 5;
     crowd->CanCheckEscape = true;
     crowd->escapeTimer = 2.f;
-    ui->policeStatusTxt->text = "Escaping!";
+    ui->policeStatusTxt->SetText("Escaping!");
     gm->policeTarget = crowd->popoTarTr;  // the police were searching elsewhere
     gm->WantedLevelUp(3);
     EXPECT_EQ(gm->policeTarget.get(), player->transform()) << "a crime shows the police where the player is";

@@ -35,10 +35,10 @@ TEST_F(ZombieModeTest, theLeverStartsOnceAndTheTextCountsDownFromAHundredToOne) 
     std::vector<std::string> shown;
     float t = 0.f;
     while (gm->zombieMode && t < 110.f) {
-        const std::string last = timer->text;
+        const std::string last = timer->text();
         Step(1, kFrame);
         t += kFrame;
-        if (timer->text != last || shown.empty()) shown.push_back(timer->text);
+        if (timer->text() != last || shown.empty()) shown.push_back(timer->text());
     }
     EXPECT_NEAR(t, 100.f, 0.05f) << "the mode ends 100 s after the lever";
     // 100 at the first tick down to 2 at the 99th; the 100th writes 1 and ends the mode in
@@ -46,7 +46,7 @@ TEST_F(ZombieModeTest, theLeverStartsOnceAndTheTextCountsDownFromAHundredToOne) 
     ASSERT_EQ(shown.size(), 100u);
     for (int k = 0; k < 99; ++k) EXPECT_EQ(shown[static_cast<std::size_t>(k)], std::to_string(100 - k));
     EXPECT_EQ(shown[99], "100");
-    EXPECT_EQ(timer->text, "100") << "reset for the next time";
+    EXPECT_EQ(timer->text(), "100") << "reset for the next time";
     EXPECT_FALSE(timer->gameObject()->activeSelf());
     EXPECT_EQ(lever->localPosition(), GameManager::kLeverRest);
     EXPECT_FALSE(gm->IsInvoking("UpdateZModeTimer"));
@@ -56,10 +56,10 @@ TEST_F(ZombieModeTest, theLeverStartsOnceAndTheTextCountsDownFromAHundredToOne) 
 TEST_F(ZombieModeTest, theFirstTickShowsAHundred) {
     gm->StartZombieMode(lever);
     Run(1.01f);
-    EXPECT_EQ(timer->text, "100");
+    EXPECT_EQ(timer->text(), "100");
     EXPECT_EQ(gm->zTimer, 99);
     Run(1.f);
-    EXPECT_EQ(timer->text, "99");
+    EXPECT_EQ(timer->text(), "99");
 }
 
 TEST_F(ZombieModeTest, spawnsEveryOneToThreeSecondsAndNeverWithTwentyAlive) {

@@ -252,9 +252,9 @@ TEST_F(InventoryTest, buyingAGunUnlocksItMarksItSoldAndTakesThePrice) {
     EXPECT_TRUE(ShopGun(4)->bought);
     EXPECT_FALSE(Gun(4)->IsLocked);
     EXPECT_TRUE(Gun(3)->IsLocked);
-    EXPECT_EQ(Label(4)->text, "SOLD");
+    EXPECT_EQ(Label(4)->text(), "SOLD");
     EXPECT_EQ(Label(4)->color(), shop->soldColor);
-    EXPECT_NE(Label(3)->text, "SOLD");
+    EXPECT_NE(Label(3)->text(), "SOLD");
     EXPECT_EQ(ShopGun(4)->GetComponent<BoxCollider>(), nullptr);
     EXPECT_EQ(bank->MyMoney, 50);
 }
@@ -266,8 +266,8 @@ TEST_F(InventoryTest, boughtGunsFromTheSaveAreSoldAtStart) {
     shop->SaveGameAll();
     Reload();
     Step(1);
-    EXPECT_EQ(Label(0)->text, "SOLD");
-    EXPECT_NE(Label(1)->text, "SOLD");
+    EXPECT_EQ(Label(0)->text(), "SOLD");
+    EXPECT_NE(Label(1)->text(), "SOLD");
     EXPECT_EQ(ShopGun(0)->GetComponent<BoxCollider>(), nullptr);
     EXPECT_NE(ShopGun(1)->GetComponent<BoxCollider>(), nullptr);
 }
@@ -278,10 +278,10 @@ TEST_F(InventoryTest, tooLittleMoneyRefusesAGunWithAMessageAndAmmoAndPropertySil
     errors.clear();
     bank->MyMoney = 40;
     shop->BuyGun(ShopGun(0));
-    EXPECT_EQ(actionText->text, "Not Enough Vrel Bucks");
+    EXPECT_EQ(actionText->text(), "Not Enough Vrel Bucks");
     EXPECT_FALSE(ShopGun(0)->bought);
     EXPECT_TRUE(Gun(0)->IsLocked);
-    actionText->text.clear();
+    actionText->SetText("");
 
     const int before = Rounds(0);
     shop->BuyAmmo();  // 100 needed
@@ -299,7 +299,7 @@ TEST_F(InventoryTest, tooLittleMoneyRefusesAGunWithAMessageAndAmmoAndPropertySil
     shop->BuyProperty();  // 2000 needed
     EXPECT_FALSE(Lock(0)->bought);
     EXPECT_EQ(bank->MyMoney, 40);
-    EXPECT_EQ(actionText->text, "");
+    EXPECT_EQ(actionText->text(), "");
     EXPECT_TRUE(ShopErrors().empty()) << (ShopErrors().empty() ? "" : ShopErrors().front());
 }
 
@@ -436,7 +436,7 @@ TEST_F(ShopButtonsTest, buyOnABoughtGunDoesNothingAndShowsNothing) {
     LookAtGun(4);
     ui->BuyTryWeapon(true);
     EXPECT_EQ(bank->MyMoney, 1000);
-    EXPECT_EQ(actionText->text, "");
+    EXPECT_EQ(actionText->text(), "");
 }
 
 TEST_F(ShopButtonsTest, tryChoosesTheGunAndGrantsNothingBeforeTheVideo) {
@@ -462,7 +462,7 @@ TEST_F(ShopButtonsTest, theHudsSaveWritesEverythingAndSaysSo) {
     GameObject* banner = GameObject::Create("Banner");
     ui->taskCompleteTxt = banner->AddComponent<Text>();
     ui->SaveGame();
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Saved!");
     for (auto f : {Inventory::kGunFile, Inventory::kBankFile, Inventory::kPropertyFile}) {
         EXPECT_TRUE(std::filesystem::exists(File(f))) << f;
     }
@@ -478,7 +478,7 @@ TEST_F(ShopButtonsTest, theHudLoadsTheSavedBalanceAtItsStart) {
     hud->AddComponent<UIManager>([&](UIManager& u) { u.moneyText = moneyText; });
     Step(2);
     EXPECT_EQ(bank->MyMoney, 777);
-    EXPECT_EQ(moneyText->text, "777$");
+    EXPECT_EQ(moneyText->text(), "777$");
 }
 
 // ---- audit: prices met exactly, sounds, the HUD, the scene's own bought guns ------------------
@@ -538,9 +538,9 @@ TEST_F(InventoryTest, aRefillRewritesTheHudsRoundCounter) {
     bank->MyMoney = 500;
     shop->BuyGun(ShopGun(0));
     Step(2);
-    ui->bulletCountText->text.clear();
+    ui->bulletCountText->SetText("");
     shop->BuyAmmo();
-    EXPECT_EQ(ui->bulletCountText->text, std::to_string(Gun(0)->loadedBullets) + "/" + std::to_string(Gun(0)->ammo));
+    EXPECT_EQ(ui->bulletCountText->text(), std::to_string(Gun(0)->loadedBullets) + "/" + std::to_string(Gun(0)->ammo));
 }
 
 // The save decides both ways: a gun the scene sells as bought is locked again when the save
@@ -554,7 +554,7 @@ TEST_F(InventoryTest, theSaveAlsoUnbuysAGunTheSceneMarksBought) {
     EXPECT_TRUE(ShopGun(3)->bought);
     EXPECT_FALSE(ShopGun(4)->bought);
     EXPECT_TRUE(Gun(4)->IsLocked);
-    EXPECT_NE(Label(4)->text, "SOLD");
+    EXPECT_NE(Label(4)->text(), "SOLD");
 }
 
 TEST_F(InventoryTest, aWorldWithoutAPropertyFileSaysSoOnce) {

@@ -254,11 +254,11 @@ TEST_F(LoaderTest, tipsComeFromTheRestartListOnlyForTheWorldAfterADeath) {
     for (const Case& c : cases) {
         pm->deaths = c.deaths;
         loader->IsLoading = false;
-        tip->text.clear();
+        tip->SetText("");
         loader->StartLoading(c.index, 5);
         const auto& pool = c.restart ? loader->restartTips : loader->tips;
-        EXPECT_NE(std::find(pool.begin(), pool.end(), tip->text), pool.end())
-            << "scene " << c.index << " deaths " << c.deaths << " got '" << tip->text << "'";
+        EXPECT_NE(std::find(pool.begin(), pool.end(), tip->text()), pool.end())
+            << "scene " << c.index << " deaths " << c.deaths << " got '" << tip->text() << "'";
         loader->StopAllCoroutines();
     }
 }
@@ -375,7 +375,7 @@ TEST_F(LoaderTest, restartSetsTheTimeScaleBackCountsADeathAndLoadsOnce) {
     const int before = builds[2];
     Step(10);
     EXPECT_EQ(builds[2], before + 1);
-    EXPECT_NE(std::find(loader->restartTips.begin(), loader->restartTips.end(), tip->text),
+    EXPECT_NE(std::find(loader->restartTips.begin(), loader->restartTips.end(), tip->text()),
               loader->restartTips.end());
 }
 

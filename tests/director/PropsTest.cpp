@@ -420,18 +420,18 @@ TEST_F(PropsTest, theConsoleShowsEachMessageUntilItIsDisabled) {
     Text* text = go->AddComponent<Text>();
     BuildConsole* console = go->AddComponent<BuildConsole>([&](BuildConsole& c) { c.errotxt = text; });
     Debug::Log("first");
-    EXPECT_EQ(text->text, "first\n");
+    EXPECT_EQ(text->text(), "first\n");
     Debug::LogError("second");
     EXPECT_EQ(console->output, "second");
-    EXPECT_EQ(text->text, "second\n") << "each message replaces the last, whatever its kind";
+    EXPECT_EQ(text->text(), "second\n") << "each message replaces the last, whatever its kind";
     console->HandleLog("line", "at Frame()", LogType::Warning);
-    EXPECT_EQ(text->text, "line\nat Frame()");
+    EXPECT_EQ(text->text(), "line\nat Frame()");
     console->SetEnabled(false);
     Debug::Log("third");
-    EXPECT_EQ(text->text, "line\nat Frame()");
+    EXPECT_EQ(text->text(), "line\nat Frame()");
     console->SetEnabled(true);
     Debug::Log("fourth");
-    EXPECT_EQ(text->text, "fourth\n");
+    EXPECT_EQ(text->text(), "fourth\n");
     Object::DestroyImmediate(go);
     Debug::Log("after");  // nobody listens any more
 }

@@ -118,7 +118,8 @@ private:
                 id.bought = bought;
             }));
             GameObject* l = GameObject::Create("Price " + std::to_string(i));
-            labels.push_back(l->AddComponent<Text>([&](Text& t) { t.text = std::to_string(layout.gunPrice) + " $"; }));
+            labels.push_back(l->AddComponent<Text>(
+                [&](Text& t) { t.SetText(std::to_string(layout.gunPrice) + " $"); }));
         }
         std::vector<Ref<PropertyDealer>> locks;
         for (int i = 0; i < layout.properties; ++i) {

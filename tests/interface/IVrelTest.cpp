@@ -137,7 +137,7 @@ TEST_P(PhoneCheatTable, readsTheTextAsTheRulesSay) {
         EXPECT_EQ(pick->value, row.outcome == Outcome::Wrong ? 0 : row.value);
     }
 
-    ui->actionText->text = "before";
+    ui->actionText->SetText("before");
     Type(row.typed);
     Step(1, kFrame);
     const std::string said = Message();
@@ -210,7 +210,7 @@ class PhoneBuyTable : public PhoneTest, public testing::WithParamInterface<BuyRo
 TEST_P(PhoneBuyTable, buysOnlyWithEnoughMoney) {
     const BuyRow& row = GetParam();
     bank->MyMoney = row.balance;
-    ui->actionText->text = "before";
+    ui->actionText->SetText("before");
     if (row.chair) phone->GetChair_Coins();
     else phone->GetFormulaCar_Coins();
     Step(1, kFrame);
@@ -540,7 +540,7 @@ TEST_P(PhoneStoryPhoto, completesTheStepOnlyWithTheNumberOnScreen) {
     EXPECT_EQ(giver->currDlg, inView ? 7 : 6);
     EXPECT_EQ(story->photoObj.get() == nullptr, inView);
     if (inView) {
-        EXPECT_EQ(ui->taskCompleteTxt->text, IVrel::kPhotoDone);
+        EXPECT_EQ(ui->taskCompleteTxt->text(), IVrel::kPhotoDone);
     }
 }
 

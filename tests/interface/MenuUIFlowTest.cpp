@@ -182,12 +182,12 @@ TEST_F(MenuFixture, theJokeButtonSpellsItsLineAndStays) {
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i) {
         menu->Play(2);
-        seen.push_back(binod->text);
+        seen.push_back(binod->text());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"IS", "CHAD", "CHAD", "CHAD"}));
-    binod->text = "something else";
+    binod->SetText("something else");
     menu->Play(2);
-    EXPECT_EQ(binod->text, "something else");
+    EXPECT_EQ(binod->text(), "something else");
     EXPECT_EQ(pm->selectedCharacter, 1);
     EXPECT_FALSE(loader->IsLoading);
     Step(150);

@@ -75,7 +75,7 @@ TEST_P(MenuVersionGate, admitsOnlyTheVersionsTheRemoteValuesAllow) {
     EXPECT_EQ(connectionWindow->activeSelf(), row.admitted);
     EXPECT_EQ(updateWindow->activeSelf(), !row.admitted);
     EXPECT_EQ(NetworkClient::Get().State(), row.admitted ? ClientState::Connecting : ClientState::Disconnected);
-    EXPECT_EQ(updateText->text, row.admitted ? "" : "Please update to the latest version to play multiplayer");
+    EXPECT_EQ(updateText->text(), row.admitted ? "" : "Please update to the latest version to play multiplayer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuVersionGate, testing::ValuesIn(kGate),
@@ -92,7 +92,7 @@ TEST_F(MenuOnline, aSecondPressWhileConnectingDoesNothing) {
     std::vector<std::string> texts;
     for (int i = 0; i < 40; ++i) {  // two thirds of a second: two dot steps
         Step();
-        if (texts.empty() || texts.back() != connectingTxt->text) texts.push_back(connectingTxt->text);
+        if (texts.empty() || texts.back() != connectingTxt->text()) texts.push_back(connectingTxt->text());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Connecting To Server", "Connecting To Server.",
                                                "Connecting To Server.."}));
@@ -104,10 +104,10 @@ TEST_F(MenuFixture, theConnectingTextCyclesOneTwoAndThreeDots) {
     ASSERT_NE(OpenMenu(), nullptr);
     menu->ShowConnectionProgress();
     EXPECT_TRUE(connectionWindow->activeSelf());
-    std::vector<std::string> texts{connectingTxt->text};
+    std::vector<std::string> texts{connectingTxt->text()};
     for (int i = 0; i < 96; ++i) {  // 1.6 s: five steps of 0.3 s
         Step();
-        if (texts.back() != connectingTxt->text) texts.push_back(connectingTxt->text);
+        if (texts.back() != connectingTxt->text()) texts.push_back(connectingTxt->text());
     }
     const std::string base = MenuUI::kConnectingText;
     EXPECT_EQ(texts, (std::vector<std::string>{base, base + ".", base + "..", base + "...", base + ".", base + ".."}));
@@ -119,13 +119,13 @@ TEST_F(MenuFixture, aFailedConnectionShowsWhyForTwoSecondsAndCloses) {
     Step(20);
     menu->FailedToConnect();
     EXPECT_EQ(Logged("hmmmmmmmm"), 1);
-    EXPECT_EQ(connectingTxt->text, "Could not Connect to server.\nMake sure you are connected to the internet!");
+    EXPECT_EQ(connectingTxt->text(), "Could not Connect to server.\nMake sure you are connected to the internet!");
     Step(100);  // the dots have stopped
-    EXPECT_EQ(connectingTxt->text, "Could not Connect to server.\nMake sure you are connected to the internet!");
+    EXPECT_EQ(connectingTxt->text(), "Could not Connect to server.\nMake sure you are connected to the internet!");
     EXPECT_TRUE(connectionWindow->activeSelf());
     Step(30);
     EXPECT_FALSE(connectionWindow->activeSelf());
-    EXPECT_EQ(connectingTxt->text, "Connecting To Server");
+    EXPECT_EQ(connectingTxt->text(), "Connecting To Server");
 }
 
 // Pressing online again within the failure's two seconds keeps the new attempt's window.
@@ -137,7 +137,7 @@ TEST_F(MenuFixture, aNewAttemptKeepsItsWindowPastTheLastFailure) {
     menu->ShowConnectionProgress();
     Step(120);
     EXPECT_TRUE(connectionWindow->activeSelf());
-    EXPECT_NE(connectingTxt->text.find("Connecting To Server."), std::string::npos);
+    EXPECT_NE(connectingTxt->text().find("Connecting To Server."), std::string::npos);
 }
 
 // The whole road with the connection client: no answer from the server, the failure text,
@@ -148,7 +148,7 @@ TEST_F(MenuOnline, aServerThatNeverAnswersEndsInTheFailureText) {
     menu->ConnectToLumo();
     EXPECT_TRUE(connectionWindow->activeSelf());
     ASSERT_TRUE(StepUntil([this] { return Logged("hmmmmmmmm") == 1; })) << LogText();
-    EXPECT_EQ(connectingTxt->text, "Could not Connect to server.\nMake sure you are connected to the internet!");
+    EXPECT_EQ(connectingTxt->text(), "Could not Connect to server.\nMake sure you are connected to the internet!");
     Step(130);
     EXPECT_FALSE(connectionWindow->activeSelf());
     EXPECT_EQ(ActiveScene(), kMenuScene);
@@ -160,7 +160,7 @@ TEST_F(MenuOnline, anUnusableServerAddressFailsAtOnce) {
     ASSERT_NE(OpenMenu(), nullptr);
     menu->ConnectToLumo();
     EXPECT_EQ(Logged("hmmmmmmmm"), 1);
-    EXPECT_EQ(connectingTxt->text, "Could not Connect to server.\nMake sure you are connected to the internet!");
+    EXPECT_EQ(connectingTxt->text(), "Could not Connect to server.\nMake sure you are connected to the internet!");
     Step(130);
     EXPECT_FALSE(connectionWindow->activeSelf());
 }

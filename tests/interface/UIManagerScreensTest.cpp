@@ -96,10 +96,10 @@ TEST_P(StuntMoney, paysByTheBands) {
         const int paid = c.bank ? bank->MyMoney - before : 0;
         low = std::min(low, paid);
         high = std::max(high, paid);
-        EXPECT_EQ(ui->stuntScoreText->text, "Score: " + std::to_string(i));
+        EXPECT_EQ(ui->stuntScoreText->text(), "Score: " + std::to_string(i));
         EXPECT_EQ(OneShots() > shots, soundExpected);
         EXPECT_FLOAT_EQ(ui->lastScore, c.points);
-        if (paid > 0) { EXPECT_EQ(ui->moneyAddedText->text, "+ " + std::to_string(paid)); }
+        if (paid > 0) { EXPECT_EQ(ui->moneyAddedText->text(), "+ " + std::to_string(paid)); }
         EXPECT_EQ(animator->GetBool("Flash"), paid > 0) << "the screen flashes with the money";
         animator->ResetTrigger("Flash");
         Step(1, 0.5f);  // the one-shots end, the earned text empties
@@ -275,9 +275,9 @@ TEST_P(HeroTap, isRefusedWithItsReasonOrOpensTheSelection) {
     gm->wantedLevel = c.wanted;
     story->currGoal = c.goal;
     if (c.bodyOff) player->gameObject()->SetActive(false);
-    ui->actionText->text = "";
+    ui->actionText->SetText("");
     ui->SwitchVrel(1);
-    EXPECT_EQ(ui->actionText->text, c.message);
+    EXPECT_EQ(ui->actionText->text(), c.message);
     const bool opens = std::string(c.message).empty();
     EXPECT_EQ(ui->showingChars, opens);
     EXPECT_EQ(ui->otherChars[0]->gameObject()->activeSelf(), opens);
@@ -312,7 +312,7 @@ TEST_F(HudActions, theSecondTapSwitchesAndTheOtherButtonsGoWhenHome) {
 
     // The flight hides the body: a tap now is refused.
     ui->SwitchVrel(0);
-    EXPECT_EQ(ui->actionText->text, "Can't Switch Right Now!");
+    EXPECT_EQ(ui->actionText->text(), "Can't Switch Right Now!");
     EXPECT_FALSE(ui->showingChars);
 }
 
@@ -346,10 +346,10 @@ TEST_F(HudActions, theRiderCountdownShowsEachSecondAndEndsTheRideOnce) {
     gm->worldMarker = marker->transform();
     gm->ActivateMarker(true);
     ui->SetRiderTimerTxt(countdown, 3);
-    std::vector<std::string> seen{ui->riderTimerTxt->text};
+    std::vector<std::string> seen{ui->riderTimerTxt->text()};
     for (int i = 0; i < 250; ++i) {
         Step(1, 0.02f);
-        if (seen.back() != ui->riderTimerTxt->text) seen.push_back(ui->riderTimerTxt->text);
+        if (seen.back() != ui->riderTimerTxt->text()) seen.push_back(ui->riderTimerTxt->text());
         if (i == 145) { EXPECT_TRUE(gm->ShowMarker) << "2.92 s: the ride goes on"; }
         if (i == 150) {
             EXPECT_FALSE(gm->ShowMarker) << "3 s: the ride ends";
@@ -368,7 +368,7 @@ TEST_F(HudActions, aNewRiderReplacesTheCountdownRunning) {
     Step(25, 0.02f);
     ui->SetRiderTimerTxt(countdown, 10);
     Step(60, 0.02f);
-    EXPECT_EQ(ui->riderTimerTxt->text, "9s") << "one second of one countdown";
+    EXPECT_EQ(ui->riderTimerTxt->text(), "9s") << "one second of one countdown";
 }
 
 // --- Dialogue -------------------------------------------------------------------------------
@@ -430,16 +430,16 @@ protected:
 TEST_F(DialogueTest, eachLineGesturesOnlyFromIdle) {
     Talk();
     EXPECT_TRUE(talker->GetBool("Talk1"));
-    EXPECT_EQ(ui->dlgText->text, "Hey.");
+    EXPECT_EQ(ui->dlgText->text(), "Hey.");
     ResetTriggers();
     ui->NextDialouge();
-    EXPECT_EQ(ui->dlgText->text, "Listen.");
+    EXPECT_EQ(ui->dlgText->text(), "Listen.");
     EXPECT_EQ(TalkTriggers(), 1);
     ResetTriggers();
     talker->Play("Gesture", 0);
     Step();
     ui->NextDialouge();
-    EXPECT_EQ(ui->dlgText->text, "Go.");
+    EXPECT_EQ(ui->dlgText->text(), "Go.");
     EXPECT_EQ(TalkTriggers(), 0) << "a giver in a gesture finishes it";
     EXPECT_TRUE(animator->GetBool("ShowDLG"));
 }
@@ -485,7 +485,7 @@ TEST_P(LastLine, endsTheTalkWithTheGoal) {
     EXPECT_FALSE(animator->GetBool("ShowDLG"));
     EXPECT_EQ(ui->currDlg, 0);
     EXPECT_FALSE(gm->PlayingCutScene) << "the player's own view is back";
-    EXPECT_EQ(ui->missionText->text, "Goal " + std::to_string(c.goal));
+    EXPECT_EQ(ui->missionText->text(), "Goal " + std::to_string(c.goal));
     EXPECT_EQ(animator->GetBool("MS"), c.statusShown);
     EXPECT_TRUE(talker->GetBool("Idle"));
     EXPECT_EQ(giverRecord->calls, c.giverCalls);
@@ -500,7 +500,7 @@ TEST_F(HudActions, theMissionStatusAndItsCounter) {
     ui->ShowMissionStatus(true);
     EXPECT_TRUE(animator->GetBool("MS"));
     ui->UpdateMissionCounter("3/5");
-    EXPECT_EQ(ui->timerTxt->text, "3/5");
+    EXPECT_EQ(ui->timerTxt->text(), "3/5");
     ui->ShowMissionStatus(false);
     EXPECT_FALSE(animator->GetBool("MS"));
 }
@@ -512,7 +512,7 @@ TEST_F(HudActions, everyGameOverLineCanComeUp) {
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) {
         ui->GameOver(true);
-        seen.insert(ui->gameOverTxt->text);
+        seen.insert(ui->gameOverTxt->text());
         ui->GameOver(false);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"One", "Two", "Three"}));
@@ -644,7 +644,7 @@ TEST_F(HudActions, thePhoneWooshesAndItsClockIsRightAtOnce) {
     int shots = OneShots();
     ui->ShowMobile(true);
     EXPECT_TRUE(animator->GetBool("ShowMob"));
-    EXPECT_EQ(ui->dateTxt->text, "09:30") << "written by the call, not the next frame";
+    EXPECT_EQ(ui->dateTxt->text(), "09:30") << "written by the call, not the next frame";
     EXPECT_EQ(OneShots(), shots + 1);
     sounds->DigiButton = Clip("click");
     shots = OneShots();
@@ -697,7 +697,7 @@ protected:
 TEST_F(SaveReport, aWrittenSaveSaysSo) {
     bank->CollectMoney(400);
     ui->SaveGame();
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Saved!");
     for (const char* f : {"GunSave.vurto", "BankSave.vurto", "PDealer.vurto"}) {
         EXPECT_TRUE(std::filesystem::exists(dataDir / f)) << f;
     }
@@ -712,7 +712,7 @@ TEST_F(SaveReport, aReadOnlyDataFolderSaysNotSavedAndKeepsTheLastSave) {
     animator->ResetTrigger("Flash");
     ui->SaveGame();
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Not Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Not Saved!");
     EXPECT_FALSE(animator->GetBool("Flash")) << "no mission path";
     EXPECT_EQ(Bytes("BankSave.vurto"), kept);
 }
@@ -724,7 +724,7 @@ TEST_F(SaveReport, aDataFolderThatCannotBeMadeSaysNotSaved) {
     Application::SetPersistentDataPath(file / "data");
     EXPECT_FALSE(shop->SaveGameAll());
     ui->SaveGame();
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Not Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Not Saved!");
     EXPECT_FALSE(animator->GetBool("Flash"));
     Application::SetPersistentDataPath(dataDir);
 }
@@ -741,7 +741,7 @@ TEST_P(OneFileBlocked, failsTheWholeSave) {
         if (f != blocked) { EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / f)) << f; }
     }
     ui->SaveGame();
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Not Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Not Saved!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OneFileBlocked, testing::Values("GunSave.vurto", "BankSave.vurto", "PDealer.vurto"),
@@ -755,10 +755,10 @@ TEST_F(SaveReport, theSaveZoneReportsTheSameWay) {
     std::ofstream(file) << "x";
     Application::SetPersistentDataPath(file / "data");
     ComponentEvents::TriggerEnter(*player, *pad);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Not Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Not Saved!");
     Application::SetPersistentDataPath(dataDir);
     ComponentEvents::TriggerEnter(*player, *pad);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Saved!");
 }
 
 }  // namespace

@@ -52,22 +52,22 @@ TEST_F(HudFixture, wantedStarsShowTheLevelAndTheEscapeFill) {
 TEST_F(HudFixture, moneyShowsTheBalanceAndTheChangeForOneSecond) {
     BuildHud();
     Step();
-    EXPECT_EQ(ui->moneyText->text, "100$") << "the balance is written at start";
+    EXPECT_EQ(ui->moneyText->text(), "100$") << "the balance is written at start";
     bank->MyMoney = 125;
     ui->UpdateMoneyText(25, true);
-    EXPECT_EQ(ui->moneyText->text, "125$");
-    EXPECT_EQ(ui->moneyAddedText->text, "+ 25");
+    EXPECT_EQ(ui->moneyText->text(), "125$");
+    EXPECT_EQ(ui->moneyAddedText->text(), "+ 25");
     Step(54);  // 0.9 s
-    EXPECT_EQ(ui->moneyAddedText->text, "+ 25");
+    EXPECT_EQ(ui->moneyAddedText->text(), "+ 25");
     Step(9);
-    EXPECT_EQ(ui->moneyAddedText->text, "");
+    EXPECT_EQ(ui->moneyAddedText->text(), "");
 
     ui->UpdateMoneyText(-50, false);
-    EXPECT_EQ(ui->moneyAddedText->text, "") << "a silent update shows no change";
+    EXPECT_EQ(ui->moneyAddedText->text(), "") << "a silent update shows no change";
     ui->ShowEarnedText(-50);
-    EXPECT_EQ(ui->moneyAddedText->text, "-50");
+    EXPECT_EQ(ui->moneyAddedText->text(), "-50");
     ui->ShowEarnedText(0);
-    EXPECT_EQ(ui->moneyAddedText->text, "0");
+    EXPECT_EQ(ui->moneyAddedText->text(), "0");
 }
 
 TEST_F(HudFixture, theSpeedometerTurnsItsNeedleAndRoundsTheSpeed) {
@@ -77,7 +77,7 @@ TEST_F(HudFixture, theSpeedometerTurnsItsNeedleAndRoundsTheSpeed) {
     });
     Step();
     ui->UpdateSpeedometer(84.6f);
-    EXPECT_EQ(ui->speedTxt->text, "85 kmh");
+    EXPECT_EQ(ui->speedTxt->text(), "85 kmh");
     EXPECT_NEAR(ui->speedNeedle->transform()->localEulerAngles().z, 360.f - 84.6f, 1e-3f);
 }
 
@@ -96,7 +96,7 @@ TEST_F(HudFixture, theClockFollowsTheTimeOfDayAndResumingKeepsASlowMotionRunning
     Step();
     fx->MyTime = 21.75f;
     Step();
-    EXPECT_EQ(ui->dateTxt->text, "21:45");
+    EXPECT_EQ(ui->dateTxt->text(), "21:45");
 
     fx->SLowMo(0.2f);
     ui->PauseGame();
@@ -144,7 +144,7 @@ TEST_P(Messages, showTheBannerAndActOnTheirWords) {
     for (const Ref<RectTransform>& t : ui->thumbs) t->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
     animator->SetBool("MS", true);
     ui->ShowMessage(GetParam().text);
-    EXPECT_EQ(ui->taskCompleteTxt->text, GetParam().text);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), GetParam().text);
     EXPECT_TRUE(Triggered("ShowMsg"));
     EXPECT_EQ(Triggered("Flash"), GetParam().flashes);
     EXPECT_EQ(Triggered("Notif"), GetParam().notifies);
@@ -159,7 +159,7 @@ TEST_F(HudFixture, otherMessagesPopUpInABrightColourAndNotificationsCloseOnTheir
     BuildHud();
     Step();
     ui->ShowActionMessage(true);
-    EXPECT_EQ(ui->actionText->text, "HeadShot");
+    EXPECT_EQ(ui->actionText->text(), "HeadShot");
     EXPECT_TRUE(Triggered("AT"));
     float h = 0, s = 0, v = 0;
     Color::RGBToHSV(ui->actionText->color(), h, s, v);
@@ -167,7 +167,7 @@ TEST_F(HudFixture, otherMessagesPopUpInABrightColourAndNotificationsCloseOnTheir
     EXPECT_GE(s, 0.5f - 1e-4f);
     EXPECT_GE(v, 0.5f - 1e-4f);
     ui->ShowActionMessage(false);
-    EXPECT_EQ(ui->actionText->text, "Ouch!");
+    EXPECT_EQ(ui->actionText->text(), "Ouch!");
 
     ui->ShowNotification(false);
     Step();
@@ -255,8 +255,8 @@ TEST_F(HudFixture, theFirstLaunchShowsTheTutorialAndCountsLaunches) {
     EXPECT_FALSE(ui->fps->gameObject()->activeSelf()) << "no frame-rate text unless the setting is on";
     EXPECT_FALSE(ui->IsInvoking("UpdateFPS"));
     EXPECT_TRUE(ui->IsInvoking("CheckNearMiniGame"));
-    EXPECT_FALSE(ui->newsText->text.empty());
-    EXPECT_EQ(ui->newsText->text.find('$'), std::string::npos) << "a dollar sign is a line break";
+    EXPECT_FALSE(ui->newsText->text().empty());
+    EXPECT_EQ(ui->newsText->text().find('$'), std::string::npos) << "a dollar sign is a line break";
 }
 
 TEST_F(HudFixture, laterLaunchesSkipTheTutorialAndAnUnlockedHeroIsLit) {
@@ -277,7 +277,7 @@ TEST_F(HudFixture, theFrameRateShowsTwiceASecondWhenTheSettingIsOn) {
     EXPECT_TRUE(ui->fps->gameObject()->activeSelf());
     Step(30);
     Step(30);
-    EXPECT_EQ(ui->fps->text, "60");
+    EXPECT_EQ(ui->fps->text(), "60");
 }
 
 // --- Screens ------------------------------------------------------------------------------
@@ -292,7 +292,7 @@ TEST_F(HudFixture, theDialogueShowsItsCurrentLineAndResetsWhenHidden) {
     ui->ShowDialogue(true);
     EXPECT_TRUE(animator->GetBool("ShowDLG"));
     EXPECT_FALSE(animator->GetBool("MS"));
-    EXPECT_EQ(ui->dlgText->text, "Get in the car.");
+    EXPECT_EQ(ui->dlgText->text(), "Get in the car.");
     EXPECT_FALSE(ui->driveButton->activeSelf());
     ui->driveButton->SetActive(true);
     ui->ShowDialogue(false);
@@ -306,7 +306,7 @@ TEST_F(HudFixture, gameOverPicksALineAndPauseStopsTheWorld) {
     Step();
     ui->GameOver(true);
     EXPECT_TRUE(animator->GetBool("GameOver"));
-    EXPECT_EQ(ui->gameOverTxt->text, "Wasted");
+    EXPECT_EQ(ui->gameOverTxt->text(), "Wasted");
     ui->GameOver(false);
     EXPECT_FALSE(animator->GetBool("GameOver"));
 
@@ -337,7 +337,7 @@ TEST_P(HeroButtons, putTheHeroInFrontAndTheOtherTwoInOrder) {
     ASSERT_EQ(ui->otherChars.size(), 2u);
     EXPECT_EQ(ui->otherChars[0].get(), ui->charButtons[GetParam().first].get());
     EXPECT_EQ(ui->otherChars[1].get(), ui->charButtons[GetParam().second].get());
-    EXPECT_EQ(ui->policeStatusTxt->text, GetParam().hero == 0 ? "Jack" : "Richie");
+    EXPECT_EQ(ui->policeStatusTxt->text(), GetParam().hero == 0 ? "Jack" : "Richie");
 
     ui->DisableOtherChars();
     EXPECT_FALSE(ui->otherChars[0]->gameObject()->activeSelf());
@@ -380,10 +380,10 @@ TEST_F(HudFixture, theSecondHeroButtonLightsUpWhenUnlocked) {
 TEST_F(HudFixture, theHeroNameReturnsToTheStatusLine) {
     BuildHud();
     Step();
-    ui->policeStatusTxt->text = "Escaped!";
+    ui->policeStatusTxt->SetText("Escaped!");
     pm->selectedCharacter = 1;
     ui->ShowVrelName();
-    EXPECT_EQ(ui->policeStatusTxt->text, "Richie");
+    EXPECT_EQ(ui->policeStatusTxt->text(), "Richie");
 }
 
 TEST_F(HudFixture, miniGamePromptsFollowThePlayerAndTheWantedLevel) {

@@ -192,9 +192,9 @@ TEST_F(PlayerControllerTest, theFirstMatchingRowWins) {
     EXPECT_TRUE(ui->driveButton->activeSelf());
     GameObject::Create("Inventory")->AddComponent<Inventory>();  // the save pad writes through the shop
     Enter(*player, Zone(*this, "Save", "Save Point"));
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Saved!");
     Enter(*player, Zone(*this, "Finish", "Drop Off"));
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Destination Reached");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Destination Reached");
 }
 
 TEST_F(PlayerControllerTest, aGangZoneAlertsOnceWithTheShockAndACollectiblesZoneGoes) {

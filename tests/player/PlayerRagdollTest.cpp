@@ -200,7 +200,14 @@ TEST_F(RagdollColliderTest, paysOnlyAfterHalfASecondAndAtMostOncePerFifthOfASeco
     EXPECT_LE(small, 3);
     // Each reward floats a label with its amount; hiding the part takes them away.
     ASSERT_EQ(canvas->transform()->childCount(), 3);
-    EXPECT_EQ(canvas->transform()->GetChild(0)->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()->text, "10");
+    EXPECT_EQ(canvas->transform()
+                  ->GetChild(0)
+                  ->GetChild(0)
+                  ->GetChild(0)
+                  ->gameObject()
+                  ->GetComponent<Text>()
+                  ->text(),
+              "10");
     part->gameObject()->SetActive(false);
     Step(1, kDt);
     EXPECT_EQ(canvas->transform()->childCount(), 0);

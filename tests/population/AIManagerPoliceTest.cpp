@@ -186,7 +186,7 @@ TEST_F(PoliceTest, twoStarsNeedFifteenSecondsOfScaledTimeClear) {
     EXPECT_NEAR(crowd->escapeTimer / crowd->totalEscapeTime, ui->starFill->fillAmount(), 1e-5f);
     Run(0.4f);
     EXPECT_EQ(gm->wantedLevel, 0);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Vanished!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Vanished!");
     EXPECT_EQ(Status(), "Escaped!");
     EXPECT_FLOAT_EQ(ui->starFill->fillAmount(), 0.f);
 }
@@ -341,7 +341,7 @@ TEST_F(PoliceTest, endingAChaseDestroysEveryOfficerAndCreatesNone) {
     EXPECT_EQ(gm->strikes, 0);
     EXPECT_FALSE(arrow->activeSelf()) << "a bust hides the arrow";
     EXPECT_FLOAT_EQ(crowd->bustedTimer, 0.f) << "the next chase starts with an empty meter";
-    EXPECT_NE(ui->taskCompleteTxt->text, "Vanished!");
+    EXPECT_NE(ui->taskCompleteTxt->text(), "Vanished!");
 }
 
 TEST_F(PoliceTest, vanishingShowsTheMessageEndsTheMusicAndPassesTheStoryStep) {
@@ -351,7 +351,7 @@ TEST_F(PoliceTest, vanishingShowsTheMessageEndsTheMusicAndPassesTheStoryStep) {
     gm->wantedLevel = 5;
     sounds->gangMusic->loop = true;
     crowd->WantedLevelZero(true);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Vanished!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Vanished!");
     EXPECT_EQ(Status(), "Escaped!");
     EXPECT_FALSE(sounds->gangMusic->loop) << "the chase music ends after its pass";
     EXPECT_EQ(story->currGoal, 11) << "the escape shook off the story's police";

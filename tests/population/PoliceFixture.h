@@ -139,7 +139,7 @@ protected:
         for (const std::string& l : logs) n += l.find(part) != std::string::npos;
         return n;
     }
-    std::string Status() const { return ui->policeStatusTxt->text; }
+    std::string Status() const { return ui->policeStatusTxt->text(); }
     int Shown() const {
         int n = 0;
         for (const Ref<Transform>& t : crowd->alivePolice) n += t && t->gameObject()->activeSelf();

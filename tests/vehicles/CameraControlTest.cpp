@@ -378,8 +378,8 @@ TEST_F(CameraRig, firstPersonSitsOnTheMountWithNoChaseAndKeepsTheSpeedometer) {
     EXPECT_LT(Vector3::Distance(rig->transform()->position(), mount->position()), 1e-3f);
     EXPECT_LT(Quaternion::Angle(rig->transform()->rotation(), mount->rotation()), 0.01f);
     EXPECT_LT(Vector3::Distance(cc->lookObj->position(), lookerBefore), 1e-4f);
-    EXPECT_NE(speed->text, "0 kmh");
-    EXPECT_NE(speed->text, "");
+    EXPECT_NE(speed->text(), "0 kmh");
+    EXPECT_NE(speed->text(), "");
 }
 
 // ---- speedometer -----------------------------------------------------------------------------
@@ -404,7 +404,7 @@ TEST_F(CameraRig, theSpeedometerShowsTwiceTheSpeedEachPhysicsStepInEveryView) {
         car.rb->SetVelocity(velocities[i]);
         car.rb->SetAngularVelocity(Vector3::zero);
         Frames(1);
-        EXPECT_EQ(speed->text, texts[i]) << i;
+        EXPECT_EQ(speed->text(), texts[i]) << i;
         EXPECT_NEAR(Mathf::DeltaAngle(0.f, needle->transform()->localEulerAngles().z),
                     -2.f * velocities[i].magnitude(), 0.01f) << i;
     }

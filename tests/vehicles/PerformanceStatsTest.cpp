@@ -23,20 +23,20 @@ protected:
 
 TEST_F(PerformanceStatsTest, showsTheFramesOfEachSecondOnceASecond) {
     Step(49, 0.02f);
-    EXPECT_EQ(text->text, "");
+    EXPECT_EQ(text->text(), "");
     Step(1, 0.02f);
-    EXPECT_EQ(text->text, "FPS: 50");
+    EXPECT_EQ(text->text(), "FPS: 50");
     EXPECT_EQ(stats->frames, 0);
     Step(99, 0.01f);
-    EXPECT_EQ(text->text, "FPS: 50");
+    EXPECT_EQ(text->text(), "FPS: 50");
     Step(1, 0.01f);
-    EXPECT_EQ(text->text, "FPS: 100");
+    EXPECT_EQ(text->text(), "FPS: 100");
 }
 
 TEST_F(PerformanceStatsTest, slowMotionDoesNotChangeTheCount) {
     Time::SetTimeScale(0.25f);
     Step(50, 0.02f);
-    EXPECT_EQ(text->text, "FPS: 50");
+    EXPECT_EQ(text->text(), "FPS: 50");
 }
 
 TEST_F(PerformanceStatsTest, restartReloadsTheSceneAtNormalSpeed) {
@@ -64,9 +64,9 @@ TEST_F(PerformanceStatsTest, restartReloadsTheSceneAtNormalSpeed) {
 TEST_F(PerformanceStatsTest, theTimePastEachSecondCountsTowardsTheNext) {
     // 0.3 s frames: the fourth reaches 1.2 s, and the 0.2 s over starts the next second.
     Step(4, 0.3f);
-    EXPECT_EQ(text->text, "FPS: 4");
+    EXPECT_EQ(text->text(), "FPS: 4");
     Step(3, 0.3f);
-    EXPECT_EQ(text->text, "FPS: 3");
+    EXPECT_EQ(text->text(), "FPS: 3");
 }
 
 }  // namespace

@@ -226,16 +226,16 @@ TEST_F(VehicleMenuTest, theReadoutsFollowTheSpawnedCarEachFrame) {
     menu->vehicles.push_back(SkidCar());
     menu->SpawnVehicle(0);
     StepFixed(1);
-    EXPECT_EQ(speed->text, "0 MPH");
-    EXPECT_EQ(gear->text, "Gear: N");
-    EXPECT_EQ(score->text, "Score: 0");
-    EXPECT_EQ(steering->text, "Normal Steering");  // no preset setter on this car
+    EXPECT_EQ(speed->text(), "0 MPH");
+    EXPECT_EQ(gear->text(), "Gear: N");
+    EXPECT_EQ(score->text(), "Score: 0");
+    EXPECT_EQ(steering->text(), "Normal Steering");  // no preset setter on this car
     menu->newVehicle->GetComponent<Rigidbody>()->SetVelocity({0.f, 0.f, 20.f});
     StepFixed(1);
-    EXPECT_NE(speed->text, "0 MPH");
+    EXPECT_NE(speed->text(), "0 MPH");
     menu->SpawnVehicle(2);
     StepFixed(1);
-    EXPECT_EQ(steering->text, "Skid Steering");
+    EXPECT_EQ(steering->text(), "Skid Steering");
 }
 
 // The score readout is the spawned car's stunt score waiting to be paid.
@@ -252,7 +252,7 @@ TEST_F(VehicleMenuTest, theScoreIsTheSpawnedCarsUnpaidStuntScore) {
     s->score = 434.4f;
     s->driftScore = 77.f;
     StepFixed(1);
-    EXPECT_EQ(score->text, "Score: 434");
+    EXPECT_EQ(score->text(), "Score: 434");
 }
 
 TEST_F(VehicleMenuTest, chaseCarsComeAtTheSpawnPointAfterTheSpawnedCar) {

@@ -109,7 +109,7 @@ CrazyTaxi* Build(UIManager* hud, const AIManager* crowd) {
     // The countdown's chip shows while the ride writes its seconds.
     Text* seconds = hud ? hud->riderTimerTxt.get() : nullptr;
     if (seconds) {
-        seconds->text = "";
+        seconds->SetText("");
         go->AddComponent<TaxiTimerChip>([&](TaxiTimerChip& t) {
             t.seconds = seconds;
             t.chip = seconds->transform()->parent()->gameObject();
@@ -126,6 +126,6 @@ void TaxiTimerChip::LateUpdate() {
     const Text* t = seconds.get();
     GameObject* c = chip.get();
     if (!t || !c) return;
-    const bool show = !t->text.empty();
+    const bool show = !t->text().empty();
     if (c->activeSelf() != show) c->SetActive(show);
 }

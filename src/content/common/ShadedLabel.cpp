@@ -11,7 +11,7 @@ Text* Create(GameObject* parent, const std::string& name, const std::string& tex
              Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour) {
     Text* t = DefaultControls::CreateText(parent, name, text, size, colour, align);
     DefaultControls::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
+    if (bold) t->SetFontStyle(FontStyle::Bold);
     t->SetRaycastTarget(false);
     t->gameObject()->AddComponent<Shadow>([](Shadow& s) {
         s.effectColor = Color(0.f, 0.f, 0.f, 0.62f);

@@ -11,7 +11,7 @@ void DriveButtonCaption::Update() {
     if (!t) return;
     EitherHud::OnDirector([t](const auto& gm) {
         const char* want = gm.InTheCar ? "EXIT" : "ENTER";
-        if (t->text != want) t->text = want;
+        if (t->text() != want) t->SetText(want);
     });
 }
 

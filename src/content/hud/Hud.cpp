@@ -238,10 +238,10 @@ void MiniMapCorner(GameObject* hud, UIManager& ui, std::shared_ptr<Texture2D> gr
     // second line and shrink a little rather than run off the screen's edge.
     ui.policeStatusTxt = Label(hud, "Status", "Jack", 18, TextAnchor::UpperCenter, kTopRight, kTopRight,
                                {0.f, -272.f}, {kSize + 40.f, 48.f}, true, kSoftWhite);
-    ui.policeStatusTxt->horizontalOverflow = HorizontalWrapMode::Wrap;
-    ui.policeStatusTxt->resizeTextForBestFit = true;
-    ui.policeStatusTxt->resizeTextMinSize = 15;
-    ui.policeStatusTxt->resizeTextMaxSize = 18;
+    ui.policeStatusTxt->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+    ui.policeStatusTxt->SetResizeTextForBestFit(true);
+    ui.policeStatusTxt->SetResizeTextMinSize(15);
+    ui.policeStatusTxt->SetResizeTextMaxSize(18);
     Shade(ui.policeStatusTxt.get());
 }
 
@@ -291,9 +291,9 @@ void ActionButtons(GameObject* controls, UIManager& ui) {
     // fortune in the money rig) shrink to fit instead of running under the arrow.
     ui.bulletCountText = Label(w, "Ammo", "12<color=#ffffff88> / 48</color>", 19, TextAnchor::MiddleLeft, kCentre,
                                kLeft, {-4.f, 0.f}, {70.f, 30.f}, true);
-    ui.bulletCountText->resizeTextForBestFit = true;
-    ui.bulletCountText->resizeTextMinSize = 10;
-    ui.bulletCountText->resizeTextMaxSize = 19;
+    ui.bulletCountText->SetResizeTextForBestFit(true);
+    ui.bulletCountText->SetResizeTextMinSize(10);
+    ui.bulletCountText->SetResizeTextMaxSize(19);
 }
 
 // The hero's power: the first hero's slow motion or the second's freeze on one spot, with

@@ -91,10 +91,12 @@ void HeliReadout::Update() {
     EitherHud::OnDirector([&heli](const auto& gm) { heli = gm.InTheCar ? gm.heliToDrive.get() : nullptr; });
     if (!heli) return;
     const Rigidbody* rb = heli->_rigidbody.get();
-    if (Text* t = altitude.get()) t->text = std::to_string(static_cast<int>(std::lround(heli->transform()->position().y))) + " m";
+    if (Text* t = altitude.get())
+        t->SetText(std::to_string(static_cast<int>(std::lround(heli->transform()->position().y))) +
+                   " m");
     if (Text* t = speed.get()) {
         const float kmh = rb ? rb->velocity().magnitude() * 3.6f : 0.f;
-        t->text = std::to_string(static_cast<int>(std::lround(kmh))) + " kmh";
+        t->SetText(std::to_string(static_cast<int>(std::lround(kmh))) + " kmh");
     }
     if (Image* bar = engine.get()) bar->SetFillAmount(Mathf::Clamp01(heli->GetEngineForceValue()));
 }

@@ -22,8 +22,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
             Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box, bool bold, Color colour) {
     Text* t = DC::CreateText(parent, name, text, size, colour, align);
     DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    if (bold) t->SetFontStyle(FontStyle::Bold);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     // Small labels get a thin dark rim so they read over a white sky, a lit wall or the
     // minimap's roads alike; big ones are bold enough, and some get their own.
     if (size <= kOutlinedUpTo) {

@@ -233,7 +233,7 @@ protected:
         }
         if (Text* t = balance.get()) {
             const Bank* bank = Bank::Instance();
-            t->text = "$ " + std::to_string(bank ? bank->MyMoney : 0);
+            t->SetText("$ " + std::to_string(bank ? bank->MyMoney : 0));
         }
         // The camera app is open while its panel stands in for the HUD: the shutter hides
         // the panel for the shot, but the readouts must stay out of the photo too.

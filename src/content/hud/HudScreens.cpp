@@ -42,10 +42,10 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     Picture(badge->gameObject(), "Flag", FlagIcon(), kInk, kCentre, kCentre, {1.f, 0.f}, {22.f, 22.f});
     ui.missionText = Label(mission, "Goal", "", 19, TextAnchor::MiddleLeft, kLeft, kLeft, {56.f, 0.f}, {320.f, 34.f},
                            true);
-    ui.missionText->resizeTextForBestFit = true;
-    ui.missionText->resizeTextMinSize = 13;
-    ui.missionText->resizeTextMaxSize = 19;
-    ui.missionText->horizontalOverflow = HorizontalWrapMode::Wrap;
+    ui.missionText->SetResizeTextForBestFit(true);
+    ui.missionText->SetResizeTextMinSize(13);
+    ui.missionText->SetResizeTextMaxSize(19);
+    ui.missionText->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     // The counter or the time left sits in a chip of its own at the right end.
     Image* chip = DC::CreatePanel(mission, "Counter", Color(1.f, 1.f, 1.f, 0.1f), 17.f);
     chip->SetRaycastTarget(false);
@@ -54,9 +54,9 @@ void MissionStatus(GameObject* hud, UIManager& ui) {
     DC::Place(chip->gameObject(), kRight, kRight, {-8.f, 0.f}, {152.f, 34.f});
     ui.timerTxt = Label(chip->gameObject(), "Timer", "", 20, TextAnchor::MiddleCenter, kCentre, kCentre, {},
                         {144.f, 30.f}, true, kGold);
-    ui.timerTxt->resizeTextForBestFit = true;
-    ui.timerTxt->resizeTextMinSize = 12;
-    ui.timerTxt->resizeTextMaxSize = 20;
+    ui.timerTxt->SetResizeTextForBestFit(true);
+    ui.timerTxt->SetResizeTextMinSize(12);
+    ui.timerTxt->SetResizeTextMaxSize(20);
 }
 
 void Prompts(GameObject* hud, UIManager& ui) {
@@ -125,10 +125,10 @@ void Dialogue(GameObject* hud, UIManager& ui) {
             {0.f, -4.f}, {62.f, 62.f});
     Picture(face->gameObject(), "Ring", SpriteFactory::Get().Ring(256, 16), kGold, kCentre, kCentre, {}, {92.f, 92.f});
     ui.dlgText = Label(box, "Line", "", 23, TextAnchor::MiddleLeft, kLeft, kLeft, {130.f, -8.f}, {520.f, 96.f});
-    ui.dlgText->horizontalOverflow = HorizontalWrapMode::Wrap;
-    ui.dlgText->resizeTextForBestFit = true;
-    ui.dlgText->resizeTextMinSize = 16;
-    ui.dlgText->resizeTextMaxSize = 23;
+    ui.dlgText->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+    ui.dlgText->SetResizeTextForBestFit(true);
+    ui.dlgText->SetResizeTextMinSize(16);
+    ui.dlgText->SetResizeTextMaxSize(23);
     Button* next = Pill(box, "Next", "NEXT", kGold, kInk, {140.f, 56.f}, PlayIcon());
     DC::Place(next->gameObject(), kRight, kRight, {-22.f, 0.f}, {140.f, 56.f});
     OnClick(next, ui, [](UIManager& u) { u.NextDialouge(); });

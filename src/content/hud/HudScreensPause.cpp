@@ -36,7 +36,7 @@ void Pause(GameObject* hud, UIManager& ui) {
           {100.f, 18.f}, true, kDim);
     ui.newsText = Label(newsBack->gameObject(), "Text", "", 17, TextAnchor::UpperLeft, kTopLeft, kTopLeft,
                         {18.f, -32.f}, {464.f, 62.f}, false, kSoftWhite);
-    ui.newsText->horizontalOverflow = HorizontalWrapMode::Wrap;
+    ui.newsText->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
 
     Button* resume = Pill(c, "Resume", "RESUME", kGold, kInk, {300.f, 68.f}, PlayIcon());
     DC::Place(resume->gameObject(), kTop, kTop, {0.f, -222.f}, {300.f, 68.f});
@@ -78,9 +78,9 @@ void GameOver(GameObject* hud, UIManager& ui) {
     Shade(skull, 2.f, 0.6f);
     Text* line = Label(screen, "Line", "", 66, TextAnchor::MiddleCenter, kCentre, kCentre, {0.f, 52.f},
                        {1100.f, 96.f}, true, Color(1.f, 0.36f, 0.3f, 1.f));
-    line->resizeTextForBestFit = true;
-    line->resizeTextMinSize = 40;
-    line->resizeTextMaxSize = 66;
+    line->SetResizeTextForBestFit(true);
+    line->SetResizeTextMinSize(40);
+    line->SetResizeTextMaxSize(66);
     Outlined(line, 2.5f, 0.75f);
     ui.gameOverTxt = line;
     ui.gameOverMsgs = GameOverLines();

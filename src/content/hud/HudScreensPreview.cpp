@@ -76,7 +76,7 @@ void HudScreensStager::Stage(int moment) {
                              "Don't scratch it."};
             ui->currDlg = 0;
             ui->ShowDialogue(true);
-            if (Text* t = ui->missionText.get()) t->text = "Bring the car back from the harbour";
+            if (Text* t = ui->missionText.get()) t->SetText("Bring the car back from the harbour");
             ui->UpdateMissionCounter("02:45");
             if (a) a->SetBool("MS", true);
             break;

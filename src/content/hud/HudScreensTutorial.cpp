@@ -172,7 +172,7 @@ void Tutorial(GameObject* hud, UIManager& ui) {
         Shade(title, 2.f);
         Text* text = Label(page, "Text", pages[i].text, 21, TextAnchor::UpperLeft, kCentre, kTopLeft, {10.f, 56.f},
                            {350.f, 130.f}, false, kSoftWhite);
-        text->lineSpacing = 1.15f;
+        text->SetLineSpacing(1.15f);
 
         // Where the player is: a dot per page, this one gold and long.
         for (int d = 0; d < count; ++d) {

@@ -26,5 +26,5 @@ void PhoneClock::LateUpdate() {
     const UIManager* u = ui.get();
     const Text* from = u ? u->dateTxt.get() : nullptr;
     Text* to = clock.get();
-    if (from && to && to->text != from->text) to->text = from->text;
+    if (from && to && to->text() != from->text()) to->SetText(from->text());
 }

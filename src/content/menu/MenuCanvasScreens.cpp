@@ -162,13 +162,13 @@ void BuildSettings(GameObject* canvas, MenuCanvas::Built& b) {
     b.resolution->onValueChanged.AddListener([self = Ref<Text>(resValue)](float v) {
         static const char* kSizes[4] = {"LOWEST", "HALF", "3/4", "FULL"};
         const int i = v < 0.5f ? 0 : v < 1.5f ? 1 : v < 2.5f ? 2 : 3;
-        if (Text* t = self.get()) t->text = kSizes[i];
+        if (Text* t = self.get()) t->SetText(kSizes[i]);
     });
     Text* senValue = nullptr;
     b.sensitivity = SliderRow(card, "Sensitivity", "TOUCH SENSITIVITY", {232.f, -222.f}, MenuCanvas::kSensitivityMin,
                               MenuCanvas::kSensitivityMax, false, &senValue);
     b.sensitivity->onValueChanged.AddListener([self = Ref<Text>(senValue)](float v) {
-        if (Text* t = self.get()) t->text = std::to_string(static_cast<int>(v + 0.5f));
+        if (Text* t = self.get()) t->SetText(std::to_string(static_cast<int>(v + 0.5f)));
     });
     b.resolution->SetValue(2.f);
     b.sensitivity->SetValue(500.f);
@@ -210,7 +210,7 @@ void BuildDialogs(GameObject* canvas, MenuCanvas::Built& b) {
                        "Korvath is free thanks to adverts. May our advertising partners use data from this device to "
                        "show you adverts that suit you? You will see adverts either way.",
                        19, TextAnchor::UpperCenter, kTop, kTop, {0.f, -156.f}, {600.f, 110.f}, false, kSoftWhite);
-    body->horizontalOverflow = HorizontalWrapMode::Wrap;
+    body->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     b.privacyLink = DC::CreateButton(consent, "Privacy Policy", "", Color::clear, 0.f);
     DC::Place(b.privacyLink->gameObject(), kTop, kTop, {0.f, -252.f}, {260.f, 30.f});
     Label(b.privacyLink->gameObject(), "Label", "READ THE PRIVACY POLICY", 15, TextAnchor::MiddleCenter, kCentre, kCentre,
@@ -232,7 +232,7 @@ void BuildDialogs(GameObject* canvas, MenuCanvas::Built& b) {
     GameObject* bodyBox = Group(c, "Body", kTop, kTop, {0.f, -165.f}, {540.f, 90.f});
     Text* message = Label(bodyBox, "Message", "", 21, TextAnchor::MiddleCenter, kCentre, kCentre, {}, {540.f, 90.f},
                           false, kSoftWhite);
-    message->horizontalOverflow = HorizontalWrapMode::Wrap;
+    message->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     Image* warn = Picture(c, "Icon", WarningIcon(), kGold, kTop, kCentre, {0.f, -62.f}, {60.f, 60.f});
     Shade(warn, 2.f, 0.5f);
     Text* heading = Label(c, "Title", "UPDATE NEEDED", 30, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -100.f},
@@ -253,7 +253,7 @@ void BuildDialogs(GameObject* canvas, MenuCanvas::Built& b) {
     Shade(wifi, 2.f, 0.5f);
     b.connectingText = Label(connCard->gameObject(), "Text", "Connecting To Server", 22, TextAnchor::MiddleCenter, kTop,
                              kTop, {0.f, -112.f}, {500.f, 90.f}, true, Color::white);
-    b.connectingText->horizontalOverflow = HorizontalWrapMode::Wrap;
+    b.connectingText->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     b.connectionWindow = connShade->gameObject();
     b.connectionWindow->SetActive(false);
 }

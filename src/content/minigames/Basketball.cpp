@@ -340,7 +340,7 @@ GameObject* StartCard(GameObject* root, BasketBaller* game) {
     Button* play = DC::CreateButton(c, "Play", "PLAY", HudKit::kGold, 28.f);
     DC::Place(play->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 34.f}, {260.f, 84.f});
     if (Text* label = play->GetComponentInChildren<Text>()) {
-        label->fontSize = 40;
+        label->SetFontSize(40);
         label->SetColor(Color(0.1f, 0.08f, 0.05f));
     }
     play->onClick.AddPersistentListener(game, "StartGame");

@@ -96,7 +96,7 @@ ParticleSystem* Burst(Transform* parent, const std::string& name, Vector3 localP
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 anchor,
             Vector2 pos, Vector2 box, Color colour, TextAnchor align) {
     Text* t = HudKit::Label(parent, name, text, size, align, anchor, anchor, pos, box, true, colour);
-    t->verticalOverflow = VerticalWrapMode::Overflow;  // a big number never vanishes for a pixel too few
+    t->SetVerticalOverflow(VerticalWrapMode::Overflow);  // a big number never vanishes for a pixel too few
     HudKit::Shade(t, 2.f, 0.6f);
     return t;
 }

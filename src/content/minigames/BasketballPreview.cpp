@@ -123,8 +123,8 @@ void StreetGamesStager::Bowl() {
         InputFeed::PointerUp(1, {w * 0.3f, 300.f});
         Debug::LogF("thrown at frame ", Time::frameCount());
         step_ = 7;
-    } else if (step_ == 7 && mgr->scoreTxt && mgr->scoreTxt->text.rfind("Pins", 0) == 0) {
-        Debug::LogF("result at frame ", Time::frameCount(), ": ", mgr->scoreTxt->text);
+    } else if (step_ == 7 && mgr->scoreTxt && mgr->scoreTxt->text().rfind("Pins", 0) == 0) {
+        Debug::LogF("result at frame ", Time::frameCount(), ": ", mgr->scoreTxt->text());
         step_ = 8;
     }
 }

@@ -464,7 +464,7 @@ Interface LaneInterface(GameObject* root) {
 
     Button* quit = DC::CreateButton(canvas, "Quit", "QUIT", Color(0.75f, 0.15f, 0.2f, 0.95f), 20.f);
     DC::Place(quit->gameObject(), {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {150.f, 64.f});
-    if (Text* label = quit->GetComponentInChildren<Text>()) label->fontSize = 28;
+    if (Text* label = quit->GetComponentInChildren<Text>()) label->SetFontSize(28);
     return ui;
 }
 

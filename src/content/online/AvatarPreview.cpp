@@ -105,7 +105,7 @@ Shown Player(const std::string& nickname, Vector3 at, float yaw, const Costume& 
     s.player->avatar->gameObject()->SetActive(true);
     s.body = s.player->avatar->gameObject()->GetComponent<Animator>();
     if (Text* name = s.player->NameTagText.get()) {
-        name->text = nickname;
+        name->SetText(nickname);
         name->transform()->parent()->parent()->gameObject()->SetActive(true);
     }
     s.rig->SetMyCostume(c.hatId, c.eyewearId, c.facialHair, c.beardId, c.skinId, c.shirtId, c.pantId, c.shoesId);

@@ -63,7 +63,7 @@ void Stage(bool danceCam) {
         if (AvatarIk* rig = other->avik.get()) rig->SetMyCostume(3, 2, 0, 0, 4, 8, 7, 1);
         other->armRig->gameObject()->SetActive(false);
         other->avatar->gameObject()->SetActive(true);
-        if (Text* tag = other->NameTagText.get()) tag->text = "Mira_K";
+        if (Text* tag = other->NameTagText.get()) tag->SetText("Mira_K");
         if (Transform* plate = other->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
         if (Camera* cam = other->fpsCam.get()) {
             cam->SetEnabled(false);
@@ -75,7 +75,7 @@ void Stage(bool danceCam) {
     // Seen by another player: the body, the name tag and the emoji, as a remote copy shows them.
     dancer->armRig->gameObject()->SetActive(false);
     dancer->avatar->gameObject()->SetActive(true);
-    if (Text* tag = dancer->NameTagText.get()) tag->text = "Vrel554";
+    if (Text* tag = dancer->NameTagText.get()) tag->SetText("Vrel554");
     if (Transform* plate = dancer->transform()->Find("Name Tag/Tag")) plate->gameObject()->SetActive(true);
     if (Camera* cam = dancer->fpsCam.get()) {
         cam->SetEnabled(false);

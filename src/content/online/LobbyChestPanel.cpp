@@ -92,7 +92,7 @@ void PrizePanel(GameObject* chestPanel, CharacterCustomiser* maker) {
     Button* collect = DC::CreateButton(panel, "Collect Prize", "COLLECT", kGold);
     DC::Place(collect->gameObject(), kCentre, kCentre, {0.f, -180.f}, {260.f, 62.f});
     if (Text* t = collect->gameObject()->GetComponentInChildren<Text>(true)) {
-        t->fontSize = 24;
+        t->SetFontSize(24);
         t->SetColor(kInk);
     }
     Ref<GameObject> self = panel;
@@ -110,7 +110,7 @@ protected:
         MPMenuUI* m = Object::FindObjectOfType<MPMenuUI>();
         if (!m) return;
         if (GameObject* w = m->disconnectWIndow.get()) w->SetActive(false);
-        if (Text* ping = m->pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
+        if (Text* ping = m->pingTxt.get(); ping && ping->text().empty()) ping->SetText("42 ms");
         m->SetCamtarget(kChestView);
         if (Transform* cam = m->myCamera.get(); cam && m->camTarget) cam->SetPosition(m->camTarget->position());
         if (Animator* a = m->anim.get()) {
@@ -140,7 +140,7 @@ void BuildChestPanel(GameObject* menu, CharacterCustomiser* maker, MPMenuUI* men
     Button* open = DC::CreateButton(view->gameObject(), "Open Chest", "OPEN CHEST", kGold);
     DC::Place(open->gameObject(), kBottomRight, kBottomRight, {-24.f, 24.f}, {300.f, 70.f});
     if (Text* t = open->gameObject()->GetComponentInChildren<Text>(true)) {
-        t->fontSize = 26;
+        t->SetFontSize(26);
         t->SetColor(kInk);
     }
     open->onClick.AddPersistentListener(menuUI, "OpenChest");

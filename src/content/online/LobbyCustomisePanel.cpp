@@ -165,7 +165,7 @@ void Tabs(GameObject* card, const std::vector<GameObject*>& pages, MPMenuUI* men
         const Tab& tab = kTabs[i];
         Button* b = DC::CreateButton(bar, std::string(tab.label) + " Tab", tab.label, kCardLight, 12.f);
         DC::Place(b->gameObject(), kTopLeft, kTopLeft, {static_cast<float>(i) * (kW + 6.f), 0.f}, {kW, 48.f});
-        if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) t->fontSize = 13;
+        if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) t->SetFontSize(13);
         buttons->emplace_back(b->GetComponent<Image>());
         b->onClick.AddPersistentListener(menu, "SetCamtarget", tab.view);
         const int page = tab.page;
@@ -267,7 +267,7 @@ CharacterCustomiser* BuildCustomisePanel(GameObject* menu, const Stage& stage, M
     Button* done = DC::CreateButton(card, "Done Customising", "DONE", kGold);
     DC::Place(done->gameObject(), kBottomRight, kBottomRight, {-24.f, 24.f}, {300.f, 64.f});
     if (Text* t = done->gameObject()->GetComponentInChildren<Text>(true)) {
-        t->fontSize = 26;
+        t->SetFontSize(26);
         t->SetColor(kInk);
     }
     done->onClick.AddPersistentListener(menuUI, "OpenMorvi", false);

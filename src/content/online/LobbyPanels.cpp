@@ -50,7 +50,7 @@ Button* MakeButton(GameObject* parent, const char* name, const std::string& labe
     Button* b = DC::CreateButton(parent, name, label, colour);
     DC::Place(b->gameObject(), anchor, anchor, pos, size);
     if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
-        t->fontSize = fontSize;
+        t->SetFontSize(fontSize);
         t->SetColor(textColour);
     }
     return b;

@@ -64,10 +64,10 @@ protected:
                 ring->SetLocalPosition(Vector3::zero);
             }
         }
-        if (m->gunTexts.size() == 6 && m->gunTexts[0] && m->gunTexts[0]->text.empty()) {
+        if (m->gunTexts.size() == 6 && m->gunTexts[0] && m->gunTexts[0]->text().empty()) {
             const char* rows[6] = {"SMG", "Rifle", "15", "0.07", "32", "1.6 s"};
-            for (int i = 0; i < 6; ++i) m->gunTexts[static_cast<std::size_t>(i)]->text = rows[i];
-            if (Text* s = m->gunSelect.get()) s->text = "Select";
+            for (int i = 0; i < 6; ++i) m->gunTexts[static_cast<std::size_t>(i)]->SetText(rows[i]);
+            if (Text* s = m->gunSelect.get()) s->SetText("Select");
             if (GameObject* d = m->gunDetails.get()) d->SetActive(true);
             if (Image* slot = m->primaryGunImg.get()) slot->transform()->parent()->SetLocalScale({1.2f, 1.2f, 1.f});
         }
@@ -118,9 +118,9 @@ void StageOnline(MPMenuUI& m) {
                           chosen.shirtId, chosen.pantId, chosen.shoesId);
     }
     if (GameObject* w = m.disconnectWIndow.get()) w->SetActive(false);
-    if (Text* ping = m.pingTxt.get(); ping && ping->text.empty()) ping->text = "42 ms";
+    if (Text* ping = m.pingTxt.get(); ping && ping->text().empty()) ping->SetText("42 ms");
     if (RegionManager* r = m.GetComponent<RegionManager>()) {
-        if (Text* label = FirstText(r->dropDown.get()); label && label->text.empty()) label->text = "Europe";
+        if (Text* label = FirstText(r->dropDown.get()); label && label->text().empty()) label->SetText("Europe");
     }
 }
 

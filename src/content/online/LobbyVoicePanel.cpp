@@ -176,7 +176,7 @@ WordList BuildWordList(GameObject* layer) {
 GameObject* WordButtonTemplate(GameObject* root) {
     Button* b = DC::CreateButton(root, "Word Button", "WORD", kCardLight, 12.f);
     if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
-        t->fontSize = 17;
+        t->SetFontSize(17);
         t->SetColor(Color::white);
     }
     Image* edge = DC::CreatePanel(b->gameObject(), "Word Edge", Color(kCyan.r, kCyan.g, kCyan.b, 0.55f), 2.f);
@@ -318,7 +318,7 @@ VoicePanel BuildVoicePanel(const Panels& p, MPMenuUI* menu) {
     card.pitch->onValueChanged.AddPersistentListener(maker, "SetPitch");
     Ref<Text> value = card.pitchValue;
     card.pitch->onValueChanged.AddListener([value](float pitch) {
-        if (Text* t = value.get()) t->text = PitchText(pitch);
+        if (Text* t = value.get()) t->SetText(PitchText(pitch));
     });
     card.play->onClick.AddPersistentListener(maker, "PlayMyQuote");
 
@@ -331,7 +331,7 @@ VoicePanel BuildVoicePanel(const Panels& p, MPMenuUI* menu) {
     v.door->onClick.AddPersistentListener(menu, "ShowBasicMenu", false);
     v.door->onClick.AddListener([rootRef, menuRef, value, pitchRef] {
         if (GameObject* r = rootRef.get()) r->SetActive(true);
-        if (Text* t = value.get(); t && pitchRef) t->text = PitchText(pitchRef->value());
+        if (Text* t = value.get(); t && pitchRef) t->SetText(PitchText(pitchRef->value()));
         Swoosh(menuRef.get());
     });
     card.done->onClick.AddPersistentListener(menu, "ShowBasicMenu", true);

@@ -335,7 +335,7 @@ Tag NameTag(Transform* root) {
     Tag tag;
     tag.text = HudKit::Label(bg->gameObject(), "Name", "", 24, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f},
                              {0.f, 1.f}, {kTagSize.x - 12.f, 34.f}, true);
-    tag.text->supportRichText = false;  // the player's name as he typed it: no markup of his takes effect
+    tag.text->SetSupportRichText(false);  // the player's name as he typed it: no markup of his takes effect
     Image* track = DC::CreateImage(holder, "Health", Color(0.f, 0.f, 0.f, 0.55f));
     track->SetRaycastTarget(false);
     DC::Place(track->gameObject(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {150.f, 9.f});

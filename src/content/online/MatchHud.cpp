@@ -69,7 +69,7 @@ GameObject* RowTemplate(GameObject* parent) {
         ->SetActive(false);
     // A player's name is shown as typed: no markup of his takes effect.
     Label(row, "Name", "", 13, TextAnchor::MiddleLeft, kLeft, kLeft, {26.f, 0.f}, {104.f, kRowHeight})
-        ->supportRichText = false;  // 1
+        ->SetSupportRichText(false);  // 1
     Panel(row, "Rule", Color(1.f, 1.f, 1.f, 0.18f), 0.f, kLeft, kLeft, {22.f, 0.f}, {1.f, 12.f});      // 2
     Label(row, "Kills", "0", 14, TextAnchor::MiddleRight, kRight, kRight, {-10.f, 0.f}, {30.f, kRowHeight}, true);  // 3
     Image* streak = Panel(row, "Streak", kStreakGold, 7.f, kRight, kRight, {-44.f, 0.f}, {22.f, 14.f});  // 4
@@ -186,7 +186,7 @@ void PrivateRoom(GameObject* canvas, MPUIManager& ui) {
 void StatusAndClock(GameObject* canvas, MPUIManager& ui) {
     Text* status = Label(canvas, "Match Status", "", 30, TextAnchor::MiddleCenter, kTop, kTop, {0.f, -24.f},
                          {560.f, 92.f}, true);
-    status->lineSpacing = 1.1f;
+    status->SetLineSpacing(1.1f);
     HudKit::Shade(status, 2.f, 0.7f);
     ui.matchStatusTxt = status;
 
@@ -240,7 +240,7 @@ void NoticeCard(GameObject* canvas, MPUIManager& ui) {
     });
     Panel(go, "Accent", HudKit::kGold, 3.f, kLeft, kLeft, {8.f, 0.f}, {5.f, 30.f});
     ui.notifText = Label(go, "Text", "", 18, TextAnchor::MiddleLeft, kLeft, kLeft, {24.f, 0.f}, {310.f, 40.f}, true);
-    ui.notifText->supportRichText = false;  // it names players as they typed their names
+    ui.notifText->SetSupportRichText(false);  // it names players as they typed their names
 }
 
 void MessageBanner(GameObject* canvas, MPUIManager& ui) {

@@ -81,9 +81,9 @@ std::shared_ptr<AnimatorController> Wobble() {
 // colour tags (what players typed is made harmless before it is put in).
 GameObject* LineTemplate(GameObject* panel) {
     Text* t = DC::CreateText(panel, "Chat Line", "", kLineFont, Color::white, TextAnchor::UpperLeft);
-    t->supportRichText = true;
-    t->horizontalOverflow = HorizontalWrapMode::Wrap;
-    t->verticalOverflow = VerticalWrapMode::Overflow;
+    t->SetSupportRichText(true);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+    t->SetVerticalOverflow(VerticalWrapMode::Overflow);
     t->SetRaycastTarget(false);
     Shade(t, 1.f, 0.5f);
     DC::Place(t->gameObject(), kTopLeft, kTopLeft, {}, {kPanelSize.x - 3 * kInset, 20.f});
@@ -120,9 +120,9 @@ void InputRow(GameObject* panel, MPUIManager& ui) {
     DC::Place(field->gameObject(), {0.f, 0.f}, {0.f, 0.f}, {kInset, kInset}, {kPanelSize.x - 3 * kInset - 84.f, 40.f});
     if (Image* bg = field->gameObject()->GetComponent<Image>()) bg->SetColor(Color(1.f, 1.f, 1.f, 0.9f));
     field->characterLimit = kTypedCharacters;
-    if (Text* t = field->textComponent.get()) t->fontSize = 17;
+    if (Text* t = field->textComponent.get()) t->SetFontSize(17);
     if (Graphic* hint = field->placeholder.get()) {
-        if (Text* t = hint->gameObject()->GetComponent<Text>()) t->fontSize = 17;
+        if (Text* t = hint->gameObject()->GetComponent<Text>()) t->SetFontSize(17);
     }
     ui.chatInput = field;
 

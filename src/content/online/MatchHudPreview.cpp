@@ -47,12 +47,12 @@ private:
         const int streaks[] = {5, 3, 0, 0, 0, 0};
         for (int i = 0; i < 6; ++i) ui->UpdateScoreBoard(names[i], kills[i], i, 10 + i, streaks[i]);
         if (RectTransform* panel = ui->scoreboard.get()) panel->SetSizeDelta({183.f, 6 * 20.f + 20.f});
-        if (Text* t = ui->rankTxt.get()) t->text = "2";
-        if (Text* t = ui->scoreTxt.get()) t->text = "7";
-        if (Text* t = ui->timerTxt.get()) t->text = "3:42";
+        if (Text* t = ui->rankTxt.get()) t->SetText("2");
+        if (Text* t = ui->scoreTxt.get()) t->SetText("7");
+        if (Text* t = ui->timerTxt.get()) t->SetText("3:42");
         if (GameObject* s = ui->stats.get()) s->SetActive(true);
-        if (Text* t = ui->matchStatusTxt.get()) t->text = "";
-        if (Text* t = ui->pingtxt.get()) t->text = "48ms - eu";
+        if (Text* t = ui->matchStatusTxt.get()) t->SetText("");
+        if (Text* t = ui->pingtxt.get()) t->SetText("48ms - eu");
         Feed("Rook", "Tarn");
         Feed("Vrel554", "Nessa");
         ui->InitMyInventory(3, 24, 90, 1, 9, 36, 2, 2);
@@ -61,7 +61,7 @@ private:
         if (!editor) {
             if (GameObject* p = ui->privateMatchSettings.get()) p->SetActive(false);
         } else if (Text* code = ui->roomName.get()) {
-            code->text = "ROOM CODE 4821";
+            code->SetText("ROOM CODE 4821");
         }
         if (editor) ui->EnableControlCustomisation(true);
     }

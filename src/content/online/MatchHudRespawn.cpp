@@ -105,7 +105,7 @@ void RespawnButton(GameObject* panel, MPUIManager& ui) {
 void SpectatingLine(GameObject* panel) {
     Text* t = Label(panel, "Spectating", "Spectating: ", 24, TextAnchor::MiddleCenter, kBottom, kBottom, {0.f, 142.f},
                     {700.f, 32.f}, true, Color::white);
-    t->supportRichText = false;  // the killer's name, as he typed it
+    t->SetSupportRichText(false);  // the killer's name, as he typed it
     Shade(t, 2.f, 0.7f);
 }
 

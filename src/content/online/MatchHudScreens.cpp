@@ -101,13 +101,13 @@ GameObject* FeedRow(GameObject* parent) {
     row->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
     // Players' names are shown as typed: no markup of theirs takes effect.
     Label(row, "Killer", "", 14, TextAnchor::MiddleRight, kLeft, kLeft, {6.f, 0.f}, {118.f, 24.f}, true)
-        ->supportRichText = false;  // 0
+        ->SetSupportRichText(false);  // 0
     Picture(row, "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kCentre, kCentre, {-4.f, 0.f},
             {56.f, 22.f})
         ->SetPreserveAspect(true);  // 1
     Label(row, "Victim", "", 14, TextAnchor::MiddleLeft, kRight, kRight, {-26.f, 0.f}, {118.f, 24.f}, true,
           kHurtRed)
-        ->supportRichText = false;  // 2
+        ->SetSupportRichText(false);  // 2
     Picture(row, "Skull", MatchHudArt::Skull(), Color(1.f, 1.f, 1.f, 0.8f), kRight, kCentre, {-13.f, 0.f},
             {14.f, 14.f});  // 3
     row->AddComponent<HideFeedBlock>();
@@ -159,7 +159,7 @@ GameObject* ResultRowTemplate(GameObject* parent) {
     GameObject* row = back->gameObject();
     DC::Place(row, kTop, kTop, {}, {kResultWidth, 30.f});
     Cell(row, "Position", TextAnchor::MiddleCenter, 10.f, 40.f, 18, kGold);
-    Cell(row, "Name", TextAnchor::MiddleLeft, 62.f, 260.f, 18, Color::white)->supportRichText = false;
+    Cell(row, "Name", TextAnchor::MiddleLeft, 62.f, 260.f, 18, Color::white)->SetSupportRichText(false);
     Cell(row, "Kills", TextAnchor::MiddleCenter, 330.f, 60.f, 18, Color::white);
     Cell(row, "Deaths", TextAnchor::MiddleCenter, 400.f, 60.f, 18, Color::white);
     Cell(row, "Ratio", TextAnchor::MiddleCenter, 470.f, 80.f, 18, kSoftWhite);
@@ -281,7 +281,7 @@ void Feed(GameObject* canvas, MPUIManager& ui) {
           true, kGold);
     ui.eliminatedTxt = Label(elim, "Text", "", 24, TextAnchor::MiddleLeft, kCentre, kCentre, {104.f, 0.f},
                              {180.f, 40.f}, true, kHurtRed);
-    ui.eliminatedTxt->supportRichText = false;
+    ui.eliminatedTxt->SetSupportRichText(false);
     Picture(elim, "Skull", MatchHudArt::Skull(), Color::white, kCentre, kCentre, {}, {22.f, 22.f});
 
     // Damage labels where the own shots land, and the arrows toward whoever hit us.
@@ -317,7 +317,7 @@ void Screens(GameObject* canvas, MPUIManager& ui) {
           {400.f, 18.f}, true, kSoftWhite);
     ui.killerText = Label(card->gameObject(), "Killer", "", 28, TextAnchor::MiddleCenter, kTop, kTop, {-40.f, -34.f},
                           {300.f, 36.f}, true, kHurtRed);
-    ui.killerText->supportRichText = false;
+    ui.killerText->SetSupportRichText(false);
     ui.killerGun = Picture(card->gameObject(), "Gun", HudArt::Weapon(HudArt::WeaponIcon::Rifle), Color::white, kTopRight,
                            kTopRight, {-20.f, -34.f}, {80.f, 40.f});
     ui.killerGun->SetPreserveAspect(true);

@@ -86,7 +86,7 @@ MPPlayerController* RemotePlayer(const char* name, Vector3 at, float yaw) {
     p->armRig->gameObject()->SetActive(false);
     p->avatar->gameObject()->SetActive(true);
     if (Text* tag = p->NameTagText.get()) {
-        tag->text = name;
+        tag->SetText(name);
         // The text sits on the plate's background, under the plate remote copies switch on.
         p->nameTagBG = tag->transform()->parent()->gameObject()->GetComponent<Image>();
         tag->transform()->parent()->parent()->gameObject()->SetActive(true);
@@ -123,14 +123,14 @@ void MidMatchHud(MPUIManager& ui, std::span<const BoardRow> rows, int ownRank, c
         ui.UpdateScoreBoard(r.name, r.kills, i, 10 + i, r.streak);
     }
     if (RectTransform* panel = ui.scoreboard.get()) panel->SetSizeDelta({183.f, static_cast<float>(n) * 20.f + 20.f});
-    if (Text* t = ui.rankTxt.get()) t->text = std::to_string(ownRank);
+    if (Text* t = ui.rankTxt.get()) t->SetText(std::to_string(ownRank));
     if (Text* t = ui.scoreTxt.get(); t && ownRank >= 1 && ownRank <= n) {
-        t->text = std::to_string(rows[static_cast<std::size_t>(ownRank - 1)].kills);
+        t->SetText(std::to_string(rows[static_cast<std::size_t>(ownRank - 1)].kills));
     }
-    if (Text* t = ui.timerTxt.get()) t->text = clock;
+    if (Text* t = ui.timerTxt.get()) t->SetText(clock);
     if (GameObject* s = ui.stats.get()) s->SetActive(true);
-    if (Text* t = ui.matchStatusTxt.get()) t->text = "";
-    if (Text* t = ui.pingtxt.get()) t->text = "52ms - eu";
+    if (Text* t = ui.matchStatusTxt.get()) t->SetText("");
+    if (Text* t = ui.pingtxt.get()) t->SetText("52ms - eu");
     if (GameObject* p = ui.privateMatchSettings.get()) p->SetActive(false);
     ui.InitMyInventory(1, 30, 60, 6, 12, 24, 2, 2);
 }

@@ -23,8 +23,8 @@ void PlainMatch::ShowRoom() {
     if (!lumo || !room) return;
     const std::string mode = lumo->selected_game_mode == LumoManager::kTeamDeathMatch ? "Team Deathmatch" : "Free For All";
     if (Text* t = roomTxt.get()) {
-        t->text = room->Name() + "  " + lumo->GetMapName() + "  " + mode + "  " + std::to_string(room->PlayerCount()) +
-                  "/" + std::to_string(room->MaxPlayers());
+        t->SetText(room->Name() + "  " + lumo->GetMapName() + "  " + mode + "  " + std::to_string(room->PlayerCount()) +
+                  "/" + std::to_string(room->MaxPlayers()));
     }
     Debug::LogF("Players in the match: ", room->PlayerCount());
 }

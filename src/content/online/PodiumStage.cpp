@@ -98,15 +98,15 @@ Text* Words(GameObject* parent, const std::string& name, const std::string& text
     go->AddComponent<RectTransform>();
     go->transform()->SetParent(parent->transform(), false);
     Text* t = go->AddComponent<Text>([&](Text& k) {
-        k.text = text;
-        k.fontSize = maxSize;
-        k.fontStyle = FontStyle::Bold;
-        k.alignment = TextAnchor::MiddleCenter;
-        k.horizontalOverflow = HorizontalWrapMode::Wrap;
-        k.verticalOverflow = VerticalWrapMode::Truncate;
-        k.resizeTextForBestFit = true;  // a long title shrinks to the banner
-        k.resizeTextMinSize = 12;
-        k.resizeTextMaxSize = maxSize;
+        k.SetText(text);
+        k.SetFontSize(maxSize);
+        k.SetFontStyle(FontStyle::Bold);
+        k.SetAlignment(TextAnchor::MiddleCenter);
+        k.SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+        k.SetVerticalOverflow(VerticalWrapMode::Truncate);
+        k.SetResizeTextForBestFit(true);  // a long title shrinks to the banner
+        k.SetResizeTextMinSize(12);
+        k.SetResizeTextMaxSize(maxSize);
         k.SetColor(colour);
     });
     t->rectTransform()->SetSizeDelta(size);
@@ -163,7 +163,7 @@ void NameTag(Transform* figure, Camera* eye) {
     Canvas* tag = Sign(figure, "Name Tag", {0.f, 2.3f, 0.f}, {150.f, 38.f}, 0.0058f, eye);
     GameObject* go = tag->gameObject();
     Text* name = Words(go, "Name", "", 28, Color::white, {140.f, 34.f}, false);  // child 0: the name
-    name->supportRichText = false;  // as the player typed it
+    name->SetSupportRichText(false);  // as the player typed it
     go->AddComponent<Image>([](Image& i) {
         i.SetSprite(SpriteFactory::Get().RoundedRect(16));
         i.SetType(Image::Type::Sliced);

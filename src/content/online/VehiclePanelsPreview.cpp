@@ -89,8 +89,8 @@ private:
             ui.ShowCarReset();
             Show(ui.carJumpBtn, true);
             Show(ui.carShootBtn, true);
-            if (Text* t = ui.stuntTxt.get()) t->text = "BACKFLIP!";
-            if (Text* t = ui.stuntScoreText.get()) t->text = "Score: 240";
+            if (Text* t = ui.stuntTxt.get()) t->SetText("BACKFLIP!");
+            if (Text* t = ui.stuntScoreText.get()) t->SetText("Score: 240");
         }
         if (plane) {
             if (Slider* s = ui.planeSpeed.get()) s->SetValue(0.65f);

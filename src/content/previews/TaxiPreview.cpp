@@ -125,7 +125,7 @@ void TaxiStager::Update() {
     }
     // The countdown's chip shows while it has seconds to show.
     if (Text* t = ui->riderTimerTxt.get()) {
-        if (Transform* chip = t->transform()->parent()) chip->gameObject()->SetActive(!t->text.empty());
+        if (Transform* chip = t->transform()->parent()) chip->gameObject()->SetActive(!t->text().empty());
     }
 }
 
@@ -186,7 +186,7 @@ void TaxiStager::Stage() {
         });
         gm->crazyTaxi->SetEnabled(false);
     }
-    if (Text* t = ui->riderTimerTxt.get()) t->text.clear();  // no ride yet
+    if (Text* t = ui->riderTimerTxt.get()) t->SetText("");  // no ride yet
     gm->carToDrive = car->GetComponent<MobileInputGet>();
     gm->EnterOrExitCar();
     Debug::LogF("Taxi preview staged at frame ", Time::frameCount());

@@ -111,7 +111,7 @@ void IntroCamera::Apply() {
     }
     if (Text* line = caption.get()) {
         const int k = CaptionAt(time);
-        line->text = k >= 0 && k < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(k)] : "";
+        line->SetText(k >= 0 && k < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(k)] : "");
     }
     if (Image* black = fade.get()) {
         // Up from black at the start, so the first frame is never a half-drawn city.

@@ -81,7 +81,7 @@ void RaceCountdown::Update() {
     if (!t) return;
     if (f.beat != shown) {
         shown = f.beat;
-        t->text = f.text;
+        t->SetText(f.text);
         if (f.beat > 0) {
             if (AudioManager* sounds = AudioManager::Instance()) sounds->PlayGlobalAudio(sounds->blip);
         }

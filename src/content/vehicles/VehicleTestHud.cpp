@@ -57,8 +57,8 @@ Button* MenuButton(GameObject* panel, const std::string& name, const std::string
     Button* b = DC::CreateButton(panel, name, label, colour, 12.f);
     DC::Place(b->gameObject(), kTopLeft, kTopLeft, {18, y}, {214, 40});
     if (Text* t = b->GetComponentInChildren<Text>()) {
-        t->fontSize = 18;
-        t->fontStyle = FontStyle::Bold;
+        t->SetFontSize(18);
+        t->SetFontStyle(FontStyle::Bold);
     }
     return b;
 }
@@ -67,7 +67,7 @@ Toggle* MenuToggle(GameObject* panel, const std::string& label, bool on, float y
     Toggle* t = DC::CreateToggle(panel, label + " Toggle", label);
     DC::Place(t->gameObject(), kTopLeft, kTopLeft, {18, y}, {214, 34});
     t->SetIsOnWithoutNotify(on);
-    if (Text* text = t->GetComponentInChildren<Text>()) text->fontSize = 18;
+    if (Text* text = t->GetComponentInChildren<Text>()) text->SetFontSize(18);
     return t;
 }
 
@@ -139,7 +139,7 @@ Menu Build(VehicleMenu& menu, PerformanceStats& stats) {
     DC::Place(m.camera->gameObject(), kRight, kRight, {-108, 0}, {120, 38});
     m.cameraLabel = m.camera->GetComponentInChildren<Text>();
     for (Button* b : {restart, m.camera}) {
-        if (Text* t = b->GetComponentInChildren<Text>()) t->fontSize = 16;
+        if (Text* t = b->GetComponentInChildren<Text>()) t->SetFontSize(16);
     }
 
     Label(m.canvas, "Driving Keys", "W/S drive    A/D steer    Shift boost    Space handbrake", 15, TextAnchor::MiddleCenter,

@@ -153,7 +153,7 @@ public:
             f->_rotationX = 0.f;
         }
         followed_ = nullptr;
-        if (Text* t = label.get()) t->text = labels[static_cast<size_t>(index)];
+        if (Text* t = label.get()) t->SetText(labels[static_cast<size_t>(index)]);
     }
 
 protected:

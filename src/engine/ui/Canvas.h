@@ -75,7 +75,7 @@ private:
     friend class CanvasRegistry;
     // Kept by the canvas registry for a root canvas: whether the tree waits for a layout,
     // what the layout pass read last time (the nodes with their children and components,
-    // and the layout components), and a hash of those inputs then.
+    // and the layout components), and hashes of those inputs then.
     struct LayoutPart {
         Ref<Component> component;  // the casts below are read only while it lives
         const ILayoutElement* element = nullptr;
@@ -85,7 +85,13 @@ private:
     struct LayoutRecord {
         std::vector<Ref<Transform>> nodes;
         std::vector<LayoutPart> parts;
-        std::uint64_t inputs = 0;
+        std::uint64_t nodeInputs = 0;  // the nodes' hash
+        std::uint64_t partInputs = 0;  // the layout components' hash
+        // The counts of new parents, sibling moves and UI components switched on or off when
+        // the nodes last hashed as recorded: while they stand, the nodes need no new look.
+        std::uint64_t hierarchy = 0;
+        std::uint64_t siblings = 0;
+        std::uint64_t drawChanges = 0;
     };
     // Counts the canvas into made(), copies too.
     struct Made {

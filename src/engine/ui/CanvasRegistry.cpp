@@ -34,7 +34,7 @@ void CanvasRegistry::Remove(Canvas* c) {
 }
 
 void CanvasRegistry::AddController(Behaviour* c) {
-    RemoveController(c);
+    RemoveController(c);  // marks the tree
     controllers_.emplace_back(c);
 }
 
@@ -190,7 +190,7 @@ void GatherNodes(Transform& t, std::vector<Ref<Transform>>& out) {
 
 }  // namespace
 
-void CanvasRegistry::RecordLayoutInputs(Canvas& root) {
+void CanvasRegistry::RecordLayoutInputs(Canvas& root) const {
     Canvas::LayoutRecord& r = root.layoutRecord_;
     r.nodes.clear();
     r.parts.clear();
@@ -200,11 +200,14 @@ void CanvasRegistry::RecordLayoutInputs(Canvas& root) {
             r.parts.push_back({Ref<Component>(c), e, k, MatchComponent<const Behaviour>(c, c->componentType())});
         });
     }
-    r.inputs = 0;
-    r.inputs = LayoutInputsHash(root);
+    r.nodeInputs = NodeInputsHash(root);
+    r.partInputs = PartInputsHash(root);
+    r.hierarchy = Transform::hierarchyChanges();
+    r.siblings = Transform::siblingChanges();
+    r.drawChanges = drawChanges_;
 }
 
-std::uint64_t CanvasRegistry::LayoutInputsHash(const Canvas& root) {
+std::uint64_t CanvasRegistry::NodeInputsHash(const Canvas& root) {
     const Canvas::LayoutRecord& r = root.layoutRecord_;
     LayoutInputHash h;
     for (const Ref<Transform>& n : r.nodes) {
@@ -212,6 +215,12 @@ std::uint64_t CanvasRegistry::LayoutInputsHash(const Canvas& root) {
         if (!t) return 0;
         AddNode(h, *t);
     }
+    return h.value;
+}
+
+std::uint64_t CanvasRegistry::PartInputsHash(const Canvas& root) {
+    const Canvas::LayoutRecord& r = root.layoutRecord_;
+    LayoutInputHash h;
     for (const Canvas::LayoutPart& p : r.parts) {
         if (!p.component) return 0;
         AddPart(h, p.behaviour, p.element, p.controller);
@@ -219,9 +228,23 @@ std::uint64_t CanvasRegistry::LayoutInputsHash(const Canvas& root) {
     return h.value;
 }
 
-bool CanvasRegistry::LayoutInputsKept(const Canvas& root) {
-    const std::uint64_t now = LayoutInputsHash(root);
-    return now != 0 && now == root.layoutRecord_.inputs;
+bool CanvasRegistry::LayoutInputsKept(Canvas& root) const {
+    Canvas::LayoutRecord& r = root.layoutRecord_;
+    const std::uint64_t parts = PartInputsHash(root);
+    if (parts == 0 || parts != r.partInputs) return false;
+    // What the nodes hash (children, their order, which are switched on, the components)
+    // moves only with a new parent, a sibling move or a UI component switched on or off
+    // (a rectangle's among them, as its object is): while none of those happened anywhere,
+    // the nodes are as recorded.
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    const std::uint64_t siblings = Transform::siblingChanges();
+    if (r.hierarchy == hierarchy && r.siblings == siblings && r.drawChanges == drawChanges_) return true;
+    const std::uint64_t nodes = NodeInputsHash(root);
+    if (nodes == 0 || nodes != r.nodeInputs) return false;
+    r.hierarchy = hierarchy;
+    r.siblings = siblings;
+    r.drawChanges = drawChanges_;
+    return true;
 }
 
 void CanvasRegistry::UpdateLayouts() {
@@ -249,8 +272,8 @@ void CanvasRegistry::UpdateLayouts() {
         const bool controlled =
             std::find(withControllers.begin(), withControllers.end(), root) != withControllers.end();
         bool dirty = all || root->layoutDirty_ || pose[0] != root->laidOutRoot_[0] || pose[1] != root->laidOutRoot_[1];
-        // Fields written directly (a label's text, a group's spacing) have no setter to
-        // say so: compare what the layout read last time.
+        // Fields written directly (a group's spacing, a layout element's sizes) have no
+        // setter to say so: compare what the layout read last time (labels by version).
         if (!dirty && controlled) dirty = !LayoutInputsKept(*root);
         if (!dirty) continue;
         if (controlled) LayoutRebuilder::Rebuild(*rt);

@@ -91,11 +91,12 @@ public:
 
 private:
     // Whether the layout inputs of `root`'s tree still hash as at its last layout.
-    static bool LayoutInputsKept(const Canvas& root);
-    // The hash of what the record lists, as they stand now; 0 when one of them is gone.
-    static std::uint64_t LayoutInputsHash(const Canvas& root);
+    bool LayoutInputsKept(Canvas& root) const;
+    // The hashes of what the record lists, as they stand now; 0 when one of them is gone.
+    static std::uint64_t NodeInputsHash(const Canvas& root);
+    static std::uint64_t PartInputsHash(const Canvas& root);
     // Notes what `root`'s layout pass read, for LayoutInputsKept.
-    static void RecordLayoutInputs(Canvas& root);
+    void RecordLayoutInputs(Canvas& root) const;
     static void SyncTree(Transform* t, bool root);
 
     // One root's kept list and what it was made from.

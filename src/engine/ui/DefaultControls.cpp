@@ -96,10 +96,10 @@ Text* DefaultControls::CreateText(GameObject* parent, const std::string& name,
     GameObject* go = CreateUIObject(name, parent);
     Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200.f, fontSize * 1.5f});
     return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
+        t.SetText(text);
+        t.SetFontSize(fontSize);
         t.SetColor(color);
-        t.alignment = alignment;
+        t.SetAlignment(alignment);
     });
 }
 
@@ -110,7 +110,7 @@ Button* DefaultControls::CreateButton(GameObject* parent, const std::string& nam
     auto* button = bg->gameObject()->AddComponent<Button>();
     if (!label.empty()) {
         Text* t = CreateText(bg->gameObject(), "Label", label, 22);
-        t->fontStyle = FontStyle::Bold;
+        t->SetFontStyle(FontStyle::Bold);
         Fill(t->gameObject());
     }
     return button;

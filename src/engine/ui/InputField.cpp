@@ -156,7 +156,7 @@ void InputField::ShowText() {
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty() && !focused_);
     Text* t = textComponent.get();
     if (!t) return;
-    t->supportRichText = false;
+    t->SetSupportRichText(false);
     std::string shown;
     if (contentType == ContentType::Password || contentType == ContentType::Pin) {
         shown = RichText::Encode(
@@ -170,7 +170,7 @@ void InputField::ShowText() {
     } else if (focused_) {
         shown += "|";
     }
-    if (t->text != shown) t->text = std::move(shown);
+    if (t->text() != shown) t->SetText(std::move(shown));
 }
 
 void InputField::OnUpdateSelected(BaseEventData& /*e*/) {

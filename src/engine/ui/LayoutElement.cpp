@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutElement.h"
 
+#include "engine/ui/CanvasRegistry.h"
+
 float LayoutElement::minWidth() const { return minWidthValue; }
 float LayoutElement::preferredWidth() const { return preferredWidthValue; }
 float LayoutElement::flexibleWidth() const { return flexibleWidthValue; }
@@ -12,3 +14,6 @@ void LayoutElement::AddLayoutInputs(LayoutInputHash& h) const {
     h(ignoreLayout)(minWidthValue)(minHeightValue)(preferredWidthValue)(preferredHeightValue);
     h(flexibleWidthValue)(flexibleHeightValue)(priority);
 }
+
+void LayoutElement::OnEnable() { CanvasRegistry::Get().MarkChanged(transform()); }
+void LayoutElement::OnDisable() { CanvasRegistry::Get().MarkChanged(transform()); }

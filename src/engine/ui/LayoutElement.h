@@ -25,4 +25,9 @@ public:
     float flexibleHeight() const override;
     int layoutPriority() const override;
     void AddLayoutInputs(LayoutInputHash& h) const override;
+
+protected:
+    // One switched on or off, or added, changes what its group reads: its tree lays out.
+    void OnEnable() override;
+    void OnDisable() override;
 };

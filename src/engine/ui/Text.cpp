@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <utility>
+
 #include "engine/anim/PropertyTable.h"
 #include "engine/math/SameBits.h"
 #include "engine/ui/Canvas.h"
@@ -21,62 +23,88 @@ float Text::PixelsPerUnit() const {
     return root->effectiveScale();
 }
 
+template <class T, class V>
+void Text::Write(T& field, V&& value) {
+    if (field == value) return;
+    field = std::forward<V>(value);
+    ++version_;
+}
+
+void Text::SetText(std::string_view value) {
+    if (text_ == value) return;
+    text_.assign(value);
+    ++version_;
+}
+void Text::SetFont(std::shared_ptr<const Font> value) { Write(font_, std::move(value)); }
+void Text::SetFontSize(int value) { Write(fontSize_, value); }
+void Text::SetFontStyle(FontStyle value) { Write(fontStyle_, value); }
+void Text::SetLineSpacing(float value) { Write(lineSpacing_, value); }
+void Text::SetSupportRichText(bool value) { Write(supportRichText_, value); }
+void Text::SetAlignment(TextAnchor value) { Write(alignment_, value); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode value) { Write(horizontalOverflow_, value); }
+void Text::SetVerticalOverflow(VerticalWrapMode value) { Write(verticalOverflow_, value); }
+void Text::SetResizeTextForBestFit(bool value) { Write(resizeTextForBestFit_, value); }
+void Text::SetResizeTextMinSize(int value) { Write(resizeTextMinSize_, value); }
+void Text::SetResizeTextMaxSize(int value) { Write(resizeTextMaxSize_, value); }
+
 TextGenerationSettings Text::Settings() const {
     TextGenerationSettings s;
-    s.font = font ? font : Font::Default(false);
-    s.boldFont = font ? font : Font::Default(true);
-    s.fontSize = fontSize;
-    s.fontStyle = fontStyle;
-    s.lineSpacing = lineSpacing;
-    s.richText = supportRichText;
-    s.alignment = alignment;
-    s.horizontalOverflow = horizontalOverflow;
-    s.verticalOverflow = verticalOverflow;
-    s.resizeTextForBestFit = resizeTextForBestFit;
-    s.resizeTextMinSize = resizeTextMinSize;
-    s.resizeTextMaxSize = resizeTextMaxSize;
+    s.font = font_ ? font_ : Font::Default(false);
+    s.boldFont = font_ ? font_ : Font::Default(true);
+    s.fontSize = fontSize_;
+    s.fontStyle = fontStyle_;
+    s.lineSpacing = lineSpacing_;
+    s.richText = supportRichText_;
+    s.alignment = alignment_;
+    s.horizontalOverflow = horizontalOverflow_;
+    s.verticalOverflow = verticalOverflow_;
+    s.resizeTextForBestFit = resizeTextForBestFit_;
+    s.resizeTextMinSize = resizeTextMinSize_;
+    s.resizeTextMaxSize = resizeTextMaxSize_;
     s.color = drawColor();
     s.extents = rectTransform()->rect().size();
     s.scale = PixelsPerUnit();
     return s;
 }
 
-bool Text::Reuse(Cached& key, const std::string& text, const TextGenerationSettings& settings) {
-    if (key.valid && key.text == text && key.settings == settings) return true;
-    key.text = text;
-    key.settings = settings;
-    key.valid = true;
+Text::Cached Text::KeyNow(const Rect& r) const { return {version_, drawColor(), r.size(), PixelsPerUnit()}; }
+
+bool Text::Reuse(Cached& key, const Cached& now) {
+    // As TextGenerationSettings compares: colour and size within a hair, the scale exactly.
+    if (key.version == now.version && key.color == now.color && key.extents == now.extents &&
+        key.scale == now.scale) {
+        return true;
+    }
+    key = now;
     return false;
 }
 
-const TextGenerator::Result& Text::Generate() const {
-    const TextGenerationSettings s = Settings();
-    if (!Reuse(layoutKey_, text, s)) {
-        layout_ = TextGenerator::Generate(text, s);
+const TextGenerator::Result& Text::Generate(const Rect& r) const {
+    if (!Reuse(layoutKey_, KeyNow(r))) {
+        layout_ = TextGenerator::Generate(text_, Settings());
         ++layoutBuilds_;
     }
     fontSizeUsed_ = layout_.fontSizeUsed;
     return layout_;
 }
 
+const TextGenerator::Result& Text::Generate() const { return Generate(rectTransform()->rect()); }
+
 int Text::cachedFontSizeUsed() const { return fontSizeUsed_; }
 
 float Text::preferredWidth() const {
-    const TextGenerationSettings s = Settings();
-    if (!Reuse(widthKey_, text, s)) width_ = TextGenerator::PreferredWidth(text, s);
+    if (!Reuse(widthKey_, KeyNow(rectTransform()->rect()))) width_ = TextGenerator::PreferredWidth(text_, Settings());
     return width_;
 }
 
 float Text::preferredHeight() const {
-    const TextGenerationSettings s = Settings();
-    if (!Reuse(heightKey_, text, s)) height_ = TextGenerator::PreferredHeight(text, s);
+    if (!Reuse(heightKey_, KeyNow(rectTransform()->rect())))
+        height_ = TextGenerator::PreferredHeight(text_, Settings());
     return height_;
 }
 
-void Text::AddLayoutInputs(LayoutInputHash& h) const {
-    h(std::string_view(text))(font.get())(fontSize)(fontStyle)(lineSpacing)(supportRichText);
-    h(horizontalOverflow)(verticalOverflow)(resizeTextForBestFit)(resizeTextMinSize)(resizeTextMaxSize);
-}
+// The version stands for the string and every setting above.
+void Text::AddLayoutInputs(LayoutInputHash& h) const { h(version_); }
 
 const std::shared_ptr<Texture2D>& Text::mainTexture() const { return GlyphAtlas::Get().texture(); }
 
@@ -87,16 +115,16 @@ bool Text::MeshKeptFor(const Rect& r, float toUnits, const GlyphAtlas& atlas) co
 }
 
 std::uint64_t Text::KeptMeshVersion() const {
-    Generate();  // lays out again if the string or the settings changed
     const Rect r = rectTransform()->rect();
-    // The scale the settings were just made with: the canvas's, worked out once.
-    return MeshKeptFor(r, 1.f / layoutKey_.settings.scale, GlyphAtlas::Get()) ? meshKey_.version : 0;
+    Generate(r);  // lays out again if the label, its colour, size or scale changed
+    // The scale the key was just made with: the canvas's, worked out once.
+    return MeshKeptFor(r, 1.f / layoutKey_.scale, GlyphAtlas::Get()) ? meshKey_.version : 0;
 }
 
 void Text::PopulateMesh(UIMesh& mesh) const {
-    const TextGenerator::Result& layout = Generate();
     const Rect r = rectTransform()->rect();
-    const float toUnits = 1.f / PixelsPerUnit();
+    const TextGenerator::Result& layout = Generate(r);
+    const float toUnits = 1.f / layoutKey_.scale;
     GlyphAtlas& atlas = GlyphAtlas::Get();
     KeptMesh& k = meshKey_;
     if (MeshKeptFor(r, toUnits, atlas)) {
@@ -139,5 +167,5 @@ void Text::PopulateMesh(UIMesh& mesh) const {
 
 void Text::Declare(Declarations<Text>& d) {
     d.Inherit<Graphic>();
-    d.Property("fontSize", &Text::fontSize);
+    d.Property("fontSize", &Text::fontSize, &Text::SetFontSize);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -20,20 +21,40 @@ class GlyphAtlas;
 
 class Text : public Graphic, public ILayoutElement {
 public:
-    std::string text;
-    std::shared_ptr<const Font> font;  // null: DejaVu Sans (and its bold for bold styles)
-    int fontSize = 14;
-    FontStyle fontStyle = FontStyle::Normal;
-    float lineSpacing = 1.f;
-    bool supportRichText = true;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;
-    int resizeTextMaxSize = 40;
 
     Text() { SetRaycastTarget(false); }
+
+    // What the label shows and how. Each setter that changes a value moves labelVersion();
+    // writing the value already there costs a compare and nothing else, so a HUD may write
+    // its labels every frame.
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view value);
+    // Null: DejaVu Sans (and its bold for bold styles).
+    const std::shared_ptr<const Font>& font() const { return font_; }
+    void SetFont(std::shared_ptr<const Font> value);
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int value);
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle value);
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float value);
+    bool supportRichText() const { return supportRichText_; }
+    void SetSupportRichText(bool value);
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor value);
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode value);
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode value);
+    bool resizeTextForBestFit() const { return resizeTextForBestFit_; }
+    void SetResizeTextForBestFit(bool value);
+    int resizeTextMinSize() const { return resizeTextMinSize_; }
+    void SetResizeTextMinSize(int value);
+    int resizeTextMaxSize() const { return resizeTextMaxSize_; }
+    void SetResizeTextMaxSize(int value);
+    // Moves whenever one of the values above changes (never on a write of the same value):
+    // the layout pass and the kept layout and mesh compare it instead of the values.
+    std::uint64_t labelVersion() const { return version_; }
 
     // The size best fit chose the last time the text was laid out.
     int cachedFontSizeUsed() const;
@@ -51,20 +72,43 @@ public:
     const std::shared_ptr<Texture2D>& mainTexture() const override;
 
 private:
+    std::string text_;
+    std::shared_ptr<const Font> font_;
+    int fontSize_ = 14;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    float lineSpacing_ = 1.f;
+    bool supportRichText_ = true;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+    bool resizeTextForBestFit_ = false;
+    int resizeTextMinSize_ = 10;
+    int resizeTextMaxSize_ = 40;
+    std::uint64_t version_ = 1;
+
+    // Stores `value` in `field` and moves the version when it differs.
+    template <class T, class V>
+    void Write(T& field, V&& value);
+
     TextGenerationSettings Settings() const;
     float PixelsPerUnit() const;
     mutable int fontSizeUsed_ = 0;
 
     // Layout and drawing ask for the same text several times a frame; the last answers are
-    // kept for as long as the string and the settings stay the same.
+    // kept for as long as the label's version and what the settings take from elsewhere
+    // (the colour, the rectangle's size, the canvas scale) stay the same, compared as the
+    // settings compare.
     struct Cached {
-        std::string text;
-        TextGenerationSettings settings;
-        bool valid = false;
+        std::uint64_t version = 0;  // 0: nothing kept
+        Color color;
+        Vector2 extents;
+        float scale = 0.f;
     };
+    Cached KeyNow(const Rect& r) const;
     mutable Cached layoutKey_, widthKey_, heightKey_;
-    // True when `key` still holds `text` under `settings`; otherwise makes it hold them.
-    static bool Reuse(Cached& key, const std::string& text, const TextGenerationSettings& settings);
+    // True when `key` equals `now`; otherwise makes it so.
+    static bool Reuse(Cached& key, const Cached& now);
+    const TextGenerator::Result& Generate(const Rect& r) const;
     mutable TextGenerator::Result layout_;
     mutable std::uint64_t layoutBuilds_ = 0;  // bumped each time layout_ is made anew
     mutable float width_ = 0.f, height_ = 0.f;

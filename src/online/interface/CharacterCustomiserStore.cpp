@@ -115,7 +115,7 @@ void CharacterCustomiser::UnlockMorviItem() {
     if (Image* picture = prizeImage.get()) {
         if (const Image* shown = button->gameObject()->GetComponent<Image>()) picture->SetSprite(shown->sprite());
     }
-    if (Text* label = prizeName.get()) label->text = button->gameObject()->name();
+    if (Text* label = prizeName.get()) label->SetText(button->gameObject()->name());
     const Transform* up = transform()->parent();
     if (AudioSource* source = up ? up->gameObject()->GetComponent<AudioSource>() : nullptr; source && omg) {
         source->PlayOneShot(omg);

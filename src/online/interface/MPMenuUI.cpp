@@ -159,7 +159,7 @@ void MPMenuUI::SetLumoName() {
 void MPMenuUI::SetJoinMessage(const std::string& message) {
     GameObject* panel = joinProg.get();
     if (!panel || panel->transform()->childCount() == 0) return;
-    if (Text* t = panel->transform()->GetChild(0)->gameObject()->GetComponent<Text>()) t->text = message;
+    if (Text* t = panel->transform()->GetChild(0)->gameObject()->GetComponent<Text>()) t->SetText(message);
 }
 
 void MPMenuUI::ShowJoinProgress(const std::string& message) {
@@ -217,7 +217,8 @@ void MPMenuUI::TryReconnecting() {
 
 void MPMenuUI::AnimateConnectingText() {
     dots += 1;
-    if (Text* t = connectingTxt.get()) t->text = "Connecting To Server" + std::string(static_cast<std::size_t>(dots), '.');
+    if (Text* t = connectingTxt.get())
+        t->SetText("Connecting To Server" + std::string(static_cast<std::size_t>(dots), '.'));
     if (dots == 3) dots = 0;
 }
 

@@ -60,7 +60,7 @@ void PutRingOn(const Ref<Transform>& ring, Transform* tile) {
 
 void SetText(const std::vector<Ref<Text>>& texts, std::size_t i, std::string value) {
     if (i >= texts.size()) return;
-    if (Text* t = texts[i].get()) t->text = std::move(value);
+    if (Text* t = texts[i].get()) t->SetText(std::move(value));
 }
 
 // The shortest text that reads back as the same float: 0.1 reads "0.1", 2 reads "2".
@@ -135,7 +135,7 @@ void MPMenuUI::ShowGunDetails(int id) {
                         : id == TreeOptimizer::EquippedIn(1) ? "Selected secondary"
                         : to->IsAvailable(id)                ? "Select"
                                                              : "Unlock";
-    if (Text* t = gunSelect.get()) t->text = label;
+    if (Text* t = gunSelect.get()) t->SetText(label);
 }
 
 std::string MPMenuUI::GetAnimationLength(Animator* anim) {
@@ -158,7 +158,7 @@ void MPMenuUI::EquipHat() {
         TakePicture(*pictures[static_cast<std::size_t>(gunClass)], to, gunToSelect);
     }
     PutRingOn(gunRing, Tile(to, gunToSelect));
-    if (Text* t = gunSelect.get()) t->text = "Selected";
+    if (Text* t = gunSelect.get()) t->SetText("Selected");
 }
 
 void MPMenuUI::UpdateUI() { EquipHat(); }

@@ -45,7 +45,7 @@ constexpr float kStuntNameStays = 2.f;  // seconds a stunt name stays after its 
 Transform* Child(Transform& t, int i) { return i < t.childCount() ? t.GetChild(i) : nullptr; }
 void SetText(Transform& row, int child, const std::string& s) {
     if (Transform* c = Child(row, child)) {
-        if (Text* t = c->gameObject()->GetComponent<Text>()) t->text = s;
+        if (Text* t = c->gameObject()->GetComponent<Text>()) t->SetText(s);
     }
 }
 void Tint(Transform& row, int child, Color colour) {
@@ -296,12 +296,12 @@ void MPUIManager::StepStuntName(float dt) {
     if (!s) return;
     if (!s->stuntString.empty()) {
         stuntEndTime = kStuntNameStays;
-        if (Text* t = stuntTxt.get()) t->text = s->stuntString;
+        if (Text* t = stuntTxt.get()) t->SetText(s->stuntString);
         return;
     }
     stuntEndTime = Mathf::Max(0.f, stuntEndTime - dt);
     if (stuntEndTime == 0.f) {
-        if (Text* t = stuntTxt.get()) t->text.clear();
+        if (Text* t = stuntTxt.get()) t->SetText("");
     }
 }
 
@@ -365,8 +365,8 @@ void MPUIManager::UpdateScoreBoard(const std::string& playerName, int playerScor
     SetText(row, kScore, std::to_string(playerScore));
     if (IsLocalActor(actorNum)) {
         Tint(row, kName, myNameColor);
-        if (Text* t = rankTxt.get()) t->text = std::to_string(index + 1);
-        if (Text* t = scoreTxt.get()) t->text = std::to_string(playerScore);
+        if (Text* t = rankTxt.get()) t->SetText(std::to_string(index + 1));
+        if (Text* t = scoreTxt.get()) t->SetText(std::to_string(playerScore));
     } else {
         Tint(row, kName, Color::white);
     }
@@ -414,15 +414,15 @@ void MPUIManager::DisplayRoundTime(double timeLeft) {
     const int s = static_cast<int>(timeLeft);  // towards zero
     const int r = std::max(s, 0) % 60;        // a late tick past the end shows 0, never less
     if (gm->waitingForPlayers) {
-        if (Text* t = matchStatusTxt.get()) t->text = "Waiting for players\n" + std::to_string(r);
+        if (Text* t = matchStatusTxt.get()) t->SetText("Waiting for players\n" + std::to_string(r));
     } else if (gm->MatchInProgress && !gm->gameStarted) {
-        if (Text* t = matchStatusTxt.get()) t->text = "Starting in\n" + std::to_string(r);
+        if (Text* t = matchStatusTxt.get()) t->SetText("Starting in\n" + std::to_string(r));
     } else if (gm->MatchInProgress && gm->gameStarted) {
         // A client still waiting for "EndMatch" after the time ran out shows 0:00, not less.
         const int left = std::max(s, 0);
         char clock[24];
         std::snprintf(clock, sizeof clock, "%d:%02d", left / 60, left % 60);
-        if (Text* t = timerTxt.get()) t->text = clock;
+        if (Text* t = timerTxt.get()) t->SetText(clock);
     }
 }
 

@@ -120,7 +120,7 @@ void MPUIManager::AddChatMessage(const std::string& sender, const std::string& m
     const std::string who = Plain(sender, NetLimits::kMaxNickname);
     const std::string what = Plain(mine ? msg : FilteredOnArrival(msg), kMaxChatLineBytes);
     if (text) {
-        text->text = mine ? "<color=cyan>" + who + "</color> :" + what : "<color=lime>" + who + "</color> : " + what;
+        text->SetText(mine ? "<color=cyan>" + who + "</color> :" + what : "<color=lime>" + who + "</color> : " + what);
     }
     chatLines.emplace_back(line);
     // The oldest lines make way; off at once, so the list does not count them this frame.

@@ -43,7 +43,7 @@ void Tint(const Ref<Image>& img, Color c) {
 }
 
 void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 Color Saturated(Color c) {
@@ -157,7 +157,7 @@ void MPUIManager::UpdateBulletCounterText(int weaponId, const std::string& s) {
             if (Transform* bar = InventoryBar.get(); bar && bar->childCount() > kGrenadeSlot) {
                 Transform* slot = bar->GetChild(kGrenadeSlot);
                 if (slot->childCount() > 2) {
-                    if (Text* t = slot->GetChild(2)->gameObject()->GetComponent<Text>()) t->text = s;
+                    if (Text* t = slot->GetChild(2)->gameObject()->GetComponent<Text>()) t->SetText(s);
                 }
             }
             break;

@@ -75,8 +75,8 @@ void MPUIManager::ShowKillFeed(const std::string& killer, const std::string& tar
     row->SetAsLastSibling();  // newest at the bottom
     Text* killerText = ChildComponent<Text>(row, kKiller);
     Text* victimText = ChildComponent<Text>(row, kVictim);
-    if (killerText) killerText->text = killer;
-    if (victimText) victimText->text = target;
+    if (killerText) killerText->SetText(killer);
+    if (victimText) victimText->SetText(target);
     if (Image* icon = ChildComponent<Image>(row, kWeapon)) {
         if (auto sprite = GunIcon(gunLogos, gunId)) icon->SetSprite(sprite);
     }
@@ -143,7 +143,7 @@ void MPUIManager::ShowKillBadge() {
         Debug::LogErrorF("MPUIManager: no kill badge ", currbadgeId);
     }
     if (currbadgeId == kStreakBadge) {
-        if (Text* t = ChildComponent<Text>(badge, kStreakNumber)) t->text = std::to_string(currentStreak);
+        if (Text* t = ChildComponent<Text>(badge, kStreakNumber)) t->SetText(std::to_string(currentStreak));
     }
     Trigger(anim, "ShowBadge");
     PlayClip(&MPAudioManager::badgeSound);
@@ -153,12 +153,12 @@ void MPUIManager::ShowKillBadge() {
 // ---- kill and death panels ---------------------------------------------------------------
 
 void MPUIManager::ShowKillUI(const std::string& enemyName) {
-    if (Text* t = eliminatedTxt.get()) t->text = enemyName;
+    if (Text* t = eliminatedTxt.get()) t->SetText(enemyName);
     Trigger(anim, "Kill");
 }
 
 void MPUIManager::ShowDeadUI(const std::string& killer, int weaponId) {
-    if (Text* t = killerText.get()) t->text = killer;
+    if (Text* t = killerText.get()) t->SetText(killer);
     if (Image* g = killerGun.get()) {
         if (auto sprite = GunIcon(gunLogos, weaponId)) g->SetSprite(sprite);
     }
@@ -168,7 +168,7 @@ void MPUIManager::ShowDeadUI(const std::string& killer, int weaponId) {
 // ---- messages, notices, action text ------------------------------------------------------
 
 void MPUIManager::ShowMessage(const std::string& msg) {
-    if (Text* t = taskCompleteTxt.get()) t->text = msg;
+    if (Text* t = taskCompleteTxt.get()) t->SetText(msg);
     Trigger(anim, "ShowMsg");
     // A finished task cheers with thumbs up; a failed one flashes with thumbs down. The
     // match's own messages hold neither word.
@@ -191,7 +191,7 @@ void MPUIManager::ShowMessage(const std::string& msg) {
 }
 
 void MPUIManager::ShowNotification(const std::string& msg) {
-    if (Text* t = notifText.get()) t->text = msg;
+    if (Text* t = notifText.get()) t->SetText(msg);
     Trigger(anim, "ShowNtf");
 }
 
@@ -206,7 +206,7 @@ void MPUIManager::ShowNotification(bool show) {
 void MPUIManager::ShowOtherMessage(const std::string& s) {
     if (Text* t = actionText.get()) {
         t->SetColor(Random::ColorHSV(0.5f, 1.f, 0.5f, 1.f, 0.5f, 1.f, 1.f, 1.f));
-        t->text = s;
+        t->SetText(s);
     }
     Trigger(anim, "AT");
 }
@@ -238,6 +238,6 @@ void MPUIManager::UpdateTDMScore() {
         ours = gm->score_team_2;
         theirs = gm->score_team_1;
     }
-    if (Text* t = localTeamScoreTxt.get()) t->text = std::to_string(ours);
-    if (Text* t = enemyTeamScoreTxt.get()) t->text = std::to_string(theirs);
+    if (Text* t = localTeamScoreTxt.get()) t->SetText(std::to_string(ours));
+    if (Text* t = enemyTeamScoreTxt.get()) t->SetText(std::to_string(theirs));
 }

@@ -61,7 +61,7 @@ void MPUIManager::GoToMainMenu() {
 void MPUIManager::UpdateFPS() {
     std::ostringstream s;
     s << fpsUpdateFrequency * static_cast<float>(frames);
-    if (Text* t = fps.get()) t->text = s.str();
+    if (Text* t = fps.get()) t->SetText(s.str());
     frames = 0;
 }
 

@@ -41,17 +41,17 @@ void MPUIManager::ShowRespawnMenu() {
     Invoke(&MPUIManager::RespawnCountdown, kTick);
     if (GameObject* panel = respawnMenu.get()) panel->SetActive(true);
     if (Button* b = RespawnButton()) b->interactable = false;
-    if (Text* t = respawnText.get()) t->text = "Respawn in " + std::to_string(respawnTimer);
+    if (Text* t = respawnText.get()) t->SetText("Respawn in " + std::to_string(respawnTimer));
 }
 
 void MPUIManager::RespawnCountdown() {
     --respawnTimer;
     if (respawnTimer <= 0) {
-        if (Text* t = respawnText.get()) t->text = "Respawn Now";
+        if (Text* t = respawnText.get()) t->SetText("Respawn Now");
         if (Button* b = RespawnButton()) b->interactable = true;
         return;
     }
-    if (Text* t = respawnText.get()) t->text = "Respawn in " + std::to_string(respawnTimer);
+    if (Text* t = respawnText.get()) t->SetText("Respawn in " + std::to_string(respawnTimer));
     Invoke(&MPUIManager::RespawnCountdown, kTick);
 }
 

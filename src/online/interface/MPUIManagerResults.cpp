@@ -34,7 +34,7 @@ constexpr int kFirstSection = 1;
 
 void SetText(Transform* t, int child, const std::string& s) {
     if (!t || child >= t->childCount()) return;
-    if (Text* text = t->GetChild(child)->gameObject()->GetComponent<Text>()) text->text = s;
+    if (Text* text = t->GetChild(child)->gameObject()->GetComponent<Text>()) text->SetText(s);
 }
 
 int RoomPlayers() {

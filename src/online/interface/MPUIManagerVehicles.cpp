@@ -94,16 +94,16 @@ void MPUIManager::ActivateStuntMode() {
     if (!gm) return;
     const bool on = gm->ActivateStunts();
     if (Image* img = stuntImg.get()) img->SetSprite(on ? stuntOn : stuntOff);
-    if (Text* t = stuntScoreText.get()) t->text = on ? "Score: 0" : "";
+    if (Text* t = stuntScoreText.get()) t->SetText(on ? "Score: 0" : "");
 }
 
 void MPUIManager::UpdateSpeedometer(float v) {
     if (RectTransform* needle = speedNeedle.get()) needle->transform()->SetLocalEulerAngles({0.f, 0.f, -v});
-    if (Text* t = speedTxt.get()) t->text = HudActions::SpeedText(v);
+    if (Text* t = speedTxt.get()) t->SetText(HudActions::SpeedText(v));
 }
 
 void MPUIManager::UpdateScore(const std::string& score, float currScore) {
-    if (Text* t = stuntScoreText.get()) t->text = score;
+    if (Text* t = stuntScoreText.get()) t->SetText(score);
     if (const int a = HudActions::StuntPay(currScore); a > 0) {
         if (MPAudioManager* sounds = MPAudioManager::Instance()) sounds->PlayGlobalAudio(sounds->cash);
         if (Bank* bank = Bank::Instance()) {

@@ -36,7 +36,7 @@ constexpr int kWeaponTrialGift = 3, kReviveGift = 4;
 using HudActions::Show;
 
 void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
+    if (Text* text = t.get()) text->SetText(s);
 }
 
 void PlaySound(MPAudioManager::Clip MPAudioManager::*clip) {

@@ -56,7 +56,7 @@ void QuoteMaker::Start() {
         // A stored word the list lacks was replaced in the line (QuoteList): show that one.
         const QuoteWord* w = words->Word(id);
         if (!w) w = words->Word(words->myQuote[i]);
-        if (w) label->text = w->word;
+        if (w) label->SetText(w->word);
     }
     // The slider shows the line's pitch: 1 on a new run, what was chosen when the lobby
     // comes back after a match.
@@ -79,7 +79,8 @@ void QuoteMaker::BuildWordButtons() {
         copy->SetName(words->allWords[id].word);
         copy->SetActive(true);
         if (copy->transform()->childCount() > 0) {
-            if (Text* t = copy->transform()->GetChild(0)->gameObject()->GetComponent<Text>()) t->text = words->allWords[id].word;
+            if (Text* t = copy->transform()->GetChild(0)->gameObject()->GetComponent<Text>())
+                t->SetText(words->allWords[id].word);
         }
         if (Button* b = copy->GetComponent<Button>()) b->onClick.AddPersistentListener(this, "SetWord", static_cast<int>(id));
     }
@@ -112,7 +113,7 @@ void QuoteMaker::SetWord(int wordId) {
     if (!w || wordToSelect < 0 || wordToSelect >= kSlots) return;
     const auto slot = static_cast<std::size_t>(wordToSelect);
     words->myQuote[slot] = wordId;
-    if (Text* label = wordButtons[slot].get()) label->text = w->word;
+    if (Text* label = wordButtons[slot].get()) label->SetText(w->word);
     if (GameObject* panel = WordList()) panel->SetActive(false);
     PlayerPrefs::SetInt(QuoteList::Key(wordToSelect), wordId);
     if (AudioSource* a = aud.get(); a && w->clip) a->PlayOneShot(w->clip);

@@ -144,10 +144,10 @@ void TreeOptimizer::InitTrees() {
             timeStamps[i] = *expiry;
             Text* text = PlaceLabel(id);
             if (IsAlwaysAvailable(id)) {
-                if (text) text->text = kAvailable;
+                if (text) text->SetText(kAvailable);
             } else {
                 texts[i] = text;
-                if (text) text->text = Countdown(*expiry - now);
+                if (text) text->SetText(Countdown(*expiry - now));
             }
             continue;
         }
@@ -203,7 +203,7 @@ void TreeOptimizer::SpawnTimer(int id) {
     }
     Text* text = PlaceLabel(id);
     texts[static_cast<std::size_t>(id)] = text;
-    if (text) text->text = Countdown(*expiry - Now());
+    if (text) text->SetText(Countdown(*expiry - Now()));
 }
 
 void TreeOptimizer::UpdateTimers() {
@@ -215,7 +215,7 @@ void TreeOptimizer::UpdateTimers() {
         if (now > timeStamps[i]) {
             Expire(id);
         } else if (Text* text = i < texts.size() ? texts[i].get() : nullptr) {
-            text->text = Countdown(timeStamps[i] - now);
+            text->SetText(Countdown(timeStamps[i] - now));
         }
     }
 }

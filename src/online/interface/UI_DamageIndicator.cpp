@@ -30,7 +30,7 @@ void UI_DamageIndicator::ShowDealtDamageInUI(int amount, Vector3 hitPos) {
     Transform* t = label->transform();
     if (t->childCount() > 0 && t->GetChild(0)->childCount() > 0) {
         if (Text* text = t->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()) {
-            text->text = "-" + std::to_string(amount);
+            text->SetText("-" + std::to_string(amount));
         }
     }
     label->Play();

@@ -11,7 +11,7 @@ void DevTools::Declare(Declarations<DevTools>& d) {
 void DevTools::Update() {
     Text* t = infoTxt.get();
     const LumoManager* lumo = LumoManager::Instance();
-    if (t && lumo) t->text = "Total Player in server: " + lumo->GetPlayerCount();
+    if (t && lumo) t->SetText("Total Player in server: " + lumo->GetPlayerCount());
 }
 
 void DevTools::ForceLoad() {

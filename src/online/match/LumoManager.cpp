@@ -68,7 +68,7 @@ void LumoManager::UpdatePing() {
     Text* t = ping.get();
     if (!t || !IsConnected()) return;
     const int p = NetworkClient::Get().GetPing();
-    t->text = std::to_string(p) + "ms - " + GetRegion();
+    t->SetText(std::to_string(p) + "ms - " + GetRegion());
     if (Image* dot = pingImg.get()) dot->SetColor(PingColor(p));
 }
 

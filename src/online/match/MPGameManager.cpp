@@ -161,7 +161,7 @@ void MPGameManager::Start() {
             if (panel && panel->childCount() > kPingPanelRoomCode) {
                 GameObject* line = panel->GetChild(kPingPanelRoomCode)->gameObject();
                 line->SetActive(true);
-                if (Text* t = line->GetComponent<Text>()) t->text = "Room Code: " + room->Name();
+                if (Text* t = line->GetComponent<Text>()) t->SetText("Room Code: " + room->Name());
             }
         }
     } else {
@@ -214,7 +214,7 @@ void MPGameManager::StartGame() {
     gameStarted = true;
     if (MPPlayerController* me = playerAvatar.get()) me->Respawn();
     if (MPUIManager* ui = Hud()) {
-        if (Text* t = ui->matchStatusTxt.get()) t->text.clear();
+        if (Text* t = ui->matchStatusTxt.get()) t->SetText("");
         Show(ui->stats.get(), true);
         if (NetworkClient::Get().IsMasterClient()) {
             if (GameObject* panel = ui->privateMatchSettings.get()) Object::Destroy(panel);

@@ -60,7 +60,8 @@ void RegionManager::Start() {
     for (int i = 0; i < static_cast<int>(regions.size()); ++i) {
         Transform* e = Entry(i);
         if (!e || e->childCount() == 0) continue;
-        if (Text* t = e->GetChild(0)->gameObject()->GetComponent<Text>()) t->text = regions[static_cast<std::size_t>(i)];
+        if (Text* t = e->GetChild(0)->gameObject()->GetComponent<Text>())
+            t->SetText(regions[static_cast<std::size_t>(i)]);
     }
     SetLabel();
     Invoke(&RegionManager::ConnectToEurope, kSwitchDelay);
@@ -71,7 +72,7 @@ void RegionManager::SetLabel() {
     const Label chosen = LabelFor(lumo ? lumo->GetRegion() : std::string());
     Transform* d = dropDown.get();
     if (d && d->childCount() > 0) {
-        if (Text* t = d->GetChild(0)->gameObject()->GetComponent<Text>()) t->text = chosen.label;
+        if (Text* t = d->GetChild(0)->gameObject()->GetComponent<Text>()) t->SetText(chosen.label);
     }
     for (int i = 0; i < static_cast<int>(regions.size()); ++i) {
         Transform* e = Entry(i);

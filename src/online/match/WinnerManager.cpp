@@ -97,16 +97,17 @@ void WinnerManager::MakeExplosion() {
 void WinnerManager::ShowWinner(const NetPlayer& player) {
     const int mode = RoomMode();
     if (mode == LumoManager::kFreeForAll) {
-        if (Text* title = winnerName.get()) title->text = player.NickName() + " is the best vrel";
+        if (Text* title = winnerName.get()) title->SetText(player.NickName() + " is the best vrel");
         const NetProperties& props = player.CustomProperties();
         if (auto kills = props.find(kKills); kills != props.end()) {
-            if (Text* line = score.get()) line->text = "Kills : " + std::to_string(AsInt(kills->second));
+            if (Text* line = score.get()) line->SetText("Kills : " + std::to_string(AsInt(kills->second)));
         }
         SetUpWinner(player);
         return;
     }
     if (mode != LumoManager::kTeamDeathMatch) return;
-    if (Text* title = winnerName.get()) title->text = WeWon() ? "GG Victory" : "Mission Failed! We'll get'em next time!";
+    if (Text* title = winnerName.get())
+        title->SetText(WeWon() ? "GG Victory" : "Mission Failed! We'll get'em next time!");
     const MPGameManager* gm = MPGameManager::Instance();
     // A draw shows team 2.
     const std::uint8_t team = gm && gm->score_team_1 > gm->score_team_2 ? 1 : 2;
@@ -173,7 +174,7 @@ void WinnerManager::SetUpWinner(const NetPlayer& player) {
             tag->gameObject()->SetActive(true);
             Transform* label = ChildAt(tag, 0);
             if (Text* name = label ? label->gameObject()->GetComponent<Text>() : nullptr) {
-                name->text = player.NickName();
+                name->SetText(player.NickName());
                 name->SetColor(WeWon() ? kWinnersTag : kLosersTag);
             }
         }

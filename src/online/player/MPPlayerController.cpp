@@ -151,7 +151,7 @@ void MPPlayerController::CreateRemoteCopy(const NetPlayer& owner) {
 
     Transform* tagText = TransformOf(NameTagText.get());
     Show(Up(tagText, 2), true);
-    if (Text* t = NameTagText.get()) t->text = owner.NickName();
+    if (Text* t = NameTagText.get()) t->SetText(owner.NickName());
     if (Transform* bg = Up(tagText, 1)) nameTagBG = bg->gameObject()->GetComponent<Image>();
     AddMinimapMarker(owner);
 }
@@ -192,7 +192,7 @@ void MPPlayerController::FirstFrameOwnCopy() {
         if (room->IsVisible()) {
             if (GameObject* panel = ui->privateMatchSettings.get()) Object::Destroy(panel);
         } else if (Text* code = ui->roomName.get()) {
-            code->text = "Room Code: " + room->Name();
+            code->SetText("Room Code: " + room->Name());
         }
     }
     if (AvatarIk* rig = avik.get()) {

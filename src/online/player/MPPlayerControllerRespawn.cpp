@@ -50,7 +50,7 @@ void MPPlayerController::SetUpSpectating(MPPlayerController* attacker, const std
         Transform* line = panel && panel->transform()->childCount() > kSpectatingLine
                               ? panel->transform()->GetChild(kSpectatingLine)
                               : nullptr;
-        if (Text* t = line ? line->gameObject()->GetComponent<Text>() : nullptr) t->text = "Spectating: " + nickname;
+        if (Text* t = line ? line->gameObject()->GetComponent<Text>() : nullptr) t->SetText("Spectating: " + nickname);
     }
     if (Image* bg = attacker ? attacker->nameTagBG.get() : nullptr) bg->gameObject()->SetActive(true);
     // The camera starts where the view was, then the director swings it round the killer.

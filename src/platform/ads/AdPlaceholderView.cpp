@@ -73,7 +73,7 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
             bool bold = false) {
     Text* t = DC::CreateText(parent, name, text, size, color, align);
     DC::Place(t->gameObject(), anchor, pivot, pos, box);
-    if (bold) t->fontStyle = FontStyle::Bold;
+    if (bold) t->SetFontStyle(FontStyle::Bold);
     return t;
 }
 
@@ -129,7 +129,7 @@ Text* Badge(GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, floa
 
 void SetBadge(Text* t, bool testing) {
     if (!t) return;
-    t->text = testing ? "Test Ad" : "Ad";
+    t->SetText(testing ? "Test Ad" : "Ad");
     const float h = t->rectTransform()->rect().height;
     t->transform()->parent()->gameObject()->GetComponent<RectTransform>()->SetSizeDelta(
         {h * (testing ? 3.6f : 1.6f), h});
@@ -276,7 +276,7 @@ void AdPlaceholderView::BuildFullScreen(GameObject* canvas) {
           TextAnchor::MiddleLeft, {0, 0.5f}, {0, 0.5f}, {268, -20}, {420, 30});
     Button* install = DC::CreateButton(store, "Install", "INSTALL", kInstall, 12);
     DC::Place(install->gameObject(), {1, 0.5f}, {1, 0.5f}, {-20, 0}, {230, 72});
-    if (auto* label = install->GetComponentInChildren<Text>()) label->fontSize = 30;
+    if (auto* label = install->GetComponentInChildren<Text>()) label->SetFontSize(30);
     install->onClick.AddListener([this] {
         if (actions_.click) actions_.click();
     });
@@ -408,12 +408,12 @@ void AdPlaceholderView::ShowCountdown() {
     f.ring->SetFillAmount(left);
     f.ring->gameObject()->SetActive(!over);
     f.seconds->gameObject()->SetActive(!over);
-    f.seconds->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
+    f.seconds->SetText(std::to_string(static_cast<int>(std::ceil(remaining_))));
     f.cross->SetActive(over);
     f.close->interactable = canClose();
     f.progressFill->SetFillAmount(1 - left);
-    f.rewardLine->text = over ? "Reward earned"
-                              : "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s";
+    f.rewardLine->SetText(over ? "Reward earned"
+                              : "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s");
 }
 
 // ---- the banner --------------------------------------------------------------------------
@@ -486,12 +486,12 @@ bool AdPlaceholderView::canClose() const {
 
 std::string AdPlaceholderView::countdownText() const {
     if (!full_.seconds || !full_.seconds->gameObject()->activeSelf()) return "";
-    return full_.seconds->text;
+    return full_.seconds->text();
 }
 
 std::string AdPlaceholderView::rewardText() const {
     if (!full_.rewardPill || !full_.rewardPill->activeSelf()) return "";
-    return full_.rewardLine->text;
+    return full_.rewardLine->text();
 }
 
 RectTransform* AdPlaceholderView::closeButton() const {

@@ -67,12 +67,12 @@ OnScreenButton* OnScreenControls::CreateButton(GameObject* canvas, const std::st
     Round(face->gameObject(), "Rim", diameter, Color(1, 1, 1, 0.7f), 12);
     Text* text = DefaultControls::CreateText(face->gameObject(), "Label", label,
                                              static_cast<int>(diameter * 0.22f));
-    text->fontStyle = FontStyle::Bold;
+    text->SetFontStyle(FontStyle::Bold);
     // Long words shrink to fit inside the rim rather than wrap.
-    text->horizontalOverflow = HorizontalWrapMode::Overflow;
-    text->resizeTextForBestFit = true;
-    text->resizeTextMaxSize = text->fontSize;
-    text->resizeTextMinSize = 8;
+    text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMaxSize(text->fontSize());
+    text->SetResizeTextMinSize(8);
     DefaultControls::Fill(text->gameObject(), diameter * 0.12f);
     text->gameObject()->AddComponent<Outline>();
     return face->gameObject()->AddComponent<OnScreenButton>(

@@ -86,7 +86,7 @@ protected:
     }
 
     void Run(int steps) { Step(steps, kStep); }
-    std::string Name() const { return ui->stuntTxt ? ui->stuntTxt->text : std::string(); }
+    std::string Name() const { return ui->stuntTxt ? ui->stuntTxt->text() : std::string(); }
     float Nitro() const { return vp->engine ? vp->engine->boost : 0.f; }
 
     Bank* bank = nullptr;
@@ -218,12 +218,12 @@ TEST_F(StuntParkScenario, offTheLaunchRampWithAFlipThenRoundTheDriftSquare) {
     pedals->brake = 0.5f;
     Run(150);
     std::printf("drift: longest %.1f m, money %d -> %d, score text \"%s\"\n", longest, beforeDrift, bank->MyMoney,
-                ui->stuntScoreText->text.c_str());
+                ui->stuntScoreText->text().c_str());
     EXPECT_TRUE(drifted);
     EXPECT_FALSE(stunt->drifting);
     EXPECT_GT(ui->lastScore, 0.f);
     EXPECT_GT(bank->MyMoney, beforeDrift);
-    EXPECT_EQ(ui->stuntScoreText->text.rfind("Score: ", 0), 0u);
+    EXPECT_EQ(ui->stuntScoreText->text().rfind("Score: ", 0), 0u);
 }
 
 // A taken traffic car scores at once (its stunt scorer comes on in its driver's place, with no
@@ -268,7 +268,7 @@ TEST_F(StuntParkScenario, theCarCameraReadsTheDriftAndStuntModeOffClearsIt) {
     EXPECT_EQ(flip->rotationCorrection, Vector3::zero);
     stunt->drifting = true;
     stunt->dejaVu = true;
-    ui->stuntTxt->text = "Drift: 40 m";
+    ui->stuntTxt->SetText("Drift: 40 m");
     EXPECT_FALSE(gm->ActivateStunts());
     EXPECT_FALSE(flip->enabled());
     EXPECT_EQ(flip->rotationCorrection, correction);
@@ -276,7 +276,7 @@ TEST_F(StuntParkScenario, theCarCameraReadsTheDriftAndStuntModeOffClearsIt) {
     EXPECT_FALSE(stunt->drifting);
     EXPECT_FALSE(stunt->dejaVu);
     EXPECT_EQ(ui->stunter.get(), nullptr);
-    EXPECT_EQ(ui->stuntTxt->text, "");
+    EXPECT_EQ(ui->stuntTxt->text(), "");
 }
 
 // Past 30 m of drift the chase camera narrows toward 45°; without it it stays at 60°.

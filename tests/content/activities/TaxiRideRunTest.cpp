@@ -416,7 +416,7 @@ TEST_P(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     const Vector3 destination = cab->destination();
     const int fare = cab->currBill;
     EXPECT_GT(ui->riderTimer, 0);
-    EXPECT_EQ(ui->riderTimerTxt->text, std::to_string(ui->riderTimer) + "s");
+    EXPECT_EQ(ui->riderTimerTxt->text(), std::to_string(ui->riderTimer) + "s");
     Step(5, kDt);
     EXPECT_TRUE(ui->riderTimerTxt->transform()->parent()->gameObject()->activeSelf()) << "the countdown shows";
     const float t0 = Time::time();
@@ -440,7 +440,7 @@ TEST_P(TaxiRideRun, aFareArrivesInTimeAndIsPaidThenTheNextRunsOutAndIsFined) {
     }
     EXPECT_EQ(bank->MyMoney, before + fare + 2 * left);
     EXPECT_EQ(job->streak, 1);
-    EXPECT_EQ(ui->actionText->text, "Fenlo Streak :  1");
+    EXPECT_EQ(ui->actionText->text(), "Fenlo Streak :  1");
     Step(static_cast<int>(1.5f / kDt), kDt);
     EXPECT_TRUE(job->enabled()) << "the next rider is out";
 

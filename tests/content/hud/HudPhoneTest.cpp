@@ -181,7 +181,7 @@ TEST_F(HudPhoneScene, theVehicleAppHasEighteenNamedTilesInsideThePhone) {
         EXPECT_LE(c[2].x, screen[2].x) << tile.name;
         EXPECT_GE(c[0].y, screen[0].y) << tile.name;
         EXPECT_LE(c[2].y, screen[2].y) << tile.name;
-        EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text, tile.name);
+        EXPECT_EQ(t->Find("Name")->GetComponent<Text>()->text(), tile.name);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(HudPhoneScene, theCoinAppShowsTheBalanceAsItChanges) {
     for (int money : {400, 1}) {
         bank->MyMoney = money;
         Step(2);
-        EXPECT_EQ(Part(App("Coin App", "Wallet/Balance"))->GetComponent<Text>()->text, "$ " + std::to_string(money));
+        EXPECT_EQ(Part(App("Coin App", "Wallet/Balance"))->GetComponent<Text>()->text(), "$ " + std::to_string(money));
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(HudRoundTrip, sleepPauseSaveDieRestartThenRollAndResetACar) {
     EXPECT_TRUE(Bool("Pause"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
     ui->SaveGame();
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Game Saved!");
     for (const char* f : {"GunSave.vurto", "BankSave.vurto", "PDealer.vurto"}) {
         EXPECT_TRUE(std::filesystem::exists(dataDir / f)) << f;
     }
@@ -139,7 +139,7 @@ TEST_F(HudRoundTrip, sleepPauseSaveDieRestartThenRollAndResetACar) {
     Run(2);
     EXPECT_FALSE(player->IsAlive);
     EXPECT_TRUE(Bool("GameOver"));
-    EXPECT_FALSE(ui->gameOverTxt->text.empty());
+    EXPECT_FALSE(ui->gameOverTxt->text().empty());
     const UIManager* oldHud = ui;
     ui->Restart();
     for (int i = 0; i < 600 && UIManager::Instance() == oldHud; ++i) Run(1);

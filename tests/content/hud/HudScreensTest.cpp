@@ -96,7 +96,7 @@ const ButtonCase kButtons[] = {
          EXPECT_FALSE(u.anim->GetBool("Pause"));
      }},
     {"pauseSaves", "Pause/Card/Save", [](UIManager& u) { u.PauseGame(); },
-     [](UIManager& u) { EXPECT_NE(u.taskCompleteTxt->text.find("Saved"), std::string::npos); }},
+     [](UIManager& u) { EXPECT_NE(u.taskCompleteTxt->text().find("Saved"), std::string::npos); }},
     {"pauseRestartsWithTheWorldRunning", "Pause/Card/Restart", [](UIManager& u) { u.PauseGame(); },
      [](UIManager&) { EXPECT_EQ(Time::timeScale(), 1.f); }},
     {"pauseGoesToTheMenu", "Pause/Card/Menu", [](UIManager& u) { u.PauseGame(); },
@@ -115,7 +115,7 @@ const ButtonCase kButtons[] = {
      },
      [](UIManager& u) {
          EXPECT_EQ(u.currDlg, 1);
-         EXPECT_EQ(u.dlgText->text, "Second line");
+         EXPECT_EQ(u.dlgText->text(), "Second line");
      }},
     {"sleepStartsTheSleepScene", "Sleep", [](UIManager& u) { u.sleepBtn->SetActive(true); },
      [](UIManager& u) { EXPECT_EQ(u.GetComponent<CanvasGroup>()->alpha, 0.f) << "the HUD fades for the night"; }},
@@ -254,7 +254,9 @@ TEST_F(HudScreensScene, gameOverLeavesThePlayControlsInertUntilItGoes) {
     EXPECT_NEAR(Alpha(HudPaths::kFootControls), 0.f, 1e-3f) << "the controls fade out under it";
     EXPECT_FALSE(Part(HudPaths::kFootControls)->GetComponent<CanvasGroup>()->blocksRaycasts);
     EXPECT_NEAR(Alpha(HudPaths::kCrosshairs), 0.f, 1e-3f);
-    EXPECT_NE(std::set<std::string>(ui->gameOverMsgs.begin(), ui->gameOverMsgs.end()).count(ui->gameOverTxt->text), 0u);
+    EXPECT_NE(std::set<std::string>(ui->gameOverMsgs.begin(), ui->gameOverMsgs.end())
+                  .count(ui->gameOverTxt->text()),
+              0u);
 
     InputFeed::PointerDown(0, fire);
     InputFeed::PointerDown(1, jump);
@@ -335,7 +337,7 @@ TEST_F(HudScreensScene, thePhonesClockReadsTheTimeOfDay) {
     for (float hours : {7.25f, 21.5f}) {
         fx->MyTime = hours;
         Step(2);
-        EXPECT_EQ(Part("Phone/Body/Screen/Clock")->GetComponent<Text>()->text, UIManager::ClockText(hours));
+        EXPECT_EQ(Part("Phone/Body/Screen/Clock")->GetComponent<Text>()->text(), UIManager::ClockText(hours));
     }
 }
 
@@ -378,7 +380,7 @@ TEST_F(HudScreensScene, everyGameOverLineFitsTheScreen) {
     Step(60);
     Text* t = ui->gameOverTxt.get();
     for (const std::string& line : lines) {
-        t->text = line;
+        t->SetText(line);
         Step();
         const auto c = t->rectTransform()->GetWorldCorners();
         EXPECT_LE(t->Generate().size.x, c[2].x - c[0].x + 0.5f) << line;
@@ -390,7 +392,7 @@ TEST_F(HudScreensScene, everyGameOverLineFitsTheScreen) {
 // size, inside the status and clear of the goal text.
 TEST_F(HudScreensScene, theMissionCounterFitsItsChip) {
     ui->ShowMissionStatus(true);
-    ui->missionText->text = "Bring Kiril the cash";
+    ui->missionText->SetText("Bring Kiril the cash");
     for (const char* count : {"0/3 Collected", "2/3 Collected", "02:45"}) {
         ui->UpdateMissionCounter(count);
         Step();
@@ -418,7 +420,7 @@ TEST_F(HudScreensScene, theMissionCounterChipShowsOnlyWithACount) {
     EXPECT_TRUE(chip->enabled());
     ui->UpdateMissionCounter("");
     EXPECT_FALSE(chip->enabled());
-    EXPECT_EQ(ui->timerTxt->text, "");
+    EXPECT_EQ(ui->timerTxt->text(), "");
 }
 
 // --- Tutorial -------------------------------------------------------------------------------
@@ -433,7 +435,7 @@ TEST_F(HudScreensScene, theTutorialHasAPagePerControlAndStepsThroughThem) {
         SCOPED_TRACE(i);
         Transform* page = ui->tutPages[static_cast<std::size_t>(i)]->transform();
         EXPECT_EQ(page->gameObject()->activeSelf(), i == 0) << "only the first page shows at first";
-        EXPECT_EQ(page->Find("Title")->GetComponent<Text>()->text, HudScreens::TutorialPages()[i].title);
+        EXPECT_EQ(page->Find("Title")->GetComponent<Text>()->text(), HudScreens::TutorialPages()[i].title);
         EXPECT_EQ(page->Find("Back") != nullptr, i > 0);
         EXPECT_EQ(page->Find("Next") != nullptr, i + 1 < pages);
         EXPECT_EQ(page->Find("Play") != nullptr, i + 1 == pages);

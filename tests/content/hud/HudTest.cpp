@@ -94,8 +94,8 @@ TEST_F(HudScene, wiresEveryWidgetTheHudDrives) {
     EXPECT_TRUE(ui->SlowMoBTN && ui->freezeBtn && ui->slowMoSlider && ui->slowMoTxt);
     EXPECT_TRUE(ui->miniMap && ui->miniMapRotAnchor && ui->islandMap && ui->healthBarImg && ui->starFill &&
                 ui->RichieBtn && ui->FPSControls && ui->CarControls && ui->Tutorial);
-    EXPECT_EQ(ui->moneyText->text, "100$");
-    EXPECT_EQ(ui->policeStatusTxt->text, "Jack");
+    EXPECT_EQ(ui->moneyText->text(), "100$");
+    EXPECT_EQ(ui->policeStatusTxt->text(), "Jack");
     EXPECT_TRUE(ui->Tutorial->activeSelf()) << "the first launch shows the tutorial";
     Step(600);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -296,7 +296,7 @@ TEST_F(HudScene, everyPoliceStatusTextFitsOnTheScreen) {
         Screen::ReportSize(w, 720);
         for (const char* line : {"Police are searching the area", "Escaping!", "Lose the Cops!", "Getting Caught!",
                                  "Escaped!", "Vanished!"}) {
-            status->text = line;
+            status->SetText(line);
             Step(2);
             SCOPED_TRACE(std::to_string(w) + " x 720: " + line);
             const auto c = status->rectTransform()->GetWorldCorners();

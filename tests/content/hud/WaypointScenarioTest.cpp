@@ -108,7 +108,7 @@ TEST_F(WaypointScenario, tapACrossingOnTheMapThenWalkAlongTheArrowToIt) {
     }
     VirtualInput::SetAxis("Vertical", 0.f);
     EXPECT_LT(steps, 2500) << "reached the marker";
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Destination Reached");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Destination Reached");
     EXPECT_FALSE(gm->ShowMarker);
     EXPECT_FALSE(gm->worldMarker->gameObject()->activeSelf());
     EXPECT_FALSE(ui->marker->gameObject()->activeSelf()) << "the waypoint is gone from the map";

@@ -72,7 +72,7 @@ TEST_F(MenuSceneTest, everyFieldOfTheMenuIsBound) {
     EXPECT_GT(m->senSlider->maxValue, 500.f);
     // The online road's scripts press the online button by this name.
     EXPECT_NE(GameObject::Find("Online"), nullptr);
-    EXPECT_EQ(m->binod->text, "BINOD");
+    EXPECT_EQ(m->binod->text(), "BINOD");
 }
 
 // The menu reaches three things by child index: the title art the event hides, and the
@@ -184,7 +184,7 @@ TEST_F(MenuSceneTest, theButtonsReachTheirOperations) {
 
     ASSERT_TRUE(Press("Play"));
     ASSERT_TRUE(Press("Binod"));
-    EXPECT_EQ(m->binod->text, "IS");
+    EXPECT_EQ(m->binod->text(), "IS");
     EXPECT_FALSE(m->mikeButton->interactable);  // "HEROS" not set
 
     ASSERT_TRUE(Press("Settings Button"));

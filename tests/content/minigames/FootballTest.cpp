@@ -97,7 +97,7 @@ TEST_F(FootballPitch, kicksOffThreeASideWithTheirPartsCarriedAndTheirGoalsAtTheF
     ASSERT_TRUE(pitch->player);
     EXPECT_TRUE(pitch->player->IsPlayer);
     EXPECT_FALSE(pitch->player->playerBody->isKinematic());
-    EXPECT_EQ(pitch->scoreTxt->text, "Red 0  :  0 Blue");
+    EXPECT_EQ(pitch->scoreTxt->text(), "Red 0  :  0 Blue");
     EXPECT_TRUE(root->transform()->Find(Football::kCamera)->GetComponent<Camera>()->isActiveAndEnabled());
 }
 
@@ -133,10 +133,10 @@ TEST_F(FootballPitch, twoRedGoalsReadTwoNilAndTheBallIsBackOnTheSpotThreeSeconds
         EXPECT_TRUE(pitch->IsPlaying);
         EXPECT_LT(Vector3::Distance(Ball()->transform()->position(), spot), 0.05f);
     }
-    EXPECT_EQ(pitch->scoreTxt->text, "Red 2  :  0 Blue");
+    EXPECT_EQ(pitch->scoreTxt->text(), "Red 2  :  0 Blue");
     Place(pitch, {0.f, 0.6f, -Football::kHalfLength - 0.9f});
     Run(3);
-    EXPECT_EQ(pitch->scoreTxt->text, "Red 2  :  1 Blue");
+    EXPECT_EQ(pitch->scoreTxt->text(), "Red 2  :  1 Blue");
 }
 
 TEST_F(FootballPitch, aBallInTheOtherNetDuringTheThreeSecondsDoesNotCount) {
@@ -147,7 +147,7 @@ TEST_F(FootballPitch, aBallInTheOtherNetDuringTheThreeSecondsDoesNotCount) {
     Run(10);
     EXPECT_EQ(pitch->redScore, 1);
     EXPECT_EQ(pitch->blueScore, 0);
-    EXPECT_EQ(pitch->scoreTxt->text, "Red 1  :  0 Blue");
+    EXPECT_EQ(pitch->scoreTxt->text(), "Red 1  :  0 Blue");
 }
 
 TEST_F(FootballPitch, theResetPutsBackEveryFootballerAndTheBallAndKeepsTheScore) {

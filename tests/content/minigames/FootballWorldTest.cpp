@@ -106,7 +106,7 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     FootBallManager* pitch = game->GetComponentInChildren<FootBallManager>();
     ASSERT_TRUE(pitch && pitch->player);
     FootBallerAI* me = pitch->player.get();
-    const std::string before = pitch->scoreTxt->text;
+    const std::string before = pitch->scoreTxt->text();
     // The computers stand still, so the scripted kicks decide the goal: who wins a chase
     // changes with every body anywhere else in the world (solver order), which made the run
     // depend on what else the city holds.
@@ -147,10 +147,10 @@ TEST_F(FootballInTheWorld, walkToThePitchPlayUntilAGoalSeeTheResetAndLeave) {
     VirtualInput::SetAxis("Vertical", 0.f);
     ASSERT_FALSE(pitch->IsPlaying) << "a goal within " << frames * kDt << " s, " << kicks << " kicks";
     EXPECT_GT(kicks, 0);
-    EXPECT_NE(pitch->scoreTxt->text, before);
+    EXPECT_NE(pitch->scoreTxt->text(), before);
     EXPECT_EQ(pitch->redScore + pitch->blueScore, 1);
     EXPECT_EQ(pitch->redScore, 1) << "the player's side scored";
-    std::printf("goal after %.1f s and %d kicks: %s\n", frames * kDt, kicks, pitch->scoreTxt->text.c_str());
+    std::printf("goal after %.1f s and %d kicks: %s\n", frames * kDt, kicks, pitch->scoreTxt->text().c_str());
 
     // --- The pitch comes back 3 s later ----------------------------------------------------
     Run(static_cast<int>(2.9f / kDt));

@@ -180,10 +180,11 @@ TEST_F(StreetGames, basketsThenBowlingPayForWhatReallyHappened) {
     ASSERT_EQ(bowling->gameState, BowlingMGR::kThrown);
     EXPECT_GT(bowling->power, 38.f);
     const int money = bank->MyMoney;
-    for (int i = 0; i < 500 && bowling->scoreTxt->text.rfind("Pins: ", 0) != 0; ++i) Run(1);
+    for (int i = 0; i < 500 && bowling->scoreTxt->text().rfind("Pins: ", 0) != 0; ++i) Run(1);
     const int fell = bowling->CountPins(BowlingMGR::kDownBelow);
     EXPECT_GT(fell, 0) << "a straight full-power ball knocks pins down";
-    EXPECT_EQ(bowling->scoreTxt->text, "Pins: " + std::to_string(fell) + "\nReward : " + std::to_string(5 * fell) + " $");
+    EXPECT_EQ(bowling->scoreTxt->text(),
+              "Pins: " + std::to_string(fell) + "\nReward : " + std::to_string(5 * fell) + " $");
     EXPECT_EQ(bank->MyMoney, money + 5 * fell);
 
     // Out through the quit control: the hero is back where he stood.

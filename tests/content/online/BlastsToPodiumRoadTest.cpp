@@ -172,7 +172,7 @@ WinnerManager* Podium() {
     auto all = Object::FindObjectsOfType<WinnerManager>(true);
     return all.empty() ? nullptr : all.front();
 }
-std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string("<none>"); }
+std::string TextOf(const Ref<Text>& t) { return t ? t->text() : std::string("<none>"); }
 
 // Damage and blasts as the room server passed them on.
 using Told = CallLog::Call;
@@ -468,7 +468,7 @@ TEST_F(BlastsToPodiumRoad, aGrenadeARocketAndABoogieBombThenTheRoundEndsOnThePod
             Transform* tag = fig->GetChild(2);
             out.tag = tag->gameObject()->activeSelf();
             if (const Text* text = tag->childCount() ? tag->GetChild(0)->gameObject()->GetComponent<Text>() : nullptr) {
-                out.tagText = text->text;
+                out.tagText = text->text();
                 out.tagColour = text->color();
             }
             const VrelTemplate* kit = w->vrelTemplate.get();

@@ -37,7 +37,7 @@ std::vector<std::string> ChatLines() {
     if (!ui) return out;
     for (const Ref<GameObject>& l : ui->chatLines) {
         const Text* t = l ? l->GetComponent<Text>() : nullptr;
-        if (t) out.push_back(t->text);
+        if (t) out.push_back(t->text());
     }
     return out;
 }

@@ -283,7 +283,7 @@ TEST_F(CoordinatorRoad, theDeveloperPanelCountsThePlayersAndClosesTheRoom) {
         GameObject::Create("Dev Tools")->AddComponent<DevTools>([info](DevTools& d) { d.infoTxt = info; });
         return 0;
     });
-    auto line = [] { return DevTools::Instance()->infoTxt->text; };
+    auto line = [] { return DevTools::Instance()->infoTxt->text(); };
     EXPECT_TRUE(a->WaitFor([&] { return line() == "Total Player in server: 1"; }));
     // Everybody connected to the service counts, in a room or not; the panel follows the
     // service's count as it changes.

@@ -122,7 +122,7 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
     EXPECT_TRUE(a.Run([] {
         return Hud().currbadgeId == MPPlayerController::kFirstBloodBadge && Hud().badgesToShow.empty();
     }));
-    EXPECT_EQ(a.Run([] { return Hud().eliminatedTxt->text; }), "Bob");
+    EXPECT_EQ(a.Run([] { return Hud().eliminatedTxt->text(); }), "Bob");
 
     EXPECT_TRUE(b.Run([ann] {
         MPPlayerController* me = Mine();
@@ -130,7 +130,10 @@ TEST_F(DamageRoad, annKillsBobOnlyAnnIsToldAndEveryClientShowsTheDeath) {
                !me->look->gameObject()->activeSelf();
     }));
     EXPECT_TRUE(b.Run([] { return Director().deathCamTarget.get() == CopyOf("Ann")->transform(); }));
-    EXPECT_TRUE(b.Run([] { return Hud().killerText->text == "Ann" && Hud().killerGun->sprite() == Hud().gunLogos[kRifle]; }));
+    EXPECT_TRUE(b.Run([] {
+        return Hud().killerText->text() == "Ann" &&
+               Hud().killerGun->sprite() == Hud().gunLogos[kRifle];
+    }));
     EXPECT_EQ(a.CountLogged("ammo for Bob at"), 1);  // the master drops the pick-up
 
     for (GameThread* g : {&a, &b, &c}) {

@@ -323,7 +323,7 @@ TEST_F(KillRoad, annKillsBobAndEveryClientFollowsTheDeathThePickUpAndTheRespawn)
     // ---- Bob respawns once the countdown lets him, and plays on ----
     ASSERT_GE(FramesUntil(*bob, [] { return Hud().RespawnButton()->IsInteractable(); }, 3.f), 0);
     EXPECT_NEAR(static_cast<double>(bed.ElapsedMs() - diedAtMs), 3000.0, 3 * 1000.0 * bed.frameSeconds());
-    EXPECT_EQ(bob->Run([] { return Hud().respawnText->text; }), "Respawn Now");
+    EXPECT_EQ(bob->Run([] { return Hud().respawnText->text(); }), "Respawn Now");
     bob->Run([] {
         Hud().RespawnButton()->Press();
         return 0;

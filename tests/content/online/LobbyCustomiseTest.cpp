@@ -240,7 +240,7 @@ TEST_F(LobbyCustomise, theChestsVideoPaysAPrizeOnTheLobbyStage) {
     Step(120);
     EXPECT_TRUE(Logged("giving item"));
     EXPECT_TRUE(prizePanel->activeInHierarchy());
-    EXPECT_FALSE(maker->prizeName->text.empty());
+    EXPECT_FALSE(maker->prizeName->text().empty());
     int unlocked = 0;
     for (int g = 0; g < 3; ++g) {
         for (int n = 1; n < Costumes::kHats; ++n) unlocked += PlayerPrefs::GetInt(CharacterCustomiser::UnlockKey(g, n), 0);
@@ -248,7 +248,7 @@ TEST_F(LobbyCustomise, theChestsVideoPaysAPrizeOnTheLobbyStage) {
     EXPECT_EQ(unlocked, 1);
     // The prize's button is the one named, and its lock is gone.
     for (Transform* grid : {maker->HatsPanel.get(), maker->GlassesPanel.get(), maker->FacialHairPanel.get()}) {
-        if (Transform* won = grid->Find(maker->prizeName->text)) EXPECT_EQ(Locks(won), 0);
+        if (Transform* won = grid->Find(maker->prizeName->text())) EXPECT_EQ(Locks(won), 0);
     }
 }
 

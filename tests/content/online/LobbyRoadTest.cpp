@@ -131,11 +131,11 @@ TEST_F(LobbyRoad, twoPlayersNameThemselvesPickJacksStreetAndARentedSmgAndMeetInO
     // The name tags carry the new names.
     EXPECT_TRUE(a->WaitFor([] {
         const MPPlayerController* bravo = CopyOf("BRAVO");
-        return bravo && bravo->NameTagText && bravo->NameTagText->text == "BRAVO";
+        return bravo && bravo->NameTagText && bravo->NameTagText->text() == "BRAVO";
     }));
     EXPECT_TRUE(b->WaitFor([] {
         const MPPlayerController* alpha = CopyOf("ALPHA");
-        return alpha && alpha->NameTagText && alpha->NameTagText->text == "ALPHA";
+        return alpha && alpha->NameTagText && alpha->NameTagText->text() == "ALPHA";
     }));
     // A's weapon bar: the rented SMG, the default pistol and grenade.
     EXPECT_TRUE(a->WaitFor([] {

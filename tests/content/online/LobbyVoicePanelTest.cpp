@@ -80,7 +80,8 @@ TEST_F(LobbyVoicePanelTest, aFirstVisitShowsItsLabelsAndTheSliderAtOne) {
     QuoteMaker* maker = Object::FindObjectOfType<QuoteMaker>();
     ASSERT_NE(maker, nullptr);
     for (int slot = 0; slot < 3; ++slot) {
-        EXPECT_EQ(maker->wordButtons[static_cast<std::size_t>(slot)]->text, WordOf(QuoteMaker::kLabelDefaults[static_cast<std::size_t>(slot)]));
+        EXPECT_EQ(maker->wordButtons[static_cast<std::size_t>(slot)]->text(),
+                  WordOf(QuoteMaker::kLabelDefaults[static_cast<std::size_t>(slot)]));
     }
     EXPECT_EQ(list->myQuote, QuoteList::kDefaultQuote);
     const Slider* s = maker->pitchSlider.get();
@@ -114,10 +115,10 @@ TEST_F(LobbyVoicePanelTest, aSlotOpensTheScrollingListAndAWordThereChangesTheLin
     constexpr int kGg = 12;
     Button* word = holder->GetChild(kGg)->gameObject()->GetComponent<Button>();
     ASSERT_NE(word, nullptr);
-    EXPECT_EQ(holder->GetChild(kGg)->GetChild(0)->gameObject()->GetComponent<Text>()->text, WordOf(kGg));
+    EXPECT_EQ(holder->GetChild(kGg)->GetChild(0)->gameObject()->GetComponent<Text>()->text(), WordOf(kGg));
     word->Press();
     EXPECT_FALSE(wordList->activeSelf());
-    EXPECT_EQ(maker->wordButtons[2]->text, WordOf(kGg));
+    EXPECT_EQ(maker->wordButtons[2]->text(), WordOf(kGg));
     EXPECT_EQ(list->myQuote[2], kGg);
     EXPECT_EQ(PlayerPrefs::GetInt(QuoteList::Key(2), -1), kGg);
 

@@ -176,7 +176,9 @@ TEST_F(LookAndVoiceRoad, aNewOutfitAndLineAreWornAndHeardInTheMatchAndKeptForThe
         EXPECT_FLOAT_EQ(q->myPitch, kPitch);
         const QuoteMaker* m = Object::FindObjectOfType<QuoteMaker>(true);
         EXPECT_FALSE(m->gameObject()->activeSelf()) << "the voice panel is closed";
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m->wordButtons[i]->text, q->allWords[static_cast<std::size_t>(kLine[i])].word);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(m->wordButtons[i]->text(),
+                      q->allWords[static_cast<std::size_t>(kLine[i])].word);
         return 0;
     });
     // Closing the customisation wrote the new outfit to the costume file.
@@ -231,7 +233,7 @@ TEST_F(LookAndVoiceRoad, aNewOutfitAndLineAreWornAndHeardInTheMatchAndKeptForThe
         EXPECT_FLOAT_EQ(q->myPitch, 1.f);  // the pitch is the run's only
         const QuoteMaker* m = Object::FindObjectOfType<QuoteMaker>();
         EXPECT_FLOAT_EQ(m->pitchSlider->value(), 1.f);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m->wordButtons[i]->text, q->allWords[static_cast<std::size_t>(kLine[i])].word);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m->wordButtons[i]->text(), q->allWords[static_cast<std::size_t>(kLine[i])].word);
         return 0;
     });
 }

@@ -57,7 +57,7 @@ protected:
     }
     std::string Last() const {
         const auto lines = Lines();
-        return lines.empty() ? std::string("<none>") : lines.back()->text;
+        return lines.empty() ? std::string("<none>") : lines.back()->text();
     }
     void PressChatButton() { GameObject::Find("Chat")->GetComponent<Button>()->Press(); }
     bool MarkShown() const { return ui->unreadMsg && ui->unreadMsg->activeSelf(); }
@@ -185,8 +185,8 @@ TEST_F(MatchChat, thePanelKeepsTheNewestLinesOnly) {
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), MPUIManager::kMaxChatLines);
     EXPECT_EQ(ui->chatContainer->childCount(), static_cast<int>(MPUIManager::kMaxChatLines));
-    EXPECT_EQ(lines.front()->text, "<color=lime>Bob</color> : LINE 10");
-    EXPECT_EQ(lines.back()->text, "<color=lime>Bob</color> : LINE " + std::to_string(sent - 1));
+    EXPECT_EQ(lines.front()->text(), "<color=lime>Bob</color> : LINE 10");
+    EXPECT_EQ(lines.back()->text(), "<color=lime>Bob</color> : LINE " + std::to_string(sent - 1));
 }
 
 bool EndsInAReplacement(const std::string& line, const std::string& before) {

@@ -26,8 +26,8 @@ MPGameManager& Director() { return *MPGameManager::Instance(); }
 MPUIManager& Hud() { return *MPUIManager::Instance(); }
 
 int RowsUnderContainer() { return Hud().scoreBoardContainer->childCount(); }
-std::string Notice() { return Hud().notifText->text; }
-std::string Banner() { return Hud().taskCompleteTxt->text; }
+std::string Notice() { return Hud().notifText->text(); }
+std::string Banner() { return Hud().taskCompleteTxt->text(); }
 
 // Every player's copy on this client carries `teams[nickname]`; the local team is the
 // director's.
@@ -106,8 +106,8 @@ TEST_F(MatchCoreRoad, everyClientShowsARowPerPlayerAndTheRankingReachesThem) {
                RowText(*top->GetChild(4), 0) == "5" && top->GetChild(0)->GetChild(0)->gameObject()->activeSelf();
     }));
     // The own rank and kills follow the local row only.
-    EXPECT_EQ(b->Run([] { return Hud().rankTxt->text + " " + Hud().scoreTxt->text; }), "1 5");
-    EXPECT_EQ(a->Run([] { return Hud().rankTxt->text + " " + Hud().scoreTxt->text; }), "2 0");
+    EXPECT_EQ(b->Run([] { return Hud().rankTxt->text() + " " + Hud().scoreTxt->text(); }), "1 5");
+    EXPECT_EQ(a->Run([] { return Hud().rankTxt->text() + " " + Hud().scoreTxt->text(); }), "2 0");
 
     // C leaves: his row goes from the boards that saw him leave, and the next pass fits.
     c->Run([] {

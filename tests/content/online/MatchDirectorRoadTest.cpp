@@ -41,7 +41,7 @@ std::string Phase() {
 }
 std::string Status() {
     const Text* t = Hud().matchStatusTxt.get();
-    return t ? t->text : "";
+    return t ? t->text() : "";
 }
 // The number after the status text's line break, or -100 without one.
 int StatusSeconds(const std::string& s) {
@@ -221,7 +221,7 @@ TEST_F(MatchDirectorRound, theClockRunsTheRoundTheMusicTheRoomClosingAndTheEnd) 
     // Fighting begins with the round's clock six seconds in.
     ASSERT_TRUE(bed.Seconds(1.05));
     EXPECT_NEAR(a->Run([] { return Director().decTimer; }), 474.0, 1.01);
-    EXPECT_EQ(a->Run([] { return Hud().timerTxt->text; }).substr(0, 3), "7:5");
+    EXPECT_EQ(a->Run([] { return Hud().timerTxt->text(); }).substr(0, 3), "7:5");
 
     double musicAt = -1, musicSince = -1, musicPlayed = -1, closedAt = -1, aEnded = -1, bBelowOne = -1, bEnded = -1;
     for (int i = 0; i < 500 * 10 && bEnded < 0; ++i) {
@@ -427,7 +427,7 @@ TEST_F(MatchDirectorRoad, thePrivateRoomShowsItsCodeToTheMasterStartsOnRequestAn
     const auto [shown, line] = a->Run([] {
         const Transform* panel = Lumo().ping->transform()->parent();
         const GameObject* codeLine = panel->GetChild(2)->gameObject();
-        return std::pair{codeLine->activeInHierarchy(), codeLine->GetComponent<Text>()->text};
+        return std::pair{codeLine->activeInHierarchy(), codeLine->GetComponent<Text>()->text()};
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(line, "Room Code: " + code);

@@ -198,23 +198,23 @@ TEST_F(MatchHudCore, theInventoryShowsEachSlotsIconAndAmmunition) {
     EXPECT_EQ(ui->pGun->sprite(), ui->gunLogos[3]);
     EXPECT_EQ(ui->sGun->sprite(), ui->gunLogos[1]);
     EXPECT_EQ(ui->gGun->sprite(), ui->gunLogos[2]);
-    EXPECT_EQ(ui->pGunAmmo->text, "30/90");
-    EXPECT_EQ(ui->sGunAmmo->text, "12/36");
-    EXPECT_EQ(ui->gGunAmmo->text, "3");
+    EXPECT_EQ(ui->pGunAmmo->text(), "30/90");
+    EXPECT_EQ(ui->sGunAmmo->text(), "12/36");
+    EXPECT_EQ(ui->gGunAmmo->text(), "3");
 }
 
 TEST_F(MatchHudCore, theBulletCounterOfTheSlapChangesNothing) {
     ui->InitMyInventory(3, 30, 90, 1, 12, 36, 2, 3);
     ui->UpdateBulletCounterText(0, "9/9");
-    EXPECT_EQ(ui->pGunAmmo->text, "30/90");
-    EXPECT_EQ(ui->sGunAmmo->text, "12/36");
-    EXPECT_EQ(ui->gGunAmmo->text, "3");
+    EXPECT_EQ(ui->pGunAmmo->text(), "30/90");
+    EXPECT_EQ(ui->sGunAmmo->text(), "12/36");
+    EXPECT_EQ(ui->gGunAmmo->text(), "3");
     ui->UpdateBulletCounterText(1, "29/90");
     ui->UpdateBulletCounterText(2, "11/36");
     ui->UpdateBulletCounterText(3, "2");
-    EXPECT_EQ(ui->pGunAmmo->text, "29/90");
-    EXPECT_EQ(ui->sGunAmmo->text, "11/36");
-    EXPECT_EQ(ui->gGunAmmo->text, "2");
+    EXPECT_EQ(ui->pGunAmmo->text(), "29/90");
+    EXPECT_EQ(ui->sGunAmmo->text(), "11/36");
+    EXPECT_EQ(ui->gGunAmmo->text(), "2");
 }
 
 TEST_F(MatchHudCore, selectingASlotMovesTheHighlightAndTakesThatGun) {
@@ -464,13 +464,13 @@ protected:
 TEST_F(FpsReadout, showsTwiceTheFramesOfEachHalfSecond) {
     ASSERT_TRUE(ui->fps->gameObject()->activeSelf());
     Step(45, 0.01f);  // 0.47 s since the start: no readout yet
-    EXPECT_EQ(ui->fps->text, "");
+    EXPECT_EQ(ui->fps->text(), "");
     Step(10, 0.01f);  // past 0.5 s: the first, about 50 frames of 0.01 s
-    ASSERT_FALSE(ui->fps->text.empty());
-    EXPECT_NEAR(std::stoi(ui->fps->text), 100, 6);
+    ASSERT_FALSE(ui->fps->text().empty());
+    EXPECT_NEAR(std::stoi(ui->fps->text()), 100, 6);
     EXPECT_LT(ui->frames, 10) << "the count starts again after a readout";
     Step(50, 0.01f);
-    EXPECT_EQ(std::stoi(ui->fps->text), 100);
+    EXPECT_EQ(std::stoi(ui->fps->text()), 100);
 }
 
 // ---- small widgets -----------------------------------------------------------------------
@@ -481,7 +481,7 @@ TEST_F(MatchHudCore, aFourthHitWhileTheFirstLabelPlaysGetsNoLabelAndTheNextFreeH
     for (int k = 0; k < 3; ++k) d->ShowDealtDamageInUI(10 + k, Vector3::zero);
     auto text = [d](int k) {
         return d->damageText[static_cast<std::size_t>(k)]->transform()->GetChild(0)->GetChild(0)->gameObject()
-            ->GetComponent<Text>()->text;
+            ->GetComponent<Text>()->text();
     };
     EXPECT_EQ(text(0), "-10");
     EXPECT_EQ(text(2), "-12");

@@ -34,7 +34,7 @@ constexpr float kDt = 1.f / 60.f;
 
 std::string TextOf(Transform& row, int child) {
     const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
-    return t ? t->text : "?";
+    return t ? t->text() : "?";
 }
 Color ColourOf(Transform& row, int child) { return row.GetChild(child)->gameObject()->GetComponent<Text>()->color(); }
 
@@ -236,10 +236,10 @@ TEST_F(MatchHudFeed, theBadgeSetHasEightBadgesEachWithItsPicture) {
 
 TEST_F(MatchHudFeed, theKillAndDeathPanelsNameThePlayerAndTheGun) {
     ui->ShowKillUI("Bob");
-    EXPECT_EQ(ui->eliminatedTxt->text, "Bob");
+    EXPECT_EQ(ui->eliminatedTxt->text(), "Bob");
     EXPECT_TRUE(Triggered("Kill"));
     ui->ShowDeadUI("Cid", 5);
-    EXPECT_EQ(ui->killerText->text, "Cid");
+    EXPECT_EQ(ui->killerText->text(), "Cid");
     EXPECT_EQ(ui->killerGun->sprite(), ui->gunLogos[5]);
     EXPECT_TRUE(Triggered("Dead"));
 }
@@ -270,7 +270,7 @@ TEST_P(MessageFlourish, followsTheWordInTheMessage) {
     for (const Ref<RectTransform>& t : ui->thumbs) t->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
     const std::size_t sounds = Sounds();
     ui->ShowMessage(c.msg);
-    EXPECT_EQ(ui->taskCompleteTxt->text, c.msg);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), c.msg);
     EXPECT_TRUE(Triggered("ShowMsg"));
     EXPECT_EQ(Sounds(), sounds + (c.sound ? 1 : 0));
     EXPECT_EQ(Triggered("Flash"), c.flash);
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MessageFlourish, testing::ValuesIn(kMessages),
 
 TEST_F(MatchHudFeed, theNotificationPopsUpAndEndsAtOnceOnLayerEleven) {
     ui->ShowNotification("Bob joined");
-    EXPECT_EQ(ui->notifText->text, "Bob joined");
+    EXPECT_EQ(ui->notifText->text(), "Bob joined");
     EXPECT_TRUE(Triggered("ShowNtf"));
     ui->ShowNotification(true);
     EXPECT_TRUE(Triggered("Notif"));
@@ -313,13 +313,14 @@ TEST_F(MatchHudFeed, theActionTextTakesABrightRandomColour) {
         EXPECT_GE(v, 0.5f - 1e-4f);
         EXPECT_FLOAT_EQ(ui->actionText->color().a, 1.f);
     }
-    EXPECT_EQ(ui->actionText->text, "BOOM");
+    EXPECT_EQ(ui->actionText->text(), "BOOM");
     EXPECT_TRUE(Triggered("AT"));
     ui->ShowActionMessage(true);
-    EXPECT_EQ(ui->actionText->text, "HeadShot");
+    EXPECT_EQ(ui->actionText->text(), "HeadShot");
     for (int i = 0; i < 20; ++i) {
         ui->ShowActionMessage(false);
-        EXPECT_NE(std::find(ui->actionMsgs.begin(), ui->actionMsgs.end(), ui->actionText->text), ui->actionMsgs.end());
+        EXPECT_NE(std::find(ui->actionMsgs.begin(), ui->actionMsgs.end(), ui->actionText->text()),
+                  ui->actionMsgs.end());
     }
 }
 
@@ -351,8 +352,8 @@ TEST_F(MatchHudFeed, playersNamesShowAsTypedWithNoMarkupTakingEffect) {
     };
     for (const auto& [what, t] : labels) {
         ASSERT_NE(t, nullptr) << what;
-        EXPECT_NE(t->text.find(big), std::string::npos) << what;
-        EXPECT_LT(t->preferredHeight(), 3.f * static_cast<float>(t->fontSize)) << what << " grew with the tag";
+        EXPECT_NE(t->text().find(big), std::string::npos) << what;
+        EXPECT_LT(t->preferredHeight(), 3.f * static_cast<float>(t->fontSize())) << what << " grew with the tag";
     }
 }
 
@@ -392,11 +393,11 @@ TEST_P(TeamScores, showTheLocalTeamsScoreFirst) {
     gm->score_team_1 = 7;
     gm->score_team_2 = 3;
     gm->localTeam_Id = c.localTeam;
-    ui->localTeamScoreTxt->text = "?";
-    ui->enemyTeamScoreTxt->text = "?";
+    ui->localTeamScoreTxt->SetText("?");
+    ui->enemyTeamScoreTxt->SetText("?");
     ui->UpdateTDMScore();
-    EXPECT_EQ(ui->localTeamScoreTxt->text, c.ours);
-    EXPECT_EQ(ui->enemyTeamScoreTxt->text, c.theirs);
+    EXPECT_EQ(ui->localTeamScoreTxt->text(), c.ours);
+    EXPECT_EQ(ui->enemyTeamScoreTxt->text(), c.theirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TeamScores, testing::ValuesIn(kTeamScores),

@@ -265,10 +265,10 @@ TEST_F(MatchHudPanels, theCarResetLiftsTwoAndAHalfMetresKeepsOnlyTheHeadingAndCo
 TEST_F(MatchHudPanels, theStuntButtonShowsTheOffPictureAndNoScoreWhenStuntsStayOff) {
     ASSERT_TRUE(ui->stuntOn && ui->stuntOff && ui->stuntOn != ui->stuntOff);
     ui->stuntImg->SetSprite(ui->stuntOn);
-    ui->stuntScoreText->text = "Score: 40";
+    ui->stuntScoreText->SetText("Score: 40");
     ui->ActivateStuntMode();  // on foot there is no car to stunt with
     EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
-    EXPECT_EQ(ui->stuntScoreText->text, "");
+    EXPECT_EQ(ui->stuntScoreText->text(), "");
 }
 
 TEST_F(MatchHudPanels, theCarSetsPedalsReachTheDrivenCarsInputBridge) {
@@ -285,7 +285,7 @@ TEST_F(MatchHudPanels, theCarSetsPedalsReachTheDrivenCarsInputBridge) {
     Step();
     EXPECT_EQ(bridge->setter.get(), pedals);
     ui->UpdateSpeedometer(87.4f);
-    EXPECT_EQ(ui->speedTxt->text, "87 kmh");
+    EXPECT_EQ(ui->speedTxt->text(), "87 kmh");
 }
 
 // ---- the full map --------------------------------------------------------------------------
@@ -367,9 +367,9 @@ class EarnedText : public MatchHudPanels, public testing::WithParamInterface<Ear
 
 TEST_P(EarnedText, showsTheAmountForASecond) {
     ui->ShowEarnedText(GetParam().amount);
-    EXPECT_EQ(ui->moneyAddedText->text, GetParam().shown);
+    EXPECT_EQ(ui->moneyAddedText->text(), GetParam().shown);
     Step(static_cast<int>(1.1f / kDt));
-    EXPECT_EQ(ui->moneyAddedText->text, "");
+    EXPECT_EQ(ui->moneyAddedText->text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EarnedText, testing::ValuesIn(kEarned),

@@ -30,7 +30,7 @@ constexpr float kDt = 1.f / 60.f;
 std::string TextOf(Transform& row, int child) {
     if (child >= row.childCount()) return "?";
     const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
-    return t ? t->text : "?";
+    return t ? t->text() : "?";
 }
 
 class MatchHudResults : public EngineFixture {
@@ -171,7 +171,7 @@ TEST_F(MatchHudResults, nothingWritesTheStatusLineAfterTheResultsTookIt) {
     gm->MakeTimeRed();
     gm->gameStarted = true;
     ui->DisplayRoundTime(100.0);
-    EXPECT_EQ(ui->timerTxt->text, "1:40");
+    EXPECT_EQ(ui->timerTxt->text(), "1:40");
     Step();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

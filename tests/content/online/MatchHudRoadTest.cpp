@@ -44,7 +44,7 @@ int RoomPlayers() {
 std::string PingText() {
     const MPUIManager* ui = MPUIManager::Instance();
     const Text* t = ui ? ui->pingtxt.get() : nullptr;
-    return t ? t->text : "";
+    return t ? t->text() : "";
 }
 
 class MatchHudRoad : public testing::Test {

@@ -20,7 +20,7 @@ namespace {
 
 std::string TextAt(Transform& t, int child) {
     const Text* text = t.GetChild(child)->gameObject()->GetComponent<Text>();
-    return text ? text->text : "?";
+    return text ? text->text() : "?";
 }
 
 class MatchHudRows : public EngineFixture {
@@ -172,8 +172,8 @@ TEST_F(MatchHudRows, noticesAndMessagesWriteTheirLines) {
     ui->ShowNotification("Bob has joined the game.");
     ui->ShowMessage("Enemy chickened out lol");
     Step(10);
-    EXPECT_EQ(ui->notifText->text, "Bob has joined the game.");
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Enemy chickened out lol");
+    EXPECT_EQ(ui->notifText->text(), "Bob has joined the game.");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Enemy chickened out lol");
 }
 
 }  // namespace
@@ -208,13 +208,13 @@ TEST_P(MatchHudClock, showsThePhasesTime) {
     MPUIManager* ui = MatchHud::Build();
     MPGameManager* gm = GameObject::Create("Game Manager")->AddComponent<MPGameManager>();
     Step();
-    ui->matchStatusTxt->text = "";
+    ui->matchStatusTxt->SetText("");
     gm->waitingForPlayers = c.waiting;
     gm->MatchInProgress = c.inProgress;
     gm->gameStarted = c.started;
     ui->DisplayRoundTime(c.timeLeft);
-    EXPECT_EQ(ui->matchStatusTxt->text, c.status);
-    EXPECT_EQ(ui->timerTxt->text, c.timer);
+    EXPECT_EQ(ui->matchStatusTxt->text(), c.status);
+    EXPECT_EQ(ui->timerTxt->text(), c.timer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatchHudClock, testing::ValuesIn(kClock),

@@ -63,7 +63,7 @@ constexpr float kShooterYaw = 90.f, kTargetYaw = 0.f, kAsideYaw = 180.f;
 std::string TextOf(Transform* t, int child) {
     if (!t || child >= t->childCount()) return "?";
     const Text* text = t->GetChild(child)->gameObject()->GetComponent<Text>();
-    return text ? text->text : "?";
+    return text ? text->text() : "?";
 }
 // The gun whose icon `sprite` is (-1: none of them).
 int GunOfIcon(const std::shared_ptr<Sprite>& sprite) {
@@ -228,7 +228,7 @@ TEST_F(MatchRowsRoad, aFreeForAllKillShowsInBothFeedsAndTheRoundEndsWithOneTable
     ASSERT_TRUE(ShootDown(*ann, *bob));
 
     for (GameThread* g : room) EXPECT_EQ(g->Run(FeedRows), Rows{"Ann [gun 1] Bob"}) << g->name();
-    EXPECT_EQ(ann->Run([] { return Hud().eliminatedTxt->text; }), "Bob");
+    EXPECT_EQ(ann->Run([] { return Hud().eliminatedTxt->text(); }), "Bob");
     const std::vector<int> badges = ann->Run([] {
         std::vector<int> shown;
         Transform* set = Hud().KillBadges.get();
@@ -238,7 +238,7 @@ TEST_F(MatchRowsRoad, aFreeForAllKillShowsInBothFeedsAndTheRoundEndsWithOneTable
         return shown;
     });
     EXPECT_EQ(badges.size(), 1u) << "one badge up (first blood)";
-    EXPECT_EQ(bob->Run([] { return Hud().killerText->text; }), "Ann");
+    EXPECT_EQ(bob->Run([] { return Hud().killerText->text(); }), "Ann");
     EXPECT_EQ(bob->Run([] { return GunOfIcon(Hud().killerGun->sprite()); }), kRifle);
     EXPECT_TRUE(bob->Run([] { return Hud().respawnMenu->activeSelf(); }));
 
@@ -307,8 +307,8 @@ TEST_F(MatchRowsRoad, aTeamMatchIsBalancedShowsEachSideInItsColourAndScoresAKill
         EXPECT_EQ(g->Run([scorer] { return scorer == 1 ? Director().score_team_2 : Director().score_team_1; }), 0)
             << g->name();
         const bool ours = teamOf.at(me) == scorer;
-        EXPECT_EQ(g->Run([] { return Hud().localTeamScoreTxt->text; }), ours ? "1" : "0") << g->name();
-        EXPECT_EQ(g->Run([] { return Hud().enemyTeamScoreTxt->text; }), ours ? "0" : "1") << g->name();
+        EXPECT_EQ(g->Run([] { return Hud().localTeamScoreTxt->text(); }), ours ? "1" : "0") << g->name();
+        EXPECT_EQ(g->Run([] { return Hud().enemyTeamScoreTxt->text(); }), ours ? "0" : "1") << g->name();
         EXPECT_EQ(g->Run([roomKey] { return RoomInt(roomKey); }), 1) << g->name();
         EXPECT_EQ(g->Run([otherKey] { return RoomInt(otherKey); }), 0) << g->name();
     }
@@ -364,7 +364,7 @@ TEST_F(MatchRowsRoad, aSwitchBeforeAPrivateStartRecoloursEveryClientAndAChatLine
     auto lastLine = [] {
         const auto& lines = Hud().chatLines;
         const Text* t = !lines.empty() && lines.back() ? lines.back()->GetComponent<Text>() : nullptr;
-        return t ? t->text : std::string("<none>");
+        return t ? t->text() : std::string("<none>");
     };
     const std::string own = ann->Run(lastLine);
     std::string word;

@@ -470,12 +470,12 @@ TEST_F(MatchVehicles, stuntModeOffClearsTheStuntTextAndRestoresRotationCorrectio
     EXPECT_EQ(ui->stunter.get(), stunt);
     EXPECT_EQ(flip->rotationCorrection, Vector3::zero) << "no correction while stunting";
     EXPECT_TRUE(flip->enabled() && stunt->enabled());
-    ui->stuntTxt->text = "Drift!";
+    ui->stuntTxt->SetText("Drift!");
     stunt->drifting = stunt->dejaVu = true;
     EXPECT_FALSE(gm->ActivateStunts());
     EXPECT_FALSE(car->useAccelerometer);
     EXPECT_FALSE(ui->stunter);
-    EXPECT_EQ(ui->stuntTxt->text, "");
+    EXPECT_EQ(ui->stuntTxt->text(), "");
     EXPECT_FALSE(flip->enabled() || stunt->enabled());
     EXPECT_FALSE(stunt->drifting || stunt->dejaVu);
     EXPECT_NE(flip->rotationCorrection, Vector3::zero) << "the correction is back";
@@ -498,12 +498,12 @@ TEST_F(MatchVehicles, theStuntButtonOnTheCarPanelTurnsStuntModeOnAndOff) {
 
     button->Press();
     EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOn);
-    EXPECT_EQ(ui->stuntScoreText->text, "Score: 0");
+    EXPECT_EQ(ui->stuntScoreText->text(), "Score: 0");
     EXPECT_EQ(ui->stunter.get(), car->GetComponent<StuntDetect>());
 
     button->Press();
     EXPECT_EQ(ui->stuntImg->sprite(), ui->stuntOff);
-    EXPECT_EQ(ui->stuntScoreText->text, "");
+    EXPECT_EQ(ui->stuntScoreText->text(), "");
     EXPECT_FALSE(ui->stunter);
 }
 
@@ -523,7 +523,7 @@ TEST_F(MatchVehicles, theSpeedometerReadsTheDrivenCarsSpeed) {
     ASSERT_GT(kmh, 10.f);
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.0f kmh", kmh);
-    EXPECT_EQ(ui->speedTxt->text, expected);
+    EXPECT_EQ(ui->speedTxt->text(), expected);
     EXPECT_NEAR(Mathf::DeltaAngle(ui->speedNeedle->transform()->localEulerAngles().z, -kmh), 0.f, 1.f);
 }
 

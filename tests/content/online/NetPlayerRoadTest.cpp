@@ -184,7 +184,7 @@ TEST_F(NetPlayerRoad, aRemoteCopyShowsTheBodyAndKeepsNothingOfTheFirstPersonPart
         EXPECT_EQ(ann->avatarAnim.get(), ann->avatar->gameObject()->GetComponent<Animator>());
         // The name tag shows the nickname over its background.
         EXPECT_TRUE(Active(ann->NameTagText->transform()));
-        EXPECT_EQ(ann->NameTagText->text, "Ann");
+        EXPECT_EQ(ann->NameTagText->text(), "Ann");
         EXPECT_EQ(ann->nameTagBG.get(), ann->NameTagText->transform()->parent()->gameObject()->GetComponent<Image>());
         // The marker: named, still, off until the map places it, at half size on this map.
         Transform* marker = ann->lumoEnemyMarker.get();
@@ -658,7 +658,7 @@ TEST_F(NetPlayerRoad, aPrivateRoomShowsItsCodeAndKeepsItsSettings) {
     ASSERT_TRUE(MatchBed::WaitForMatch(*a));
     ASSERT_TRUE(bed.Frames(2));
     const std::string code = a->Run([] { return NetworkClient::Get().CurrentRoom()->Name(); });
-    EXPECT_EQ(a->Run([] { return Hud().roomName->text; }), "Room Code: " + code);
+    EXPECT_EQ(a->Run([] { return Hud().roomName->text(); }), "Room Code: " + code);
     EXPECT_TRUE(a->Run([] { return static_cast<bool>(Hud().privateMatchSettings); }));
 }
 

@@ -110,7 +110,7 @@ protected:
             const Text* t = std::string(which) == "p" ? h.pGunAmmo.get()
                             : std::string(which) == "s" ? h.sGunAmmo.get()
                                                          : h.gGunAmmo.get();
-            return t ? t->text : std::string("(none)");
+            return t ? t->text() : std::string("(none)");
         });
     }
 

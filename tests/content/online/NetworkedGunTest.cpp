@@ -193,7 +193,7 @@ TEST_F(GunBed, aGunRespawnsWithItsStartingReserveAndAFreshMagazine) {
     gun->ResetAmmo();
     EXPECT_EQ(gun->loadedBullets, 30);  // the old rounds are dropped, not pooled
     EXPECT_EQ(gun->ammo, 90);
-    EXPECT_EQ(ui->pGunAmmo->text, "30/90");
+    EXPECT_EQ(ui->pGunAmmo->text(), "30/90");
 }
 
 TEST_F(GunBed, aRigWithoutShopAmmoNeverUsesARound) {
@@ -204,7 +204,7 @@ TEST_F(GunBed, aRigWithoutShopAmmoNeverUsesARound) {
     gun->UpdateBulletCounter();
     for (int i = 0; i < 40; ++i) gun->ShootGunFx(Vector3(0.f, 0.f, 10.f));
     EXPECT_EQ(gun->loadedBullets, 1);
-    EXPECT_EQ(ui->pGunAmmo->text, "1/90");
+    EXPECT_EQ(ui->pGunAmmo->text(), "1/90");
     EXPECT_FALSE(gun->IsReloading);
 }
 
@@ -213,7 +213,7 @@ TEST_F(GunBed, eachShotUsesARoundAndTheLastOneStartsTheReloadInTheSameShot) {
     gun->loadedBullets = 2;
     gun->ShootGunFx(Vector3(0.f, 0.f, 10.f));
     EXPECT_EQ(gun->loadedBullets, 1);
-    EXPECT_EQ(ui->pGunAmmo->text, "1/90");
+    EXPECT_EQ(ui->pGunAmmo->text(), "1/90");
     EXPECT_FALSE(gun->IsReloading);
     gun->ShootGunFx(Vector3(0.f, 0.f, 10.f));
     EXPECT_EQ(gun->loadedBullets, 0);
@@ -418,7 +418,7 @@ TEST_F(GunBed, theThrowClipHidesTheItemThrowsAndReadiesTheNext) {
     EXPECT_EQ(nade->loadedBullets, 1);
     EXPECT_EQ(nade->ammo, 1);
     EXPECT_TRUE(HandItemShown(*nade));
-    EXPECT_EQ(ui->gGunAmmo->text, "2");
+    EXPECT_EQ(ui->gGunAmmo->text(), "2");
 }
 
 TEST_F(GunBed, aThrowableWithAnEmptyBankKeepsItsItemHidden) {
@@ -466,7 +466,7 @@ TEST_F(PaidThrow, withMoneyItThrowsAndRefreshesTheCounter) {
     EXPECT_EQ(Sounds(), 1);
     EXPECT_FALSE(clapPs->isPlaying());
     EXPECT_FALSE(HandItemShown(*money));
-    EXPECT_EQ(ui->gGunAmmo->text, "5");
+    EXPECT_EQ(ui->gGunAmmo->text(), "5");
 }
 
 TEST_F(PaidThrow, theSecondHandModelFollowsTheFirstAndHidesWithoutMoney) {
@@ -547,11 +547,11 @@ TEST_P(Counter, readsBySlot) {
     gun->loadedBullets = c.loaded;
     gun->ammo = c.ammo;
     EXPECT_EQ(gun->CounterText(), c.text);
-    for (const Ref<Text>& t : {ui->pGunAmmo, ui->sGunAmmo, ui->gGunAmmo}) t->text = "before";
+    for (const Ref<Text>& t : {ui->pGunAmmo, ui->sGunAmmo, ui->gGunAmmo}) t->SetText("before");
     gun->UpdateBulletCounter();
-    EXPECT_EQ(ui->pGunAmmo->text, c.slot == LoadoutClass::primary ? c.text : "before");
-    EXPECT_EQ(ui->sGunAmmo->text, c.slot == LoadoutClass::secondary ? c.text : "before");
-    EXPECT_EQ(ui->gGunAmmo->text, c.slot == LoadoutClass::grenade ? c.text : "before");
+    EXPECT_EQ(ui->pGunAmmo->text(), c.slot == LoadoutClass::primary ? c.text : "before");
+    EXPECT_EQ(ui->sGunAmmo->text(), c.slot == LoadoutClass::secondary ? c.text : "before");
+    EXPECT_EQ(ui->gGunAmmo->text(), c.slot == LoadoutClass::grenade ? c.text : "before");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Counter, testing::ValuesIn(kCounters),
@@ -567,9 +567,9 @@ TEST_F(GunBed, theWeaponBarStartsWithMagazineSizeOverReserveOfTheLoadout) {
     MPShooter* other = eye->AddComponent<MPShooter>([this](MPShooter& s) { s.Guns = shooter->Guns; });
     ASSERT_TRUE(other);
     Step();
-    EXPECT_EQ(ui->pGunAmmo->text, "25/75");
-    EXPECT_EQ(ui->sGunAmmo->text, "8/16");
-    EXPECT_EQ(ui->gGunAmmo->text, "3");
+    EXPECT_EQ(ui->pGunAmmo->text(), "25/75");
+    EXPECT_EQ(ui->sGunAmmo->text(), "8/16");
+    EXPECT_EQ(ui->gGunAmmo->text(), "3");
     EXPECT_EQ(ui->pGun->sprite(), ui->gunLogos[1]);
     EXPECT_EQ(ui->sGun->sprite(), ui->gunLogos[6]);
 }
@@ -835,7 +835,7 @@ TEST_F(GunBed, eachSwitchReadiesTheRigAndRefreshesItsCounter) {
     ui->UpdateBulletCounterText(2, "");
     shooter->SwitchWeaponDirectly(6);
     EXPECT_TRUE(gun->CanShoot);
-    EXPECT_EQ(ui->sGunAmmo->text, "7/21");
+    EXPECT_EQ(ui->sGunAmmo->text(), "7/21");
 }
 
 TEST_F(GunBed, theRespawnRefillsTheFourLoadoutRigsAndEndsTheReload) {
@@ -858,7 +858,7 @@ TEST_F(GunBed, theRespawnRefillsTheFourLoadoutRigsAndEndsTheReload) {
     EXPECT_EQ(Gun(6)->loadedBullets, 12);
     EXPECT_EQ(Gun(6)->ammo, 12);
     EXPECT_EQ(Gun(2)->loadedBullets + Gun(2)->ammo, 2);
-    EXPECT_EQ(ui->gGunAmmo->text, "2");
+    EXPECT_EQ(ui->gGunAmmo->text(), "2");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(OnlineContentTest, theOnlineMenuPutsThePingPanelAndRegionWidgetWhereTheir
     Transform* list = drop->GetChild(1);
     ASSERT_EQ(list->childCount(), static_cast<int>(regions->regions.size()));
     for (int i = 0; i < list->childCount(); ++i) {
-        EXPECT_EQ(list->GetChild(i)->GetChild(0)->gameObject()->GetComponent<Text>()->text,
+        EXPECT_EQ(list->GetChild(i)->GetChild(0)->gameObject()->GetComponent<Text>()->text(),
                   regions->regions[static_cast<std::size_t>(i)]);
     }
     // Off-line: no label, entry 0 marked, and the windows a first frame shows.

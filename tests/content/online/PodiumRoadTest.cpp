@@ -48,8 +48,8 @@ struct Shown {
 Shown WhatThePodiumShows() {
     Shown s;
     WinnerManager& w = Podium();
-    s.title = w.winnerName ? w.winnerName->text : "?";
-    s.score = w.score ? w.score->text : "?";
+    s.title = w.winnerName ? w.winnerName->text() : "?";
+    s.score = w.score ? w.score->text() : "?";
     for (const Ref<Transform>& f : w.players) {
         if (!f || !f->gameObject()->activeSelf()) continue;
         Transform* tag = f->GetChild(2);
@@ -59,7 +59,7 @@ Shown WhatThePodiumShows() {
             continue;
         }
         const Color c = name->color();
-        s.figures.push_back(name->text + "/" + std::to_string(static_cast<int>(c.r)) + "," +
+        s.figures.push_back(name->text() + "/" + std::to_string(static_cast<int>(c.r)) + "," +
                             std::to_string(static_cast<int>(c.g)) + "," + std::to_string(static_cast<int>(c.b)));
     }
     return s;

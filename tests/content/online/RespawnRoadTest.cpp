@@ -136,12 +136,12 @@ TEST_F(RespawnRoad, bobSeesAnnBackOutlinedAndImmuneForFourSecondsAndStandingUp) 
         CopyOf("Ann")->avatar->gameObject()->SetActive(false);
         return 0;
     });
-    EXPECT_EQ(a->Run([] { return Hud().respawnText->text; }), "Respawn in 3");
+    EXPECT_EQ(a->Run([] { return Hud().respawnText->text(); }), "Respawn in 3");
     EXPECT_EQ(a->Run([] { return Director().deathCamTarget.get() == CopyOf("Bob")->transform(); }), true);
     // The button stays locked until "Respawn Now".
     const int unlocked = FramesUntil(*a, [] { return Hud().RespawnButton()->IsInteractable(); }, 4.f);
     EXPECT_NEAR(unlocked * bed.frameSeconds(), 3.f, 3.f * bed.frameSeconds());
-    EXPECT_EQ(a->Run([] { return Hud().respawnText->text; }), "Respawn Now");
+    EXPECT_EQ(a->Run([] { return Hud().respawnText->text(); }), "Respawn Now");
 
     a->Run([] {
         Hud().RespawnButton()->Press();
@@ -219,7 +219,7 @@ TEST_F(RespawnRoad, everyNameTagFacesTheLocalViewOrTheDeathCameraWhileItRuns) {
     }));
     EXPECT_TRUE(c->Run([] {
         const Text* line = Hud().respawnMenu->transform()->GetChild(1)->gameObject()->GetComponent<Text>();
-        return line->text == "Spectating: Ann";
+        return line->text() == "Spectating: Ann";
     }));
     ASSERT_TRUE(bed.Seconds(3.1));
     c->Run([] {

@@ -93,7 +93,7 @@ protected:
         gm->deathCam->gameObject()->SetActive(true);
         ui->ShowRespawnMenu();
     }
-    std::string Countdown() const { return ui->respawnText->text; }
+    std::string Countdown() const { return ui->respawnText->text(); }
     bool ButtonLive() const { return ui->RespawnButton()->IsInteractable(); }
 
     LumoManager* lumo = nullptr;
@@ -204,7 +204,7 @@ TEST_F(Respawning, atDeathTheDeathCameraStartsAtTheViewAndWatchesTheKillerNamedO
     EXPECT_EQ(gm->deathcamAvatarNeck.get(), bob->AvatarNeck.get());
     const Text* line = ui->respawnMenu->transform()->GetChild(1)->gameObject()->GetComponent<Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, "Spectating: Bob");
+    EXPECT_EQ(line->text(), "Spectating: Bob");
     EXPECT_TRUE(bob->nameTagBG->gameObject()->activeSelf());
     EXPECT_TRUE(On(gm->deathCam));
     EXPECT_LT(Vector3::Distance(gm->deathCam->position(), {3.f, 2.f, 1.f}), 1e-4f);
@@ -230,7 +230,7 @@ TEST_F(Respawning, spectatingNobodyLeavesTheDeathCameraAtTheView) {
     EXPECT_LT(Vector3::Distance(gm->deathCam->position(), {3.f, 2.f, 1.f}), 1e-4f);
     EXPECT_LT(Vector3::Distance(gm->deathCam->position(), at), 1e-4f);
     const Text* line = ui->respawnMenu->transform()->GetChild(1)->gameObject()->GetComponent<Text>();
-    EXPECT_EQ(line->text, "Spectating: Bob");  // left as it was, not "Spectating: Ann"
+    EXPECT_EQ(line->text(), "Spectating: Bob");  // left as it was, not "Spectating: Ann"
 }
 
 // ---- a remote copy's body coming back ----

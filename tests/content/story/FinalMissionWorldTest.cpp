@@ -136,7 +136,7 @@ TEST_F(FinalStretch, fromTheLastTalkToTheSecondHerosUnlock) {
     for (int i = 0; i < 5; ++i) gm->WantedLevelDown();
     EXPECT_EQ(story->currGoal, 11);
     ui->SwitchVrel(0);
-    EXPECT_EQ(ui->actionText->text, "Go To Richie's House!");
+    EXPECT_EQ(ui->actionText->text(), "Go To Richie's House!");
 
     // Down on his street, walking in at his door.
     Transform* house = story->richieHouseTrigger.get();

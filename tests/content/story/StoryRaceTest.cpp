@@ -69,8 +69,10 @@ protected:
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 6.f));
         Teleport(::StoryWorld::GiverSpot() + Vector3(0.f, 1.f, 1.5f));
         Step(2, kDt);
-        ASSERT_FALSE(ui->dialogues.empty()) << "his talk opened; wanted " << gm->wantedLevel << ", message "
-                                             << ui->taskCompleteTxt->text << ", giver shown " << giver->gameObject()->activeInHierarchy();
+        ASSERT_FALSE(ui->dialogues.empty())
+            << "his talk opened; wanted " << gm->wantedLevel << ", message "
+            << ui->taskCompleteTxt->text() << ", giver shown "
+            << giver->gameObject()->activeInHierarchy();
         for (int i = 0; i < 20 && !race->CDAnim->activeSelf(); ++i) {
             ui->NextDialouge();
             Step(1, kDt);
@@ -202,10 +204,10 @@ TEST_F(RaceInWorld, fromStepOneALostAttemptThenAnAutopilotWinsTheRace) {
     ASSERT_NO_FATAL_FAILURE(TalkToKiril());
     ASSERT_EQ(story->currGoal, 2);
     ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
-    EXPECT_EQ(ui->timerTxt->text, "59 sec left");
+    EXPECT_EQ(ui->timerTxt->text(), "59 sec left");
     for (int i = 0; i < static_cast<int>(62.f / kDt) && race->Racing(); ++i) Step(1, kDt);
     ASSERT_FALSE(race->Racing());
-    EXPECT_EQ(ui->taskCompleteTxt->text, RaceManager::kMissionFailed);
+    EXPECT_EQ(ui->taskCompleteTxt->text(), RaceManager::kMissionFailed);
     EXPECT_EQ(race->extraTime, 3);
     EXPECT_EQ(giver->currDlg, 1);
 
@@ -215,7 +217,7 @@ TEST_F(RaceInWorld, fromStepOneALostAttemptThenAnAutopilotWinsTheRace) {
     ASSERT_FALSE(gm->InTheCar);
     ASSERT_NO_FATAL_FAILURE(TalkToKiril());
     ASSERT_NO_FATAL_FAILURE(WaitForLaunch());
-    EXPECT_EQ(ui->timerTxt->text, "62 sec left");
+    EXPECT_EQ(ui->timerTxt->text(), "62 sec left");
     const int reachedBefore = Logged(RaceManager::kReached);
     float raced = 0.f;
     for (; raced < 70.f && race->Racing(); raced += kDt) {
@@ -227,7 +229,7 @@ TEST_F(RaceInWorld, fromStepOneALostAttemptThenAnAutopilotWinsTheRace) {
         << "stopped at gate " << race->tarPoint << " after " << raced << " s, the car at "
         << race->car->position().x << ", " << race->car->position().z;
     EXPECT_EQ(giver->currDlg, 2);
-    EXPECT_EQ(ui->taskCompleteTxt->text, "Mission Complete!");
+    EXPECT_EQ(ui->taskCompleteTxt->text(), "Mission Complete!");
     std::printf("[ race ] the autopilot's lap: %.1f s of the %d s allowed\n", raced, race->extraTime + race->raceTime);
     pedals->SetAccel(0.f);
     pedals->SetBrake(1.f);

@@ -67,7 +67,7 @@ TEST_F(VehicleTestSceneTest, theMenuSpawnsEachCarWhichDrives100MetresAndTheDebug
         EXPECT_GT(took, 0.f) << "only " << FromSpawn() << " m";
         // Still upright and heading east, down the straight.
         EXPECT_GT(Vector3::Dot(Car()->transform()->up(), Vector3::up), 0.8f);
-        EXPECT_NE(menu->speedText->text, "0 MPH");
+        EXPECT_NE(menu->speedText->text(), "0 MPH");
 
         Press(KeyCode::F6);  // "Reset Position"
         Run(1);

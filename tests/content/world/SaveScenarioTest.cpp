@@ -132,7 +132,7 @@ TEST_F(SaveScenario, aSavedVisitComesBackAndTheParkedCarSellsAtTheDealer) {
     ASSERT_EQ(InView(), smg->gameObject());
     ui->BuyTryWeapon(true);
     EXPECT_TRUE(smg->bought);
-    EXPECT_EQ(shop->gunText[kSmg]->text, "SOLD");
+    EXPECT_EQ(shop->gunText[kSmg]->text(), "SOLD");
     EXPECT_EQ(bank->MyMoney, 6100 - smg->price);
 
     // Fire part of a magazine, then buy a refill.
@@ -194,13 +194,13 @@ TEST_F(SaveScenario, aSavedVisitComesBackAndTheParkedCarSellsAtTheDealer) {
     ASSERT_TRUE(std::filesystem::exists(dataDir / "GunSave.vurto"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "BankSave.vurto"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "PDealer.vurto"));
-    EXPECT_EQ(ui->taskCompleteTxt ? ui->taskCompleteTxt->text : std::string("Game Saved!"), "Game Saved!");
+    EXPECT_EQ(ui->taskCompleteTxt ? ui->taskCompleteTxt->text() : std::string("Game Saved!"), "Game Saved!");
 
     // The world anew.
     LoadWorld();
     smg = shop->guns[kSmg].get();
     EXPECT_TRUE(smg->bought);
-    EXPECT_EQ(shop->gunText[kSmg]->text, "SOLD");
+    EXPECT_EQ(shop->gunText[kSmg]->text(), "SOLD");
     EXPECT_EQ(bank->MyMoney, money);
     EXPECT_TRUE(shop->Dealers[1]->bought);
     EXPECT_FALSE(shop->Dealers[1]->lockObject->activeSelf());
@@ -240,7 +240,7 @@ TEST_F(SaveScenario, aSavedVisitComesBackAndTheParkedCarSellsAtTheDealer) {
     EXPECT_LT(offer, parked->maxValue);
     Step(static_cast<int>(CarDealer::kShowUiDelay / kDt) + 5, kDt);
     ASSERT_TRUE(dealer->sellUi->activeSelf());
-    EXPECT_EQ(dealer->offerText->text, "SELL FOR: " + std::to_string(offer) + " $");
+    EXPECT_EQ(dealer->offerText->text(), "SELL FOR: " + std::to_string(offer) + " $");
     dealer->CompleteDeal(true);
     Step(2, kDt);
     EXPECT_EQ(bank->MyMoney, before + offer);

@@ -54,7 +54,7 @@ const FieldCase kFields[] = {
     {"textGreen", [](GameObject& g) { g.AddComponent<Text>(); }, Curve<Text>("color.g"), 0.7f,
      [](GameObject& g) { return g.GetComponent<Text>()->color().g; }},
     {"textSize", [](GameObject& g) { g.AddComponent<Text>(); }, Curve<Text>("fontSize"), 30.f,
-     [](GameObject& g) { return static_cast<float>(g.GetComponent<Text>()->fontSize); }},
+     [](GameObject& g) { return static_cast<float>(g.GetComponent<Text>()->fontSize()); }},
     {"slidingPanel", [](GameObject&) {}, Curve<RectTransform>("anchoredPosition.y"), -120.f,
      [](GameObject& g) { return g.GetComponent<RectTransform>()->anchoredPosition().y; }},
     {"growingBar", [](GameObject&) {}, Curve<RectTransform>("sizeDelta.x"), 260.f,

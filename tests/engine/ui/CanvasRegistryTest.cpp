@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,7 @@ public:
             g.childForceExpandHeight = false;
         });
         label = MakeRect("label", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, panel)->AddComponent<Text>(
-            [](Text& t) { t.text = "one line"; });
+            [](Text& t) { t.SetText("one line"); });
         sized = Element("sized", 40);
         hidden = Element("hidden", 40)->gameObject();
         hidden->SetActive(false);
@@ -53,6 +54,7 @@ public:
         return go->AddComponent<LayoutElement>([&](LayoutElement& e) { e.preferredHeightValue = height; });
     }
     float LastTop() const { return last->GetComponent<RectTransform>()->GetWorldCorners()[1].y; }
+    float LabelWidth() const { return label->rectTransform()->rect().width; }
 
     GameObject* panel = nullptr;
     VerticalLayoutGroup* group = nullptr;
@@ -70,14 +72,44 @@ TEST_F(CanvasLayouts, steadyFramesLayOutNothing) {
     EXPECT_EQ(other->layoutPasses(), theirs);
 }
 
+// A HUD writes its labels every frame, mostly with what they already show.
+TEST_F(CanvasLayouts, labelsWrittenWithWhatTheyHoldLayOutNothing) {
+    const int mine = canvas->layoutPasses();
+    for (int i = 0; i < 5; ++i) {
+        label->SetText("one line");
+        label->SetFontSize(label->fontSize());
+        label->SetHorizontalOverflow(label->horizontalOverflow());
+        Step();
+    }
+    EXPECT_EQ(canvas->layoutPasses(), mine);
+}
+
 struct InputCase {
     const char* name;
     std::function<void(CanvasLayouts&)> change;
+    // Made and laid out before the change, where the change needs it to show.
+    std::function<void(CanvasLayouts&)> setUp = nullptr;
 };
 
+// The label as wide as it asks to be, so a setting that widens it moves its corners.
+void LabelAtItsOwnWidth(CanvasLayouts& f) { f.group->childForceExpandWidth = false; }
+
 const InputCase kInputs[] = {
-    {"labelTextWritten", [](CanvasLayouts& f) { f.label->text = "one line\nand a second\nand a third"; }},
-    {"labelFontSizeWritten", [](CanvasLayouts& f) { f.label->fontSize = 40; }},
+    {"labelTextWritten", [](CanvasLayouts& f) { f.label->SetText("one line\nand a second\nand a third"); }},
+    {"labelFontSizeWritten", [](CanvasLayouts& f) { f.label->SetFontSize(40); }},
+    {"labelFontWritten", [](CanvasLayouts& f) { f.label->SetFont(Font::Default(true)); }, LabelAtItsOwnWidth},
+    {"labelFontStyleWritten", [](CanvasLayouts& f) { f.label->SetFontStyle(FontStyle::Bold); }, LabelAtItsOwnWidth},
+    {"labelLineSpacingWritten", [](CanvasLayouts& f) { f.label->SetLineSpacing(2.f); },
+     [](CanvasLayouts& f) { f.label->SetText("one line\nand a second"); }},
+    {"labelRichTextSwitchedOff", [](CanvasLayouts& f) { f.label->SetSupportRichText(false); },
+     [](CanvasLayouts& f) {
+         LabelAtItsOwnWidth(f);
+         f.label->SetText("one <b>line</b>");
+     }},
+    {"labelLetRunPastItsWidth", [](CanvasLayouts& f) { f.label->SetHorizontalOverflow(HorizontalWrapMode::Overflow); },
+     [](CanvasLayouts& f) {
+         f.label->SetText("one line that runs on far past the edge of the four hundred wide panel");
+     }},
     {"elementSizeWritten", [](CanvasLayouts& f) { f.sized->preferredHeightValue = 90; }},
     {"elementSwitchedOff", [](CanvasLayouts& f) { f.sized->SetEnabled(false); }},
     {"groupSpacingWritten", [](CanvasLayouts& f) { f.group->spacing = 25; }},
@@ -86,6 +118,12 @@ const InputCase kInputs[] = {
     {"childSwitchedOff", [](CanvasLayouts& f) { f.sized->gameObject()->SetActive(false); }},
     {"childAdded", [](CanvasLayouts& f) { f.Element("new", 50)->transform()->SetAsFirstSibling(); }},
     {"childMovedFirst", [](CanvasLayouts& f) { f.last->transform()->SetAsFirstSibling(); }},
+    {"childDestroyed", [](CanvasLayouts& f) { Object::Destroy(f.sized->gameObject()); }},
+    {"labelDestroyed", [](CanvasLayouts& f) { Object::Destroy(f.label); }},
+    // Nothing else about the tree changes: the element alone must say so.
+    {"elementAddedToTheLabel", [](CanvasLayouts& f) {
+         f.label->gameObject()->AddComponent<LayoutElement>([](LayoutElement& e) { e.preferredHeightValue = 90; });
+     }},
     {"rectangleSetter", [](CanvasLayouts& f) {
          f.sized->GetComponent<RectTransform>()->SetSizeDelta({10, 70});
          f.group->childControlHeight = false;
@@ -95,13 +133,18 @@ const InputCase kInputs[] = {
 class CanvasLayoutInputs : public CanvasLayouts, public testing::WithParamInterface<InputCase> {};
 
 TEST_P(CanvasLayoutInputs, aChangedInputLaysOutItsOwnCanvasOnceAndNoOther) {
+    if (GetParam().setUp) {
+        GetParam().setUp(*this);
+        Step(2);
+    }
     const int mine = canvas->layoutPasses(), theirs = other->layoutPasses();
-    const float top = LastTop();
+    const float top = LastTop(), width = LabelWidth();
     GetParam().change(*this);
     Step();
     EXPECT_EQ(canvas->layoutPasses(), mine + 1);
     EXPECT_EQ(other->layoutPasses(), theirs);
-    EXPECT_GT(std::fabs(LastTop() - top), 1.f) << "the last element did not move";
+    EXPECT_GT(std::max(std::fabs(LastTop() - top), std::fabs(LabelWidth() - width)), 1.f)
+        << "neither the last element moved nor the label changed width";
     Step(3);
     EXPECT_EQ(canvas->layoutPasses(), mine + 1);
 }

@@ -66,7 +66,7 @@ TEST_F(Controls, anInputFieldSwapsItsPlaceholderForWhatIsTyped) {
     InputFeed::TextInput("ROCKET");
     Step();
     EXPECT_FALSE(field->placeholder->enabled());
-    EXPECT_EQ(field->textComponent->text, "ROCKET|");
+    EXPECT_EQ(field->textComponent->text(), "ROCKET|");
 }
 
 TEST_F(Controls, aScrollViewStacksItsRowsAndScrollsThem) {

@@ -117,12 +117,12 @@ TEST_F(Layouts, textAsksForTheHeightOfItsWrappedLines) {
     });
     GameObject* label = MakeRect("label", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, panel);
     auto* text = label->AddComponent<Text>([](Text& t) {
-        t.fontSize = 20;
-        t.text = "one line";
+        t.SetFontSize(20);
+        t.SetText("one line");
     });
     Step();
     const float oneLine = Box(label).height;
-    text->text = "a much longer line of words that cannot fit in four hundred units at this size";
+    text->SetText("a much longer line of words that cannot fit in four hundred units at this size");
     Step();
     const int lines = text->Generate().lineCount;
     EXPECT_GT(oneLine, 18.f);

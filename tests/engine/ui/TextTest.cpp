@@ -82,8 +82,8 @@ public:
     Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
         GameObject* go = MakeRect("text", {.5f, .5f}, {.5f, .5f}, {}, size);
         return go->AddComponent<Text>([&](Text& t) {
-            t.text = s;
-            t.fontSize = fontSize;
+            t.SetText(s);
+            t.SetFontSize(fontSize);
         });
     }
 };
@@ -103,21 +103,21 @@ TEST_F(Texts, aChangedStringColourOrSizeIsLaidOutAgain) {
     Text* t = MakeText("$100", {400, 100});
     const float narrow = t->preferredWidth();
     EXPECT_EQ(t->Generate().glyphs.size(), 4u);
-    t->text = "$12,450";
+    t->SetText("$12,450");
     EXPECT_EQ(t->Generate().glyphs.size(), 7u);
     EXPECT_GT(t->preferredWidth(), narrow);
     t->SetColor(Color::red);
     EXPECT_EQ(t->Generate().glyphs.front().color, Color::red);
     const float before = t->preferredHeight();
-    t->fontSize = 40;
+    t->SetFontSize(40);
     EXPECT_GT(t->preferredHeight(), before * 1.5f);
 }
 
 TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
     Text* t = MakeText("Go", {300, 100});
-    t->alignment = TextAnchor::UpperLeft;
+    t->SetAlignment(TextAnchor::UpperLeft);
     const auto left = t->Generate();
-    t->alignment = TextAnchor::LowerRight;
+    t->SetAlignment(TextAnchor::LowerRight);
     const auto right = t->Generate();
     const float width = t->preferredWidth();
     EXPECT_FLOAT_EQ(left.glyphs[0].pen.x, 0.f);
@@ -129,23 +129,23 @@ TEST_F(Texts, alignmentPlacesTheLineInTheRectangle) {
 TEST_F(Texts, truncationDropsLinesThatDoNotFitAndOverflowKeepsThem) {
     Text* t = MakeText("one\ntwo\nthree\nfour", {200, 50});
     EXPECT_EQ(t->Generate().lineCount, 2);
-    t->verticalOverflow = VerticalWrapMode::Overflow;
+    t->SetVerticalOverflow(VerticalWrapMode::Overflow);
     EXPECT_EQ(t->Generate().lineCount, 4);
 }
 
 TEST_F(Texts, bestFitPicksTheLargestSizeThatFits) {
     Text* t = MakeText("Speed 120 kmh", {150, 40});
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 8;
-    t->resizeTextMaxSize = 60;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->SetResizeTextForBestFit(true);
+    t->SetResizeTextMinSize(8);
+    t->SetResizeTextMaxSize(60);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     const int chosen = t->Generate().fontSizeUsed;
     EXPECT_GT(chosen, 8);
     EXPECT_LT(chosen, 60);
-    t->resizeTextForBestFit = false;
-    t->fontSize = chosen;
+    t->SetResizeTextForBestFit(false);
+    t->SetFontSize(chosen);
     EXPECT_LE(t->preferredWidth(), 150.5f);
-    t->fontSize = chosen + 1;
+    t->SetFontSize(chosen + 1);
     EXPECT_TRUE(t->preferredWidth() > 150.5f || t->preferredHeight() > 40.5f)
         << "one size up no longer fits";
 }
@@ -175,7 +175,38 @@ struct KeptTextChange {
     const char* name;
     void (*change)(Text& t);
     bool shared = false;  // changes what every label draws from: the fresh one sees it already
+    void (*setUp)(Text& t) = nullptr;  // made to both labels first, where the change needs it
 };
+
+// Set-ups that let each of the settings show.
+void TwoLines(Text& t) {
+    t.SetText("CASH 120\nBANK 40");
+    t.SetVerticalOverflow(VerticalWrapMode::Overflow);  // the box holds one line
+}
+void Marked(Text& t) { t.SetText("CASH <b>120</b>"); }
+void TooLongForTheBox(Text& t) { t.SetText("CASH 120 IN THE BANK AND 40 IN HAND"); }
+void Fitted(Text& t) { t.SetResizeTextForBestFit(true); }
+void FittedTooLong(Text& t) {
+    TooLongForTheBox(t);
+    t.SetResizeTextForBestFit(true);
+    t.SetResizeTextMinSize(18);
+}
+
+// Every setting written with the value it already holds.
+void SameSettingsWrittenAgain(Text& t) {
+    t.SetText(std::string(t.text()));
+    t.SetFont(t.font());
+    t.SetFontSize(t.fontSize());
+    t.SetFontStyle(t.fontStyle());
+    t.SetLineSpacing(t.lineSpacing());
+    t.SetSupportRichText(t.supportRichText());
+    t.SetAlignment(t.alignment());
+    t.SetHorizontalOverflow(t.horizontalOverflow());
+    t.SetVerticalOverflow(t.verticalOverflow());
+    t.SetResizeTextForBestFit(t.resizeTextForBestFit());
+    t.SetResizeTextMinSize(t.resizeTextMinSize());
+    t.SetResizeTextMaxSize(t.resizeTextMaxSize());
+}
 
 void FillAtlasUntilItStartsOver() {
     GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -188,16 +219,28 @@ void FillAtlasUntilItStartsOver() {
 
 const KeptTextChange kKeptTextChanges[] = {
     {"nothing", [](Text&) {}},
-    {"sameStringWrittenAgain", [](Text& t) { t.text = std::string("CASH 120"); }},
-    {"stringChanged", [](Text& t) { t.text = "CASH 9120"; }},
+    {"sameStringWrittenAgain", [](Text& t) { t.SetText(std::string("CASH 120")); }},
+    {"stringChanged", [](Text& t) { t.SetText("CASH 9120"); }},
     {"colourChanged", [](Text& t) { t.SetColor(Color(1, 0.5f, 0, 1)); }},
     {"fadedOut", [](Text& t) { Color c = t.color(); c.a = 0.25f; t.SetColor(c); }},
     {"resized", [](Text& t) { t.rectTransform()->SetSizeDelta({90, 60}); }},
     {"pivotMoved", [](Text& t) { t.rectTransform()->SetPivot({0.f, 1.f}); }},
     {"canvasScaled", [](Text& t) { t.canvas()->scaleFactor = 1.5f; }},
-    {"fontSize", [](Text& t) { t.fontSize = 27; }},
-    {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
-    {"italicMarkup", [](Text& t) { t.text = "CASH <i>120</i>"; }},
+    {"fontSize", [](Text& t) { t.SetFontSize(27); }},
+    {"alignment", [](Text& t) { t.SetAlignment(TextAnchor::LowerRight); }},
+    {"italicMarkup", [](Text& t) { t.SetText("CASH <i>120</i>"); }},
+    {"sameSettingsWrittenAgain", SameSettingsWrittenAgain},
+    {"fontStyle", [](Text& t) { t.SetFontStyle(FontStyle::Italic); }},
+    {"font", [](Text& t) { t.SetFont(Font::Default(true)); }},
+    {"lineSpacing", [](Text& t) { t.SetLineSpacing(1.6f); }, false, TwoLines},
+    {"richTextOff", [](Text& t) { t.SetSupportRichText(false); }, false, Marked},
+    {"horizontalOverflow", [](Text& t) { t.SetHorizontalOverflow(HorizontalWrapMode::Overflow); }, false,
+     TooLongForTheBox},
+    {"verticalOverflow", [](Text& t) { t.SetVerticalOverflow(VerticalWrapMode::Overflow); }, false,
+     TooLongForTheBox},
+    {"bestFit", [](Text& t) { t.SetResizeTextForBestFit(true); }},
+    {"bestFitMaxSize", [](Text& t) { t.SetResizeTextMaxSize(24); }, false, Fitted},
+    {"bestFitMinSize", [](Text& t) { t.SetResizeTextMinSize(12); }, false, FittedTooLong},
     {"atlasStartedOver", [](Text&) { FillAtlasUntilItStartsOver(); }, true},
 };
 
@@ -210,14 +253,20 @@ bool SameVertices(const UIMesh& a, const UIMesh& b) {
 
 TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
     Text* kept = MakeText("CASH 120", {200, 40});
+    if (GetParam().setUp) GetParam().setUp(*kept);
     UIMesh before, got, again, want;
     kept->PopulateMesh(before);
     kept->PopulateMesh(before);  // the second from what was kept
     const std::uint64_t keptVersion = kept->KeptMeshVersion();
     EXPECT_NE(keptVersion, 0u);
+    const std::uint64_t labelVersion = kept->labelVersion();
     GetParam().change(*kept);
     const std::string name = GetParam().name;
-    const bool same = name == "nothing" || name == "sameStringWrittenAgain";
+    const bool same = name == "nothing" || name == "sameStringWrittenAgain" || name == "sameSettingsWrittenAgain";
+    // A HUD writes the same values frame after frame: that must leave the label standing.
+    if (same) {
+        EXPECT_EQ(kept->labelVersion(), labelVersion);
+    }
     // The renderer skips asking for the mesh while this number stays: it must move with
     // every change that changes the quads.
     EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
@@ -228,6 +277,7 @@ TEST_P(KeptTextMesh, matchesALabelBuiltWithTheChange) {
     EXPECT_EQ(kept->KeptMeshVersion() == keptVersion, same);
 
     Text* fresh = MakeText("CASH 120", {200, 40});
+    if (GetParam().setUp) GetParam().setUp(*fresh);
     if (!GetParam().shared) GetParam().change(*fresh);
     fresh->PopulateMesh(want);
     ASSERT_FALSE(want.empty());

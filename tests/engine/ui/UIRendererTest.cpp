@@ -243,8 +243,8 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.shadow = h.icon->gameObject()->AddComponent<Shadow>([](Shadow& s) { s.effectDistance = {2, -2}; });
     GameObject* labelObject = f.MakeRect("label", {.5f, .5f}, {.5f, .5f}, {150, 100}, {200, 40}, h.root);
     h.label = labelObject->AddComponent<Text>([](Text& t) {
-        t.text = "CASH 120";
-        t.fontSize = 20;
+        t.SetText("CASH 120");
+        t.SetFontSize(20);
     });
     h.mask = f.MakeRect("mask", {.5f, .5f}, {.5f, .5f}, {150, -100}, {100, 60}, h.root);
     h.mask->AddComponent<RectMask2D>();
@@ -290,14 +290,14 @@ const KeptChange kKeptChanges[] = {
     {"shadowNoLongerFadesWithTheIcon", [](KeptHud& h) { h.shadow->useGraphicAlpha = false; Color c = h.icon->color(); c.a = 0.5f; h.icon->SetColor(c); }},
     {"shadowSwitchedOff", [](KeptHud& h) { h.shadow->SetEnabled(false); }},
     {"outlineAdded", [](KeptHud& h) { h.icon->gameObject()->AddComponent<Outline>(); }},
-    {"textChanged", [](KeptHud& h) { h.label->text = "CASH 9120"; }},
+    {"textChanged", [](KeptHud& h) { h.label->SetText("CASH 9120"); }},
     {"labelRecoloured", [](KeptHud& h) { h.label->SetColor(Color(1, 0.8f, 0, 1)); }},
     {"labelMoved", [](KeptHud& h) { h.label->rectTransform()->SetAnchoredPosition({120, 90}); }},
     {"labelFaded", [](KeptHud& h) { h.label->CrossFadeAlpha(0.3f, 0.f); }},
     // Someone else asks the label for its mesh between frames: the renderer must not take
     // the label's new kept mesh for the one it kept itself.
     {"textChangedAndItsMeshReadBetweenFrames", [](KeptHud& h) {
-         h.label->text = "CASH 9120";
+         h.label->SetText("CASH 9120");
          UIMesh scratch;
          h.label->PopulateMesh(scratch);
      }},
@@ -352,11 +352,11 @@ const KeptChange kKeptChanges[] = {
          }();
          h.bar->SetSprite(lookAlike);
      }},
-    {"labelEnlarged", [](KeptHud& h) { h.label->fontSize = 26; }},
-    {"labelBold", [](KeptHud& h) { h.label->fontStyle = FontStyle::Bold; }},
-    {"labelAlignedRight", [](KeptHud& h) { h.label->alignment = TextAnchor::MiddleRight; }},
-    {"labelFitsItsBox", [](KeptHud& h) { h.label->resizeTextForBestFit = true; }},
-    {"labelInTheBoldFace", [](KeptHud& h) { h.label->font = Font::Default(true); }},
+    {"labelEnlarged", [](KeptHud& h) { h.label->SetFontSize(26); }},
+    {"labelBold", [](KeptHud& h) { h.label->SetFontStyle(FontStyle::Bold); }},
+    {"labelAlignedRight", [](KeptHud& h) { h.label->SetAlignment(TextAnchor::MiddleRight); }},
+    {"labelFitsItsBox", [](KeptHud& h) { h.label->SetResizeTextForBestFit(true); }},
+    {"labelInTheBoldFace", [](KeptHud& h) { h.label->SetFont(Font::Default(true)); }},
     // The canvas's scale, which labels are baked at, from each of its inputs.
     {"canvasReferenceResized", [](KeptHud& h) { h.canvas->referenceResolution = {1280, 720}; }},
     {"canvasMatchesHeight", [](KeptHud& h) { h.canvas->matchWidthOrHeight = 1.f; }},
@@ -429,9 +429,9 @@ KeptSign BuildKeptSign(UiFixture& f) {
     s.shadow = s.plate->gameObject()->AddComponent<Shadow>([](Shadow& sh) { sh.effectDistance = {3, -3}; });
     GameObject* letters = f.MakeRect("letters", {.5f, .5f}, {.5f, .5f}, {}, {380, 80}, s.root);
     s.letters = letters->AddComponent<Text>([](Text& t) {
-        t.text = "DOWNTOWN GARAGE";
-        t.fontSize = 40;
-        t.alignment = TextAnchor::MiddleCenter;
+        t.SetText("DOWNTOWN GARAGE");
+        t.SetFontSize(40);
+        t.SetAlignment(TextAnchor::MiddleCenter);
     });
     return s;
 }
@@ -465,7 +465,7 @@ const SignChange kSignChanges[] = {
          c.transform()->SetRotation(Quaternion::LookRotation({1.f, 0.f, 0.25f}));
      },
      true},
-    {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->text = "UPTOWN GARAGE"; }},
+    {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->SetText("UPTOWN GARAGE"); }},
     {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
     {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
     {"plateRecoloured", [](KeptSign& s, Camera&) { s.plate->SetColor(Color(0.6f, 0.1f, 0.1f, 1)); }},
@@ -590,9 +590,9 @@ TEST_F(UiPixels, textWithAColourTagDrawsInTwoColours) {
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta({0, 0});
     go->AddComponent<Text>([](Text& t) {
-        t.text = "WWWW<color=#ff0000>WWWW</color>";
-        t.fontSize = 40;
-        t.alignment = TextAnchor::MiddleLeft;
+        t.SetText("WWWW<color=#ff0000>WWWW</color>");
+        t.SetFontSize(40);
+        t.SetAlignment(TextAnchor::MiddleLeft);
         t.SetColor(Color::white);
     });
     Step();

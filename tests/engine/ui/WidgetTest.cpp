@@ -229,8 +229,8 @@ TEST_F(UiFixture, anInputFieldFocusesOnTapAndEndsEditOnSubmitOrTapElsewhere) {
     EXPECT_TRUE(field->isFocused());
     field->Type("<color=red>x");
     Hold();
-    EXPECT_EQ(text->text, "<color=red>x|") << "shown as typed, with the caret";
-    EXPECT_FALSE(text->supportRichText);
+    EXPECT_EQ(text->text(), "<color=red>x|") << "shown as typed, with the caret";
+    EXPECT_FALSE(text->supportRichText());
     field->Submit();
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, std::vector<std::string>{"<color=red>x"});

@@ -519,7 +519,7 @@ TEST_F(Customiser, aPrizeRemovesItsLockAtOnceAndShowsItself) {
     EXPECT_EQ(locksAfter, locksBefore - 1) << "without waiting for the frame's end";
     EXPECT_TRUE(prizePanel->activeSelf());
     // The one key set names the button shown.
-    const std::string shown = maker->prizeName->text;
+    const std::string shown = maker->prizeName->text();
     int keys = 0;
     for (int g = 0; g < 3; ++g) {
         for (int n = 1; n < 3; ++n) keys += PlayerPrefs::GetInt(CharacterCustomiser::UnlockKey(g, n), 0);
@@ -545,11 +545,11 @@ TEST_F(Customiser, thePrizeNeverDrawsItemZeroAndARepeatChangesNoKey) {
             }
             return keys;
         }();
-        maker->prizeName->text.clear();
+        maker->prizeName->SetText("");
         maker->prizeImage->SetSprite(nullptr);
         const int sounds = OneShots();
         maker->UnlockMorviItem();
-        const std::string name = maker->prizeName->text;
+        const std::string name = maker->prizeName->text();
         drawn.insert(name);
         ASSERT_FALSE(name.empty());
         EXPECT_NE(name.back(), '0') << "item 0 drawn: " << name;
@@ -573,7 +573,7 @@ TEST_F(Customiser, aRepeatedPrizeShowsAndSoundsButChangesNoKey) {
     maker->MakeMorviStore();
     maker->UnlockMorviItem();
     EXPECT_TRUE(prizePanel->activeSelf());
-    EXPECT_FALSE(maker->prizeName->text.empty());
+    EXPECT_FALSE(maker->prizeName->text().empty());
     EXPECT_NE(maker->prizeImage->sprite(), nullptr);
     EXPECT_EQ(OneShots(), 1);
     for (const char* key : {"hw1", "hw2", "ew1", "fh1", "fh2"}) EXPECT_EQ(PlayerPrefs::GetInt(key, 0), 1) << key;
@@ -587,7 +587,7 @@ TEST_F(Customiser, aGridOfOneItemGrantsNothing) {
     for (int i = 0; i < 10; ++i) maker->UnlockMorviItem();
     EXPECT_EQ(errors.size(), 10u);
     EXPECT_FALSE(prizePanel->activeSelf());
-    EXPECT_TRUE(maker->prizeName->text.empty());
+    EXPECT_TRUE(maker->prizeName->text().empty());
     EXPECT_EQ(OneShots(), 0);
 }
 

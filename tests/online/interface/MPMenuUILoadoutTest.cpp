@@ -70,8 +70,8 @@ TEST_P(GunDetailsTest, fillTheTableAndTheButtonAndPutTheViewRingOnTheTile) {
     EXPECT_TRUE(bed.parts.details->activeSelf());
     EXPECT_EQ(bed.menu->gunToSelect, row.id);
     EXPECT_EQ(bed.menu->gunClass, row.slot);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(bed.parts.detailTexts[i]->text, row.texts[i]) << "text " << i;
-    EXPECT_EQ(bed.parts.button->text, row.button);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(bed.parts.detailTexts[i]->text(), row.texts[i]) << "text " << i;
+    EXPECT_EQ(bed.parts.button->text(), row.button);
     EXPECT_EQ(bed.parts.viewRing->parent(), bed.Tile(row.id));
     EXPECT_EQ(bed.parts.viewRing->localPosition(), Vector3::zero);
     // Viewing equips nothing.
@@ -138,7 +138,7 @@ TEST_P(EquipTest, storesTheWeaponTakesItsPictureAndMovesTheRing) {
     }
     EXPECT_EQ(bed.parts.gunRing->parent(), bed.Tile(row.id));
     EXPECT_EQ(bed.parts.gunRing->localPosition(), Vector3::zero);
-    EXPECT_EQ(bed.parts.button->text, "Selected");
+    EXPECT_EQ(bed.parts.button->text(), "Selected");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EquipTest, testing::ValuesIn(kEquips),
@@ -170,7 +170,7 @@ TEST_F(LoadoutPanelTest, theActiveSlotsButtonGrowsAndTheRingMarksItsWeapon) {
 TEST_F(LoadoutPanelTest, theRentalGrantsEquipsAndStartsACountdown) {
     Open();
     bed.menu->SelectSecondaryWeapon(7);
-    ASSERT_EQ(bed.parts.button->text, "Unlock");
+    ASSERT_EQ(bed.parts.button->text(), "Unlock");
     bed.menu->GetNewHat();
 
     EXPECT_EQ(PlayerPrefs::GetInt(TreeOptimizer::StateKey(7)), 1);
@@ -182,16 +182,16 @@ TEST_F(LoadoutPanelTest, theRentalGrantsEquipsAndStartsACountdown) {
     EXPECT_EQ(pm->secondaryWeapon, 7);
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::secondaryGun), 7);
     EXPECT_EQ(bed.parts.slots[1]->sprite(), bed.parts.pictures[7]);
-    EXPECT_EQ(bed.parts.button->text, "Selected");
+    EXPECT_EQ(bed.parts.button->text(), "Selected");
     ASSERT_NE(bed.LabelText(7), nullptr);
-    EXPECT_EQ(bed.LabelText(7)->text, "00:45:00");
+    EXPECT_EQ(bed.LabelText(7)->text(), "00:45:00");
     EXPECT_EQ(bed.rentals->texts[7].get(), bed.LabelText(7));
 
     TreeOptimizer::SetClock(Noon() + 1min);
     Step(61);
-    EXPECT_EQ(bed.LabelText(7)->text, "00:44:00");
+    EXPECT_EQ(bed.LabelText(7)->text(), "00:44:00");
     bed.menu->SelectSecondaryWeapon(7);
-    EXPECT_EQ(bed.parts.button->text, "Selected secondary");
+    EXPECT_EQ(bed.parts.button->text(), "Selected secondary");
 
     // A second rental starts afresh with one label on the tile.
     bed.menu->GetNewHat();
@@ -238,7 +238,7 @@ TEST_F(RentalVideoTest, theFinishedVideoRentsEquipsAndCountsDown) {
     ASSERT_EQ(manager->mpMenu.get(), bed.menu);
     StartAds();
     bed.menu->SelectPrimaryWeapon(3);
-    ASSERT_EQ(bed.parts.button->text, "Unlock");
+    ASSERT_EQ(bed.parts.button->text(), "Unlock");
     bed.menu->OnGunSelectButton();
     EXPECT_TRUE(manager->giveMPGun);
     ASSERT_TRUE(ads.isShowing());
@@ -252,7 +252,7 @@ TEST_F(RentalVideoTest, theFinishedVideoRentsEquipsAndCountsDown) {
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::primaryGun), 3);
     EXPECT_EQ(bed.parts.slots[0]->sprite(), bed.parts.pictures[3]);
     ASSERT_NE(bed.LabelText(3), nullptr);
-    EXPECT_EQ(bed.LabelText(3)->text, "00:45:00");
+    EXPECT_EQ(bed.LabelText(3)->text(), "00:45:00");
     EXPECT_EQ(Observe().rentals, 1);
 }
 

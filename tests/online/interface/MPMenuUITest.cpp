@@ -494,7 +494,7 @@ TEST_F(MenuStage, everyCodeTheConnectionClientMakesPassesTheRule) {
         menu->JoinPrivateRoom();
         ASSERT_FALSE(error->activeSelf()) << made;
         ASSERT_TRUE(lumo->Join_Private_Room) << made;
-        EXPECT_EQ(joinProg->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text,
+        EXPECT_EQ(joinProg->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text(),
                   "Joining Private Room...");
         lumo->Join_Private_Room = false;
     }
@@ -530,17 +530,17 @@ TEST_F(MenuStage, theConnectingTextCyclesOneToThreeDotsUntilConnected) {
     std::vector<std::string> seen;
     for (int frame = 0; frame < 78; ++frame) {  // 1.3 s
         Step();
-        if (seen.empty() || seen.back() != connecting->text) seen.push_back(connecting->text);
+        if (seen.empty() || seen.back() != connecting->text()) seen.push_back(connecting->text());
     }
     const std::string base = "Connecting To Server";
     EXPECT_EQ(seen, (std::vector<std::string>{base, base + ".", base + "..", base + "...", base + "."}));
 
     menu->OnConnectedToMaster();
     Step(60);
-    EXPECT_EQ(connecting->text, base + ".");
+    EXPECT_EQ(connecting->text(), base + ".");
     EXPECT_FALSE(disconnect->activeSelf());
     menu->AnimateConnectingText();  // the count carries on from where it stopped
-    EXPECT_EQ(connecting->text, base + "..");
+    EXPECT_EQ(connecting->text(), base + "..");
     NetworkClient::Get().Disconnect();
 }
 
@@ -552,7 +552,7 @@ TEST_F(MenuStage, aSecondReconnectPressKeepsTheDotsAtTheirPace) {
     std::vector<std::string> seen;
     for (int frame = 0; frame < 60; ++frame) {  // 1 s: a new dot every 0.3 s
         Step();
-        if (seen.empty() || seen.back() != connecting->text) seen.push_back(connecting->text);
+        if (seen.empty() || seen.back() != connecting->text()) seen.push_back(connecting->text());
     }
     const std::string base = "Connecting To Server";
     EXPECT_EQ(seen, (std::vector<std::string>{base, base + ".", base + "..", base + "..."}));
@@ -573,7 +573,7 @@ TEST(MenuRooms, withThePrivateSwitchOnPlayMakesAHiddenRoomWhileItSaysFindingMatc
         m->SetPrivateRoomFlag(true);
         m->JoinRoomRandom();
         EXPECT_TRUE(m->joinProg->activeSelf());
-        EXPECT_EQ(m->joinProg->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text,
+        EXPECT_EQ(m->joinProg->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text(),
                   "Finding Match...");
         return 0;
     });

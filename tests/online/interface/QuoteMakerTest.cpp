@@ -89,7 +89,7 @@ protected:
     }
 
     std::array<std::string, 3> LabelTexts() const {
-        return {labels[0]->text, labels[1]->text, labels[2]->text};
+        return {labels[0]->text(), labels[1]->text(), labels[2]->text()};
     }
     std::size_t Shots() { return voice->voices().oneShots.size(); }
 
@@ -156,12 +156,12 @@ TEST_P(QuoteMakerChoose, storesTheKeyPlaysTheWordAndBringsLabelAndLineTogether) 
     maker->SetWord(row.word);
     EXPECT_EQ(PlayerPrefs::GetInt(QuoteList::Key(row.slot), -1), row.word);
     EXPECT_EQ(list->myQuote[slot], row.word);
-    EXPECT_EQ(labels[slot]->text, WordText(row.word));
+    EXPECT_EQ(labels[slot]->text(), WordText(row.word));
     EXPECT_FALSE(wordList->activeSelf());
     for (std::size_t other = 0; other < 3; ++other) {
         if (other == slot) continue;
         EXPECT_EQ(list->myQuote[other], lineBefore[other]);
-        EXPECT_EQ(labels[other]->text, labelsBefore[other]);
+        EXPECT_EQ(labels[other]->text(), labelsBefore[other]);
         EXPECT_FALSE(PlayerPrefs::HasKey(QuoteList::Key(static_cast<int>(other))));
     }
     // The chosen word is heard once, for its own length.
@@ -199,7 +199,7 @@ TEST_F(QuoteMakerTest, aWordTheListDoesNotHaveIsRefusedAndNothingIsKept) {
     maker->SetWord(-3);
     EXPECT_EQ(list->myQuote, (std::array<std::int32_t, 3>{0, 5, 12}));
     EXPECT_FALSE(PlayerPrefs::HasKey(QuoteList::Key(0)));
-    EXPECT_EQ(labels[0]->text, WordText(0));
+    EXPECT_EQ(labels[0]->text(), WordText(0));
     EXPECT_EQ(Shots(), 0u);
     EXPECT_FALSE(errors.empty());
 }
@@ -253,7 +253,7 @@ TEST_F(QuoteMakerTest, thePitchStartsAtOneEveryRunAndTheSliderSetsLineAndPreview
     EXPECT_FLOAT_EQ(slider->value(), 1.f);
     EXPECT_FLOAT_EQ(voice->pitch, 1.f);
     EXPECT_EQ(list->myQuote[0], 3);
-    EXPECT_EQ(labels[0]->text, WordText(3));
+    EXPECT_EQ(labels[0]->text(), WordText(3));
 }
 
 TEST_F(QuoteMakerTest, theSliderShowsThePitchChosenEarlierInTheRun) {
@@ -273,11 +273,11 @@ TEST_F(QuoteMakerTest, theWordListHoldsOneButtonPerWordBoundToItsId) {
         SCOPED_TRACE(id);
         GameObject* b = holder->transform()->GetChild(id)->gameObject();
         EXPECT_TRUE(b->activeSelf());
-        EXPECT_EQ(b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text, WordText(id));
+        EXPECT_EQ(b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text(), WordText(id));
         wordList->SetActive(true);
         b->GetComponent<Button>()->Press();
         EXPECT_EQ(list->myQuote[1], id);
-        EXPECT_EQ(labels[1]->text, WordText(id));
+        EXPECT_EQ(labels[1]->text(), WordText(id));
     }
     // The template stays as it was, out of the list.
     EXPECT_FALSE(maker->wordButton->activeSelf());

@@ -178,13 +178,13 @@ TEST_P(AlwaysAvailableTest, readAvailableAtEveryStartForThreeMoreDays) {
         for (int id : {1, 6}) {
             EXPECT_TRUE(bed.rentals->IsAvailable(id)) << id;
             ASSERT_NE(bed.LabelText(id), nullptr) << id;
-            EXPECT_EQ(bed.LabelText(id)->text, "Available");
+            EXPECT_EQ(bed.LabelText(id)->text(), "Available");
             EXPECT_EQ(bed.rentals->texts[static_cast<std::size_t>(id)].get(), nullptr) << "never counted down";
             EXPECT_EQ(PlayerPrefs::GetInt(TreeOptimizer::StateKey(id)), 1);
             EXPECT_EQ(TreeOptimizer::ReadExpiry(id), at + 72h);
         }
         Step(120);
-        EXPECT_EQ(bed.LabelText(1)->text, "Available") << "the refresh leaves it";
+        EXPECT_EQ(bed.LabelText(1)->text(), "Available") << "the refresh leaves it";
         engine().DestroyAllObjects();
     }
     EXPECT_FALSE(Logged("1 Assault Rifle_Rigis locked again"));
@@ -250,7 +250,7 @@ TEST_P(RentalStartTest, readsTheStoredRentalAndResetsOnlyTheSlotThatHoldsIt) {
     EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::grenadesMP), row.equipped[2]);
     if (row.label) {
         ASSERT_NE(bed.LabelText(row.id), nullptr);
-        EXPECT_EQ(bed.LabelText(row.id)->text, row.label);
+        EXPECT_EQ(bed.LabelText(row.id)->text(), row.label);
         EXPECT_EQ(bed.rentals->texts[static_cast<std::size_t>(row.id)].get(), bed.LabelText(row.id));
     } else {
         EXPECT_EQ(bed.Labels(row.id), 0);
@@ -308,15 +308,15 @@ TEST_F(RentalsTest, theCountdownIsRefreshedOnceASecondNotEveryFrame) {
     StoreRental(3, 1, TreeOptimizer::FormatExpiry(Noon() + 10min));
     Open();
     ASSERT_NE(bed.LabelText(3), nullptr);
-    EXPECT_EQ(bed.LabelText(3)->text, "00:10:00");
+    EXPECT_EQ(bed.LabelText(3)->text(), "00:10:00");
     TreeOptimizer::SetClock(Noon() + 65s);
     Step(30);  // half a second: not yet
-    EXPECT_EQ(bed.LabelText(3)->text, "00:10:00");
+    EXPECT_EQ(bed.LabelText(3)->text(), "00:10:00");
     Step(32);
-    EXPECT_EQ(bed.LabelText(3)->text, "00:08:55");
+    EXPECT_EQ(bed.LabelText(3)->text(), "00:08:55");
     TreeOptimizer::SetClock(Noon() + 66s);
     Step(60);
-    EXPECT_EQ(bed.LabelText(3)->text, "00:08:54");
+    EXPECT_EQ(bed.LabelText(3)->text(), "00:08:54");
 }
 
 // ---- rentals that run out while the menu is open ---------------------------------------------
@@ -371,7 +371,7 @@ TEST_P(RentalExpiryTest, replacesOnlyAnEquippedWeaponWithItsSlotsDefault) {
         const int fallback = row.after[static_cast<std::size_t>(row.slotShown)];
         EXPECT_EQ(bed.menu->gunClass, row.slotShown);
         EXPECT_EQ(bed.menu->gunToSelect, fallback);
-        EXPECT_EQ(bed.parts.detailTexts[0]->text, Guns()[static_cast<std::size_t>(fallback)].name);
+        EXPECT_EQ(bed.parts.detailTexts[0]->text(), Guns()[static_cast<std::size_t>(fallback)].name);
         EXPECT_EQ(bed.parts.gunRing->parent(), bed.Tile(fallback));
     } else {
         EXPECT_EQ(bed.menu->gunClass, 1);
@@ -395,12 +395,12 @@ TEST_F(RentalsTest, aViewedWeaponThatLocksOffersItsRentalAgain) {
     StoreLoadout(5, 7, 4);
     Open();
     bed.menu->SelectPrimaryWeapon(3);
-    ASSERT_EQ(bed.parts.button->text, "Select");
+    ASSERT_EQ(bed.parts.button->text(), "Select");
 
     TreeOptimizer::SetClock(Noon() + 10min + 1s);
     Step(65);
     EXPECT_FALSE(bed.rentals->IsAvailable(3));
-    EXPECT_EQ(bed.parts.button->text, "Unlock");
+    EXPECT_EQ(bed.parts.button->text(), "Unlock");
     EXPECT_EQ(bed.menu->gunToSelect, 3);
     EXPECT_EQ(bed.menu->gunClass, 0);
     EXPECT_EQ(pm->primaryWeapon, 5);

@@ -50,10 +50,10 @@ TEST_F(DevPanel, isPresentOnlyWhileItLives) {
 TEST_F(DevPanel, rewritesThePlayerCountEveryFrame) {
     Step();
     const std::string line = "Total Player in server: " + LumoManager::Instance()->GetPlayerCount();
-    EXPECT_EQ(info->text, line);
-    info->text = "scribbled";
+    EXPECT_EQ(info->text(), line);
+    info->SetText("scribbled");
     Step();
-    EXPECT_EQ(info->text, line);
+    EXPECT_EQ(info->text(), line);
 }
 
 TEST_F(DevPanel, roomActionsOutsideARoomAreRefusedWithOneErrorEach) {

@@ -102,7 +102,7 @@ TEST_F(LumoConnected, thePingPanelShowsRoundTripAndRegionWithItsDot) {
     a->Frames(120);  // past the first refresh at 1 s
     a->Run([] {
         Text* ping = Lumo().ping.get();
-        const std::string text = ping->text;
+        const std::string text = ping->text();
         std::smatch m;
         EXPECT_TRUE(std::regex_match(text, m, std::regex("([0-9]+)ms - eu"))) << text;
         if (!m.empty()) {
@@ -129,8 +129,8 @@ TEST_F(LumoConnected, aSecondPingTextReplacesTheFirstAndTakesItsOwnDot) {
         Lumo().SetPingText(textA);
         Lumo().SetPingText(textB);
         Lumo().UpdatePing();
-        EXPECT_EQ(textA->text, "untouched");
-        EXPECT_NE(textB->text.find("ms - eu"), std::string::npos) << textB->text;
+        EXPECT_EQ(textA->text(), "untouched");
+        EXPECT_NE(textB->text().find("ms - eu"), std::string::npos) << textB->text();
         EXPECT_EQ(Lumo().pingImg.get(), dotB);
         EXPECT_TRUE(Same(dotA->color(), Color::white));
         return 0;
@@ -168,7 +168,7 @@ TEST_F(LumoConnected, onEuropeTheOnlineMenuChangesNothing) {
         EXPECT_TRUE(Lumo().IsConnected());
         EXPECT_FALSE(Lumo().changingServer);
         EXPECT_EQ(gCounts.get().lobbyBuilds, 1);
-        EXPECT_EQ(GameObject::Find("Region Text")->GetComponent<Text>()->text, "Europe");
+        EXPECT_EQ(GameObject::Find("Region Text")->GetComponent<Text>()->text(), "Europe");
         return 0;
     });
     EXPECT_FALSE(a->Logged("Disconnected"));
@@ -195,11 +195,11 @@ TEST_F(LumoConnected, fromAnotherRegionTheOnlineMenuMovesToEuropeWithoutAFailure
         EXPECT_EQ(Probe().failuresShown, 0);
         EXPECT_EQ(gCounts.get().lobbyBuilds, 1);
         EXPECT_FALSE(Menu()->disconnectWIndow->activeSelf());
-        EXPECT_EQ(GameObject::Find("Region Text")->GetComponent<Text>()->text, "Europe");
+        EXPECT_EQ(GameObject::Find("Region Text")->GetComponent<Text>()->text(), "Europe");
         Transform* list = Menu()->GetComponent<RegionManager>()->dropDown->GetChild(1);
         EXPECT_TRUE(Same(list->GetChild(1)->gameObject()->GetComponent<Image>()->color(), Color(1.f, 0.f, 0.f, 1.f)));
         EXPECT_FALSE(Same(list->GetChild(0)->gameObject()->GetComponent<Image>()->color(), Color(1.f, 0.f, 0.f, 1.f)));
-        EXPECT_EQ(list->GetChild(1)->GetChild(0)->gameObject()->GetComponent<Text>()->text, "Europe");
+        EXPECT_EQ(list->GetChild(1)->GetChild(0)->gameObject()->GetComponent<Text>()->text(), "Europe");
         return 0;
     });
     EXPECT_TRUE(a->Logged("Changing server"));

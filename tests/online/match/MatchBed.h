@@ -104,7 +104,7 @@ inline std::int32_t LocalActor() { return NetworkClient::Get().LocalPlayer().Act
 inline std::string RowText(Transform& row, int child) {
     if (child >= row.childCount()) return "?";
     const Text* t = row.GetChild(child)->gameObject()->GetComponent<Text>();
-    return t ? t->text : "?";
+    return t ? t->text() : "?";
 }
 // The match HUD's score rows top to bottom as "rank name kills" (none without a HUD).
 using Rows = std::vector<std::string>;

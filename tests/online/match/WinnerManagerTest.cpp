@@ -119,7 +119,7 @@ protected:
         });
     }
     Text* Label(const std::string& name, const std::string& text) {
-        return Child(stage->transform(), name)->AddComponent<Text>([&](Text& t) { t.text = text; });
+        return Child(stage->transform(), name)->AddComponent<Text>([&](Text& t) { t.SetText(text); });
     }
     // Child 0 the body with four materials, child 1 the armature with the head at 2,0,0,1,0,1,
     // child 2 the name tag (hidden) with its text first.
@@ -207,8 +207,8 @@ TEST_P(FreeForAllTitle, namesTheBestVrelAndPutsHimOnTheFirstFigure) {
     me.TagObject = Ref<GameObject>(body);
     stage->SetActive(true);
     podium->ShowWinner(me);
-    EXPECT_EQ(podium->winnerName->text, "Ann is the best vrel");
-    EXPECT_EQ(podium->score->text, GetParam().scoreLine);
+    EXPECT_EQ(podium->winnerName->text(), "Ann is the best vrel");
+    EXPECT_EQ(podium->score->text(), GetParam().scoreLine);
     EXPECT_EQ(podium->playerC, 1);
     EXPECT_EQ(Shown(), 1);
     EXPECT_TRUE(FigureAt(0)->gameObject()->activeSelf());
@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FreeForAllTitle, testing::ValuesIn(kTitles),
 TEST_F(Podium, anotherModeLeavesThePodiumAsTheSceneHasIt) {
     lumo->selected_game_mode = 3;
     podium->ShowWinner(Player("Ann"));
-    EXPECT_EQ(podium->winnerName->text, "Winner");
-    EXPECT_EQ(podium->score->text, "Score");
+    EXPECT_EQ(podium->winnerName->text(), "Winner");
+    EXPECT_EQ(podium->score->text(), "Score");
     EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(podium->playerC, 0);
 }
@@ -290,7 +290,7 @@ TEST_P(TeamNameTag, showsTheNicknameInTheLocalVerdictsColour) {
     podium->SetUpWinner(Player("Cid"));
     Transform* f = FigureAt(0);
     EXPECT_TRUE(f->GetChild(2)->gameObject()->activeSelf());
-    EXPECT_EQ(TagText(f)->text, "Cid");
+    EXPECT_EQ(TagText(f)->text(), "Cid");
     EXPECT_EQ(TagText(f)->color(), GetParam().colour);
 }
 

@@ -135,7 +135,7 @@ TEST_P(ContactRow, takesTheFirstRowThatFits) {
     EXPECT_EQ(zone->gameObject()->activeSelf(), c.zoneStaysOn);
     EXPECT_EQ(zone->enabled(), c.boxStaysOn);
     EXPECT_EQ(player->scared, c.scared);
-    EXPECT_EQ(banner->text, c.message);
+    EXPECT_EQ(banner->text(), c.message);
     if (c.car) {
         EXPECT_EQ(ui->vType, VehicleType::Car);
     } else if (c.heli) {

@@ -60,9 +60,9 @@ TEST_F(LoadoutRigTest, theMatchRigsFillEveryWeaponsDetailsAndRentForTheirOwnLeng
         EXPECT_EQ(w->gameObject()->name(), MatchGunRigs::RigName(id));
         EXPECT_FALSE(w->gameObject()->activeInHierarchy()) << id;
         menu->ShowGunDetails(id);
-        EXPECT_EQ(texts[0]->text, MatchGunRigs::RigName(id));
+        EXPECT_EQ(texts[0]->text(), MatchGunRigs::RigName(id));
         const bool reloads = w->type != WeaponType::Hand && w->type != WeaponType::Grenade;
-        const std::string reload = texts[5]->text;
+        const std::string reload = texts[5]->text();
         if (reloads) {
             EXPECT_TRUE(reload.size() > 2 && reload.ends_with(" s") && reload != "0 s") << id << ": " << reload;
         }

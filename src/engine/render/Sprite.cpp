@@ -48,28 +48,16 @@ void Sprite::SetRect(Rect r) {
     ++version_;
 }
 
-namespace {
-
-// Writes `v` into `field` when their bits differ; true when it did.
-template <class T>
-bool Assign(T& field, const T& v) {
-    if (SameBits(field, v)) return false;
-    field = v;
-    return true;
-}
-
-}  // namespace
-
 void Sprite::SetPivot(Vector2 p) {
-    if (Assign(pivot_, p)) ++version_;
+    if (AssignBits(pivot_, p)) ++version_;
 }
 
 void Sprite::SetPixelsPerUnit(float ppu) {
-    if (Assign(pixelsPerUnit_, ppu)) ++version_;
+    if (AssignBits(pixelsPerUnit_, ppu)) ++version_;
 }
 
 void Sprite::SetBorder(Vector4 b) {
-    if (Assign(border_, b)) ++version_;
+    if (AssignBits(border_, b)) ++version_;
 }
 
 Rect Sprite::uvRect() const {

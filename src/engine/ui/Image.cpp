@@ -88,14 +88,6 @@ void CutQuads(const UIMesh& from, UIMesh& to, int axis, float lo, float hi) {
     }
 }
 
-// Writes `v` into `field` when its bits differ; true when it did.
-template <class T>
-bool Assign(T& field, const T& v) {
-    if (SameBits(field, v)) return false;
-    field = v;
-    return true;
-}
-
 }  // namespace
 
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
@@ -106,14 +98,14 @@ void Image::SetSprite(std::shared_ptr<Sprite> s) {
     // (and the old sprite's address may come back as the new one).
     kept_.valid = false;
 }
-void Image::SetType(Type t) { if (Assign(imageType_, t)) BumpVersion(); }
-void Image::SetPreserveAspect(bool on) { if (Assign(preserveAspect_, on)) BumpVersion(); }
-void Image::SetFillCenter(bool on) { if (Assign(fillCenter_, on)) BumpVersion(); }
-void Image::SetFillMethod(FillMethod m) { if (Assign(fillMethod_, m)) BumpVersion(); }
-void Image::SetFillAmount(float amount) { if (Assign(fillAmount_, amount)) BumpVersion(); }
-void Image::SetFillClockwise(bool on) { if (Assign(fillClockwise_, on)) BumpVersion(); }
-void Image::SetFillOrigin(int origin) { if (Assign(fillOrigin_, origin)) BumpVersion(); }
-void Image::SetPixelsPerUnitMultiplier(float m) { if (Assign(pixelsPerUnitMultiplier_, m)) BumpVersion(); }
+void Image::SetType(Type t) { if (AssignBits(imageType_, t)) BumpVersion(); }
+void Image::SetPreserveAspect(bool on) { if (AssignBits(preserveAspect_, on)) BumpVersion(); }
+void Image::SetFillCenter(bool on) { if (AssignBits(fillCenter_, on)) BumpVersion(); }
+void Image::SetFillMethod(FillMethod m) { if (AssignBits(fillMethod_, m)) BumpVersion(); }
+void Image::SetFillAmount(float amount) { if (AssignBits(fillAmount_, amount)) BumpVersion(); }
+void Image::SetFillClockwise(bool on) { if (AssignBits(fillClockwise_, on)) BumpVersion(); }
+void Image::SetFillOrigin(int origin) { if (AssignBits(fillOrigin_, origin)) BumpVersion(); }
+void Image::SetPixelsPerUnitMultiplier(float m) { if (AssignBits(pixelsPerUnitMultiplier_, m)) BumpVersion(); }
 
 const std::shared_ptr<Texture2D>& Image::mainTexture() const {
     return sprite_ ? sprite_->texture() : Graphic::mainTexture();

@@ -31,10 +31,20 @@ bool Canvas::isRootCanvas() const {
 }
 
 Canvas* Canvas::rootCanvas() const {
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    const std::uint64_t canvases = made();
+    // A canvas removed reads null here; one added nearer the top was made after the lookup.
+    if (Canvas* root = keptRoot_.root.get();
+        root && keptRoot_.hierarchy == hierarchy && keptRoot_.canvases == canvases) {
+        return root;
+    }
     Canvas* root = const_cast<Canvas*>(this);
     for (const Transform* t = transform()->parent(); t; t = t->parent()) {
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
     }
+    keptRoot_.root = root;
+    keptRoot_.hierarchy = hierarchy;
+    keptRoot_.canvases = canvases;
     return root;
 }
 

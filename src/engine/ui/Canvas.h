@@ -100,6 +100,17 @@ private:
         Made& operator=(const Made&) { return *this; }
     };
     Made made_;
+    // rootCanvas()'s answer, kept while no transform got a new parent and no canvas was made
+    // (a copy looks again: its place is its own).
+    struct KeptRoot {
+        KeptRoot() = default;
+        KeptRoot(const KeptRoot&) {}
+        KeptRoot& operator=(const KeptRoot&) { return *this; }
+        Ref<Canvas> root;
+        std::uint64_t hierarchy = 0;
+        std::uint64_t canvases = 0;
+    };
+    mutable KeptRoot keptRoot_;
     bool layoutDirty_ = true;
     int layoutPasses_ = 0;
     Vector3 laidOutRoot_[2];  // the root's position and scale at the last layout

@@ -304,7 +304,10 @@ std::vector<CanvasRegistry::Element> CanvasRegistry::Collect(const Canvas& root)
 const CanvasRegistry::ElementList& CanvasRegistry::Elements(const Canvas& root) const {
     KeptList& k = kept_[&root];
     if (k.list.id != 0 && Holds(k, root)) {
-        // Whether a graphic takes touches is its own field, read again every time.
+        // Whether a graphic takes touches is its own field, read again after any was set.
+        const std::uint64_t raycasts = Graphic::raycastChanges();
+        if (k.raycasts == raycasts) return k.list;
+        k.raycasts = raycasts;
         for (std::size_t i = 0; i < k.list.elements.size(); ++i) {
             Element& e = k.list.elements[i];
             e.raycastable = e.graphic->raycastTarget() && k.blocks[i] != 0 && e.alpha > 0.f;
@@ -344,6 +347,7 @@ void CanvasRegistry::Walk(KeptList& k, const Canvas& root) const {
     k.drawChanges = drawChanges_;
     k.hierarchy = Transform::hierarchyChanges();
     k.siblings = Transform::siblingChanges();
+    k.raycasts = Graphic::raycastChanges();
     // Parents first, siblings in order: each graphic with the product of the groups' alpha
     // above it and the overlap of the masks above it.
     struct Walker {

@@ -106,6 +106,7 @@ private:
         std::uint64_t drawChanges = 0;
         std::uint64_t hierarchy = 0;
         std::uint64_t siblings = 0;
+        std::uint64_t raycasts = 0;  // Graphic::raycastChanges() when `raycastable` was read
         struct Group {
             const CanvasGroup* group;
             float alpha;

@@ -23,7 +23,14 @@ public:
     void SetColor(Color c);
     // False lets touches pass through to what is below (labels on buttons, decorations).
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    void SetRaycastTarget(bool on) {
+        if (raycastTarget_ == on) return;
+        raycastTarget_ = on;
+        ++raycastChanges_;
+    }
+    // How many times any graphic's raycastTarget changed: while it stands, lists that note
+    // which graphics take touches still hold.
+    static std::uint64_t raycastChanges() { return raycastChanges_; }
 
     // Counts the changes made through this graphic's setters (the colour, a tint fade, and
     // a subclass's own fields such as an image's sprite or fill): a kept mesh compares this
@@ -99,6 +106,7 @@ private:
 
     Color color_ = Color::white;
     bool raycastTarget_ = true;
+    inline static std::uint64_t raycastChanges_ = 0;
     std::uint64_t version_ = 0;
     Color tintFrom_ = Color::white;
     Color tintTo_ = Color::white;

@@ -328,6 +328,18 @@ const TouchChange kTouchChanges[] = {
          o.blocksRaycasts = false;
          g.ignoreParentGroups = true;
      }, true},
+    {"raycastTargetSetToWhatItIs", [](Image& b, CanvasGroup&, CanvasGroup&) { b.SetRaycastTarget(true); }, true},
+    {"raycastTargetOffLookedAtThenOnAgain", [](Image& b, CanvasGroup&, CanvasGroup&) {
+         b.SetRaycastTarget(false);
+         CanvasRegistry::Get().Elements(*b.canvas()->rootCanvas());
+         b.SetRaycastTarget(true);
+     }, true},
+    {"anotherGraphicsRaycastTargetOff", [](Image& b, CanvasGroup&, CanvasGroup&) {
+         b.SetRaycastTarget(false);
+         CanvasRegistry::Get().Elements(*b.canvas()->rootCanvas());
+         // A graphic elsewhere moves the count once this list holds its answer.
+         GameObject::Create("elsewhere")->AddComponent<Image>()->SetRaycastTarget(false);
+     }, false},
 };
 
 class KeptTouchList : public UiFixture, public testing::WithParamInterface<TouchChange> {};
@@ -350,6 +362,58 @@ TEST_P(KeptTouchList, followsTheFieldsThatDecideTouchesAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptTouchList, testing::ValuesIn(kTouchChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A canvas's root is looked up once and kept while nothing could move it: every way the top
+// canvas above it changes still shows on the next look, checked against a fresh walk up.
+struct RootMove {
+    const char* name;
+    void (*change)(GameObject& holder, Canvas& root, Canvas& inner, GameObject& mid);
+};
+
+const RootMove kRootMoves[] = {
+    {"nothing", [](GameObject&, Canvas&, Canvas&, GameObject&) {}},
+    {"innerTakenOut", [](GameObject&, Canvas&, Canvas& i, GameObject&) { i.transform()->SetParent(nullptr, false); }},
+    {"branchMovedUnderAnotherCanvas", [](GameObject&, Canvas&, Canvas&, GameObject& m) {
+         GameObject* other = GameObject::Create("other");
+         other->AddComponent<Canvas>();
+         m.transform()->SetParent(other->transform(), false);
+     }},
+    {"canvasAddedOnTheHolder", [](GameObject& h, Canvas&, Canvas&, GameObject&) { h.AddComponent<Canvas>(); }},
+    {"canvasAddedInBetween", [](GameObject&, Canvas&, Canvas&, GameObject& m) { m.AddComponent<Canvas>(); }},
+    {"holdersCanvasLookedAtThenRemoved", [](GameObject& h, Canvas&, Canvas& i, GameObject&) {
+         Canvas* top = h.AddComponent<Canvas>();
+         EXPECT_EQ(i.rootCanvas(), top);
+         Object::DestroyImmediate(top);
+     }},
+    {"holderPutUnderTheRoot", [](GameObject& h, Canvas& r, Canvas&, GameObject&) {
+         r.transform()->SetParent(nullptr, false);
+         h.transform()->SetParent(r.transform(), false);
+     }},
+};
+
+class KeptRootCanvas : public UiFixture, public testing::WithParamInterface<RootMove> {};
+
+TEST_P(KeptRootCanvas, followsEveryMoveOfTheTopCanvas) {
+    GameObject* holder = GameObject::Create("holder");
+    canvasObject->transform()->SetParent(holder->transform(), false);
+    GameObject* mid = MakeRect("mid", {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    GameObject* innerObject = MakeRect("inner", {.5f, .5f}, {.5f, .5f}, {}, {50, 50}, mid);
+    Canvas* inner = innerObject->AddComponent<Canvas>();
+    Step();
+    ASSERT_EQ(inner->rootCanvas(), canvas);
+    ASSERT_EQ(inner->rootCanvas(), canvas) << "asked again";
+    GetParam().change(*holder, *canvas, *inner, *mid);
+    Canvas* fresh = inner;
+    for (const Transform* t = inner->transform()->parent(); t; t = t->parent()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) fresh = c;
+    }
+    EXPECT_EQ(inner->rootCanvas(), fresh);
+    Step();
+    EXPECT_EQ(inner->rootCanvas(), fresh) << "after a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptRootCanvas, testing::ValuesIn(kRootMoves),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // touches, and the quads it draws. Drawn in tree order (a parent before its children,
 // siblings in order), so the last sibling is on top and is the first one a touch finds.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -26,11 +27,11 @@ public:
     void SetRaycastTarget(bool on) {
         if (raycastTarget_ == on) return;
         raycastTarget_ = on;
-        ++raycastChanges_;
+        raycastChanges_.fetch_add(1, std::memory_order_relaxed);
     }
-    // How many times any graphic's raycastTarget changed: while it stands, lists that note
-    // which graphics take touches still hold.
-    static std::uint64_t raycastChanges() { return raycastChanges_; }
+    // How many times any graphic's raycastTarget changed (in any context, on any thread):
+    // while it stands, lists that note which graphics take touches still hold.
+    static std::uint64_t raycastChanges() { return raycastChanges_.load(std::memory_order_relaxed); }
 
     // Counts the changes made through this graphic's setters (the colour, a tint fade, and
     // a subclass's own fields such as an image's sprite or fill): a kept mesh compares this
@@ -106,7 +107,7 @@ private:
 
     Color color_ = Color::white;
     bool raycastTarget_ = true;
-    inline static std::uint64_t raycastChanges_ = 0;
+    inline static std::atomic<std::uint64_t> raycastChanges_{0};
     std::uint64_t version_ = 0;
     Color tintFrom_ = Color::white;
     Color tintTo_ = Color::white;

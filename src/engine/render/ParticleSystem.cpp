@@ -75,9 +75,11 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() {
     particles_.clear();
     resting_ = 0;
+    dead_ = 0;
 }
 
 void ParticleSystem::SetShortcuts(bool on) {
+    Settle();
     shortcuts_ = on;
     resting_ = 0;
     boxKept_ = false;
@@ -89,7 +91,7 @@ float ParticleSystem::Pick(ParticleRange r) {
 }
 
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(liveCount()) >= maxParticles) return;
     // A direction inside the cone and a start point on its base, in the emitter's space.
     const float angle = Pick({0.f, shapeAngle}) * Mathf::Deg2Rad;
     const float turn = Pick({0.f, 2.f * Mathf::PI});
@@ -109,6 +111,7 @@ void ParticleSystem::Spawn() {
     p.size = Pick(startSize);
     p.lifetime = std::max(0.01f, Pick(startLifetime));
     p.age = 0;
+    if (liveCount() == 0) Settle();
     particles_.push_back(p);
     if (particles_.size() == 1) {
         boxLo_ = boxHi_ = p.position;
@@ -124,7 +127,8 @@ void ParticleSystem::Emit(int n) {
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0) return;
-    if (!particles_.empty()) Age(dt);
+    if (liveCount() > 0) Age(dt);
+    else Settle();
     if (!playing_) return;
     const float before = time_;
     time_ += dt;
@@ -165,25 +169,28 @@ void ParticleSystem::Age(float dt) {
     // again, and so is its step. Another signed zero on an axis changes a -0 sum, so then
     // every particle takes its step once more.
     const bool still = shortcuts_ && IsZero(fall);
-    if (!still || !SameBits(fall, restFall_)) resting_ = 0;
+    if (!still || !SameBits(fall, restFall_)) {
+        Settle();
+        resting_ = 0;
+    }
     restFall_ = fall;
 
-    // One pass: each particle steps, and the living close up over the dead as it goes (the
-    // copy of a plain struct is cheaper than a second pass or a move of the whole tail).
+    // The resting front only ages, and its dead keep their places (see `dead_`). Then one
+    // pass over the rest: each particle steps, and the living close up over the dead as it
+    // goes (the copy of a plain struct is cheaper than a second pass or a move of the tail).
     Particle* ps = particles_.data();
     const std::size_t n = particles_.size();
     bool boxHolds = boxKept_ && shortcuts_;
-    std::size_t kept = 0;
+    constexpr float kDied = -std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < resting_; ++i) {
         Particle& p = ps[i];
         p.age += dt;
-        if (p.age >= p.lifetime) {
-            if (boxHolds && ShapesBox(p)) boxHolds = false;
-            continue;
-        }
-        if (kept != i) ps[kept] = p;
-        ++kept;
+        if (!(p.age >= p.lifetime) || p.lifetime == kDied) continue;
+        if (boxHolds && ShapesBox(p)) boxHolds = false;
+        p.lifetime = kDied;
+        ++dead_;
     }
+    std::size_t kept = resting_;
     std::size_t resting = kept;
     bool restingRun = still;  // the ones after the resting front that came to rest with it
     for (std::size_t i = resting_; i < n; ++i) {
@@ -208,9 +215,20 @@ void ParticleSystem::Age(float dt) {
     particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
     resting_ = resting;
     boxKept_ = boxHolds;
+    if (dead_ * 4 > particles_.size()) Settle();
+}
+
+void ParticleSystem::Settle() const {
+    if (dead_ == 0) return;
+    const auto died = [](const Particle& p) { return p.lifetime == -std::numeric_limits<float>::infinity(); };
+    const auto end = std::remove_if(particles_.begin(), particles_.end(), died);
+    particles_.erase(end, particles_.end());
+    resting_ -= dead_;
+    dead_ = 0;
 }
 
 void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
+    Settle();
     if (particles_.empty()) return;
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4 toWorld = transform()->localToWorldMatrix();
@@ -254,6 +272,7 @@ void ParticleSystem::FoldIntoBox(const Particle& p) const {
 }
 
 void ParticleSystem::WorkOutBox() const {
+    Settle();
     boxLo_ = boxHi_ = particles_[0].position;
     boxSize_ = -std::numeric_limits<float>::infinity();
     for (const Particle& p : particles_) FoldIntoBox(p);
@@ -267,11 +286,12 @@ bool ParticleSystem::ShapesBox(const Particle& p) const {
 }
 
 bool ParticleSystem::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
-    if (particles_.empty()) return false;
+    if (liveCount() == 0) return false;
     if (!boxKept_ || !shortcuts_) WorkOutBox();
     const float grow = std::max(1.f, sizeOverLifetime);
     float size = 0;
     if (renderMode == ParticleSystemRenderMode::Stretch) {
+        Settle();
         for (const Particle& p : particles_) {
             const float reach = p.size * grow * std::max(1.f, lengthScale) + p.velocity.magnitude() * velocityScale;
             size = std::max(size, reach);

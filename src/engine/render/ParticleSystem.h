@@ -79,9 +79,9 @@ public:
 
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
-    bool isStopped() const { return !playing_ && particles_.empty(); }
+    bool isStopped() const { return !playing_ && liveCount() == 0; }
     bool isEmitting() const { return playing_ && !paused_ && (loop || time_ < duration); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(liveCount()); }
     float time() const { return time_; }
 
     struct Particle {
@@ -92,7 +92,10 @@ public:
         float lifetime;
         float age;
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        Settle();
+        return particles_;
+    }
 
     void CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) override;
     bool LocalBounds(Bounds& local, Matrix4x4& toWorld) const override;
@@ -115,12 +118,20 @@ private:
     void FoldIntoBox(const Particle& p) const;
     void WorkOutBox() const;
     bool ShapesBox(const Particle& p) const;
+    std::size_t liveCount() const { return particles_.size() - dead_; }
+    // Drops the resting particles that died but still hold their place.
+    void Settle() const;
 
-    std::vector<Particle> particles_;
+    // A resting particle that dies keeps its place, its lifetime set to -infinity, until the
+    // particles are next read or a quarter of them are dead: a few die each frame anywhere
+    // among the resting ones, and closing up behind each would move the rest every frame.
+    // Only [0, resting_) holds such places; `dead_` counts them.
+    mutable std::vector<Particle> particles_;
+    mutable std::size_t dead_ = 0;
     // Particles [0, resting_) have no velocity and have taken a step under `restFall_` (the
     // gravity of one step, a signed zero on each axis): more steps under it leave them as they
     // are to the bit. The first step may still turn a -0 position into 0, so it is taken.
-    std::size_t resting_ = 0;
+    mutable std::size_t resting_ = 0;
     Vector3 restFall_;
     bool shortcuts_ = true;
     mutable bool boxKept_ = false;  // boxLo_, boxHi_, boxSize_ hold for particles_ as it stands

@@ -23,6 +23,7 @@ struct ShortcutCase {
     std::function<void(int frame, ParticleSystem&)> during;  // changes before a frame, on both
     int frames = 120;
     int readBoxEvery = 1;  // frames between box reads (a kept box lives through several steps)
+    int readParticlesEvery = 1;  // frames between reads of the particles themselves
 };
 
 void NoChange(int, ParticleSystem&) {}
@@ -38,7 +39,49 @@ const ShortcutCase kShortcutCases[] = {
          p.shapeRadius = 5.f;
          p.shapeAngle = 0.f;
      },
-     NoChange},
+     NoChange, 120, 1, 17},
+    // Whole bursts born in one frame die side by side, at the front, in the middle and at the
+    // end of the resting particles, with lone deaths between them.
+    {"stillBurstsDieSideBySide",
+     [](ParticleSystem& p) {
+         p.simulationSpace = ParticleSystemSimulationSpace::World;
+         p.startSpeed = 0.f;
+         p.rateOverTime = 40.f;
+         p.startLifetime = {0.05f, 0.9f};
+         p.bursts = {{0.f, 30}, {0.25f, 12}};
+         p.duration = 0.5f;
+         p.shapeRadius = 3.f;
+     },
+     [](int frame, ParticleSystem& p) {
+         if (frame % 9 == 4) p.Emit(7);
+         if (frame == 60) p.startLifetime = 0.3f;  // a burst that dies all at once
+         if (frame == 80) p.startLifetime = {0.05f, 0.9f};
+         if (frame == 100) p.gravityModifier = 0.2f;  // the resting ones move again
+         if (frame == 104) p.gravityModifier = 0.f;
+         if (frame == 121) p.Clear();
+         if (frame == 127) p.Stop();  // the last of them die with nothing born after
+         if (frame == 140) p.Play();
+     },
+     150, 3, 10},
+    // Among many still particles a death seldom shapes the box, so the dead wait for a read
+    // through many frames.
+    {"manyStillStarsReadSeldom",
+     [](ParticleSystem& p) {
+         p.simulationSpace = ParticleSystemSimulationSpace::World;
+         p.startSpeed = 0.f;
+         p.rateOverTime = 900.f;
+         p.startLifetime = {0.5f, 1.5f};
+         p.startSize = {1.f, 2.f};
+         p.shapeRadius = 40.f;
+         p.shapeAngle = 0.f;
+         p.maxParticles = 700;  // reached: the dead waiting for a read take no room
+         // Tilted, the disc they are born on lies flat along no axis of the box.
+         p.transform()->SetRotation(Quaternion::Euler(35.f, 40.f, 0.f));
+     },
+     [](int frame, ParticleSystem& p) {
+         if (frame == 150) p.Stop();  // the rest die away, unread
+     },
+     260, 1, 23},
     {"stillStarsReadNowAndThen",
      [](ParticleSystem& p) {
          p.simulationSpace = ParticleSystemSimulationSpace::World;
@@ -47,7 +90,7 @@ const ShortcutCase kShortcutCases[] = {
          p.startLifetime = {0.1f, 0.5f};
          p.shapeRadius = 2.f;
      },
-     NoChange, 150, 7},
+     NoChange, 150, 7, 13},
     {"localParticlesBornOnSignedZeros",
      [](ParticleSystem& p) {
          p.simulationSpace = ParticleSystemSimulationSpace::Local;
@@ -198,7 +241,9 @@ TEST_P(ParticleShortcutTest, leaveEveryParticleAndTheBoxAsTheFullWorkDoes) {
         c.during(frame, *quick);
         c.during(frame, *full);
         Step(1, dts[frame % 4]);
-        ExpectSameParticles(*quick, *full, frame);
+        ASSERT_EQ(quick->particleCount(), full->particleCount()) << "frame " << frame;
+        ASSERT_EQ(quick->isStopped(), full->isStopped()) << "frame " << frame;
+        if (frame % c.readParticlesEvery == 0) ExpectSameParticles(*quick, *full, frame);
         if (HasFatalFailure()) return;
         peak = std::max(peak, full->particleCount());
         if (frame % c.readBoxEvery == 0) ExpectSameBox(*quick, *full, frame);

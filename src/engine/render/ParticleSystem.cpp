@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <xmmintrin.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -74,15 +76,26 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     particles_.clear();
-    resting_ = 0;
     dead_ = 0;
+    resting_ = 0;
+    restAge_.clear();
+    restLife_.clear();
+    agesAhead_ = false;
 }
 
 void ParticleSystem::SetShortcuts(bool on) {
-    Settle();
+    ForgetRestingFront();
     shortcuts_ = on;
-    resting_ = 0;
     boxKept_ = false;
+}
+
+// Every particle takes the full step again.
+void ParticleSystem::ForgetRestingFront() {
+    Settle();
+    WriteBackAges();
+    resting_ = 0;
+    restAge_.clear();
+    restLife_.clear();
 }
 
 float ParticleSystem::Pick(ParticleRange r) {
@@ -169,10 +182,7 @@ void ParticleSystem::Age(float dt) {
     // again, and so is its step. Another signed zero on an axis changes a -0 sum, so then
     // every particle takes its step once more.
     const bool still = shortcuts_ && IsZero(fall);
-    if (!still || !SameBits(fall, restFall_)) {
-        Settle();
-        resting_ = 0;
-    }
+    if (!still || !SameBits(fall, restFall_)) ForgetRestingFront();
     restFall_ = fall;
 
     // The resting front only ages, and its dead keep their places (see `dead_`). Then one
@@ -182,12 +192,27 @@ void ParticleSystem::Age(float dt) {
     const std::size_t n = particles_.size();
     bool boxHolds = boxKept_ && shortcuts_;
     constexpr float kDied = -std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < resting_; ++i) {
-        Particle& p = ps[i];
-        p.age += dt;
-        if (!(p.age >= p.lifetime) || p.lifetime == kDied) continue;
-        if (boxHolds && ShapesBox(p)) boxHolds = false;
-        p.lifetime = kDied;
+    float* ages = restAge_.data();
+    float* lives = restLife_.data();
+    const std::size_t fours = resting_ & ~std::size_t{3};
+    const __m128 step = _mm_set1_ps(dt);
+    __m128 due = _mm_setzero_ps();
+    for (std::size_t i = 0; i < fours; i += 4) {
+        const __m128 a = _mm_add_ps(_mm_loadu_ps(ages + i), step);
+        _mm_storeu_ps(ages + i, a);
+        due = _mm_or_ps(due, _mm_cmpge_ps(a, _mm_loadu_ps(lives + i)));
+    }
+    bool anyDue = _mm_movemask_ps(due) != 0;
+    for (std::size_t i = fours; i < resting_; ++i) {
+        ages[i] += dt;
+        anyDue = anyDue || ages[i] >= lives[i];
+    }
+    if (resting_ > 0) agesAhead_ = true;
+    for (std::size_t i = 0; anyDue && i < resting_; ++i) {
+        if (!(ages[i] >= lives[i]) || ps[i].lifetime == kDied) continue;
+        if (boxHolds && ShapesBox(ps[i])) boxHolds = false;
+        ps[i].lifetime = kDied;
+        lives[i] = std::numeric_limits<float>::infinity();
         ++dead_;
     }
     std::size_t kept = resting_;
@@ -213,6 +238,10 @@ void ParticleSystem::Age(float dt) {
         ++kept;
     }
     particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
+    for (std::size_t i = resting_; i < resting; ++i) {
+        restAge_.push_back(particles_[i].age);
+        restLife_.push_back(particles_[i].lifetime);
+    }
     resting_ = resting;
     boxKept_ = boxHolds;
     if (dead_ * 4 > particles_.size()) Settle();
@@ -220,15 +249,29 @@ void ParticleSystem::Age(float dt) {
 
 void ParticleSystem::Settle() const {
     if (dead_ == 0) return;
+    WriteBackAges();
     const auto died = [](const Particle& p) { return p.lifetime == -std::numeric_limits<float>::infinity(); };
     const auto end = std::remove_if(particles_.begin(), particles_.end(), died);
     particles_.erase(end, particles_.end());
     resting_ -= dead_;
     dead_ = 0;
+    restAge_.resize(resting_);
+    restLife_.resize(resting_);
+    for (std::size_t i = 0; i < resting_; ++i) {
+        restAge_[i] = particles_[i].age;
+        restLife_[i] = particles_[i].lifetime;
+    }
+}
+
+void ParticleSystem::WriteBackAges() const {
+    if (!agesAhead_) return;
+    for (std::size_t i = 0; i < resting_; ++i) particles_[i].age = restAge_[i];
+    agesAhead_ = false;
 }
 
 void ParticleSystem::CollectDraws(const Camera& camera, int viewIndex, std::vector<DrawItem>& out) {
     Settle();
+    WriteBackAges();
     if (particles_.empty()) return;
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4 toWorld = transform()->localToWorldMatrix();

@@ -94,6 +94,7 @@ public:
     };
     const std::vector<Particle>& particles() const {
         Settle();
+        WriteBackAges();
         return particles_;
     }
 
@@ -121,6 +122,9 @@ private:
     std::size_t liveCount() const { return particles_.size() - dead_; }
     // Drops the resting particles that died but still hold their place.
     void Settle() const;
+    // Puts the resting particles' ages back into particles_.
+    void WriteBackAges() const;
+    void ForgetRestingFront();
 
     // A resting particle that dies keeps its place, its lifetime set to -infinity, until the
     // particles are next read or a quarter of them are dead: a few die each frame anywhere
@@ -132,6 +136,11 @@ private:
     // gravity of one step, a signed zero on each axis): more steps under it leave them as they
     // are to the bit. The first step may still turn a -0 position into 0, so it is taken.
     mutable std::size_t resting_ = 0;
+    // The resting front's ages and lifetimes side by side, so a frame ages them four at a time:
+    // restAge_[i] is particle i's age (its own field holds it only after WriteBackAges while
+    // `agesAhead_`); restLife_[i] is its lifetime, or +infinity once it died.
+    mutable std::vector<float> restAge_, restLife_;
+    mutable bool agesAhead_ = false;
     Vector3 restFall_;
     bool shortcuts_ = true;
     mutable bool boxKept_ = false;  // boxLo_, boxHi_, boxSize_ hold for particles_ as it stands

@@ -194,27 +194,29 @@ void ParticleSystem::Age(float dt) {
     constexpr float kDied = -std::numeric_limits<float>::infinity();
     float* ages = restAge_.data();
     float* lives = restLife_.data();
-    const std::size_t fours = resting_ & ~std::size_t{3};
-    const __m128 step = _mm_set1_ps(dt);
-    __m128 due = _mm_setzero_ps();
-    for (std::size_t i = 0; i < fours; i += 4) {
-        const __m128 a = _mm_add_ps(_mm_loadu_ps(ages + i), step);
-        _mm_storeu_ps(ages + i, a);
-        due = _mm_or_ps(due, _mm_cmpge_ps(a, _mm_loadu_ps(lives + i)));
-    }
-    bool anyDue = _mm_movemask_ps(due) != 0;
-    for (std::size_t i = fours; i < resting_; ++i) {
-        ages[i] += dt;
-        anyDue = anyDue || ages[i] >= lives[i];
-    }
-    if (resting_ > 0) agesAhead_ = true;
-    for (std::size_t i = 0; anyDue && i < resting_; ++i) {
-        if (!(ages[i] >= lives[i]) || ps[i].lifetime == kDied) continue;
+    const auto die = [&](std::size_t i) {
+        if (ps[i].lifetime == kDied) return;  // +infinity was reached: it died before
         if (boxHolds && ShapesBox(ps[i])) boxHolds = false;
         ps[i].lifetime = kDied;
         lives[i] = std::numeric_limits<float>::infinity();
         ++dead_;
+    };
+    const std::size_t fours = resting_ & ~std::size_t{3};
+    const __m128 step = _mm_set1_ps(dt);
+    for (std::size_t i = 0; i < fours; i += 4) {
+        const __m128 a = _mm_add_ps(_mm_loadu_ps(ages + i), step);
+        _mm_storeu_ps(ages + i, a);
+        const int due = _mm_movemask_ps(_mm_cmpge_ps(a, _mm_loadu_ps(lives + i)));
+        if (due == 0) continue;
+        for (int k = 0; k < 4; ++k) {
+            if (due & (1 << k)) die(i + static_cast<std::size_t>(k));
+        }
     }
+    for (std::size_t i = fours; i < resting_; ++i) {
+        ages[i] += dt;
+        if (ages[i] >= lives[i]) die(i);
+    }
+    if (resting_ > 0) agesAhead_ = true;
     std::size_t kept = resting_;
     std::size_t resting = kept;
     bool restingRun = still;  // the ones after the resting front that came to rest with it

@@ -6,11 +6,14 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "engine/app/Debug.h"
@@ -62,6 +65,145 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// A convex shape against a triangle mesh (a car's wheel zone, a body or one of a compound's
+// parts over the city's ground meshes) with no contact points kept. Bullet walks the mesh's
+// tree for the triangles near the convex shape's box each step; a box that meets no triangle
+// leaves the pair as it was (no points to add, none to refresh). So the pair remembers a
+// roomier box, in the mesh's own frame, that met no triangle when walked once: while the
+// shape's box stays inside it, the walk would find nothing (the tree reports a triangle for a
+// box only if it reports it for every box around it), and the step leaves the pair alone.
+class QuietMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
+public:
+    struct Tally {
+        bool on = true;  // SetShortcuts
+        long left = 0;   // pair steps left alone so far
+    };
+
+    QuietMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                       const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                       bool swapped, Tally& tally)
+        : btConvexConcaveCollisionAlgorithm(ci, w0, w1, swapped), swapped_(swapped), tally_(tally) {}
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        if (NothingNear(swapped_ ? *w1 : *w0, swapped_ ? *w0 : *w1, *out)) {
+            ++tally_.left;
+            return;
+        }
+        btConvexConcaveCollisionAlgorithm::processCollision(w0, w1, info, out);
+    }
+
+    struct Maker final : btCollisionAlgorithmCreateFunc {
+        Tally* tally = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(QuietMeshAlgorithm));
+            return new (mem) QuietMeshAlgorithm(ci, w0, w1, m_swapped, *tally);
+        }
+    };
+
+private:
+    // How far around the shape's box the quiet box reaches (metres), and the steps a pair
+    // whose surroundings held triangles waits before looking again.
+    static constexpr float kRoom = 0.75f;
+    static constexpr int kWait = 8;
+
+    struct NoTriangles final : btTriangleCallback {
+        bool met = false;
+        void processTriangle(btVector3*, int, int) override { met = true; }
+    };
+
+    bool NothingNear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                     const btManifoldResult& out) {
+        // A pair's first look is always Bullet's own (a query's pairs never get a second).
+        if (!tally_.on || calls_++ == 0) return false;
+        if (!manifold_) {
+            btManifoldArray manifolds;
+            getAllContactManifolds(manifolds);
+            if (manifolds.size() != 1) return false;
+            manifold_ = manifolds[0];
+        }
+        if (manifold_->getNumContacts() != 0) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        const btCollisionShape* convexShape = convex.getCollisionShape();
+        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !convexShape->isConvex())
+            return false;
+        const auto* concave = static_cast<const btConcaveShape*>(meshShape);
+        btVector3 lo, hi;
+        BoxInMesh(convex, mesh, *concave, out, lo, hi);
+        const btVector3 scaling = concave->getLocalScaling();
+        // This box is worked out here, Bullet's in its library: they may differ in the last
+        // bits, which the spare covers many times over.
+        const btVector3& a = convex.getWorldTransform().getOrigin();
+        const btVector3& b = mesh.getWorldTransform().getOrigin();
+        const float spare = 0.01f + 1e-5f * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(a.z()) +
+                                             std::fabs(b.x()) + std::fabs(b.y()) + std::fabs(b.z()));
+        if (quietShape_ == meshShape && SameScaling(scaling) && Inside(lo, hi, spare)) return true;
+        quietShape_ = nullptr;
+        if (wait_ > 0) {
+            --wait_;
+            return false;
+        }
+        const btVector3 room(kRoom, kRoom, kRoom);
+        NoTriangles probe;
+        concave->processAllTriangles(&probe, lo - room, hi + room);
+        if (probe.met) {
+            wait_ = kWait;
+            return false;
+        }
+        quietShape_ = meshShape;
+        for (int i = 0; i < 3; ++i) {
+            quietLo_[i] = lo[i] - kRoom;
+            quietHi_[i] = hi[i] + kRoom;
+            scaling_[i] = scaling[i];
+        }
+        return Inside(lo, hi, spare);
+    }
+
+    // The box Bullet's walk would use: the convex shape's box in the mesh's frame, grown by the
+    // mesh's margin. A sphere's box turns with nothing, so only its centre is carried over.
+    static void BoxInMesh(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                          const btConcaveShape& concave, const btManifoldResult& out, btVector3& lo,
+                          btVector3& hi) {
+        const btTransform& m = mesh.getWorldTransform();
+        const btTransform& c = convex.getWorldTransform();
+        const btCollisionShape& shape = *convex.getCollisionShape();
+        btScalar grow = concave.getMargin() + out.m_closestPointDistanceThreshold;
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const btVector3 d = c.getOrigin() - m.getOrigin();
+            const btMatrix3x3& r = m.getBasis();
+            const btVector3 centre(r.tdotx(d), r.tdoty(d), r.tdotz(d));
+            grow += static_cast<const btSphereShape&>(shape).getRadius();
+            lo = centre;
+            hi = centre;
+        } else {
+            shape.getAabb(m.inverse() * c, lo, hi);
+        }
+        lo -= btVector3(grow, grow, grow);
+        hi += btVector3(grow, grow, grow);
+    }
+
+    bool SameScaling(const btVector3& s) const {
+        return std::memcmp(scaling_, s.m_floats, sizeof scaling_) == 0;
+    }
+
+    // `lo`..`hi` lies within the quiet box, `spare` clear of its sides.
+    bool Inside(const btVector3& lo, const btVector3& hi, float spare) const {
+        for (int i = 0; i < 3; ++i) {
+            if (!(lo[i] - spare >= quietLo_[i] && hi[i] + spare <= quietHi_[i])) return false;
+        }
+        return true;
+    }
+
+    const btPersistentManifold* manifold_ = nullptr;
+    const btCollisionShape* quietShape_ = nullptr;  // null while no quiet box is kept
+    float quietLo_[3] = {}, quietHi_[3] = {}, scaling_[3] = {};
+    int calls_ = 0, wait_ = 0;
+    bool swapped_;
+    Tally& tally_;
+};
+
 // The narrow phase, counting the world's steps. A trigger between two standalone colliders
 // (static ones, triggers, controllers) that have not been placed for a few steps overlaps as
 // it did: its contact points were worked out at this very pose at least once, and a trigger
@@ -72,10 +214,24 @@ class SteppingDispatcher final : public btCollisionDispatcher {
 public:
     explicit SteppingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&NearCallback);
+        // Convex shapes against triangle meshes, in both orders, while the algorithm fits
+        // Bullet's pool.
+        if (sizeof(QuietMeshAlgorithm) > static_cast<std::size_t>(
+                                             config->getCollisionAlgorithmPool()->getElementSize()))
+            return;
+        meshFirst_.m_swapped = true;
+        convexFirst_.tally = meshFirst_.tally = &quietMeshes;
+        for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
+            registerCollisionCreateFunc(type, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst_);
+            registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, type, &meshFirst_);
+        }
     }
     std::uint64_t step = 0;
+    QuietMeshAlgorithm::Tally quietMeshes;
 
 private:
+    QuietMeshAlgorithm::Maker convexFirst_, meshFirst_;
+
     // Steps a pose must have been held: the step that placed it may have run its narrow
     // phase before the placement (a rider placed after the step), so two more follow.
     static constexpr std::uint64_t kHeldSteps = 2;
@@ -383,6 +539,11 @@ void PhysicsWorld::SetShortcuts(bool on) {
     static_cast<KeptBoxWorld&>(*world_).keep = on;
     static_cast<KeptBoxBroadphase&>(*broadphase_).spareFixed = on;
     quickMeshes_ = on;
+    static_cast<SteppingDispatcher&>(*dispatcher_).quietMeshes.on = on;
+}
+
+long PhysicsWorld::quietMeshPairs() const {
+    return static_cast<const SteppingDispatcher&>(*dispatcher_).quietMeshes.left;
 }
 
 int PhysicsWorld::keptBoxes() const {

@@ -127,6 +127,8 @@ public:
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
+    // Steps of convex-against-mesh pairs left alone because no triangle was near, so far.
+    long quietMeshPairs() const;
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
     // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
     // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that

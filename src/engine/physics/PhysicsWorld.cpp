@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
@@ -65,6 +66,24 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// Whether pairs over triangle meshes may be left alone, and how many have been.
+struct QuietTally {
+    bool on = true;  // SetShortcuts
+    long left = 0;   // pair steps left alone so far
+};
+
+// Makes the pair algorithm `A` in Bullet's pool.
+template <class A>
+struct QuietMaker final : btCollisionAlgorithmCreateFunc {
+    QuietTally* tally = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(A));
+        return new (mem) A(ci, w0, w1, m_swapped, *tally);
+    }
+};
+
 // A convex shape against a triangle mesh (a car's wheel zone, a body or one of a compound's
 // parts over the city's ground meshes) with no contact points kept. Bullet walks the mesh's
 // tree for the triangles near the convex shape's box each step; a box that meets no triangle
@@ -73,15 +92,12 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // shape's box stays inside it, the walk would find nothing (the tree reports a triangle for a
 // box only if it reports it for every box around it), and the step leaves the pair alone.
 class QuietMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
-public:
-    struct Tally {
-        bool on = true;  // SetShortcuts
-        long left = 0;   // pair steps left alone so far
-    };
+    friend class QuietCompoundAlgorithm;
 
+public:
     QuietMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                        const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                       bool swapped, Tally& tally)
+                       bool swapped, QuietTally& tally)
         : btConvexConcaveCollisionAlgorithm(ci, w0, w1, swapped), swapped_(swapped), tally_(tally) {}
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
@@ -92,16 +108,6 @@ public:
         }
         btConvexConcaveCollisionAlgorithm::processCollision(w0, w1, info, out);
     }
-
-    struct Maker final : btCollisionAlgorithmCreateFunc {
-        Tally* tally = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* w0,
-                                                       const btCollisionObjectWrapper* w1) override {
-            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(QuietMeshAlgorithm));
-            return new (mem) QuietMeshAlgorithm(ci, w0, w1, m_swapped, *tally);
-        }
-    };
 
 private:
     // How far around the shape's box the quiet box reaches (metres), and the steps a pair
@@ -126,21 +132,16 @@ private:
         }
         if (manifold_->getNumContacts() != 0) return false;
         const btCollisionShape* meshShape = mesh.getCollisionShape();
-        const btCollisionShape* convexShape = convex.getCollisionShape();
-        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !convexShape->isConvex())
+        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+            !convex.getCollisionShape()->isConvex())
             return false;
         const auto* concave = static_cast<const btConcaveShape*>(meshShape);
         btVector3 lo, hi;
         BoxInMesh(convex, mesh, *concave, out, lo, hi);
-        const btVector3 scaling = concave->getLocalScaling();
-        // This box is worked out here, Bullet's in its library: they may differ in the last
-        // bits, which the spare covers many times over.
-        const btVector3& a = convex.getWorldTransform().getOrigin();
-        const btVector3& b = mesh.getWorldTransform().getOrigin();
-        const float spare = 0.01f + 1e-5f * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(a.z()) +
-                                             std::fabs(b.x()) + std::fabs(b.y()) + std::fabs(b.z()));
-        if (quietShape_ == meshShape && SameScaling(scaling) && Inside(lo, hi, spare)) return true;
+        const float spare = Spare(convex, mesh);
+        if (KeptQuiet(*concave, lo, hi, spare)) return true;
         quietShape_ = nullptr;
+        const btVector3 scaling = concave->getLocalScaling();
         if (wait_ > 0) {
             --wait_;
             return false;
@@ -159,6 +160,33 @@ private:
             scaling_[i] = scaling[i];
         }
         return Inside(lo, hi, spare);
+    }
+
+    // What the step would find for the pair now, without looking further: true when its
+    // points are none and its shape's box lies in the quiet box kept.
+    bool Quiet(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+               const btManifoldResult& out) const {
+        if (!manifold_ || manifold_->getNumContacts() != 0 || !quietShape_) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        if (meshShape != quietShape_ || !convex.getCollisionShape()->isConvex()) return false;
+        const auto* concave = static_cast<const btConcaveShape*>(meshShape);
+        btVector3 lo, hi;
+        BoxInMesh(convex, mesh, *concave, out, lo, hi);
+        return KeptQuiet(*concave, lo, hi, Spare(convex, mesh));
+    }
+
+    // Boxes worked out here and Bullet's own in its library may differ in the last bits, which
+    // this covers many times over.
+    static float Spare(const btCollisionObjectWrapper& one, const btCollisionObjectWrapper& other) {
+        const btVector3& a = one.getWorldTransform().getOrigin();
+        const btVector3& b = other.getWorldTransform().getOrigin();
+        return 0.01f + 1e-5f * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(a.z()) +
+                                std::fabs(b.x()) + std::fabs(b.y()) + std::fabs(b.z()));
+    }
+
+    bool KeptQuiet(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi,
+                   float spare) const {
+        return quietShape_ == &mesh && SameScaling(mesh.getLocalScaling()) && Inside(lo, hi, spare);
     }
 
     // The box Bullet's walk would use: the convex shape's box in the mesh's frame, grown by the
@@ -201,7 +229,106 @@ private:
     float quietLo_[3] = {}, quietHi_[3] = {}, scaling_[3] = {};
     int calls_ = 0, wait_ = 0;
     bool swapped_;
-    Tally& tally_;
+    QuietTally& tally_;
+};
+
+// A compound body (a car) against a triangle mesh: Bullet refreshes each part's points, walks
+// the parts near the mesh, lets each part's pair work (making it first if need be), and drops
+// the pairs of parts gone from the mesh's box. When every part the parts' filter lets near the
+// mesh has its pair already, sits well inside the mesh's box and has a quiet pair (see
+// QuietMeshAlgorithm), and the filtered ones have none, that changes nothing and the step
+// leaves the compound pair alone too.
+class QuietCompoundAlgorithm final : public btCompoundCollisionAlgorithm {
+public:
+    QuietCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                           const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                           bool swapped, QuietTally& tally)
+        : btCompoundCollisionAlgorithm(ci, w0, w1, swapped), tally_(tally) {}
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        if (AllQuiet(m_isSwapped ? *w1 : *w0, m_isSwapped ? *w0 : *w1, *out)) {
+            tally_.left += m_childCollisionAlgorithms.size();
+            return;
+        }
+        btCompoundCollisionAlgorithm::processCollision(w0, w1, info, out);
+    }
+
+private:
+    bool AllQuiet(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& mesh,
+                  const btManifoldResult& out) {
+        if (!tally_.on || out.m_closestPointDistanceThreshold != 0) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+            !body.getCollisionShape()->isCompound())
+            return false;
+        auto& compound = const_cast<btCompoundShape&>(
+            static_cast<const btCompoundShape&>(*body.getCollisionShape()));
+        const int n = compound.getNumChildShapes();
+        if (n == 0 || compound.getUpdateRevision() != m_compoundShapeRevision ||
+            m_childCollisionAlgorithms.size() != n || !compound.getDynamicAabbTree())
+            return false;
+        // The mesh's box as the parts' checks see it, and in the body's frame as the walk of
+        // the body's parts does.
+        btVector3 meshLo, meshHi, localLo, localHi;
+        meshShape->getAabb(mesh.getWorldTransform(), meshLo, meshHi);
+        meshShape->getAabb(body.getWorldTransform().inverse() * mesh.getWorldTransform(), localLo,
+                           localHi);
+        const float spare = 0.01f + 1e-5f * (MaxAbs(meshLo) + MaxAbs(meshHi) + MaxAbs(localLo) +
+                                             MaxAbs(localHi) +
+                                             MaxAbs(body.getWorldTransform().getOrigin()));
+        const btCompoundShapeChild* children = compound.getChildList();
+        // The part that kept the pair busy last time goes first.
+        if (busyPart_ >= n) busyPart_ = 0;
+        for (int k = 0; k < n; ++k) {
+            const int i = (busyPart_ + k) % n;
+            if (!PartQuiet(body, mesh, out, children[i], m_childCollisionAlgorithms[i], i,
+                           localLo, localHi, meshLo, meshHi, spare)) {
+                busyPart_ = i;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Part `i` would do nothing in the step: the parts' filter keeps it from the mesh and it
+    // has no pair, or it has its quiet pair and sits well inside the mesh's box both ways.
+    static bool PartQuiet(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& mesh,
+                          const btManifoldResult& out, const btCompoundShapeChild& child,
+                          const btCollisionAlgorithm* pair, int i, const btVector3& localLo,
+                          const btVector3& localHi, const btVector3& meshLo,
+                          const btVector3& meshHi, float spare) {
+        const btCollisionShape* part = child.m_childShape;
+        const bool filtered = gCompoundChildShapePairCallback &&
+                              !gCompoundChildShapePairCallback(mesh.getCollisionShape(), part);
+        if (!pair) return filtered;
+        if (filtered || typeid(*pair) != typeid(QuietMeshAlgorithm)) return false;
+        const btDbvtNode* leaf = child.m_node;
+        if (!leaf || !Overlap(leaf->volume.Mins(), leaf->volume.Maxs(), localLo, localHi, spare))
+            return false;
+        const btTransform world = body.getWorldTransform() * child.m_transform;
+        btVector3 lo, hi;
+        part->getAabb(world, lo, hi);
+        if (!Overlap(lo, hi, meshLo, meshHi, spare)) return false;
+        const btCollisionObjectWrapper partWrap(&body, part, body.getCollisionObject(), world, -1, i);
+        return static_cast<const QuietMeshAlgorithm*>(pair)->Quiet(partWrap, mesh, out);
+    }
+
+    static float MaxAbs(const btVector3& v) {
+        return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+    }
+
+    // The two boxes overlap by more than `spare` along every axis.
+    static bool Overlap(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+                        const btVector3& bHi, float spare) {
+        for (int i = 0; i < 3; ++i) {
+            if (!(aLo[i] <= bHi[i] - spare && aHi[i] >= bLo[i] + spare)) return false;
+        }
+        return true;
+    }
+
+    QuietTally& tally_;
+    int busyPart_ = 0;
 };
 
 // The narrow phase, counting the world's steps. A trigger between two standalone colliders
@@ -225,12 +352,20 @@ public:
             registerCollisionCreateFunc(type, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst_);
             registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, type, &meshFirst_);
         }
+        if (sizeof(QuietCompoundAlgorithm) > static_cast<std::size_t>(
+                                                 config->getCollisionAlgorithmPool()->getElementSize()))
+            return;
+        meshFirstCompound_.m_swapped = true;
+        compoundFirst_.tally = meshFirstCompound_.tally = &quietMeshes;
+        registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundFirst_);
+        registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshFirstCompound_);
     }
     std::uint64_t step = 0;
-    QuietMeshAlgorithm::Tally quietMeshes;
+    QuietTally quietMeshes;
 
 private:
-    QuietMeshAlgorithm::Maker convexFirst_, meshFirst_;
+    QuietMaker<QuietMeshAlgorithm> convexFirst_, meshFirst_;
+    QuietMaker<QuietCompoundAlgorithm> compoundFirst_, meshFirstCompound_;
 
     // Steps a pose must have been held: the step that placed it may have run its narrow
     // phase before the placement (a rider placed after the step), so two more follow.

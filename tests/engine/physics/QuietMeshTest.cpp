@@ -129,6 +129,28 @@ const QuietRow kRows[] = {
          Street();
          return Watch(MakeCar({0.3f, 4.f, 0}, false), [](int) {});
      }, 140},
+    // A dynamic car thrown up and over the ridge, a wheel pushed out of place in mid-air and
+    // its box grown as it comes down: the body's parts change while the body is quiet.
+    {"dynamicCarThrownWhileItsPartsChange", [] {
+         Street();
+         Car c = MakeCar({0, 0.5f, 1.f}, false);
+         return Watch(c, [c](int i) {
+             if (i == 5) c.body()->AddForce({0, 6000.f, 4000.f}, ForceMode::Impulse);
+             if (i == 25) c.wheels[0]->transform()->SetLocalPosition({-0.8f, -0.6f, -1.3f});
+             if (i == 35) c.root->GetComponent<BoxCollider>()->SetSize({1.6f, 1.6f, 3.6f});
+         });
+     }, 140},
+    // One wheel on a layer the street's ignores: the compound's filter keeps that part from
+    // the mesh while the rest of the car falls, lands and rolls.
+    {"aPartTheFilterKeepsFromTheStreet", [] {
+         PhysicsWorld::Get().IgnoreLayerCollision(9, 0, true);
+         Street();
+         Car c = MakeCar({0.3f, 3.f, 0}, false);
+         c.wheels[3]->SetLayer(9);
+         return Watch(c, [c](int i) {
+             if (i == 70) c.body()->AddForce({0, 0, 8000.f}, ForceMode::Impulse);
+         });
+     }, 140},
     // A parked car asleep just above the street, nudged off its rest later and rolling on.
     {"parkedCarNudged", [] {
          Street();

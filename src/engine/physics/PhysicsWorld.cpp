@@ -6,12 +6,16 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/app/Debug.h"
 #include "engine/core/Engine.h"
@@ -62,6 +66,271 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
+// Whether pairs over triangle meshes may be left alone, and how many have been.
+struct QuietTally {
+    bool on = true;  // SetShortcuts
+    long left = 0;   // pair steps left alone so far
+};
+
+// Makes the pair algorithm `A` in Bullet's pool.
+template <class A>
+struct QuietMaker final : btCollisionAlgorithmCreateFunc {
+    QuietTally* tally = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(A));
+        return new (mem) A(ci, w0, w1, m_swapped, *tally);
+    }
+};
+
+// A convex shape against a triangle mesh (a car's wheel zone, a body or one of a compound's
+// parts over the city's ground meshes) with no contact points kept. Bullet walks the mesh's
+// tree for the triangles near the convex shape's box each step; a box that meets no triangle
+// leaves the pair as it was (no points to add, none to refresh). So the pair remembers a
+// roomier box, in the mesh's own frame, that met no triangle when walked once: while the
+// shape's box stays inside it, the walk would find nothing (the tree reports a triangle for a
+// box only if it reports it for every box around it), and the step leaves the pair alone.
+class QuietMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
+    friend class QuietCompoundAlgorithm;
+
+public:
+    QuietMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                       const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                       bool swapped, QuietTally& tally)
+        : btConvexConcaveCollisionAlgorithm(ci, w0, w1, swapped), swapped_(swapped), tally_(tally) {}
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        if (NothingNear(swapped_ ? *w1 : *w0, swapped_ ? *w0 : *w1, *out)) {
+            ++tally_.left;
+            return;
+        }
+        btConvexConcaveCollisionAlgorithm::processCollision(w0, w1, info, out);
+    }
+
+private:
+    // How far around the shape's box the quiet box reaches (metres), and the steps a pair
+    // whose surroundings held triangles waits before looking again.
+    static constexpr float kRoom = 0.75f;
+    static constexpr int kWait = 8;
+
+    struct NoTriangles final : btTriangleCallback {
+        bool met = false;
+        void processTriangle(btVector3*, int, int) override { met = true; }
+    };
+
+    bool NothingNear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                     const btManifoldResult& out) {
+        // A pair's first look is always Bullet's own (a query's pairs never get a second).
+        if (!tally_.on || calls_++ == 0) return false;
+        if (!manifold_) {
+            btManifoldArray manifolds;
+            getAllContactManifolds(manifolds);
+            if (manifolds.size() != 1) return false;
+            manifold_ = manifolds[0];
+        }
+        if (manifold_->getNumContacts() != 0) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+            !convex.getCollisionShape()->isConvex())
+            return false;
+        const auto* concave = static_cast<const btConcaveShape*>(meshShape);
+        btVector3 lo, hi;
+        BoxInMesh(convex, mesh, *concave, out, lo, hi);
+        const float spare = Spare(convex, mesh);
+        if (KeptQuiet(*concave, lo, hi, spare)) return true;
+        quietShape_ = nullptr;
+        const btVector3 scaling = concave->getLocalScaling();
+        if (wait_ > 0) {
+            --wait_;
+            return false;
+        }
+        const btVector3 room(kRoom, kRoom, kRoom);
+        NoTriangles probe;
+        concave->processAllTriangles(&probe, lo - room, hi + room);
+        if (probe.met) {
+            wait_ = kWait;
+            return false;
+        }
+        quietShape_ = meshShape;
+        for (int i = 0; i < 3; ++i) {
+            quietLo_[i] = lo[i] - kRoom;
+            quietHi_[i] = hi[i] + kRoom;
+            scaling_[i] = scaling[i];
+        }
+        return Inside(lo, hi, spare);
+    }
+
+    // What the step would find for the pair now, without looking further: true when its
+    // points are none and its shape's box lies in the quiet box kept.
+    bool Quiet(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+               const btManifoldResult& out) const {
+        if (!manifold_ || manifold_->getNumContacts() != 0 || !quietShape_) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        if (meshShape != quietShape_ || !convex.getCollisionShape()->isConvex()) return false;
+        const auto* concave = static_cast<const btConcaveShape*>(meshShape);
+        btVector3 lo, hi;
+        BoxInMesh(convex, mesh, *concave, out, lo, hi);
+        return KeptQuiet(*concave, lo, hi, Spare(convex, mesh));
+    }
+
+    // Boxes worked out here and Bullet's own in its library may differ in the last bits, which
+    // this covers many times over.
+    static float Spare(const btCollisionObjectWrapper& one, const btCollisionObjectWrapper& other) {
+        const btVector3& a = one.getWorldTransform().getOrigin();
+        const btVector3& b = other.getWorldTransform().getOrigin();
+        return 0.01f + 1e-5f * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(a.z()) +
+                                std::fabs(b.x()) + std::fabs(b.y()) + std::fabs(b.z()));
+    }
+
+    bool KeptQuiet(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi,
+                   float spare) const {
+        return quietShape_ == &mesh && SameScaling(mesh.getLocalScaling()) && Inside(lo, hi, spare);
+    }
+
+    // The box Bullet's walk would use: the convex shape's box in the mesh's frame, grown by the
+    // mesh's margin. A sphere's box turns with nothing, so only its centre is carried over.
+    static void BoxInMesh(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                          const btConcaveShape& concave, const btManifoldResult& out, btVector3& lo,
+                          btVector3& hi) {
+        const btTransform& m = mesh.getWorldTransform();
+        const btTransform& c = convex.getWorldTransform();
+        const btCollisionShape& shape = *convex.getCollisionShape();
+        btScalar grow = concave.getMargin() + out.m_closestPointDistanceThreshold;
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const btVector3 d = c.getOrigin() - m.getOrigin();
+            const btMatrix3x3& r = m.getBasis();
+            const btVector3 centre(r.tdotx(d), r.tdoty(d), r.tdotz(d));
+            grow += static_cast<const btSphereShape&>(shape).getRadius();
+            lo = centre;
+            hi = centre;
+        } else {
+            shape.getAabb(m.inverse() * c, lo, hi);
+        }
+        lo -= btVector3(grow, grow, grow);
+        hi += btVector3(grow, grow, grow);
+    }
+
+    bool SameScaling(const btVector3& s) const {
+        return std::memcmp(scaling_, s.m_floats, sizeof scaling_) == 0;
+    }
+
+    // `lo`..`hi` lies within the quiet box, `spare` clear of its sides.
+    bool Inside(const btVector3& lo, const btVector3& hi, float spare) const {
+        for (int i = 0; i < 3; ++i) {
+            if (!(lo[i] - spare >= quietLo_[i] && hi[i] + spare <= quietHi_[i])) return false;
+        }
+        return true;
+    }
+
+    const btPersistentManifold* manifold_ = nullptr;
+    const btCollisionShape* quietShape_ = nullptr;  // null while no quiet box is kept
+    float quietLo_[3] = {}, quietHi_[3] = {}, scaling_[3] = {};
+    int calls_ = 0, wait_ = 0;
+    bool swapped_;
+    QuietTally& tally_;
+};
+
+// A compound body (a car) against a triangle mesh: Bullet refreshes each part's points, walks
+// the parts near the mesh, lets each part's pair work (making it first if need be), and drops
+// the pairs of parts gone from the mesh's box. When every part the parts' filter lets near the
+// mesh has its pair already, sits well inside the mesh's box and has a quiet pair (see
+// QuietMeshAlgorithm), and the filtered ones have none, that changes nothing and the step
+// leaves the compound pair alone too.
+class QuietCompoundAlgorithm final : public btCompoundCollisionAlgorithm {
+public:
+    QuietCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                           const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                           bool swapped, QuietTally& tally)
+        : btCompoundCollisionAlgorithm(ci, w0, w1, swapped), tally_(tally) {}
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        if (AllQuiet(m_isSwapped ? *w1 : *w0, m_isSwapped ? *w0 : *w1, *out)) {
+            tally_.left += m_childCollisionAlgorithms.size();
+            return;
+        }
+        btCompoundCollisionAlgorithm::processCollision(w0, w1, info, out);
+    }
+
+private:
+    bool AllQuiet(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& mesh,
+                  const btManifoldResult& out) {
+        if (!tally_.on || out.m_closestPointDistanceThreshold != 0) return false;
+        const btCollisionShape* meshShape = mesh.getCollisionShape();
+        if (meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+            !body.getCollisionShape()->isCompound())
+            return false;
+        auto& compound = const_cast<btCompoundShape&>(
+            static_cast<const btCompoundShape&>(*body.getCollisionShape()));
+        const int n = compound.getNumChildShapes();
+        if (n == 0 || compound.getUpdateRevision() != m_compoundShapeRevision ||
+            m_childCollisionAlgorithms.size() != n || !compound.getDynamicAabbTree())
+            return false;
+        // The mesh's box as the parts' checks see it, and in the body's frame as the walk of
+        // the body's parts does.
+        btVector3 meshLo, meshHi, localLo, localHi;
+        meshShape->getAabb(mesh.getWorldTransform(), meshLo, meshHi);
+        meshShape->getAabb(body.getWorldTransform().inverse() * mesh.getWorldTransform(), localLo,
+                           localHi);
+        const float spare = 0.01f + 1e-5f * (MaxAbs(meshLo) + MaxAbs(meshHi) + MaxAbs(localLo) +
+                                             MaxAbs(localHi) +
+                                             MaxAbs(body.getWorldTransform().getOrigin()));
+        const btCompoundShapeChild* children = compound.getChildList();
+        // The part that kept the pair busy last time goes first.
+        if (busyPart_ >= n) busyPart_ = 0;
+        for (int k = 0; k < n; ++k) {
+            const int i = (busyPart_ + k) % n;
+            if (!PartQuiet(body, mesh, out, children[i], m_childCollisionAlgorithms[i], i,
+                           localLo, localHi, meshLo, meshHi, spare)) {
+                busyPart_ = i;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Part `i` would do nothing in the step: the parts' filter keeps it from the mesh and it
+    // has no pair, or it has its quiet pair and sits well inside the mesh's box both ways.
+    static bool PartQuiet(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& mesh,
+                          const btManifoldResult& out, const btCompoundShapeChild& child,
+                          const btCollisionAlgorithm* pair, int i, const btVector3& localLo,
+                          const btVector3& localHi, const btVector3& meshLo,
+                          const btVector3& meshHi, float spare) {
+        const btCollisionShape* part = child.m_childShape;
+        const bool filtered = gCompoundChildShapePairCallback &&
+                              !gCompoundChildShapePairCallback(mesh.getCollisionShape(), part);
+        if (!pair) return filtered;
+        if (filtered || typeid(*pair) != typeid(QuietMeshAlgorithm)) return false;
+        const btDbvtNode* leaf = child.m_node;
+        if (!leaf || !Overlap(leaf->volume.Mins(), leaf->volume.Maxs(), localLo, localHi, spare))
+            return false;
+        const btTransform world = body.getWorldTransform() * child.m_transform;
+        btVector3 lo, hi;
+        part->getAabb(world, lo, hi);
+        if (!Overlap(lo, hi, meshLo, meshHi, spare)) return false;
+        const btCollisionObjectWrapper partWrap(&body, part, body.getCollisionObject(), world, -1, i);
+        return static_cast<const QuietMeshAlgorithm*>(pair)->Quiet(partWrap, mesh, out);
+    }
+
+    static float MaxAbs(const btVector3& v) {
+        return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+    }
+
+    // The two boxes overlap by more than `spare` along every axis.
+    static bool Overlap(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+                        const btVector3& bHi, float spare) {
+        for (int i = 0; i < 3; ++i) {
+            if (!(aLo[i] <= bHi[i] - spare && aHi[i] >= bLo[i] + spare)) return false;
+        }
+        return true;
+    }
+
+    QuietTally& tally_;
+    int busyPart_ = 0;
+};
+
 // The narrow phase, counting the world's steps. A trigger between two standalone colliders
 // (static ones, triggers, controllers) that have not been placed for a few steps overlaps as
 // it did: its contact points were worked out at this very pose at least once, and a trigger
@@ -72,10 +341,32 @@ class SteppingDispatcher final : public btCollisionDispatcher {
 public:
     explicit SteppingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&NearCallback);
+        // Convex shapes against triangle meshes, in both orders, while the algorithm fits
+        // Bullet's pool.
+        if (sizeof(QuietMeshAlgorithm) > static_cast<std::size_t>(
+                                             config->getCollisionAlgorithmPool()->getElementSize()))
+            return;
+        meshFirst_.m_swapped = true;
+        convexFirst_.tally = meshFirst_.tally = &quietMeshes;
+        for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
+            registerCollisionCreateFunc(type, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst_);
+            registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, type, &meshFirst_);
+        }
+        if (sizeof(QuietCompoundAlgorithm) > static_cast<std::size_t>(
+                                                 config->getCollisionAlgorithmPool()->getElementSize()))
+            return;
+        meshFirstCompound_.m_swapped = true;
+        compoundFirst_.tally = meshFirstCompound_.tally = &quietMeshes;
+        registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundFirst_);
+        registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshFirstCompound_);
     }
     std::uint64_t step = 0;
+    QuietTally quietMeshes;
 
 private:
+    QuietMaker<QuietMeshAlgorithm> convexFirst_, meshFirst_;
+    QuietMaker<QuietCompoundAlgorithm> compoundFirst_, meshFirstCompound_;
+
     // Steps a pose must have been held: the step that placed it may have run its narrow
     // phase before the placement (a rider placed after the step), so two more follow.
     static constexpr std::uint64_t kHeldSteps = 2;
@@ -383,6 +674,11 @@ void PhysicsWorld::SetShortcuts(bool on) {
     static_cast<KeptBoxWorld&>(*world_).keep = on;
     static_cast<KeptBoxBroadphase&>(*broadphase_).spareFixed = on;
     quickMeshes_ = on;
+    static_cast<SteppingDispatcher&>(*dispatcher_).quietMeshes.on = on;
+}
+
+long PhysicsWorld::quietMeshPairs() const {
+    return static_cast<const SteppingDispatcher&>(*dispatcher_).quietMeshes.left;
 }
 
 int PhysicsWorld::keptBoxes() const {

@@ -120,13 +120,17 @@ public:
     // no pair (nothing near it there passes the pair filter without being paired already),
     // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
-    // by box, and a controller making the move it made last against an unchanged world
-    // answers from that move. Off, every awake box is worked out again, every moved proxy
-    // searches both sets, every overlap goes through Bullet's pair test, every ray through
-    // Bullet's ray test and every move is made.
+    // by box, a controller making the move it made last against an unchanged world
+    // answers from that move, and a convex shape or compound body over a triangle mesh with
+    // no point kept and no triangle near is left alone by the narrow phase. Off, every awake
+    // box is worked out again, every moved proxy searches both sets, every overlap goes
+    // through Bullet's pair test, every ray through Bullet's ray test, every move is made and
+    // every mesh pair walks the mesh.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
+    // Steps of convex-against-mesh pairs left alone because no triangle was near, so far.
+    long quietMeshPairs() const;
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
     // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
     // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that

@@ -31,6 +31,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btTransform;
+class btMotionState;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -121,14 +122,17 @@ public:
     // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
     // by box, and a controller making the move it made last against an unchanged world
-    // answers from that move. Off, every awake box is worked out again, every moved proxy
-    // searches both sets, every overlap goes through Bullet's pair test, every ray through
-    // Bullet's ray test and every move is made.
+    // answers from that move; a kinematic body whose pose was saved onto the very pose it
+    // was already on, with nothing written since, is not saved again. Off, every awake box is
+    // worked out again, every moved proxy searches both sets, every overlap goes through
+    // Bullet's pair test, every ray through Bullet's ray test, every move is made and every
+    // kinematic pose saved.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
+    long settledSaves() const;    // kinematic pose saves skipped since the world was made
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
-    // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
+    // the time it has rested), each body's velocities and interpolated frame, each proxy's box, tree leaf and stage, the order of the stage
     // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
     // should leave Bullet alike compare these.
     std::uint64_t Digest() const;
@@ -243,6 +247,8 @@ private:
     static bool ColliderPending(const Collider& c);
     static bool BodyPending(const Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
+    // A body's motion state, counting the writes of its pose (PhysicsWorld.cpp).
+    static btMotionState* NewMotionState(const btTransform& frame);
     // Colliders and bodies at or below a transform, in the order the full sync visits them.
     struct Below {
         std::vector<Collider*> colliders;

@@ -457,7 +457,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 
     const btTransform frame = ToBt(t.position() + t.rotation() * rt.com, t.rotation());
     if (!rt.rigid) {
-        rt.motion = new btDefaultMotionState(frame);
+        rt.motion = NewMotionState(frame);
         btRigidBody::btRigidBodyConstructionInfo info(b.mass_, rt.motion, shape,
                                                       ToBt(rt.inertia));
         info.m_linearDamping = 0;

@@ -317,53 +317,6 @@ private:
     std::uint64_t fixedChanges_ = 0;  // bumped whenever the fixed set gains or loses a leaf
 };
 
-// A body's motion state, counting the writes of its pose, and whether the kinematic pose last
-// saved from it would come out the same if saved again (see KeptBoxWorld).
-class CountedMotionState final : public btDefaultMotionState {
-public:
-    explicit CountedMotionState(const btTransform& frame) : btDefaultMotionState(frame) {}
-    void setWorldTransform(const btTransform& frame) override {
-        ++writes;
-        btDefaultMotionState::setWorldTransform(frame);
-    }
-
-    // Saving a kinematic pose makes the body's pose the motion state's, its interpolated
-    // pose the same, and works out the velocities from the interpolated pose to the new one.
-    // A save that found the interpolated pose already on that very pose (bit for bit) leaves
-    // a body that the next save would leave exactly so again, as long as nothing wrote the
-    // motion state (counted here) or the body (Bullet's write count) and the step lasts as
-    // long: such a save is skipped.
-    bool Settled(const btRigidBody& body, btScalar dt) const {
-        return settled_ && writes == settledWrites_ && body.getUpdateRevisionInternal() == settledRevision_ &&
-               dt == settledStep_;
-    }
-    void Save(btRigidBody& body, btScalar dt) {
-        const btTransform before = body.getInterpolationWorldTransform();
-        body.saveKinematicState(dt);
-        settled_ = SameBits(before, body.getInterpolationWorldTransform());
-        settledWrites_ = writes;
-        settledRevision_ = body.getUpdateRevisionInternal();
-        settledStep_ = dt;
-    }
-
-    std::uint64_t writes = 0;
-
-private:
-    static bool SameBits(const btTransform& a, const btTransform& b) {
-        for (int row = 0; row < 4; ++row) {
-            const btVector3& u = row < 3 ? a.getBasis()[row] : a.getOrigin();
-            const btVector3& v = row < 3 ? b.getBasis()[row] : b.getOrigin();
-            if (std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(float)) != 0) return false;
-        }
-        return true;
-    }
-
-    bool settled_ = false;
-    std::uint64_t settledWrites_ = 0;
-    int settledRevision_ = 0;
-    btScalar settledStep_ = 0;
-};
-
 // The dynamics world, refreshing the boxes of awake objects as Bullet does, except those whose
 // pose and shape are as they were when their box was last worked out: the traffic's triggers,
 // the controllers and the crowd's bones placed by the sync, or resting, keep theirs.
@@ -380,7 +333,6 @@ public:
                  btConstraintSolver* solver, btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), boxes_(broadphase) {}
     bool keep = true;
-    long settled = 0;  // kinematic saves skipped so far
 
     void updateAabbs() override {
         boxes_->kept = 0;
@@ -410,20 +362,11 @@ protected:
             btDiscreteDynamicsWorld::saveKinematicState(dt);
             return;
         }
-        // Bullet's pass, over the objects that may be awake, less the saves that would change
-        // nothing (every body has its motion state from NewMotionState).
+        // Bullet's pass, over the objects that may be awake.
         for (const int i : Wakeable()) {
             btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
-                continue;
-            auto* motion = static_cast<CountedMotionState*>(body->getMotionState());
-            if (!motion) {
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
                 body->saveKinematicState(dt);
-            } else if (!motion->Settled(*body, dt)) {
-                motion->Save(*body, dt);
-            } else {
-                ++settled;
-            }
         }
     }
 
@@ -500,10 +443,6 @@ PhysicsWorld::PhysicsWorld() : EngineSystem(0) {
     gContactAddedCallback = &CombineMaterials;
 }
 
-btMotionState* PhysicsWorld::NewMotionState(const btTransform& frame) {
-    return new CountedMotionState(frame);
-}
-
 PhysicsWorld::~PhysicsWorld() {
     // Objects normally leave first (the context destroys them before its services); anything
     // still here is taken out so Bullet never points at freed memory.
@@ -524,10 +463,6 @@ int PhysicsWorld::keptBoxes() const {
 
 long PhysicsWorld::sparedSearches() const {
     return static_cast<const KeptBoxBroadphase&>(*broadphase_).spared;
-}
-
-long PhysicsWorld::settledSaves() const {
-    return static_cast<const KeptBoxWorld&>(*world_).settled;
 }
 
 std::uint64_t PhysicsWorld::Digest() const {

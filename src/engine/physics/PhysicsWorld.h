@@ -31,7 +31,6 @@
 #include "engine/physics/RaycastHit.h"
 
 class btTransform;
-class btMotionState;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -122,15 +121,15 @@ public:
     // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
     // by box, and a controller making the move it made last against an unchanged world
-    // answers from that move; a kinematic body whose pose was saved onto the very pose it
-    // was already on, with nothing written since, is not saved again. Off, every awake box is
+    // answers from that move, and a full sync after a few dozen writes visits only the
+    // colliders below them. Off, every awake box is
     // worked out again, every moved proxy searches both sets, every overlap goes through
     // Bullet's pair test, every ray through Bullet's ray test, every move is made and every
-    // kinematic pose saved.
+    // full sync goes through every collider.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
-    long settledSaves() const;    // kinematic pose saves skipped since the world was made
+    long scansSpared() const { return scansSpared_; }  // full syncs that skipped the collider pass
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
     // the time it has rested), each body's velocities and interpolated frame, each proxy's box, tree leaf and stage, the order of the stage
     // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
@@ -236,6 +235,9 @@ private:
     // Sync, in order.
     void SyncAttachments();
     void SyncColliders();
+    // The same pass over only the colliders below `written`, every transform written since
+    // the last sync: the others are in step (each sync leaves every collider so).
+    void SyncCollidersBelow(const std::vector<const Transform*>& written);
     void SyncBodies();
     void SyncBodyPoses();
     // `layersKept`: no object changed layer since the last full sync, so every collider's
@@ -247,12 +249,11 @@ private:
     static bool ColliderPending(const Collider& c);
     static bool BodyPending(const Rigidbody& b);
     bool StillKinematic(const Rigidbody& b, const btTransform& frame) const;
-    // A body's motion state, counting the writes of its pose (PhysicsWorld.cpp).
-    static btMotionState* NewMotionState(const btTransform& frame);
     // Colliders and bodies at or below a transform, in the order the full sync visits them.
     struct Below {
         std::vector<Collider*> colliders;
         std::vector<Rigidbody*> bodies;
+        std::vector<int> colliderPlaces;  // the colliders' places in colliders_
     };
     const Below& BelowOf(const Transform& t);
     // Places what lies below `t` after only `t` (or something below it) was written; false
@@ -352,4 +353,8 @@ private:
     // Fixed steps begun; standalone colliders are stamped with it when placed (placedStep).
     std::uint64_t steps_ = 0;
     bool quickMeshes_ = true;  // SetShortcuts
+    std::vector<const Transform*> writeLog_;  // Sync's scratch: the writes since the last sync
+    std::vector<int> writtenPlaces_;          // and the colliders below them
+    long scansSpared_ = 0;                    // full syncs that visited only those
+    std::uint64_t syncedHierarchy_ = 0;       // Transform::hierarchyChanges() at the last full sync
 };

@@ -277,12 +277,9 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::SyncCollidersBelow(const std::vector<const Transform*>& written) {
     ++scansSpared_;
     writtenPlaces_.clear();
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (std::find(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(i), written[i]) !=
-            written.begin() + static_cast<std::ptrdiff_t>(i)) {
-            continue;  // written twice
-        }
-        const Below& below = BelowOf(*written[i]);
+    // A transform written twice lists its colliders twice: the sort below folds them.
+    for (const Transform* t : written) {
+        const Below& below = BelowOf(*t);
         writtenPlaces_.insert(writtenPlaces_.end(), below.colliderPlaces.begin(), below.colliderPlaces.end());
     }
     // In list order, each once, as the full pass meets them.

@@ -122,18 +122,17 @@ public:
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
     // by box, and a controller making the move it made last against an unchanged world
     // answers from that move, and a full sync after a few dozen writes visits only the
-    // colliders below them. Off, every awake box is
-    // worked out again, every moved proxy searches both sets, every overlap goes through
-    // Bullet's pair test, every ray through Bullet's ray test, every move is made and every
-    // full sync goes through every collider.
+    // colliders below them. Off, every awake box is worked out again, every moved proxy
+    // searches both sets, every overlap goes through Bullet's pair test, every ray through
+    // Bullet's ray test, every move is made and every full sync goes through every collider.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
     long scansSpared() const { return scansSpared_; }  // full syncs that skipped the collider pass
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
-    // the time it has rested), each body's velocities and interpolated frame, each proxy's box, tree leaf and stage, the order of the stage
-    // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
-    // should leave Bullet alike compare these.
+    // the time it has rested), each body's velocities and interpolated frame, each proxy's
+    // box, tree leaf and stage, the order of the stage lists and of the pair cache, and where
+    // the pair cache's clean-up stands. Two runs that should leave Bullet alike compare these.
     std::uint64_t Digest() const;
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.

@@ -6,6 +6,7 @@
 #include "engine/app/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TransformWrites.h"
 
 namespace {
 std::atomic<std::uint64_t> gTransformVersion{1};
@@ -16,10 +17,11 @@ std::atomic<std::uint64_t> gSiblingChanges{1};
 // `next - 1`. Versions are unique across threads, so a run of consecutive versions found
 // here is every write there was in that span.
 struct WriteRecord {
-    std::array<const Transform*, Transform::kRecentWrites> who{};
-    std::array<std::uint64_t, Transform::kRecentWrites> version{};
+    std::array<const Transform*, TransformWrites::kLogged> who{};
+    std::array<std::uint64_t, TransformWrites::kLogged> version{};
     unsigned next = 0;
 };
+static_assert(Transform::kRecentWrites <= TransformWrites::kLogged);
 thread_local WriteRecord tWrites;
 }
 
@@ -32,7 +34,7 @@ Transform::Transform(const Transform& other)
 void Transform::Touch() {
     version_ = ++gTransformVersion;
     MarkChainStale();
-    const unsigned slot = tWrites.next++ % kRecentWrites;
+    const unsigned slot = tWrites.next++ % TransformWrites::kLogged;
     tWrites.who[slot] = this;
     tWrites.version[slot] = version_;
 }
@@ -44,11 +46,24 @@ std::optional<Transform::RecentWrites> Transform::WrittenSince(std::uint64_t sin
     out.count = static_cast<int>(latest - since);
     for (int k = 0; k < out.count; ++k) {
         // The k-th of the last `count` writes here must have taken version since + 1 + k.
-        const unsigned slot = (tWrites.next - static_cast<unsigned>(out.count - k)) % kRecentWrites;
+        const unsigned slot = (tWrites.next - static_cast<unsigned>(out.count - k)) % TransformWrites::kLogged;
         if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return std::nullopt;
         out.list[static_cast<std::size_t>(k)] = tWrites.who[slot];
     }
     return out;
+}
+
+bool TransformWrites::WrittenSince(std::uint64_t since, std::vector<const Transform*>& out) {
+    out.clear();
+    const std::uint64_t latest = gTransformVersion.load();
+    if (latest < since || latest - since > kLogged) return false;
+    const int count = static_cast<int>(latest - since);
+    for (int k = 0; k < count; ++k) {
+        const unsigned slot = (tWrites.next - static_cast<unsigned>(count - k)) % TransformWrites::kLogged;
+        if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return false;
+        out.push_back(tWrites.who[slot]);
+    }
+    return true;
 }
 
 void Transform::WatchMoves(std::vector<const Transform*>* sink) const {

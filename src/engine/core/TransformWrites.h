@@ -6,12 +6,22 @@
 // work; writers that place the same pose frame after frame (a still view, a parked car's
 // wheels) use these. Each returns whether it wrote.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 class Transform;
 
 namespace TransformWrites {
+
+// The transforms written after version `since` (Transform::latestVersion() then), oldest
+// first and each write once (a transform written twice comes twice), into `out`: what
+// Transform::WrittenSince tells, for up to kLogged writes. False when there were more, or
+// some were made on another thread. Kept with the write log, in Transform.cpp.
+constexpr int kLogged = 128;
+bool WrittenSince(std::uint64_t since, std::vector<const Transform*>& out);
 
 // The local position t.SetPosition(p) stores.
 Vector3 LocalPositionFor(const Transform& t, Vector3 p);

@@ -468,7 +468,7 @@ public:
         const int index = obj.getWorldArrayIndex();
         if (!proxy || index < 0 || static_cast<std::size_t>(index) >= kept_.size()) return false;
         if (proxy->stage == STAGECOUNT) return false;  // the move to the dynamic tree collides
-        if (!kept_[static_cast<std::size_t>(index)].Same(Kept::Of(obj, *proxy))) return false;
+        if (!kept_[static_cast<std::size_t>(index)].Holds(obj, *proxy)) return false;
         const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
         if (!proxy->leaf->volume.Contain(box)) return false;
         ++m_updates_call;
@@ -484,6 +484,7 @@ private:
         const btBroadphaseProxy* proxy = nullptr;
         int id = -1;  // the proxy's unique id: a new proxy never matches an old record
         const btCollisionShape* shape = nullptr;
+        int revision = 0;  // Bullet's count of the object's pose and shape writes
         std::array<std::uint32_t, 12> pose{};  // basis rows and origin, bit for bit
 
         static Kept Of(const btCollisionObject& obj, const btBroadphaseProxy& proxy) {
@@ -491,6 +492,7 @@ private:
             k.proxy = &proxy;
             k.id = proxy.m_uniqueId;
             k.shape = obj.getCollisionShape();
+            k.revision = obj.getUpdateRevisionInternal();
             const btTransform& t = obj.getWorldTransform();
             for (int row = 0; row < 4; ++row) {
                 const btVector3& v = row < 3 ? t.getBasis()[row] : t.getOrigin();
@@ -501,6 +503,18 @@ private:
         }
         bool Same(const Kept& o) const {
             return proxy == o.proxy && id == o.id && shape == o.shape && pose == o.pose;
+        }
+        // Whether `obj` still has the pose and shape this record was taken from. A standalone
+        // collider's pose and shape change only through the setters that count the writes
+        // (Bullet moves rigid bodies only, and a kinematic one's pose is copied in from its
+        // motion state each step without counting), so an unchanged count says so at once.
+        bool Holds(const btCollisionObject& obj, const btBroadphaseProxy& p) const {
+            if (obj.getInternalType() != btCollisionObject::CO_RIGID_BODY &&
+                revision == obj.getUpdateRevisionInternal() && proxy == &p &&
+                id == p.m_uniqueId && shape == obj.getCollisionShape()) {
+                return true;
+            }
+            return Same(Of(obj, p));
         }
     };
 
@@ -597,6 +611,13 @@ private:
 // The dynamics world, refreshing the boxes of awake objects as Bullet does, except those whose
 // pose and shape are as they were when their box was last worked out: the traffic's triggers,
 // the controllers and the crowd's bones placed by the sync, or resting, keep theirs.
+//
+// The city's thousands of static colliders are passed over without a look: each is added
+// asleep (AddStandalone), only rigid bodies are ever woken (every wake in the engine goes to a
+// rigid body, and Bullet's own wakes of static objects are the unforced kind, which leave
+// them asleep), and its flags never change in the world. The passes that go through every
+// object for the awake ones (the box refresh, the kinematic bodies' saved poses) go through
+// the others only, in the world's order, so they meet the same objects in the same order.
 class KeptBoxWorld final : public btDiscreteDynamicsWorld {
 public:
     KeptBoxWorld(btDispatcher* dispatcher, KeptBoxBroadphase* broadphase,
@@ -606,20 +627,71 @@ public:
 
     void updateAabbs() override {
         boxes_->kept = 0;
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* obj = m_collisionObjects[i];
-            if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
-            // A dynamic body's box also spans where it was at the step's start.
-            const bool spansStep = getDispatchInfo().m_useContinuous &&
-                                   obj->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                                   !obj->isStaticOrKinematicObject();
-            if (keep && !spansStep && boxes_->KeepBox(*obj)) continue;
-            updateSingleAabb(obj);
+        if (!keep || m_forceUpdateAllAabbs) {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) UpdateAabb(*m_collisionObjects[i]);
+            return;
+        }
+        for (const int i : Wakeable()) UpdateAabb(*m_collisionObjects[i]);
+    }
+
+    void addCollisionObject(btCollisionObject* obj, int group, int mask) override {
+        relist_ = true;
+        btDiscreteDynamicsWorld::addCollisionObject(obj, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* obj) override {
+        relist_ = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(obj);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        relist_ = true;  // Bullet takes it out of the list without the call above
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        if (!keep) {
+            btDiscreteDynamicsWorld::saveKinematicState(dt);
+            return;
+        }
+        // Bullet's pass, over the objects that may be awake.
+        for (const int i : Wakeable()) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(dt);
         }
     }
 
 private:
+    void UpdateAabb(btCollisionObject& obj) {
+        if (!m_forceUpdateAllAabbs && !obj.isActive()) return;
+        // A dynamic body's box also spans where it was at the step's start.
+        const bool spansStep = getDispatchInfo().m_useContinuous &&
+                               obj.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                               !obj.isStaticOrKinematicObject();
+        if (keep && !spansStep && boxes_->KeepBox(obj)) return;
+        updateSingleAabb(&obj);
+    }
+
+    static bool Asleep(const btCollisionObject& obj) {
+        return obj.getInternalType() != btCollisionObject::CO_RIGID_BODY && obj.isStaticObject() &&
+               obj.getActivationState() == ISLAND_SLEEPING;
+    }
+
+    // Every object but the sleeping static colliders, by place in the world's list.
+    const std::vector<int>& Wakeable() {
+        if (relist_) {
+            relist_ = false;
+            wakeable_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                if (!Asleep(*m_collisionObjects[i])) wakeable_.push_back(i);
+            }
+        }
+        return wakeable_;
+    }
+
     KeptBoxBroadphase* boxes_;
+    std::vector<int> wakeable_;
+    bool relist_ = true;  // an object joined or left the world: places moved
 };
 
 }  // namespace
@@ -707,6 +779,16 @@ std::uint64_t PhysicsWorld::Digest() const {
         mixInt(o->getActivationState());
         const float rested = o->getDeactivationTime();
         mix(&rested, sizeof rested);
+        if (const btRigidBody* rb = btRigidBody::upcast(o)) {
+            // What the next step starts from: velocities and the pose they were worked out to.
+            const btTransform& from = rb->getInterpolationWorldTransform();
+            mixVec(from.getOrigin());
+            for (int r = 0; r < 3; ++r) mixVec(from.getBasis()[r]);
+            mixVec(rb->getLinearVelocity());
+            mixVec(rb->getAngularVelocity());
+            mixVec(rb->getInterpolationLinearVelocity());
+            mixVec(rb->getInterpolationAngularVelocity());
+        }
         const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
         if (!proxy) continue;
         mixInt(proxy->m_uniqueId);

@@ -121,20 +121,22 @@ public:
     // sphere overlaps test triangle meshes triangle by triangle themselves (and pass over
     // meshes with no triangle near any sphere), short nearest-hit rays find their candidates
     // by box, a controller making the move it made last against an unchanged world
-    // answers from that move, and a convex shape or compound body over a triangle mesh with
-    // no point kept and no triangle near is left alone by the narrow phase. Off, every awake
-    // box is worked out again, every moved proxy searches both sets, every overlap goes
-    // through Bullet's pair test, every ray through Bullet's ray test, every move is made and
-    // every mesh pair walks the mesh.
+    // answers from that move, a convex shape or compound body over a triangle mesh with
+    // no point kept and no triangle near is left alone by the narrow phase, and a full sync
+    // after a few dozen writes visits only the colliders below them. Off, every awake box is
+    // worked out again, every moved proxy searches both sets, every overlap goes through
+    // Bullet's pair test, every ray through Bullet's ray test, every move is made, every mesh
+    // pair walks the mesh and every full sync goes through every collider.
     void SetShortcuts(bool on);
     int keptBoxes() const;  // boxes kept in the last step
     long sparedSearches() const;  // fixed-set searches spared since the world was made
     // Steps of convex-against-mesh pairs left alone because no triangle was near, so far.
     long quietMeshPairs() const;
+    long scansSpared() const { return scansSpared_; }  // full syncs that skipped the collider pass
     // A digest of what Bullet holds, in its own order: each object's frame and activation (and
-    // the time it has rested), each proxy's box, tree leaf and stage, the order of the stage
-    // lists and of the pair cache, and where the pair cache's clean-up stands. Two runs that
-    // should leave Bullet alike compare these.
+    // the time it has rested), each body's velocities and interpolated frame, each proxy's
+    // box, tree leaf and stage, the order of the stage lists and of the pair cache, and where
+    // the pair cache's clean-up stands. Two runs that should leave Bullet alike compare these.
     std::uint64_t Digest() const;
 
     // What is in the Bullet world now: bodies, and colliders with objects of their own.
@@ -236,6 +238,9 @@ private:
     // Sync, in order.
     void SyncAttachments();
     void SyncColliders();
+    // The same pass over only the colliders below `written`, every transform written since
+    // the last sync: the others are in step (each sync leaves every collider so).
+    void SyncCollidersBelow(const std::vector<const Transform*>& written);
     void SyncBodies();
     void SyncBodyPoses();
     // `layersKept`: no object changed layer since the last full sync, so every collider's
@@ -251,6 +256,7 @@ private:
     struct Below {
         std::vector<Collider*> colliders;
         std::vector<Rigidbody*> bodies;
+        std::vector<int> colliderPlaces;  // the colliders' places in colliders_
     };
     const Below& BelowOf(const Transform& t);
     // Places what lies below `t` after only `t` (or something below it) was written; false
@@ -350,4 +356,8 @@ private:
     // Fixed steps begun; standalone colliders are stamped with it when placed (placedStep).
     std::uint64_t steps_ = 0;
     bool quickMeshes_ = true;  // SetShortcuts
+    std::vector<const Transform*> writeLog_;  // Sync's scratch: the writes since the last sync
+    std::vector<int> writtenPlaces_;          // and the colliders below them
+    long scansSpared_ = 0;                    // full syncs that visited only those
+    std::uint64_t syncedHierarchy_ = 0;       // Transform::hierarchyChanges() at the last full sync
 };

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWrites.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsAccess.h"
@@ -75,16 +76,32 @@ void PhysicsWorld::Sync() {
         syncedTransforms_ = latest;
         return;
     }
+    // With no flag raised and the layers as they were, the colliders out of step are the ones
+    // below a written transform: when every write since the last sync is known, only those
+    // are visited (a crowd's frame writes too many, the city's wheel and doors a few dozen).
+    // (A transform given a new parent without a write of its own, as a tree being taken
+    // apart is, moves what lies below it unrecorded: any new parent since the last full sync
+    // means the whole pass.)
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    const bool onlyWritten = quickMeshes_ && !dirty_ && !stoodStill_ && !attachDirty_ &&
+                             !orderDirty_ && layers == syncedLayers_ &&
+                             hierarchy == syncedHierarchy_ &&
+                             TransformWrites::WrittenSince(syncedTransforms_, writeLog_);
     dirty_ = false;
     stoodStill_ = false;
     SyncAttachments();
-    SyncColliders();
+    if (onlyWritten) {
+        SyncCollidersBelow(writeLog_);
+    } else {
+        SyncColliders();
+    }
     SyncBodies();
     SyncBodyPoses();
     for (btCollisionObject* obj : newObjects_) world_->updateSingleAabb(obj);
     newObjects_.clear();
     syncedTransforms_ = latest;
     syncedLayers_ = layers;
+    syncedHierarchy_ = hierarchy;
 }
 
 // ---- attachments ---------------------------------------------------------------------------
@@ -254,6 +271,23 @@ void PhysicsWorld::SyncColliders() {
         // Most colliders stand still between passes: they are skipped here, without a call.
         if (layersKept && !ColliderPending(*c)) continue;
         SyncCollider(*c, layersKept);
+    }
+}
+
+void PhysicsWorld::SyncCollidersBelow(const std::vector<const Transform*>& written) {
+    ++scansSpared_;
+    writtenPlaces_.clear();
+    // A transform written twice lists its colliders twice: the sort below folds them.
+    for (const Transform* t : written) {
+        const Below& below = BelowOf(*t);
+        writtenPlaces_.insert(writtenPlaces_.end(), below.colliderPlaces.begin(), below.colliderPlaces.end());
+    }
+    // In list order, each once, as the full pass meets them.
+    std::sort(writtenPlaces_.begin(), writtenPlaces_.end());
+    writtenPlaces_.erase(std::unique(writtenPlaces_.begin(), writtenPlaces_.end()), writtenPlaces_.end());
+    for (const int i : writtenPlaces_) {
+        Collider* c = colliders_[static_cast<std::size_t>(i)];
+        if (ColliderPending(*c)) SyncCollider(*c, true);
     }
 }
 
@@ -601,6 +635,7 @@ const PhysicsWorld::Below& PhysicsWorld::BelowOf(const Transform& t) {
         std::sort(colliders.begin(), colliders.end());
         std::sort(bodies.begin(), bodies.end());
         for (const int i : colliders) it->second.colliders.push_back(colliders_[static_cast<std::size_t>(i)]);
+        it->second.colliderPlaces = std::move(colliders);
         for (const int i : bodies) it->second.bodies.push_back(bodies_[static_cast<std::size_t>(i)]);
     }
     return it->second;

@@ -192,6 +192,65 @@ const KeptRow kRows[] = {
          };
          return s;
      }},
+    // The step passes over sleeping static colliders by their places in the world's list:
+    // statics joining after the awake objects, and leaving so that Bullet moves the last
+    // object (a kinematic pusher swept by MovePosition, whose box and saved pose only the step
+    // brings up to date) into a static's, then a body's, old place.
+    {"staticsComingAndGoingAmongAwakeOnes",
+     [] {
+         Ground();
+         GameObject* parked = Kinematic("Parked", {-6, 0.6f, 0});
+         Zone(parked, {0.8f, -0.4f, 1.2f});
+         std::vector<GameObject*> walls;
+         for (int i = 0; i < 4; ++i) {
+             walls.push_back(GameObject::Create("Wall" + std::to_string(i)));
+             walls.back()->transform()->SetPosition({-3.f + i * 2.f, 1, 4});
+             walls.back()->AddComponent<BoxCollider>();
+         }
+         GameObject* crate = Dropped("Crate", {2.2f, 0.5f, 0});
+         GameObject* block = Kinematic("Block", {-6, 0.6f, -6});
+         GameObject* pusher = Kinematic("Pusher", {0, 0.6f, 0});
+         auto* body = pusher->GetComponent<Rigidbody>();
+         Scene s;
+         s.logs = {crate->AddComponent<ContactLog>(), parked->AddComponent<ContactLog>()};
+         s.watched = {crate->transform(), pusher->transform()};
+         s.act = [walls, block, body](int i) {
+             if (i == 16) GameObject::Destroy(block);  // a body: the pusher takes its place
+             if (i == 4) GameObject::Destroy(walls[0]);
+             if (i == 9) {
+                 GameObject* late = GameObject::Create("LateWall");
+                 late->transform()->SetPosition({6, 1, 4});
+                 late->AddComponent<BoxCollider>();
+             }
+             if (i == 12) GameObject::Destroy(walls[2]);
+             if (i >= 6 && i < 30) body->MovePosition({0.04f * (i - 5), 0.6f, 0});
+         };
+         return s;
+     }},
+    // A static collider turned into a trigger (it rejoins the world awake), then into a body's
+    // part, then back: each time it changes kind and place in the world's list.
+    {"staticTurnedTriggerThenBodyThenStaticAgain",
+     [] {
+         Ground();
+         GameObject* parked = Kinematic("Parked", {-6, 0.6f, 0});
+         Zone(parked, {0.8f, -0.4f, 1.2f});
+         GameObject* post = GameObject::Create("Post");
+         post->transform()->SetPosition({1.2f, 0.5f, 0});
+         auto* postBox = post->AddComponent<BoxCollider>();
+         GameObject* crate = Dropped("Crate", {0, 2, 0});
+         Scene s;
+         s.logs = {crate->AddComponent<ContactLog>(), post->AddComponent<ContactLog>()};
+         s.watched = {crate->transform(), post->transform()};
+         s.act = [post, postBox](int i) {
+             if (i == 8) postBox->SetIsTrigger(true);
+             if (i >= 10 && i < 16) post->transform()->SetPosition({1.2f - 0.1f * (i - 9), 0.5f, 0});
+             if (i == 18) postBox->SetIsTrigger(false);
+             if (i == 22) post->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+             if (i >= 24 && i < 28) post->transform()->SetPosition({0.6f + 0.1f * (i - 23), 0.5f, 0});
+             if (i == 30) GameObject::Destroy(post->GetComponent<Rigidbody>());
+         };
+         return s;
+     }},
 };
 
 class KeptBoxTest : public testing::TestWithParam<KeptRow> {};

@@ -27,6 +27,7 @@ struct ShortcutRun {
     std::vector<std::vector<std::string>> heard;
     int kept = 0;     // boxes kept, over every step
     long spared = 0;  // fixed-set searches spared
+    long scans = 0;    // full syncs that went only below the writes
 };
 
 inline ShortcutRun RunScene(const std::function<ShortcutScene()>& build, bool shortcuts, int steps) {
@@ -51,6 +52,7 @@ inline ShortcutRun RunScene(const std::function<ShortcutScene()>& build, bool sh
     }
     for (ContactLog* log : s.logs) run.heard.push_back(log->lines);
     run.spared = PhysicsWorld::Get().sparedSearches();
+    run.scans = PhysicsWorld::Get().scansSpared();
     e.DestroyAllObjects();
     return run;
 }

@@ -267,6 +267,12 @@ TEST_P(TransformMatrix, everyMatrixAlongTheChainFollowsRepeatedWrites) {
     other->SetPosition({0, 10, 0});
     other->SetRotation(Quaternion::Euler(0, 0, 45));
     auto expectFresh = [&](int round) {
+        // Read in place first, leaf first: the ones above are made on the way up.
+        for (Transform* t : {leaf, mid, root, other}) {
+            const Matrix4x4& kept = t->worldMatrix();
+            const Matrix4x4 want = Fresh(t);
+            EXPECT_TRUE(std::memcmp(&kept, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in place, in round " << round;
+        }
         for (Transform* t : {root, mid, leaf, other}) {
             const Matrix4x4 got = t->localToWorldMatrix(), want = Fresh(t);
             EXPECT_TRUE(std::memcmp(&got, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in round " << round;

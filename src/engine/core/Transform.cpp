@@ -70,26 +70,11 @@ std::uint64_t Transform::RefreshChainVersion() const {
 
 void Transform::MarkChainStale() {
     if (chainStale_) return;
-    // A walk down the branch with a list of what is left to visit rather than a call per
-    // transform (a turning wheel marks its hundreds of parts every frame), in the same order
-    // as the recursion: a transform, then each child's branch in sibling order.
+    chainStale_ = true;
     // A watched transform is fresh when watched, and every write above it walks down
     // through fresh transforms only, so this is reached on its first move.
-    thread_local std::vector<const Transform*> left;
-    const std::size_t base = left.size();  // a walk under way further up (none calls out)
-    const Transform* t = this;
-    for (;;) {
-        t->chainStale_ = true;
-        if (t->moveSink_) t->moveSink_->push_back(t);
-        for (auto c = t->children_.rbegin(); c != t->children_.rend(); ++c) {
-            if (!(*c)->chainStale_) left.push_back(*c);
-        }
-        do {
-            if (left.size() == base) return;
-            t = left.back();
-            left.pop_back();
-        } while (t->chainStale_);
-    }
+    if (moveSink_) moveSink_->push_back(this);
+    for (Transform* c : children_) c->MarkChainStale();
 }
 
 // Versions only grow and every write takes a fresh one, so the newest version along the

@@ -119,8 +119,6 @@ const Matrix4x4& Transform::WorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
-
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Vector3 Transform::position() const {

@@ -48,7 +48,10 @@ public:
     void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up, u)); }
     void SetRight(Vector3 r) { SetRotation(Quaternion::FromToRotation(Vector3::right, r)); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+    // The same matrix without a copy: the kept one, good until this transform or an ancestor
+    // is next written or reparented (read it at once, do not hold on to it).
+    const Matrix4x4& worldMatrix() const { return WorldMatrix(); }
     Matrix4x4 worldToLocalMatrix() const;
 
     Vector3 TransformPoint(Vector3 p) const;

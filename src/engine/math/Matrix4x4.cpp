@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -146,17 +146,23 @@ Matrix4x4 Matrix4x4::View(const Vector3& cameraPos, const Quaternion& cameraRot)
 // sums, in the same order, so the bits are those of the element-by-element loop.
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     Matrix4x4 r;
-#if defined(__SSE__) || defined(_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
     const __m128 a0 = _mm_loadu_ps(&m[0]), a1 = _mm_loadu_ps(&m[4]);
     const __m128 a2 = _mm_loadu_ps(&m[8]), a3 = _mm_loadu_ps(&m[12]);
-    for (int col = 0; col < 4; ++col) {
-        const float* c = &b.m[col * 4];
-        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(c[0])));
-        s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_set1_ps(c[1])));
-        s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_set1_ps(c[2])));
-        s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_set1_ps(c[3])));
+    // Each column of b is loaded once and its four entries spread across the lanes by a
+    // shuffle: the same values the single-float broadcasts gave, so the same sums.
+    auto column = [&](int col) {
+        const __m128i c = _mm_castps_si128(_mm_loadu_ps(&b.m[col * 4]));
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_castsi128_ps(_mm_shuffle_epi32(c, 0x00))));
+        s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_castsi128_ps(_mm_shuffle_epi32(c, 0x55))));
+        s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_castsi128_ps(_mm_shuffle_epi32(c, 0xAA))));
+        s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_castsi128_ps(_mm_shuffle_epi32(c, 0xFF))));
         _mm_storeu_ps(&r.m[col * 4], s);
-    }
+    };
+    column(0);
+    column(1);
+    column(2);
+    column(3);
 #else
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {

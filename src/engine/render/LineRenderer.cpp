@@ -13,7 +13,10 @@ void LineRenderer::Awake() {
     shadowCastingMode = ShadowCastingMode::Off;
 }
 
-void LineRenderer::SetPositionCount(int n) { positions_.resize(std::max(0, n), Vector3::zero); }
+void LineRenderer::SetPositionCount(int n) {
+    positions_.resize(std::max(0, n), Vector3::zero);
+    ++pointsVersion_;
+}
 
 Vector3 LineRenderer::GetPosition(int i) const {
     return i >= 0 && i < positionCount() ? positions_[i] : Vector3::zero;
@@ -25,6 +28,7 @@ void LineRenderer::SetPosition(int i, Vector3 p) {
         return;
     }
     positions_[i] = p;
+    ++pointsVersion_;
 }
 
 std::vector<Vector3> LineRenderer::WorldPoints() const {
@@ -49,12 +53,16 @@ void LineRenderer::CollectDraws(const Camera& camera, int viewIndex, std::vector
 
 bool LineRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
     if (positions_.size() < 2) return false;
-    Vector3 lo = positions_[0], hi = positions_[0];
-    for (const Vector3& p : positions_) {
-        lo = Vector3::Min(lo, p);
-        hi = Vector3::Max(hi, p);
+    if (pointBoxFor_ != pointsVersion_) {
+        Vector3 lo = positions_[0], hi = positions_[0];
+        for (const Vector3& p : positions_) {
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
+        }
+        pointBox_.SetMinMax(lo, hi);
+        pointBoxFor_ = pointsVersion_;
     }
-    local.SetMinMax(lo, hi);
+    local = pointBox_;
     local.Expand(std::max(startWidth, endWidth) * widthMultiplier);
     toWorld = useWorldSpace ? Matrix4x4::identity : transform()->localToWorldMatrix();
     return true;

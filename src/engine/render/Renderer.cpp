@@ -110,7 +110,7 @@ Bounds Renderer::bounds() const {
             std::memcmp(&c.local, &local, sizeof(Bounds)) == 0) {
             return c.world;
         }
-        c.world = CoverBoxes::Moved(local, t->localToWorldMatrix());
+        c.world = CoverBoxes::Moved(local, t->worldMatrix());
         c.local = local;
         c.pose = pose;
         c.hierarchy = hierarchy;
@@ -151,7 +151,7 @@ bool Renderer::FramedCover(Bounds& world) const {
         return false;
     }
     c.used = true;
-    world = CoverBoxes::Grown(CoverBoxes::Moved(c.box, frame->localToWorldMatrix()));
+    world = CoverBoxes::Grown(CoverBoxes::Moved(c.box, frame->worldMatrix()));
     return true;
 }
 

@@ -14,6 +14,8 @@ using CoverBoxes::Grown;
 using CoverBoxes::Holds;
 using CoverBoxes::Moved;
 
+constexpr int kMostCoverMisses = 3;
+
 Matrix4x4 Blend(const std::vector<Matrix4x4>& palette, const BoneWeight& w) {
     Matrix4x4 out = Matrix4x4::zero;
     const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
@@ -90,11 +92,14 @@ void SkinnedMeshRenderer::FindBoneParents() const {
 // Through the bones' own kept matrices: a bone's is its parent's times its local one, the
 // product this would make, so the bits are the same; and what hangs on the bones (eyes,
 // hats, a gun in the hand) then finds the matrices made, as the bones find those of theirs.
-void SkinnedMeshRenderer::BoneWorlds(std::vector<Matrix4x4>& out) const {
+// The bones' matrices are read where the bones keep them, not copied: nothing is written
+// while the caller reads them, and a parent's is made before its children's, so making a
+// later bone's never remakes an earlier one's.
+void SkinnedMeshRenderer::BoneWorlds(std::vector<const Matrix4x4*>& out) const {
     FindBoneParents();
-    out.resize(bones.size());
+    out.assign(bones.size(), nullptr);
     for (const int i : boneOrder_) {
-        out[static_cast<std::size_t>(i)] = parentsFor_[static_cast<std::size_t>(i)]->localToWorldMatrix();
+        out[static_cast<std::size_t>(i)] = &parentsFor_[static_cast<std::size_t>(i)]->worldMatrix();
     }
 }
 
@@ -111,14 +116,14 @@ std::vector<Matrix4x4> SkinnedMeshRenderer::BoneMatrices() const {
     if (!mesh_) return out;
     const auto& bind = mesh_->bindposes();
     const std::size_t n = std::max<std::size_t>(bind.size(), static_cast<std::size_t>(mesh_->boneCount()));
-    std::vector<Matrix4x4> worlds;
+    std::vector<const Matrix4x4*> worlds;
     BoneWorlds(worlds);
     out.resize(n);
     // A bone that is gone holds its vertices where the mesh was bound, placed by this object.
     const Matrix4x4 self = transform()->localToWorldMatrix();
     for (std::size_t i = 0; i < n; ++i) {
         const Transform* bone = i < bones.size() ? bones[i].get() : nullptr;
-        if (bone && i < bind.size()) out[i] = worlds[i] * bind[i];
+        if (bone && i < bind.size()) out[i] = *worlds[i] * bind[i];
         else out[i] = self;
     }
     return out;
@@ -191,23 +196,25 @@ bool SkinnedMeshRenderer::LocalBounds(Bounds& local, Matrix4x4& toWorld) const {
         local = boundsCache_;
         return true;
     }
-    thread_local std::vector<Matrix4x4> worlds;  // refilled on each call, nothing calls out meanwhile
+    thread_local std::vector<const Matrix4x4*> worlds;  // refilled on each call, nothing calls out meanwhile
     BoneWorlds(worlds);
-    const Matrix4x4 self = transform()->localToWorldMatrix();
+    const Matrix4x4& self = transform()->worldMatrix();
     bool any = false, missing = false;
     for (std::size_t b = 0; b < boneBoxes_.size(); ++b) {
         if (!boneUsed_[b]) continue;
         const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
         missing = missing || !bone;
-        const Bounds box = bone ? Moved(boneBoxes_[b], worlds[b])
+        const Bounds box = bone ? Moved(boneBoxes_[b], *worlds[b])
                                 : Moved(boneBoxes_[b], self * mesh_->bindposes()[b].inverse());
         if (!any) local = box;
         else local.Encapsulate(box);
         any = true;
     }
     if (!any) local = Moved(mesh_->bounds(), self);
+    if (coverValid_) coverMisses_ = coverUsed_ ? 0 : std::min(coverMisses_ + 1, kMostCoverMisses);
     coverValid_ = false;
-    if (any && !missing) KeepCover(local);  // a missing bone's vertices go with this object
+    // A missing bone's vertices go with this object: no cover then.
+    if (any && !missing && (++coverTurn_ & ((1u << coverMisses_) - 1)) == 0) KeepCover(local);
     local.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     boundsVersion_ = version;
     boundsCache_ = local;
@@ -247,6 +254,7 @@ void SkinnedMeshRenderer::KeepCover(const Bounds& box) const {
         }
     }
     coverValid_ = true;
+    coverUsed_ = false;
     coverInWorld_ = frame == nullptr;
     coverFrame_ = const_cast<Transform*>(frame);
     coverBox_ = kept;
@@ -268,7 +276,8 @@ bool SkinnedMeshRenderer::CoverBounds(Bounds& world) const {
     const Transform* frame = coverFrame_.get();
     if (!coverInWorld_ && !frame) return false;
     if (CoverRigVersion() != coverRig_) return false;
-    world = coverInWorld_ ? coverBox_ : Grown(Moved(coverBox_, frame->localToWorldMatrix()));
+    coverUsed_ = true;
+    world = coverInWorld_ ? coverBox_ : Grown(Moved(coverBox_, frame->worldMatrix()));
     world.extents += Vector3(boundsPadding, boundsPadding, boundsPadding);
     return true;
 }

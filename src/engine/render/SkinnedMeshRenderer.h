@@ -54,7 +54,7 @@ private:
     void BuildBoneBoxes();
     // World matrices of the bones, each parent's kept matrix reused for its children (a rig
     // of 24 bones costs 24 products, not one walk to the root per bone).
-    void BoneWorlds(std::vector<Matrix4x4>& out) const;
+    void BoneWorlds(std::vector<const Matrix4x4*>& out) const;
     void FindBoneParents() const;
     // The newest transform version among the bones (they move with their ancestors).
     std::uint64_t BonesVersion() const;
@@ -85,6 +85,12 @@ private:
     mutable Ref<Transform> coverFrame_;
     mutable Bounds coverBox_;  // in coverFrame_'s space (or the world's), padding not added
     mutable std::uint64_t coverTree_ = 0, coverRig_ = 0, coverMesh_ = 0;
+    // A character posed every frame breaks each cover before it is ever used: after such
+    // misses in a row a cover is made only every 2nd, 4th or 8th time the bounds are worked
+    // out (each one an inverse), until one is used again.
+    mutable bool coverUsed_ = false;
+    mutable int coverMisses_ = 0;
+    mutable std::uint32_t coverTurn_ = 0;
     // The bones and the transforms between the top bones and the frame; read only while the
     // hierarchy and the bone list are what they were (so every one of them is still there).
     mutable std::vector<const Transform*> coverWatch_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -267,6 +269,12 @@ TEST_P(TransformMatrix, everyMatrixAlongTheChainFollowsRepeatedWrites) {
     other->SetPosition({0, 10, 0});
     other->SetRotation(Quaternion::Euler(0, 0, 45));
     auto expectFresh = [&](int round) {
+        // Read in place first, leaf first: the ones above are made on the way up.
+        for (Transform* t : {leaf, mid, root, other}) {
+            const Matrix4x4& kept = t->worldMatrix();
+            const Matrix4x4 want = Fresh(t);
+            EXPECT_TRUE(std::memcmp(&kept, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in place, in round " << round;
+        }
         for (Transform* t : {root, mid, leaf, other}) {
             const Matrix4x4 got = t->localToWorldMatrix(), want = Fresh(t);
             EXPECT_TRUE(std::memcmp(&got, &want, sizeof(Matrix4x4)) == 0) << t->name() << " in round " << round;
@@ -453,6 +461,65 @@ TEST_P(TransformVersion, aKeptVersionFollowsEveryWriteAlongTheChainOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TransformVersion, testing::ValuesIn(kVersionWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A watched transform is reported the first time it or an ancestor is written after it was
+// last fresh: each write walks down through the fresh ones only, a transform before its
+// children's branches, the children in sibling order.
+struct MoveReportCase {
+    const char* name;
+    void (*writes)(Transform* root, Transform* a, Transform* a1, Transform* b);
+    std::vector<std::string> reported;
+};
+
+const MoveReportCase kMoveReports[] = {
+    {"theRootWrittenReportsTheTreeInOrder", [](Transform* r, Transform*, Transform*, Transform*) { r->SetPosition({1, 0, 0}); },
+     {"root", "a", "a1", "a2", "b", "b1"}},
+    {"aBranchWrittenReportsItAlone", [](Transform*, Transform* a, Transform*, Transform*) { a->SetLocalPosition({0, 1, 0}); },
+     {"a", "a1", "a2"}},
+    {"aSecondWriteBelowReportsNothingMore",
+     [](Transform*, Transform* a, Transform* a1, Transform*) {
+         a->SetLocalPosition({0, 1, 0});
+         a1->SetLocalPosition({0, 2, 0});
+     },
+     {"a", "a1", "a2"}},
+    {"aPartReadAgainIsReportedAgainAlone",
+     [](Transform* r, Transform*, Transform* a1, Transform*) {
+         r->SetPosition({1, 0, 0});
+         (void)a1->version();  // fresh again, and so are the ones above it
+         r->SetPosition({2, 0, 0});
+     },
+     {"root", "a", "a1", "a2", "b", "b1", "root", "a", "a1"}},
+    {"theLastBranchWrittenBeforeTheRoot",
+     [](Transform* r, Transform*, Transform*, Transform* b) {
+         b->SetLocalScale({2, 2, 2});
+         r->SetPosition({1, 0, 0});
+     },
+     {"b", "b1", "root", "a", "a1", "a2"}},
+    {"aBranchMovedUnderAnother",
+     [](Transform*, Transform*, Transform* a1, Transform* b) { b->SetParent(a1, false); },
+     {"b", "b1"}},
+};
+
+class TransformMoveReports : public TransformTest, public testing::WithParamInterface<MoveReportCase> {};
+
+TEST_P(TransformMoveReports, comeOncePerFreshTransformInTreeOrder) {
+    Transform* root = Make("root");
+    Transform* a = Make("a", root);
+    Transform* a1 = Make("a1", a);
+    Transform* a2 = Make("a2", a);
+    Transform* b = Make("b", root);
+    Transform* b1 = Make("b1", b);
+    std::vector<const Transform*> sink;
+    for (Transform* t : {root, a, a1, a2, b, b1}) t->WatchMoves(&sink);
+    GetParam().writes(root, a, a1, b);
+    std::vector<std::string> got;
+    for (const Transform* t : sink) got.push_back(t->name());
+    EXPECT_EQ(got, GetParam().reported);
+    for (Transform* t : {root, a, a1, a2, b, b1}) t->WatchMoves(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TransformMoveReports, testing::ValuesIn(kMoveReports),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

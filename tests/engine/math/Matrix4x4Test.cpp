@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/math/MathExpect.h"
@@ -200,6 +201,19 @@ TEST(MatrixProduct, matchesTheElementByElementSumToTheBit) {
         const Matrix4x4 fast = a * b;
         const Matrix4x4 slow = reference(a, b);
         EXPECT_EQ(std::memcmp(fast.m, slow.m, sizeof fast.m), 0) << "round " << round;
+    }
+    // Infinities and NaNs among the entries: the same lanes must carry them the same way.
+    const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(), -0.f, 1.f, -3.5f};
+    for (int round = 0; round < 60; ++round) {
+        Matrix4x4 a, b;
+        for (float& f : a.m) f = next();
+        for (float& f : b.m) f = next();
+        a.m[round % 16] = odd[round % 6];
+        b.m[(round * 7) % 16] = odd[(round / 6) % 6];
+        const Matrix4x4 fast = a * b;
+        const Matrix4x4 slow = reference(a, b);
+        EXPECT_EQ(std::memcmp(fast.m, slow.m, sizeof fast.m), 0) << "odd round " << round;
     }
     const Matrix4x4 trs = Matrix4x4::TRS({1, -2, 3}, Quaternion::Euler({10, 20, 30}), {1, 2, 0.5f});
     const Matrix4x4 chained = trs * trs;

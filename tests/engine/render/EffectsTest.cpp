@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -230,6 +232,69 @@ TEST_F(Lines, aLineIsAStripWithTwoVerticesPerPointAndBlendsItsColour) {
     EXPECT_NEAR(Vector3::Distance(m.vertices()[4], m.vertices()[5]), 0.1f, 1e-4);
     EXPECT_NEAR(m.vertices()[0].x, -2, 1e-4) << "spread across the view, not along the line";
 }
+
+// The box around a line's points is kept between reads: after each kind of change it must
+// equal, to the bit, the box of a line given the same points and settings afresh.
+struct LineBoxCase {
+    const char* name;
+    void (*change)(LineRenderer& line);
+};
+
+const LineBoxCase kLineBoxes[] = {
+    {"aPointSet", [](LineRenderer& l) { l.SetPosition(1, {0, 5, -3}); }},
+    {"theSamePointSetAgain", [](LineRenderer& l) { l.SetPosition(2, l.GetPosition(2)); }},
+    {"thePointsHandedOver", [](LineRenderer& l) { l.SetPositions({{9, 9, 9}, {10, -1, 4}}); }},
+    {"thePointsGrownByOneAtTheOrigin", [](LineRenderer& l) { l.SetPositionCount(4); }},
+    {"thePointsCutToTwo", [](LineRenderer& l) { l.SetPositionCount(2); }},
+    {"thePointsCutToOneAndGrownAgain",
+     [](LineRenderer& l) {
+         l.SetPositionCount(1);
+         (void)l.bounds();
+         l.SetPositionCount(3);
+         l.SetPosition(2, {-7, 0, 1});
+     }},
+    {"theWidthsChanged",
+     [](LineRenderer& l) {
+         l.startWidth = 3;
+         l.widthMultiplier = 0.5f;
+     }},
+    {"turnedIntoTheObjectsSpace", [](LineRenderer& l) { l.useWorldSpace = false; }},
+    {"theObjectMovedInItsOwnSpace",
+     [](LineRenderer& l) {
+         l.useWorldSpace = false;
+         (void)l.bounds();
+         l.transform()->SetPositionAndRotation({4, 0, 2}, Quaternion::Euler(0, 30, 0));
+     }},
+};
+
+class LineBox : public EngineFixture, public testing::WithParamInterface<LineBoxCase> {};
+
+TEST_P(LineBox, matchesTheBoxOfAFreshLine) {
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>([](LineRenderer& r) {
+        r.SetPositions({{-2, 0, 0}, {0, 1, 0}, {2, 0, 0.5f}});
+        r.startWidth = 0.5f;
+        r.endWidth = 0.1f;
+    });
+    (void)line->bounds();  // kept from here
+    GetParam().change(*line);
+    const Bounds kept = line->bounds();
+    GameObject* other = GameObject::Create("fresh");
+    other->transform()->SetPositionAndRotation(line->transform()->position(), line->transform()->rotation());
+    auto* fresh = other->AddComponent<LineRenderer>([&](LineRenderer& r) {
+        r.SetPositions(line->positions());
+        r.startWidth = line->startWidth;
+        r.endWidth = line->endWidth;
+        r.widthMultiplier = line->widthMultiplier;
+        r.useWorldSpace = line->useWorldSpace;
+    });
+    const Bounds want = fresh->bounds();
+    EXPECT_TRUE(std::memcmp(&kept, &want, sizeof(Bounds)) == 0)
+        << kept.center.x << "," << kept.center.y << "," << kept.center.z << " vs " << want.center.x << ","
+        << want.center.y << "," << want.center.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineBox, testing::ValuesIn(kLineBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lines, aTrailDropsPointsAsItMovesAndForgetsThemAfterItsTime) {
     GameObject* go = GameObject::Create("comet");

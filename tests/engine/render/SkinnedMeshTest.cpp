@@ -220,6 +220,14 @@ const KeptBoundsCase kKeptBounds[] = {
      [](GameObject&, Transform& lower, Transform& upper, SkinnedMeshRenderer& smr) {
          smr.bones = {&upper, &lower};
      }},
+    // The child bone first in the list and both bones carried by the root: the parent's
+    // matrix is made before the child's, and reading it after the child's still reads the same.
+    {"theBonesHandedOverChildFirstAndTheRootTurned",
+     [](GameObject& root, Transform& lower, Transform& upper, SkinnedMeshRenderer& smr) {
+         smr.bones = {&upper, &lower};
+         root.transform()->SetRotation(Quaternion::Euler(10, 70, 0));
+         upper.SetLocalScale({1, 2, 1});
+     }},
 };
 
 class SkinnedKeptBounds : public SkinnedBar, public testing::WithParamInterface<KeptBoundsCase> {};
@@ -335,6 +343,13 @@ const CoverCase kCover[] = {
      [](CoverRig& r, int f) {
          if (f == 8) GameObject::DestroyImmediate(r.upper->gameObject());
          if (f >= 12) r.root->transform()->SetPosition({0, 0, -20.f + 2.f * static_cast<float>(f - 11)});
+     }},
+    // Posed every frame (each cover broken before it is used), then still and carried into
+    // view: the first frames still go without a cover, and none of them may differ.
+    {"posedEveryFrameThenCarriedIntoViewStill",
+     [](CoverRig& r, int f) {
+         if (f < 16) r.upper->SetLocalEulerAngles({0, 0, 20.f + static_cast<float>(f)});
+         if (f >= 16) r.root->transform()->SetPosition({0, 0, -20.f + 1.5f * static_cast<float>(f - 15)});
      }},
     {"theRootSquashedFlatThenWalkingIntoView",
      [](CoverRig& r, int f) {

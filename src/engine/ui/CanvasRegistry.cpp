@@ -49,7 +49,10 @@ void CanvasRegistry::MarkChanged(const Transform* t) {
     for (; t; t = t->parent()) {
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) top = c;
     }
-    if (top) top->layoutDirty_ = true;
+    if (top) {
+        top->layoutDirty_ = true;
+        top->NoteDrawInput();  // a rectangle's shape is drawn from too
+    }
 }
 
 bool CanvasRegistry::RootsHold() const {

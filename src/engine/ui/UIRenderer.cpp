@@ -13,9 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 
 namespace {
@@ -185,6 +188,27 @@ bool UIRenderer::StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e
     return k.shadowsList == listId && (k.shadowComponents.empty() || ShadowsKept(k));
 }
 
+bool UIRenderer::SameKey(const StandingKey& a, const StandingKey& b) {
+    return a.list == b.list && a.drawInputs == b.drawInputs && a.hierarchy == b.hierarchy &&
+           a.canvases == b.canvases && a.sprites == b.sprites && a.rootPose == b.rootPose &&
+           a.atlasGeneration == b.atlasGeneration && SameBits(a.scale, b.scale) &&
+           SameBits(a.referencePixelsPerUnit, b.referencePixelsPerUnit) && SameBits(a.rootRect, b.rootRect) &&
+           a.cam == b.cam && (!a.cam || SameBits(a.mapping, b.mapping));
+}
+
+// While the list stands, every graphic, transform and shadow it names is alive.
+bool UIRenderer::Stands(const KeptRoot& root, const StandingKey& key) {
+    const Standing& s = root.standing;
+    if (!s.valid || !SameKey(s.key, key)) return false;
+    for (const auto& [pose, version] : s.poses) {
+        if (pose->version() != version) return false;
+    }
+    for (const std::uint32_t i : s.shadowed) {
+        if (!ShadowsKept(root.kept[i])) return false;
+    }
+    return true;
+}
+
 void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
     std::unordered_map<const Graphic*, std::size_t> was;
     was.reserve(root.graphics.size());
@@ -204,6 +228,9 @@ void UIRenderer::Render() {
     ++pass_;
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
+    // A full atlas starting over moves every label's glyphs.
+    atlasGeneration_ = GlyphAtlas::Get().generation();
+    wholeRoots_ = 0;
     for (const Canvas* root : registry.RootCanvases()) {
         const CanvasRegistry::ElementList& list = registry.Elements(*root);
         KeptRoot& kept = roots_[root];
@@ -239,6 +266,31 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         project.cam = cam;
         project.mapping = mapped_;
     }
+    // A root none of whose drawing inputs moved since a pass in which every graphic of it
+    // sent its kept quads sends all of them again at once.
+    StandingKey key;
+    key.list = list.id;
+    key.drawInputs = root.drawInputs();
+    key.hierarchy = Transform::hierarchyChanges();
+    key.canvases = Canvas::made();
+    key.sprites = Sprite::changes();
+    key.rootPose = root.transform()->version();
+    key.atlasGeneration = atlasGeneration_;
+    key.scale = root.effectiveScale();
+    key.referencePixelsPerUnit = root.referencePixelsPerUnit;
+    key.rootRect = root.rectTransform()->rect();
+    key.cam = project.cam;
+    if (project.cam) key.mapping = project.mapping;
+    Standing& standing = keptRoot.standing;
+    if (Stands(keptRoot, key)) {
+        OverlayBatch::AddQuads(standing.quads);
+        ++wholeRoots_;
+        return;
+    }
+    const std::size_t firstQuad = OverlayBatch::pending().size();
+    bool allStill = true;
+    standingPoses_.clear();
+    standingShadowed_.clear();
     const Matrix4x4 rootToWorld = root.transform()->localToWorldMatrix();
     // The screen box of the last masks' overlap met: the graphics under one mask share it.
     bool haveClip = false;
@@ -274,12 +326,17 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         const bool filled = kept.pass != 0;  // built at least once
         // A graphic that can tell its mesh is the one it last built (a label showing the
         // same string) is not asked for it again: the kept copy is its mesh.
-        const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+        std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
         if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
             kept.pass = pass_;
             OverlayBatch::AddQuads(kept.quads);
+            // A fading tint moves with time alone: its root is looked at graphic by graphic.
+            if (e.graphic->tintMoving()) allStill = false;
+            standingPoses_.emplace_back(kept.pose, kept.poseVersion);
+            if (!kept.shadowComponents.empty()) standingShadowed_.push_back(static_cast<std::uint32_t>(i));
             continue;
         }
+        allStill = false;
         mesh_.Clear();
         mesh_.snapToPixels = false;
         const bool meshKept = meshVersion != 0 && filled && kept.meshVersion == meshVersion;
@@ -288,8 +345,12 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             mesh_.snapToPixels = kept.snapToPixels;
         } else {
             e.graphic->PopulateMesh(mesh_);
+            // The graphic keeps the mesh it just made: named now, it is not made again next
+            // frame just because this frame's number was asked for before it existed.
+            meshVersion = e.graphic->KeptMeshVersion();
         }
-        if (mesh_.empty()) continue;
+        // An empty mesh (a blank label, a bar filled to nothing) is kept like any other: it
+        // sends no quads, and standing it is not made again.
         const std::shared_ptr<Texture2D>& texture = e.graphic->mainTexture();
         // A graphic whose transform and everything above it stayed put keeps its matrix,
         // without walking up the tree for it.
@@ -374,4 +435,14 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         kept.quads.swap(quads_);
         kept.pass = pass_;
     }
+    standing.valid = allStill;
+    if (!allStill) {
+        standing.quads.clear();
+        return;
+    }
+    standing.key = key;
+    standing.poses.swap(standingPoses_);
+    standing.shadowed.swap(standingShadowed_);
+    const std::vector<OverlayQuad>& sent = OverlayBatch::pending();
+    standing.quads.assign(sent.begin() + static_cast<std::ptrdiff_t>(firstQuad), sent.end());
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/UIRenderer.h"
 #include "UiFixture.h"
 
 namespace {
@@ -216,6 +217,8 @@ struct KeptHud {
     CanvasGroup* outer;  // on the root, the same
     Image* bar;       // a sliced rounded bar
     Canvas* canvas;   // scaling with the screen, matched to its width
+    GameObject* inset;  // a nested canvas drawn as part of the root's tree
+    Text* insetLabel;   // stretched over the inset, so it takes the inset's size
 };
 
 // A new plain image under `parent`, as the HUD's own code makes one at run time.
@@ -257,6 +260,15 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.bar = f.MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {-100, -160}, {120, 30}, h.root);
     h.bar->SetSprite(SpriteFactory::Get().RoundedRect(12));
     h.bar->SetType(Image::Type::Sliced);
+    h.inset = f.MakeRect("inset", {.5f, .5f}, {.5f, .5f}, {-200, 150}, {160, 50}, h.root);
+    h.inset->AddComponent<Canvas>();
+    GameObject* insetLabel = f.MakeRect("inset label", {.5f, .5f}, {.5f, .5f}, {}, {}, h.inset);
+    insetLabel->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    h.insetLabel = insetLabel->AddComponent<Text>([](Text& t) {
+        t.SetText("WANTED");
+        t.SetFontSize(18);
+        t.SetAlignment(TextAnchor::MiddleCenter);
+    });
     h.canvas = f.canvas;
     h.canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     h.canvas->referenceResolution = {1000, 720};
@@ -352,6 +364,22 @@ const KeptChange kKeptChanges[] = {
          }();
          h.bar->SetSprite(lookAlike);
      }},
+    // What a standing tree is drawn from, each reaching it by its own road.
+    {"iconTransformWrittenDirectly", [](KeptHud& h) { h.icon->transform()->SetLocalPosition({-12, 9, 0}); }},
+    {"panelTransformTurnedDirectly", [](KeptHud& h) { h.panel->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 10)); }},
+    {"barSpriteBorderWidened", [](KeptHud& h) { h.bar->sprite()->SetBorder({10, 10, 10, 10}); }},
+    {"canvasScaleFactorAtConstantSize", [](KeptHud& h) {
+         h.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+         h.canvas->scaleFactor = 1.5f;
+     }},
+    {"screenResized", [](KeptHud&) { Screen::ReportSize(1000, 600); }},
+    {"insetLabelChanged", [](KeptHud& h) { h.insetLabel->SetText("WANTED 2"); }},
+    {"insetLabelRecoloured", [](KeptHud& h) { h.insetLabel->SetColor(Color(1, 0, 0, 1)); }},
+    {"insetMoved", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetAnchoredPosition({-180, 120}); }},
+    {"insetResizedUnderItsLabel", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetSizeDelta({220, 40}); }},
+    {"insetCanvasSwitchedOff", [](KeptHud& h) { h.inset->GetComponent<Canvas>()->SetEnabled(false); }},
+    {"sameTextWrittenAgain", [](KeptHud& h) { h.label->SetText(h.label->text()); }, true},
+    {"sameSizeWrittenAgain", [](KeptHud& h) { h.icon->rectTransform()->SetSizeDelta(h.icon->rectTransform()->sizeDelta()); }, true},
     {"labelEnlarged", [](KeptHud& h) { h.label->SetFontSize(26); }},
     {"labelBold", [](KeptHud& h) { h.label->SetFontStyle(FontStyle::Bold); }},
     {"labelAlignedRight", [](KeptHud& h) { h.label->SetAlignment(TextAnchor::MiddleRight); }},
@@ -404,6 +432,71 @@ TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tree none of whose drawing inputs moved is sent whole; a change makes it look at its
+// graphics again until a pass finds them all standing, and the same values written again
+// change nothing.
+struct WholeCase {
+    const char* name;
+    void (*change)(KeptHud& h);
+    bool staysWhole;
+};
+
+const WholeCase kWholeCases[] = {
+    {"nothing", [](KeptHud&) {}, true},
+    {"sameColour", [](KeptHud& h) { h.icon->SetColor(h.icon->color()); }, true},
+    {"sameText", [](KeptHud& h) { h.insetLabel->SetText("WANTED"); }, true},
+    {"sameAnchors", [](KeptHud& h) { h.fill->rectTransform()->SetAnchors({0, 0}, {1, 1}); }, true},
+    {"sameSpriteBorder", [](KeptHud& h) { h.bar->sprite()->SetBorder(h.bar->sprite()->border()); }, true},
+    {"colour", [](KeptHud& h) { h.icon->SetColor(Color(0, 1, 0, 1)); }, false},
+    {"text", [](KeptHud& h) { h.insetLabel->SetText("WANTED 3"); }, false},
+    {"size", [](KeptHud& h) { h.panel->rectTransform()->SetSizeDelta({180, 180}); }, false},
+    {"pose", [](KeptHud& h) { h.icon->transform()->SetLocalPosition({1, 2, 0}); }, false},
+    {"shadow", [](KeptHud& h) { h.shadow->effectDistance = {5, -5}; }, false},
+    {"spriteBorder", [](KeptHud& h) { h.bar->sprite()->SetBorder({9, 9, 9, 9}); }, false},
+};
+
+class WholeRoots : public UiFixture, public testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeRoots, aStandingTreeIsSentWholeUntilSomethingItIsDrawnFromChanges) {
+    KeptHud h = BuildKeptHud(*this);
+    Step(3);  // built, found standing, sent whole
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    const std::vector<OverlayQuad> before = OverlayBatch::lastFrame();
+    GetParam().change(h);
+    Step();
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), GetParam().staysWhole ? 1 : 0);
+    EXPECT_EQ(SameQuads(OverlayBatch::lastFrame(), before), GetParam().staysWhole);
+    const std::vector<OverlayQuad> changed = OverlayBatch::lastFrame();
+    Step(2);  // found standing again, then sent whole
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeRoots, testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tint fading over time has no setter to tell: its tree is looked at every frame, and every
+// frame shows the fade where it stands.
+TEST_F(UiFixture, aFadingTintShowsEveryFrameOnAStandingCanvas) {
+    if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    GameObject* go = MakeRect("label", {.5f, .5f}, {.5f, .5f}, {}, {200, 40});
+    Text* label = go->AddComponent<Text>([](Text& t) { t.SetText("FADING"); });
+    Step(3);
+    ASSERT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    label->CrossFadeAlpha(0.f, 0.5f, false);
+    std::uint8_t last = 255;
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        const std::vector<OverlayQuad>& quads = OverlayBatch::lastFrame();
+        ASSERT_FALSE(quads.empty());
+        const std::uint8_t alpha = quads.front().corners[0].color.a;
+        EXPECT_LT(alpha, last) << "frame " << frame;
+        EXPECT_EQ(alpha, Color32(label->drawColor()).a) << "frame " << frame;
+        last = alpha;
+    }
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 0);
+}
 
 // World-space canvases keep their quads too while the camera's mapping is unchanged, and
 // drop a quad by the depth of its corners before projecting the rest. After each change the
@@ -466,6 +559,9 @@ const SignChange kSignChanges[] = {
      },
      true},
     {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->SetText("UPTOWN GARAGE"); }},
+    {"lettersBoxNarrowed", [](KeptSign& s, Camera&) { s.letters->rectTransform()->SetSizeDelta({200, 80}); }},
+    {"plateTurnedOnItsOwn", [](KeptSign& s, Camera&) { s.plate->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 5)); }},
+    {"signPivotMoved", [](KeptSign& s, Camera&) { s.root->GetComponent<RectTransform>()->SetPivot({0, 0}); }},
     {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
     {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
     {"plateRecoloured", [](KeptSign& s, Camera&) { s.plate->SetColor(Color(0.6f, 0.1f, 0.1f, 1)); }},

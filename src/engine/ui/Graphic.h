@@ -64,6 +64,10 @@ public:
     // texture, and a new sprite makes a new number), so a standing graphic's texture need
     // not be asked for again.
     virtual bool KeptMeshNamesTexture() const { return false; }
+    // Whether every change to what the mesh is made from goes through a setter that tells
+    // the root canvas (NoteDrawChange); a graphic with plain fields says no, and a standing
+    // tree asks its KeptMeshVersion again every frame.
+    virtual bool TellsMeshChanges() const { return true; }
     // The texture the quads sample; null draws plain colour. Handed out by reference: the
     // drawing asks every graphic for it every frame and copies it only to build new quads.
     virtual const std::shared_ptr<Texture2D>& mainTexture() const;

@@ -3,8 +3,10 @@
 // Draws a texture as it is, or the part of it in uvRect (the map picture panned and zoomed,
 // a photo taken in game). No slicing or filling; see Image for sprites.
 
+#include <cstdint>
 #include <memory>
 
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,5 +22,27 @@ public:
     static void Declare(Declarations<RawImage>& d);  // graphic's
 
     void PopulateMesh(UIMesh& mesh) const override;
+    // The fields above have no setters: the kept mesh is named while the rectangle, the
+    // uvRect and the colour it was made from read the same to the bit, asked anew each time.
+    std::uint64_t KeptMeshVersion() const override;
+    bool TellsMeshChanges() const override { return false; }
     const std::shared_ptr<Texture2D>& mainTexture() const override { return texture; }
+
+private:
+    struct MeshInputs {
+        Rect rect;
+        Rect uv;
+        Color color;
+    };
+    MeshInputs Inputs() const;
+    // A copy starts without one.
+    struct KeptMesh {
+        KeptMesh() = default;
+        KeptMesh(const KeptMesh&) {}
+        KeptMesh& operator=(const KeptMesh&) { valid = false; return *this; }
+        bool valid = false;
+        MeshInputs inputs{};
+        std::uint64_t version = 0;
+    };
+    mutable KeptMesh kept_;
 };

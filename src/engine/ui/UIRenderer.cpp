@@ -206,6 +206,13 @@ bool UIRenderer::Stands(const KeptRoot& root, const StandingKey& key) {
     for (const std::uint32_t i : s.shadowed) {
         if (!ShadowsKept(root.kept[i])) return false;
     }
+    for (const std::uint32_t i : s.asked) {
+        const KeptQuads& k = root.kept[i];
+        const Graphic& g = *root.graphics[i];
+        if (g.KeptMeshVersion() != k.meshVersion || (!k.textureInMesh && k.texture != g.mainTexture().get())) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -291,6 +298,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
     bool allStill = true;
     standingPoses_.clear();
     standingShadowed_.clear();
+    standingAsked_.clear();
     const Matrix4x4 rootToWorld = root.transform()->localToWorldMatrix();
     // The screen box of the last masks' overlap met: the graphics under one mask share it.
     bool haveClip = false;
@@ -330,8 +338,11 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
             kept.pass = pass_;
             OverlayBatch::AddQuads(kept.quads);
-            // A fading tint moves with time alone: its root is looked at graphic by graphic.
-            if (e.graphic->tintMoving()) allStill = false;
+            // A fading tint moves with time alone, and plain fields have no setter to tell:
+            // such a graphic's mesh is asked for again while its tree stands.
+            if (e.graphic->tintMoving() || !e.graphic->TellsMeshChanges()) {
+                standingAsked_.push_back(static_cast<std::uint32_t>(i));
+            }
             standingPoses_.emplace_back(kept.pose, kept.poseVersion);
             if (!kept.shadowComponents.empty()) standingShadowed_.push_back(static_cast<std::uint32_t>(i));
             continue;
@@ -443,6 +454,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
     standing.key = key;
     standing.poses.swap(standingPoses_);
     standing.shadowed.swap(standingShadowed_);
+    standing.asked.swap(standingAsked_);
     const std::vector<OverlayQuad>& sent = OverlayBatch::pending();
     standing.quads.assign(sent.begin() + static_cast<std::ptrdiff_t>(firstQuad), sent.end());
 }

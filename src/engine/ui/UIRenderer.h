@@ -122,19 +122,22 @@ private:
     static bool SameKey(const StandingKey& a, const StandingKey& b);
     // A root all of whose graphics sent their kept quads in its last pass: the key then,
     // each graphic's pose, the graphics with shadows (whose settings have no setter to
-    // tell) and every quad the root sent, in order.
+    // tell), those whose mesh must be asked for (a tint fading with time, plain fields:
+    // Graphic::TellsMeshChanges) and every quad the root sent, in order.
     struct Standing {
         bool valid = false;
         StandingKey key;
         std::vector<std::pair<const Transform*, std::uint64_t>> poses;
         std::vector<std::uint32_t> shadowed;  // indices into the root's kept entries
+        std::vector<std::uint32_t> asked;     // graphics whose mesh is asked for (see below)
         std::vector<OverlayQuad> quads;
     };
     // What each root canvas's graphics sent last, one entry per element of the list the
     // registry handed out (`list`), in its order.
     struct KeptRoot {
         std::uint64_t list = 0;
-        std::vector<const Graphic*> graphics;  // compared only
+        // Compared, and read only while the list they came from stands (all alive then).
+        std::vector<const Graphic*> graphics;
         std::vector<KeptQuads> kept;
         std::uint64_t pass = 0;
         Standing standing;
@@ -152,6 +155,7 @@ private:
     // The root being drawn: its still graphics' poses and those with shadows, reused.
     std::vector<std::pair<const Transform*, std::uint64_t>> standingPoses_;
     std::vector<std::uint32_t> standingShadowed_;
+    std::vector<std::uint32_t> standingAsked_;
     int atlasGeneration_ = 0;  // the glyph atlas's, read once a pass
     int wholeRoots_ = 0;
     std::unordered_map<const Canvas*, KeptRoot> roots_;

@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
@@ -219,6 +220,7 @@ struct KeptHud {
     Canvas* canvas;   // scaling with the screen, matched to its width
     GameObject* inset;  // a nested canvas drawn as part of the root's tree
     Text* insetLabel;   // stretched over the inset, so it takes the inset's size
+    RawImage* picture;  // plain fields, no setters
 };
 
 // A new plain image under `parent`, as the HUD's own code makes one at run time.
@@ -268,6 +270,12 @@ KeptHud BuildKeptHud(UiFixture& f) {
         t.SetText("WANTED");
         t.SetFontSize(18);
         t.SetAlignment(TextAnchor::MiddleCenter);
+    });
+    GameObject* picture = f.MakeRect("picture", {.5f, .5f}, {.5f, .5f}, {200, 150}, {64, 64}, h.root);
+    h.picture = picture->AddComponent<RawImage>([](RawImage& r) {
+        static const std::shared_ptr<Texture2D> photo = std::make_shared<Texture2D>(8, 8);
+        r.texture = photo;
+        r.uvRect = Rect(0.25f, 0.25f, 0.5f, 0.5f);
     });
     h.canvas = f.canvas;
     h.canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
@@ -378,6 +386,12 @@ const KeptChange kKeptChanges[] = {
     {"insetMoved", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetAnchoredPosition({-180, 120}); }},
     {"insetResizedUnderItsLabel", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetSizeDelta({220, 40}); }},
     {"insetCanvasSwitchedOff", [](KeptHud& h) { h.inset->GetComponent<Canvas>()->SetEnabled(false); }},
+    {"pictureUvPanned", [](KeptHud& h) { h.picture->uvRect = Rect(0.3f, 0.25f, 0.5f, 0.5f); }},
+    {"pictureTextureSwapped", [](KeptHud& h) {
+         static const std::shared_ptr<Texture2D> other = std::make_shared<Texture2D>(8, 8);
+         h.picture->texture = other;
+     }},
+    {"pictureRecoloured", [](KeptHud& h) { h.picture->SetColor(Color(0.5f, 0.5f, 1, 1)); }},
     {"sameTextWrittenAgain", [](KeptHud& h) { h.label->SetText(h.label->text()); }, true},
     {"sameSizeWrittenAgain", [](KeptHud& h) { h.icon->rectTransform()->SetSizeDelta(h.icon->rectTransform()->sizeDelta()); }, true},
     {"labelEnlarged", [](KeptHud& h) { h.label->SetFontSize(26); }},
@@ -454,6 +468,8 @@ const WholeCase kWholeCases[] = {
     {"pose", [](KeptHud& h) { h.icon->transform()->SetLocalPosition({1, 2, 0}); }, false},
     {"shadow", [](KeptHud& h) { h.shadow->effectDistance = {5, -5}; }, false},
     {"spriteBorder", [](KeptHud& h) { h.bar->sprite()->SetBorder({9, 9, 9, 9}); }, false},
+    {"pictureUv", [](KeptHud& h) { h.picture->uvRect = Rect(0, 0, 1, 1); }, false},
+    {"samePictureUv", [](KeptHud& h) { h.picture->uvRect = Rect(0.25f, 0.25f, 0.5f, 0.5f); }, true},
 };
 
 class WholeRoots : public UiFixture, public testing::WithParamInterface<WholeCase> {};
@@ -496,6 +512,9 @@ TEST_F(UiFixture, aFadingTintShowsEveryFrameOnAStandingCanvas) {
         last = alpha;
     }
     EXPECT_EQ(UIRenderer::Get().wholeRoots(), 0);
+    Step(60);  // the fade is over: the tree stands again, still at the fade's end
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    EXPECT_EQ(OverlayBatch::lastFrame().front().corners[0].color.a, 0);
 }
 
 // World-space canvases keep their quads too while the camera's mapping is unchanged, and

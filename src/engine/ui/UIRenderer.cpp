@@ -290,11 +290,15 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
     if (project.cam) key.mapping = project.mapping;
     Standing& standing = keptRoot.standing;
     if (Stands(keptRoot, key)) {
-        OverlayBatch::AddQuads(standing.quads);
+        OverlayBatch::AddKept(standing.quads);
         ++wholeRoots_;
         return;
     }
-    const std::size_t firstQuad = OverlayBatch::pending().size();
+    // The root's quads are gathered and handed to the batch as one run.
+    rootQuads_.clear();
+    const auto send = [this](const std::vector<OverlayQuad>& quads) {
+        rootQuads_.insert(rootQuads_.end(), quads.begin(), quads.end());
+    };
     bool allStill = true;
     standingPoses_.clear();
     standingShadowed_.clear();
@@ -337,7 +341,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
         if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
             kept.pass = pass_;
-            OverlayBatch::AddQuads(kept.quads);
+            send(kept.quads);
             // A fading tint moves with time alone, and plain fields have no setter to tell:
             // such a graphic's mesh is asked for again while its tree stands.
             if (e.graphic->tintMoving() || !e.graphic->TellsMeshChanges()) {
@@ -403,7 +407,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
                 kept.shadowComponents.swap(shadowComponents_);
                 kept.shadowsList = list.id;
             }
-            OverlayBatch::AddQuads(kept.quads);
+            send(kept.quads);
             continue;
         }
         // The world corners depend on the mesh, the matrix and the shadows alone: a sign
@@ -421,7 +425,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             }
             Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
             for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
-            OverlayBatch::AddQuads(quads_);
+            send(quads_);
         }
         // Taken over rather than copied: both are refilled for the next graphic.
         kept.vertices.swap(mesh_.vertices());
@@ -446,15 +450,18 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         kept.quads.swap(quads_);
         kept.pass = pass_;
     }
+    auto sent = std::make_shared<std::vector<OverlayQuad>>();
+    sent->swap(rootQuads_);
+    rootQuads_.reserve(sent->size());
+    OverlayBatch::AddKept(sent);
     standing.valid = allStill;
     if (!allStill) {
-        standing.quads.clear();
+        standing.quads.reset();
         return;
     }
     standing.key = key;
     standing.poses.swap(standingPoses_);
     standing.shadowed.swap(standingShadowed_);
     standing.asked.swap(standingAsked_);
-    const std::vector<OverlayQuad>& sent = OverlayBatch::pending();
-    standing.quads.assign(sent.begin() + static_cast<std::ptrdiff_t>(firstQuad), sent.end());
+    standing.quads = std::move(sent);
 }

@@ -130,7 +130,7 @@ private:
         std::vector<std::pair<const Transform*, std::uint64_t>> poses;
         std::vector<std::uint32_t> shadowed;  // indices into the root's kept entries
         std::vector<std::uint32_t> asked;     // graphics whose mesh is asked for (see below)
-        std::vector<OverlayQuad> quads;
+        std::shared_ptr<const std::vector<OverlayQuad>> quads;  // handed to the batch as they are
     };
     // What each root canvas's graphics sent last, one entry per element of the list the
     // registry handed out (`list`), in its order.
@@ -152,6 +152,7 @@ private:
     std::vector<ShadowInputs> shadows_;  // this graphic's, reused
     std::vector<const Shadow*> shadowComponents_;
     std::vector<OverlayQuad> quads_;     // this graphic's, reused
+    std::vector<OverlayQuad> rootQuads_;  // the root's, gathered
     // The root being drawn: its still graphics' poses and those with shadows, reused.
     std::vector<std::pair<const Transform*, std::uint64_t>> standingPoses_;
     std::vector<std::uint32_t> standingShadowed_;

@@ -216,6 +216,15 @@ bool UIRenderer::Stands(const KeptRoot& root, const StandingKey& key) {
     return true;
 }
 
+// With the tree's inputs as at its last pass (so the same fade, clip, view and tree), a
+// graphic drawn then that only setters change and that did not move sends the same quads.
+bool UIRenderer::HeldStill(const KeptQuads& k, const Graphic& g, std::uint64_t listId, std::uint64_t hierarchy) {
+    const Transform* pose = g.transform();
+    return k.meshVersion != 0 && k.pose == pose && k.poseVersion == pose->version() && k.poseHierarchy == hierarchy &&
+           g.TellsMeshChanges() && !g.tintMoving() && (k.textureInMesh || k.texture == g.mainTexture().get()) &&
+           k.shadowsList == listId && (k.shadowComponents.empty() || ShadowsKept(k));
+}
+
 void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
     std::unordered_map<const Graphic*, std::size_t> was;
     was.reserve(root.graphics.size());
@@ -235,8 +244,6 @@ void UIRenderer::Render() {
     ++pass_;
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
-    // A full atlas starting over moves every label's glyphs.
-    atlasGeneration_ = GlyphAtlas::Get().generation();
     wholeRoots_ = 0;
     for (const Canvas* root : registry.RootCanvases()) {
         const CanvasRegistry::ElementList& list = registry.Elements(*root);
@@ -282,13 +289,19 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
     key.canvases = Canvas::made();
     key.sprites = Sprite::changes();
     key.rootPose = root.transform()->version();
-    key.atlasGeneration = atlasGeneration_;
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    key.atlasGeneration = atlas.generation();  // a label drawn before may have filled it
     key.scale = root.effectiveScale();
     key.referencePixelsPerUnit = root.referencePixelsPerUnit;
     key.rootRect = root.rectTransform()->rect();
     key.cam = project.cam;
     if (project.cam) key.mapping = project.mapping;
     Standing& standing = keptRoot.standing;
+    // Nothing a setter tells of changed in the tree since its last pass: a graphic that moved
+    // not, and whose mesh only setters change, sends what it sent then without being asked.
+    bool inputsHeld = keptRoot.lastKeyValid && SameKey(keptRoot.lastKey, key);
+    keptRoot.lastKey = key;
+    keptRoot.lastKeyValid = true;
     if (Stands(keptRoot, key)) {
         OverlayBatch::AddKept(standing.quads);
         ++wholeRoots_;
@@ -336,6 +349,13 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         }
         KeptQuads& kept = keptRoot.kept[i];
         const bool filled = kept.pass != 0;  // built at least once
+        if (inputsHeld && filled && HeldStill(kept, *e.graphic, list.id, key.hierarchy)) {
+            kept.pass = pass_;
+            send(kept.quads);
+            standingPoses_.emplace_back(kept.pose, kept.poseVersion);
+            if (!kept.shadowComponents.empty()) standingShadowed_.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
         // A graphic that can tell its mesh is the one it last built (a label showing the
         // same string) is not asked for it again: the kept copy is its mesh.
         std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
@@ -360,6 +380,8 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             mesh_.snapToPixels = kept.snapToPixels;
         } else {
             e.graphic->PopulateMesh(mesh_);
+            // A full atlas starting over moves the glyphs of the labels still to come.
+            if (atlas.generation() != key.atlasGeneration) inputsHeld = false;
             // The graphic keeps the mesh it just made: named now, it is not made again next
             // frame just because this frame's number was asked for before it existed.
             meshVersion = e.graphic->KeptMeshVersion();

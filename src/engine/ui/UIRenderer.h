@@ -141,7 +141,10 @@ private:
         std::vector<KeptQuads> kept;
         std::uint64_t pass = 0;
         Standing standing;
+        StandingKey lastKey;  // the key of the root's last pass
+        bool lastKeyValid = false;
     };
+    static bool HeldStill(const KeptQuads& k, const Graphic& g, std::uint64_t listId, std::uint64_t hierarchy);
     // Whether `root`'s standing quads are what its graphics would send again under `key`.
     static bool Stands(const KeptRoot& root, const StandingKey& key);
     // Lines `root`'s entries up with a list walked anew, carrying over each graphic's own.
@@ -157,7 +160,6 @@ private:
     std::vector<std::pair<const Transform*, std::uint64_t>> standingPoses_;
     std::vector<std::uint32_t> standingShadowed_;
     std::vector<std::uint32_t> standingAsked_;
-    int atlasGeneration_ = 0;  // the glyph atlas's, read once a pass
     int wholeRoots_ = 0;
     std::unordered_map<const Canvas*, KeptRoot> roots_;
     std::uint64_t pass_ = 0;

@@ -447,6 +447,51 @@ TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
 INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same changes while another graphic of the tree turns every frame, so the tree never
+// stands whole and its other graphics are sent from what they kept, one by one.
+class KeptQuadsBesideASpinner : public UiFixture, public testing::WithParamInterface<KeptChange> {
+protected:
+    Image* Spinner(const KeptHud& h) {
+        Image* spinner = MakeImage("spinner", {.5f, .5f}, {.5f, .5f}, {-250, -150}, {40, 10}, h.root);
+        spinner->SetColor(Color(1, 0.5f, 0, 1));
+        return spinner;
+    }
+    static void Turn(Image* spinner, float degrees) {
+        spinner->transform()->SetLocalRotation(Quaternion::Euler(0, 0, degrees));
+    }
+};
+
+TEST_P(KeptQuadsBesideASpinner, showEveryChangeAsAFreshlyBuiltHudWould) {
+    KeptHud kept = BuildKeptHud(*this);
+    Image* spinner = Spinner(kept);
+    for (int frame = 0; frame < 4; ++frame) {
+        Turn(spinner, 10.f * static_cast<float>(frame));
+        Step();
+    }
+    GetParam().change(kept);
+    Turn(spinner, 90.f);
+    Step();
+    const std::vector<OverlayQuad> got = OverlayBatch::lastFrame();
+    Turn(spinner, 100.f);
+    Step();
+    Turn(spinner, 90.f);
+    Step();
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got)) << "the spinner back where it was, the rest as kept";
+
+    Object::Destroy(kept.root);
+    Step();
+    KeptHud fresh = BuildKeptHud(*this);
+    Image* freshSpinner = Spinner(fresh);
+    GetParam().change(fresh);
+    Turn(freshSpinner, 90.f);
+    Step();
+    const std::vector<OverlayQuad> want = OverlayBatch::lastFrame();
+    EXPECT_TRUE(SameQuads(got, want)) << got.size() << " quads against " << want.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptQuadsBesideASpinner, testing::ValuesIn(kKeptChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A tree none of whose drawing inputs moved is sent whole; a change makes it look at its
 // graphics again until a pass finds them all standing, and the same values written again
 // change nothing.

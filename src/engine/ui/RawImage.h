@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeptMeshVersions.h"
 
 
 class RawImage : public Graphic {
@@ -35,14 +36,5 @@ private:
         Color color;
     };
     MeshInputs Inputs() const;
-    // A copy starts without one.
-    struct KeptMesh {
-        KeptMesh() = default;
-        KeptMesh(const KeptMesh&) {}
-        KeptMesh& operator=(const KeptMesh&) { valid = false; return *this; }
-        bool valid = false;
-        MeshInputs inputs{};
-        std::uint64_t version = 0;
-    };
-    mutable KeptMesh kept_;
+    mutable KeptMeshOf<MeshInputs> kept_;
 };

@@ -297,16 +297,17 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
     key.cam = project.cam;
     if (project.cam) key.mapping = project.mapping;
     Standing& standing = keptRoot.standing;
+    if (Stands(keptRoot, key)) {
+        keptRoot.lastKeyValid = false;  // a tree sent whole is looked at in full when it moves
+        OverlayBatch::AddKept(standing.quads);
+        ++wholeRoots_;
+        return;
+    }
     // Nothing a setter tells of changed in the tree since its last pass: a graphic that moved
     // not, and whose mesh only setters change, sends what it sent then without being asked.
     bool inputsHeld = keptRoot.lastKeyValid && SameKey(keptRoot.lastKey, key);
     keptRoot.lastKey = key;
     keptRoot.lastKeyValid = true;
-    if (Stands(keptRoot, key)) {
-        OverlayBatch::AddKept(standing.quads);
-        ++wholeRoots_;
-        return;
-    }
     // The root's quads are gathered and handed to the batch as one run.
     rootQuads_.clear();
     const auto send = [this](const std::vector<OverlayQuad>& quads) {

@@ -18,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformWrites.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -190,8 +191,9 @@ void UIManager::StepStuntName(float dt) {
 
 void UIManager::StepHeroButtons(float dt) {
     const float t = dt * kHeroSlideRate;
+    // A button at rest is left alone: a write of the same place would still redraw the HUD.
     auto slide = [t](Transform* b, Vector3 to) {
-        if (b) b->SetLocalPosition(Vector3::Lerp(b->localPosition(), to, t));
+        if (b) TransformWrites::SetLocalPosition(*b, Vector3::Lerp(b->localPosition(), to, t));
     };
     if (showingChars) {
         for (std::size_t i = 0; i < otherChars.size() && i < 2; ++i) slide(otherChars[i].get(), kOtherCharOut[i]);

@@ -316,6 +316,25 @@ TEST_F(HudActions, theSecondTapSwitchesAndTheOtherButtonsGoWhenHome) {
     EXPECT_FALSE(ui->showingChars);
 }
 
+// Buttons come to rest and are then left alone: a write of the same place every frame would
+// have the whole HUD drawn anew. Opening the selection moves the other two again.
+TEST_F(HudActions, heroButtonsAtRestAreNotWrittenAgain) {
+    Build();
+    ui->ChangeVrelUI(0);
+    Step(200, 0.02f);
+    std::vector<std::uint64_t> rest;
+    for (const Ref<Transform>& b : ui->charButtons) rest.push_back(b->ownVersion());
+    Step(5, 0.02f);
+    for (std::size_t i = 0; i < ui->charButtons.size(); ++i) {
+        EXPECT_EQ(ui->charButtons[i]->ownVersion(), rest[i]) << "hero " << i;
+        EXPECT_LT(Vector3::Distance(ui->charButtons[i]->localPosition(), {50.f, 0.f, 0.f}), 1e-4f) << "hero " << i;
+    }
+    ui->ShowVrelSelection();
+    Step(2, 0.02f);
+    EXPECT_NE(ui->otherChars[0]->ownVersion(), rest[1]) << "hero 0's others: 1 and 2, sliding out";
+    EXPECT_GT(ui->otherChars[0]->localPosition().x, 50.f);
+}
+
 TEST_F(HudActions, anUnknownHeroLeavesTheOtherButtonsAsTheyWere) {
     Build();
     ui->ChangeVrelUI(1);

@@ -49,15 +49,21 @@ public:
     static void AddQuad(const OverlayQuad& quad);
     // The same for each quad in turn.
     static void AddQuads(std::span<const OverlayQuad> quads);
+    // A run of quads its maker keeps from frame to frame (a standing canvas's), queued by
+    // reference in its place among the quads added around it: nothing is copied unless the
+    // frame is read back whole (pending(), lastFrame(), a device drawing it). The run must
+    // not change once handed over; a changed run is a new one.
+    static void AddKept(std::shared_ptr<const std::vector<OverlayQuad>> quads);
     // An upright rectangle with one colour; uv is the part of the texture to show.
     static void AddRect(const Rect& rect, Color color, std::shared_ptr<Texture2D> texture = nullptr,
                         const Rect& uv = Rect(0, 0, 1, 1), std::optional<Rect> clip = std::nullopt);
 
-    // What has been added so far this frame.
+    // What has been added so far this frame, laid out in one list when asked.
     static const std::vector<OverlayQuad>& pending();
-    // What the last rendered frame drew (or would have drawn, headless).
+    // What the last rendered frame drew (or would have drawn, headless), laid out in one
+    // list when asked.
     static const std::vector<OverlayQuad>& lastFrame();
 
-    // For the render system: moves the queue to lastFrame and returns it.
-    static const std::vector<OverlayQuad>& TakeFrame();
+    // For the render system: moves the queue to lastFrame.
+    static void TakeFrame();
 };

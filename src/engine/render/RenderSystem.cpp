@@ -684,7 +684,7 @@ void RenderSystem::BuildFrame(FrameData& frame) {
 
 void RenderSystem::Render() {
     UpdateVisibility();
-    const std::vector<OverlayQuad>& overlay = OverlayBatch::TakeFrame();
+    OverlayBatch::TakeFrame();
     if (!device_) {
         for (const std::string& path : screenshots_) {
             Debug::LogErrorF("no screenshot without a window: ", path, " not written");
@@ -694,7 +694,7 @@ void RenderSystem::Render() {
     }
     FrameData frame;
     BuildFrame(frame);
-    frame.overlay = overlay;
+    frame.overlay = OverlayBatch::lastFrame();
     device_->DrawFrame(frame);
     WriteScreenshots();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,18 @@
 #include "engine/app/Debug.h"
 #include "engine/math/SameBits.h"
 #include "engine/render/Texture2D.h"
+
+namespace {
+// Shared by every context, as sprites may be: a change in one only makes the others look again.
+std::atomic<std::uint64_t> gSpriteChanges{0};
+}  // namespace
+
+std::uint64_t Sprite::changes() { return gSpriteChanges.load(std::memory_order_relaxed); }
+
+void Sprite::Changed() {
+    ++version_;
+    gSpriteChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect,
                                        Vector2 pivot, float pixelsPerUnit, Vector4 border) {
@@ -45,19 +58,19 @@ void Sprite::SetRect(Rect r) {
         return;
     }
     rect_ = r;
-    ++version_;
+    Changed();
 }
 
 void Sprite::SetPivot(Vector2 p) {
-    if (AssignBits(pivot_, p)) ++version_;
+    if (AssignBits(pivot_, p)) Changed();
 }
 
 void Sprite::SetPixelsPerUnit(float ppu) {
-    if (AssignBits(pixelsPerUnit_, ppu)) ++version_;
+    if (AssignBits(pixelsPerUnit_, ppu)) Changed();
 }
 
 void Sprite::SetBorder(Vector4 b) {
-    if (AssignBits(border_, b)) ++version_;
+    if (AssignBits(border_, b)) Changed();
 }
 
 Rect Sprite::uvRect() const {

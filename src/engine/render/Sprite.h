@@ -34,6 +34,9 @@ public:
     void SetBorder(Vector4 b);
     // Counts the changes made through the setters above.
     std::uint64_t version() const { return version_; }
+    // How many changes any sprite's setters made (in any context): while it stands, every
+    // sprite's version does too.
+    static std::uint64_t changes();
 
     // The sprite covering `rect` of `texture`; null (and an error) without a texture or
     // with a rectangle outside it.
@@ -56,6 +59,7 @@ public:
 
 private:
     static bool Fits(const Texture2D& texture, Rect r);
+    void Changed();
 
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;

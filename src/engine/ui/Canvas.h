@@ -58,6 +58,12 @@ public:
     // How many times this tree was laid out (a root canvas is laid out only in frames where
     // one of its layout inputs changed).
     int layoutPasses() const { return layoutPasses_; }
+    // Counts the changes reported by the setters of what this root's tree is drawn from: a
+    // graphic's own fields (colour, sprite, fill, a label's text and settings) and any
+    // rectangle's shape. The renderer hands a standing root's kept quads over whole while it
+    // stays, with the poses, the tree and the canvas's own settings, as they were.
+    std::uint64_t drawInputs() const { return drawInputs_; }
+    void NoteDrawInput() { ++drawInputs_; }
 
     static void Declare(Declarations<Canvas>& d);  // "enabled", "sortingOrder"
 
@@ -112,6 +118,7 @@ private:
     };
     mutable KeptRoot keptRoot_;
     bool layoutDirty_ = true;
+    std::uint64_t drawInputs_ = 0;
     int layoutPasses_ = 0;
     Vector3 laidOutRoot_[2];  // the root's position and scale at the last layout
     LayoutRecord layoutRecord_;

@@ -49,7 +49,10 @@ void CanvasRegistry::MarkChanged(const Transform* t) {
     for (; t; t = t->parent()) {
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) top = c;
     }
-    if (top) top->layoutDirty_ = true;
+    if (top) {
+        top->layoutDirty_ = true;
+        top->NoteDrawInput();  // a rectangle's shape is drawn from too
+    }
 }
 
 bool CanvasRegistry::RootsHold() const {
@@ -176,6 +179,13 @@ void ForEachLayoutPart(const GameObject& go, F&& fn) {
     });
 }
 
+// Switched on or off: one switched on later says so itself (AddController).
+bool HasController(const GameObject& go) {
+    bool found = false;
+    go.ForEachComponent([&found](Component& c) { found = found || InterfaceOf<const ILayoutController>(c); });
+    return found;
+}
+
 void AddPart(LayoutInputHash& h, const Behaviour* b, const ILayoutElement* e, const ILayoutController* k) {
     h(b ? b->enabled() : true);
     if (e) e->AddLayoutInputs(h);
@@ -196,6 +206,11 @@ void CanvasRegistry::RecordLayoutInputs(Canvas& root) const {
     r.parts.clear();
     GatherNodes(*root.transform(), r.nodes);
     for (const Ref<Transform>& n : r.nodes) {
+        // A layout group reads its children's sizes and a size fitter its own object's: a
+        // part anywhere else (a clock's label in a plain panel) is read by nobody, and its
+        // changes move no rectangle.
+        const Transform* parent = n->parent();
+        if (!HasController(*n->gameObject()) && !(parent && HasController(*parent->gameObject()))) continue;
         ForEachLayoutPart(*n->gameObject(), [&](Component* c, const ILayoutElement* e, const ILayoutController* k) {
             r.parts.push_back({Ref<Component>(c), e, k, MatchComponent<const Behaviour>(c, c->componentType())});
         });

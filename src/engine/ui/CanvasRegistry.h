@@ -11,7 +11,7 @@
 // on, off or moved to another parent, a canvas switched on, the root resized with the
 // screen or its scaling, or, in a tree with layout groups or size fitters, any value those
 // read (a label's text and font settings, a layout element's sizes, a group's spacing, a
-// child switched on or off, a component added). The event system at the start of the next
+// child switched on or off, a component added) on their own objects or a group's children. The event system at the start of the next
 // frame finds touches in what was drawn, and lays out again only when something was changed
 // in between (what a test does between two frames).
 

@@ -37,6 +37,10 @@ Canvas* Graphic::rootCanvasKept() const {
     return root;
 }
 
+void Graphic::NoteDrawChange() const {
+    if (Canvas* root = rootCanvasKept()) root->NoteDrawInput();
+}
+
 Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
 
 void Graphic::Awake() { rectTransform(); }

@@ -50,6 +50,9 @@ public:
     Color tint() const;
     // color times tint: what the quads are coloured with before canvas groups apply.
     Color drawColor() const;
+    // A tint fade was started with a length: the tint may change with time alone, no
+    // setter tells.
+    bool tintMoving() const { return tintDuration_ > 0.f; }
 
     // Fills `mesh` in local units, relative to the pivot. The plain graphic is a rectangle.
     virtual void PopulateMesh(UIMesh& mesh) const;
@@ -61,6 +64,10 @@ public:
     // texture, and a new sprite makes a new number), so a standing graphic's texture need
     // not be asked for again.
     virtual bool KeptMeshNamesTexture() const { return false; }
+    // Whether every change to what the mesh is made from goes through a setter that tells
+    // the root canvas (NoteDrawChange); a graphic with plain fields says no, and a standing
+    // tree asks its KeptMeshVersion again every frame.
+    virtual bool TellsMeshChanges() const { return true; }
     // The texture the quads sample; null draws plain colour. Handed out by reference: the
     // drawing asks every graphic for it every frame and copies it only to build new quads.
     virtual const std::shared_ptr<Texture2D>& mainTexture() const;
@@ -84,10 +91,13 @@ protected:
     // kept while no transform got a new parent and no canvas was made.
     Canvas* rootCanvasKept() const;
 
-    // Something the quads are made from changed (see version()).
-    void BumpVersion() { ++version_; }
-    // A tint fade is under way: the tint changes with time alone, no setter tells.
-    bool tintMoving() const { return tintDuration_ > 0.f; }
+    // Something the quads are made from changed (see version()); the root canvas hears of it.
+    void BumpVersion() {
+        ++version_;
+        NoteDrawChange();
+    }
+    // Tells the root canvas that something this graphic draws from changed.
+    void NoteDrawChange() const;
 
 private:
     float Now(bool unscaled) const;

@@ -11,6 +11,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeptMeshVersions.h"
 
 class Sprite;
 
@@ -89,14 +90,8 @@ private:
     std::uint32_t ReferencePixelsPerUnitBits() const;
     // The inputs of the last mesh made, the stamp they were last seen whole under and the
     // number naming the mesh; a copy starts without one.
-    struct KeptMesh {
-        KeptMesh() = default;
-        KeptMesh(const KeptMesh&) {}
-        KeptMesh& operator=(const KeptMesh&) { valid = false; return *this; }
-        bool valid = false;
-        MeshInputs inputs{};
+    struct KeptMesh : KeptMeshOf<MeshInputs> {
         Stamp stamp;
-        std::uint64_t version = 0;
     };
     mutable KeptMesh kept_;
 

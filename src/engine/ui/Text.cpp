@@ -28,12 +28,14 @@ void Text::Write(T& field, V&& value) {
     if (field == value) return;
     field = std::forward<V>(value);
     ++version_;
+    NoteDrawChange();
 }
 
 void Text::SetText(std::string_view value) {
     if (text_ == value) return;
     text_.assign(value);
     ++version_;
+    NoteDrawChange();
 }
 void Text::SetFont(std::shared_ptr<const Font> value) { Write(font_, std::move(value)); }
 void Text::SetFontSize(int value) { Write(fontSize_, value); }

@@ -13,9 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayBatch.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 
 namespace {
@@ -185,6 +188,43 @@ bool UIRenderer::StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e
     return k.shadowsList == listId && (k.shadowComponents.empty() || ShadowsKept(k));
 }
 
+bool UIRenderer::SameKey(const StandingKey& a, const StandingKey& b) {
+    return a.list == b.list && a.drawInputs == b.drawInputs && a.hierarchy == b.hierarchy &&
+           a.canvases == b.canvases && a.sprites == b.sprites && a.rootPose == b.rootPose &&
+           a.atlasGeneration == b.atlasGeneration && SameBits(a.scale, b.scale) &&
+           SameBits(a.referencePixelsPerUnit, b.referencePixelsPerUnit) && SameBits(a.rootRect, b.rootRect) &&
+           a.cam == b.cam && (!a.cam || SameBits(a.mapping, b.mapping));
+}
+
+// While the list stands, every graphic, transform and shadow it names is alive.
+bool UIRenderer::Stands(const KeptRoot& root, const StandingKey& key) {
+    const Standing& s = root.standing;
+    if (!s.valid || !SameKey(s.key, key)) return false;
+    for (const auto& [pose, version] : s.poses) {
+        if (pose->version() != version) return false;
+    }
+    for (const std::uint32_t i : s.shadowed) {
+        if (!ShadowsKept(root.kept[i])) return false;
+    }
+    for (const std::uint32_t i : s.asked) {
+        const KeptQuads& k = root.kept[i];
+        const Graphic& g = *root.graphics[i];
+        if (g.KeptMeshVersion() != k.meshVersion || (!k.textureInMesh && k.texture != g.mainTexture().get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With the tree's inputs as at its last pass (so the same fade, clip, view and tree), a
+// graphic drawn then that only setters change and that did not move sends the same quads.
+bool UIRenderer::HeldStill(const KeptQuads& k, const Graphic& g, std::uint64_t listId, std::uint64_t hierarchy) {
+    const Transform* pose = g.transform();
+    return k.meshVersion != 0 && k.pose == pose && k.poseVersion == pose->version() && k.poseHierarchy == hierarchy &&
+           g.TellsMeshChanges() && !g.tintMoving() && (k.textureInMesh || k.texture == g.mainTexture().get()) &&
+           k.shadowsList == listId && (k.shadowComponents.empty() || ShadowsKept(k));
+}
+
 void UIRenderer::Follow(KeptRoot& root, const CanvasRegistry::ElementList& list) {
     std::unordered_map<const Graphic*, std::size_t> was;
     was.reserve(root.graphics.size());
@@ -204,6 +244,7 @@ void UIRenderer::Render() {
     ++pass_;
     CanvasRegistry& registry = CanvasRegistry::Get();
     registry.UpdateLayouts();
+    wholeRoots_ = 0;
     for (const Canvas* root : registry.RootCanvases()) {
         const CanvasRegistry::ElementList& list = registry.Elements(*root);
         KeptRoot& kept = roots_[root];
@@ -239,6 +280,43 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         project.cam = cam;
         project.mapping = mapped_;
     }
+    // A root none of whose drawing inputs moved since a pass in which every graphic of it
+    // sent its kept quads sends all of them again at once.
+    StandingKey key;
+    key.list = list.id;
+    key.drawInputs = root.drawInputs();
+    key.hierarchy = Transform::hierarchyChanges();
+    key.canvases = Canvas::made();
+    key.sprites = Sprite::changes();
+    key.rootPose = root.transform()->version();
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    key.atlasGeneration = atlas.generation();  // a label drawn before may have filled it
+    key.scale = root.effectiveScale();
+    key.referencePixelsPerUnit = root.referencePixelsPerUnit;
+    key.rootRect = root.rectTransform()->rect();
+    key.cam = project.cam;
+    if (project.cam) key.mapping = project.mapping;
+    Standing& standing = keptRoot.standing;
+    if (Stands(keptRoot, key)) {
+        keptRoot.lastKeyValid = false;  // a tree sent whole is looked at in full when it moves
+        OverlayBatch::AddKept(standing.quads);
+        ++wholeRoots_;
+        return;
+    }
+    // Nothing a setter tells of changed in the tree since its last pass: a graphic that moved
+    // not, and whose mesh only setters change, sends what it sent then without being asked.
+    bool inputsHeld = keptRoot.lastKeyValid && SameKey(keptRoot.lastKey, key);
+    keptRoot.lastKey = key;
+    keptRoot.lastKeyValid = true;
+    // The root's quads are gathered and handed to the batch as one run.
+    rootQuads_.clear();
+    const auto send = [this](const std::vector<OverlayQuad>& quads) {
+        rootQuads_.insert(rootQuads_.end(), quads.begin(), quads.end());
+    };
+    bool allStill = true;
+    standingPoses_.clear();
+    standingShadowed_.clear();
+    standingAsked_.clear();
     const Matrix4x4 rootToWorld = root.transform()->localToWorldMatrix();
     // The screen box of the last masks' overlap met: the graphics under one mask share it.
     bool haveClip = false;
@@ -272,14 +350,29 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         }
         KeptQuads& kept = keptRoot.kept[i];
         const bool filled = kept.pass != 0;  // built at least once
-        // A graphic that can tell its mesh is the one it last built (a label showing the
-        // same string) is not asked for it again: the kept copy is its mesh.
-        const std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
-        if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
+        if (inputsHeld && filled && HeldStill(kept, *e.graphic, list.id, key.hierarchy)) {
             kept.pass = pass_;
-            OverlayBatch::AddQuads(kept.quads);
+            send(kept.quads);
+            standingPoses_.emplace_back(kept.pose, kept.poseVersion);
+            if (!kept.shadowComponents.empty()) standingShadowed_.push_back(static_cast<std::uint32_t>(i));
             continue;
         }
+        // A graphic that can tell its mesh is the one it last built (a label showing the
+        // same string) is not asked for it again: the kept copy is its mesh.
+        std::uint64_t meshVersion = e.graphic->KeptMeshVersion();
+        if (filled && StillDrawn(kept, e, meshVersion, clip, list.id, project)) {
+            kept.pass = pass_;
+            send(kept.quads);
+            // A fading tint moves with time alone, and plain fields have no setter to tell:
+            // such a graphic's mesh is asked for again while its tree stands.
+            if (e.graphic->tintMoving() || !e.graphic->TellsMeshChanges()) {
+                standingAsked_.push_back(static_cast<std::uint32_t>(i));
+            }
+            standingPoses_.emplace_back(kept.pose, kept.poseVersion);
+            if (!kept.shadowComponents.empty()) standingShadowed_.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        allStill = false;
         mesh_.Clear();
         mesh_.snapToPixels = false;
         const bool meshKept = meshVersion != 0 && filled && kept.meshVersion == meshVersion;
@@ -288,8 +381,14 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             mesh_.snapToPixels = kept.snapToPixels;
         } else {
             e.graphic->PopulateMesh(mesh_);
+            // A full atlas starting over moves the glyphs of the labels still to come.
+            if (atlas.generation() != key.atlasGeneration) inputsHeld = false;
+            // The graphic keeps the mesh it just made: named now, it is not made again next
+            // frame just because this frame's number was asked for before it existed.
+            meshVersion = e.graphic->KeptMeshVersion();
         }
-        if (mesh_.empty()) continue;
+        // An empty mesh (a blank label, a bar filled to nothing) is kept like any other: it
+        // sends no quads, and standing it is not made again.
         const std::shared_ptr<Texture2D>& texture = e.graphic->mainTexture();
         // A graphic whose transform and everything above it stayed put keeps its matrix,
         // without walking up the tree for it.
@@ -331,7 +430,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
                 kept.shadowComponents.swap(shadowComponents_);
                 kept.shadowsList = list.id;
             }
-            OverlayBatch::AddQuads(kept.quads);
+            send(kept.quads);
             continue;
         }
         // The world corners depend on the mesh, the matrix and the shadows alone: a sign
@@ -349,7 +448,7 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
             }
             Emit(project, corners, texture, clip, e.alpha, nullptr, quads_);
             for (OverlayQuad& q : quads_) q.clipRound = clip && e.clipRound;
-            OverlayBatch::AddQuads(quads_);
+            send(quads_);
         }
         // Taken over rather than copied: both are refilled for the next graphic.
         kept.vertices.swap(mesh_.vertices());
@@ -374,4 +473,18 @@ void UIRenderer::DrawRoot(const Canvas& root, KeptRoot& keptRoot, const CanvasRe
         kept.quads.swap(quads_);
         kept.pass = pass_;
     }
+    auto sent = std::make_shared<std::vector<OverlayQuad>>();
+    sent->swap(rootQuads_);
+    rootQuads_.reserve(sent->size());
+    OverlayBatch::AddKept(sent);
+    standing.valid = allStill;
+    if (!allStill) {
+        standing.quads.reset();
+        return;
+    }
+    standing.key = key;
+    standing.poses.swap(standingPoses_);
+    standing.shadowed.swap(standingShadowed_);
+    standing.asked.swap(standingAsked_);
+    standing.quads = std::move(sent);
 }

@@ -34,6 +34,9 @@ public:
 
     void Render() override;
 
+    // How many root canvases the last pass sent whole, none of their graphics looked at.
+    int wholeRoots() const { return wholeRoots_; }
+
 private:
     struct Projector;
     struct ShadowInputs;
@@ -98,14 +101,52 @@ private:
     // touching its mesh or matrix; false sends it through the full comparison.
     static bool StillDrawn(const KeptQuads& k, const CanvasRegistry::Element& e, std::uint64_t meshVersion,
                            const std::optional<Rect>& clip, std::uint64_t listId, const Projector& project);
+    // What a whole root's drawing depends on beyond its graphics' poses and shadows, read
+    // once a pass: while every field is the same (to the bit) and the poses and shadows
+    // stand, no graphic of the tree can draw otherwise than it did.
+    struct StandingKey {
+        std::uint64_t list = 0;         // the element list: graphics, fades, masks
+        std::uint64_t drawInputs = 0;   // Canvas::drawInputs()
+        std::uint64_t hierarchy = 0;    // Transform::hierarchyChanges()
+        std::uint64_t canvases = 0;     // Canvas::made()
+        std::uint64_t sprites = 0;      // Sprite::changes()
+        std::uint64_t rootPose = 0;     // the root's transform version
+        const Texture2D* atlas = nullptr;  // the glyph atlas's texture and generation
+        int atlasGeneration = 0;
+        float scale = 0.f;              // what labels are baked at
+        float referencePixelsPerUnit = 0.f;
+        Rect rootRect;
+        const Camera* cam = nullptr;    // seen through; null for an overlay
+        Camera::ScreenMapping mapping;
+    };
+    static bool SameKey(const StandingKey& a, const StandingKey& b);
+    // A root all of whose graphics sent their kept quads in its last pass: the key then,
+    // each graphic's pose, the graphics with shadows (whose settings have no setter to
+    // tell), those whose mesh must be asked for (a tint fading with time, plain fields:
+    // Graphic::TellsMeshChanges) and every quad the root sent, in order.
+    struct Standing {
+        bool valid = false;
+        StandingKey key;
+        std::vector<std::pair<const Transform*, std::uint64_t>> poses;
+        std::vector<std::uint32_t> shadowed;  // indices into the root's kept entries
+        std::vector<std::uint32_t> asked;     // graphics whose mesh is asked for (see below)
+        std::shared_ptr<const std::vector<OverlayQuad>> quads;  // handed to the batch as they are
+    };
     // What each root canvas's graphics sent last, one entry per element of the list the
     // registry handed out (`list`), in its order.
     struct KeptRoot {
         std::uint64_t list = 0;
-        std::vector<const Graphic*> graphics;  // compared only
+        // Compared, and read only while the list they came from stands (all alive then).
+        std::vector<const Graphic*> graphics;
         std::vector<KeptQuads> kept;
         std::uint64_t pass = 0;
+        Standing standing;
+        StandingKey lastKey;  // the key of the root's last pass
+        bool lastKeyValid = false;
     };
+    static bool HeldStill(const KeptQuads& k, const Graphic& g, std::uint64_t listId, std::uint64_t hierarchy);
+    // Whether `root`'s standing quads are what its graphics would send again under `key`.
+    static bool Stands(const KeptRoot& root, const StandingKey& key);
     // Lines `root`'s entries up with a list walked anew, carrying over each graphic's own.
     static void Follow(KeptRoot& root, const CanvasRegistry::ElementList& list);
     void DrawRoot(const Canvas& root, KeptRoot& kept, const CanvasRegistry::ElementList& list);
@@ -114,6 +155,12 @@ private:
     std::vector<ShadowInputs> shadows_;  // this graphic's, reused
     std::vector<const Shadow*> shadowComponents_;
     std::vector<OverlayQuad> quads_;     // this graphic's, reused
+    std::vector<OverlayQuad> rootQuads_;  // the root's, gathered
+    // The root being drawn: its still graphics' poses and those with shadows, reused.
+    std::vector<std::pair<const Transform*, std::uint64_t>> standingPoses_;
+    std::vector<std::uint32_t> standingShadowed_;
+    std::vector<std::uint32_t> standingAsked_;
+    int wholeRoots_ = 0;
     std::unordered_map<const Canvas*, KeptRoot> roots_;
     std::uint64_t pass_ = 0;
     // Camera::main() as looked up in pass `mainPass_`.

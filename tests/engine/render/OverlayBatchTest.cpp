@@ -24,6 +24,43 @@ TEST_F(OverlayQueue, eachFrameDrawsWhatWasAddedSinceTheLastOneInOrder) {
     EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "nothing added: nothing drawn";
 }
 
+// Kept runs are queued by reference: they come out in their place among the quads added
+// one by one, frame after frame, the same run handed over again each time.
+TEST_F(OverlayQueue, keptRunsDrawInTheirPlaceAmongLooseQuads) {
+    const auto quad = [](float x) {
+        OverlayQuad q;
+        q.corners[0].position = {x, 0};
+        return q;
+    };
+    const auto run = [&](std::initializer_list<float> xs) {
+        auto quads = std::make_shared<std::vector<OverlayQuad>>();
+        for (const float x : xs) quads->push_back(quad(x));
+        return std::shared_ptr<const std::vector<OverlayQuad>>(quads);
+    };
+    const auto first = run({1, 2}), empty = run({}), last = run({6});
+    const auto xs = [](const std::vector<OverlayQuad>& quads) {
+        std::vector<float> out;
+        for (const OverlayQuad& q : quads) out.push_back(q.corners[0].position.x);
+        return out;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        OverlayBatch::AddKept(first);
+        OverlayBatch::AddQuad(quad(3));
+        OverlayBatch::AddKept(empty);
+        OverlayBatch::AddKept(nullptr);
+        const std::vector<OverlayQuad> loose = {quad(4), quad(5)};
+        OverlayBatch::AddQuads(loose);
+        EXPECT_EQ(xs(OverlayBatch::pending()), (std::vector<float>{1, 2, 3, 4, 5})) << "read part way";
+        OverlayBatch::AddKept(last);
+        EXPECT_EQ(xs(OverlayBatch::pending()), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+        Step();
+        EXPECT_EQ(xs(OverlayBatch::lastFrame()), (std::vector<float>{1, 2, 3, 4, 5, 6})) << "frame " << frame;
+        EXPECT_TRUE(OverlayBatch::pending().empty());
+    }
+    Step();
+    EXPECT_TRUE(OverlayBatch::lastFrame().empty()) << "runs are one frame's too";
+}
+
 TEST_F(OverlayQueue, aRectRunsBottomLeftTopLeftTopRightBottomRight) {
     OverlayBatch::AddRect({10, 20, 30, 40}, Color::white, nullptr, {0.25f, 0.5f, 0.5f, 0.5f});
     const OverlayQuad& q = OverlayBatch::pending().front();

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRegistry.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
@@ -84,6 +85,33 @@ TEST_F(CanvasLayouts, labelsWrittenWithWhatTheyHoldLayOutNothing) {
     EXPECT_EQ(canvas->layoutPasses(), mine);
 }
 
+// A label no group or fitter reads (a clock in a plain corner of a tree that has groups
+// elsewhere) changes no rectangle: its text lays out nothing. Given a size fitter, it does.
+TEST_F(CanvasLayouts, aLabelNoGroupOrFitterReadsLaysOutNothing) {
+    GameObject* corner = MakeRect("corner", {0, 1}, {0, 1}, {10, -10}, {120, 30});
+    Text* clock = MakeRect("clock", {.5f, .5f}, {.5f, .5f}, {}, {100, 20}, corner)->AddComponent<Text>(
+        [](Text& t) { t.SetText("12:00"); });
+    Step(2);
+    const int before = canvas->layoutPasses();
+    const float top = LastTop();
+    clock->SetText("12:01");
+    Step();
+    clock->SetText("a much longer clock label");
+    Step();
+    EXPECT_EQ(canvas->layoutPasses(), before);
+    EXPECT_EQ(LastTop(), top);
+
+    clock->gameObject()->AddComponent<ContentSizeFitter>(
+        [](ContentSizeFitter& c) { c.horizontalFit = ContentSizeFitter::FitMode::PreferredSize; });
+    Step();
+    const int fitted = canvas->layoutPasses();
+    const float width = clock->rectTransform()->rect().width;
+    clock->SetText("short");
+    Step();
+    EXPECT_EQ(canvas->layoutPasses(), fitted + 1);
+    EXPECT_LT(clock->rectTransform()->rect().width, width - 1.f) << "the fitter reads its label";
+}
+
 struct InputCase {
     const char* name;
     std::function<void(CanvasLayouts&)> change;
@@ -123,6 +151,21 @@ const InputCase kInputs[] = {
     // Nothing else about the tree changes: the element alone must say so.
     {"elementAddedToTheLabel", [](CanvasLayouts& f) {
          f.label->gameObject()->AddComponent<LayoutElement>([](LayoutElement& e) { e.preferredHeightValue = 90; });
+     }},
+    // A label two levels down: its own group reads it, the panel's group reads that group.
+    {"labelInANestedGroupWritten",
+     [](CanvasLayouts& f) {
+         f.panel->transform()->GetChild(0)->GetChild(0)->GetComponent<Text>()->SetText("one\ntwo\nthree\nfour");
+     },
+     [](CanvasLayouts& f) {
+         GameObject* inner = f.MakeRect("inner", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, f.panel);
+         inner->transform()->SetAsFirstSibling();
+         inner->AddComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
+             g.childControlHeight = true;
+             g.childForceExpandHeight = false;
+         });
+         f.MakeRect("inner label", {.5f, .5f}, {.5f, .5f}, {}, {10, 10}, inner)->AddComponent<Text>(
+             [](Text& t) { t.SetText("one"); });
      }},
     {"rectangleSetter", [](CanvasLayouts& f) {
          f.sized->GetComponent<RectTransform>()->SetSizeDelta({10, 70});

@@ -18,12 +18,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/UIRenderer.h"
 #include "UiFixture.h"
 
 namespace {
@@ -216,6 +218,9 @@ struct KeptHud {
     CanvasGroup* outer;  // on the root, the same
     Image* bar;       // a sliced rounded bar
     Canvas* canvas;   // scaling with the screen, matched to its width
+    GameObject* inset;  // a nested canvas drawn as part of the root's tree
+    Text* insetLabel;   // stretched over the inset, so it takes the inset's size
+    RawImage* picture;  // plain fields, no setters
 };
 
 // A new plain image under `parent`, as the HUD's own code makes one at run time.
@@ -257,6 +262,21 @@ KeptHud BuildKeptHud(UiFixture& f) {
     h.bar = f.MakeImage("bar", {.5f, .5f}, {.5f, .5f}, {-100, -160}, {120, 30}, h.root);
     h.bar->SetSprite(SpriteFactory::Get().RoundedRect(12));
     h.bar->SetType(Image::Type::Sliced);
+    h.inset = f.MakeRect("inset", {.5f, .5f}, {.5f, .5f}, {-200, 150}, {160, 50}, h.root);
+    h.inset->AddComponent<Canvas>();
+    GameObject* insetLabel = f.MakeRect("inset label", {.5f, .5f}, {.5f, .5f}, {}, {}, h.inset);
+    insetLabel->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    h.insetLabel = insetLabel->AddComponent<Text>([](Text& t) {
+        t.SetText("WANTED");
+        t.SetFontSize(18);
+        t.SetAlignment(TextAnchor::MiddleCenter);
+    });
+    GameObject* picture = f.MakeRect("picture", {.5f, .5f}, {.5f, .5f}, {200, 150}, {64, 64}, h.root);
+    h.picture = picture->AddComponent<RawImage>([](RawImage& r) {
+        static const std::shared_ptr<Texture2D> photo = std::make_shared<Texture2D>(8, 8);
+        r.texture = photo;
+        r.uvRect = Rect(0.25f, 0.25f, 0.5f, 0.5f);
+    });
     h.canvas = f.canvas;
     h.canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     h.canvas->referenceResolution = {1000, 720};
@@ -352,6 +372,28 @@ const KeptChange kKeptChanges[] = {
          }();
          h.bar->SetSprite(lookAlike);
      }},
+    // What a standing tree is drawn from, each reaching it by its own road.
+    {"iconTransformWrittenDirectly", [](KeptHud& h) { h.icon->transform()->SetLocalPosition({-12, 9, 0}); }},
+    {"panelTransformTurnedDirectly", [](KeptHud& h) { h.panel->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 10)); }},
+    {"barSpriteBorderWidened", [](KeptHud& h) { h.bar->sprite()->SetBorder({10, 10, 10, 10}); }},
+    {"canvasScaleFactorAtConstantSize", [](KeptHud& h) {
+         h.canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+         h.canvas->scaleFactor = 1.5f;
+     }},
+    {"screenResized", [](KeptHud&) { Screen::ReportSize(1000, 600); }},
+    {"insetLabelChanged", [](KeptHud& h) { h.insetLabel->SetText("WANTED 2"); }},
+    {"insetLabelRecoloured", [](KeptHud& h) { h.insetLabel->SetColor(Color(1, 0, 0, 1)); }},
+    {"insetMoved", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetAnchoredPosition({-180, 120}); }},
+    {"insetResizedUnderItsLabel", [](KeptHud& h) { h.inset->GetComponent<RectTransform>()->SetSizeDelta({220, 40}); }},
+    {"insetCanvasSwitchedOff", [](KeptHud& h) { h.inset->GetComponent<Canvas>()->SetEnabled(false); }},
+    {"pictureUvPanned", [](KeptHud& h) { h.picture->uvRect = Rect(0.3f, 0.25f, 0.5f, 0.5f); }},
+    {"pictureTextureSwapped", [](KeptHud& h) {
+         static const std::shared_ptr<Texture2D> other = std::make_shared<Texture2D>(8, 8);
+         h.picture->texture = other;
+     }},
+    {"pictureRecoloured", [](KeptHud& h) { h.picture->SetColor(Color(0.5f, 0.5f, 1, 1)); }},
+    {"sameTextWrittenAgain", [](KeptHud& h) { h.label->SetText(h.label->text()); }, true},
+    {"sameSizeWrittenAgain", [](KeptHud& h) { h.icon->rectTransform()->SetSizeDelta(h.icon->rectTransform()->sizeDelta()); }, true},
     {"labelEnlarged", [](KeptHud& h) { h.label->SetFontSize(26); }},
     {"labelBold", [](KeptHud& h) { h.label->SetFontStyle(FontStyle::Bold); }},
     {"labelAlignedRight", [](KeptHud& h) { h.label->SetAlignment(TextAnchor::MiddleRight); }},
@@ -404,6 +446,121 @@ TEST_P(KeptQuads, showEveryChangeAsAFreshlyBuiltHudWould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptQuads, testing::ValuesIn(kKeptChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same changes while another graphic of the tree turns every frame, so the tree never
+// stands whole and its other graphics are sent from what they kept, one by one.
+class KeptQuadsBesideASpinner : public UiFixture, public testing::WithParamInterface<KeptChange> {
+protected:
+    Image* Spinner(const KeptHud& h) {
+        Image* spinner = MakeImage("spinner", {.5f, .5f}, {.5f, .5f}, {-250, -150}, {40, 10}, h.root);
+        spinner->SetColor(Color(1, 0.5f, 0, 1));
+        return spinner;
+    }
+    static void Turn(Image* spinner, float degrees) {
+        spinner->transform()->SetLocalRotation(Quaternion::Euler(0, 0, degrees));
+    }
+};
+
+TEST_P(KeptQuadsBesideASpinner, showEveryChangeAsAFreshlyBuiltHudWould) {
+    KeptHud kept = BuildKeptHud(*this);
+    Image* spinner = Spinner(kept);
+    for (int frame = 0; frame < 4; ++frame) {
+        Turn(spinner, 10.f * static_cast<float>(frame));
+        Step();
+    }
+    GetParam().change(kept);
+    Turn(spinner, 90.f);
+    Step();
+    const std::vector<OverlayQuad> got = OverlayBatch::lastFrame();
+    Turn(spinner, 100.f);
+    Step();
+    Turn(spinner, 90.f);
+    Step();
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), got)) << "the spinner back where it was, the rest as kept";
+
+    Object::Destroy(kept.root);
+    Step();
+    KeptHud fresh = BuildKeptHud(*this);
+    Image* freshSpinner = Spinner(fresh);
+    GetParam().change(fresh);
+    Turn(freshSpinner, 90.f);
+    Step();
+    const std::vector<OverlayQuad> want = OverlayBatch::lastFrame();
+    EXPECT_TRUE(SameQuads(got, want)) << got.size() << " quads against " << want.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptQuadsBesideASpinner, testing::ValuesIn(kKeptChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tree none of whose drawing inputs moved is sent whole; a change makes it look at its
+// graphics again until a pass finds them all standing, and the same values written again
+// change nothing.
+struct WholeCase {
+    const char* name;
+    void (*change)(KeptHud& h);
+    bool staysWhole;
+};
+
+const WholeCase kWholeCases[] = {
+    {"nothing", [](KeptHud&) {}, true},
+    {"sameColour", [](KeptHud& h) { h.icon->SetColor(h.icon->color()); }, true},
+    {"sameText", [](KeptHud& h) { h.insetLabel->SetText("WANTED"); }, true},
+    {"sameAnchors", [](KeptHud& h) { h.fill->rectTransform()->SetAnchors({0, 0}, {1, 1}); }, true},
+    {"sameSpriteBorder", [](KeptHud& h) { h.bar->sprite()->SetBorder(h.bar->sprite()->border()); }, true},
+    {"colour", [](KeptHud& h) { h.icon->SetColor(Color(0, 1, 0, 1)); }, false},
+    {"text", [](KeptHud& h) { h.insetLabel->SetText("WANTED 3"); }, false},
+    {"size", [](KeptHud& h) { h.panel->rectTransform()->SetSizeDelta({180, 180}); }, false},
+    {"pose", [](KeptHud& h) { h.icon->transform()->SetLocalPosition({1, 2, 0}); }, false},
+    {"shadow", [](KeptHud& h) { h.shadow->effectDistance = {5, -5}; }, false},
+    {"spriteBorder", [](KeptHud& h) { h.bar->sprite()->SetBorder({9, 9, 9, 9}); }, false},
+    {"pictureUv", [](KeptHud& h) { h.picture->uvRect = Rect(0, 0, 1, 1); }, false},
+    {"samePictureUv", [](KeptHud& h) { h.picture->uvRect = Rect(0.25f, 0.25f, 0.5f, 0.5f); }, true},
+};
+
+class WholeRoots : public UiFixture, public testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeRoots, aStandingTreeIsSentWholeUntilSomethingItIsDrawnFromChanges) {
+    KeptHud h = BuildKeptHud(*this);
+    Step(3);  // built, found standing, sent whole
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    const std::vector<OverlayQuad> before = OverlayBatch::lastFrame();
+    GetParam().change(h);
+    Step();
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), GetParam().staysWhole ? 1 : 0);
+    EXPECT_EQ(SameQuads(OverlayBatch::lastFrame(), before), GetParam().staysWhole);
+    const std::vector<OverlayQuad> changed = OverlayBatch::lastFrame();
+    Step(2);  // found standing again, then sent whole
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    EXPECT_TRUE(SameQuads(OverlayBatch::lastFrame(), changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeRoots, testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tint fading over time has no setter to tell: its tree is looked at every frame, and every
+// frame shows the fade where it stands.
+TEST_F(UiFixture, aFadingTintShowsEveryFrameOnAStandingCanvas) {
+    if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    GameObject* go = MakeRect("label", {.5f, .5f}, {.5f, .5f}, {}, {200, 40});
+    Text* label = go->AddComponent<Text>([](Text& t) { t.SetText("FADING"); });
+    Step(3);
+    ASSERT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    label->CrossFadeAlpha(0.f, 0.5f, false);
+    std::uint8_t last = 255;
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        const std::vector<OverlayQuad>& quads = OverlayBatch::lastFrame();
+        ASSERT_FALSE(quads.empty());
+        const std::uint8_t alpha = quads.front().corners[0].color.a;
+        EXPECT_LT(alpha, last) << "frame " << frame;
+        EXPECT_EQ(alpha, Color32(label->drawColor()).a) << "frame " << frame;
+        last = alpha;
+    }
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 0);
+    Step(60);  // the fade is over: the tree stands again, still at the fade's end
+    EXPECT_EQ(UIRenderer::Get().wholeRoots(), 1);
+    EXPECT_EQ(OverlayBatch::lastFrame().front().corners[0].color.a, 0);
+}
 
 // World-space canvases keep their quads too while the camera's mapping is unchanged, and
 // drop a quad by the depth of its corners before projecting the rest. After each change the
@@ -466,6 +623,9 @@ const SignChange kSignChanges[] = {
      },
      true},
     {"lettersChanged", [](KeptSign& s, Camera&) { s.letters->SetText("UPTOWN GARAGE"); }},
+    {"lettersBoxNarrowed", [](KeptSign& s, Camera&) { s.letters->rectTransform()->SetSizeDelta({200, 80}); }},
+    {"plateTurnedOnItsOwn", [](KeptSign& s, Camera&) { s.plate->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 5)); }},
+    {"signPivotMoved", [](KeptSign& s, Camera&) { s.root->GetComponent<RectTransform>()->SetPivot({0, 0}); }},
     {"shadowRecoloured", [](KeptSign& s, Camera&) { s.shadow->effectColor = Color(1, 0, 0, 0.5f); }},
     {"faded", [](KeptSign& s, Camera&) { s.root->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
     {"plateRecoloured", [](KeptSign& s, Camera&) { s.plate->SetColor(Color(0.6f, 0.1f, 0.1f, 1)); }},

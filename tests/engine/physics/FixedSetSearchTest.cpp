@@ -37,21 +37,6 @@ struct SearchRow {
     std::function<void(Street&)> build;
 };
 
-GameObject* Static(const std::string& name, Vector3 pos, Vector3 size) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<BoxCollider>([size](BoxCollider& b) { b.SetSize(size); });
-    return go;
-}
-
-GameObject* Crate(const std::string& name, Vector3 pos, Street& s) {
-    GameObject* go = Static(name, pos, {0.8f, 0.8f, 0.8f});
-    go->AddComponent<Rigidbody>();
-    s.logs.push_back(go->AddComponent<ContactLog>());
-    s.watched.push_back(go->transform());
-    return go;
-}
-
 GameObject* Zone(const std::string& name, Vector3 pos, Street& s) {
     GameObject* go = GameObject::Create(name);
     go->SetLayer(kZoneLayer);
@@ -67,16 +52,17 @@ GameObject* Zone(const std::string& name, Vector3 pos, Street& s) {
 // Crates resting in rows off the street, each with its pair on the ground.
 void RestingCrates(Street& s, int n) {
     for (int i = 0; i < n; ++i)
-        Crate("Rest" + std::to_string(i), {-12.f + 1.2f * float(i % 20), 0.4f, 4.f + 1.2f * float(i / 20)}, s);
+        LoggedCrate("Rest" + std::to_string(i),
+                    {-12.f + 1.2f * float(i % 20), 0.4f, 4.f + 1.2f * float(i / 20)}, s);
 }
 
 // The ground and a kerb of static blocks on both sides of the walkers' path along x, close
 // enough that the feet graze them, so the bones have fixed leaves around them.
 void Kerbs() {
-    Static("Ground", {0, -0.5f, 0}, {80, 1, 80});
+    FixedBox("Ground", {0, -0.5f, 0}, {80, 1, 80});
     for (int i = 0; i < 24; ++i) {
-        Static("KerbL" + std::to_string(i), {-12.f + float(i), 0.1f, 0.4f}, {0.9f, 0.2f, 0.3f});
-        Static("KerbR" + std::to_string(i), {-12.f + float(i), 0.1f, -0.4f}, {0.9f, 0.2f, 0.3f});
+        FixedBox("KerbL" + std::to_string(i), {-12.f + float(i), 0.1f, 0.4f}, {0.9f, 0.2f, 0.3f});
+        FixedBox("KerbR" + std::to_string(i), {-12.f + float(i), 0.1f, -0.4f}, {0.9f, 0.2f, 0.3f});
     }
 }
 
@@ -85,8 +71,8 @@ void Kerbs() {
 GameObject* Walker(const std::string& name, Vector3 pos, Street& s, float pace = 0.03f) {
     GameObject* root = GameObject::Create(name);
     root->transform()->SetPosition(pos);
-    const Vector3 bones[] = {{0, 1, 0}, {0.15f, 0.25f, 0}, {-0.15f, 0.25f, 0}, {0.3f, 1.3f, 0},
-                             {-0.3f, 1.3f, 0}, {0, 1.7f, 0}};
+    const Vector3 bones[] = {{0, 1, 0},       {0.15f, 0.25f, 0}, {-0.15f, 0.25f, 0},
+                             {0.3f, 1.3f, 0}, {-0.3f, 1.3f, 0},  {0, 1.7f, 0}};
     for (const Vector3 local : bones) {
         GameObject* bone = GameObject::Create(name + "Bone");
         bone->SetLayer(kBoneLayer);
@@ -108,7 +94,8 @@ GameObject* Walker(const std::string& name, Vector3 pos, Street& s, float pace =
 void Walk(const Street& s, int step) {
     for (std::size_t w = 0; w < s.walkers.size(); ++w) {
         Transform* root = s.walkers[w]->transform();
-        root->SetPosition(root->position() + Vector3{s.paces[w], 0, 0.002f * float(w) * s.paces[w]});
+        root->SetPosition(root->position() +
+                          Vector3{s.paces[w], 0, 0.002f * float(w) * s.paces[w]});
         const float swing = 0.12f * std::sin(0.3f * float(step) + float(w));
         for (int leg = 1; leg <= 2; ++leg) {
             Transform* bone = root->GetChild(leg);
@@ -121,28 +108,31 @@ const SearchRow kRows[] = {
     {"walkersPassingSleepingCars",
      [](Street& s) {
          Kerbs();
-         for (int i = 0; i < 4; ++i) Crate("Car" + std::to_string(i), {-4.f + 3.f * float(i), 0.4f, 0.5f}, s);
+         for (int i = 0; i < 4; ++i)
+             LoggedCrate("Car" + std::to_string(i), {-4.f + 3.f * float(i), 0.4f, 0.5f}, s);
          Walker("Walker", {-9, 0, 0}, s);
          Walker("Other", {-7, 0, -0.4f}, s);
      }},
     {"walkersThroughTriggers",
      [](Street& s) {
          Kerbs();
-         for (int i = 0; i < 4; ++i) Zone("Zone" + std::to_string(i), {-6.f + 3.f * float(i), 1, 0}, s);
+         for (int i = 0; i < 4; ++i)
+             Zone("Zone" + std::to_string(i), {-6.f + 3.f * float(i), 1, 0}, s);
          Walker("Walker", {-9, 0, 0}, s);
      }},
     {"walkersAmongFallingCrates",
      [](Street& s) {
          Kerbs();
          for (int i = 0; i < 6; ++i)
-             Crate("Crate" + std::to_string(i), {-8.f + 1.7f * float(i), 1.5f + 0.3f * float(i), 0.2f}, s);
+             LoggedCrate("Crate" + std::to_string(i),
+                         {-8.f + 1.7f * float(i), 1.5f + 0.3f * float(i), 0.2f}, s);
          Walker("Walker", {-10, 0, 0}, s);
      }},
     // A jump far out of its leaf takes Bullet's other branch (the leaf is set anew, unfattened).
     {"walkerTeleportedDownTheStreet",
      [](Street& s) {
          Kerbs();
-         Crate("Car", {6, 0.4f, 0.3f}, s);
+         LoggedCrate("Car", {6, 0.4f, 0.3f}, s);
          GameObject* w = Walker("Walker", {-9, 0, 0}, s);
          s.act = [w](int i) {
              if (i == 70) w->transform()->SetPosition({5.5f, 0, 0});
@@ -157,14 +147,15 @@ const SearchRow kRows[] = {
      [](Street& s) {
          Kerbs();
          RestingCrates(s, 40);
-         GameObject* nudged = Static("Nudged", {0.15f, 0.3f, 0.42f}, {0.5f, 0.6f, 0.3f});
-         GameObject* gone = Static("Gone", {-0.15f, 0.3f, -0.42f}, {0.5f, 0.6f, 0.3f});
+         GameObject* nudged = FixedBox("Nudged", {0.15f, 0.3f, 0.42f}, {0.5f, 0.6f, 0.3f});
+         GameObject* gone = FixedBox("Gone", {-0.15f, 0.3f, -0.42f}, {0.5f, 0.6f, 0.3f});
          Walker("Walker", {0, 0, 0}, s, 0.f);
          s.act = [nudged, gone](int i) {
              if (i >= 20 && i % 7 == 0)
-                 nudged->transform()->SetPosition(nudged->transform()->position() + Vector3{i % 2 ? 0.02f : -0.02f, 0, 0});
+                 nudged->transform()->SetPosition(nudged->transform()->position() +
+                                                  Vector3{i % 2 ? 0.02f : -0.02f, 0, 0});
              if (i == 45) GameObject::Destroy(gone);
-             if (i == 50) Static("Added", {-0.1f, 0.3f, -0.42f}, {0.5f, 0.6f, 0.3f});
+             if (i == 50) FixedBox("Added", {-0.1f, 0.3f, -0.42f}, {0.5f, 0.6f, 0.3f});
          };
      }},
     // A car's zones ride along the road, paired with the ground all the way and meeting each
@@ -186,11 +177,12 @@ const SearchRow kRows[] = {
                  c.SetIsTrigger(true);
              });
          }
-         GameObject* crate = Crate("Slider", {-10, 0.4f, 2.f}, s);
+         GameObject* crate = LoggedCrate("Slider", {-10, 0.4f, 2.f}, s);
          s.watched.push_back(car->transform());
          Walker("Walker", {-9, 0, -2.f}, s);
          s.act = [car, crate](int i) {
-             car->transform()->SetPosition(car->transform()->position() + Vector3{0.06f, 0, 0.004f});
+             car->transform()->SetPosition(car->transform()->position() +
+                                           Vector3{0.06f, 0, 0.004f});
              if (i == 5) crate->GetComponent<Rigidbody>()->SetVelocity({2.5f, 0, -0.6f});
          };
      }},
@@ -198,7 +190,8 @@ const SearchRow kRows[] = {
     {"zonesIgnoredThenSeenAgain",
      [](Street& s) {
          Kerbs();
-         for (int i = 0; i < 3; ++i) Zone("Zone" + std::to_string(i), {-7.f + 2.5f * float(i), 1, 0}, s);
+         for (int i = 0; i < 3; ++i)
+             Zone("Zone" + std::to_string(i), {-7.f + 2.5f * float(i), 1, 0}, s);
          Walker("Walker", {-9, 0, 0}, s);
          s.act = [](int i) {
              if (i == 20) Physics::IgnoreLayerCollision(kBoneLayer, kZoneLayer, true);

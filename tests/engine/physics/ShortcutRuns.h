@@ -27,10 +27,29 @@ struct ShortcutRun {
     std::vector<std::vector<std::string>> heard;
     int kept = 0;     // boxes kept, over every step
     long spared = 0;  // fixed-set searches spared
-    long scans = 0;    // full syncs that went only below the writes
+    long scans = 0;   // full syncs that went only below the writes
 };
 
-inline ShortcutRun RunScene(const std::function<ShortcutScene()>& build, bool shortcuts, int steps) {
+// A fixed box, and a crate (a body on such a box's shape) whose callbacks are logged and whose
+// pose is watched by the scene `s` (anything with `logs` and `watched`).
+inline GameObject* FixedBox(const std::string& name, Vector3 pos, Vector3 size = {1, 1, 1}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<BoxCollider>([size](BoxCollider& b) { b.SetSize(size); });
+    return go;
+}
+
+template <class Scene>
+GameObject* LoggedCrate(const std::string& name, Vector3 pos, Scene& s) {
+    GameObject* go = FixedBox(name, pos, {0.8f, 0.8f, 0.8f});
+    go->AddComponent<Rigidbody>();
+    s.logs.push_back(go->AddComponent<ContactLog>());
+    s.watched.push_back(go->transform());
+    return go;
+}
+
+inline ShortcutRun RunScene(const std::function<ShortcutScene()>& build, bool shortcuts,
+                            int steps) {
     Engine e;
     Engine::Scope scope(e);
     Time::SetFixedDeltaTime(0.02f);

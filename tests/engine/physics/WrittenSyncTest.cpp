@@ -23,31 +23,18 @@ struct WrittenRow {
     std::function<Scene()> build;
 };
 
-GameObject* Static(const std::string& name, Vector3 pos, Vector3 size = {1, 1, 1}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<BoxCollider>([size](BoxCollider& b) { b.SetSize(size); });
-    return go;
-}
-
-GameObject* Crate(const std::string& name, Vector3 pos, Scene& s) {
-    GameObject* go = Static(name, pos, {0.8f, 0.8f, 0.8f});
-    go->AddComponent<Rigidbody>();
-    s.logs.push_back(go->AddComponent<ContactLog>());
-    s.watched.push_back(go->transform());
-    return go;
-}
-
 // A street of still walls the pass over every collider goes through.
 void Street() {
-    Static("Ground", {0, -0.5f, 0}, {60, 1, 60});
-    for (int i = 0; i < 30; ++i) Static("Wall" + std::to_string(i), {-15.f + float(i), 1, 8}, {0.9f, 2, 0.3f});
+    FixedBox("Ground", {0, -0.5f, 0}, {60, 1, 60});
+    for (int i = 0; i < 30; ++i)
+        FixedBox("Wall" + std::to_string(i), {-15.f + float(i), 1, 8}, {0.9f, 2, 0.3f});
 }
 
 // Empty transforms written every step (a HUD's, a camera rig's): writes with nothing below.
 std::vector<Transform*> Markers(int n) {
     std::vector<Transform*> out;
-    for (int i = 0; i < n; ++i) out.push_back(GameObject::Create("Marker" + std::to_string(i))->transform());
+    for (int i = 0; i < n; ++i)
+        out.push_back(GameObject::Create("Marker" + std::to_string(i))->transform());
     return out;
 }
 
@@ -67,7 +54,8 @@ const WrittenRow kRows[] = {
          std::vector<Transform*> cabins;
          for (int i = 0; i < 18; ++i) {
              const float a = 6.2831853f * float(i) / 18.f;
-             GameObject* cabin = Static("Cabin" + std::to_string(i), {0, 0, 0}, {0.8f, 0.6f, 0.8f});
+             GameObject* cabin =
+                 FixedBox("Cabin" + std::to_string(i), {0, 0, 0}, {0.8f, 0.6f, 0.8f});
              cabin->transform()->SetParent(wheel->transform(), false);
              cabin->transform()->SetLocalPosition({5.f * std::sin(a), -5.f * std::cos(a), 0});
              cabins.push_back(cabin->transform());
@@ -79,7 +67,7 @@ const WrittenRow kRows[] = {
              c.SetIsTrigger(true);
          });
          s.logs.push_back(zone->AddComponent<ContactLog>());
-         Crate("Crate", {0.3f, 2.5f, 0}, s);
+         LoggedCrate("Crate", {0.3f, 2.5f, 0}, s);
          s.watched.push_back(cabins[0]);
          s.act = [wheel, cabins](int i) {
              const float turn = 1.5f * float(i);
@@ -96,8 +84,10 @@ const WrittenRow kRows[] = {
          Street();
          std::vector<Transform*> doors;
          for (int i = 0; i < 20; ++i)
-             doors.push_back(Static("Door" + std::to_string(i), {-10.f + float(i), 1, 0}, {0.2f, 2, 0.9f})->transform());
-         Crate("Crate", {-9.6f, 0.4f, 0}, s);
+             doors.push_back(
+                 FixedBox("Door" + std::to_string(i), {-10.f + float(i), 1, 0}, {0.2f, 2, 0.9f})
+                     ->transform());
+         LoggedCrate("Crate", {-9.6f, 0.4f, 0}, s);
          s.watched.push_back(doors[0]);
          s.act = [doors](int i) {
              for (auto it = doors.rbegin(); it != doors.rend(); ++it)
@@ -112,15 +102,17 @@ const WrittenRow kRows[] = {
          Scene s;
          Street();
          const std::vector<Transform*> markers = Markers(24);
-         GameObject* door = Static("Door", {1, 1, 0}, {0.2f, 2, 1.4f});
-         Crate("Crate", {1.6f, 0.4f, 0.3f}, s);
+         GameObject* door = FixedBox("Door", {1, 1, 0}, {0.2f, 2, 1.4f});
+         LoggedCrate("Crate", {1.6f, 0.4f, 0.3f}, s);
          const std::vector<Transform*> crowd = Markers(140);
          s.watched.push_back(door->transform());
          s.act = [markers, crowd, door](int i) {
              Nudge(markers, i);
-             if (i >= 8 && i < 20) door->transform()->SetPosition({1.f + 0.03f * float(i - 7), 1, 0});
+             if (i >= 8 && i < 20)
+                 door->transform()->SetPosition({1.f + 0.03f * float(i - 7), 1, 0});
              if (i == 25) Nudge(crowd, i);
-             if (i >= 30 && i < 34) door->transform()->SetRotation(Quaternion::Euler({0, 8.f * float(i - 29), 0}));
+             if (i >= 30 && i < 34)
+                 door->transform()->SetRotation(Quaternion::Euler({0, 8.f * float(i - 29), 0}));
          };
          return s;
      }},
@@ -131,27 +123,28 @@ const WrittenRow kRows[] = {
          Scene s;
          Street();
          const std::vector<Transform*> markers = Markers(20);
-         GameObject* post = Static("Post", {-2, 0.5f, 0});
+         GameObject* post = FixedBox("Post", {-2, 0.5f, 0});
          GameObject* rack = GameObject::Create("Rack");
          rack->transform()->SetPosition({2, 0, 0});
-         GameObject* shelf = Static("Shelf", {0, 0, 0}, {1.5f, 0.2f, 0.6f});
+         GameObject* shelf = FixedBox("Shelf", {0, 0, 0}, {1.5f, 0.2f, 0.6f});
          shelf->transform()->SetParent(rack->transform(), false);
          shelf->transform()->SetLocalPosition({0, 0.6f, 0});
-         GameObject* gone = Static("Gone", {-4, 0.5f, 0});
-         Crate("OnShelf", {2, 1.5f, 0}, s);
-         Crate("ByPost", {-1.3f, 0.4f, 0}, s);
+         GameObject* gone = FixedBox("Gone", {-4, 0.5f, 0});
+         LoggedCrate("OnShelf", {2, 1.5f, 0}, s);
+         LoggedCrate("ByPost", {-1.3f, 0.4f, 0}, s);
          s.watched.push_back(shelf->transform());
          s.act = [markers, post, rack, shelf, gone](int i) {
              Nudge(markers, i);
              if (i == 6) post->GetComponent<BoxCollider>()->SetSize({1.6f, 1, 1});
              if (i == 10) shelf->transform()->SetParent(post->transform(), true);
-             if (i >= 12 && i < 18) post->transform()->SetPosition({-2.f + 0.05f * float(i - 11), 0.5f, 0});
+             if (i >= 12 && i < 18)
+                 post->transform()->SetPosition({-2.f + 0.05f * float(i - 11), 0.5f, 0});
              if (i == 20) shelf->transform()->SetParent(rack->transform(), false);
              if (i == 24) {
                  gone->transform()->SetPosition({-4, 0.6f, 0});
                  GameObject::Destroy(gone);
              }
-             if (i == 28) Static("Late", {-1.3f, 0.5f, 1.1f});
+             if (i == 28) FixedBox("Late", {-1.3f, 0.5f, 1.1f});
              if (i == 32) post->SetLayer(3);
              if (i >= 34) rack->transform()->SetPosition({2.f - 0.02f * float(i - 33), 0, 0});
          };

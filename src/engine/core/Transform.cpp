@@ -39,31 +39,38 @@ void Transform::Touch() {
     tWrites.version[slot] = version_;
 }
 
-std::optional<Transform::RecentWrites> Transform::WrittenSince(std::uint64_t since) {
+namespace {
+// Hands `put` the transforms written after version `since`, oldest first, when there were at
+// most `limit` writes and all of them were made on this thread (the log holds each write's
+// version, so a gap in the run shows one made elsewhere or one pushed out). False otherwise.
+template <class Put>
+bool WalkWrites(std::uint64_t since, int limit, Put put) {
     const std::uint64_t latest = gTransformVersion.load();
-    if (latest < since || latest - since > kRecentWrites) return std::nullopt;
-    RecentWrites out;
-    out.count = static_cast<int>(latest - since);
-    for (int k = 0; k < out.count; ++k) {
+    if (latest < since || latest - since > static_cast<std::uint64_t>(limit)) return false;
+    const int count = static_cast<int>(latest - since);
+    for (int k = 0; k < count; ++k) {
         // The k-th of the last `count` writes here must have taken version since + 1 + k.
-        const unsigned slot = (tWrites.next - static_cast<unsigned>(out.count - k)) % TransformWrites::kLogged;
-        if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return std::nullopt;
-        out.list[static_cast<std::size_t>(k)] = tWrites.who[slot];
+        const unsigned slot = (tWrites.next - static_cast<unsigned>(count - k)) % TransformWrites::kLogged;
+        if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return false;
+        put(k, tWrites.who[slot]);
     }
+    return true;
+}
+}  // namespace
+
+std::optional<Transform::RecentWrites> Transform::WrittenSince(std::uint64_t since) {
+    RecentWrites out;
+    const bool known = WalkWrites(since, kRecentWrites, [&out](int k, const Transform* t) {
+        out.list[static_cast<std::size_t>(k)] = t;
+        out.count = k + 1;
+    });
+    if (!known) return std::nullopt;
     return out;
 }
 
 bool TransformWrites::WrittenSince(std::uint64_t since, std::vector<const Transform*>& out) {
     out.clear();
-    const std::uint64_t latest = gTransformVersion.load();
-    if (latest < since || latest - since > kLogged) return false;
-    const int count = static_cast<int>(latest - since);
-    for (int k = 0; k < count; ++k) {
-        const unsigned slot = (tWrites.next - static_cast<unsigned>(count - k)) % TransformWrites::kLogged;
-        if (tWrites.version[slot] != since + 1 + static_cast<std::uint64_t>(k)) return false;
-        out.push_back(tWrites.who[slot]);
-    }
-    return true;
+    return WalkWrites(since, kLogged, [&out](int, const Transform* t) { out.push_back(t); });
 }
 
 void Transform::WatchMoves(std::vector<const Transform*>* sink) const {
